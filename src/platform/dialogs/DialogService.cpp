@@ -1,0 +1,73 @@
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+class SilentDialogService : public DialogService {
+public:
+    DialogButton message(DialogType, const QString&, DialogButtons buttons,
+                         DialogButton defaultButton) override {
+        if (defaultButton != DialogButton::None) return defaultButton;
+        return buttons.testFlag(DialogButton::Ok) ? DialogButton::Ok : DialogButton::Cancel;
+    }
+};
+
+DialogService* g_instance = nullptr;
+
+}  // namespace
+
+void DialogService::showMessage(const QString& text) {
+    message(DialogType::Custom, text, DialogButton::Ok);
+}
+
+void DialogService::warning(const QString& text) {
+    message(DialogType::Warning, text, DialogButton::Ok);
+}
+
+void DialogService::error(const QString& text) { message(DialogType::Error, text, DialogButton::Ok); }
+
+void DialogService::information(const QString& text) {
+    message(DialogType::Information, text, DialogButton::Ok);
+}
+
+bool DialogService::ask(const QString& text, DialogButton defaultButton) {
+    return message(DialogType::Confirmation, text, DialogButton::Yes | DialogButton::No,
+                   defaultButton) == DialogButton::Yes;
+}
+
+QString DialogService::caption(DialogType type) {
+    switch (type) {
+        case DialogType::Warning: return QStringLiteral("Varování");
+        case DialogType::Error: return QStringLiteral("Chyba");
+        case DialogType::Information: return QStringLiteral("Informace");
+        case DialogType::Confirmation: return QStringLiteral("Otázka");
+        case DialogType::Custom: return applicationTitle();
+    }
+    return applicationTitle();
+}
+
+QString DialogService::buttonCaption(DialogButton button) {
+    switch (button) {
+        case DialogButton::Yes: return QStringLiteral("&Ano");
+        case DialogButton::No: return QStringLiteral("&Ne");
+        case DialogButton::Ok: return QStringLiteral("OK");
+        case DialogButton::Cancel: return QStringLiteral("Zruš");
+        case DialogButton::Abort: return QStringLiteral("&Zrušit");
+        case DialogButton::Retry: return QStringLiteral("Opakovat");
+        case DialogButton::Ignore: return QStringLiteral("&Ignorovat");
+        case DialogButton::All: return QStringLiteral("&Vše");
+        case DialogButton::NoToAll: return QStringLiteral("Ne všem");
+        case DialogButton::YesToAll: return QStringLiteral("Ano všem");
+        case DialogButton::Help: return QStringLiteral("Nápověda");
+        case DialogButton::None: break;
+    }
+    return {};
+}
+
+QString DialogService::applicationTitle() { return QStringLiteral("V-ORKA SQL 2026"); }
+
+DialogService& DialogService::instance() {
+    static SilentDialogService silent;
+    return g_instance ? *g_instance : silent;
+}
+
+void DialogService::setInstance(DialogService* service) { g_instance = service; }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+// Kinds of message dialog, each with its Czech caption.
+enum class DialogType { Warning, Error, Information, Confirmation, Custom };
+
+enum class DialogButton {
+    None = 0,
+    Yes = 0x1,
+    No = 0x2,
+    Ok = 0x4,
+    Cancel = 0x8,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+    All = 0x80,
+    NoToAll = 0x100,
+    YesToAll = 0x200,
+    Help = 0x400,
+};
+Q_DECLARE_FLAGS(DialogButtons, DialogButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DialogButtons)
+
+// Every message box of the program goes through this service. The program installs the
+// widget implementation; tests install a responder that answers and records each message,
+// so business code never blocks on a modal box.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // Shows a message and returns the button pressed (Cancel when the box is closed).
+    virtual DialogButton message(DialogType type, const QString& text, DialogButtons buttons,
+                                 DialogButton defaultButton = DialogButton::None) = 0;
+
+    void showMessage(const QString& text);  // plain box titled with the application title
+    void warning(const QString& text);
+    void error(const QString& text);
+    void information(const QString& text);
+    // A yes/no question; true for yes.
+    bool ask(const QString& text, DialogButton defaultButton = DialogButton::Yes);
+
+    static QString caption(DialogType type);          // "Varování", "Chyba", ...
+    static QString buttonCaption(DialogButton button);  // "&Ano", "&Ne", "Zruš", ...
+    static QString applicationTitle();                   // "V-ORKA SQL 2026"
+
+    // The service the running program uses; never null (a silent default until one is set).
+    static DialogService& instance();
+    static void setInstance(DialogService* service);
+};

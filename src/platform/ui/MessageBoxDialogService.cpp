@@ -1,0 +1,61 @@
+#include "platform/ui/MessageBoxDialogService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon iconFor(DialogType type) {
+    switch (type) {
+        case DialogType::Warning: return QMessageBox::Warning;
+        case DialogType::Error: return QMessageBox::Critical;
+        case DialogType::Information: return QMessageBox::Information;
+        case DialogType::Confirmation: return QMessageBox::Question;
+        case DialogType::Custom: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleFor(DialogButton b) {
+    switch (b) {
+        case DialogButton::Yes:
+        case DialogButton::YesToAll:
+        case DialogButton::All: return QMessageBox::YesRole;
+        case DialogButton::No:
+        case DialogButton::NoToAll: return QMessageBox::NoRole;
+        case DialogButton::Ok: return QMessageBox::AcceptRole;
+        case DialogButton::Cancel:
+        case DialogButton::Abort: return QMessageBox::RejectRole;
+        case DialogButton::Help: return QMessageBox::HelpRole;
+        default: return QMessageBox::ActionRole;
+    }
+}
+
+}  // namespace
+
+DialogButton MessageBoxDialogService::message(DialogType type, const QString& text,
+                                              DialogButtons buttons, DialogButton defaultButton) {
+    QMessageBox box(iconFor(type), caption(type), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const DialogButton order[] = {DialogButton::Yes,    DialogButton::No,      DialogButton::Ok,
+                                  DialogButton::Cancel, DialogButton::Abort,   DialogButton::Retry,
+                                  DialogButton::Ignore, DialogButton::All,     DialogButton::NoToAll,
+                                  DialogButton::YesToAll, DialogButton::Help};
+    DialogButton escape = DialogButton::Cancel;
+    QList<QPair<QAbstractButton*, DialogButton>> made;
+    for (DialogButton b : order) {
+        if (!buttons.testFlag(b)) continue;
+        QPushButton* pb = box.addButton(buttonCaption(b), roleFor(b));
+        made.append({pb, b});
+        if (b == defaultButton) box.setDefaultButton(pb);
+        if (b == DialogButton::Cancel || b == DialogButton::No) box.setEscapeButton(pb);
+    }
+    if (made.isEmpty()) made.append({box.addButton(buttonCaption(DialogButton::Ok),
+                                                   QMessageBox::AcceptRole),
+                                     DialogButton::Ok});
+    box.exec();
+    for (const auto& [pb, b] : made)
+        if (box.clickedButton() == pb) return b;
+    return escape;
+}

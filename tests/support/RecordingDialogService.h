@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/dialogs/DialogService.h"
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+
+// Answers message boxes in tests without showing them and records what was asked.
+// Queued answers are used in order; without one the default button (or OK/Yes) is taken.
+class RecordingDialogService : public DialogService {
+public:
+    struct Shown {
+        DialogType type;
+        QString text;
+        DialogButtons buttons;
+    };
+
+    RecordingDialogService();  // installs itself as the program's service
+    ~RecordingDialogService() override;
+
+    DialogButton message(DialogType type, const QString& text, DialogButtons buttons,
+                         DialogButton defaultButton = DialogButton::None) override;
+
+    void answer(DialogButton button) { answers_.push_back(button); }
+    const QList<Shown>& shown() const { return shown_; }
+    QStringList texts() const;
+    void clear() { shown_.clear(); }
+
+private:
+    QList<Shown> shown_;
+    std::deque<DialogButton> answers_;
+    DialogService* previous_ = nullptr;
+};
