@@ -1,0 +1,47 @@
+#include "platform/db/FbApi.h"
+
+#include <ibase.h>
+
+#include <vector>
+
+namespace db::fb {
+
+Firebird::IMaster* master() {
+    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    return m;
+}
+
+Firebird::IUtil* util() {
+    static Firebird::IUtil* u = master()->getUtilInterface();
+    return u;
+}
+
+Firebird::IProvider* provider() {
+    static Firebird::IProvider* p = master()->getDispatcher();
+    return p;
+}
+
+Error toError(const Firebird::IStatus* status, const QString& context) {
+    char text[2048];
+    util()->formatStatus(text, sizeof text, const_cast<Firebird::IStatus*>(status));
+    const ISC_STATUS* v = status->getErrors();
+    std::vector<long> codes;
+    for (const ISC_STATUS* p = v; *p != isc_arg_end;) {
+        const ISC_STATUS arg = *p++;
+        if (arg == isc_arg_gds) {
+            codes.push_back(long(*p++));
+        } else if (arg == isc_arg_cstring) {
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    const int sqlCode = int(isc_sqlcode(v));
+    char state[FB_SQLSTATE_SIZE] = {0};
+    fb_sqlstate(state, v);
+    QString message = QString::fromUtf8(text);
+    if (!context.isEmpty()) message = context + QStringLiteral("\n") + message;
+    return Error(message, std::move(codes), sqlCode, QString::fromLatin1(state));
+}
+
+}  // namespace db::fb

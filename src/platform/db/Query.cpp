@@ -1,0 +1,514 @@
+#include "platform/db/Query.h"
+
+#include <ibase.h>
+
+#include <cstring>
+
+#include "platform/db/Database.h"
+#include "platform/db/FbApi.h"
+#include "platform/db/SqlParams.h"
+#include "platform/db/Transaction.h"
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUtf8 = 4;
+
+bool isExactType(unsigned t) { return t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64; }
+
+std::int64_t pow10(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+int bytesPerChar(unsigned charset) {
+    switch (charset) {
+        case kCharsetUtf8: return 4;
+        case 3: return 3;  // UNICODE_FSS
+        default: return 1;
+    }
+}
+
+QDate decodeDate(ISC_DATE d) {
+    unsigned y = 0, m = 0, day = 0;
+    fb::util()->decodeDate(d, &y, &m, &day);
+    return QDate(int(y), int(m), int(day));
+}
+
+QTime decodeTime(ISC_TIME t) {
+    unsigned h = 0, m = 0, s = 0, frac = 0;
+    fb::util()->decodeTime(t, &h, &m, &s, &frac);
+    return QTime(int(h), int(m), int(s), int(frac / 10));
+}
+
+ISC_DATE encodeDate(QDate d) {
+    return fb::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+}
+
+ISC_TIME encodeTime(QTime t) {
+    return fb::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                  unsigned(t.msec()) * 10);
+}
+
+// How one parameter goes into the input message.
+struct ParamPlan {
+    unsigned type = SQL_VARYING;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charset = 0;
+    unsigned subType = 0;
+};
+
+ParamPlan planFor(const Value& v, unsigned serverType, int serverScale, unsigned serverCharset,
+                  unsigned serverSubType, unsigned serverLength) {
+    ParamPlan p;
+    p.type = serverType;
+    p.scale = serverScale;
+    p.length = serverLength;
+    p.charset = serverCharset;
+    p.subType = serverSubType;
+    if (v.isNull()) return p;
+    const bool serverBlob = serverType == SQL_BLOB;
+    const auto& d = v.data();
+    if (std::holds_alternative<QString>(d) || std::holds_alternative<QByteArray>(d)) {
+        if (serverBlob) return p;
+        const bool bytes = std::holds_alternative<QByteArray>(d);
+        p.type = SQL_VARYING;
+        p.scale = 0;
+        p.subType = 0;
+        p.charset = bytes && serverCharset == kCharsetOctets ? kCharsetOctets : kCharsetUtf8;
+        const qsizetype len = bytes ? std::get<QByteArray>(d).size()
+                                    : std::get<QString>(d).toUtf8().size();
+        p.length = unsigned(std::max<qsizetype>(len, 1));
+    } else if (std::holds_alternative<bool>(d)) {
+        if (serverType == SQL_BOOLEAN) {
+            p.length = 1;
+        } else {  // booleans stored as 'T'/'F' text
+            p.type = SQL_VARYING;
+            p.length = 1;
+            p.charset = kCharsetUtf8;
+            p.scale = 0;
+        }
+    } else if (std::holds_alternative<std::int64_t>(d) || std::holds_alternative<Decimal>(d)) {
+        if (serverType == SQL_DOUBLE || serverType == SQL_FLOAT || serverType == SQL_D_FLOAT) {
+            p.type = SQL_DOUBLE;
+            p.scale = 0;
+            p.length = sizeof(double);
+        } else {
+            p.type = SQL_INT64;
+            p.scale = isExactType(serverType) ? serverScale
+                      : std::holds_alternative<Decimal>(d) ? -Decimal::kScale
+                                                           : 0;
+            p.length = sizeof(std::int64_t);
+        }
+        p.charset = 0;
+        p.subType = 0;
+    } else if (std::holds_alternative<double>(d)) {
+        p.type = SQL_DOUBLE;
+        p.scale = 0;
+        p.length = sizeof(double);
+    } else if (std::holds_alternative<QDate>(d)) {
+        p.type = SQL_TYPE_DATE;
+        p.scale = 0;
+        p.length = sizeof(ISC_DATE);
+    } else if (std::holds_alternative<QTime>(d)) {
+        p.type = SQL_TYPE_TIME;
+        p.scale = 0;
+        p.length = sizeof(ISC_TIME);
+    } else if (std::holds_alternative<QDateTime>(d)) {
+        p.type = SQL_TIMESTAMP;
+        p.scale = 0;
+        p.length = sizeof(ISC_TIMESTAMP);
+    }
+    return p;
+}
+
+}  // namespace
+
+bool FieldInfo::isText() const { return type == SQL_TEXT || type == SQL_VARYING; }
+bool FieldInfo::isExactNumeric() const { return isExactType(type); }
+
+Query::Query(Database& db, Transaction& tx) : db_(db), tx_(tx) {}
+
+Query::~Query() {
+    try {
+        unprepare();
+    } catch (...) {
+    }
+}
+
+void Query::setSql(const QString& sql) {
+    if (sql == sql_ && stmt_) {
+        close();
+        return;
+    }
+    unprepare();
+    sql_ = sql;
+}
+
+void Query::setParamCheck(bool on) {
+    if (paramCheck_ == on) return;
+    unprepare();
+    paramCheck_ = on;
+}
+
+QStringList Query::paramNames() const {
+    QStringList names = paramCheck_ ? SqlParams::parse(sql_).names : QStringList();
+    names.removeDuplicates();
+    return names;
+}
+
+bool Query::hasParam(const QString& name) const {
+    return paramNames().contains(name.trimmed().toUpper());
+}
+
+void Query::setParam(const QString& name, const Value& value) {
+    const QString key = name.trimmed().toUpper();
+    if (stmt_ ? !positional_.contains(key) : !hasParam(key))
+        throw Error(QStringLiteral("Neznámý parametr %1 v příkazu\n%2").arg(name, sql_));
+    params_.insert(key, value);
+}
+
+Value Query::param(const QString& name) const { return params_.value(name.trimmed().toUpper()); }
+
+void Query::clearParams() { params_.clear(); }
+
+void Query::prepare() {
+    if (stmt_) return;
+    tx_.ensureStarted();
+    QString text = sql_;
+    positional_.clear();
+    if (paramCheck_) {
+        SqlParams parsed = SqlParams::parse(sql_);
+        text = parsed.sql;
+        positional_ = parsed.names;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    fb::call(
+        [&](ThrowStatusWrapper& st) {
+            stmt_ = db_.attachment()->prepare(&st, tx_.handle(), 0, utf8.constData(), 3,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
+            stmtType_ = stmt_->getType(&st);
+            inMeta_ = stmt_->getInputMetadata(&st);
+            outMeta_ = stmt_->getOutputMetadata(&st);
+        },
+        sql_);
+    buildOutput();
+}
+
+bool Query::isSelect() const {
+    return stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
+}
+
+void Query::buildOutput() {
+    fields_.clear();
+    outOffsets_.clear();
+    outNullOffsets_.clear();
+    fieldIndex_.clear();
+    fb::call([&](ThrowStatusWrapper& st) {
+        const unsigned count = outMeta_->getCount(&st);
+        for (unsigned i = 0; i < count; ++i) {
+            FieldInfo f;
+            f.name = QString::fromUtf8(outMeta_->getAlias(&st, i));
+            f.relation = QString::fromUtf8(outMeta_->getRelation(&st, i)).trimmed();
+            f.type = outMeta_->getType(&st, i);
+            f.scale = outMeta_->getScale(&st, i);
+            f.length = outMeta_->getLength(&st, i);
+            f.nullable = outMeta_->isNullable(&st, i);
+            f.charLength = f.isText() ? int(f.length) / bytesPerChar(outMeta_->getCharSet(&st, i))
+                                      : 0;
+            fields_.push_back(f);
+            outOffsets_.push_back(outMeta_->getOffset(&st, i));
+            outNullOffsets_.push_back(outMeta_->getNullOffset(&st, i));
+            const QString key = f.name.toUpper();
+            if (!fieldIndex_.contains(key)) fieldIndex_.insert(key, int(i));
+        }
+        outBuf_.assign(outMeta_->getMessageLength(&st), 0);
+    });
+}
+
+void Query::buildInput() {
+    fb::call(
+        [&](ThrowStatusWrapper& st) {
+            const unsigned count = inMeta_->getCount(&st);
+            if (count == 0) {
+                inBuf_.clear();
+                return;
+            }
+            IMetadataBuilder* builder = inMeta_->getBuilder(&st);
+            std::vector<ParamPlan> plans(count);
+            std::vector<const Value*> values(count);
+            static const Value kNull;
+            for (unsigned i = 0; i < count; ++i) {
+                const QString name = i < unsigned(positional_.size()) ? positional_[int(i)]
+                                                                      : QString();
+                auto it = params_.constFind(name);
+                values[i] = it == params_.constEnd() ? &kNull : &it.value();
+                plans[i] = planFor(*values[i], inMeta_->getType(&st, i), inMeta_->getScale(&st, i),
+                                   inMeta_->getCharSet(&st, i), inMeta_->getSubType(&st, i),
+                                   inMeta_->getLength(&st, i));
+                builder->setType(&st, i, plans[i].type | 1);
+                builder->setScale(&st, i, plans[i].scale);
+                builder->setLength(&st, i, plans[i].length);
+                if (plans[i].type == SQL_TEXT || plans[i].type == SQL_VARYING)
+                    builder->setCharSet(&st, i, plans[i].charset);
+                if (plans[i].type == SQL_BLOB) builder->setSubType(&st, i, int(plans[i].subType));
+            }
+            IMessageMetadata* meta = builder->getMetadata(&st);
+            builder->release();
+            if (inMeta_) inMeta_->release();
+            inMeta_ = meta;
+            inBuf_.assign(meta->getMessageLength(&st), 0);
+            for (unsigned i = 0; i < count; ++i) {
+                unsigned char* at = inBuf_.data() + meta->getOffset(&st, i);
+                auto* nullFlag =
+                    reinterpret_cast<short*>(inBuf_.data() + meta->getNullOffset(&st, i));
+                const Value& v = *values[i];
+                *nullFlag = v.isNull() ? -1 : 0;
+                if (v.isNull()) continue;
+                const ParamPlan& p = plans[i];
+                switch (p.type) {
+                    case SQL_VARYING: {
+                        QByteArray bytes = v.holds<bool>() ? (v.toBool() ? "T" : "F")
+                                           : v.holds<QByteArray>() ? v.toBytes()
+                                                                   : v.toString().toUtf8();
+                        const auto len = static_cast<unsigned short>(bytes.size());
+                        std::memcpy(at, &len, 2);
+                        std::memcpy(at + 2, bytes.constData(), len);
+                        break;
+                    }
+                    case SQL_INT64: {
+                        std::int64_t raw = v.holds<std::int64_t>()
+                                               ? v.toInt() * pow10(-p.scale)
+                                               : v.toDecimal().toScaled(-p.scale);
+                        std::memcpy(at, &raw, sizeof raw);
+                        break;
+                    }
+                    case SQL_DOUBLE: {
+                        double d = v.toDouble();
+                        std::memcpy(at, &d, sizeof d);
+                        break;
+                    }
+                    case SQL_BOOLEAN: *at = v.toBool() ? 1 : 0; break;
+                    case SQL_TYPE_DATE: {
+                        ISC_DATE d = encodeDate(v.toDate());
+                        std::memcpy(at, &d, sizeof d);
+                        break;
+                    }
+                    case SQL_TYPE_TIME: {
+                        ISC_TIME t = encodeTime(v.toTime());
+                        std::memcpy(at, &t, sizeof t);
+                        break;
+                    }
+                    case SQL_TIMESTAMP: {
+                        ISC_TIMESTAMP ts;
+                        const QDateTime dt = v.toDateTime();
+                        ts.timestamp_date = encodeDate(dt.date());
+                        ts.timestamp_time = encodeTime(dt.time());
+                        std::memcpy(at, &ts, sizeof ts);
+                        break;
+                    }
+                    case SQL_BLOB: {
+                        const QByteArray bytes = v.holds<QByteArray>() ? v.toBytes()
+                                                                       : v.toString().toUtf8();
+                        ISC_QUAD id;
+                        IBlob* blob = db_.attachment()->createBlob(&st, tx_.handle(), &id, 0,
+                                                                   nullptr);
+                        for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
+                            const auto chunk = unsigned(std::min<qsizetype>(32768, bytes.size() - pos));
+                            blob->putSegment(&st, chunk, bytes.constData() + pos);
+                        }
+                        blob->close(&st);
+                        std::memcpy(at, &id, sizeof id);
+                        break;
+                    }
+                    default:
+                        throw Error(QStringLiteral("Nepodporovaný typ parametru %1").arg(p.type));
+                }
+            }
+        },
+        sql_);
+}
+
+void Query::execute() {
+    close();
+    tx_.ensureStarted();
+    prepare();
+    // Input metadata is rebuilt for the values of this run; start from the statement's own.
+    if (inMeta_) {
+        inMeta_->release();
+        inMeta_ = nullptr;
+    }
+    fb::call([&](ThrowStatusWrapper& st) { inMeta_ = stmt_->getInputMetadata(&st); });
+    buildInput();
+    void* in = inBuf_.empty() ? nullptr : inBuf_.data();
+    fb::call(
+        [&](ThrowStatusWrapper& st) {
+            if (isSelect()) {
+                cursor_ = stmt_->openCursor(&st, tx_.handle(), inMeta_, in, outMeta_, 0);
+                rowsAffected_ = 0;
+            } else {
+                const bool hasOutput = !fields_.empty();
+                stmt_->execute(&st, tx_.handle(), inMeta_, in, hasOutput ? outMeta_ : nullptr,
+                               hasOutput ? outBuf_.data() : nullptr);
+                hasRow_ = hasOutput;
+                rowsAffected_ = std::int64_t(stmt_->getAffectedRecords(&st));
+            }
+        },
+        sql_);
+}
+
+bool Query::next() {
+    if (!cursor_) {
+        hasRow_ = false;
+        return false;
+    }
+    const int result = fb::call(
+        [&](ThrowStatusWrapper& st) { return cursor_->fetchNext(&st, outBuf_.data()); }, sql_);
+    hasRow_ = result == IStatus::RESULT_OK;
+    if (!hasRow_) close();
+    return hasRow_;
+}
+
+void Query::close() {
+    if (cursor_) {
+        IResultSet* c = cursor_;
+        cursor_ = nullptr;
+        try {
+            fb::call([&](ThrowStatusWrapper& st) { c->close(&st); });
+        } catch (const Error&) {
+            c->release();
+        }
+    }
+    hasRow_ = false;
+}
+
+void Query::unprepare() {
+    close();
+    if (inMeta_) inMeta_->release();
+    if (outMeta_) outMeta_->release();
+    inMeta_ = outMeta_ = nullptr;
+    if (stmt_) {
+        IStatement* s = stmt_;
+        stmt_ = nullptr;
+        try {
+            fb::call([&](ThrowStatusWrapper& st) { s->free(&st); });
+        } catch (const Error&) {
+            s->release();
+        }
+    }
+    fields_.clear();
+    fieldIndex_.clear();
+    stmtType_ = 0;
+}
+
+int Query::fieldIndex(const QString& name) const {
+    return fieldIndex_.value(name.trimmed().toUpper(), -1);
+}
+
+bool Query::isNull(int index) const {
+    if (!hasRow_) return true;
+    return *reinterpret_cast<const short*>(outBuf_.data() + outNullOffsets_.at(index)) != 0;
+}
+
+Value Query::value(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("Pole %1 nebylo nalezeno.").arg(name));
+    return value(i);
+}
+
+Value Query::value(int index) const {
+    if (isNull(index)) return {};
+    const FieldInfo& f = fields_.at(index);
+    const unsigned char* at = outBuf_.data() + outOffsets_[index];
+    switch (f.type) {
+        case SQL_TEXT: {
+            QString s = QString::fromUtf8(reinterpret_cast<const char*>(at), int(f.length));
+            if (s.size() > f.charLength) s.truncate(f.charLength);
+            return s;
+        }
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, at, 2);
+            return QString::fromUtf8(reinterpret_cast<const char*>(at + 2), len);
+        }
+        case SQL_SHORT: {
+            std::int16_t v;
+            std::memcpy(&v, at, sizeof v);
+            return f.scale < 0 ? Value(Decimal::fromScaled(v, -f.scale)) : Value(std::int64_t(v));
+        }
+        case SQL_LONG: {
+            std::int32_t v;
+            std::memcpy(&v, at, sizeof v);
+            return f.scale < 0 ? Value(Decimal::fromScaled(v, -f.scale)) : Value(std::int64_t(v));
+        }
+        case SQL_INT64: {
+            std::int64_t v;
+            std::memcpy(&v, at, sizeof v);
+            return f.scale < 0 ? Value(Decimal::fromScaled(v, -f.scale)) : Value(v);
+        }
+        case SQL_FLOAT: {
+            float v;
+            std::memcpy(&v, at, sizeof v);
+            return double(v);
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        }
+        case SQL_BOOLEAN: return *at != 0;
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, at, sizeof d);
+            return decodeDate(d);
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, at, sizeof t);
+            return decodeTime(t);
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, at, sizeof ts);
+            return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+        }
+        case SQL_BLOB: {
+            unsigned subType = 0;
+            fb::call([&](ThrowStatusWrapper& st) {
+                subType = unsigned(outMeta_->getSubType(&st, unsigned(index)));
+            });
+            return readBlob(at, subType);
+        }
+        case SQL_NULL: return {};
+        default:
+            throw Error(QStringLiteral("Nepodporovaný typ pole %1 (%2)").arg(f.name).arg(f.type));
+    }
+}
+
+Value Query::readBlob(const unsigned char* at, unsigned subType) const {
+    ISC_QUAD id;
+    std::memcpy(&id, at, sizeof id);
+    QByteArray bytes;
+    fb::call([&](ThrowStatusWrapper& st) {
+        IBlob* blob = db_.attachment()->openBlob(&st, tx_.handle(), &id, 0, nullptr);
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_NO_DATA) break;
+            bytes.append(chunk, int(got));
+        }
+        blob->close(&st);
+    });
+    if (subType == 1) return QString::fromUtf8(bytes);
+    return bytes;
+}
+
+}  // namespace db

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "platform/db/Error.h"
+#include "platform/db/Value.h"
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}  // namespace Firebird
+
+namespace db {
+
+class Database;
+class Transaction;
+
+struct FieldInfo {
+    QString name;      // alias as the statement names it
+    QString relation;  // table of the column, empty for expressions
+    unsigned type = 0; // Firebird SQL type (SQL_VARYING, SQL_INT64, ...)
+    int scale = 0;
+    unsigned length = 0;  // bytes
+    int charLength = 0;   // characters for text
+    bool nullable = true;
+    bool isText() const;
+    bool isExactNumeric() const;
+};
+
+// One SQL statement with named parameters (:NAME) on a database and transaction.
+// Every value is bound; a select is fetched forward, one row at a time, and fields are
+// decoded only when asked for.
+class Query {
+public:
+    Query(Database& db, Transaction& tx);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    // Off: the text is sent as it is, a colon is not taken for a parameter.
+    void setParamCheck(bool on);
+    QStringList paramNames() const;  // distinct, upper case
+    bool hasParam(const QString& name) const;
+    void setParam(const QString& name, const Value& value);  // unknown names throw
+    Value param(const QString& name) const;
+    void clearParams();
+
+    void prepare();
+    bool isPrepared() const { return stmt_ != nullptr; }
+    bool isSelect() const;
+    // Runs the statement. A select opens its cursor (call next() for each row);
+    // a statement with RETURNING or EXECUTE PROCEDURE outputs makes its one row current.
+    void execute();
+    // Fetches the next row; false at the end (and the cursor is closed).
+    bool next();
+    bool isOpen() const { return cursor_ != nullptr; }
+    bool hasRow() const { return hasRow_; }
+    void close();
+    std::int64_t rowsAffected() const { return rowsAffected_; }
+
+    int fieldCount() const { return int(fields_.size()); }
+    const FieldInfo& field(int index) const { return fields_.at(index); }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    int fieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+    Value value(int index) const;
+    Value value(const QString& name) const;  // unknown names throw
+    bool isNull(int index) const;
+
+    Database& database() const { return db_; }
+    Transaction& transaction() const { return tx_; }
+
+private:
+    void unprepare();
+    void buildInput();
+    void buildOutput();
+    Value readBlob(const unsigned char* at, unsigned subType) const;
+
+    Database& db_;
+    Transaction& tx_;
+    QString sql_;
+    bool paramCheck_ = true;
+    QStringList positional_;           // parameter name per '?'
+    QHash<QString, Value> params_;     // by upper-case name
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IResultSet* cursor_ = nullptr;
+    Firebird::IMessageMetadata* inMeta_ = nullptr;
+    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    std::vector<unsigned char> inBuf_;
+    std::vector<unsigned char> outBuf_;
+    std::vector<FieldInfo> fields_;
+    std::vector<unsigned> outOffsets_;
+    std::vector<unsigned> outNullOffsets_;
+    QHash<QString, int> fieldIndex_;
+    bool hasRow_ = false;
+    std::int64_t rowsAffected_ = 0;
+    unsigned stmtType_ = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,100 @@
+#include "platform/db/Value.h"
+
+namespace db {
+
+namespace {
+
+template <class... Ts>
+struct overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+overloaded(Ts...) -> overloaded<Ts...>;
+
+}  // namespace
+
+QString Value::toString() const {
+    return std::visit(
+        overloaded{
+            [](std::monostate) { return QString(); },
+            [](std::int64_t v) { return QString::number(v); },
+            [](Decimal v) { return v.toString(); },
+            [](double v) { return QString::number(v, 'g', 15).replace(u'.', u','); },
+            [](const QString& v) { return v; },
+            [](QDate v) { return v.toString(QStringLiteral("d.M.yyyy")); },
+            [](QTime v) { return v.toString(QStringLiteral("H:mm:ss")); },
+            [](const QDateTime& v) { return v.toString(QStringLiteral("d.M.yyyy H:mm:ss")); },
+            [](const QByteArray& v) { return QString::fromUtf8(v); },
+            [](bool v) { return v ? QStringLiteral("T") : QStringLiteral("F"); },
+        },
+        data_);
+}
+
+QString Value::trimmed() const {
+    QString s = toString();
+    while (s.endsWith(u' ')) s.chop(1);
+    return s;
+}
+
+Decimal Value::toDecimal() const {
+    return std::visit(overloaded{
+                          [](std::monostate) { return Decimal(); },
+                          [](std::int64_t v) { return Decimal::fromInt(v); },
+                          [](Decimal v) { return v; },
+                          [](double v) { return Decimal::fromDouble(v); },
+                          [](const QString& v) { return Decimal::parse(v).value_or(Decimal()); },
+                          [](bool v) { return Decimal(v ? 1 : 0); },
+                          [](const auto&) { return Decimal(); },
+                      },
+                      data_);
+}
+
+std::int64_t Value::toInt() const {
+    if (const auto* i = std::get_if<std::int64_t>(&data_)) return *i;
+    return toDecimal().toInt(Rounding::TowardZero);
+}
+
+double Value::toDouble() const {
+    if (const auto* d = std::get_if<double>(&data_)) return *d;
+    return toDecimal().toDouble();
+}
+
+QDate Value::toDate() const {
+    if (const auto* d = std::get_if<QDate>(&data_)) return *d;
+    if (const auto* t = std::get_if<QDateTime>(&data_)) return t->date();
+    if (const auto* s = std::get_if<QString>(&data_)) {
+        QDate d = QDate::fromString(s->trimmed(), QStringLiteral("d.M.yyyy"));
+        return d.isValid() ? d : QDate::fromString(s->trimmed(), Qt::ISODate);
+    }
+    return {};
+}
+
+QDateTime Value::toDateTime() const {
+    if (const auto* t = std::get_if<QDateTime>(&data_)) return *t;
+    if (const auto* d = std::get_if<QDate>(&data_)) return QDateTime(*d, QTime(0, 0));
+    return {};
+}
+
+QTime Value::toTime() const {
+    if (const auto* t = std::get_if<QTime>(&data_)) return *t;
+    if (const auto* d = std::get_if<QDateTime>(&data_)) return d->time();
+    return {};
+}
+
+QByteArray Value::toBytes() const {
+    if (const auto* b = std::get_if<QByteArray>(&data_)) return *b;
+    return toString().toUtf8();
+}
+
+bool Value::toBool() const {
+    return std::visit(overloaded{
+                          [](bool v) { return v; },
+                          [](std::int64_t v) { return v != 0; },
+                          [](Decimal v) { return !v.isZero(); },
+                          [](const QString& v) { return v.trimmed().toUpper() == u"T"; },
+                          [](const auto&) { return false; },
+                      },
+                      data_);
+}
+
+}  // namespace db

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+#include <variant>
+
+#include "platform/decimal/Decimal.h"
+
+namespace db {
+
+// One field or parameter value. NUMERIC columns come as exact Decimal, integer columns as
+// int64, text as QString (CHAR keeps its blank padding), text blobs as QString, binary blobs
+// as QByteArray.
+class Value {
+public:
+    using Data = std::variant<std::monostate, std::int64_t, Decimal, double, QString, QDate, QTime,
+                              QDateTime, QByteArray, bool>;
+
+    Value() = default;
+    Value(std::int64_t v) : data_(v) {}
+    Value(int v) : data_(std::int64_t(v)) {}
+    Value(Decimal v) : data_(v) {}
+    Value(double v) : data_(v) {}
+    Value(const QString& v) : data_(v) {}
+    Value(const char* v) : data_(QString::fromUtf8(v)) {}
+    Value(QDate v) : data_(v.isValid() ? Data(v) : Data()) {}
+    Value(QTime v) : data_(v.isValid() ? Data(v) : Data()) {}
+    Value(const QDateTime& v) : data_(v.isValid() ? Data(v) : Data()) {}
+    Value(const QByteArray& v) : data_(v) {}
+    Value(bool v) : data_(v) {}
+
+    static Value null() { return {}; }
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(data_); }
+    const Data& data() const { return data_; }
+    template <typename T>
+    bool holds() const {
+        return std::holds_alternative<T>(data_);
+    }
+
+    // Conversions; NULL gives the empty or zero value. Text converts to numbers where it parses.
+    QString toString() const;      // display text: decimal comma, dates d.M.yyyy
+    QString trimmed() const;       // toString() without the blank padding of CHAR columns
+    std::int64_t toInt() const;    // decimals truncated
+    Decimal toDecimal() const;
+    double toDouble() const;
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+    QTime toTime() const;
+    QByteArray toBytes() const;
+    bool toBool() const;           // booleans, non-zero numbers, and the text 'T'
+
+    friend bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
+
+private:
+    Data data_;
+};
+
+}  // namespace db
