@@ -158,7 +158,7 @@ void Query::setParamCheck(bool on) {
 }
 
 QStringList Query::paramNames() const {
-    QStringList names = paramCheck_ ? SqlParams::parse(sql_).names : QStringList();
+    QStringList names = stmt_ ? positional_ : paramCheck_ ? SqlParams::parse(sql_).names : QStringList();
     names.removeDuplicates();
     return names;
 }

@@ -98,3 +98,27 @@ bool Value::toBool() const {
 }
 
 }  // namespace db
+
+namespace db {
+
+int compare(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
+    const auto numeric = [](const Value& v) {
+        return v.holds<std::int64_t>() || v.holds<Decimal>() || v.holds<double>() || v.holds<bool>();
+    };
+    if (numeric(a) && numeric(b)) {
+        if (a.holds<double>() || b.holds<double>()) {
+            const double x = a.toDouble(), y = b.toDouble();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const Decimal x = a.toDecimal(), y = b.toDecimal();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((a.holds<QDate>() || a.holds<QDateTime>()) && (b.holds<QDate>() || b.holds<QDateTime>())) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString());
+}
+
+}  // namespace db

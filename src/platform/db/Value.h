@@ -62,3 +62,8 @@ private:
 };
 
 }  // namespace db
+
+namespace db {
+// Orders two values: NULL first, numbers by value, dates by date, text by code point.
+int compare(const Value& a, const Value& b);
+}  // namespace db

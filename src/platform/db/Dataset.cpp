@@ -1,0 +1,173 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+namespace db {
+
+Dataset::Dataset(Database& db, Transaction& tx)
+    : db_(db), tx_(tx), select_(std::make_unique<Query>(db, tx)) {}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setSelectSql(const QString& sql) {
+    close();
+    selectSql_ = sql;
+    select_->setSql(sql);
+}
+
+void Dataset::setParamCheck(bool on) { select_->setParamCheck(on); }
+
+void Dataset::setParam(const QString& name, const Value& value) { select_->setParam(name, value); }
+
+void Dataset::setUpdateSql(const UpdateSql& update) {
+    update_ = update;
+    insert_.reset();
+    modify_.reset();
+    delete_.reset();
+    refresh_.reset();
+}
+
+void Dataset::setGenerator(const QString& field, const QString& generator, KeyFill when) {
+    genField_ = field.trimmed().toUpper();
+    genName_ = generator;
+    genWhen_ = when;
+}
+
+void Dataset::open() {
+    close();
+    select_->execute();
+    names_.clear();
+    for (const FieldInfo& f : select_->fields()) names_ << f.name.toUpper();
+    state_ = DatasetState::Browse;
+    eof_ = false;
+    next();
+}
+
+void Dataset::close() {
+    select_->close();
+    state_ = DatasetState::Inactive;
+    eof_ = true;
+    row_.clear();
+}
+
+bool Dataset::next() {
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post();
+    if (!select_->isOpen() || !select_->next()) {
+        eof_ = true;
+        row_.fill(Value());
+        return false;
+    }
+    loadCurrent();
+    return true;
+}
+
+void Dataset::loadCurrent() {
+    row_.resize(select_->fieldCount());
+    for (int i = 0; i < select_->fieldCount(); ++i) row_[i] = select_->value(i);
+}
+
+int Dataset::fieldIndex(const QString& name) const { return int(names_.indexOf(name.trimmed().toUpper())); }
+
+Value Dataset::field(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("Pole %1 nebylo nalezeno.").arg(name));
+    return row_.value(i);
+}
+
+void Dataset::requireEditing() const {
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        throw Error(QStringLiteral("Záznam není v režimu editace."));
+}
+
+void Dataset::setField(const QString& name, const Value& value) {
+    requireEditing();
+    const int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("Pole %1 nebylo nalezeno.").arg(name));
+    row_[i] = value;
+}
+
+void Dataset::edit() {
+    if (state_ == DatasetState::Edit) return;
+    if (state_ != DatasetState::Browse || eof_)
+        throw Error(QStringLiteral("Není vybrán žádný záznam."));
+    oldRow_ = row_;
+    state_ = DatasetState::Edit;
+}
+
+void Dataset::append() {
+    if (state_ == DatasetState::Inactive) throw Error(QStringLiteral("Dataset není otevřen."));
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post();
+    savedRow_ = row_;
+    oldRow_ = QVector<Value>(names_.size());
+    row_ = QVector<Value>(names_.size());
+    state_ = DatasetState::Insert;
+    fillGenerator(KeyFill::OnAppend);
+}
+
+void Dataset::fillGenerator(KeyFill when) {
+    if (genName_.isEmpty() || genWhen_ != when) return;
+    const int i = fieldIndex(genField_);
+    if (i < 0 || !row_[i].isNull()) return;
+    row_[i] = db_.nextGeneratorValue(genName_);
+}
+
+void Dataset::runUpdate(Query& q, const QString& sql) {
+    if (sql.isEmpty()) throw Error(QStringLiteral("Dataset nemá příkaz pro zápis."));
+    q.setSql(sql);
+    q.prepare();
+    for (const QString& p : q.paramNames()) {
+        const bool old = p.startsWith(QStringLiteral("OLD_"));
+        const int i = fieldIndex(old ? p.mid(4) : p);
+        q.setParam(p, i < 0 ? Value() : (old ? oldRow_.value(i) : row_.value(i)));
+    }
+    q.execute();
+}
+
+void Dataset::post() {
+    requireEditing();
+    if (state_ == DatasetState::Insert) {
+        fillGenerator(KeyFill::OnPost);
+        if (!insert_) insert_ = std::make_unique<Query>(db_, tx_);
+        runUpdate(*insert_, update_.insertSql);
+    } else {
+        if (!modify_) modify_ = std::make_unique<Query>(db_, tx_);
+        runUpdate(*modify_, update_.modifySql);
+    }
+    state_ = DatasetState::Browse;
+    eof_ = false;
+    refresh();
+}
+
+void Dataset::cancel() {
+    if (state_ == DatasetState::Edit) row_ = oldRow_;
+    if (state_ == DatasetState::Insert) row_ = savedRow_;
+    if (state_ != DatasetState::Inactive) state_ = DatasetState::Browse;
+}
+
+void Dataset::remove() {
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DatasetState::Inactive || eof_) throw Error(QStringLiteral("Není vybrán žádný záznam."));
+    oldRow_ = row_;
+    if (!delete_) delete_ = std::make_unique<Query>(db_, tx_);
+    runUpdate(*delete_, update_.deleteSql);
+    state_ = DatasetState::Browse;
+    next();
+}
+
+void Dataset::refresh() {
+    if (update_.refreshSql.isEmpty() || eof_) return;
+    if (!refresh_) refresh_ = std::make_unique<Query>(db_, tx_);
+    runUpdate(*refresh_, update_.refreshSql);
+    if (!refresh_->next()) return;  // the row is gone or its key was changed by a trigger
+    for (int i = 0; i < refresh_->fieldCount(); ++i) {
+        const int at = fieldIndex(refresh_->field(i).name);
+        if (at >= 0) row_[at] = refresh_->value(i);
+    }
+    refresh_->close();
+}
+
+}  // namespace db

@@ -1,0 +1,141 @@
+#include "platform/db/Dataset.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/Database.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Transaction.h"
+#include "support/TempDb.h"
+
+using namespace db;
+
+namespace {
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.exec({"create table KV (ID varchar(20) not null, STRED varchar(3) not null, "
+                "\"VALUE\" varchar(40), AMOUNT numeric(18,2), STAMP varchar(20), "
+                "constraint PK_KV primary key (ID, STRED))",
+                "create table J (AIC integer not null primary key, TXT varchar(20))",
+                "create generator GEN_J_AIC",
+                // A trigger that changes a column shows whether the refresh after post happens.
+                "create trigger KV_BU for KV before insert or update as begin "
+                "new.STAMP = 'by trigger'; end"});
+    }
+    TempDb t;
+};
+
+TEST_F(DatasetTest, UpdateStatementsAreBuiltFromTheTable) {
+    UpdateSql u = UpdateSql::forTable(t.db, "kv", {"ID", "STRED"}, {}, {"STAMP"});
+    EXPECT_EQ(u.insertSql, QStringLiteral("insert into \"KV\" (\"ID\", \"STRED\", \"VALUE\", \"AMOUNT\") "
+                                          "values (:ID, :STRED, :VALUE, :AMOUNT)"));
+    EXPECT_EQ(u.modifySql, QStringLiteral("update \"KV\" set \"ID\" = :ID, \"STRED\" = :STRED, "
+                                          "\"VALUE\" = :VALUE, \"AMOUNT\" = :AMOUNT where \"ID\" = :OLD_ID "
+                                          "and \"STRED\" = :OLD_STRED"));
+    EXPECT_EQ(u.deleteSql, QStringLiteral("delete from \"KV\" where \"ID\" = :OLD_ID and \"STRED\" = :OLD_STRED"));
+    EXPECT_EQ(u.refreshSql, QStringLiteral("select * from \"KV\" where \"ID\" = :ID and \"STRED\" = :STRED"));
+    EXPECT_THROW(UpdateSql::forTable(t.db, "NOPE", {"ID"}), Error);
+    EXPECT_THROW(UpdateSql::forTable(t.db, "KV", {"ID; drop table KV"}), Error);
+}
+
+TEST_F(DatasetTest, EditInsertDeleteWithRefreshAfterPost) {
+    Transaction tx(t.db);
+    Dataset ds(t.db, tx);
+    ds.setSelectSql("select * from KV order by ID");
+    ds.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
+    ds.open();
+    EXPECT_TRUE(ds.eof());
+
+    ds.append();
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+    ds.setField("ID", "a");
+    ds.setField("stred", "000");
+    ds.setField("VALUE", "x'y");
+    ds.setField("AMOUNT", *Decimal::parse(u"10,005"));
+    ds.post();
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(ds.field("STAMP").toString(), QStringLiteral("by trigger"));  // read back
+    EXPECT_EQ(ds.field("AMOUNT").toDecimal(), *Decimal::parse(u"10,01"));
+
+    // A key change goes through OLD_ values: the row moves, no second row appears.
+    ds.edit();
+    ds.setField("ID", "b");
+    ds.post();
+    ds.open();
+    ASSERT_FALSE(ds.eof());
+    EXPECT_EQ(ds.field("ID").toString(), QStringLiteral("b"));
+    EXPECT_FALSE(ds.next());
+
+    ds.open();
+    ds.edit();
+    ds.setField("VALUE", "changed");
+    ds.cancel();
+    EXPECT_EQ(ds.field("VALUE").toString(), QStringLiteral("x'y"));
+    ds.remove();
+    EXPECT_TRUE(ds.eof());
+    ds.open();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_THROW(ds.setField("VALUE", "no edit state"), Error);
+}
+
+TEST_F(DatasetTest, GeneratorFillsKeyOnAppendOrOnPost) {
+    Transaction tx(t.db);
+    Dataset onAppend(t.db, tx), onPost(t.db, tx);
+    for (Dataset* ds : {&onAppend, &onPost}) {
+        ds->setSelectSql("select * from J order by AIC");
+        ds->setUpdateSql(UpdateSql::forTable(t.db, "J", {"AIC"}));
+        ds->open();
+    }
+    onAppend.setGenerator("AIC", "GEN_J_AIC", KeyFill::OnAppend);
+    onPost.setGenerator("AIC", "GEN_J_AIC", KeyFill::OnPost);
+
+    onAppend.append();
+    EXPECT_EQ(onAppend.field("AIC").toInt(), 1);  // before anything is typed
+    onPost.append();
+    EXPECT_TRUE(onPost.field("AIC").isNull());
+    onPost.setField("TXT", "p");
+    onPost.post();
+    EXPECT_EQ(onPost.field("AIC").toInt(), 2);
+    onAppend.setField("TXT", "a");
+    onAppend.post();
+    EXPECT_EQ(onAppend.field("AIC").toInt(), 1);
+}
+
+TEST(MemTable, SortFindSumAndLoad) {
+    MemTable m({"ID", "QTY", "D"});
+    const struct {
+        const char* id;
+        const char* qty;
+        QDate d;
+    } rows[] = {{"b", "2,5", QDate(2026, 2, 1)}, {"a", "10", QDate(2026, 1, 1)}, {"c", "-1,25", {}}};
+    for (const auto& r : rows) {
+        int i = m.appendRow();
+        m.setValue(i, "id", r.id);
+        m.setValue(i, "QTY", *Decimal::parse(QString::fromUtf8(r.qty)));
+        m.setValue(i, "D", r.d);
+    }
+    EXPECT_EQ(m.sum("QTY"), *Decimal::parse(u"11,25"));
+    m.sortBy({"QTY"});
+    EXPECT_EQ(m.value(0, "ID").toString(), QStringLiteral("c"));
+    EXPECT_EQ(m.value(2, "ID").toString(), QStringLiteral("a"));
+    m.sortBy({"D"}, {true});
+    EXPECT_EQ(m.value(0, "ID").toString(), QStringLiteral("b"));
+    EXPECT_EQ(m.value(2, "ID").toString(), QStringLiteral("c"));  // NULL last when descending
+    EXPECT_EQ(m.find({"ID"}, {Value("a")}), 1);
+    EXPECT_EQ(m.find({"ID"}, {Value("zz")}), -1);
+    EXPECT_THROW(m.value(0, "NOPE"), Error);
+
+    TempDb t;
+    t.exec({"create table X (A integer, B varchar(5))", "insert into X values (1, 'p')",
+            "insert into X values (2, 'q')"});
+    Transaction tx(t.db);
+    Query q(t.db, tx);
+    q.setSql("select * from X order by A");
+    q.execute();
+    MemTable loaded = MemTable::fromQuery(q);
+    ASSERT_EQ(loaded.rowCount(), 2);
+    EXPECT_EQ(loaded.value(1, "B").toString(), QStringLiteral("q"));
+}
+
+}  // namespace
