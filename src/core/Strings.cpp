@@ -321,6 +321,10 @@ QString DetailCsvName(const QString& fileName) {
     return name;
 }
 
+QString YmdToDmyText(QStringView ymd) {
+    return SubStrAfter(ymd, 2, 6) + u'.' + SubStrAfter(ymd, 2, 4) + u'.' + SubStrAfter(ymd, 4, 0);
+}
+
 QString GetVolumeSerial(const QString& path) {
     struct statvfs info {};
     quint32 serial = 0;

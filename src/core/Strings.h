@@ -107,6 +107,8 @@ QChar IdKeyFilter(QChar c);
 
 // Upper-cased name with a final ".CSV" turned into "-DETAIL.CSV".
 QString DetailCsvName(const QString& fileName);
+// "20240315" -> "15.03.2024" (characters 7-8, 5-6 and 1-4).
+QString YmdToDmyText(QStringView ymd);
 // Serial of the file system holding `path`: "XXXX - XXXX" in upper-case hex.
 QString GetVolumeSerial(const QString& path);
 
