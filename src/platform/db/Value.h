@@ -22,7 +22,8 @@ public:
                               QDateTime, QByteArray, bool>;
 
     Value() = default;
-    Value(std::int64_t v) : data_(v) {}
+    Value(long v) : data_(std::int64_t(v)) {}
+    Value(long long v) : data_(std::int64_t(v)) {}
     Value(int v) : data_(std::int64_t(v)) {}
     Value(Decimal v) : data_(v) {}
     Value(double v) : data_(v) {}
