@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+class ConversionProgress;
+class DialogService;
+class StatusReporter;
+class Tobj_UpdateFB;
+
+// Where the scripts and logs are and how to log in to the databases.
+struct DatabaseStructureSettings {
+    QString sqlDir;   // folder of firma.met and the upgrade scripts
+    QString dumpDir;  // folder of the log Update_script_FN.txt
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+};
+
+// Outcome of an upgrade.
+struct UpgradeResult {
+    int version = 0;        // version the database holds afterwards
+    int errors = 0;         // statements that failed
+    int failedStep = -1;    // version whose step failed, -1 when none did
+    QString missingScript;  // upgrade script that was not found
+    bool refused = false;   // the database was in use and was not upgraded
+    bool complete() const { return errors == 0 && failedStep < 0 && missingScript.isEmpty() && !refused; }
+};
+
+// Structure versions of the system database and the firm databases: reads them, upgrades
+// an older database step by step with the scripts SYSTEM_n_n+1.MET and FIRMA_n_n+1.MET, and
+// creates a new firm database from firma.met. The data module forwards to it; it disconnects
+// its own connection to the file before an upgrade or creation and reconnects afterwards.
+class DatabaseStructure {
+public:
+    static constexpr int SystemVersionRequired = 10;
+    static constexpr int FirmVersionRequired = 91;
+
+    DatabaseStructure(DatabaseStructureSettings settings, DialogService& dialogs,
+                      ConversionProgress* progress = nullptr, StatusReporter* status = nullptr);
+
+    // The start-up screen reports at start, the main window once it exists.
+    void setStatusReporter(StatusReporter* status) { status_ = status; }
+
+    // The stored version: 0 when the key/value table is missing, -1 when it has no VERZE.
+    // A database that cannot be opened raises db::Error.
+    int SystemDatabaseVersion(const QString& file) const;
+    int FirmDatabaseVersion(const QString& file) const;
+
+    UpgradeResult CheckSystemDatabaseVersion(const QString& file);
+    UpgradeResult CheckFirmDatabaseVersion(const QString& file);
+    UpgradeResult UpgradeSystemDatabase(const QString& file, int from, int to);
+    UpgradeResult UpgradeFirmDatabase(const QString& file, int from, int to);
+
+    // Creates the firm database and runs firma.met on it; returns the number of failed
+    // statements. A file that cannot be created raises db::Error.
+    int CreateFirmDatabase(const QString& file);
+
+    // Installer step: creates the system database from system.met. Any failure raises
+    // db::Error and leaves no file behind; an existing file is never touched.
+    static void createSystemDatabase(const QString& path, const QString& sqlDir,
+                                     const QString& user, const QString& password);
+    // Creates a database from one script with the same all-or-nothing rule.
+    static void createDatabaseFromScript(const QString& path, const QString& scriptFile,
+                                         const QString& user, const QString& password);
+
+    static QString logFileName() { return QStringLiteral("Update_script_FN.txt"); }
+    // The script of that name in the folder; the name's case does not matter.
+    static QString findScript(const QString& dir, const QString& name);
+
+private:
+    struct Kind;
+    static const Kind& systemKind();
+    static const Kind& firmKind();
+
+    int readVersion(const QString& file, const Kind& kind) const;
+    UpgradeResult check(const QString& file, const Kind& kind);
+    UpgradeResult upgrade(const QString& file, int from, int to, const Kind& kind);
+    void runSteps(Tobj_UpdateFB& runner, int from, int to, const Kind& kind, UpgradeResult& r);
+    bool otherAttachments(Tobj_UpdateFB& runner) const;
+    void report(const QString& text);
+    void summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r);
+    QString logPath() const;
+
+    DatabaseStructureSettings settings_;
+    DialogService& dialogs_;
+    ConversionProgress* progress_;
+    StatusReporter* status_;
+};
