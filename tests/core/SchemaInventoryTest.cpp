@@ -1,8 +1,10 @@
+#include <QDate>
 #include <QHash>
 #include <QMap>
 
 #include <gtest/gtest.h>
 
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/TestDatabases.h"
@@ -358,6 +360,109 @@ TEST(SchemaInventory, SystemDatabaseHoldsEveryTableAndColumnWithItsType) {
 TEST(SchemaInventory, FirmDatabaseHoldsEveryTableAndColumnWithItsType) {
     TestDatabases dbs;
     expectInventory(dbs.firm(), kFirmTables);
+}
+
+QString scalar(db::Database& database, const QString& sql) {
+    db::Transaction tx(database, db::TxKind::Report);
+    db::Query q(database, tx);
+    q.setSql(sql);
+    q.execute();
+    return q.next() ? q.value(0).trimmed() : QStringLiteral("<no row>");
+}
+
+TEST(SchemaInventory, SystemScriptSeedsWhatTheFirstStartNeeds) {
+    TestDatabases dbs;
+    db::Database& s = dbs.system();
+    const QString year = QString::number(TestDatabases::year());
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT \"VALUE\" FROM SYSTEMINFO_S WHERE ID = 'VERZE'")), QStringLiteral("10"));
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT JMENO || '|' || SUPERVISOR || '|' || MUSI_ZMENIT || '|' || "
+                                       "COALESCE(HESLO, '') || '|' || FIRMA || '|' || OBDOBI FROM UZIVATEL WHERE ID = 'SUPER'")),
+              QStringLiteral("Supervisor|T|T||DEMO|") + year);
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM FIRMY WHERE ID = 'DEMO' AND MINOBDOBI <= :Y AND MAXOBDOBI >= :Y")
+                            .replace(QStringLiteral(":Y"), year)),
+              QStringLiteral("1"));
+    for (const char* group : {"MJ", "ZP_UHRADA", "DOPRAVA", "KOD_BANKY", "TYP_POLOZKY"}) {
+        EXPECT_NE(scalar(s, QStringLiteral("SELECT COUNT(*) FROM CISELNIK WHERE ID = '%1'").arg(QLatin1String(group))),
+                  QStringLiteral("0"))
+            << group;
+    }
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT HODNOTA FROM CISELNIK WHERE ID = 'KOD_BANKY' AND HODNOTA STARTING WITH '0800'")),
+              QStringLiteral("0800-Česká spořitelna, a.s."));
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT TYP FROM CISELNIK WHERE ID = 'TYP_POLOZKY' AND HODNOTA = 'Zboží'")),
+              QStringLiteral("Z"));
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT COUNT(*) FROM CISELNIK WHERE ID = 'ZP_UHRADA' AND "
+                                       "HODNOTA IN ('Hotově', 'Platební kartou', 'Převodem')")),
+              QStringLiteral("3"));
+}
+
+TEST(SchemaInventory, FirmScriptSeedsItsVersionAndTheDomesticVatRates) {
+    TestDatabases dbs;
+    db::Database& f = dbs.firm();
+    EXPECT_EQ(scalar(f, QStringLiteral("SELECT \"VALUE\" FROM SYSTEMINFO_F WHERE ID = 'VERZE'")), QStringLiteral("91"));
+    const auto ratesOn = [&](const char* day) {
+        return scalar(f, QStringLiteral("SELECT CAST(SAZBA1 AS INTEGER) || ';' || CAST(SAZBA2 AS INTEGER) || ';' || "
+                                        "CAST(SAZBA3 AS INTEGER) FROM SAZBY_DPH WHERE TYP_DPH = 'TUZ' AND DATUM1 <= '%1' "
+                                        "AND (DATUM2 IS NULL OR DATUM2 >= '%1')")
+                                 .arg(QLatin1String(day)));
+    };
+    EXPECT_EQ(ratesOn("2004-03-01"), QStringLiteral("5;22;0"));
+    EXPECT_EQ(ratesOn("2007-12-31"), QStringLiteral("5;19;0"));
+    EXPECT_EQ(ratesOn("2013-06-30"), QStringLiteral("15;21;0"));
+    EXPECT_EQ(ratesOn("2019-01-01"), QStringLiteral("15;21;10"));
+    EXPECT_EQ(ratesOn("2024-01-01"), QStringLiteral("12;21;0"));
+    EXPECT_EQ(ratesOn(QDate::currentDate().toString(Qt::ISODate).toLatin1().constData()), QStringLiteral("12;21;0"));
+    // Periods neither overlap nor leave a gap from 2004 on.
+    EXPECT_EQ(scalar(f, QStringLiteral("SELECT COUNT(*) FROM SAZBY_DPH A WHERE A.DATUM2 IS NOT NULL AND NOT EXISTS "
+                                       "(SELECT 1 FROM SAZBY_DPH B WHERE B.DATUM1 = A.DATUM2 + 1)")),
+              QStringLiteral("0"));
+}
+
+TEST(SchemaInventory, DatabaseAssignsTheKeysLeftToIt) {
+    TestDatabases dbs;
+    TestDatabases::exec(dbs.system(), {
+        QStringLiteral("INSERT INTO PSC (MESTO, PSC) VALUES ('Kolín', '280 02')"),
+        QStringLiteral("INSERT INTO FILTRY (ID_DATABAZE, NAZEV) VALUES ('ADR', 'Odběratelé')"),
+        QStringLiteral("INSERT INTO FILTRY (ID_DATABAZE, NAZEV) VALUES ('ADR', 'Dodavatelé')"),
+        QStringLiteral("INSERT INTO SESTAVY (AIC, NAZEV) VALUES (1, 'První')"),
+        QStringLiteral("INSERT INTO SESTAVY (AIC, NAZEV) VALUES (1, 'Dovezená se stejným AIC')"),
+    });
+    EXPECT_EQ(scalar(dbs.system(), QStringLiteral("SELECT COUNT(*) FROM PSC WHERE ID IS NOT NULL AND MESTO = 'Kolín'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(scalar(dbs.system(), QStringLiteral("SELECT LIST(CISLO) FROM FILTRY")), QStringLiteral("1,2"));
+    EXPECT_EQ(scalar(dbs.system(), QStringLiteral("SELECT AIC FROM SESTAVY WHERE NAZEV = 'Dovezená se stejným AIC'")),
+              QStringLiteral("2"));
+
+    TestDatabases::exec(dbs.firm(), {
+        QStringLiteral("INSERT INTO DENIK (CASTKA) VALUES (1)"),
+        QStringLiteral("INSERT INTO VYSLEDOVKA (TYP) VALUES ('PL')"),
+        QStringLiteral("INSERT INTO POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU) VALUES (1, 'KC', '000', 'PD', '0001')"),
+    });
+    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT COUNT(*) FROM DENIK WHERE AIC IS NOT NULL")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT COUNT(*) FROM VYSLEDOVKA WHERE AIC IS NOT NULL")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT COUNT(*) FROM POKLADNA WHERE AIC IS NOT NULL")), QStringLiteral("1"));
+}
+
+TEST(SchemaInventory, FirmDatabaseRefusesASecondDocumentWithTheSameNumber) {
+    TestDatabases dbs;
+    const QString insert = QStringLiteral(
+        "INSERT INTO DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, NAZEV) VALUES ('000', 'VFA', '00012', %1, 'Žluťoučký kůň')");
+    TestDatabases::exec(dbs.firm(), {insert.arg(2025)});
+    try {
+        TestDatabases::exec(dbs.firm(), {insert.arg(2026)});
+        ADD_FAILURE() << "a second VFA-00012 was accepted";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();
+    }
+    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT NAZEV FROM DOKLADY")), QStringLiteral("Žluťoučký kůň"));
+}
+
+TEST(SchemaInventory, UnitPricesKeepSixDecimals) {
+    TestDatabases dbs;
+    TestDatabases::exec(dbs.firm(), {QStringLiteral(
+        "INSERT INTO POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, ZAKL_CENA, JEDN_CENA) "
+        "VALUES ('000', 'VFA', '00001', 1, 12.345678, 0.000001)")});
+    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT ZAKL_CENA || ';' || JEDN_CENA FROM POHYB")),
+              QStringLiteral("12.345678;0.000001"));
 }
 
 }  // namespace
