@@ -1,0 +1,95 @@
+#include "ServerSetup.h"
+
+#include <QTextStream>
+
+#include "core/TSyI.h"
+#include "core/TZamek.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+QString env(const char* name) { return qEnvironmentVariable(name); }
+
+// Answers nothing: the child reports through its output.
+class SilentDialogs : public DialogService {
+public:
+    QStringList shown;
+    DialogButton message(DialogType, const QString& text, DialogButtons,
+                         DialogButton) override {
+        shown << text;
+        return DialogButton::Ok;
+    }
+};
+
+QString update(db::Database& conn, const QString& key, const QString& value) {
+    db::Transaction tx(conn, db::TxKind::Edit);
+    db::Query q(conn, tx);
+    q.setSql(QStringLiteral("update SYSTEMINFO_F set \"VALUE\" = :V where ID = :ID"));
+    q.setParam(QStringLiteral("V"), value);
+    q.setParam(QStringLiteral("ID"), key);
+    try {
+        q.execute();
+        tx.commit();
+        return QStringLiteral("ok");
+    } catch (const db::Error& e) {
+        return QStringLiteral("conflict %1 %2").arg(e.isUpdateConflict()).arg(e.gdsCode());
+    }
+}
+
+}  // namespace
+
+bool ServerSetup::available() { return !host().isEmpty(); }
+QString ServerSetup::host() { return env("VORKA_TEST_SERVER"); }
+QString ServerSetup::folder() {
+    const QString f = env("VORKA_TEST_SERVER_DIR");
+    return f.isEmpty() ? QStringLiteral("/tmp") : f;
+}
+
+db::ConnectParams ServerSetup::params(const QString& serverPath) {
+    db::ConnectParams p;
+    p.path = serverPath;
+    p.user = env("VORKA_TEST_USER");
+    p.password = env("VORKA_TEST_PASSWORD");
+    return p;
+}
+
+int runChild(const QStringList& args) {
+    // args: PATH COMMAND ARGS...
+    QTextStream out(stdout);
+    if (args.size() < 2) return 2;
+    db::Database conn;
+    conn.connect(ServerSetup::params(args.at(0)));
+    const QString cmd = args.at(1);
+    const QStringList a = args.mid(2);
+    SilentDialogs dialogs;
+    if (cmd == QLatin1String("take") || cmd == QLatin1String("test") ||
+        cmd == QLatin1String("takemany")) {
+        TZamek locks;
+        locks.SetDatabase(conn);
+        if (cmd == QLatin1String("take")) {
+            out << (locks.TakeLock(a.at(0), a.at(1), a.at(2).toInt()) ? "taken" : "refused");
+        } else if (cmd == QLatin1String("takemany")) {
+            int taken = 0;
+            for (int i = 0; i < a.at(1).toInt(); ++i)
+                taken += locks.TakeLock(a.at(0) + QString::number(i), a.at(2), 30) ? 1 : 0;
+            out << taken;
+        } else {
+            QString message;
+            out << (locks.TestLock(a.at(0), message) ? QStringLiteral("free") : message);
+        }
+    } else if (cmd == QLatin1String("inc")) {
+        TSyI syi(dialogs);
+        syi.SetDatabase(conn);
+        for (int i = 0; i < a.at(1).toInt(); ++i) syi.IncKey(a.at(0));
+        out << (dialogs.shown.isEmpty() ? QStringLiteral("done") : dialogs.shown.join(QLatin1Char('|')));
+    } else if (cmd == QLatin1String("update")) {
+        out << update(conn, a.at(0), a.at(1));
+    } else {
+        return 2;
+    }
+    out << Qt::endl;
+    return 0;
+}

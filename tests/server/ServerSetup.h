@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/Database.h"
+
+// Where the several-workstations tests find their Firebird server, from the environment
+// that scripts/test-server sets: VORKA_TEST_SERVER (host), VORKA_TEST_USER,
+// VORKA_TEST_PASSWORD and VORKA_TEST_SERVER_DIR (a folder the server may write).
+struct ServerSetup {
+    static bool available();
+    static QString host();
+    static QString folder();
+    // Connection to "host:file" as the test user.
+    static db::ConnectParams params(const QString& serverPath);
+};
+
+// The other workstation: this test program started again as a child process.
+// Commands (each prints one result line):
+//   take ID USER SECONDS   -> "taken" or "refused"
+//   takemany PREFIX N USER -> number of the N locks PREFIX0..PREFIXn-1 this process took
+//   test ID                -> "free" or the lock message
+//   inc KEY N              -> "done" after N increments of the key through TSyI
+//   update KEY VALUE       -> "ok" or "conflict <isUpdateConflict> <gds code>"
+int runChild(const QStringList& args);

@@ -1,0 +1,166 @@
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ServerSetup.h"
+#include "core/TSyI.h"
+#include "core/TZamek.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/RecordingDialogService.h"
+#include "support/ScriptDb.h"
+
+// Several programs on one firm database through a Firebird server: each workstation is a
+// process of its own with its own attachment.
+namespace {
+
+const QString kAnna = QStringLiteral("ANNA 1A2B - 3C4D");
+const QString kBeda = QStringLiteral("BEDA 5E6F - 7A8B");
+
+class SeveralWorkstations : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!ServerSetup::available()) return;
+        path_ = ServerSetup::host() + QLatin1Char(':') + ServerSetup::folder() +
+                QStringLiteral("/firm-%1.fdb").arg(QCoreApplication::applicationPid());
+        firm_ = std::make_unique<db::Database>();
+        firm_->create(ServerSetup::params(path_));
+        ScriptDb::build(*firm_, ScriptDb::Firm);
+    }
+    static void TearDownTestSuite() {
+        if (firm_) firm_->drop();
+        firm_.reset();
+    }
+    void SetUp() override {
+        if (!ServerSetup::available()) GTEST_SKIP() << "VORKA_TEST_SERVER not set";
+        exec(QStringLiteral("delete from ZAMEK"));
+        exec(QStringLiteral("delete from SYSTEMINFO_F"));
+        locks_.SetDatabase(*firm_);
+        syi_.SetDatabase(*firm_);
+    }
+
+    static void exec(const QString& sql) {
+        db::Transaction tx(*firm_);
+        db::Query q(*firm_, tx);
+        q.setSql(sql);
+        q.execute();
+        tx.commit();
+    }
+    static QString value(const QString& key) {
+        db::Transaction tx(*firm_, db::TxKind::ReadList);
+        db::Query q(*firm_, tx);
+        q.setSql(QStringLiteral("select \"VALUE\" from SYSTEMINFO_F where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), key);
+        q.execute();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    // Starts the other workstation's process.
+    static std::unique_ptr<QProcess> start(const QStringList& command) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QCoreApplication::applicationFilePath());
+        p->setArguments(QStringList{QStringLiteral("--child"), path_} + command);
+        p->start();
+        return p;
+    }
+    static QString result(QProcess& p) {
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    static QString other(const QStringList& command) { return result(*start(command)); }
+
+    static inline QString path_;
+    static inline std::unique_ptr<db::Database> firm_;
+    RecordingDialogService dialogs_;
+    TZamek locks_;
+    TSyI syi_{dialogs_};
+};
+
+TEST_F(SeveralWorkstations, LockIsRefusedToTheOtherWithTheHoldersName) {
+    const QString id = QStringLiteral("001") + QChar(0xF7) + QStringLiteral("VFA") +
+                       QChar(0xF7) + QStringLiteral("26001");
+    ASSERT_TRUE(locks_.TakeLock(id, kAnna, 30));
+    const QString message = other({QStringLiteral("test"), id});
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Uživatel ") + kAnna + QStringLiteral(" platnost do : ")))
+        << message.toStdString();
+    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}), QStringLiteral("refused"));
+    EXPECT_TRUE(locks_.ReleaseLock(id));
+    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}), QStringLiteral("taken"));
+}
+
+TEST_F(SeveralWorkstations, ExpiredLockIsTakenOver) {
+    const QString id = QStringLiteral("expired");
+    ASSERT_TRUE(locks_.TakeLock(id, kAnna, -1));  // ran out a second ago
+    EXPECT_EQ(other({QStringLiteral("test"), id}), QStringLiteral("free"));
+    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}), QStringLiteral("taken"));
+    // The first holder's late renewal and release leave the new holder's lock alone.
+    EXPECT_FALSE(locks_.RenewLock(id, 30));
+    EXPECT_FALSE(locks_.ReleaseLock(id));
+    QString message;
+    EXPECT_FALSE(locks_.TestLock(id, message));
+    EXPECT_TRUE(message.contains(kBeda));
+}
+
+TEST_F(SeveralWorkstations, SimultaneousTakersExactlyOneWinsEachLock) {
+    constexpr int kLocks = 30;
+    auto a = start({QStringLiteral("takemany"), QStringLiteral("DOC"), QString::number(kLocks), kAnna});
+    auto b = start({QStringLiteral("takemany"), QStringLiteral("DOC"), QString::number(kLocks), kBeda});
+    EXPECT_EQ(result(*a).toInt() + result(*b).toInt(), kLocks);
+}
+
+TEST_F(SeveralWorkstations, ChangeCounterMovedByOneIsSeenByTheOther) {
+    EXPECT_EQ(syi_.GetValue(QStringLiteral("ADR"), QStringLiteral("-1")), QStringLiteral("-1"));
+    syi_.SetValue(QStringLiteral("ADR"), QStringLiteral("0"));
+    EXPECT_EQ(other({QStringLiteral("inc"), QStringLiteral("ADR"), QStringLiteral("1")}), QStringLiteral("done"));
+    EXPECT_EQ(syi_.GetValue(QStringLiteral("ADR"), QStringLiteral("0")), QStringLiteral("1"));
+}
+
+TEST_F(SeveralWorkstations, SimultaneousIncrementsAllCount) {
+    constexpr int kEach = 40;
+    auto a = start({QStringLiteral("inc"), QStringLiteral("VFA"), QString::number(kEach)});
+    auto b = start({QStringLiteral("inc"), QStringLiteral("VFA"), QString::number(kEach)});
+    for (int i = 0; i < kEach; ++i) syi_.IncKey(QStringLiteral("VFA"));
+    EXPECT_EQ(result(*a), QStringLiteral("done"));
+    EXPECT_EQ(result(*b), QStringLiteral("done"));
+    EXPECT_EQ(value(QStringLiteral("vfa")), QString::number(3 * kEach));
+    EXPECT_TRUE(dialogs_.texts().isEmpty());
+}
+
+TEST_F(SeveralWorkstations, NoWaitUpdateConflictReachesTheCallerWithItsCode) {
+    exec(QStringLiteral("insert into SYSTEMINFO_F (ID, \"VALUE\") values ('shared', 'a')"));
+    db::Transaction tx(*firm_, db::TxKind::Edit);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("update SYSTEMINFO_F set \"VALUE\" = 'mine' where ID = 'shared'"));
+    q.execute();  // the row stays locked until this transaction ends
+
+    const QStringList answer =
+        other({QStringLiteral("update"), QStringLiteral("shared"), QStringLiteral("theirs")})
+            .split(QLatin1Char(' '));
+    ASSERT_EQ(answer.size(), 3) << answer.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(answer.at(0), QStringLiteral("conflict"));
+    EXPECT_EQ(answer.at(1), QStringLiteral("1"));
+    EXPECT_NE(answer.at(2).toLong(), 0);
+
+    // The same through a second attachment in this process.
+    db::Database second;
+    second.connect(firm_->params());
+    db::Transaction tx2(second, db::TxKind::Edit);
+    db::Query q2(second, tx2);
+    q2.setSql(QStringLiteral("update SYSTEMINFO_F set \"VALUE\" = 'theirs' where ID = 'shared'"));
+    try {
+        q2.execute();
+        ADD_FAILURE() << "no conflict";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUpdateConflict());
+        EXPECT_NE(e.gdsCode(), 0);
+    }
+    tx2.rollback();
+    tx.commit();
+    EXPECT_EQ(value(QStringLiteral("shared")), QStringLiteral("mine"));
+}
+
+}  // namespace
