@@ -1,6 +1,82 @@
 #include <QApplication>
+#include <QLocale>
+
+#include <memory>
+
+#include "books_double/Tdm_vysledovkarozvaha.h"
+#include "core/StartupSequence.h"
+#include "core/TDM1.h"
+#include "core/ui/TFStartupScreen.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/ui/MessageBoxDialogService.h"
+#include "registers/Tdm2.h"
+#include "shell/Tdm_ciselnik.h"
+#include "shell/ui/TFmain.h"
+#include "stock/Tdm_oldcenik.h"
+#include "vat/TDm_kontrolnihlaseni.h"
+
+namespace {
+
+// The data modules that live for the whole run, created in this order after TDM1.
+struct DataModules {
+    Tdm2 dm2;
+    Tdm_ciselnik ciselnik;
+    Tdm_oldcenik oldcenik;
+    TDm_kontrolnihlaseni kontrolnihlaseni;
+    Tdm_vysledovkarozvaha vysledovkarozvaha;
+};
+
+void farewell() {
+    TFStartupScreen screen;
+    screen.show();
+    StartupSequence::farewell(screen);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(DialogService::applicationTitle());
+    // Decimal comma and Czech names; dates are shown d.M.yyyy by the program's own helpers.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+
+    MessageBoxDialogService dialogs;
+    DialogService::setInstance(&dialogs);
+
+    auto dm1 = std::make_unique<TDM1>();
+    DM1 = dm1.get();
+    auto screen = std::make_unique<TFStartupScreen>();
+    screen->show();
+    StartupSequence startup(*dm1, *screen, dialogs);
+    startup.appendLine(QStringLiteral("Start aplikace"));
+    startup.run(QCoreApplication::applicationDirPath());
+    screen->Ukoncit = startup.Ukoncit();
+    auto modules = std::make_unique<DataModules>();
+    startup.appendLine(QStringLiteral("Inicializace DM1"));
+
+    std::unique_ptr<TFmain> fmain;
+    if (!startup.Ukoncit()) {
+        startup.appendLine(QStringLiteral("Inicializace TMain"));
+        fmain = std::make_unique<TFmain>(&startup);
+        Fmain = fmain.get();
+        startup.appendLine(
+            QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
+        startup.appendLine(QStringLiteral("Inicializace dokončena"));
+        startup.writeLog();
+    }
+    screen.reset();
+
+    int rc = 0;
+    if (fmain) {
+        fmain->show();
+        rc = app.exec();
+        Fmain = nullptr;
+        fmain.reset();
+    }
+    modules.reset();
+    if (!startup.Ukoncit()) farewell();
+    DM1 = nullptr;
+    dm1.reset();
+    DialogService::setInstance(nullptr);
+    return rc;
 }

@@ -1,0 +1,84 @@
+// Lays out the self-contained program folder, as an installer would: the executable, SQL/,
+// PTS/, Splash/, Data/ and DUMP/, and a system database created from the SQL scripts when
+// the folder has none yet.
+// Usage: vorka-install <source-root> <program-folder>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include "core/DatabaseStructure.h"
+#include "core/IniSettings.h"
+#include "core/ProgramPaths.h"
+#include "core/ProgramState.h"
+#include "platform/db/Error.h"
+
+namespace {
+
+bool copyFile(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
+    return QFile::copy(from, to);
+}
+
+// Copies the folder's files (and subfolders) over the target's; other files there stay.
+bool copyFolder(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to)) return false;
+    const QDir source(from);
+    bool ok = true;
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + u'/' + source.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        ok = copyFile(file, target) && ok;
+    }
+    return ok;
+}
+
+void fail(const QString& text) { std::fprintf(stderr, "vorka-install: %s\n", qPrintable(text)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        fail(QStringLiteral("usage: vorka-install <source-root> <program-folder>"));
+        return 2;
+    }
+    const QString root = QDir(args[1]).absolutePath();
+    const QString dist = QDir(args[2]).absolutePath();
+    if (!QDir().mkpath(dist)) {
+        fail(QStringLiteral("cannot create ") + dist);
+        return 1;
+    }
+
+    bool ok = copyFile(QStringLiteral(VORKA_EXECUTABLE), dist + QStringLiteral("/vorka"));
+    ok = copyFolder(root + QStringLiteral("/sql"), dist + QStringLiteral("/SQL")) && ok;
+    ok = copyFolder(root + QStringLiteral("/data/PTS"), dist + QStringLiteral("/PTS")) && ok;
+    ok = copyFolder(root + QStringLiteral("/data/Splash"), dist + QStringLiteral("/Splash")) && ok;
+    if (!ok) {
+        fail(QStringLiteral("cannot copy the program files into ") + dist);
+        return 1;
+    }
+
+    // The same settings the program reads: data folder, database user and password.
+    InitProgramPaths(dist);
+    ReadIni(IniPart::Data);
+    QDir().mkpath(dist + QStringLiteral("/Data"));
+    const QString systemDb = Akt_program.datadir + QStringLiteral("System_data.gdb");
+    if (QFileInfo::exists(systemDb)) return 0;
+    try {
+        DatabaseStructure::createSystemDatabase(systemDb, dist + QStringLiteral("/SQL"),
+                                                Akt_program.dbuser, Akt_program.dbpassword);
+    } catch (const db::Error& e) {
+        fail(QStringLiteral("cannot create ") + systemDb + QStringLiteral(": ") + e.message());
+        return 1;
+    }
+    std::printf("vorka-install: created %s\n", qPrintable(systemDb));
+    return 0;
+}

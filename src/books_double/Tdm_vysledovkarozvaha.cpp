@@ -1,0 +1,3 @@
+#include "books_double/Tdm_vysledovkarozvaha.h"
+
+Tdm_vysledovkarozvaha::Tdm_vysledovkarozvaha() = default;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/decimal/Decimal.h"
+
+// A small INI file in the Windows-1250 code page, as the program's settings files are kept.
+// Section and key names compare without regard to case. A missing or unreadable file reads
+// as empty, so every value falls back to its default. Values are trimmed on reading; a value
+// in double quotes keeps its inner blanks (the writer quotes values with outer blanks).
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return path_; }
+
+    bool hasKey(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    // A value that is not a whole number gives the default.
+    int readInteger(const QString& section, const QString& key, int def) const;
+    // Stored as 1 and 0; any other whole number but 0 reads as true.
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    // Decimal comma (a dot is accepted too); a value that is not a number gives the default.
+    Decimal readDecimal(const QString& section, const QString& key, Decimal def) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void writeDecimal(const QString& section, const QString& key, Decimal value);
+
+    // Writes the whole file in Windows-1250; false when it cannot be written.
+    bool save() const;
+
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
+
+    void load();
+    const Section* findSection(const QString& name) const;
+    Section& sectionFor(const QString& name);
+    const Entry* findEntry(const QString& section, const QString& key) const;
+
+    QString path_;
+    QList<Section> sections_;
+};

@@ -1,0 +1,3 @@
+#include "stock/Tdm_oldcenik.h"
+
+Tdm_oldcenik::Tdm_oldcenik() = default;

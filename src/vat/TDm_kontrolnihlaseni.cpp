@@ -1,0 +1,3 @@
+#include "vat/TDm_kontrolnihlaseni.h"
+
+TDm_kontrolnihlaseni::TDm_kontrolnihlaseni() = default;
