@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,6 +173,28 @@ TEST_F(DatabaseStructureTest, SecondUpgradeOfTheSameDatabaseIsRefusedWhileTheFir
                                          QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
                                                         "databáze nyní nelze provést. Zkuste to prosím později.")));
     EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
+}
+
+TEST_F(DatabaseStructureTest, UpgradeIsRefusedWhileAnotherProgramHoldsTheDatabase) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 90);
+    writeStep(QStringLiteral("FIRMA_"), 90);
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty()) GTEST_SKIP() << "isql-fb is not installed";
+    QProcess other;
+    other.start(isql, {QStringLiteral("-u"), TestDatabases::user(), file});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("SELECT 'ATTACHED' FROM RDB$DATABASE;\n");
+    while (!other.readAllStandardOutput().contains("ATTACHED")) ASSERT_TRUE(other.waitForReadyRead(5000));
+
+    const UpgradeResult r = structure().UpgradeFirmDatabase(file, 90, 91);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.version, 90);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("FIRMA: databázi ")));
+
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(5000));
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 90);
 }
 
 TEST_F(DatabaseStructureTest, CurrentFirmDatabaseIsLeftAlone) {
