@@ -1,0 +1,327 @@
+#include "shell/ListModel.h"
+
+#include <algorithm>
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+
+ListModel::ListModel(db::Database& database, QObject* parent)
+    : QAbstractTableModel(parent), db_(database), tx_(database, db::TxKind::ReadList) {}
+
+ListModel::~ListModel() {
+    try {
+        forward_.reset();
+        backward_.reset();
+        if (tx_.isActive()) tx_.commit();
+    } catch (...) {
+    }
+}
+
+void ListModel::setQuery(const QString& select, const QStringList& keyFields) {
+    select_ = select;
+    keyFields_ = keyFields;
+}
+
+void ListModel::setColumns(const QStringList& fields) { shownFields_ = fields; }
+
+void ListModel::reset() {
+    forward_.reset();
+    backward_.reset();
+    // A fresh transaction context: the reopened list sees every commit made so far.
+    if (tx_.isActive()) tx_.commit();
+    rows_.clear();
+    forwardDone_ = backwardDone_ = true;
+    current_ = 0;
+    lastError_.clear();
+}
+
+void ListModel::close() {
+    startReset();
+    reset();
+    open_ = false;
+    fieldNames_.clear();
+    columns_.clear();
+    finishReset();
+}
+
+void ListModel::readFields(const db::Query& q) {
+    fieldNames_.clear();
+    for (const db::FieldInfo& f : q.fields()) fieldNames_ << f.name.toUpper();
+    columns_.clear();
+    if (shownFields_.isEmpty()) {
+        for (int i = 0; i < fieldNames_.size(); ++i) columns_ << i;
+    } else {
+        for (const QString& f : shownFields_) {
+            const int i = fieldIndex(f);
+            if (i >= 0 && !columns_.contains(i)) columns_ << i;
+        }
+    }
+}
+
+QStringList ListModel::checkedFields(const QStringList& fields) const {
+    QStringList out;
+    for (const QString& f : fields)
+        if (fieldIndex(f) >= 0) out << db::Database::quote(f.trimmed().toUpper());
+    return out;
+}
+
+void ListModel::bind(db::Query& q, const QVector<db::Value>& params) const {
+    for (int i = 0; i < params.size(); ++i) {
+        const QString name = QStringLiteral("K%1").arg(i);
+        if (q.hasParam(name)) q.setParam(name, params[i]);
+    }
+}
+
+void ListModel::startForward(const QString& sql, const QVector<db::Value>& params) {
+    forward_ = std::make_unique<db::Query>(db_, tx_);
+    forward_->setSql(sql);
+    bind(*forward_, params);
+    forward_->execute();
+    forwardDone_ = false;
+}
+
+void ListModel::startBackward(const QString& sql, const QVector<db::Value>& params) {
+    backward_ = std::make_unique<db::Query>(db_, tx_);
+    backward_->setSql(sql);
+    bind(*backward_, params);
+    backward_->execute();
+    backwardDone_ = false;
+}
+
+std::vector<ListModel::Row> ListModel::readBatch(db::Query& q, int limit) {
+    std::vector<Row> batch;
+    batch.reserve(size_t(limit));
+    const int n = q.fieldCount();
+    while (int(batch.size()) < limit && q.next()) {
+        Row r(n);
+        for (int i = 0; i < n; ++i) r[i] = q.value(i);
+        batch.push_back(std::move(r));
+    }
+    return batch;
+}
+
+void ListModel::open() {
+    startReset();
+    try {
+        reset();
+        // The fields first, so the order's tie-breakers are checked against them.
+        order_ = ListOrder::parse(select_);
+        {
+            db::Query probe(db_, tx_);
+            probe.setSql(order_.head());
+            probe.prepare();
+            readFields(probe);
+        }
+        QStringList ties;
+        for (const QString& k : keyFields_)
+            if (fieldIndex(k) >= 0) ties << k.trimmed().toUpper();
+        order_.addTieBreakers(ties);
+        startForward(order_.keyset() ? order_.sql() : select_, {});
+        readFields(*forward_);
+        for (Row& r : readBatch(*forward_, kBatch)) rows_.push_back(std::move(r));
+        forwardDone_ = !forward_->isOpen();
+        open_ = true;
+    } catch (...) {
+        reset();
+        open_ = false;
+        finishReset();
+        throw;
+    }
+    finishReset();
+}
+
+void ListModel::openAtEnd() {
+    open();
+    if (forwardDone_ || !order_.keyset()) return;
+    startReset();
+    try {
+        reset();
+        startBackward(order_.reversedSql(), {});
+        for (Row& r : readBatch(*backward_, kBatch)) rows_.push_front(std::move(r));
+        backwardDone_ = !backward_->isOpen();
+        current_ = int(rows_.size()) - 1;
+    } catch (...) {
+        finishReset();
+        throw;
+    }
+    finishReset();
+}
+
+QVector<db::Value> ListModel::sortValues(const Row& row) const {
+    QVector<db::Value> out;
+    for (const QString& c : order_.columns()) out << row.value(fieldIndex(c));
+    return out;
+}
+
+bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& values) {
+    if (!open_) open();
+    const QStringList checked = checkedFields(fields);
+    if (checked.isEmpty() || checked.size() != fields.size()) return false;
+    bool keyset = order_.keyset();
+    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
+    if (!keyset) return scanFor(fields, values);
+
+    // The row's own sort values, then the list read from it forward and backward.
+    Row target;
+    {
+        db::Query q(db_, tx_);
+        q.setSql(order_.whereEqualSql(checked, values));
+        bind(q, values);
+        q.execute();
+        std::vector<Row> found = readBatch(q, 1);
+        q.close();
+        if (found.empty()) return false;
+        target = found.front();
+    }
+    const QVector<db::Value> sort = sortValues(target);
+    startReset();
+    try {
+        reset();
+        startForward(order_.fromSql(sort, true), sort);
+        for (Row& r : readBatch(*forward_, kBatch)) rows_.push_back(std::move(r));
+        forwardDone_ = !forward_->isOpen();
+        startBackward(order_.beforeSql(sort), sort);
+        std::vector<Row> before = readBatch(*backward_, kBatch);
+        backwardDone_ = !backward_->isOpen();
+        current_ = int(before.size());
+        for (Row& r : before) rows_.push_front(std::move(r));
+    } catch (...) {
+        finishReset();
+        throw;
+    }
+    finishReset();
+    return true;
+}
+
+// Without a keyset order the row is looked for by reading forward, up to kScanLimit rows.
+bool ListModel::scanFor(const QStringList& fields, const QVector<db::Value>& values) {
+    QVector<int> idx;
+    for (const QString& f : fields) idx << fieldIndex(f);
+    for (int row = 0; row < kScanLimit; ++row) {
+        if (row >= int(rows_.size())) {
+            if (!canFetchMore()) break;
+            fetchMore();
+            if (row >= int(rows_.size())) break;
+        }
+        bool match = true;
+        for (int i = 0; i < idx.size() && match; ++i)
+            match = db::compare(rows_[size_t(row)][idx[i]], values.value(i)) == 0;
+        if (match) {
+            current_ = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Views and testers that ask for rows from inside a change signal get them after it.
+void ListModel::startReset() {
+    inChange_ = true;
+    beginResetModel();
+}
+
+void ListModel::finishReset() {
+    endResetModel();
+    inChange_ = false;
+}
+
+bool ListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && open_ && !forwardDone_ && !inChange_;
+}
+
+void ListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    try {
+        std::vector<Row> batch = readBatch(*forward_, kBatch);
+        forwardDone_ = !forward_->isOpen();
+        if (batch.empty()) return;
+        const int first = int(rows_.size());
+        inChange_ = true;
+        beginInsertRows({}, first, first + int(batch.size()) - 1);
+        for (Row& r : batch) rows_.push_back(std::move(r));
+        endInsertRows();
+        inChange_ = false;
+    } catch (const db::Error& e) {
+        forwardDone_ = true;
+        lastError_ = e.message();
+        Q_EMIT fetchFailed(lastError_);
+    }
+}
+
+bool ListModel::canFetchEarlier() const { return open_ && !backwardDone_ && !inChange_; }
+
+void ListModel::fetchEarlier() {
+    if (!canFetchEarlier()) return;
+    try {
+        std::vector<Row> batch = readBatch(*backward_, kBatch);
+        backwardDone_ = !backward_->isOpen();
+        if (batch.empty()) return;
+        beginInsertRows({}, 0, int(batch.size()) - 1);
+        for (Row& r : batch) rows_.push_front(std::move(r));
+        current_ += int(batch.size());
+        inChange_ = true;
+        endInsertRows();
+        inChange_ = false;
+    } catch (const db::Error& e) {
+        backwardDone_ = true;
+        lastError_ = e.message();
+        Q_EMIT fetchFailed(lastError_);
+    }
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= columns_.size())
+        return {};
+    const db::Value& v = rows_[size_t(index.row())].at(columns_[index.column()]);
+    switch (role) {
+        case Qt::DisplayRole: return v.trimmed();
+        case Qt::TextAlignmentRole:
+            if (v.holds<std::int64_t>() || v.holds<Decimal>() || v.holds<double>() ||
+                v.holds<QDate>())
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default: return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= columns_.size()) return {};
+    return fieldNames_.at(columns_[section]);
+}
+
+int ListModel::fieldIndex(const QString& name) const {
+    return int(fieldNames_.indexOf(name.trimmed().toUpper()));
+}
+
+QString ListModel::columnField(int column) const {
+    return column >= 0 && column < columns_.size() ? fieldNames_.at(columns_[column]) : QString();
+}
+
+int ListModel::columnOfField(const QString& name) const {
+    return int(columns_.indexOf(fieldIndex(name)));
+}
+
+db::Value ListModel::value(int row, int field) const {
+    if (row < 0 || row >= int(rows_.size())) return {};
+    return rows_[size_t(row)].value(field);
+}
+
+db::Value ListModel::value(int row, const QString& field) const {
+    return value(row, fieldIndex(field));
+}
+
+QVector<db::Value> ListModel::values(int row, const QStringList& fields) const {
+    QVector<db::Value> out;
+    for (const QString& f : fields) out << value(row, f);
+    return out;
+}

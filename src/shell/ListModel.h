@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <deque>
+#include <memory>
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/ListOrder.h"
+
+namespace db {
+class Database;
+}
+
+// The rows of a list window, read in batches as the grid scrolls over an open cursor in a
+// read-only read-committed transaction (it sees other users' commits when reopened and
+// never blocks them). The model holds a window of consecutive rows of the list's order:
+// it grows at the bottom through fetchMore and at the top through fetchEarlier, so going
+// to a row near the end of a large table reads only the rows around it.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kBatch = 200;
+    // Rows read at most when a row is looked for in a list whose order has no keyset form.
+    static constexpr int kScanLimit = 5000;
+
+    explicit ListModel(db::Database& database, QObject* parent = nullptr);
+    ~ListModel() override;
+
+    // The select and the fields that identify a row (appended to the order as tie-breakers).
+    void setQuery(const QString& select, const QStringList& keyFields);
+    const QString& select() const { return select_; }
+    // The fields shown as columns, in order; fields the query lacks are left out.
+    // Empty: every field of the query.
+    void setColumns(const QStringList& fields);
+
+    // Opens the list at its first row. Database errors are thrown.
+    void open();
+    // Opens the list at its last rows.
+    void openAtEnd();
+    // Opens the list around the row whose fields have the values; the row's index is then
+    // currentRow(). False (and the list at its first row) when there is no such row.
+    bool locate(const QStringList& fields, const QVector<db::Value>& values);
+    void close();
+    bool isOpen() const { return open_; }
+    // The row that open, openAtEnd or locate chose (0, the last row or the located row).
+    int currentRow() const { return current_; }
+
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+    bool canFetchEarlier() const;
+    void fetchEarlier();
+    bool atStart() const { return !open_ || backwardDone_; }
+    bool atEnd() const { return !open_ || forwardDone_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    QStringList fieldNames() const { return fieldNames_; }  // of the query, upper case
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    int fieldIndex(const QString& name) const;
+    QString columnField(int column) const;
+    int columnOfField(const QString& name) const;  // -1 when not shown
+    db::Value value(int row, const QString& field) const;
+    db::Value value(int row, int fieldIndex) const;
+    // The values of several fields of a row; fields the query lacks give NULL.
+    QVector<db::Value> values(int row, const QStringList& fields) const;
+
+    db::Transaction& transaction() { return tx_; }
+    QString lastError() const { return lastError_; }
+
+Q_SIGNALS:
+    // A batch could not be read; the list stops growing in that direction.
+    void fetchFailed(const QString& message);
+
+private:
+    using Row = QVector<db::Value>;
+    void reset();
+    void startReset();
+    void finishReset();
+    void startForward(const QString& sql, const QVector<db::Value>& params);
+    void startBackward(const QString& sql, const QVector<db::Value>& params);
+    void readFields(const db::Query& q);
+    std::vector<Row> readBatch(db::Query& q, int limit);
+    QVector<db::Value> sortValues(const Row& row) const;
+    bool scanFor(const QStringList& fields, const QVector<db::Value>& values);
+    QStringList checkedFields(const QStringList& fields) const;
+    void bind(db::Query& q, const QVector<db::Value>& params) const;
+
+    db::Database& db_;
+    db::Transaction tx_;
+    std::unique_ptr<db::Query> forward_;
+    std::unique_ptr<db::Query> backward_;
+    QString select_;
+    QStringList keyFields_;
+    QStringList shownFields_;
+    ListOrder order_;
+    QStringList fieldNames_;
+    QVector<int> columns_;  // field index per shown column
+    std::deque<Row> rows_;
+    bool open_ = false;
+    bool inChange_ = false;  // between the begin and end of a reset or an insert
+    bool forwardDone_ = true;
+    bool backwardDone_ = true;
+    int current_ = 0;
+    QString lastError_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "platform/db/Value.h"
+
+// The ORDER BY of a list's select, taken apart so that the list can be read from any row
+// onward (or backward) with a keyset condition instead of reading every row before it.
+class ListOrder {
+public:
+    struct Item {
+        QString column;  // as written (quoted identifiers keep their quotes)
+        bool desc = false;
+        bool nullsFirst = true;  // Firebird puts NULL first in ascending order
+    };
+
+    // Splits a select into its text before the top-level ORDER BY and the sort items.
+    // keyset() is false when an item is not a plain column (an expression or a position):
+    // such a list can only be read forward from its first row.
+    static ListOrder parse(const QString& select);
+
+    const QString& head() const { return head_; }
+    const QVector<Item>& items() const { return items_; }
+    bool keyset() const { return keyset_; }
+    QStringList columns() const;  // bare upper-case names of the sort items
+
+    // Appends the fields not yet sorted by (a unique key), so every row has its own place.
+    void addTieBreakers(const QStringList& fields);
+
+    // The select in its order, in reverse order, or limited to the rows at or after
+    // (before) a row whose sort values are given, one value per item. The values are bound
+    // as :K0, :K1, ...
+    QString sql() const;
+    QString reversedSql() const;
+    QString fromSql(const QVector<db::Value>& values, bool inclusive) const;
+    QString beforeSql(const QVector<db::Value>& values) const;
+    // A select of the rows whose fields equal the values (bound as :K0.., NULL as IS NULL).
+    QString whereEqualSql(const QStringList& fields, const QVector<db::Value>& values) const;
+
+private:
+    QString orderBy(bool reversed) const;
+    QString afterCondition(const QVector<db::Value>& values, bool reversed, bool inclusive) const;
+    QString withCondition(const QString& condition) const;
+
+    QString head_;
+    QVector<Item> items_;
+    bool keyset_ = true;
+    bool headHasWhere_ = false;
+    bool wrap_ = false;  // GROUP BY, UNION, ...: conditions go around a derived table
+};

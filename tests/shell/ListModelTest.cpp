@@ -1,0 +1,136 @@
+#include "shell/ListModel.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/TempDb.h"
+
+namespace {
+
+constexpr int kRows = 1000;
+
+// A table whose sort columns repeat and hold NULLs, so the order needs its tie-breaker
+// and the keyset conditions meet NULLs on both sides.
+class ListModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.exec({"create table T (ID integer not null primary key, GRP varchar(3), "
+                "NAME varchar(20), AMOUNT numeric(18,2))"});
+        db::Transaction tx(t.db);
+        db::Query q(t.db, tx);
+        q.setSql(QStringLiteral("insert into T values (:ID, :GRP, :NAME, :AMOUNT)"));
+        for (int i = 0; i < kRows; ++i) {
+            q.setParam(QStringLiteral("ID"), i);
+            q.setParam(QStringLiteral("GRP"), i % 7 == 0 ? db::Value() : db::Value(QString::number(i % 5)));
+            q.setParam(QStringLiteral("NAME"), i % 11 == 0 ? db::Value() : db::Value(QStringLiteral("N%1").arg(i % 13)));
+            q.setParam(QStringLiteral("AMOUNT"), db::Value(Decimal::fromScaled(i * 100 + 25, 2)));
+            q.execute();
+        }
+        tx.commit();
+    }
+
+    // Every ID in the order the database gives for the same sort.
+    QVector<qint64> expectedIds(const QString& order) {
+        db::Transaction tx(t.db);
+        db::Query q(t.db, tx);
+        q.setSql(QStringLiteral("select ID from T order by ") + order);
+        q.execute();
+        QVector<qint64> ids;
+        while (q.next()) ids << q.value(0).toInt();
+        return ids;
+    }
+
+    static QVector<qint64> ids(const ListModel& m) {
+        QVector<qint64> out;
+        for (int r = 0; r < m.rowCount(); ++r) out << m.value(r, QStringLiteral("ID")).toInt();
+        return out;
+    }
+
+    TempDb t;
+};
+
+TEST_F(ListModelTest, ReadsInBatchesAndGrowsBothWaysInTheListsOrder) {
+    const QString order = QStringLiteral("GRP desc, NAME nulls last, ID asc nulls first");
+    const QVector<qint64> all = expectedIds(order);
+    ListModel m(t.db);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setQuery(QStringLiteral("select * from T order by GRP desc, NAME nulls last"), {QStringLiteral("ID")});
+    m.setColumns({QStringLiteral("name"), QStringLiteral("ID"), QStringLiteral("NOPE")});
+    m.open();
+    EXPECT_EQ(m.rowCount(), ListModel::kBatch);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("NAME"));
+    EXPECT_TRUE(m.atStart());
+    ASSERT_TRUE(m.canFetchMore());
+    m.fetchMore();
+    EXPECT_EQ(m.rowCount(), 2 * ListModel::kBatch);
+    EXPECT_EQ(ids(m), all.mid(0, 2 * ListModel::kBatch));
+
+    // A row near the end: only the rows around it are read, and the window extends to the
+    // whole list in both directions without a gap or a repeated row.
+    const qint64 target = all[kRows - 30];
+    ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(target)}));
+    EXPECT_EQ(m.value(m.currentRow(), QStringLiteral("ID")).toInt(), target);
+    EXPECT_LE(m.rowCount(), 2 * ListModel::kBatch);
+    EXPECT_TRUE(m.atEnd());
+    while (m.canFetchEarlier()) m.fetchEarlier();
+    EXPECT_EQ(ids(m), all);
+    EXPECT_EQ(m.value(m.currentRow(), QStringLiteral("ID")).toInt(), target);
+
+    m.openAtEnd();
+    EXPECT_EQ(m.value(m.currentRow(), QStringLiteral("ID")).toInt(), all.last());
+    EXPECT_EQ(m.currentRow(), m.rowCount() - 1);
+    while (m.canFetchEarlier()) m.fetchEarlier();
+    EXPECT_EQ(ids(m), all);
+
+    EXPECT_FALSE(m.locate({QStringLiteral("ID")}, {db::Value(kRows + 5)}));
+    EXPECT_FALSE(m.locate({QStringLiteral("ID; drop table T")}, {db::Value(1)}));
+}
+
+TEST_F(ListModelTest, ValuesKeepTheirTypesAndDisplayAsText) {
+    ListModel m(t.db);
+    m.setQuery(QStringLiteral("select * from T order by ID"), {QStringLiteral("ID")});
+    m.open();
+    EXPECT_TRUE(m.value(3, QStringLiteral("AMOUNT")).holds<Decimal>());
+    EXPECT_EQ(m.data(m.index(3, m.columnOfField(QStringLiteral("AMOUNT")))).toString(), QStringLiteral("3,25"));
+    EXPECT_EQ(m.values(0, {QStringLiteral("ID"), QStringLiteral("MISSING")}).at(1).isNull(), true);
+}
+
+TEST_F(ListModelTest, AnOrderWithoutKeysetFormIsSearchedForwardOnly) {
+    ListModel m(t.db);
+    m.setQuery(QStringLiteral("select * from T order by upper(NAME), ID"), {QStringLiteral("ID")});
+    m.open();
+    const QVector<qint64> all = expectedIds(QStringLiteral("upper(NAME), ID"));
+    ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(all[450])}));
+    EXPECT_EQ(m.currentRow(), 450);
+    EXPECT_FALSE(m.canFetchEarlier());
+}
+
+TEST_F(ListModelTest, OpeningErrorsReachTheCallerAndReopeningSeesOthersCommits) {
+    ListModel m(t.db);
+    m.setQuery(QStringLiteral("select * from NO_SUCH_TABLE"), {});
+    EXPECT_THROW(m.open(), db::Error);
+    EXPECT_FALSE(m.isOpen());
+    EXPECT_EQ(m.rowCount(), 0);
+
+    m.setQuery(QStringLiteral("select * from T where ID < 3 order by ID"), {QStringLiteral("ID")});
+    m.open();
+    EXPECT_EQ(m.rowCount(), 3);
+    {
+        db::Transaction tx(t.db);
+        db::Query q(t.db, tx);
+        q.setSql(QStringLiteral("insert into T (ID) values (-1)"));
+        q.execute();
+        tx.commit();
+    }
+    ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(1)}));
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.currentRow(), 2);
+}
+
+}  // namespace
