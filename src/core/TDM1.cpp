@@ -100,7 +100,8 @@ const std::vector<TDM1::DatasetDef>& TDM1::datasetDefs() {
 const std::vector<TDM1::UpdateDef>& TDM1::updateDefs() {
     const auto s = [](const char* t) { return QString::fromLatin1(t); };
     static const std::vector<UpdateDef> defs = {
-        {s("ibu_sestavy2"), s("SESTAVY"), Db::System, s("ID")},
+        // SESTAVY has no ID column; its own key AIC addresses the row.
+        {s("ibu_sestavy2"), s("SESTAVY"), Db::System, s("AIC")},
         {s("ibu_cenik15"), s("CENIK"), Db::Firm, s("ID,ID_SKLAD,STRED")},
         {s("ibu_doklady15"), s("DOKLADY"), Db::Firm, s("STRED,DOKLAD_TYP,CISLO_DOKLADU")},
         {s("ibu_pohyb15"), s("POHYB"), Db::Firm, s("CISLO_DOKLADU,DOKLAD_TYP,PORADI,STRED")},
