@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class ConversionProgress;
+class DialogService;
+class TDM1;
+class TSyI;
+class TZamek;
+
+// Makes a firm and an accounting year current (`login_firma`): the firm's master data into
+// the current state and the report variables, its database for that year opened (created
+// from firma.met when the file does not exist yet, upgraded when older), the edit locks and
+// the key/value store bound to it, the firm profile and today's VAT rates. `SetCostCentre`
+// then makes a cost centre current.
+//
+// Every failure that leaves no usable firm database is reported to the user and returns
+// false; the caller must not go on as if the firm were open.
+class FirmLogin {
+public:
+    FirmLogin(TDM1& dm, DialogService& dialogs);
+
+    void setLocks(TZamek* locks) { locks_ = locks; }
+    void setKeyValueStore(TSyI* store) { store_ = store; }
+    void setConversionProgress(ConversionProgress* progress) { progress_ = progress; }
+    // Rebuilds the data-view catalogue for the current cost centre.
+    void setCatalogueRebuild(std::function<void()> rebuild) { rebuildCatalogue_ = std::move(rebuild); }
+    // The import of report definitions, filters and code lists run when ImpSestavy/UPDATE.NOW exists.
+    void setSystemTablesImport(std::function<void()> import) { importSystemTables_ = std::move(import); }
+    // The day whose VAT rates become current (today unless set, for tests).
+    void setToday(QDate day) { today_ = day; }
+
+    bool login_firma(const QString& firm, const QString& year);
+    void SetCostCentre(const QString& centre);
+
+    // Data folder + firm + "-" + year + ".gdb".
+    static QString firmDatabasePath(const QString& firm, const QString& year);
+    // Account text of report variable 6: "1234 / 0100", with " SS:77" when SS is not empty.
+    static QString accountText(const QString& account, const QString& bankCode, const QString& ss);
+
+private:
+    bool readFirm(const QString& firm);
+    bool openFirmDatabase(const QString& path);
+    bool createFirmDatabase(const QString& path);
+    bool bringStructureUpToDate(const QString& path);
+    void runSystemTablesImport();
+    void countCostCentres();
+    void loadTodayRates();
+    void closeFirmDatabase();
+    void reconnectFirm(const QString& path);
+
+    TDM1& dm_;
+    DialogService& dialogs_;
+    TZamek* locks_ = nullptr;
+    TSyI* store_ = nullptr;
+    ConversionProgress* progress_ = nullptr;
+    std::function<void()> rebuildCatalogue_;
+    std::function<void()> importSystemTables_;
+    QDate today_;
+};
