@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <memory>
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
+#include "core/LogBuffer.h"
 #include "core/StartupSequence.h"
 #include "core/TDM1.h"
 #include "core/ui/TFStartupScreen.h"
+#include "core/ui/TLW.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/MessageBoxDialogService.h"
 #include "registers/Tdm2.h"
@@ -25,6 +29,13 @@ struct DataModules {
     TDm_kontrolnihlaseni kontrolnihlaseni;
     Tdm_vysledovkarozvaha vysledovkarozvaha;
 };
+
+// The log window saves its lines into the user's private folder.
+QString logWindowFile() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("lw.txt"));
+}
 
 void farewell() {
     TFStartupScreen screen;
@@ -49,6 +60,7 @@ int main(int argc, char** argv) {
     screen->show();
     StartupSequence startup(*dm1, *screen, dialogs);
     startup.appendLine(QStringLiteral("Start aplikace"));
+    TLW lw(LogBuffer::global(), dialogs, logWindowFile());
     startup.run(QCoreApplication::applicationDirPath());
     screen->Ukoncit = startup.Ukoncit();
     auto modules = std::make_unique<DataModules>();
@@ -74,7 +86,8 @@ int main(int argc, char** argv) {
         fmain.reset();
     }
     modules.reset();
-    if (!startup.Ukoncit()) farewell();
+    // The main data module says goodbye as it ends, after an aborted start as well.
+    farewell();
     DM1 = nullptr;
     dm1.reset();
     DialogService::setInstance(nullptr);

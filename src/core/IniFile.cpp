@@ -7,9 +7,7 @@
 
 namespace {
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString unquoted(const QString& value) {
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
@@ -130,7 +128,8 @@ bool IniFile::save() const {
     QString text;
     for (const Section& s : sections_) {
         text += u'[' + s.name + QStringLiteral("]\r\n");
-        for (const Entry& e : s.entries) text += e.key + u'=' + quotedWhenNeeded(e.value) + QStringLiteral("\r\n");
+        for (const Entry& e : s.entries)
+            text += e.key + u'=' + quotedWhenNeeded(e.value) + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
     QSaveFile file(path_);

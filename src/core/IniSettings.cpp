@@ -76,20 +76,17 @@ struct Overloaded : Fs... {
 
 void readSetting(const IniFile& ini, const Setting& st) {
     const QString section = QString::fromLatin1(st.section);
-    std::visit(Overloaded{
-                   [&](int* t) {
-                       *t = std::clamp(ini.readInteger(section, st.key, std::get<int>(st.def)),
-                                       st.min, st.max);
-                   },
-                   [&](bool* t) { *t = ini.readBool(section, st.key, std::get<bool>(st.def)); },
-                   [&](QString* t) {
-                       *t = ini.readString(section, st.key, std::get<QString>(st.def));
-                   },
-                   [&](Decimal* t) {
-                       *t = ini.readDecimal(section, st.key, std::get<Decimal>(st.def));
-                   },
-               },
-               st.target);
+    std::visit(
+        Overloaded{
+            [&](int* t) {
+                *t = std::clamp(ini.readInteger(section, st.key, std::get<int>(st.def)), st.min,
+                                st.max);
+            },
+            [&](bool* t) { *t = ini.readBool(section, st.key, std::get<bool>(st.def)); },
+            [&](QString* t) { *t = ini.readString(section, st.key, std::get<QString>(st.def)); },
+            [&](Decimal* t) { *t = ini.readDecimal(section, st.key, std::get<Decimal>(st.def)); },
+        },
+        st.target);
 }
 
 void writeSetting(IniFile& ini, const Setting& st) {

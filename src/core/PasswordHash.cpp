@@ -1,8 +1,7 @@
 #include "core/PasswordHash.h"
 
-#include <sodium.h>
-
 #include <mutex>
+#include <sodium.h>
 #include <stdexcept>
 
 namespace {

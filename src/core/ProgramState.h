@@ -83,11 +83,11 @@ extern vorka_params Pokladna2_params;
 extern Decimal Odbyt_zaokrouhleni;  // rounding step of document totals
 
 // [Obecne]: display settings of the list windows.
-extern int Velikost_pisma;      // font size, 8..16
-extern bool Cele_radky;         // grids select whole rows
-extern int Barevne_schema;      // 0 standard, 1 highlighted
-extern int RefreshDatapohled;   // refresh period in seconds, 0..1000 (0 = none)
-extern bool Prvni_radek;        // results start on the first row
+extern int Velikost_pisma;     // font size, 8..16
+extern bool Cele_radky;        // grids select whole rows
+extern int Barevne_schema;     // 0 standard, 1 highlighted
+extern int RefreshDatapohled;  // refresh period in seconds, 0..1000 (0 = none)
+extern bool Prvni_radek;       // results start on the first row
 
 // Switches of the main window, both off at start.
 extern bool Provadet_log;

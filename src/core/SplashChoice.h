@@ -16,6 +16,5 @@ public:
     // The qualifying files of the folder, in listing order, at most kMaxCandidates.
     static QStringList candidates(const QString& splashFolder);
     // random(n) returns a number in 0..n-1; by default a generator seeded from the clock.
-    static QString choose(const QString& splashFolder,
-                          const std::function<int(int)>& random = {});
+    static QString choose(const QString& splashFolder, const std::function<int(int)>& random = {});
 };

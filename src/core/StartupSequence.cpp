@@ -47,9 +47,9 @@ bool StartupSequence::run(const QString& exeFolder) {
 
 void StartupSequence::checkStructure() {
     const QString file = dm_.Database_system.path();
-    DatabaseStructure structure({Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser,
-                                 Akt_program.dbpassword},
-                                dialogs_);
+    DatabaseStructure structure(
+        {Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser, Akt_program.dbpassword},
+        dialogs_);
     try {
         if (structure.SystemDatabaseVersion(file) >= DatabaseStructure::SystemVersionRequired)
             return;

@@ -19,81 +19,120 @@ QString upperName(const QString& name) { return name.trimmed().toUpper(); }
 
 }  // namespace
 
+namespace {
+
+// One row of the table below, with the options that differ from the usual ones.
+struct Row {
+    TDM1::DatasetDef def;
+    Row(const char* name, const char* update, const char* table, Db db, const char* key) {
+        def.name = QString::fromLatin1(name);
+        def.update = QString::fromLatin1(update);
+        def.table = QString::fromLatin1(table);
+        def.db = db;
+        def.key = QString::fromLatin1(key);
+    }
+    Row& select(const char* sql) {
+        def.select = QString::fromLatin1(sql);
+        return *this;
+    }
+    Row& noParams() {
+        def.paramCheck = false;
+        return *this;
+    }
+    Row& generator(const char* name, KeyFill when = KeyFill::OnAppend) {
+        def.generator = QString::fromLatin1(name);
+        def.fill = when;
+        return *this;
+    }
+    Row& notWritten(const char* columns) {
+        def.notWritten = QString::fromLatin1(columns);
+        return *this;
+    }
+};
+
+}  // namespace
+
 const std::vector<TDM1::DatasetDef>& TDM1::datasetDefs() {
-    const auto s = [](const char* t) { return QString::fromLatin1(t); };
+    constexpr Db S = Db::System;
+    constexpr Db F = Db::Firm;
     // Keys drawn from a generator are taken when a row is appended, except the journal
     // DENIK, whose number is drawn when the row is posted.
-    static const std::vector<DatasetDef> defs = {
-        {s("q_firmy"), s("ibu_firmy"), s("FIRMY"), Db::System, s("ID")},
-        {s("T_firmy"), s("ibu_firmy"), s("FIRMY"), Db::System, s("ID")},
-        {s("q_uzivatele"), s("ibu_uzivatele"), s("UZIVATEL"), Db::System, s("ID")},
-        {s("T_uzivatele"), s("ibu_uzivatele"), s("UZIVATEL"), Db::System, s("ID"),
-         s("select * from UZIVATEL order by ID")},
-        {s("q_psc"), s("ibu_psc"), s("PSC"), Db::System, s("ID")},
-        {s("t_PSC"), s("ibu_psc"), s("PSC"), Db::System, s("ID")},
-        {s("Q_sestavy"), s("ibu_sestavy"), s("SESTAVY"), Db::System, s("AIC")},
-        {s("Q_filtry"), s("ibu_filtry"), s("FILTRY"), Db::System, s("CISLO"), {}, true, {},
-         KeyFill::OnAppend, s("CISLO")},
-        {s("ib_sysinfo_F"), s("IBU_sysinfo_f"), s("SYSTEMINFO_F"), Db::Firm, s("ID")},
-        {s("q_adresar"), s("ibu_adresar"), s("ADRESAR"), Db::Firm, s("ID,STRED"), {}, false},
-        {s("Q_cenik"), s("ibu_cenik"), s("CENIK"), Db::Firm, s("ID,ID_SKLAD,STRED"), {}, false},
-        {s("Q_stred"), s("ibu_stred"), s("STRED"), Db::Firm, s("ID")},
-        {s("t_stred"), s("ibu_stred"), s("STRED"), Db::Firm, s("ID")},
-        {s("q_doklady"), s("ibu_doklady"), s("DOKLADY"), Db::Firm,
-         s("CISLO_DOKLADU,DOKLAD_TYP,ROK,STRED"), {}, false},
-        {s("q_pohyb"), s("ibu_pohyb"), s("POHYB"), Db::Firm,
-         s("CISLO_DOKLADU,DOKLAD_TYP,PORADI,STRED"), {}, false},
-        {s("q_pohyb_import"), s("ibu_pohyb_import"), s("POHYBIMP"), Db::Firm,
-         s("DOKLAD_TYP,CISLO_DOKLADU,PORADI")},
-        {s("T_import"), s("ibu_pohyb_import"), s("POHYBIMP"), Db::Firm,
-         s("DOKLAD_TYP,CISLO_DOKLADU,PORADI")},
-        {s("q_sklad2"), s("IBU_sklad2"), s("SKLAD2"), Db::Firm, s("STRED,ID_SKLAD,CENIK_ID"), {},
-         false},
-        {s("q_mal_uzaver"), s("ibu_mal_uzaver"), s("MAL_UZAVER"), Db::Firm,
-         s("CISLO_DOKLADU,STRED,ID_SKLAD"), {}, false},
-        {s("q_texty"), s("ibu_texty"), s("TEXTY"), Db::Firm, s("STRED,ID"), {}, false},
-        {s("q_pokladna"), s("ibu_pokladna"), s("POKLADNA"), Db::Firm, s("AIC"), {}, false,
-         s("GEN_POKLADNA_AIC")},
-        {s("q_pokladny"), s("ibu_pokladny"), s("POKLADNY"), Db::Firm, s("ID_POKLADNA,STRED"), {},
-         false},
-        {s("q_prikaz"), s("ibu_prikaz"), s("PRIKAZ"), Db::Firm, s("CISLO,STRED")},
-        {s("q_dprikaz"), s("ibu_dprikaz"), s("DPRIKAZ"), Db::Firm, s("CISLO,STRED,PORADI")},
-        {s("q_jdenik"), s("ibu_jdenik"), s("JDENIK"), Db::Firm, s("AIC"),
-         s("select * from JDENIK order by AIC"), true, s("GEN_JDENIK_AIC")},
-        {s("q_jpohyby"), s("ibu_jpohyby"), s("JPOHYBY"), Db::Firm, s("ID")},
-        {s("q_jkonto"), s("ibu_jkonto"), s("JKONTO"), Db::Firm, s("ID")},
-        {s("q_denik"), s("ibu_denik"), s("DENIK"), Db::Firm, s("AIC"),
-         s("select * from DENIK order by AIC"), false, s("GEN_DENIK_AIC"), KeyFill::OnPost},
-        {s("q_pom_denik"), s("ibu_pom_denik"), s("POM_DENIK"), Db::Firm, s("ID_UZIVATEL,AIC"), {},
-         true, s("GEN_POMDENIK_AIC")},
-        {s("q_osnova"), s("ibu_osnova"), s("OSNOVA"), Db::Firm, s("ID"),
-         s("select * from OSNOVA order by ID")},
-        {s("q_vztah"), s("ibu_vztah"), s("VZTAH"), Db::Firm, s("ID")},
-        {s("q_dvztah"), s("ibu_dvztah"), s("DVZTAH"), Db::Firm, s("ID,PORADI")},
-        {s("q_vykaz_dph"), s("ibu_vykaz_dph"), s("VYKAZ_DPH"), Db::Firm,
-         s("OBDOBI,STRED,DOKLADOVA_RADA,TYP_DPH")},
-        {s("q_banka"), s("ibu_banka"), s("BANKA"), Db::Firm, s("NAS_UCET,ID")},
-        {s("q_zakazky"), s("ibu_zakazky"), s("ZAKAZKY"), Db::Firm, s("ID,STRED")},
-        {s("q_majetek"), s("ibu_majetek"), s("MAJETEK"), Db::Firm, s("ID,STRED")},
-        {s("q_doklady_k_uctovani"), s("ibu_doklady_k_uctovani"), s("DOKLADY_K_UCTOVANI"),
-         Db::Firm, s("STRED,DOKLAD_TYP,CISLO_DOKLADU"), {}, true, {}, KeyFill::OnAppend,
-         s("ROK")},
-        {s("q_interni_doklady"), s("ibu_interni_doklady"), s("INTERNI_DOKLADY"), Db::Firm,
-         s("STRED,DOKLAD_TYP,CISLO_DOKLADU")},
-        {s("q_interni_doklady_detail"), s("ibu_interni_doklady_detail"),
-         s("INTERNI_DOKLADY_DETAIL"), Db::Firm, s("STRED,DOKLAD_TYP,CISLO_DOKLADU,PORADI")},
-        {s("q_obecnytisk"), s("ibu_obecnytisk"), s("OBECNY_TISK"), Db::Firm,
-         s("ID_TISK,ID_UZIVATEL,DETAIL_NO,RADEK")},
-        {s("q_jizdy"), s("ibu_jizdy"), s("JIZDY"), Db::Firm, s("AIC")},
-        {s("q_obv_trasy"), s("ibu_obv_trasy"), s("OBV_TRASY"), Db::Firm, s("ID")},
-        {s("q_auta"), s("ibu_auta"), s("AUTA"), Db::Firm, s("SPZ")},
-        {s("q_archiv_uhrad"), s("ibu_archiv_uhrad"), s("ARCHIV_UHRAD"), Db::Firm, s("AIC"), {},
-         false},
-        {s("q_stavy_skladu"), s("ibu_stavy_skladu"), s("STAVY_SKLADU"), Db::Firm, s("AIC"), {},
-         true, s("GEN_UNIVERSAL")},
-        {s("q_statistika_doklady"), s("ibu_statistika_doklady"), s("STATISTIKA_DOKLADY"),
-         Db::Firm, s("AIC"), {}, true, s("GEN_UNIVERSAL")},
-    };
+    static const std::vector<DatasetDef> defs = [] {
+        const Row rows[] = {
+            Row("q_firmy", "ibu_firmy", "FIRMY", S, "ID"),
+            Row("T_firmy", "ibu_firmy", "FIRMY", S, "ID"),
+            Row("q_uzivatele", "ibu_uzivatele", "UZIVATEL", S, "ID"),
+            Row("T_uzivatele", "ibu_uzivatele", "UZIVATEL", S, "ID")
+                .select("select * from UZIVATEL order by ID"),
+            Row("q_psc", "ibu_psc", "PSC", S, "ID"),
+            Row("t_PSC", "ibu_psc", "PSC", S, "ID"),
+            Row("Q_sestavy", "ibu_sestavy", "SESTAVY", S, "AIC"),
+            // The database numbers new filters; no statement writes CISLO.
+            Row("Q_filtry", "ibu_filtry", "FILTRY", S, "CISLO").notWritten("CISLO"),
+            Row("ib_sysinfo_F", "IBU_sysinfo_f", "SYSTEMINFO_F", F, "ID"),
+            Row("q_adresar", "ibu_adresar", "ADRESAR", F, "ID,STRED").noParams(),
+            Row("Q_cenik", "ibu_cenik", "CENIK", F, "ID,ID_SKLAD,STRED").noParams(),
+            Row("Q_stred", "ibu_stred", "STRED", F, "ID"),
+            Row("t_stred", "ibu_stred", "STRED", F, "ID"),
+            Row("q_doklady", "ibu_doklady", "DOKLADY", F, "CISLO_DOKLADU,DOKLAD_TYP,ROK,STRED")
+                .noParams(),
+            Row("q_pohyb", "ibu_pohyb", "POHYB", F, "CISLO_DOKLADU,DOKLAD_TYP,PORADI,STRED")
+                .noParams(),
+            Row("q_pohyb_import", "ibu_pohyb_import", "POHYBIMP", F,
+                "DOKLAD_TYP,CISLO_DOKLADU,PORADI"),
+            Row("T_import", "ibu_pohyb_import", "POHYBIMP", F, "DOKLAD_TYP,CISLO_DOKLADU,PORADI"),
+            Row("q_sklad2", "IBU_sklad2", "SKLAD2", F, "STRED,ID_SKLAD,CENIK_ID").noParams(),
+            Row("q_mal_uzaver", "ibu_mal_uzaver", "MAL_UZAVER", F, "CISLO_DOKLADU,STRED,ID_SKLAD")
+                .noParams(),
+            Row("q_texty", "ibu_texty", "TEXTY", F, "STRED,ID").noParams(),
+            Row("q_pokladna", "ibu_pokladna", "POKLADNA", F, "AIC")
+                .noParams()
+                .generator("GEN_POKLADNA_AIC"),
+            Row("q_pokladny", "ibu_pokladny", "POKLADNY", F, "ID_POKLADNA,STRED").noParams(),
+            Row("q_prikaz", "ibu_prikaz", "PRIKAZ", F, "CISLO,STRED"),
+            Row("q_dprikaz", "ibu_dprikaz", "DPRIKAZ", F, "CISLO,STRED,PORADI"),
+            Row("q_jdenik", "ibu_jdenik", "JDENIK", F, "AIC")
+                .select("select * from JDENIK order by AIC")
+                .generator("GEN_JDENIK_AIC"),
+            Row("q_jpohyby", "ibu_jpohyby", "JPOHYBY", F, "ID"),
+            Row("q_jkonto", "ibu_jkonto", "JKONTO", F, "ID"),
+            Row("q_denik", "ibu_denik", "DENIK", F, "AIC")
+                .select("select * from DENIK order by AIC")
+                .noParams()
+                .generator("GEN_DENIK_AIC", KeyFill::OnPost),
+            Row("q_pom_denik", "ibu_pom_denik", "POM_DENIK", F, "ID_UZIVATEL,AIC")
+                .generator("GEN_POMDENIK_AIC"),
+            Row("q_osnova", "ibu_osnova", "OSNOVA", F, "ID")
+                .select("select * from OSNOVA order by ID"),
+            Row("q_vztah", "ibu_vztah", "VZTAH", F, "ID"),
+            Row("q_dvztah", "ibu_dvztah", "DVZTAH", F, "ID,PORADI"),
+            Row("q_vykaz_dph", "ibu_vykaz_dph", "VYKAZ_DPH", F,
+                "OBDOBI,STRED,DOKLADOVA_RADA,TYP_DPH"),
+            Row("q_banka", "ibu_banka", "BANKA", F, "NAS_UCET,ID"),
+            Row("q_zakazky", "ibu_zakazky", "ZAKAZKY", F, "ID,STRED"),
+            Row("q_majetek", "ibu_majetek", "MAJETEK", F, "ID,STRED"),
+            Row("q_doklady_k_uctovani", "ibu_doklady_k_uctovani", "DOKLADY_K_UCTOVANI", F,
+                "STRED,DOKLAD_TYP,CISLO_DOKLADU")
+                .notWritten("ROK"),
+            Row("q_interni_doklady", "ibu_interni_doklady", "INTERNI_DOKLADY", F,
+                "STRED,DOKLAD_TYP,CISLO_DOKLADU"),
+            Row("q_interni_doklady_detail", "ibu_interni_doklady_detail", "INTERNI_DOKLADY_DETAIL",
+                F, "STRED,DOKLAD_TYP,CISLO_DOKLADU,PORADI"),
+            Row("q_obecnytisk", "ibu_obecnytisk", "OBECNY_TISK", F,
+                "ID_TISK,ID_UZIVATEL,DETAIL_NO,RADEK"),
+            Row("q_jizdy", "ibu_jizdy", "JIZDY", F, "AIC"),
+            Row("q_obv_trasy", "ibu_obv_trasy", "OBV_TRASY", F, "ID"),
+            Row("q_auta", "ibu_auta", "AUTA", F, "SPZ"),
+            Row("q_archiv_uhrad", "ibu_archiv_uhrad", "ARCHIV_UHRAD", F, "AIC").noParams(),
+            Row("q_stavy_skladu", "ibu_stavy_skladu", "STAVY_SKLADU", F, "AIC")
+                .generator("GEN_UNIVERSAL"),
+            Row("q_statistika_doklady", "ibu_statistika_doklady", "STATISTIKA_DOKLADY", F, "AIC")
+                .generator("GEN_UNIVERSAL"),
+        };
+        std::vector<DatasetDef> list;
+        for (const Row& r : rows) list.push_back(r.def);
+        return list;
+    }();
     return defs;
 }
 
@@ -177,8 +216,8 @@ const db::UpdateSql& TDM1::updateObject(const QString& name) {
     for (const DatasetDef& d : datasetDefs()) {
         if (upperName(d.update) != id) continue;
         db::Database& database = databaseOf(d.db);
-        update = std::make_shared<db::UpdateSql>(db::UpdateSql::forTable(
-            database, d.table, keyList(d.key), {}, keyList(d.notWritten)));
+        update = std::make_shared<db::UpdateSql>(
+            db::UpdateSql::forTable(database, d.table, keyList(d.key), {}, keyList(d.notWritten)));
         break;
     }
     if (!update) {

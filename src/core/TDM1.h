@@ -27,7 +27,7 @@ public:
         QString update;  // the update object it posts through
         QString table;
         Db db;
-        QString key;  // comma-separated row key of the update statements
+        QString key;          // comma-separated row key of the update statements
         QString select = {};  // empty: select * from the table
         bool paramCheck = true;
         QString generator = {};
@@ -76,8 +76,8 @@ private:
     db::Database& databaseOf(Db which);
     void dropFirmObjects();
 
-    QHash<QString, std::shared_ptr<db::UpdateSql>> updates_;   // by upper-case name
-    QHash<QString, std::shared_ptr<db::Dataset>> datasets_;    // by upper-case name
+    QHash<QString, std::shared_ptr<db::UpdateSql>> updates_;  // by upper-case name
+    QHash<QString, std::shared_ptr<db::Dataset>> datasets_;   // by upper-case name
 };
 
 // The single instance, created first at start and destroyed last.

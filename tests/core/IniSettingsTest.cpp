@@ -86,7 +86,8 @@ TEST_F(IniSettingsTest, DataSectionMovesFolders) {
         InitProgramPaths(dir.path());
         const QString base = *c.base ? dir.path() + u'/' + QString::fromUtf8(c.base) : QString();
         writeIni(QStringLiteral("[Data]\r\nNET=server:/srv/data/\r\nusername=UCETNI\r\n"
-                                "password=tajne\r\nBASE=") + base + QStringLiteral("\r\n"));
+                                "password=tajne\r\nBASE=") +
+                 base + QStringLiteral("\r\n"));
         ReadIni(IniPart::Data);
         SetBaseFolders();
         EXPECT_EQ(Akt_program.datadir, QStringLiteral("server:/srv/data/"));
@@ -107,7 +108,8 @@ TEST_F(IniSettingsTest, ClampsAndBrokenValues) {
         bool vydej;
     };
     const Case cases[] = {
-        {"Velikost_Písma=40\nRefreshDatapohled=5000\n", 16, 1000, 14, Decimal::fromRaw(500000), true},
+        {"Velikost_Písma=40\nRefreshDatapohled=5000\n", 16, 1000, 14, Decimal::fromRaw(500000),
+         true},
         {"Velikost_Písma=3\nRefreshDatapohled=-5\n", 8, 0, 14, Decimal::fromRaw(500000), true},
         {"velikost_písma=12\nREFRESHDATAPOHLED=30\n[Odbyt]\nObvyklá_splatnost=30\n"
          "Zaokrouhleni_celkem=0,1\n[Sklad]\nVýdej_do_záporu=0\n",

@@ -3,7 +3,8 @@
 #include "core/PasswordHash.h"
 
 TEST(PasswordHashTest, VerifiesOnlyTheRightPassword) {
-    for (const QString& password : {QString(), QStringLiteral("heslo"), QStringLiteral("Žluťoučký kůň")}) {
+    for (const QString& password :
+         {QString(), QStringLiteral("heslo"), QStringLiteral("Žluťoučký kůň")}) {
         SCOPED_TRACE(password.toStdString());
         const QString stored = PasswordHash::hash(password);
         EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$")));
@@ -23,7 +24,7 @@ TEST(PasswordHashTest, SaltMakesEqualPasswordsDiffer) {
 }
 
 TEST(PasswordHashTest, MalformedStoredTextNeverMatches) {
-    for (const QString& stored : {QString(), QStringLiteral("heslo"), QStringLiteral("$argon2id$v=19$"),
-                                  QString(200, u'a')})
+    for (const QString& stored : {QString(), QStringLiteral("heslo"),
+                                  QStringLiteral("$argon2id$v=19$"), QString(200, u'a')})
         EXPECT_FALSE(PasswordHash::verify(QStringLiteral("heslo"), stored));
 }

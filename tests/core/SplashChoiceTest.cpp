@@ -29,7 +29,8 @@ TEST(SplashChoiceTest, OnlySmallJpegFilesQualify) {
     QStringList names;
     for (const QString& f : SplashChoice::candidates(dir.path())) names << QFileInfo(f).fileName();
     names.sort();
-    EXPECT_EQ(names, QStringList({QStringLiteral("VELKA_PISMENA.JPG"), QStringLiteral("mensi.jpg")}));
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral("VELKA_PISMENA.JPG"), QStringLiteral("mensi.jpg")}));
 }
 
 TEST(SplashChoiceTest, DrawsAmongTheFirst101Listed) {

@@ -44,8 +44,8 @@ TEST_F(StartupSequenceTest, MissingSystemDatabaseEndsTheStart) {
 
     EXPECT_TRUE(startup.Ukoncit());
     EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral(
-                  "Nebyla nalezena SYSTEM databáze - program bude nyní ukončen.")});
+              QStringList{
+                  QStringLiteral("Nebyla nalezena SYSTEM databáze - program bude nyní ukončen.")});
     EXPECT_EQ(waits, (std::vector<int>{1000, 1000, 1000}));
     const QString path = exe.path() + QStringLiteral("/Data/System_data.gdb");
     ASSERT_GE(screen.lines.size(), 2);
@@ -94,7 +94,8 @@ TEST_F(StartupSequenceTest, StartsOnThePresentSystemDatabase) {
     startup.appendLine(QStringLiteral("Inicializace dokončena"));
     ASSERT_TRUE(startup.writeLog());
     const QString log = readLog(folder);
-    EXPECT_EQ(log, (expected + QStringList{QStringLiteral("Inicializace dokončena")}).join(u'\n') + u'\n');
+    EXPECT_EQ(log, (expected + QStringList{QStringLiteral("Inicializace dokončena")}).join(u'\n') +
+                       u'\n');
     EXPECT_FALSE(log.contains(QStringLiteral("Tajne-Heslo-42")));
 }
 
@@ -113,8 +114,8 @@ TEST(StartupFarewellTest, TwoLinesWithShortPauses) {
     LineRecorder screen;
     std::vector<int> waits;
     StartupSequence::farewell(screen, [&](int ms) { waits.push_back(ms); });
-    EXPECT_EQ(screen.lines,
-              QStringList({QStringLiteral("Ukončování programu"), QStringLiteral("Na shledanou :)")}));
+    EXPECT_EQ(screen.lines, QStringList({QStringLiteral("Ukončování programu"),
+                                         QStringLiteral("Na shledanou :)")}));
     EXPECT_EQ(waits, (std::vector<int>{50, 150}));
 }
 

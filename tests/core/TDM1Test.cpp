@@ -79,7 +79,7 @@ TEST_F(TDM1Test, PostsModifiesAndDeletesThroughTheUpdateStatements) {
     psc.post();
     dm.commitRetaining();
     EXPECT_EQ(count(dm.Database_system, QStringLiteral("select count(*) from PSC where ID = 990001 "
-                                                        "and MESTO = 'Žďár nad Sázavou'")),
+                                                       "and MESTO = 'Žďár nad Sázavou'")),
               1);
 
     psc.edit();
@@ -92,14 +92,15 @@ TEST_F(TDM1Test, PostsModifiesAndDeletesThroughTheUpdateStatements) {
 
     psc.remove();
     dm.commitRetaining();
-    EXPECT_EQ(count(dm.Database_system, QStringLiteral("select count(*) from PSC where ID = 990001")),
-              0);
+    EXPECT_EQ(
+        count(dm.Database_system, QStringLiteral("select count(*) from PSC where ID = 990001")), 0);
 }
 
 TEST_F(TDM1Test, GeneratorKeysOnAppendOrOnPost) {
     loginFirm();
     // A high key already present: the next key comes from the generator, not from MAX + 1.
-    exec(dm.Database_firma, QStringLiteral("insert into DENIK (AIC, POPIS) values (500000, 'old')"));
+    exec(dm.Database_firma,
+         QStringLiteral("insert into DENIK (AIC, POPIS) values (500000, 'old')"));
 
     db::Dataset& pokladna = dm.dataset(QStringLiteral("q_pokladna"));
     pokladna.open();
@@ -144,13 +145,18 @@ TEST_F(TDM1Test, OrderDeleteRemovesAllLinesOrOne) {
         q.setSql(dm.updateObject(update).deleteSql);
         q.setParam(QStringLiteral("OLD_CISLO"), order);
         q.setParam(QStringLiteral("OLD_STRED"), QStringLiteral("000"));
-        if (q.hasParam(QStringLiteral("OLD_PORADI"))) q.setParam(QStringLiteral("OLD_PORADI"), line);
+        if (q.hasParam(QStringLiteral("OLD_PORADI")))
+            q.setParam(QStringLiteral("OLD_PORADI"), line);
         q.execute();
     };
     removeBy(QStringLiteral("ibu_dprikaz"), 1, 2);
-    EXPECT_EQ(count(dm.Database_firma, QStringLiteral("select count(*) from DPRIKAZ where CISLO = 1")), 2);
+    EXPECT_EQ(
+        count(dm.Database_firma, QStringLiteral("select count(*) from DPRIKAZ where CISLO = 1")),
+        2);
     removeBy(QStringLiteral("ibu_dprikaz_alone"), 2, 0);
-    EXPECT_EQ(count(dm.Database_firma, QStringLiteral("select count(*) from DPRIKAZ where CISLO = 2")), 0);
+    EXPECT_EQ(
+        count(dm.Database_firma, QStringLiteral("select count(*) from DPRIKAZ where CISLO = 2")),
+        0);
 }
 
 TEST_F(TDM1Test, AnotherUsersChangeShowsAtTheNextRead) {

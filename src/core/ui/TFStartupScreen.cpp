@@ -36,8 +36,7 @@ TFStartupScreen::TFStartupScreen(QWidget* parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { color: #0000c0; background: #f4f8ff; }"));
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #0000c0; background: #f4f8ff; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
