@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The rows of a list as the go-to and find dialogs walk them. Rows count from 0 in the list's
+// order. An implementation over a lazily fetched cursor fetches further rows only when asked
+// for them, so a search never pulls a whole table in at once.
+class ListRows {
+public:
+    virtual ~ListRows() = default;
+
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;  // the field name
+    virtual QString columnTitle(int column) const { return columnName(column); }  // as shown
+    virtual bool columnVisible(int column) const { return true; }
+    // Case-insensitive look-up of a field name; -1 when the list has no such column.
+    int columnIndex(const QString& name) const;
+
+    // True when the row exists (fetching up to it when needed).
+    virtual bool hasRow(int row) = 0;
+    // The last row, fetching to the end; -1 for an empty list.
+    virtual int lastRow() = 0;
+    // The text form of a value, as the grid shows it.
+    virtual QString text(int row, int column) = 0;
+
+    virtual int currentRow() const = 0;
+    virtual void setCurrentRow(int row) = 0;
+    // Around a search: the list may stop repainting meanwhile.
+    virtual void beginSearch() {}
+    virtual void endSearch() {}
+};
