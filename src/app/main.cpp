@@ -11,6 +11,7 @@
 #include "core/TDM1.h"
 #include "core/ui/TFStartupScreen.h"
 #include "core/ui/TLW.h"
+#include "core/ui/TUkazatel_Konverze.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/MessageBoxDialogService.h"
 #include "registers/Tdm2.h"
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
     DM1 = dm1.get();
     auto screen = std::make_unique<TFStartupScreen>();
     screen->show();
+    TUkazatel_Konverze conversion;
     StartupSequence startup(*dm1, *screen, dialogs);
+    startup.setConversionProgress(&conversion);
     startup.appendLine(QStringLiteral("Start aplikace"));
     TLW lw(LogBuffer::global(), dialogs, logWindowFile());
     startup.run(QCoreApplication::applicationDirPath());

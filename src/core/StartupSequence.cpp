@@ -49,7 +49,7 @@ void StartupSequence::checkStructure() {
     const QString file = dm_.Database_system.path();
     DatabaseStructure structure(
         {Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser, Akt_program.dbpassword},
-        dialogs_);
+        dialogs_, conversion_);
     try {
         if (structure.SystemDatabaseVersion(file) >= DatabaseStructure::SystemVersionRequired)
             return;

@@ -7,6 +7,7 @@
 
 #include "core/StartupProgress.h"
 
+class ConversionProgress;
 class DialogService;
 class TDM1;
 
@@ -26,6 +27,8 @@ public:
     StartupSequence(TDM1& dm, StartupProgress& progress, DialogService& dialogs,
                     Wait wait = sleepWait());
 
+    // The window that shows an upgrade of the system database while it runs.
+    void setConversionProgress(ConversionProgress* progress) { conversion_ = progress; }
     // Replaces the check and upgrade of the system database's structure that runs last.
     void setStructureCheck(StructureCheck check) { structureCheck_ = std::move(check); }
 
@@ -55,6 +58,7 @@ private:
     DialogService& dialogs_;
     Wait wait_;
     StructureCheck structureCheck_;
+    ConversionProgress* conversion_ = nullptr;
     QStringList lines_;
     bool ukoncit_ = false;
 };

@@ -110,6 +110,22 @@ TEST_F(StartupSequenceTest, DefaultPasswordIsNeverLogged) {
     EXPECT_FALSE(screen.lines.join(u'\n').contains(QStringLiteral("quillpost")));
 }
 
+TEST_F(StartupSequenceTest, OlderSystemDatabaseGoesThroughTheStructureCheck) {
+    TestDatabases dbs;
+    TestDatabases::exec(dbs.system(), {QStringLiteral("update SYSTEMINFO_S set \"VALUE\" = '9' "
+                                                      "where ID = 'VERZE'")});
+    dbs.disconnect();
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    ASSERT_TRUE(startup.run(dbs.folder()));
+    // The program folder has no upgrade script: the user is told, the start goes on.
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("SYSTEM_9_10.MET")));
+    EXPECT_TRUE(dm.Database_system.isConnected());
+    EXPECT_TRUE(dm.IBTransaction1.isActive());
+    EXPECT_NO_THROW(dm.dataset(QStringLiteral("q_uzivatele")).open());
+}
+
 TEST(StartupFarewellTest, TwoLinesWithShortPauses) {
     LineRecorder screen;
     std::vector<int> waits;
