@@ -5,21 +5,21 @@
 #include "core/DataViewCatalogue.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "support/ScriptDb.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
 class DataViewCatalogueTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        system_ = new ScriptDb(ScriptDb::System);
-        firm_ = new ScriptDb(ScriptDb::Firm);
-    }
+    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
     static void TearDownTestSuite() {
-        delete system_;
-        delete firm_;
+        delete dbs_;
+        dbs_ = nullptr;
     }
-    static db::Database& dbOf(const Tdatapohled& v) { return v.jeFirma() ? firm_->db : system_->db; }
+    static db::Database& dbOf(const Tdatapohled& v) { return v.jeFirma() ? dbs_->firm() : dbs_->system(); }
+    static void firmExec(std::initializer_list<QString> statements) {
+        TestDatabases::exec(dbs_->firm(), statements);
+    }
 
     // Runs a text of the view with its parameters bound; the rows of a select as "A|B".
     static QStringList run(const Tdatapohled& v, const QString& sql, const QString& fields = {}) {
@@ -41,12 +41,10 @@ protected:
         return rows;
     }
 
-    static ScriptDb* system_;
-    static ScriptDb* firm_;
+    static TestDatabases* dbs_;
     DataViewCatalogue catalogue_;
 };
-ScriptDb* DataViewCatalogueTest::system_ = nullptr;
-ScriptDb* DataViewCatalogueTest::firm_ = nullptr;
+TestDatabases* DataViewCatalogueTest::dbs_ = nullptr;
 
 TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
     catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
@@ -73,7 +71,7 @@ TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
 }
 
 TEST_F(DataViewCatalogueTest, CostCentreAndWarehouseSelectTheRows) {
-    firm_->exec({QStringLiteral("insert into ADRESAR (ID, STRED) values ('B2', '001')"),
+    firmExec({QStringLiteral("insert into ADRESAR (ID, STRED) values ('B2', '001')"),
                  QStringLiteral("insert into ADRESAR (ID, STRED) values ('A1', '001')"),
                  QStringLiteral("insert into ADRESAR (ID, STRED) values ('C3', '002')"),
                  QStringLiteral("insert into ADRESAR (ID, STRED) values ('D4', 'X''Y')"),
@@ -96,11 +94,11 @@ TEST_F(DataViewCatalogueTest, CostCentreAndWarehouseSelectTheRows) {
     const Tdatapohled& adrQuote = catalogue_.Datapohled(QStringLiteral("ADR"));
     EXPECT_FALSE(adrQuote.SQL_select.contains(QLatin1String("X'Y")));
     EXPECT_EQ(run(adrQuote, adrQuote.SQL_select, QStringLiteral("ID")), QStringList{QStringLiteral("D4")});
-    firm_->exec({QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from CENIK")});
+    firmExec({QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from CENIK")});
 }
 
 TEST_F(DataViewCatalogueTest, WipeOfInternalDocumentsRemovesOnlyItsKindAndCostCentre) {
-    firm_->exec({
+    firmExec({
         QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values ('001', 'INT', '1')"),
         QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values ('001', 'IND', '1')"),
         QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values ('002', 'INT', '1')"),
@@ -116,7 +114,7 @@ TEST_F(DataViewCatalogueTest, WipeOfInternalDocumentsRemovesOnlyItsKindAndCostCe
               (QStringList{QStringLiteral("001|IND"), QStringLiteral("002|INT")}));
     EXPECT_EQ(run(v, QStringLiteral("select * from INTERNI_DOKLADY_DETAIL"), QStringLiteral("DOKLAD_TYP")),
               QStringList{QStringLiteral("IND")});
-    firm_->exec({QStringLiteral("delete from INTERNI_DOKLADY"), QStringLiteral("delete from INTERNI_DOKLADY_DETAIL")});
+    firmExec({QStringLiteral("delete from INTERNI_DOKLADY"), QStringLiteral("delete from INTERNI_DOKLADY_DETAIL")});
 }
 
 TEST_F(DataViewCatalogueTest, RecordsCarryTheirCodesModesAndLayouts) {

@@ -7,45 +7,46 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
-#include "support/ScriptDb.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
 class KeyValueTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { firm_ = new ScriptDb(ScriptDb::Firm); }
+    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
     static void TearDownTestSuite() {
-        delete firm_;
-        firm_ = nullptr;
+        delete dbs_;
+        dbs_ = nullptr;
     }
     void SetUp() override {
-        firm_->exec({QStringLiteral("delete from SYSTEMINFO_F")});
-        syi_.SetDatabase(firm_->db);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
+        syi_.SetDatabase(firm());
     }
     // The stored row, "<none>" when there is none.
     QString row(const QString& key) {
-        db::Transaction tx(firm_->db, db::TxKind::ReadList);
-        db::Query q(firm_->db, tx);
+        db::Transaction tx(firm(), db::TxKind::ReadList);
+        db::Query q(firm(), tx);
         q.setSql(QStringLiteral("select \"VALUE\" from SYSTEMINFO_F where ID = :ID"));
         q.setParam(QStringLiteral("ID"), key);
         q.execute();
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
     void put(const QString& key, const QString& value) {
-        db::Transaction tx(firm_->db);
-        SetSystemInfo(firm_->db, tx, key, value);
+        db::Transaction tx(firm());
+        SetSystemInfo(firm(), tx, key, value);
         tx.commit();
     }
     QString get(const QString& key, const QString& def) {
-        db::Transaction tx(firm_->db);
-        return GetSystemInfo(firm_->db, tx, key, def);
+        db::Transaction tx(firm());
+        return GetSystemInfo(firm(), tx, key, def);
     }
 
-    static ScriptDb* firm_;
+    static db::Database& firm() { return dbs_->firm(); }
+    static TestDatabases* dbs_;
     RecordingDialogService dialogs_;
     TSyI syi_{dialogs_};
 };
-ScriptDb* KeyValueTest::firm_ = nullptr;
+TestDatabases* KeyValueTest::dbs_ = nullptr;
 
 TEST_F(KeyValueTest, PlainAccessorKeepsKeysAndReplacesValues) {
     put(QStringLiteral("U1;001;ADR"), QStringLiteral("O'Brien"));
@@ -56,8 +57,8 @@ TEST_F(KeyValueTest, PlainAccessorKeepsKeysAndReplacesValues) {
     put(QStringLiteral("EMPTY"), QString());
     EXPECT_EQ(get(QStringLiteral("EMPTY"), QStringLiteral("def")), QStringLiteral("def"));
 
-    db::Transaction tx(firm_->db);
-    DeleteSystemInfo(firm_->db, tx, QStringLiteral("U1;001;ADR"));
+    db::Transaction tx(firm());
+    DeleteSystemInfo(firm(), tx, QStringLiteral("U1;001;ADR"));
     tx.commit();
     EXPECT_EQ(row(QStringLiteral("U1;001;ADR")), QStringLiteral("<none>"));
 }
@@ -111,7 +112,7 @@ TEST_F(KeyValueTest, IncKeyCountsFromWhatIsStored) {
                           {"", "1", true},      {"abc", "abc", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "no row");
-        firm_->exec({QStringLiteral("delete from SYSTEMINFO_F")});
+        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
         dialogs_.clear();
         if (c.stored) put(QStringLiteral("adr"), QString::fromUtf8(c.stored));
         EXPECT_EQ(syi_.IncKey(QStringLiteral("ADR")), c.ok);
@@ -124,7 +125,7 @@ TEST_F(KeyValueTest, SimultaneousIncrementsAllCount) {
     constexpr int kEach = 25;
     auto worker = [&] {
         db::Database conn;
-        conn.connect(firm_->params());
+        conn.connect(dbs_->firmParams());
         TSyI syi(dialogs_);
         syi.SetDatabase(conn);
         for (int i = 0; i < kEach; ++i) syi.IncKey(QStringLiteral("VFA"));

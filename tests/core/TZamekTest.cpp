@@ -9,7 +9,7 @@
 #include "core/TZamek.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "support/ScriptDb.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -24,15 +24,15 @@ QDateTime at(const char* text) {
 
 class TZamekTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { firm_ = new ScriptDb(ScriptDb::Firm); }
+    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
     static void TearDownTestSuite() {
-        delete firm_;
-        firm_ = nullptr;
+        delete dbs_;
+        dbs_ = nullptr;
     }
     void SetUp() override {
-        firm_->exec({QStringLiteral("delete from ZAMEK")});
-        other_.connect(firm_->params());
-        anna_.SetDatabase(firm_->db);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
+        other_.connect(dbs_->firmParams());
+        anna_.SetDatabase(firm());
         beda_.SetDatabase(other_);
     }
     // Both workstations see the same (fake) server time.
@@ -42,8 +42,8 @@ protected:
         beda_.setClock([t] { return t; });
     }
     QStringList rows(const QString& id) {
-        db::Transaction tx(firm_->db, db::TxKind::ReadList);
-        db::Query q(firm_->db, tx);
+        db::Transaction tx(firm(), db::TxKind::ReadList);
+        db::Query q(firm(), tx);
         q.setSql(QStringLiteral("select \"USER\" || '|' || EXPIRES from ZAMEK where ID = :ID"));
         q.setParam(QStringLiteral("ID"), id);
         q.execute();
@@ -52,12 +52,13 @@ protected:
         return out;
     }
 
-    static ScriptDb* firm_;
+    static db::Database& firm() { return dbs_->firm(); }
+    static TestDatabases* dbs_;
     db::Database other_;  // a second attachment: another workstation
     TZamek anna_;
     TZamek beda_;
 };
-ScriptDb* TZamekTest::firm_ = nullptr;
+TestDatabases* TZamekTest::dbs_ = nullptr;
 
 TEST_F(TZamekTest, LockHoldsForItsSecondsAndNamesItsHolder) {
     setTime("2026-03-11 10:00:00");
@@ -129,7 +130,7 @@ TEST_F(TZamekTest, SimultaneousTakersExactlyOneWins) {
     int won[2] = {0, 0};
     auto taker = [&](int who) {
         db::Database conn;
-        conn.connect(firm_->params());
+        conn.connect(dbs_->firmParams());
         TZamek locks;
         locks.SetDatabase(conn);
         ++ready;

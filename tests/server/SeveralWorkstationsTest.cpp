@@ -12,7 +12,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
-#include "support/ScriptDb.h"
+#include "core/DatabaseStructure.h"
+#include "support/TestDatabases.h"
 
 // Several programs on one firm database through a Firebird server: each workstation is a
 // process of its own with its own attachment.
@@ -27,9 +28,11 @@ protected:
         if (!ServerSetup::available()) return;
         path_ = ServerSetup::host() + QLatin1Char(':') + ServerSetup::folder() +
                 QStringLiteral("/firm-%1.fdb").arg(QCoreApplication::applicationPid());
+        const db::ConnectParams p = ServerSetup::params(path_);
+        DatabaseStructure::createDatabaseFromScript(
+            path_, TestDatabases::sqlDir() + QStringLiteral("/firma.met"), p.user, p.password);
         firm_ = std::make_unique<db::Database>();
-        firm_->create(ServerSetup::params(path_));
-        ScriptDb::build(*firm_, ScriptDb::Firm);
+        firm_->connect(p);
     }
     static void TearDownTestSuite() {
         if (firm_) firm_->drop();
