@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include "platform/textcodec/TextCodec.h"
 
@@ -22,6 +23,15 @@ QString quotedWhenNeeded(const QString& value) {
     return outerBlank || looksQuoted ? u'"' + value + u'"' : value;
 }
 
+// The file is kept in Windows-1250; a file that an editor saved in UTF-8 is read as such
+// (Czech letters in Windows-1250 practically never form valid UTF-8).
+QString decodeFile(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return TextCodec::decode(bytes, CodePage::Windows1250);
+}
+
 }  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
@@ -29,7 +39,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
 void IniFile::load() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
+    const QString text = decodeFile(file.readAll());
     Section* current = nullptr;
     for (QString line : text.split(u'\n')) {
         line = line.trimmed();

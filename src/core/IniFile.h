@@ -5,7 +5,8 @@
 
 #include "platform/decimal/Decimal.h"
 
-// A small INI file in the Windows-1250 code page, as the program's settings files are kept.
+// A small INI file in the Windows-1250 code page, as the program's settings files are kept
+// (a file saved in UTF-8 by an editor is read too, and written back in Windows-1250).
 // Section and key names compare without regard to case. A missing or unreadable file reads
 // as empty, so every value falls back to its default. Values are trimmed on reading; a value
 // in double quotes keeps its inner blanks (the writer quotes values with outer blanks).

@@ -174,6 +174,17 @@ TEST_F(IniSettingsTest, WriteIniRoundTripsInWindows1250) {
     EXPECT_EQ(RefreshDatapohled, 60);
 }
 
+TEST_F(IniSettingsTest, FileSavedInUtf8IsReadToo) {
+    QFile f(exe() + QStringLiteral("VORKA.INI"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        QStringLiteral("[Obecne]\nVelikost_Písma=12\n[Odbyt]\nObvyklá_splatnost=21\n").toUtf8());
+    f.close();
+    ReadIni(IniPart::Modules);
+    EXPECT_EQ(Velikost_pisma, 12);
+    EXPECT_EQ(Odbyt_params.Obvykla_splatnost, 21);
+}
+
 TEST_F(IniSettingsTest, UnwritableFileIsReported) {
     Akt_program.basedir = dir.path() + QStringLiteral("/chybi/");
     EXPECT_FALSE(WriteIni());
