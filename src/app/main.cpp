@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     startup.run(QCoreApplication::applicationDirPath());
     screen->Ukoncit = startup.Ukoncit();
     auto modules = std::make_unique<DataModules>();
+    if (!startup.Ukoncit()) modules->ciselnik.bind(dm1->Database_system);
     startup.appendLine(QStringLiteral("Inicializace DM1"));
 
     std::unique_ptr<TFmain> fmain;
