@@ -1,0 +1,103 @@
+#include "shell/MainWindowServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTime>
+
+#include "core/IniFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ProgramState.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+MainWindowServices::BusyScope::BusyScope(MainWindowServices& services) : services_(services) {
+    ++services_.busy_;
+}
+
+MainWindowServices::BusyScope::~BusyScope() { --services_.busy_; }
+
+MainWindowServices::MainWindowServices(DialogService& dialogs) : dialogs_(dialogs) {}
+
+void MainWindowServices::ZobrazStatus(const QString& text) {
+    if (statusSink_) statusSink_(text.isEmpty() ? QStringLiteral("..") : text);
+    BusyScope busy(*this);
+    if (eventPump_)
+        eventPump_();
+    else
+        QCoreApplication::processEvents();
+}
+
+void MainWindowServices::PridejLog(const QString& text) {
+    if (!Provadet_log) return;
+    log_ << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + text;
+}
+
+bool MainWindowServices::mnu_logClick() {
+    Provadet_log = !Provadet_log;
+    return Provadet_log;
+}
+
+QString MainWindowServices::logFilePath() const {
+    return JoinPath(Akt_program.dumpdir, QStringLiteral("log.txt"));
+}
+
+bool MainWindowServices::saveLog() const {
+    QDir().mkpath(Akt_program.dumpdir);
+    QSaveFile file(logFilePath());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const QString& line : log_) file.write((line + u'\n').toUtf8());
+    return file.commit();
+}
+
+bool MainWindowServices::clearLog() {
+    log_.clear();
+    return saveLog();
+}
+
+QString MainWindowServices::confirmationCode() {
+    return QString::number(QRandomGenerator::global()->bounded(1000, 10000));
+}
+
+DialogButton MainWindowServices::PotvrzeniKodem(const QString& warning) {
+    const bool confirmed = askCode_ ? askCode_(warning, confirmationCode())
+                                    : dialogs_.ask(warning, DialogButton::No);
+    return confirmed ? DialogButton::Ok : DialogButton::Cancel;
+}
+
+int MainWindowServices::PocetZaznamu(db::Database& firm, db::Transaction& tx, const QString& table) {
+    const QString quoted = firm.quotedTable(table.trimmed());
+    if (quoted.isEmpty())
+        throw db::Error(QStringLiteral("Tabulka %1 v databázi neexistuje.").arg(table));
+    tx.ensureStarted();
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select count(*) from ") + quoted);
+    q.execute();
+    const int count = q.next() ? int(q.value(0).toInt()) : 0;
+    q.close();
+    return count;
+}
+
+void MainWindowServices::ZapisIni(const QString& section, const QString& key, const QString& value) {
+    IniFile ini(IniFilePath());
+    ini.writeString(section, key, value);
+    ini.save();
+}
+
+QString MainWindowServices::CtiIni(const QString& section, const QString& key, const QString& def) {
+    return IniFile(IniFilePath()).readString(section, key, def);
+}
+
+bool MainWindowServices::BarvySchematu(int scheme, BarvySchema& out) {
+    const Rgb white{255, 255, 255}, black{0, 0, 0}, blue{0, 0, 255}, navy{0, 0, 128},
+        teal{0, 128, 128}, yellow{255, 255, 0}, olive{128, 128, 0}, maroon{128, 0, 0};
+    out = {{white, black, false}, {blue, white, false}, {navy, white, false}};
+    if (scheme == 1)
+        out = {{teal, black, true}, {teal, yellow, true}, {navy, white, true}};
+    else if (scheme == 2)
+        out = {{olive, black, true}, {olive, yellow, true}, {maroon, white, true}};
+    return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "platform/dialogs/DialogService.h"
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// The small services of the main window that modules all over the program call: the status
+// text with one turn of the event loop, the time-stamped log, the row count of a table, the
+// direct reads and writes of VORKA.INI, the grid colour schemes and the confirmation before
+// destructive actions.
+//
+// While the status update lets pending events through, the window counts as busy, so a
+// click that arrives then cannot start a backup, a firm change or another long action under
+// the running one (the dispatcher refuses those while busy).
+class MainWindowServices {
+public:
+    struct Rgb {
+        int r = 0, g = 0, b = 0;
+        friend bool operator==(const Rgb&, const Rgb&) = default;
+    };
+    struct CellColours {
+        Rgb background;
+        Rgb text;
+        bool bold = false;
+    };
+    struct BarvySchema {
+        CellColours normal;
+        CellColours selected;  // bookmarked rows
+        CellColours focused;
+    };
+
+    // Marks a long operation that runs without status updates.
+    class BusyScope {
+    public:
+        explicit BusyScope(MainWindowServices& services);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        MainWindowServices& services_;
+    };
+
+    explicit MainWindowServices(DialogService& dialogs);
+
+    // Where the status text goes (status panel 5) and how pending events are processed.
+    void setStatusSink(std::function<void(const QString&)> sink) { statusSink_ = std::move(sink); }
+    void setEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
+    // The confirmation-code dialog: shows the warning and the code, true when confirmed.
+    void setCodeConfirmation(std::function<bool(const QString& warning, const QString& code)> ask) {
+        askCode_ = std::move(ask);
+    }
+
+    void ZobrazStatus(const QString& text);
+    bool isBusy() const { return busy_ > 0; }
+    bool JeBlokovano() const { return false; }
+
+    // Appends "time  text" while logging is on (Provadet_log).
+    void PridejLog(const QString& text);
+    // The "Provádět log" item: toggles logging; returns the new state.
+    bool mnu_logClick();
+    const QStringList& log() const { return log_; }
+    QString logFilePath() const;  // DUMP/log.txt
+    bool saveLog() const;
+    // Empties the log and writes the empty file.
+    bool clearLog();
+
+    // Ok when the user confirmed with the code, Cancel otherwise.
+    DialogButton PotvrzeniKodem(const QString& warning);
+
+    // Rows of a table of the firm database; the name must be a table of that database.
+    static int PocetZaznamu(db::Database& firm, db::Transaction& tx, const QString& table);
+
+    static void ZapisIni(const QString& section, const QString& key, const QString& value);
+    static QString CtiIni(const QString& section, const QString& key, const QString& def);
+
+    // Scheme 0 (standard) for any number but 1 and 2; always true.
+    static bool BarvySchematu(int scheme, BarvySchema& out);
+    // A random code of four digits for the confirmation.
+    static QString confirmationCode();
+
+private:
+    DialogService& dialogs_;
+    std::function<void(const QString&)> statusSink_;
+    std::function<void()> eventPump_;
+    std::function<bool(const QString&, const QString&)> askCode_;
+    QStringList log_;
+    int busy_ = 0;
+};

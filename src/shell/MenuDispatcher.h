@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DialogService;
+struct MainMenuItem;
+
+// Who asks for a menu action, as far as the action's own check needs to know.
+struct MenuAccess {
+    bool loggedIn = false;
+    QString letters;       // rights letters of the user
+    bool supervisor = false;
+    bool busy = false;     // a long operation is running (its status updates let clicks in)
+};
+
+// Runs the handlers of the main-menu items by their handler ids. Before a handler runs, the
+// action checks the rights itself, whatever state the menu item is in: the item's rights
+// letter, the supervisor flag of supervisor-only actions, and the busy flag for actions that
+// must not start inside a running long operation (backups, firm or year change, login ...).
+class MenuDispatcher {
+public:
+    enum class Outcome { Ran, Unknown, NoHandler, NotAllowed, SupervisorOnly, Busy };
+    using Handler = std::function<void()>;
+
+    explicit MenuDispatcher(DialogService& dialogs);
+
+    // Registers the handler of an id; a second handler for the same id throws std::logic_error.
+    void registerHandler(const QString& action, Handler handler);
+    bool hasHandler(const QString& action) const;
+    QStringList handlerIds() const { return handlers_.keys(); }
+
+    // The item's action for that user, with the refusal message shown when it is refused.
+    Outcome dispatch(const QString& itemName, const MenuAccess& access);
+    // The check alone, without running or showing anything.
+    static Outcome check(const MainMenuItem& item, const MenuAccess& access);
+    static QString refusalText(Outcome outcome);
+
+private:
+    DialogService& dialogs_;
+    QHash<QString, Handler> handlers_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// The rules of a password change for one user of UZIVATEL. The new password is stored as a
+// salted slow hash and the must-change flag is cleared. In the forced change after a login
+// the password typed at that login counts as the old one (it was just verified); otherwise
+// the old password must match the stored hash.
+class PasswordChange {
+public:
+    PasswordChange(db::Database& system, db::Transaction& tx, QString userId, bool forced,
+                   QString loginPassword = {});
+
+    bool forced() const { return forced_; }
+    const QString& userId() const { return userId_; }
+
+    // Empty when the change can be made, otherwise the message to show (the dialog stays).
+    QString check(const QString& oldPassword, const QString& newPassword,
+                  const QString& confirmation) const;
+    // Checks and stores; false with message() when refused.
+    bool apply(const QString& oldPassword, const QString& newPassword, const QString& confirmation);
+    const QString& message() const { return message_; }
+
+    // Stores the hash of the password and the must-change flag (commit-retaining).
+    static void store(db::Database& system, db::Transaction& tx, const QString& userId,
+                      const QString& password, bool mustChange);
+    // True when the password matches the stored text: an empty stored text is no password.
+    static bool matches(const QString& password, const QString& stored);
+
+    static QString mismatchText() { return QStringLiteral("Nesouhlasí nové heslo s jeho potvrzením..."); }
+    static QString sameText() { return QStringLiteral("Staré a nové heslo totožné."); }
+    static QString wrongOldText() { return QStringLiteral("Staré heslo není správné."); }
+
+private:
+    QString storedHash() const;
+
+    db::Database& system_;
+    db::Transaction& tx_;
+    QString userId_;
+    bool forced_;
+    QString loginPassword_;
+    QString message_;
+};

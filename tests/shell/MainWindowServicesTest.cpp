@@ -1,0 +1,113 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/ProgramState.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "shell/MainWindowServices.h"
+#include "support/RecordingDialogService.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+class MainWindowServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Akt_program = {};
+        Akt_program.basedir = folder.path() + u'/';
+        Akt_program.dumpdir = folder.path() + QStringLiteral("/DUMP");
+        Provadet_log = false;
+    }
+    void TearDown() override {
+        Akt_program = {};
+        Provadet_log = false;
+    }
+
+    QTemporaryDir folder;
+    RecordingDialogService dialogs;
+    MainWindowServices services{dialogs};
+};
+
+TEST_F(MainWindowServicesTest, StatusTextAndBusyWhileEventsArePumped) {
+    QStringList shown;
+    std::vector<bool> busyInPump;
+    services.setStatusSink([&](const QString& t) { shown << t; });
+    services.setEventPump([&] { busyInPump.push_back(services.isBusy()); });
+    services.ZobrazStatus(QStringLiteral("Řádek 1"));
+    services.ZobrazStatus(QString());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Řádek 1"), QStringLiteral("..")}));
+    EXPECT_EQ(busyInPump, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(services.isBusy());
+    {
+        MainWindowServices::BusyScope scope(services);
+        EXPECT_TRUE(services.isBusy());
+    }
+    EXPECT_FALSE(services.isBusy());
+}
+
+TEST_F(MainWindowServicesTest, LogStartsOffAndClearingLeavesAnEmptyFile) {
+    services.PridejLog(QStringLiteral("nic"));
+    EXPECT_TRUE(services.log().isEmpty());
+    EXPECT_TRUE(services.mnu_logClick());
+    services.PridejLog(QStringLiteral("doklad uložen"));
+    ASSERT_EQ(services.log().size(), 1);
+    EXPECT_TRUE(services.log().front().endsWith(QStringLiteral("  doklad uložen")));
+    EXPECT_TRUE(services.saveLog());
+    QFile saved(services.logFilePath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("doklad ulo"));
+    saved.close();
+
+    EXPECT_TRUE(services.clearLog());
+    EXPECT_TRUE(services.log().isEmpty());
+    EXPECT_EQ(QFile(services.logFilePath()).size(), 0);
+    EXPECT_FALSE(services.mnu_logClick());
+}
+
+TEST_F(MainWindowServicesTest, IniValuesGoStraightToTheFile) {
+    MainWindowServices::ZapisIni(QStringLiteral("Export"), QStringLiteral("Soubor"), QStringLiteral("ceník.xls"));
+    EXPECT_EQ(MainWindowServices::CtiIni(QStringLiteral("Export"), QStringLiteral("Soubor"), QString()),
+              QStringLiteral("ceník.xls"));
+    EXPECT_EQ(MainWindowServices::CtiIni(QStringLiteral("Export"), QStringLiteral("Jiny"), QStringLiteral("x")),
+              QStringLiteral("x"));
+    EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/VORKA.INI")));
+}
+
+TEST_F(MainWindowServicesTest, ColourSchemes) {
+    using Rgb = MainWindowServices::Rgb;
+    MainWindowServices::BarvySchema s;
+    EXPECT_TRUE(MainWindowServices::BarvySchematu(7, s));
+    EXPECT_EQ(s.normal.background, (Rgb{255, 255, 255}));
+    EXPECT_EQ(s.selected.background, (Rgb{0, 0, 255}));
+    EXPECT_EQ(s.focused.background, (Rgb{0, 0, 128}));
+    EXPECT_FALSE(s.normal.bold);
+    MainWindowServices::BarvySchematu(2, s);
+    EXPECT_EQ(s.normal.background, (Rgb{128, 128, 0}));
+    EXPECT_EQ(s.selected.text, (Rgb{255, 255, 0}));
+    EXPECT_EQ(s.focused.background, (Rgb{128, 0, 0}));
+    EXPECT_TRUE(s.focused.bold);
+}
+
+TEST_F(MainWindowServicesTest, ConfirmationIsRefusedUnlessConfirmed) {
+    dialogs.answer(DialogButton::No);
+    EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Cancel);
+    QString codeShown;
+    services.setCodeConfirmation([&](const QString&, const QString& code) {
+        codeShown = code;
+        return true;
+    });
+    EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Ok);
+    EXPECT_EQ(codeShown.size(), 4);
+}
+
+TEST(MainWindowServicesCount, RowsOfAnExistingTableOnly) {
+    TestDatabases dbs;
+    db::Transaction tx(dbs.firm());
+    EXPECT_EQ(MainWindowServices::PocetZaznamu(dbs.firm(), tx, QStringLiteral("stred")), 1);
+    EXPECT_THROW(MainWindowServices::PocetZaznamu(dbs.firm(), tx, QStringLiteral("STRED; delete from STRED")),
+                 db::Error);
+}
+
+}  // namespace
