@@ -47,6 +47,11 @@ QDateTime TZamek::now() {
     return t;
 }
 
+QString TZamek::documentId(const QString& stred, const QString& kind, const QString& number) {
+    const QChar sep(0xF7);
+    return stred + sep + kind.trimmed() + sep + number;
+}
+
 QString TZamek::timeText(const QDateTime& t) {
     return t.toString(QStringLiteral("yyyyMMddHHmmss"));
 }

@@ -47,6 +47,10 @@ public:
     // is no longer this object's (it was released or taken over).
     bool RenewLock(const QString& id, int seconds);
 
+    // The lock ID of a document: cost centre, U+00F7, kind, U+00F7, number. The kind is
+    // taken without its blank padding, so "DL " and "DL" lock the same document.
+    static QString documentId(const QString& stred, const QString& kind, const QString& number);
+
     // Replaces the server's clock (tests of exact times).
     void setClock(Clock clock) { clock_ = std::move(clock); }
     // "20260311100030" -> "2026.03.11  10:00:30"

@@ -101,6 +101,15 @@ TEST_F(TZamekTest, ExpiredLockIsTakenOverAndTheOldHolderCannotTouchIt) {
     EXPECT_FALSE(beda_.ReleaseLock(kDoc));
 }
 
+TEST_F(TZamekTest, DocumentIdIsTheSameForPaddedAndBareKinds) {
+    const QString padded = TZamek::documentId(QStringLiteral("001"), QStringLiteral("DL "), QStringLiteral("26007"));
+    EXPECT_EQ(padded, TZamek::documentId(QStringLiteral("001"), QStringLiteral("DL"), QStringLiteral("26007")));
+    EXPECT_EQ(padded, QStringLiteral("001\u00F7DL\u00F726007"));
+    setTime("2026-03-11 10:00:00");
+    ASSERT_TRUE(anna_.TakeLock(padded, kAnna, 30));
+    EXPECT_EQ(rows(padded).size(), 1);  // stored unchanged, found again by the same text
+}
+
 TEST_F(TZamekTest, ReleaseAndRenewNeedATakenLock) {
     setTime("2026-03-11 10:00:00");
     ASSERT_TRUE(anna_.TakeLock(kDoc, kAnna, 30));
