@@ -5,10 +5,21 @@
 # Sources are globbed so that adding a file needs no edit here.
 set(VORKA_MODULES "" CACHE INTERNAL "")
 
+# Writes a module's source list into a CMake file that is included: when the glob finds a new
+# file the included file changes, and that makes AUTOMOC scan the module again (its rule
+# depends on the list files, not on the list of sources).
+macro(vorka_record_sources name files)
+  set(_list_file ${CMAKE_BINARY_DIR}/globs/${name}.cmake)
+  string(REPLACE ";" "\n# " _content "# ${files}")
+  file(CONFIGURE OUTPUT ${_list_file} CONTENT "${_content}\n")
+  include(${_list_file})
+endmacro()
+
 function(vorka_module name)
   cmake_parse_arguments(M "" "" "DEPENDS" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/src/${name})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  vorka_record_sources(${name} "${all}")
   set(core_src "")
   set(ui_src "")
   foreach(f ${all})

@@ -130,6 +130,11 @@ void Dataset::post() {
         fillGenerator(KeyFill::OnPost);
         if (!insert_) insert_ = std::make_unique<Query>(db_, tx_);
         runUpdate(*insert_, update_.insertSql);
+        // Keys returned by the insert (filled by the database when left empty).
+        for (int i = 0; insert_->hasRow() && i < insert_->fieldCount(); ++i) {
+            const int at = fieldIndex(insert_->field(i).name);
+            if (at >= 0) row_[at] = insert_->value(i);
+        }
     } else {
         if (!modify_) modify_ = std::make_unique<Query>(db_, tx_);
         runUpdate(*modify_, update_.modifySql);

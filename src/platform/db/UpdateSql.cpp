@@ -46,8 +46,13 @@ UpdateSql UpdateSql::forTable(Database& db, const QString& table, const QStringL
         sets << Database::quote(c) + QStringLiteral(" = :") + c;
     }
     const QString quotedTable = Database::quote(name);
-    u.insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
-                      .arg(quotedTable, insCols.join(u", "), insVals.join(u", "));
+    // The key comes back from the insert, so a key the database assigns (a trigger) is known
+    // for the refresh that follows.
+    QStringList quotedKeys;
+    for (const QString& k : keys) quotedKeys << Database::quote(k);
+    u.insertSql = QStringLiteral("insert into %1 (%2) values (%3) returning %4")
+                      .arg(quotedTable, insCols.join(u", "), insVals.join(u", "),
+                           quotedKeys.join(u", "));
     u.modifySql = QStringLiteral("update %1 set %2 where %3")
                       .arg(quotedTable, sets.join(u", "), whereKey(keys, QStringLiteral("OLD_")));
     u.deleteSql =

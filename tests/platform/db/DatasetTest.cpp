@@ -19,6 +19,9 @@ protected:
                 "constraint PK_KV primary key (ID, STRED))",
                 "create table J (AIC integer not null primary key, TXT varchar(20))",
                 "create generator GEN_J_AIC",
+                "create table F (CISLO integer not null primary key, NAZEV varchar(20))",
+                "create trigger F_BI for F before insert as begin if (new.CISLO is null) then "
+                "new.CISLO = (select coalesce(max(CISLO), 0) + 1 from F); end",
                 // A trigger that changes a column shows whether the refresh after post happens.
                 "create trigger KV_BU for KV before insert or update as begin "
                 "new.STAMP = 'by trigger'; end"});
@@ -29,7 +32,7 @@ protected:
 TEST_F(DatasetTest, UpdateStatementsAreBuiltFromTheTable) {
     UpdateSql u = UpdateSql::forTable(t.db, "kv", {"ID", "STRED"}, {}, {"STAMP"});
     EXPECT_EQ(u.insertSql, QStringLiteral("insert into \"KV\" (\"ID\", \"STRED\", \"VALUE\", \"AMOUNT\") "
-                                          "values (:ID, :STRED, :VALUE, :AMOUNT)"));
+                                          "values (:ID, :STRED, :VALUE, :AMOUNT) returning \"ID\", \"STRED\""));
     EXPECT_EQ(u.modifySql, QStringLiteral("update \"KV\" set \"ID\" = :ID, \"STRED\" = :STRED, "
                                           "\"VALUE\" = :VALUE, \"AMOUNT\" = :AMOUNT where \"ID\" = :OLD_ID "
                                           "and \"STRED\" = :OLD_STRED"));
@@ -100,6 +103,27 @@ TEST_F(DatasetTest, GeneratorFillsKeyOnAppendOrOnPost) {
     onAppend.setField("TXT", "a");
     onAppend.post();
     EXPECT_EQ(onAppend.field("AIC").toInt(), 1);
+}
+
+TEST_F(DatasetTest, KeyAssignedByTheDatabaseIsReadBackAfterInsert) {
+    t.exec({"insert into F values (7, 'seven')"});
+    Transaction tx(t.db);
+    Dataset ds(t.db, tx);
+    ds.setSelectSql("select * from F");
+    ds.setUpdateSql(UpdateSql::forTable(t.db, "F", {"CISLO"}, {"CISLO"}));
+    ds.open();
+    ds.append();
+    ds.setField("NAZEV", "new");
+    ds.post();
+    EXPECT_EQ(ds.field("CISLO").toInt(), 8);
+    ds.edit();
+    ds.setField("NAZEV", "renamed");
+    ds.post();  // the modify finds the row by the returned key
+    Query q(t.db, tx);
+    q.setSql("select NAZEV from F where CISLO = 8");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("renamed"));
 }
 
 TEST(MemTable, SortFindSumAndLoad) {
