@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class DialogService;
+
+namespace db {
+class Database;
+class Dataset;
+class MemTable;
+class Transaction;
+struct UpdateSql;
+}  // namespace db
+
+// Database helpers shared by every module. Values are always bound as parameters; table,
+// column, index and generator names are checked against the database's metadata and quoted
+// before they go into a statement (std::invalid_argument for a name the database lacks).
+
+using SqlParamValues = QHash<QString, db::Value>;
+
+// --- Statements and metadata -----------------------------------------------------------
+
+// Runs one statement made of the lines in `tx` (no commit). On an error shows "Chyba při
+// vykonávání příkazu" with the statement and throws the error on.
+void ExecSQLText(db::Database& database, db::Transaction& tx, DialogService& dialogs,
+                 const QString& line1, const QString& line2 = {}, const QString& line3 = {});
+// PK_<table>_<n> over the columns (a ","-list); committed at once.
+void AddPrimaryKey(db::Database& database, DialogService& dialogs, const QString& table, int n,
+                   const QString& columns);
+// IDX_<table>_<n> over the columns; committed at once.
+void CreateFieldIndex(db::Database& database, DialogService& dialogs, const QString& table, int n,
+                      const QString& columns);
+// Drops the user indexes of the table (all tables when empty): first the plain ones, then
+// the unique ones with the constraints they carry. Indexes behind foreign keys stay.
+void DropTableIndexes(db::Database& database, DialogService& dialogs, const QString& table = {});
+// Renumbers the column 1, 2, 3 ... in its present order (rows without a value last), without
+// ever colliding with a key in use, sets the generator to the row count + 6, commits
+// retaining and shows "Hotovo Oprava AIC pole <table> <value>". Returns the row count.
+qint64 RenumberAIC(db::Database& database, db::Transaction& tx, DialogService& dialogs,
+                   const QString& table, const QString& generator, const QString& column);
+// The highest AIC of the table; 0 when there is none.
+qint64 LastAIC(db::Database& database, db::Transaction& tx, const QString& table);
+// The highest value of a column of the select's rows as a whole number; 0 when there is no
+// row or the value is not above 0.
+qint64 MaxColumnValue(db::Database& database, db::Transaction& tx, const QString& select,
+                      const QString& column, const SqlParamValues& params = {});
+// The number of rows of the select.
+qint64 SelectRecordCount(db::Database& database, db::Transaction& tx, const QString& select,
+                         const SqlParamValues& params = {});
+
+// --- Datasets --------------------------------------------------------------------------
+
+void CopyUpdateSQL(const db::UpdateSql& source, db::UpdateSql& target);
+// For each of the first 40 items of the ";"-list: "a:b" copies source field a into target
+// field b, a plain item copies the field of that name. Values keep their type.
+void CopyFieldList(const db::Dataset& source, db::Dataset& target, const QString& list);
+// Opens `target` on the rows of the table whose key fields (";"-list, first ten) equal the
+// source's current row, bound as parameters.
+void OpenByKeyFields(db::Database& database, const QString& table, const QString& keyFields,
+                     const db::Dataset& source, db::Dataset& target);
+// Commits the dataset's transaction retaining (re-opening the dataset with the flag) and
+// moves to the first row whose key fields (";"-list) equal the values. False when none does.
+bool LocateRefreshed(db::Dataset& dataset, const QString& keyFields,
+                     const QVector<db::Value>& keyValues, bool reopen);
+// Moves the dataset from its first row to the first row whose field equals the value.
+bool LocateTableRow(db::Dataset& dataset, const QString& field, const db::Value& value);
+// Runs `statement` through the dataset: a select is opened in its place (open flag), any
+// other statement is executed in its transaction; with the restore flag the previous
+// select comes back, opened.
+void ReplaceQuerySQL(db::Dataset& dataset, const QString& statement, bool open, bool restore);
+// The column's text of every row from the first.
+void ColumnToList(db::Dataset& dataset, const QString& column, QStringList& list);
+// True when "," + item + "," occurs in "," + list + ",".
+bool IsInCommaList(const QString& item, const QString& list);
+// Appends the items (split at any of the separators, up to the first empty item) that the
+// ","-list does not hold yet; "*" (all fields) and empty items leave the list alone.
+void MergeFieldList(QString& list, const QString& items, const QString& separators);
+
+// --- CSV of views ----------------------------------------------------------------------
+
+// Writes the dataset's rows from the first as NAME.CSV (upper case), NAME1.CSV, ... with
+// 10001 data rows per file, each with the header; only the listed fields (";"-list) when
+// given. Returns the files written; throws std::runtime_error when a file cannot be written.
+QStringList ExportDataSetCSV(const QString& name, QChar separator, db::Dataset& dataset,
+                             const QString& fieldList);
+// The marked rows (collected by the grid in the order they were marked) into exactly the file.
+void ExportSelectedCSV(const QString& fileName, QChar separator, const db::MemTable& rows);
+
+struct CsvImportResult {
+    int imported = 0;
+    QStringList problems;  // one line per skipped row or ignored column
+};
+// Inserts the file's rows into the table. Columns in the ";"-list `skipColumns` are left to
+// the database (generators). A row whose value does not convert, or that the database
+// refuses, is skipped and reported by row and field; the problems are shown in one message.
+// Commits retaining every 1000 rows and at the end.
+CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database& database,
+                          db::Transaction& tx, const QString& table, const QString& skipColumns,
+                          DialogService& dialogs);
+
+// --- Record clipboard ------------------------------------------------------------------
+
+// Saves the current row in the user's private folder ("record" + suffix + ".R0", binary
+// blobs beside it) or in `folder` when given. The suffix may hold letters, digits, "_" and
+// "-" only. False when it cannot be written.
+bool CopyRecordToFile(const db::Dataset& dataset, const QString& suffix,
+                      const QString& folder = {});
+// Puts the saved values into the dataset's current row (in edit or insert state); fields the
+// dataset lacks are passed over. The files are deleted. False when there is no saved record.
+bool PasteRecordFromFile(db::Dataset& dataset, const QString& suffix, const QString& folder = {});
