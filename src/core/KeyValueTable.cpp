@@ -26,8 +26,7 @@ std::optional<QString> KeyValueTable::read(db::Transaction& tx, const QString& k
     return select(tx, key, false);
 }
 
-std::optional<QString> KeyValueTable::readForUpdate(db::Transaction& tx,
-                                                    const QString& key) const {
+std::optional<QString> KeyValueTable::readForUpdate(db::Transaction& tx, const QString& key) const {
     return select(tx, key, true);
 }
 

@@ -63,8 +63,7 @@ auto TSyI::run(F&& work) {
     }
 }
 
-void TSyI::GetValue(const QString& key, const QString& defaultValue, QString& value,
-                    bool show) {
+void TSyI::GetValue(const QString& key, const QString& defaultValue, QString& value, bool show) {
     const QString k = lowerKey(key);
     const QString stored = run([&](const KeyValueTable& t, db::Transaction& tx) {
         return t.read(tx, k).value_or(QString());

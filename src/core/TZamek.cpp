@@ -60,8 +60,8 @@ QString TZamek::ExpiryText(int seconds) { return timeText(now().addSecs(seconds)
 
 QString TZamek::formatExpiry(const QString& e) {
     return e.left(4) + QLatin1Char('.') + e.mid(4, 2) + QLatin1Char('.') + e.mid(6, 2) +
-           QStringLiteral("  ") + e.mid(8, 2) + QLatin1Char(':') + e.mid(10, 2) +
-           QLatin1Char(':') + e.mid(12, 2);
+           QStringLiteral("  ") + e.mid(8, 2) + QLatin1Char(':') + e.mid(10, 2) + QLatin1Char(':') +
+           e.mid(12, 2);
 }
 
 bool TZamek::TestLock(const QString& id, QString& message) {
@@ -69,8 +69,9 @@ bool TZamek::TestLock(const QString& id, QString& message) {
     QString holder, expires;
     inTransaction([&](db::Transaction& tx) {
         db::Query q(*db_, tx);
-        q.setSql(QStringLiteral("select \"USER\", EXPIRES from ZAMEK where ID = :ID "
-                                "and EXPIRES > :NOW order by EXPIRES"));
+        q.setSql(
+            QStringLiteral("select \"USER\", EXPIRES from ZAMEK where ID = :ID "
+                           "and EXPIRES > :NOW order by EXPIRES"));
         q.setParam(QStringLiteral("ID"), id);
         q.setParam(QStringLiteral("NOW"), current);
         q.execute();
@@ -123,8 +124,9 @@ bool TZamek::ReleaseLock(const QString& id) {
     try {
         return inTransaction([&](db::Transaction& tx) {
             db::Query q(*db_, tx);
-            q.setSql(QStringLiteral("delete from ZAMEK where ID = :ID and \"USER\" = :USR "
-                                    "and EXPIRES = :EXP"));
+            q.setSql(
+                QStringLiteral("delete from ZAMEK where ID = :ID and \"USER\" = :USR "
+                               "and EXPIRES = :EXP"));
             q.setParam(QStringLiteral("ID"), id);
             q.setParam(kUser, held.user);
             q.setParam(QStringLiteral("EXP"), held.expires);
@@ -144,8 +146,9 @@ bool TZamek::RenewLock(const QString& id, int seconds) {
     try {
         const bool renewed = inTransaction([&](db::Transaction& tx) {
             db::Query q(*db_, tx);
-            q.setSql(QStringLiteral("update ZAMEK set EXPIRES = :NEW where ID = :ID "
-                                    "and \"USER\" = :USR and EXPIRES = :EXP"));
+            q.setSql(
+                QStringLiteral("update ZAMEK set EXPIRES = :NEW where ID = :ID "
+                               "and \"USER\" = :USR and EXPIRES = :EXP"));
             q.setParam(QStringLiteral("NEW"), expires);
             q.setParam(QStringLiteral("ID"), id);
             q.setParam(kUser, it->user);

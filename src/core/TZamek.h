@@ -36,7 +36,8 @@ public:
     // Now + n seconds on the server's clock, as "yyyymmddhhmmss".
     QString ExpiryText(int seconds);
     // True when no live lock of the ID exists. Otherwise false and the message names the
-    // holder of the latest-expiring live lock: "Uživatel <holder> platnost do : 2026.03.11  10:00:30".
+    // holder of the latest-expiring live lock: "Uživatel <holder> platnost do : 2026.03.11
+    // 10:00:30".
     bool TestLock(const QString& id, QString& message);
     // True when this call took the lock; false when a live lock of anyone (this user
     // included) exists or a simultaneous taker won.

@@ -7,17 +7,23 @@ namespace {
 
 QString& field(InterniCiselniky::Row& r, int column) {
     switch (column) {
-        case CiselnikRadkyModel::Id: return r.id;
-        case CiselnikRadkyModel::Hodnota: return r.hodnota;
-        case CiselnikRadkyModel::Typ: return r.typ;
-        case CiselnikRadkyModel::Hodnota2: return r.hodnota2;
-        default: return r.hodnota3;
+        case CiselnikRadkyModel::Id:
+            return r.id;
+        case CiselnikRadkyModel::Hodnota:
+            return r.hodnota;
+        case CiselnikRadkyModel::Typ:
+            return r.typ;
+        case CiselnikRadkyModel::Hodnota2:
+            return r.hodnota2;
+        default:
+            return r.hodnota3;
     }
 }
 
 }  // namespace
 
-CiselnikRadkyModel::CiselnikRadkyModel(InterniCiselniky& rules, DialogService& dialogs, QObject* parent)
+CiselnikRadkyModel::CiselnikRadkyModel(InterniCiselniky& rules, DialogService& dialogs,
+                                       QObject* parent)
     : QAbstractTableModel(parent), rules_(rules), dialogs_(dialogs) {}
 
 template <typename F>

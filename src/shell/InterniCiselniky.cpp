@@ -40,23 +40,25 @@ QStringList InterniCiselniky::Skupiny() {
 QList<InterniCiselniky::Row> InterniCiselniky::Radky(const QString& skupina) {
     tx_.ensureStarted();
     db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("select ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3 from CISELNIK "
-                            "where ID = :ID order by PORADI"));
+    q.setSql(
+        QStringLiteral("select ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3 from CISELNIK "
+                       "where ID = :ID order by PORADI"));
     q.setParam(QStringLiteral("ID"), skupina);
     q.execute();
     QList<Row> out;
     while (q.next())
         out << Row{q.value(0).toString(), int(q.value(1).toInt()), q.value(2).toString(),
-                   q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
+                   q.value(3).toString(), q.value(4).toString(),   q.value(5).toString()};
     return out;
 }
 
 void InterniCiselniky::Uloz(const Row& old, const Row& row) {
     tx_.ensureStarted();
     db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("update CISELNIK set ID = :ID, PORADI = :PORADI, HODNOTA = :HODNOTA, "
-                            "TYP = :TYP, HODNOTA2 = :HODNOTA2, HODNOTA3 = :HODNOTA3 "
-                            "where ID = :OLD_ID and PORADI = :OLD_PORADI"));
+    q.setSql(
+        QStringLiteral("update CISELNIK set ID = :ID, PORADI = :PORADI, HODNOTA = :HODNOTA, "
+                       "TYP = :TYP, HODNOTA2 = :HODNOTA2, HODNOTA3 = :HODNOTA3 "
+                       "where ID = :OLD_ID and PORADI = :OLD_PORADI"));
     bindRow(q, row);
     q.setParam(QStringLiteral("OLD_ID"), old.id);
     q.setParam(QStringLiteral("OLD_PORADI"), old.poradi);
@@ -67,8 +69,9 @@ void InterniCiselniky::Uloz(const Row& old, const Row& row) {
 void InterniCiselniky::insert(const Row& row) {
     tx_.ensureStarted();
     db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3) "
-                            "values (:ID, :PORADI, :HODNOTA, :TYP, :HODNOTA2, :HODNOTA3)"));
+    q.setSql(
+        QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3) "
+                       "values (:ID, :PORADI, :HODNOTA, :TYP, :HODNOTA2, :HODNOTA3)"));
     bindRow(q, row);
     q.execute();
 }

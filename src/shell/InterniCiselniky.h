@@ -21,9 +21,10 @@ class InterniCiselniky {
 public:
     using Row = Tdm_ciselnik::Row;
 
-    InterniCiselniky(db::Database& system, db::Transaction& mainTransaction, DialogService& dialogs);
+    InterniCiselniky(db::Database& system, db::Transaction& mainTransaction,
+                     DialogService& dialogs);
 
-    QStringList Skupiny();                 // distinct IDs in order
+    QStringList Skupiny();                     // distinct IDs in order
     QList<Row> Radky(const QString& skupina);  // the group's rows by PORADI
 
     // All six columns of the row found by the old ID and PORADI.

@@ -12,7 +12,8 @@ SortPreset SortPreset::parse(const QString& stored) {
 
 std::optional<QString> SortPreset::orderBy(const QString& fields, const QStringList& tableColumns) {
     static const QRegularExpression item(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_$]*)\\s*(?:\\s(ASC|DESC|ASCENDING|DESCENDING))?\\s*$"),
+        QStringLiteral(
+            "^\\s*([A-Za-z_][A-Za-z0-9_$]*)\\s*(?:\\s(ASC|DESC|ASCENDING|DESCENDING))?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (const QString& part : fields.split(QLatin1Char(','))) {

@@ -17,7 +17,9 @@ struct SortPreset {
     QString fields;  // "NAZEV, DATUM desc" as stored
 
     static SortPreset parse(const QString& stored);  // "label;fields"
-    static QString groupOf(const QString& viewCode) { return QStringLiteral("TRIDENI_") + viewCode; }
+    static QString groupOf(const QString& viewCode) {
+        return QStringLiteral("TRIDENI_") + viewCode;
+    }
 
     // The ORDER BY list for the table's columns ("\"NAZEV\", \"DATUM\" DESC"), or nullopt
     // when an item is not a column of the table or the list is empty.

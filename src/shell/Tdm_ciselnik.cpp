@@ -25,22 +25,24 @@ db::Transaction& Tdm_ciselnik::tx() {
 
 bool Tdm_ciselnik::read(const QString& id, int poradi, Row& row) {
     db::Query q(*Database_system, tx());
-    q.setSql(QStringLiteral("select ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3 from CISELNIK "
-                            "where ID = :ID and PORADI = :PORADI"));
+    q.setSql(
+        QStringLiteral("select ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3 from CISELNIK "
+                       "where ID = :ID and PORADI = :PORADI"));
     q.setParam(QStringLiteral("ID"), id);
     q.setParam(QStringLiteral("PORADI"), poradi);
     q.execute();
     if (!q.next()) return false;
     row = Row{q.value(0).toString(), int(q.value(1).toInt()), q.value(2).toString(),
-              q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
+              q.value(3).toString(), q.value(4).toString(),   q.value(5).toString()};
     q.close();
     return true;
 }
 
 void Tdm_ciselnik::insert(const Row& row) {
     db::Query q(*Database_system, tx());
-    q.setSql(QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3) "
-                            "values (:ID, :PORADI, :HODNOTA, :TYP, :HODNOTA2, :HODNOTA3)"));
+    q.setSql(
+        QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3) "
+                       "values (:ID, :PORADI, :HODNOTA, :TYP, :HODNOTA2, :HODNOTA3)"));
     q.setParam(QStringLiteral("ID"), row.id);
     q.setParam(QStringLiteral("PORADI"), row.poradi);
     auto text = [](const QString& s) { return s.isNull() ? db::Value() : db::Value(s); };
@@ -54,8 +56,9 @@ void Tdm_ciselnik::insert(const Row& row) {
 void Tdm_ciselnik::updateValues(const QString& id, int poradi, const QString& hodnota2,
                                 const QString& hodnota) {
     db::Query q(*Database_system, tx());
-    q.setSql(QStringLiteral("update CISELNIK set HODNOTA = :HODNOTA, HODNOTA2 = :HODNOTA2 "
-                            "where ID = :ID and PORADI = :PORADI"));
+    q.setSql(
+        QStringLiteral("update CISELNIK set HODNOTA = :HODNOTA, HODNOTA2 = :HODNOTA2 "
+                       "where ID = :ID and PORADI = :PORADI"));
     q.setParam(QStringLiteral("HODNOTA"), hodnota);
     q.setParam(QStringLiteral("HODNOTA2"), hodnota2);
     q.setParam(QStringLiteral("ID"), id);

@@ -36,7 +36,8 @@ public:
     bool read(const QString& id, int poradi, Row& row);
     void insert(const Row& row);
     // Writes HODNOTA and HODNOTA2 of the row.
-    void updateValues(const QString& id, int poradi, const QString& hodnota2, const QString& hodnota);
+    void updateValues(const QString& id, int poradi, const QString& hodnota2,
+                      const QString& hodnota);
     void commitRetaining();
 
     db::Database* Database_system = nullptr;

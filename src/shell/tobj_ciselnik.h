@@ -25,10 +25,12 @@ public:
     // HODNOTA of the row, empty when there is none.
     QString Hodnota(const QString& skupina, int poradi);
     bool Existuje(const QString& skupina, int poradi);
-    void Pridej(const QString& skupina, int poradi, const QString& hodnota2, const QString& hodnota);
+    void Pridej(const QString& skupina, int poradi, const QString& hodnota2,
+                const QString& hodnota);
     // Stores HODNOTA and HODNOTA2 of the row, adding it when missing; writes nothing when
     // both are already stored. True when something was written.
-    bool Nastav(const QString& skupina, int poradi, const QString& hodnota2, const QString& hodnota);
+    bool Nastav(const QString& skupina, int poradi, const QString& hodnota2,
+                const QString& hodnota);
 
     Tdm_ciselnik& dataModule() { return *dm_; }
 

@@ -16,7 +16,9 @@ protected:
         delete dbs_;
         dbs_ = nullptr;
     }
-    static db::Database& dbOf(const Tdatapohled& v) { return v.jeFirma() ? dbs_->firm() : dbs_->system(); }
+    static db::Database& dbOf(const Tdatapohled& v) {
+        return v.jeFirma() ? dbs_->firm() : dbs_->system();
+    }
     static void firmExec(std::initializer_list<QString> statements) {
         TestDatabases::exec(dbs_->firm(), statements);
     }
@@ -57,7 +59,8 @@ TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
         const QStringList columns = db.columns(v.Tabulka);
         auto fields = [](const QString& list) {
             QStringList out;
-            for (const QString& f : list.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+            for (const QString& f :
+                 list.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
                 out << f.toUpper();
             return out;
         };
@@ -72,12 +75,12 @@ TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
 
 TEST_F(DataViewCatalogueTest, CostCentreAndWarehouseSelectTheRows) {
     firmExec({QStringLiteral("insert into ADRESAR (ID, STRED) values ('B2', '001')"),
-                 QStringLiteral("insert into ADRESAR (ID, STRED) values ('A1', '001')"),
-                 QStringLiteral("insert into ADRESAR (ID, STRED) values ('C3', '002')"),
-                 QStringLiteral("insert into ADRESAR (ID, STRED) values ('D4', 'X''Y')"),
-                 QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD) values ('P1', '001', '0')"),
-                 QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD) values ('P2', '001', '1')"),
-                 QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD) values ('P3', '002', '0')")});
+              QStringLiteral("insert into ADRESAR (ID, STRED) values ('A1', '001')"),
+              QStringLiteral("insert into ADRESAR (ID, STRED) values ('C3', '002')"),
+              QStringLiteral("insert into ADRESAR (ID, STRED) values ('D4', 'X''Y')"),
+              QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD) values ('P1', '001', '0')"),
+              QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD) values ('P2', '001', '1')"),
+              QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD) values ('P3', '002', '0')")});
     // Before the first login: the empty cost centre, no rows.
     const Tdatapohled& adr = catalogue_.Datapohled(QStringLiteral("ADR"));
     EXPECT_TRUE(run(adr, adr.SQL_select, QStringLiteral("ID")).isEmpty());
@@ -93,17 +96,23 @@ TEST_F(DataViewCatalogueTest, CostCentreAndWarehouseSelectTheRows) {
     catalogue_.InitDataViews(QStringLiteral("X'Y"), QStringLiteral("0"));
     const Tdatapohled& adrQuote = catalogue_.Datapohled(QStringLiteral("ADR"));
     EXPECT_FALSE(adrQuote.SQL_select.contains(QLatin1String("X'Y")));
-    EXPECT_EQ(run(adrQuote, adrQuote.SQL_select, QStringLiteral("ID")), QStringList{QStringLiteral("D4")});
+    EXPECT_EQ(run(adrQuote, adrQuote.SQL_select, QStringLiteral("ID")),
+              QStringList{QStringLiteral("D4")});
     firmExec({QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from CENIK")});
 }
 
 TEST_F(DataViewCatalogueTest, WipeOfInternalDocumentsRemovesOnlyItsKindAndCostCentre) {
     firmExec({
-        QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values ('001', 'INT', '1')"),
-        QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values ('001', 'IND', '1')"),
-        QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values ('002', 'INT', '1')"),
-        QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI) values ('001', 'INT', '1', 1)"),
-        QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI) values ('001', 'IND', '1', 1)"),
+        QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values "
+                       "('001', 'INT', '1')"),
+        QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values "
+                       "('001', 'IND', '1')"),
+        QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) values "
+                       "('002', 'INT', '1')"),
+        QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                       "PORADI) values ('001', 'INT', '1', 1)"),
+        QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                       "PORADI) values ('001', 'IND', '1', 1)"),
     });
     catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
     const Tdatapohled& v = catalogue_.Datapohled(QStringLiteral("INT"));
@@ -112,9 +121,11 @@ TEST_F(DataViewCatalogueTest, WipeOfInternalDocumentsRemovesOnlyItsKindAndCostCe
     EXPECT_EQ(run(v, QStringLiteral("select * from INTERNI_DOKLADY order by STRED, DOKLAD_TYP"),
                   QStringLiteral("STRED,DOKLAD_TYP")),
               (QStringList{QStringLiteral("001|IND"), QStringLiteral("002|INT")}));
-    EXPECT_EQ(run(v, QStringLiteral("select * from INTERNI_DOKLADY_DETAIL"), QStringLiteral("DOKLAD_TYP")),
+    EXPECT_EQ(run(v, QStringLiteral("select * from INTERNI_DOKLADY_DETAIL"),
+                  QStringLiteral("DOKLAD_TYP")),
               QStringList{QStringLiteral("IND")});
-    firmExec({QStringLiteral("delete from INTERNI_DOKLADY"), QStringLiteral("delete from INTERNI_DOKLADY_DETAIL")});
+    firmExec({QStringLiteral("delete from INTERNI_DOKLADY"),
+              QStringLiteral("delete from INTERNI_DOKLADY_DETAIL")});
 }
 
 TEST_F(DataViewCatalogueTest, RecordsCarryTheirCodesModesAndLayouts) {
@@ -124,9 +135,9 @@ TEST_F(DataViewCatalogueTest, RecordsCarryTheirCodesModesAndLayouts) {
         const char* disabled;
         int mode;
     };
-    const Case cases[] = {{"MAJETEK", "MAJET", "OKHJZ", 0}, {"BANKA", "BANVYP", "K", 0},
+    const Case cases[] = {{"MAJETEK", "MAJET", "OKHJZ", 0},         {"BANKA", "BANVYP", "K", 0},
                           {"Dokl_zauc", "Dokl_zauc", "DKOKHJZ", 2}, {"VFA", "VFA", "", 0},
-                          {"POHYB", "POHYB", "ZTSDOK", 0}, {"UZIV", "UZIV", "", 0}};
+                          {"POHYB", "POHYB", "ZTSDOK", 0},          {"UZIV", "UZIV", "", 0}};
     for (const Case& c : cases) {
         const Tdatapohled& v = catalogue_.Datapohled(QString::fromUtf8(c.name));
         EXPECT_EQ(v.kodPohledu(), QString::fromUtf8(c.code)) << c.name;
@@ -137,11 +148,13 @@ TEST_F(DataViewCatalogueTest, RecordsCarryTheirCodesModesAndLayouts) {
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("POKLADNY")).Priznak1, 0);
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("ADR")).Priznak1, 1);
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("ZAKU")).Na_konec, 1);
-    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("POKL")).Trideni_default, QStringLiteral("Datum;Datum"));
+    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("POKL")).Trideni_default,
+              QStringLiteral("Datum;Datum"));
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("PRIKAZ")).Ma_detail, 1);
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("IND")).Ma_detail, 0);
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("FIR")).Databaze, QStringLiteral("S"));
-    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("PHO")).Titulek, QStringLiteral("Prodej za hotové"));
+    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("PHO")).Titulek,
+              QStringLiteral("Prodej za hotové"));
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("PS")).Podminka, QStringLiteral("typ_ps='T'"));
     EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("DOKLADY")).Rozlozeni_default,
               catalogue_.Datapohled(QStringLiteral("OBC")).Rozlozeni_default);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <thread>
 
 #include "core/SystemInfo.h"
@@ -51,7 +50,8 @@ TestDatabases* KeyValueTest::dbs_ = nullptr;
 TEST_F(KeyValueTest, PlainAccessorKeepsKeysAndReplacesValues) {
     put(QStringLiteral("U1;001;ADR"), QStringLiteral("O'Brien"));
     put(QStringLiteral("U1;001;ADR"), QStringLiteral("D'Artagnan;7"));
-    EXPECT_EQ(get(QStringLiteral("U1;001;ADR"), QStringLiteral("x")), QStringLiteral("D'Artagnan;7"));
+    EXPECT_EQ(get(QStringLiteral("U1;001;ADR"), QStringLiteral("x")),
+              QStringLiteral("D'Artagnan;7"));
     EXPECT_EQ(get(QStringLiteral("u1;001;adr"), QStringLiteral("x")), QStringLiteral("x"));
 
     put(QStringLiteral("EMPTY"), QString());
@@ -108,8 +108,11 @@ TEST_F(KeyValueTest, IncKeyCountsFromWhatIsStored) {
         const char* after;
         bool ok;
     };
-    const Case cases[] = {{nullptr, "1", true}, {"7", "8", true}, {"*N/A", "1", true},
-                          {"", "1", true},      {"abc", "abc", false}};
+    const Case cases[] = {{nullptr, "1", true},
+                          {"7", "8", true},
+                          {"*N/A", "1", true},
+                          {"", "1", true},
+                          {"abc", "abc", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "no row");
         TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
@@ -117,7 +120,8 @@ TEST_F(KeyValueTest, IncKeyCountsFromWhatIsStored) {
         if (c.stored) put(QStringLiteral("adr"), QString::fromUtf8(c.stored));
         EXPECT_EQ(syi_.IncKey(QStringLiteral("ADR")), c.ok);
         EXPECT_EQ(row(QStringLiteral("adr")), QString::fromUtf8(c.after));
-        EXPECT_EQ(dialogs_.texts(), c.ok ? QStringList() : QStringList{QStringLiteral("Nedošlo k IncKey ADR")});
+        EXPECT_EQ(dialogs_.texts(),
+                  c.ok ? QStringList() : QStringList{QStringLiteral("Nedošlo k IncKey ADR")});
     }
 }
 

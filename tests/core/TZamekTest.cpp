@@ -1,8 +1,7 @@
 #include <QDateTime>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 
@@ -102,8 +101,10 @@ TEST_F(TZamekTest, ExpiredLockIsTakenOverAndTheOldHolderCannotTouchIt) {
 }
 
 TEST_F(TZamekTest, DocumentIdIsTheSameForPaddedAndBareKinds) {
-    const QString padded = TZamek::documentId(QStringLiteral("001"), QStringLiteral("DL "), QStringLiteral("26007"));
-    EXPECT_EQ(padded, TZamek::documentId(QStringLiteral("001"), QStringLiteral("DL"), QStringLiteral("26007")));
+    const QString padded =
+        TZamek::documentId(QStringLiteral("001"), QStringLiteral("DL "), QStringLiteral("26007"));
+    EXPECT_EQ(padded, TZamek::documentId(QStringLiteral("001"), QStringLiteral("DL"),
+                                         QStringLiteral("26007")));
     EXPECT_EQ(padded, QStringLiteral("001\u00F7DL\u00F726007"));
     setTime("2026-03-11 10:00:00");
     ASSERT_TRUE(anna_.TakeLock(padded, kAnna, 30));
@@ -129,7 +130,8 @@ TEST_F(TZamekTest, ServerClockDecidesWhatIsLive) {
     EXPECT_TRUE(beda_.TestLock(gone, message));
     EXPECT_TRUE(beda_.TakeLock(gone, kBeda, 30));
 
-    const QDateTime serverNow = QDateTime::fromString(anna_.ExpiryText(0), QStringLiteral("yyyyMMddHHmmss"));
+    const QDateTime serverNow =
+        QDateTime::fromString(anna_.ExpiryText(0), QStringLiteral("yyyyMMddHHmmss"));
     EXPECT_LE(qAbs(serverNow.secsTo(QDateTime::currentDateTime())), 5);
 }
 

@@ -17,8 +17,7 @@ QString env(const char* name) { return qEnvironmentVariable(name); }
 class SilentDialogs : public DialogService {
 public:
     QStringList shown;
-    DialogButton message(DialogType, const QString& text, DialogButtons,
-                         DialogButton) override {
+    DialogButton message(DialogType, const QString& text, DialogButtons, DialogButton) override {
         shown << text;
         return DialogButton::Ok;
     }
@@ -84,7 +83,8 @@ int runChild(const QStringList& args) {
         TSyI syi(dialogs);
         syi.SetDatabase(conn);
         for (int i = 0; i < a.at(1).toInt(); ++i) syi.IncKey(a.at(0));
-        out << (dialogs.shown.isEmpty() ? QStringLiteral("done") : dialogs.shown.join(QLatin1Char('|')));
+        out << (dialogs.shown.isEmpty() ? QStringLiteral("done")
+                                        : dialogs.shown.join(QLatin1Char('|')));
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else {

@@ -2,17 +2,16 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "ServerSetup.h"
+#include "core/DatabaseStructure.h"
 #include "core/TSyI.h"
 #include "core/TZamek.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
-#include "core/DatabaseStructure.h"
 #include "support/TestDatabases.h"
 
 // Several programs on one firm database through a Firebird server: each workstation is a
@@ -84,22 +83,26 @@ protected:
 };
 
 TEST_F(SeveralWorkstations, LockIsRefusedToTheOtherWithTheHoldersName) {
-    const QString id = QStringLiteral("001") + QChar(0xF7) + QStringLiteral("VFA") +
-                       QChar(0xF7) + QStringLiteral("26001");
+    const QString id = QStringLiteral("001") + QChar(0xF7) + QStringLiteral("VFA") + QChar(0xF7) +
+                       QStringLiteral("26001");
     ASSERT_TRUE(locks_.TakeLock(id, kAnna, 30));
     const QString message = other({QStringLiteral("test"), id});
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Uživatel ") + kAnna + QStringLiteral(" platnost do : ")))
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("Uživatel ") + kAnna + QStringLiteral(" platnost do : ")))
         << message.toStdString();
-    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}), QStringLiteral("refused"));
+    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}),
+              QStringLiteral("refused"));
     EXPECT_TRUE(locks_.ReleaseLock(id));
-    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}), QStringLiteral("taken"));
+    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}),
+              QStringLiteral("taken"));
 }
 
 TEST_F(SeveralWorkstations, ExpiredLockIsTakenOver) {
     const QString id = QStringLiteral("expired");
     ASSERT_TRUE(locks_.TakeLock(id, kAnna, -1));  // ran out a second ago
     EXPECT_EQ(other({QStringLiteral("test"), id}), QStringLiteral("free"));
-    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}), QStringLiteral("taken"));
+    EXPECT_EQ(other({QStringLiteral("take"), id, kBeda, QStringLiteral("30")}),
+              QStringLiteral("taken"));
     // The first holder's late renewal and release leave the new holder's lock alone.
     EXPECT_FALSE(locks_.RenewLock(id, 30));
     EXPECT_FALSE(locks_.ReleaseLock(id));
@@ -110,15 +113,18 @@ TEST_F(SeveralWorkstations, ExpiredLockIsTakenOver) {
 
 TEST_F(SeveralWorkstations, SimultaneousTakersExactlyOneWinsEachLock) {
     constexpr int kLocks = 30;
-    auto a = start({QStringLiteral("takemany"), QStringLiteral("DOC"), QString::number(kLocks), kAnna});
-    auto b = start({QStringLiteral("takemany"), QStringLiteral("DOC"), QString::number(kLocks), kBeda});
+    auto a =
+        start({QStringLiteral("takemany"), QStringLiteral("DOC"), QString::number(kLocks), kAnna});
+    auto b =
+        start({QStringLiteral("takemany"), QStringLiteral("DOC"), QString::number(kLocks), kBeda});
     EXPECT_EQ(result(*a).toInt() + result(*b).toInt(), kLocks);
 }
 
 TEST_F(SeveralWorkstations, ChangeCounterMovedByOneIsSeenByTheOther) {
     EXPECT_EQ(syi_.GetValue(QStringLiteral("ADR"), QStringLiteral("-1")), QStringLiteral("-1"));
     syi_.SetValue(QStringLiteral("ADR"), QStringLiteral("0"));
-    EXPECT_EQ(other({QStringLiteral("inc"), QStringLiteral("ADR"), QStringLiteral("1")}), QStringLiteral("done"));
+    EXPECT_EQ(other({QStringLiteral("inc"), QStringLiteral("ADR"), QStringLiteral("1")}),
+              QStringLiteral("done"));
     EXPECT_EQ(syi_.GetValue(QStringLiteral("ADR"), QStringLiteral("0")), QStringLiteral("1"));
 }
 

@@ -12,19 +12,26 @@ namespace {
 
 QStringList describe(const QList<InterniCiselniky::Row>& rows) {
     QStringList out;
-    for (const auto& r : rows) out << QStringLiteral("%1/%2/%3").arg(r.id).arg(r.poradi).arg(r.hodnota);
+    for (const auto& r : rows)
+        out << QStringLiteral("%1/%2/%3").arg(r.id).arg(r.poradi).arg(r.hodnota);
     return out;
 }
 
 class InterniCiselnikyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestDatabases::exec(dbs_.system(), {
-            QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA, TYP, HODNOTA2, HODNOTA3) values ('T_A', 1, 'jedna', 'X', 'h2', 'h3')"),
-            QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('T_A', 2, 'dva')"),
-            QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('T_A', 3, 'tři')"),
-            QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('T_B', 3, 'obsazeno')"),
-        });
+        TestDatabases::exec(
+            dbs_.system(),
+            {
+                QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA, TYP, HODNOTA2, "
+                               "HODNOTA3) values ('T_A', 1, 'jedna', 'X', 'h2', 'h3')"),
+                QStringLiteral(
+                    "insert into CISELNIK (ID, PORADI, HODNOTA) values ('T_A', 2, 'dva')"),
+                QStringLiteral(
+                    "insert into CISELNIK (ID, PORADI, HODNOTA) values ('T_A', 3, 'tři')"),
+                QStringLiteral(
+                    "insert into CISELNIK (ID, PORADI, HODNOTA) values ('T_B', 3, 'obsazeno')"),
+            });
     }
     TestDatabases dbs_;
     db::Transaction main_{dbs_.system()};
@@ -33,10 +40,12 @@ protected:
 };
 
 TEST_F(InterniCiselnikyTest, CopyOfKodBankyGivesTheSameRows) {
-    EXPECT_EQ(InterniCiselniky::NavrhNovehoId(QStringLiteral("KOD_BANKY")), QStringLiteral("KOD_BANKY1"));
+    EXPECT_EQ(InterniCiselniky::NavrhNovehoId(QStringLiteral("KOD_BANKY")),
+              QStringLiteral("KOD_BANKY1"));
     const auto source = rules_.Radky(QStringLiteral("KOD_BANKY"));
     ASSERT_FALSE(source.isEmpty());
-    EXPECT_EQ(rules_.KopieSkupiny(QStringLiteral("KOD_BANKY"), QStringLiteral("KOD_BANKY1")), source.size());
+    EXPECT_EQ(rules_.KopieSkupiny(QStringLiteral("KOD_BANKY"), QStringLiteral("KOD_BANKY1")),
+              source.size());
     auto copy = rules_.Radky(QStringLiteral("KOD_BANKY1"));
     ASSERT_EQ(copy.size(), source.size());
     for (int i = 0; i < copy.size(); ++i) {
@@ -53,7 +62,8 @@ TEST_F(InterniCiselnikyTest, CopyOntoAClashingGroupStopsAtTheFirstClash) {
     EXPECT_EQ(rules_.KopieSkupiny(QStringLiteral("T_A"), QStringLiteral("T_B")), 2);
     EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("NOT possible...")});
     EXPECT_EQ(describe(rules_.Radky(QStringLiteral("T_B"))),
-              (QStringList{QStringLiteral("T_B/1/jedna"), QStringLiteral("T_B/2/dva"), QStringLiteral("T_B/3/obsazeno")}));
+              (QStringList{QStringLiteral("T_B/1/jedna"), QStringLiteral("T_B/2/dva"),
+                           QStringLiteral("T_B/3/obsazeno")}));
     const auto first = rules_.Radky(QStringLiteral("T_B")).first();
     EXPECT_EQ(first.typ, QStringLiteral("X"));
     EXPECT_EQ(first.hodnota3, QStringLiteral("h3"));
@@ -82,7 +92,8 @@ TEST_F(InterniCiselnikyTest, GridEditsAreSavedByTheOldKeyAndCommitted) {
     db::Transaction tx(other, db::TxKind::ReadList);
     InterniCiselniky fresh(other, tx, dialogs_);
     EXPECT_EQ(describe(fresh.Radky(QStringLiteral("T_A"))),
-              (QStringList{QStringLiteral("T_A/3/tři"), QStringLiteral("T_A/20/DVA'"), QStringLiteral("T_A/21/")}));
+              (QStringList{QStringLiteral("T_A/3/tři"), QStringLiteral("T_A/20/DVA'"),
+                           QStringLiteral("T_A/21/")}));
 }
 
 }  // namespace

@@ -16,14 +16,16 @@ protected:
         dbs_ = nullptr;
     }
     void SetUp() override {
-        TestDatabases::exec(dbs_->system(), {QStringLiteral("delete from CISELNIK where ID starting 'T_'")});
+        TestDatabases::exec(dbs_->system(),
+                            {QStringLiteral("delete from CISELNIK where ID starting 'T_'")});
         ciselnik_.NastavDatabazi(dbs_->system());
     }
     // RDB$RECORD_VERSION: the transaction that wrote the row's current version.
     static std::int64_t version(const QString& id, int poradi) {
         db::Transaction tx(dbs_->system(), db::TxKind::ReadList);
         db::Query q(dbs_->system(), tx);
-        q.setSql(QStringLiteral("select RDB$RECORD_VERSION from CISELNIK where ID = :ID and PORADI = :P"));
+        q.setSql(QStringLiteral(
+            "select RDB$RECORD_VERSION from CISELNIK where ID = :ID and PORADI = :P"));
         q.setParam(QStringLiteral("ID"), id);
         q.setParam(QStringLiteral("P"), poradi);
         q.execute();
@@ -45,11 +47,13 @@ TEST_F(CiselnikTest, ReadsWhatIsStoredAndEmptyForAMissingRow) {
 
 TEST_F(CiselnikTest, NastavAddsChangesAndLeavesEqualValuesUnwritten) {
     const QString g = QStringLiteral("T_TRIDENI");
-    EXPECT_TRUE(ciselnik_.Nastav(g, 1, QStringLiteral("D'Artagnan"), QStringLiteral("Název;NAZEV")));
+    EXPECT_TRUE(
+        ciselnik_.Nastav(g, 1, QStringLiteral("D'Artagnan"), QStringLiteral("Název;NAZEV")));
     EXPECT_EQ(ciselnik_.Hodnota(g, 1), QStringLiteral("Název;NAZEV"));
 
     const std::int64_t before = version(g, 1);
-    EXPECT_FALSE(ciselnik_.Nastav(g, 1, QStringLiteral("D'Artagnan"), QStringLiteral("Název;NAZEV")));
+    EXPECT_FALSE(
+        ciselnik_.Nastav(g, 1, QStringLiteral("D'Artagnan"), QStringLiteral("Název;NAZEV")));
     EXPECT_EQ(version(g, 1), before);
 
     EXPECT_TRUE(ciselnik_.Nastav(g, 1, QStringLiteral("x"), QStringLiteral("Název;NAZEV")));
@@ -62,11 +66,13 @@ TEST_F(CiselnikTest, NastavAddsChangesAndLeavesEqualValuesUnwritten) {
 }
 
 TEST_F(CiselnikTest, PridejOfAnExistingRowFails) {
-    EXPECT_THROW(ciselnik_.Pridej(QStringLiteral("MJ"), 1, QString(), QStringLiteral("x")), db::Error);
+    EXPECT_THROW(ciselnik_.Pridej(QStringLiteral("MJ"), 1, QString(), QStringLiteral("x")),
+                 db::Error);
 }
 
 TEST(SortPresetTest, OnlyColumnsOfTheTableReachTheOrderBy) {
-    const QStringList columns{QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("DATUM")};
+    const QStringList columns{QStringLiteral("ID"), QStringLiteral("NAZEV"),
+                              QStringLiteral("DATUM")};
     struct Case {
         const char* fields;
         const char* orderBy;  // nullptr: refused
@@ -85,7 +91,8 @@ TEST(SortPresetTest, OnlyColumnsOfTheTableReachTheOrderBy) {
     for (const Case& c : cases) {
         const auto got = SortPreset::orderBy(QString::fromUtf8(c.fields), columns);
         if (c.orderBy)
-            EXPECT_EQ(got.value_or(QStringLiteral("<refused>")), QString::fromUtf8(c.orderBy)) << c.fields;
+            EXPECT_EQ(got.value_or(QStringLiteral("<refused>")), QString::fromUtf8(c.orderBy))
+                << c.fields;
         else
             EXPECT_FALSE(got.has_value()) << c.fields;
     }

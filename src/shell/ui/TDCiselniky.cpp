@@ -49,8 +49,9 @@ TDCiselniky::TDCiselniky(db::Database& system, db::Transaction& mainTransaction,
 
 std::optional<QString> TDCiselniky::askWithInputBox(QWidget* parent, const QString& proposal) {
     bool ok = false;
-    const QString id = QInputDialog::getText(parent, QStringLiteral("Nové ID skupiny"),
-                                             QStringLiteral("ID"), QLineEdit::Normal, proposal, &ok);
+    const QString id =
+        QInputDialog::getText(parent, QStringLiteral("Nové ID skupiny"), QStringLiteral("ID"),
+                              QLineEdit::Normal, proposal, &ok);
     if (!ok) return std::nullopt;
     return id;
 }

@@ -31,9 +31,11 @@ TEST_F(TDCiselnikyTest, ShowsGroupsAndTheRowsOfTheSelectedOne) {
     EXPECT_EQ(window_.windowTitle(), QStringLiteral("Interní číselníky programu"));
     window_.selectSkupina(QStringLiteral("MJ"));
     EXPECT_EQ(window_.radky().rowCount(), 13);
-    EXPECT_EQ(window_.radky().data(window_.radky().index(0, CiselnikRadkyModel::Hodnota)).toString(),
-              QStringLiteral("ks"));
-    EXPECT_EQ(window_.kopieAction()->text(), QStringLiteral("Kompletní kopie skupiny do jiné skupiny"));
+    EXPECT_EQ(
+        window_.radky().data(window_.radky().index(0, CiselnikRadkyModel::Hodnota)).toString(),
+        QStringLiteral("ks"));
+    EXPECT_EQ(window_.kopieAction()->text(),
+              QStringLiteral("Kompletní kopie skupiny do jiné skupiny"));
 }
 
 TEST_F(TDCiselnikyTest, CancelledCopyCopiesNothing) {
