@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/DataViewCatalogue.h"
 #include "core/DatabaseStructure.h"
 #include "core/MainWindowLink.h"
 #include "core/ProfilIni.h"
@@ -44,7 +45,10 @@ QString text(const db::Query& q, const char* column) {
 
 }  // namespace
 
-FirmLogin::FirmLogin(TDM1& dm, DialogService& dialogs) : dm_(dm), dialogs_(dialogs) {}
+FirmLogin::FirmLogin(TDM1& dm, DialogService& dialogs)
+    : dm_(dm), dialogs_(dialogs), rebuildCatalogue_([] {
+          DataViews().InitDataViews(Akt_program.stred, Akt_program.sklad);
+      }) {}
 
 QString FirmLogin::firmDatabasePath(const QString& firm, const QString& year) {
     return Akt_program.datadir + firm + u'-' + year + QStringLiteral(".gdb");

@@ -26,7 +26,8 @@ public:
     void setLocks(TZamek* locks) { locks_ = locks; }
     void setKeyValueStore(TSyI* store) { store_ = store; }
     void setConversionProgress(ConversionProgress* progress) { progress_ = progress; }
-    // Rebuilds the data-view catalogue for the current cost centre.
+    // Rebuilds the data-view catalogue for the current cost centre (the program catalogue
+    // DataViews() unless replaced).
     void setCatalogueRebuild(std::function<void()> rebuild) { rebuildCatalogue_ = std::move(rebuild); }
     // The import of report definitions, filters and code lists run when ImpSestavy/UPDATE.NOW exists.
     void setSystemTablesImport(std::function<void()> import) { importSystemTables_ = std::move(import); }

@@ -106,7 +106,7 @@ const std::vector<MainMenuItem> kItems = {
     {"Kotnrolnhlen1", "mnu_ucto1", "Kontrolní hlášení", "", U, "Kotnrolnhlen1Click"},
     {"mnu_banka1", "mnu_ucto1", "Bankovní výpis", "", 'T', "mnu_banka1Click"},
     {"mnu_prikazy1", "mnu_ucto1", "Příkazy k úhradě", "", 'T', "mnu_prikazy1Click"},
-    {"Pomocnselnky1", "mnu_ucto1", "Pomocné číselníky", "", U, ""},
+    {"Pomocnselnky1", "mnu_ucto1", "Pomocné číselníky", "", U, "", MainMenuItem::Submenu},
     {"mnu_archivJU", "mnu_ucto1", "Archív úhrad z předchozích let", "", 'T', "mnu_archivJUClick"},
 
     // &Účetnictví
@@ -126,7 +126,7 @@ const std::vector<MainMenuItem> kItems = {
     {"mnu_u2_tiskdeniku", "mnu_ucto2", "Tisk deníku a jednotlivých účtů, hlavní knihy", "", 'T',
      "mnu_u2_tiskdenikuClick"},
     {"mnu_u2_uzaverka", "mnu_ucto2", "Finanční uzávěrka", "", 'T', "mnu_u2_uzaverkaClick"},
-    {"mnu_u2_pom", "mnu_ucto2", "Pomocné číselníky", "", U, ""},
+    {"mnu_u2_pom", "mnu_ucto2", "Pomocné číselníky", "", U, "", MainMenuItem::Submenu},
     {"mnu_u2_doklady", "mnu_ucto2", "Doklady k zaúčtování - zobrazit", "", 'T', "mnu_u2_dokladyClick"},
     {"mnu_u2_pokladny", "mnu_ucto2", "Pokladny", "", 'T', "mnu_u2_pokladnyClick"},
     {"Vsledovka1", "mnu_ucto2", "Výsledovka", "", U, "Vsledovka1Click"},

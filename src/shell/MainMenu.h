@@ -16,6 +16,7 @@ struct MainMenuItem {
         Checked = 0x8,
         SupervisorOnly = 0x10,   // the action refuses anyone but a supervisor
         BlockedWhileBusy = 0x20, // the action must not start inside a running long operation
+        Submenu = 0x40,          // a submenu even while no item is in it yet
     };
 
     // Rights column values besides a letter.

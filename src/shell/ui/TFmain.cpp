@@ -1,12 +1,314 @@
 #include "shell/ui/TFmain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/FirmLogin.h"
+#include "core/ProgramPaths.h"
+#include "core/ProgramState.h"
 #include "core/StartupProgress.h"
-#include "platform/dialogs/DialogService.h"
+#include "core/TDM1.h"
+#include "core/TSyI.h"
+#include "core/TZamek.h"
+#include "core/ui/TRTF_tisk.h"
+#include "core/ui/TUkazatel_Konverze.h"
+#include "shell/MainMenu.h"
+#include "shell/Tobj_user.h"
+#include "shell/ui/TDLogin.h"
+#include "shell/ui/TDPassChange.h"
 
 TFmain* Fmain = nullptr;
 
-TFmain::TFmain(StartupProgress* startup, QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+struct PanelDef {
+    const char* text;
+    int width;
+    Qt::Alignment alignment;
+};
+
+const PanelDef kPanels[] = {
+    {"verze", 65, Qt::AlignCenter},  {"Uživatel", 120, Qt::AlignCenter},
+    {"Firma", 80, Qt::AlignCenter},  {"rok", 50, Qt::AlignCenter},
+    {"střed", 50, Qt::AlignCenter},  {"-status-", 50, Qt::AlignLeft | Qt::AlignVCenter},
+};
+
+QString documentPath(const char* name) {
+    return JoinPath(Akt_program.basedir, QStringLiteral("Dokumenty/") + QString::fromUtf8(name));
+}
+
+const char* const kLicence = "Licenční smlouva k V-ORKA SQL.pdf";
+const char* const kSupport = "Podmínky a obsah služby TECHNICKÁ PODPORA V-ORKA.pdf";
+
+}  // namespace
+
+TFmain::TFmain(StartupProgress* startup, QWidget* parent)
+    : QMainWindow(parent), dialogs_(DialogService::instance()), dispatcher_(dialogs_),
+      services_(dialogs_) {
+    setObjectName(QStringLiteral("Fmain"));
     setWindowTitle(DialogService::applicationTitle());
+    setMinimumSize(580, 420);
     resize(1200, 800);
+    setWindowState(Qt::WindowMaximized);
+    buildStatusBar();
+    buildCentre();
+    services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
+    services_.setCodeConfirmation([this](const QString& warning, const QString& code) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(
+            this, QStringLiteral("Potvrzení"),
+            warning + QStringLiteral("\n\nPro potvrzení opište kód: ") + code, QLineEdit::Normal,
+            QString(), &ok);
+        return ok && typed.trimmed() == code;
+    });
+    syI_ = std::make_unique<TSyI>(dialogs_);
+    syI_->Tabulka = QStringLiteral("SYSTEMINFO_F");
+    zamek_ = std::make_unique<TZamek>();
+    createLogin();
+    registerHandlers();
+    buildMenu();
+    showPdfItems();
+    menu_.setHandlerCheck([this](const QString& action) { return dispatcher_.hasHandler(action); });
+    menu_.onChange = [this] { refreshMenu(); };
+    refreshMenu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(2);
+    connect(Timer1, &QTimer::timeout, this, &TFmain::Timer1Timer);
+    MainWindowLink::setInstance(this);
     if (startup != nullptr) startup->appendLine(QStringLiteral("FMAIN: inicializace OK"));
+}
+
+TFmain::~TFmain() {
+    if (&MainWindowLink::instance() == this) MainWindowLink::setInstance(nullptr);
+    if (Obj_user == user_.get()) Obj_user = nullptr;
+}
+
+void TFmain::createLogin() {
+    if (DM1 == nullptr) return;
+    conversion_ = new TUkazatel_Konverze(this);
+    firmLogin_ = std::make_unique<FirmLogin>(*DM1, dialogs_);
+    firmLogin_->setLocks(zamek_.get());
+    firmLogin_->setKeyValueStore(syI_.get());
+    firmLogin_->setConversionProgress(conversion_);
+    user_ = std::make_unique<Tobj_user>(*DM1, dialogs_, menu_, *firmLogin_);
+    user_->setLoginPrompt([this](const QStringList& names) { return TDLogin::ask(names, this); });
+    user_->setPasswordPrompt(
+        [this](PasswordChange& change) { return TDPassChange::ask(change, dialogs_, this); });
+    Obj_user = user_.get();
+}
+
+void TFmain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(QString::fromUtf8(kPanels[i].text), bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setAlignment(kPanels[i].alignment);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i < 5)
+            panel->setFixedWidth(kPanels[i].width);
+        else
+            panel->setMinimumWidth(kPanels[i].width);
+        bar->addPermanentWidget(panel, i == 5 ? 1 : 0);
+        panels_ << panel;
+    }
+    panels_[PanelVerze]->setText(versionText());
+}
+
+void TFmain::buildCentre() {
+    auto* panel1 = new QFrame(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* panel2 = new QFrame(panel1);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFixedHeight(49);
+    databaseLabel_ = new QLabel(panel2);
+    databaseLabel_->setObjectName(QStringLiteral("DatabaseLabel"));
+    databaseLabel_->setStyleSheet(QStringLiteral("color: navy;"));
+    auto* label8 = new QLabel(DialogService::applicationTitle(), panel2);
+    label8->setObjectName(QStringLiteral("Label8"));
+    label8->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    label8->setFixedWidth(185);
+    QFont font = label8->font();
+    font.setBold(true);
+    font.setPixelSize(19);
+    label8->setFont(font);
+    label8->setStyleSheet(QStringLiteral("color: purple;"));
+    auto* strip = new QHBoxLayout(panel2);
+    strip->addWidget(databaseLabel_, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    strip->addWidget(label8, 0, Qt::AlignRight | Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(panel1);
+    layout->addStretch();
+    layout->addWidget(panel2);
+    setCentralWidget(panel1);
+}
+
+void TFmain::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MainMenuItem* top : MainMenu::children(QString())) {
+        QMenu* menu = bar->addMenu(top->captionText());
+        menu->setObjectName(top->nameText());
+        menu->menuAction()->setObjectName(top->nameText());
+        actions_.insert(top->nameText().toLower(), menu->menuAction());
+        addItems(menu, top->nameText());
+    }
+}
+
+void TFmain::addItems(QMenu* menu, const QString& parent) {
+    for (const MainMenuItem* item : MainMenu::children(parent)) addItem(menu, *item);
+}
+
+QAction* TFmain::addItem(QMenu* menu, const MainMenuItem& item) {
+    const QString name = item.nameText();
+    QAction* action = nullptr;
+    if (item.has(MainMenuItem::Submenu) || !MainMenu::children(name).empty()) {
+        QMenu* sub = menu->addMenu(item.captionText());
+        sub->setObjectName(name);
+        action = sub->menuAction();
+        addItems(sub, name);
+    } else {
+        action = menu->addAction(item.captionText());
+        if (item.shortcut[0] != '\0') action->setShortcut(QKeySequence(item.shortcutText()));
+        action->setCheckable(item.has(MainMenuItem::Checkable));
+        connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
+    }
+    action->setObjectName(name);
+    actions_.insert(name.toLower(), action);
+    return action;
+}
+
+void TFmain::refreshMenu() {
+    for (const MainMenuItem& item : MainMenu::items()) {
+        QAction* action = actions_.value(item.nameText().toLower());
+        if (action == nullptr) continue;
+        action->setEnabled(menu_.isEnabled(item.nameText()));
+        action->setVisible(menu_.isVisible(item.nameText()));
+        if (action->isCheckable()) action->setChecked(menu_.isChecked(item.nameText()));
+    }
+}
+
+MenuAccess TFmain::access() const {
+    return user_ ? user_->access(services_.isBusy()) : MenuAccess{false, {}, false, services_.isBusy()};
+}
+
+void TFmain::trigger(const QString& name) {
+    dispatcher_.dispatch(name, access());
+    refreshMenu();
+}
+
+void TFmain::registerHandlers() {
+    const auto add = [this](const char* id, MenuDispatcher::Handler handler) {
+        dispatcher_.registerHandler(QString::fromLatin1(id), std::move(handler));
+    };
+    if (user_) add("mnu_prihlaseniClick", [this] { mnu_prihlaseniClick(); });
+    add("mnu_konecClick", [this] { close(); });
+    add("mnu_logClick", [this] { menu_.setChecked(QStringLiteral("mnu_log"), services_.mnu_logClick()); });
+    add("mnu_showlogClick", [this] {
+        services_.saveLog();
+        TRTF_tisk& preview = TRTF_tisk::global();
+        preview.setOrientation(PrintOrientation::Portrait);
+        preview.setLines(services_.log());
+        preview.show();
+        preview.raise();
+    });
+    add("VymaznLOGsouboru1Click", [this] { services_.clearLog(); });
+    add("mnu_editaceClick", [this] {
+        Editace_sestav = !Editace_sestav;
+        menu_.setChecked(QStringLiteral("mnu_editace"), Editace_sestav);
+    });
+    add("mnu_tiskRTFClick", [] {
+        TRTF_tisk& preview = TRTF_tisk::global();
+        preview.setOpenFolder(Akt_program.dumpdir);
+        preview.show();
+        preview.raise();
+    });
+    add("mnu_LicencniPodminkyClick",
+        [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kLicence))); });
+    add("mnu_podminkypodporaClick",
+        [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kSupport))); });
+}
+
+void TFmain::showPdfItems() {
+    menu_.setVisible(QStringLiteral("mnu_LicencniPodminky"), QFileInfo::exists(documentPath(kLicence)));
+    menu_.setVisible(QStringLiteral("mnu_podminkypodpora"), QFileInfo::exists(documentPath(kSupport)));
+}
+
+void TFmain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    menu_.setChecked(QStringLiteral("mnu_log"), Provadet_log);
+    if (loginOnShow_ && !loginStarted_) Timer1->start();
+}
+
+void TFmain::Timer1Timer() {
+    Timer1->stop();
+    if (loginStarted_) return;
+    loginStarted_ = true;
+    mnu_prihlaseniClick();
+}
+
+bool TFmain::mnu_prihlaseniClick() {
+    if (user_ && user_->Login()) return true;
+    // A failed or cancelled login ends the program.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return false;
+}
+
+void TFmain::closeEvent(QCloseEvent* event) {
+    // Closing under a running long operation would pull the window from under it.
+    if (services_.isBusy()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+QAction* TFmain::menuAction(const QString& name) const { return actions_.value(name.toLower()); }
+
+QLabel* TFmain::statusPanel(int index) const { return panels_.value(index); }
+
+void TFmain::showPanel(int panel, const QString& text) {
+    if (QLabel* label = statusPanel(panel)) label->setText(text);
+}
+
+void TFmain::showDatabaseName(const QString& file) { databaseLabel_->setText(file); }
+
+void TFmain::setSeveralCostCentres(bool several) { menu_.setSeveralCostCentres(several); }
+
+void TFmain::ZobrazStatus(const QString& text) { services_.ZobrazStatus(text); }
+
+void TFmain::PridejLog(const QString& text) { services_.PridejLog(text); }
+
+DialogButton TFmain::PotvrzeniKodem(const QString& warning) { return services_.PotvrzeniKodem(warning); }
+
+int TFmain::PocetZaznamu(const QString& table) {
+    return MainWindowServices::PocetZaznamu(DM1->Database_firma, DM1->IBTransaction1, table);
+}
+
+void TFmain::ZapisIni(const QString& section, const QString& key, const QString& value) {
+    MainWindowServices::ZapisIni(section, key, value);
+}
+
+QString TFmain::CtiIni(const QString& section, const QString& key, const QString& def) {
+    return MainWindowServices::CtiIni(section, key, def);
+}
+
+bool TFmain::BarvySchematu(int scheme, MainWindowServices::BarvySchema& out) {
+    return MainWindowServices::BarvySchematu(scheme, out);
 }

@@ -1,0 +1,131 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+#include "core/FirmLogin.h"
+#include "core/ProgramPaths.h"
+#include "core/ProgramState.h"
+#include "core/SazbyDPH.h"
+#include "core/TDM1.h"
+#include "shell/MainMenu.h"
+#include "shell/PasswordChange.h"
+#include "shell/Tobj_user.h"
+#include "shell/ui/TDPassChange.h"
+#include "shell/ui/TFmain.h"
+#include "support/RecordingDialogService.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+QStringList panelTexts(const TFmain& window) {
+    QStringList texts;
+    for (int i = 0; i < 6; ++i) texts << window.statusPanel(i)->text();
+    return texts;
+}
+
+TEST(TFmainMenu, StatusPanelsAndTheWholeMenuAppear) {
+    RecordingDialogService dialogs;
+    TFmain window;
+    window.setLoginOnShow(false);
+    window.show();
+    EXPECT_EQ(panelTexts(window),
+              (QStringList{QStringLiteral("2026.01a"), QStringLiteral("Uživatel"), QStringLiteral("Firma"),
+                           QStringLiteral("rok"), QStringLiteral("střed"), QStringLiteral("-status-")}));
+    EXPECT_EQ(window.statusPanel(1)->width(), 120);
+
+    const QList<QAction*> top = window.menuBar()->actions();
+    ASSERT_EQ(top.size(), 9);
+    EXPECT_EQ(top.front()->text(), QStringLiteral("&Soubor"));
+    EXPECT_EQ(top.back()->text(), QStringLiteral("&Nápověda"));
+    for (const MainMenuItem& item : MainMenu::items())
+        EXPECT_NE(window.menuAction(item.nameText()), nullptr) << item.name;
+
+    QAction* vfa = window.menuAction(QStringLiteral("mnu_vfa"));
+    EXPECT_EQ(vfa->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    window.menuState().ApplyUserRights(QStringLiteral("SKAOTMJ-RFE-G"));
+    EXPECT_FALSE(vfa->isEnabled()) << "its list window is not built yet";
+    EXPECT_TRUE(window.menuAction(QStringLiteral("mnu_editace"))->isEnabled());
+    EXPECT_FALSE(window.menuAction(QStringLiteral("mnu_skladdatum"))->isVisible());
+    EXPECT_FALSE(window.menuAction(QStringLiteral("mnu_LicencniPodminky"))->isVisible());
+
+    QAction* log = window.menuAction(QStringLiteral("mnu_log"));
+    EXPECT_TRUE(log->isCheckable());
+    EXPECT_FALSE(log->isChecked());
+    log->trigger();
+    EXPECT_TRUE(Provadet_log);
+    EXPECT_TRUE(log->isChecked());
+    log->trigger();
+    EXPECT_FALSE(Provadet_log);
+
+    window.ZobrazStatus(QString());
+    EXPECT_EQ(window.statusPanel(5)->text(), QStringLiteral(".."));
+    EXPECT_EQ(&MainWindowLink::instance(), static_cast<MainWindowLink*>(&window));
+}
+
+TEST(TFmainMenu, LoginFillsThePanelsAndEnablesTheMenu) {
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    Akt_program = {};
+    InitProgramPaths(dbs.folder());
+    SetBaseFolders();
+    Akt_program.sqldir = TestDatabases::sqlDir();
+    Akt_program.dumpdir = dbs.dumpDir();
+    Akt_program.dbuser = TestDatabases::user();
+    TDM1 dm;
+    DM1 = &dm;
+    dm.Database_system.connect(dbs.systemParams());
+    dm.startSystemTransaction();
+    {
+        TFmain window;
+        window.setLoginOnShow(false);
+        ASSERT_NE(window.user(), nullptr);
+        window.user()->setLoginPrompt([](const QStringList&) {
+            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
+        });
+        window.user()->setPasswordPrompt([](PasswordChange& change) {
+            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
+        });
+        window.show();
+        ASSERT_TRUE(window.mnu_prihlaseniClick());
+        const QString year = QString::number(TestDatabases::year());
+        EXPECT_EQ(panelTexts(window).mid(1, 4),
+                  (QStringList{QStringLiteral(">Supervisor<"), QStringLiteral("DEMO"), year,
+                               QStringLiteral("000")}));
+        EXPECT_EQ(window.databaseLabel()->text(), dm.Database_firma.path());
+        EXPECT_TRUE(window.menuAction(QStringLiteral("mnu_prihlaseni"))->isEnabled());
+        EXPECT_TRUE(window.menuAction(QStringLiteral("mnu_odbyt"))->isEnabled());
+        EXPECT_FALSE(window.menuAction(QStringLiteral("mnu_volbastrediska"))->isEnabled());
+        EXPECT_TRUE(window.menuState().stateEnabled(QStringLiteral("mnu_volbafirmy")));
+        Obj_dph().forget();
+    }
+    DM1 = nullptr;
+    Akt_program = {};
+}
+
+TEST(TDPassChangeDialog, StaysOpenUntilTheChangeIsValid) {
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    db::Transaction tx(dbs.system());
+    PasswordChange change(dbs.system(), tx, QStringLiteral("SUPER"), true);
+    TDPassChange dialog(change, dialogs);
+    EXPECT_FALSE(dialog.e_old->isEnabled());
+    EXPECT_EQ(dialog.e_new->maxLength(), 15);
+    EXPECT_EQ(dialog.e_new->echoMode(), QLineEdit::Password);
+
+    dialog.e_new->setText(QStringLiteral("abcdef"));
+    dialog.e_new2->setText(QStringLiteral("abcdeg"));
+    dialog.bt_ok->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{PasswordChange::mismatchText()});
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    dialog.e_new2->setText(QStringLiteral("abcdef"));
+    dialog.bt_ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
