@@ -1,11 +1,11 @@
 // Finding a text near the end of a million-row list, row by row as the find dialog walks it.
 // The rows are produced on demand, as a lazily fetched list hands them out.
+#include <benchmark/benchmark.h>
+
 #include "core/FindSearch.h"
 #include "core/GoToSearch.h"
 #include "core/ListRows.h"
 #include "platform/dialogs/DialogService.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "core/CsvOfView.h"
 
-#include "core/Strings.h"
-#include "platform/textcodec/TextCodec.h"
-
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include "core/Strings.h"
+#include "platform/textcodec/TextCodec.h"
 
 namespace {
 
 const std::pair<QChar, QString> kEscapes[] = {
-    {u'"', QStringLiteral("&#34")},  {QChar(12), QStringLiteral("&#12")},
+    {u'"', QStringLiteral("&#34")},      {QChar(12), QStringLiteral("&#12")},
     {QChar(13), QStringLiteral("&#13")}, {QChar(10), QStringLiteral("&#10")},
     {QChar(9), QStringLiteral("&#09")},
 };

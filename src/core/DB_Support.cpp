@@ -1,5 +1,13 @@
 #include "core/DB_Support.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <ibase.h>
+#include <stdexcept>
+
 #include "core/CsvOfView.h"
 #include "core/FilesUtils.h"
 #include "core/Strings.h"
@@ -12,18 +20,11 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
-
-#include <ibase.h>
-#include <stdexcept>
-
 namespace {
 
 [[noreturn]] void unknownName(const QString& what, const QString& name) {
-    throw std::invalid_argument(QStringLiteral("%1 %2 v databázi není").arg(what, name).toStdString());
+    throw std::invalid_argument(
+        QStringLiteral("%1 %2 v databázi není").arg(what, name).toStdString());
 }
 
 QString checkedTable(db::Database& database, const QString& table) {
@@ -84,7 +85,8 @@ QString checkedSelectColumn(db::Database& database, db::Transaction& tx, const Q
 }
 
 bool sameValue(const db::Value& a, const db::Value& b) {
-    if (a.holds<QString>() || b.holds<QString>()) return a.trimmed() == b.trimmed() && a.isNull() == b.isNull();
+    if (a.holds<QString>() || b.holds<QString>())
+        return a.trimmed() == b.trimmed() && a.isNull() == b.isNull();
     return db::compare(a, b) == 0;
 }
 
@@ -133,7 +135,8 @@ void ExecSQLText(db::Database& database, db::Transaction& tx, DialogService& dia
 void AddPrimaryKey(db::Database& database, DialogService& dialogs, const QString& table, int n,
                    const QString& columns) {
     const QString quotedTable = checkedTable(database, table);
-    const QString name = db::Database::quote(QStringLiteral("PK_%1_%2").arg(storedName(table)).arg(n));
+    const QString name =
+        db::Database::quote(QStringLiteral("PK_%1_%2").arg(storedName(table)).arg(n));
     runDdl(database, dialogs, QStringLiteral("alter table ") + quotedTable,
            QStringLiteral("add constraint ") + name,
            QStringLiteral("primary key ( ") + checkedColumnList(database, table, columns) + " )");
@@ -142,7 +145,8 @@ void AddPrimaryKey(db::Database& database, DialogService& dialogs, const QString
 void CreateFieldIndex(db::Database& database, DialogService& dialogs, const QString& table, int n,
                       const QString& columns) {
     const QString quotedTable = checkedTable(database, table);
-    const QString name = db::Database::quote(QStringLiteral("IDX_%1_%2").arg(storedName(table)).arg(n));
+    const QString name =
+        db::Database::quote(QStringLiteral("IDX_%1_%2").arg(storedName(table)).arg(n));
     runDdl(database, dialogs, QStringLiteral("CREATE INDEX ") + name + " on " + quotedTable,
            QStringLiteral("( ") + checkedColumnList(database, table, columns) + " )");
 }
@@ -178,11 +182,13 @@ void DropTableIndexes(db::Database& database, DialogService& dialogs, const QStr
         for (const Index& index : indexes) {
             if (index.unique != unique) continue;
             if (index.constraint.isEmpty())
-                runDdl(database, dialogs, QStringLiteral("DROP INDEX ") + db::Database::quote(index.name));
+                runDdl(database, dialogs,
+                       QStringLiteral("DROP INDEX ") + db::Database::quote(index.name));
             else
                 runDdl(database, dialogs,
                        QStringLiteral("ALTER TABLE ") + db::Database::quote(index.relation) +
-                           QStringLiteral(" DROP CONSTRAINT ") + db::Database::quote(index.constraint));
+                           QStringLiteral(" DROP CONSTRAINT ") +
+                           db::Database::quote(index.constraint));
         }
     }
 }
@@ -200,21 +206,23 @@ qint64 RenumberAIC(db::Database& database, db::Transaction& tx, DialogService& d
     // down together to 1..n, so no step can meet a key that is still taken.
     const qint64 offset = std::max<qint64>(highest, 0) + count + 1;
     const QString block = QStringLiteral(
-        "execute block as\n"
-        "declare n bigint = 0;\n"
-        "declare k char(8) character set octets;\n"
-        "begin\n"
-        "  for select rdb$db_key from %1 order by %2 nulls last into :k do\n"
-        "  begin\n"
-        "    n = n + 1;\n"
-        "    update %1 set %2 = %3 + :n where rdb$db_key = :k;\n"
-        "  end\n"
-        "end").arg(t, c, QString::number(offset));
+                              "execute block as\n"
+                              "declare n bigint = 0;\n"
+                              "declare k char(8) character set octets;\n"
+                              "begin\n"
+                              "  for select rdb$db_key from %1 order by %2 nulls last into :k do\n"
+                              "  begin\n"
+                              "    n = n + 1;\n"
+                              "    update %1 set %2 = %3 + :n where rdb$db_key = :k;\n"
+                              "  end\n"
+                              "end")
+                              .arg(t, c, QString::number(offset));
     ExecSQLText(database, tx, dialogs, block);
     ExecSQLText(database, tx, dialogs,
                 "update " + t + " set " + c + " = " + c + " - " + QString::number(offset));
     const qint64 generatorValue = count + 6;
-    ExecSQLText(database, tx, dialogs, "set generator " + g + " to " + QString::number(generatorValue));
+    ExecSQLText(database, tx, dialogs,
+                "set generator " + g + " to " + QString::number(generatorValue));
     tx.commitRetaining();
     dialogs.showMessage(QStringLiteral("Hotovo Oprava AIC pole ") + table + u' ' +
                         QString::number(generatorValue));
@@ -224,14 +232,15 @@ qint64 RenumberAIC(db::Database& database, db::Transaction& tx, DialogService& d
 qint64 LastAIC(db::Database& database, db::Transaction& tx, const QString& table) {
     const QString t = checkedTable(database, table);
     const QString aic = checkedColumn(database, table, QStringLiteral("AIC"));
-    return std::max<qint64>(singleValue(database, tx, "select max(" + aic + ") from " + t).toInt(), 0);
+    return std::max<qint64>(singleValue(database, tx, "select max(" + aic + ") from " + t).toInt(),
+                            0);
 }
 
 qint64 MaxColumnValue(db::Database& database, db::Transaction& tx, const QString& select,
                       const QString& column, const SqlParamValues& params) {
     const QString c = checkedSelectColumn(database, tx, select, column);
-    const db::Value value = singleValue(
-        database, tx, "select max(x." + c + ") from (" + select + ") x", params);
+    const db::Value value =
+        singleValue(database, tx, "select max(x." + c + ") from (" + select + ") x", params);
     return std::max<qint64>(value.trimmed().isEmpty() ? 0 : value.toInt(), 0);
 }
 
@@ -352,7 +361,8 @@ QStringList ExportDataSetCSV(const QString& name, QChar separator, db::Dataset& 
     QStringList written;
     QStringList lines{headerLine};
     auto flush = [&] {
-        const QString path = base + (written.isEmpty() ? QString() : QString::number(written.size())) +
+        const QString path = base +
+                             (written.isEmpty() ? QString() : QString::number(written.size())) +
                              QStringLiteral(".CSV");
         writeCsvFile(path, lines);
         written << path;
@@ -395,13 +405,21 @@ struct ImportColumn {
 
 ImportKind importKind(const db::FieldInfo& field) {
     switch (field.type) {
-        case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT: case SQL_DOUBLE:
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
         case SQL_D_FLOAT:
             return ImportKind::Number;
-        case SQL_TYPE_DATE: return ImportKind::Date;
-        case SQL_TYPE_TIME: return ImportKind::Time;
-        case SQL_TIMESTAMP: return ImportKind::Timestamp;
-        default: return ImportKind::Text;  // texts, text blobs, 'T'/'F' booleans
+        case SQL_TYPE_DATE:
+            return ImportKind::Date;
+        case SQL_TYPE_TIME:
+            return ImportKind::Time;
+        case SQL_TIMESTAMP:
+            return ImportKind::Timestamp;
+        default:
+            return ImportKind::Text;  // texts, text blobs, 'T'/'F' booleans
     }
 }
 
@@ -416,7 +434,8 @@ bool importValue(const ImportColumn& column, const QString& text, db::Value& val
             value = db::Value(text);
             return true;
         case ImportKind::Number:
-            if (const std::optional<Decimal> number = Decimal::parse(trimmed)) value = db::Value(*number);
+            if (const std::optional<Decimal> number = Decimal::parse(trimmed))
+                value = db::Value(*number);
             break;
         case ImportKind::Date:
             value = db::Value(db::Value(trimmed).toDate());
@@ -425,8 +444,9 @@ bool importValue(const ImportColumn& column, const QString& text, db::Value& val
             value = db::Value(QTime::fromString(trimmed, QStringLiteral("H:mm:ss")));
             break;
         case ImportKind::Timestamp:
-            for (const QString& format : {QStringLiteral("d.M.yyyy H:mm:ss"),
-                                          QStringLiteral("d.M.yyyy H:mm"), QStringLiteral("d.M.yyyy")}) {
+            for (const QString& format :
+                 {QStringLiteral("d.M.yyyy H:mm:ss"), QStringLiteral("d.M.yyyy H:mm"),
+                  QStringLiteral("d.M.yyyy")}) {
                 const QDateTime moment = QDateTime::fromString(trimmed, format);
                 if (moment.isValid()) {
                     value = db::Value(moment);
@@ -468,7 +488,8 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
         if (name.isEmpty() || skipped.contains(name)) continue;
         const int index = describe.fieldIndex(CzechUpperCase(name));
         if (index < 0) {
-            result.problems << QStringLiteral("Sloupec %1 v tabulce %2 není, jeho hodnoty se vynechávají.")
+            result.problems << QStringLiteral(
+                                   "Sloupec %1 v tabulce %2 není, jeho hodnoty se vynechávají.")
                                    .arg(name, table);
             continue;
         }
@@ -482,7 +503,8 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
         params << QStringLiteral(":P%1").arg(i);
     }
     db::Query insert(database, tx);
-    insert.setSql("insert into " + t + " (" + names.join(", ") + ") values (" + params.join(", ") + ")");
+    insert.setSql("insert into " + t + " (" + names.join(", ") + ") values (" + params.join(", ") +
+                  ")");
 
     int processed = 0;
     for (int line = 1; line < lines.size(); ++line) {
@@ -498,8 +520,10 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
                 bad = columns[i].name;
         }
         if (!bad.isEmpty()) {
-            result.problems << QStringLiteral("Řádek %1: hodnotu pole %2 nelze převést, řádek vynechán.")
-                                   .arg(line + 1).arg(bad);
+            result.problems << QStringLiteral(
+                                   "Řádek %1: hodnotu pole %2 nelze převést, řádek vynechán.")
+                                   .arg(line + 1)
+                                   .arg(bad);
             continue;
         }
         try {
@@ -507,7 +531,8 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
             ++result.imported;
         } catch (const db::Error& e) {
             result.problems << QStringLiteral("Řádek %1: chyba při zápisu, řádek vynechán (%2).")
-                                   .arg(line + 1).arg(e.message());
+                                   .arg(line + 1)
+                                   .arg(e.message());
         }
     }
     tx.commitRetaining();
@@ -517,7 +542,9 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
         if (result.problems.size() > kShown)
             shown << QStringLiteral("... a dalších %1").arg(result.problems.size() - kShown);
         dialogs.warning(QStringLiteral("Import souboru %1: načteno %2 řádků.\n")
-                            .arg(fileName).arg(result.imported) + shown.join(u'\n'));
+                            .arg(fileName)
+                            .arg(result.imported) +
+                        shown.join(u'\n'));
     }
     return result;
 }
@@ -560,14 +587,22 @@ QString valueLine(const db::Value& value) {
 db::Value parseValueLine(const QString& line) {
     const QString text = line.mid(2);
     switch (line.isEmpty() ? u'N' : line[0].unicode()) {
-        case u'I': return db::Value(text.toLongLong());
-        case u'F': return db::Value(Decimal::parse(text).value_or(Decimal()));
-        case u'D': return db::Value(QDate::fromString(text, Qt::ISODate));
-        case u'H': return db::Value(QTime::fromString(text, Qt::ISODateWithMs));
-        case u'T': return db::Value(QDateTime::fromString(text, Qt::ISODateWithMs));
-        case u'B': return db::Value(text == u"T");
-        case u'S': return db::Value(CsvOfView::unescape(text));
-        default: return db::Value();
+        case u'I':
+            return db::Value(text.toLongLong());
+        case u'F':
+            return db::Value(Decimal::parse(text).value_or(Decimal()));
+        case u'D':
+            return db::Value(QDate::fromString(text, Qt::ISODate));
+        case u'H':
+            return db::Value(QTime::fromString(text, Qt::ISODateWithMs));
+        case u'T':
+            return db::Value(QDateTime::fromString(text, Qt::ISODateWithMs));
+        case u'B':
+            return db::Value(text == u"T");
+        case u'S':
+            return db::Value(CsvOfView::unescape(text));
+        default:
+            return db::Value();
     }
 }
 
@@ -587,7 +622,8 @@ bool CopyRecordToFile(const db::Dataset& dataset, const QString& suffix, const Q
         lines << kMark + field;
         if (value.holds<QByteArray>()) {
             QSaveFile blob(recordFile(dir, field, suffix));
-            if (!blob.open(QIODevice::WriteOnly) || blob.write(value.toBytes()) < 0 || !blob.commit())
+            if (!blob.open(QIODevice::WriteOnly) || blob.write(value.toBytes()) < 0 ||
+                !blob.commit())
                 return false;
             lines << kBlobMark;
         } else {
@@ -595,8 +631,8 @@ bool CopyRecordToFile(const db::Dataset& dataset, const QString& suffix, const Q
         }
     }
     QSaveFile file(recordFile(dir, QStringLiteral("record"), suffix));
-    return file.open(QIODevice::WriteOnly) && file.write((lines.join(u'\n') + u'\n').toUtf8()) >= 0 &&
-           file.commit();
+    return file.open(QIODevice::WriteOnly) &&
+           file.write((lines.join(u'\n') + u'\n').toUtf8()) >= 0 && file.commit();
 }
 
 bool PasteRecordFromFile(db::Dataset& dataset, const QString& suffix, const QString& folder) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/db/Value.h"
-
 #include <QChar>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include "platform/db/Value.h"
 
 class DialogService;
 

@@ -1,7 +1,5 @@
 #include "core/FilesUtils.h"
 
-#include "core/Strings.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include "core/Strings.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ QString ExpandDateTemplate(const QString& pattern, const QDateTime& moment) {
     const QDate d = moment.date();
     const QTime t = moment.time();
     const std::pair<QString, QString> placeholders[] = {
-        {"$R", QString::number(d.year())}, {"$MM", digits(d.month(), 2)},
-        {"$M", QString::number(d.month())}, {"$DD", digits(d.day(), 2)},
-        {"$D", QString::number(d.day())},   {"$HH", digits(t.hour(), 2)},
-        {"$H", QString::number(t.hour())},  {"$NN", digits(t.minute(), 2)},
+        {"$R", QString::number(d.year())},   {"$MM", digits(d.month(), 2)},
+        {"$M", QString::number(d.month())},  {"$DD", digits(d.day(), 2)},
+        {"$D", QString::number(d.day())},    {"$HH", digits(t.hour(), 2)},
+        {"$H", QString::number(t.hour())},   {"$NN", digits(t.minute(), 2)},
         {"$N", QString::number(t.minute())}, {"$SS", digits(t.second(), 2)},
         {"$S", QString::number(t.second())}, {"$LLL", digits(t.msec(), 3)},
         {"$L", QString::number(t.msec())},
@@ -71,7 +71,8 @@ int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, co
     const QDir target(targetFolder);
     int copied = 0;
     for (const QFileInfo& file : source.entryInfoList({mask}, QDir::Files | QDir::Hidden)) {
-        if (CopyFileNoOverwrite(file.absoluteFilePath(), target.filePath(file.fileName()))) ++copied;
+        if (CopyFileNoOverwrite(file.absoluteFilePath(), target.filePath(file.fileName())))
+            ++copied;
     }
     return copied;
 }

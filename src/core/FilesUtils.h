@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/RunResult.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include "core/RunResult.h"
 
 // File helpers, date-stamped file names and starting other programs.
 

@@ -31,8 +31,10 @@ QStringList FindSearch::columnItems(const ListRows& rows) {
 QVector<int> FindSearch::chosenColumns(const ListRows& rows, const QString& column) {
     QVector<int> columns;
     for (int c = 0; c < rows.columnCount(); ++c) {
-        if (column == FindOptions::allColumns()) columns << c;
-        else if (rows.columnTitle(c) == column) columns = {c};
+        if (column == FindOptions::allColumns())
+            columns << c;
+        else if (rows.columnTitle(c) == column)
+            columns = {c};
     }
     return columns;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/FindOptions.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include "core/FindOptions.h"
 
 class DialogService;
 class ListRows;

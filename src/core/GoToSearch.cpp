@@ -1,19 +1,24 @@
 #include "core/GoToSearch.h"
 
+#include <stdexcept>
+
 #include "core/ListRows.h"
 #include "core/Strings.h"
-
-#include <stdexcept>
 
 QChar GoToSearch::filterKey(QChar c, KeyKind kind) {
     if (c.unicode() < 32) return c;
     const bool digit = c >= u'0' && c <= u'9';
     switch (kind) {
-        case KeyKind::Any: return c;
-        case KeyKind::UpperCase: return CzechUpChar(c);
-        case KeyKind::Identifier: return IdKeyFilter(c);
-        case KeyKind::WholeNumber: return digit ? c : QChar(0);
-        case KeyKind::DecimalNumber: return digit || c == u',' || c == u'.' ? c : QChar(0);
+        case KeyKind::Any:
+            return c;
+        case KeyKind::UpperCase:
+            return CzechUpChar(c);
+        case KeyKind::Identifier:
+            return IdKeyFilter(c);
+        case KeyKind::WholeNumber:
+            return digit ? c : QChar(0);
+        case KeyKind::DecimalNumber:
+            return digit || c == u',' || c == u'.' ? c : QChar(0);
     }
     return c;
 }

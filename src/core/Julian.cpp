@@ -1,8 +1,8 @@
 #include "core/Julian.h"
 
-#include "core/Strings.h"
-
 #include <stdexcept>
+
+#include "core/Strings.h"
 
 namespace {
 
@@ -24,9 +24,18 @@ int MonthDays(int year, int month) {
 
 int DaysOfMonth(int year, int month) {
     switch (month) {
-        case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-        case 2: return IsLeap(year) ? 29 : 28;
-        default: return 30;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+            return 31;
+        case 2:
+            return IsLeap(year) ? 29 : 28;
+        default:
+            return 30;
     }
 }
 

@@ -10,7 +10,7 @@ public:
     virtual ~ListRows() = default;
 
     virtual int columnCount() const = 0;
-    virtual QString columnName(int column) const = 0;  // the field name
+    virtual QString columnName(int column) const = 0;                             // the field name
     virtual QString columnTitle(int column) const { return columnName(column); }  // as shown
     virtual bool columnVisible(int column) const { return true; }
     // Case-insensitive look-up of a field name; -1 when the list has no such column.

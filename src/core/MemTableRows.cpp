@@ -6,8 +6,10 @@ void MemTableRows::setColumnTitle(const QString& column, const QString& title) {
 
 void MemTableRows::setColumnHidden(const QString& column, bool hidden) {
     const int index = table_.columnIndex(column);
-    if (hidden) hidden_.insert(index);
-    else hidden_.remove(index);
+    if (hidden)
+        hidden_.insert(index);
+    else
+        hidden_.remove(index);
 }
 
 QString MemTableRows::columnTitle(int column) const {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/ListRows.h"
-
-#include "platform/db/MemTable.h"
-
 #include <QSet>
+
+#include "core/ListRows.h"
+#include "platform/db/MemTable.h"
 
 // A list held in memory (a MemTable) for the go-to and find dialogs.
 class MemTableRows : public ListRows {

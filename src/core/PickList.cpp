@@ -1,9 +1,9 @@
 #include "core/PickList.h"
 
+#include <stdexcept>
+
 #include "core/Strings.h"
 #include "platform/db/Dataset.h"
-
-#include <stdexcept>
 
 namespace {
 

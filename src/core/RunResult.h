@@ -7,7 +7,7 @@ struct RunResult {
     bool started = false;   // false: the program could not be started (see error)
     bool timedOut = false;  // killed after the time-out
     bool crashed = false;
-    bool waited = false;    // false when the caller did not wait for its end
+    bool waited = false;  // false when the caller did not wait for its end
     int exitCode = 0;
     QString error;
 

@@ -1,13 +1,13 @@
 #include "core/Strings.h"
 
-#include "platform/dialogs/DialogService.h"
-#include "platform/textcodec/TextCodec.h"
-
 #include <QHash>
 
 #include <cmath>
 #include <stdexcept>
 #include <sys/statvfs.h>
+
+#include "platform/dialogs/DialogService.h"
+#include "platform/textcodec/TextCodec.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ QString GetQuotedPart(QStringView text, int n, QChar delimiter, QChar quote) {
         if (field == n) out += c;
     }
     if (field < n) return {};
-    if (out.size() > 1 && out.front() == quote && out.back() == quote) out = out.mid(1, out.size() - 2);
+    if (out.size() > 1 && out.front() == quote && out.back() == quote)
+        out = out.mid(1, out.size() - 2);
     return out;
 }
 
@@ -67,8 +68,10 @@ int CountCsvFieldsSep(QStringView line, QChar separator) {
     int count = 1;
     bool inQuotes = false;
     for (QChar c : line) {
-        if (c == u'"') inQuotes = !inQuotes;
-        else if (c == separator && !inQuotes) ++count;
+        if (c == u'"')
+            inQuotes = !inQuotes;
+        else if (c == separator && !inQuotes)
+            ++count;
     }
     return count;
 }
@@ -256,7 +259,8 @@ double DotTextToFloat(const QString& text) {
     bool ok = false;
     const double value = s.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw std::invalid_argument(QStringLiteral("'%1' není platné číslo").arg(text).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("'%1' není platné číslo").arg(text).toStdString());
     return value;
 }
 
@@ -317,7 +321,8 @@ QChar IdKeyFilter(QChar c) {
 
 QString DetailCsvName(const QString& fileName) {
     QString name = CzechUpperCase(fileName);
-    if (name.endsWith(QStringLiteral(".CSV"))) name = name.chopped(4) + QStringLiteral("-DETAIL.CSV");
+    if (name.endsWith(QStringLiteral(".CSV")))
+        name = name.chopped(4) + QStringLiteral("-DETAIL.CSV");
     return name;
 }
 
@@ -337,13 +342,12 @@ QString GetVolumeSerial(const QString& path) {
 
 namespace {
 
-const char16_t* const kUnits[] = {u"",    u"jeden", u"dva", u"tři", u"čtyři",
+const char16_t* const kUnits[] = {u"",    u"jeden", u"dva",  u"tři", u"čtyři",
                                   u"pět", u"šest",  u"sedm", u"osm", u"devět"};
-const char16_t* const kTeens[] = {u"deset",    u"jedenáct",  u"dvanáct",  u"třináct",
-                                  u"čtrnáct",  u"patnáct",   u"šestnáct", u"sedmnáct",
-                                  u"osmnáct",  u"devatenáct"};
-const char16_t* const kTens[] = {u"",         u"",        u"dvacet",    u"třicet",   u"čtyřicet",
-                                 u"padesát",  u"šedesát", u"sedmdesát", u"osmdesát", u"devadesát"};
+const char16_t* const kTeens[] = {u"deset",   u"jedenáct", u"dvanáct",  u"třináct", u"čtrnáct",
+                                  u"patnáct", u"šestnáct", u"sedmnáct", u"osmnáct", u"devatenáct"};
+const char16_t* const kTens[] = {u"",        u"",        u"dvacet",    u"třicet",   u"čtyřicet",
+                                 u"padesát", u"šedesát", u"sedmdesát", u"osmdesát", u"devadesát"};
 
 QString unitWord(int unit, bool masculine) {
     if (!masculine && unit == 1) return QStringLiteral("jedna");
@@ -359,31 +363,39 @@ QString StovkySlovy(int value, bool masculine) {
     if (value <= 0 || value > 999) return {};
     QString out;
     const int hundreds = value / 100;
-    if (hundreds == 1) out = QStringLiteral("sto");
-    else if (hundreds == 2) out = QStringLiteral("dvěstě");
+    if (hundreds == 1)
+        out = QStringLiteral("sto");
+    else if (hundreds == 2)
+        out = QStringLiteral("dvěstě");
     else if (hundreds >= 3)
         out = QString::fromUtf16(kUnits[hundreds]).append(hundreds <= 4 ? u"sta" : u"set");
     const int rest = value % 100;
-    if (rest >= 20) out += QString::fromUtf16(kTens[rest / 10]) + unitWord(rest % 10, masculine);
-    else if (rest >= 10) out += QString::fromUtf16(kTeens[rest - 10]);
-    else out += unitWord(rest, masculine);
+    if (rest >= 20)
+        out += QString::fromUtf16(kTens[rest / 10]) + unitWord(rest % 10, masculine);
+    else if (rest >= 10)
+        out += QString::fromUtf16(kTeens[rest - 10]);
+    else
+        out += unitWord(rest, masculine);
     return out;
 }
 
 QString CisloSlovy(qint64 n) {
     if (n == 0) return QStringLiteral("nula Kč. ");
     const qint64 a = n < 0 ? -n : n;
-    if (a >= kWordsLimit)
-        throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy.");
+    if (a >= kWordsLimit) throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy.");
     QString out = n < 0 ? QStringLiteral("minus-") : QString();
     const int millions = int(a / 1'000'000);
     if (millions > 0) {
         out += StovkySlovy(millions, true);
         const int last = millions % 10;
-        if (millions % 100 >= 11 && millions % 100 <= 19) out += QStringLiteral("milionu");
-        else if (last == 1) out += QStringLiteral("milion");
-        else if (last >= 2 && last <= 4) out += QStringLiteral("miliony");
-        else out += QStringLiteral("milionu");
+        if (millions % 100 >= 11 && millions % 100 <= 19)
+            out += QStringLiteral("milionu");
+        else if (last == 1)
+            out += QStringLiteral("milion");
+        else if (last >= 2 && last <= 4)
+            out += QStringLiteral("miliony");
+        else
+            out += QStringLiteral("milionu");
     }
     const int thousands = int(a % 1'000'000 / 1000);
     if (thousands > 0) {
@@ -403,8 +415,7 @@ QString CastkaSlovy(const QString& currency, const QString& fractionWord, int de
     const qint64 units = (value.abs() * Decimal(denominator)).toInt(Rounding::HalfAwayFromZero);
     const qint64 whole = units / denominator;
     const qint64 fraction = units % denominator;
-    if (whole >= kWordsLimit)
-        throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy.");
+    if (whole >= kWordsLimit) throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy.");
     QString out = value.isNegative() && units > 0 ? QStringLiteral("mínus ") : QString();
     out += whole == 0 ? QStringLiteral("nula ") : CisloSlovy(whole);
     out += QChar(u' ') + currency + QChar(u' ');
@@ -416,11 +427,16 @@ QString GetDaysText(int n) {
     const int lastTwo = std::abs(n) % 100;
     const int last = std::abs(n) % 10;
     QString word;
-    if (lastTwo == 1) word = QStringLiteral(" den");
-    else if (lastTwo >= 11 && lastTwo <= 14) word = QStringLiteral(" dnů");
-    else if (last == 1) word = QStringLiteral(" den");
-    else if (last >= 2 && last <= 4) word = QStringLiteral(" dny");
-    else word = QStringLiteral(" dnů");
+    if (lastTwo == 1)
+        word = QStringLiteral(" den");
+    else if (lastTwo >= 11 && lastTwo <= 14)
+        word = QStringLiteral(" dnů");
+    else if (last == 1)
+        word = QStringLiteral(" den");
+    else if (last >= 2 && last <= 4)
+        word = QStringLiteral(" dny");
+    else
+        word = QStringLiteral(" dnů");
     return QString::number(n) + word;
 }
 
@@ -429,7 +445,8 @@ QString GetDaysText(int n) {
 QString FormatKc(Decimal amount) {
     QString text = amount.toString(2, u',');
     const qsizetype digitsStart = text.startsWith(u'-') ? 1 : 0;
-    for (qsizetype pos = text.indexOf(u',') - 3; pos > digitsStart; pos -= 3) text.insert(pos, u'.');
+    for (qsizetype pos = text.indexOf(u',') - 3; pos > digitsStart; pos -= 3)
+        text.insert(pos, u'.');
     return text;
 }
 
@@ -486,8 +503,10 @@ QChar GetProperChar(QChar c, QStringView source, QStringView target, bool blankF
 QString Latin2ToWin(const QByteArray& latin2) {
     QByteArray bytes = latin2;
     for (char& b : bytes) {
-        if (b == '\xCD') b = '=';
-        else if (b == '\xC4') b = '-';
+        if (b == '\xCD')
+            b = '=';
+        else if (b == '\xC4')
+            b = '-';
     }
     return TextCodec::decode(bytes, CodePage::Latin2);
 }
@@ -495,8 +514,10 @@ QString Latin2ToWin(const QByteArray& latin2) {
 QByteArray WinToLatin2(QStringView text) {
     QByteArray bytes = TextCodec::encode(text, CodePage::Latin2);
     for (char& b : bytes) {
-        if (b == '=') b = '\xCD';
-        else if (b == '-') b = '\xC4';
+        if (b == '=')
+            b = '\xCD';
+        else if (b == '-')
+            b = '\xC4';
     }
     return bytes;
 }
@@ -534,8 +555,8 @@ bool IsValidEmail(QStringView address) {
 
 bool CheckEmail(const QString& address, DialogService& dialogs) {
     if (IsValidEmail(address)) return true;
-    dialogs.showMessage(QStringLiteral("E-mailová adresa pravděpodobně nemá správný tvar ! \nE-mail: ") +
-                        address);
+    dialogs.showMessage(
+        QStringLiteral("E-mailová adresa pravděpodobně nemá správný tvar ! \nE-mail: ") + address);
     return false;
 }
 

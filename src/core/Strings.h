@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/decimal/Decimal.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include "platform/decimal/Decimal.h"
 
 class DialogService;
 

@@ -1,11 +1,11 @@
 #include "core/TextPreview.h"
 
-#include "platform/textcodec/TextCodec.h"
-
 #include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+
+#include "platform/textcodec/TextCodec.h"
 
 QStringList TextPreview::fontSizes() {
     QStringList sizes;

@@ -1,6 +1,13 @@
-#include "core/DB_Support.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 
 #include "core/CsvOfView.h"
+#include "core/DB_Support.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
@@ -9,15 +16,6 @@
 #include "platform/db/UpdateSql.h"
 #include "support/RecordingDialogService.h"
 #include "support/TempDb.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -46,11 +44,15 @@ protected:
     void numbers(int count) {
         temp.exec({"create table DIGIT (D integer)", "create table N (N integer)"});
         for (int d = 0; d < 10; ++d)
-            temp.exec({QStringLiteral("insert into DIGIT values (%1)").arg(d).toUtf8().constData()});
-        temp.exec({QStringLiteral("insert into N select a.D + 10*b.D + 100*c.D + 1000*d.D + 10000*e.D + 1 "
-                                  "from DIGIT a, DIGIT b, DIGIT c, DIGIT d, DIGIT e "
-                                  "where a.D + 10*b.D + 100*c.D + 1000*d.D + 10000*e.D < %1")
-                       .arg(count).toUtf8().constData()});
+            temp.exec(
+                {QStringLiteral("insert into DIGIT values (%1)").arg(d).toUtf8().constData()});
+        temp.exec({QStringLiteral(
+                       "insert into N select a.D + 10*b.D + 100*c.D + 1000*d.D + 10000*e.D + 1 "
+                       "from DIGIT a, DIGIT b, DIGIT c, DIGIT d, DIGIT e "
+                       "where a.D + 10*b.D + 100*c.D + 1000*d.D + 10000*e.D < %1")
+                       .arg(count)
+                       .toUtf8()
+                       .constData()});
     }
 
     TempDb temp;
@@ -64,23 +66,28 @@ TEST_F(DbSupportTest, ExecSQLTextShowsTheStatementAndThrowsOn) {
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_THROW(ExecSQLText(temp.db, tx, dialogs, "insert into NOWHERE", "values (1)"), db::Error);
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_EQ(dialogs.texts()[0], u"Chyba při vykonávání příkazu \ninsert into NOWHERE\nvalues (1)\n"_qs);
+    EXPECT_EQ(dialogs.texts()[0],
+              u"Chyba při vykonávání příkazu \ninsert into NOWHERE\nvalues (1)\n"_qs);
 }
 
 TEST_F(DbSupportTest, IndexesAndKeysUseCheckedNames) {
-    temp.exec({"create table CENIK (ID varchar(20) not null, STRED char(3) not null, NAZEV varchar(40))",
-               "create table ZAKAZ (ID integer not null primary key)",
-               "create table ODKAZ (ID integer, constraint FK_ODKAZ foreign key (ID) references ZAKAZ (ID))",
-               "create unique index UQ_CENIK_NAZEV on CENIK (NAZEV)"});
+    temp.exec(
+        {"create table CENIK (ID varchar(20) not null, STRED char(3) not null, NAZEV varchar(40))",
+         "create table ZAKAZ (ID integer not null primary key)",
+         "create table ODKAZ (ID integer, constraint FK_ODKAZ foreign key (ID) references ZAKAZ "
+         "(ID))",
+         "create unique index UQ_CENIK_NAZEV on CENIK (NAZEV)"});
     AddPrimaryKey(temp.db, dialogs, "CENIK", 1, "ID,STRED");
     CreateFieldIndex(temp.db, dialogs, "cenik", 1, "ID");
     CreateFieldIndex(temp.db, dialogs, "CENIK", 2, "STRED, NAZEV");
-    const QString indexes = "select RDB$INDEX_NAME from RDB$INDICES where RDB$RELATION_NAME = '%1' "
-                            "order by 1";
+    const QString indexes =
+        "select RDB$INDEX_NAME from RDB$INDICES where RDB$RELATION_NAME = '%1' "
+        "order by 1";
     EXPECT_EQ(column(indexes.arg("CENIK")),
               (QStringList{"IDX_CENIK_1", "IDX_CENIK_2", "PK_CENIK_1", "UQ_CENIK_NAZEV"}));
 
-    EXPECT_THROW(AddPrimaryKey(temp.db, dialogs, "CENIK; drop table ZAKAZ", 2, "ID"), std::invalid_argument);
+    EXPECT_THROW(AddPrimaryKey(temp.db, dialogs, "CENIK; drop table ZAKAZ", 2, "ID"),
+                 std::invalid_argument);
     EXPECT_THROW(CreateFieldIndex(temp.db, dialogs, "CENIK", 3, "ID) ; --"), std::invalid_argument);
     EXPECT_THROW(CreateFieldIndex(temp.db, dialogs, "CENIK", 3, ""), std::invalid_argument);
 
@@ -93,7 +100,8 @@ TEST_F(DbSupportTest, IndexesAndKeysUseCheckedNames) {
     EXPECT_EQ(column(indexes.arg("ODKAZ")).size(), 1);
     EXPECT_EQ(column(indexes.arg("ZAKAZ")).size(), 1);
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].startsWith(u"Chyba při vykonávání příkazu \nALTER TABLE \"ZAKAZ\""_qs));
+    EXPECT_TRUE(
+        dialogs.texts()[0].startsWith(u"Chyba při vykonávání příkazu \nALTER TABLE \"ZAKAZ\""_qs));
 }
 
 TEST_F(DbSupportTest, RenumberAicKeepsTheOrderAndNeverCollides) {
@@ -102,23 +110,29 @@ TEST_F(DbSupportTest, RenumberAicKeepsTheOrderAndNeverCollides) {
     // Inserted in reverse so that the table order differs from the AIC order; renumbering
     // in table order would also hit keys still in use.
     for (int i = 40; i >= 1; --i)
-        temp.exec({QStringLiteral("insert into DENIK values (%1, 'r%2')").arg(i == 40 ? 1 : i * 3).arg(i)
-                       .toUtf8().constData()});
+        temp.exec({QStringLiteral("insert into DENIK values (%1, 'r%2')")
+                       .arg(i == 40 ? 1 : i * 3)
+                       .arg(i)
+                       .toUtf8()
+                       .constData()});
     EXPECT_EQ(RenumberAIC(temp.db, tx, dialogs, "DENIK", "GEN_DENIK_AIC", "AIC"), 40);
     tx.commit();
     EXPECT_EQ(column("select AIC from DENIK order by AIC").size(), 40);
-    EXPECT_EQ(column("select TEXT from DENIK order by AIC").mid(0, 3), (QStringList{"r40", "r1", "r2"}));
+    EXPECT_EQ(column("select TEXT from DENIK order by AIC").mid(0, 3),
+              (QStringList{"r40", "r1", "r2"}));
     EXPECT_EQ(column("select max(AIC) from DENIK"), QStringList{"40"});
     EXPECT_EQ(column("select gen_id(GEN_DENIK_AIC, 0) from RDB$DATABASE"), QStringList{"46"});
     EXPECT_EQ(dialogs.texts(), QStringList{"Hotovo Oprava AIC pole DENIK 46"});
-    EXPECT_THROW(RenumberAIC(temp.db, tx, dialogs, "DENIK", "NO_SUCH_GEN", "AIC"), std::invalid_argument);
+    EXPECT_THROW(RenumberAIC(temp.db, tx, dialogs, "DENIK", "NO_SUCH_GEN", "AIC"),
+                 std::invalid_argument);
 }
 
 TEST_F(DbSupportTest, MaximaAndCountsComeFromTheDatabase) {
     temp.exec({"create table POKLADNA (AIC integer, STRED char(3), CISLO varchar(10))"});
     EXPECT_EQ(LastAIC(temp.db, tx, "POKLADNA"), 0);
     EXPECT_EQ(MaxColumnValue(temp.db, tx, "select * from POKLADNA", "AIC"), 0);
-    temp.exec({"insert into POKLADNA values (7, '000', '12')", "insert into POKLADNA values (null, '000', '9')",
+    temp.exec({"insert into POKLADNA values (7, '000', '12')",
+               "insert into POKLADNA values (null, '000', '9')",
                "insert into POKLADNA values (3, '001', '100')"});
     EXPECT_EQ(LastAIC(temp.db, tx, "POKLADNA"), 7);
     // An upper-case WHERE and a bound value in the select.
@@ -127,15 +141,17 @@ TEST_F(DbSupportTest, MaximaAndCountsComeFromTheDatabase) {
     EXPECT_EQ(MaxColumnValue(temp.db, tx, select, "CISLO", {{"STRED", "000"}}), 9);  // text order
     EXPECT_EQ(SelectRecordCount(temp.db, tx, select, {{"STRED", "000"}}), 2);
     EXPECT_EQ(SelectRecordCount(temp.db, tx, "select * from POKLADNA order by AIC"), 3);
-    EXPECT_THROW(MaxColumnValue(temp.db, tx, select, "NOPE", {{"STRED", "000"}}), std::invalid_argument);
+    EXPECT_THROW(MaxColumnValue(temp.db, tx, select, "NOPE", {{"STRED", "000"}}),
+                 std::invalid_argument);
 }
 
 TEST_F(DbSupportTest, DatasetsAreOpenedAndFoundByBoundKeys) {
-    temp.exec({"create table POHYB (STRED char(3), DATUM date, CENA numeric(18,2), NAZEV varchar(20), "
-               "POZN varchar(20))",
-               "insert into POHYB values ('000', '5.3.2026', 12.50, 'první', null)",
-               "insert into POHYB values ('000', '6.3.2026', 12.50, 'druhý', null)",
-               "insert into POHYB values ('000', '5.3.2026', 99.00, 'třetí', null)"});
+    temp.exec(
+        {"create table POHYB (STRED char(3), DATUM date, CENA numeric(18,2), NAZEV varchar(20), "
+         "POZN varchar(20))",
+         "insert into POHYB values ('000', '5.3.2026', 12.50, 'první', null)",
+         "insert into POHYB values ('000', '6.3.2026', 12.50, 'druhý', null)",
+         "insert into POHYB values ('000', '5.3.2026', 99.00, 'třetí', null)"});
     auto source = dataset("select * from POHYB order by NAZEV");  // druhý, první, třetí
     source->next();
     ASSERT_EQ(source->field("NAZEV").trimmed(), u"první"_qs);
@@ -144,7 +160,8 @@ TEST_F(DbSupportTest, DatasetsAreOpenedAndFoundByBoundKeys) {
     ASSERT_FALSE(target.eof());
     EXPECT_EQ(target.field("NAZEV").trimmed(), u"první"_qs);
     EXPECT_FALSE(target.next());
-    EXPECT_THROW(OpenByKeyFields(temp.db, "POHYB", "STRED;NIC", *source, target), std::invalid_argument);
+    EXPECT_THROW(OpenByKeyFields(temp.db, "POHYB", "STRED;NIC", *source, target),
+                 std::invalid_argument);
 
     auto edited = dataset("select * from POHYB order by NAZEV");
     edited->edit();
@@ -210,16 +227,19 @@ TEST_F(DbSupportTest, ExportSplitsEvery10001Rows) {
     }
     QFile first(files[0]);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(first.readAll().contains("\"1\";\"\xF8" "1\"\r\n"));  // Windows-1250, CR LF
+    EXPECT_TRUE(
+        first.readAll().contains("\"1\";\"\xF8"
+                                 "1\"\r\n"));  // Windows-1250, CR LF
 }
 
 TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
-    temp.exec({"create table ADRESAR (AIC integer, NAZEV varchar(60), CENA numeric(18,2), "
-               "DATUM date, POCET integer)",
-               "create generator GEN_ADRESAR_AIC",
-               "create trigger ADRESAR_AIC for ADRESAR before insert as begin "
-               "if (new.AIC is null) then new.AIC = gen_id(GEN_ADRESAR_AIC, 1); end",
-               "insert into ADRESAR values (500, 'Firma \"Alfa\"; s.r.o.', 1234.50, '5.3.2026', 3)"});
+    temp.exec(
+        {"create table ADRESAR (AIC integer, NAZEV varchar(60), CENA numeric(18,2), "
+         "DATUM date, POCET integer)",
+         "create generator GEN_ADRESAR_AIC",
+         "create trigger ADRESAR_AIC for ADRESAR before insert as begin "
+         "if (new.AIC is null) then new.AIC = gen_id(GEN_ADRESAR_AIC, 1); end",
+         "insert into ADRESAR values (500, 'Firma \"Alfa\"; s.r.o.', 1234.50, '5.3.2026', 3)"});
     temp.exec({"update ADRESAR set NAZEV = NAZEV || ascii_char(13) || ascii_char(10) || 'Praha'"});
     QTemporaryDir out;
     auto rows = dataset("select * from ADRESAR");
@@ -238,7 +258,8 @@ TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
     file.close();
     temp.exec({"delete from ADRESAR"});
 
-    const CsvImportResult result = ImportCSV(exported, u';', temp.db, tx, "ADRESAR", "AIC", dialogs);
+    const CsvImportResult result =
+        ImportCSV(exported, u';', temp.db, tx, "ADRESAR", "AIC", dialogs);
     tx.commit();
     EXPECT_EQ(result.imported, 4);
     ASSERT_EQ(result.problems.size(), 2);
@@ -265,7 +286,8 @@ TEST_F(DbSupportTest, ImportReportsColumnsTheTableLacks) {
     const CsvImportResult result = ImportCSV(file.fileName(), u';', temp.db, tx, "T", "", dialogs);
     EXPECT_EQ(result.imported, 1);
     EXPECT_EQ(result.problems.size(), 1);
-    EXPECT_THROW(ImportCSV(file.fileName(), u';', temp.db, tx, "T x", "", dialogs), std::invalid_argument);
+    EXPECT_THROW(ImportCSV(file.fileName(), u';', temp.db, tx, "T x", "", dialogs),
+                 std::invalid_argument);
 }
 
 TEST_F(DbSupportTest, SelectedRowsGoIntoExactlyTheFile) {
@@ -283,9 +305,10 @@ TEST_F(DbSupportTest, SelectedRowsGoIntoExactlyTheFile) {
 }
 
 TEST_F(DbSupportTest, RecordClipboardCarriesTypedValuesAndBlobs) {
-    temp.exec({"create table SABLONA (ID integer, NAZEV varchar(40), CENA numeric(18,2), DATUM date, "
-               "OBR blob sub_type 0)",
-               "insert into SABLONA values (1, 'Řádek 1', 12.34, '5.3.2026', x'00FF10')"});
+    temp.exec(
+        {"create table SABLONA (ID integer, NAZEV varchar(40), CENA numeric(18,2), DATUM date, "
+         "OBR blob sub_type 0)",
+         "insert into SABLONA values (1, 'Řádek 1', 12.34, '5.3.2026', x'00FF10')"});
     QTemporaryDir folder;
     auto source = dataset("select * from SABLONA");
     ASSERT_TRUE(CopyRecordToFile(*source, "_1", folder.path()));

@@ -1,16 +1,15 @@
-#include "core/FilesUtils.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include "core/FilesUtils.h"
 
 namespace {
 
@@ -100,8 +99,9 @@ TEST(FilesUtilsTest, PathsAndFolders) {
     EXPECT_FALSE(ForceFolder(""));
     const QString own = PrivateUserFolder();
     ASSERT_FALSE(own.isEmpty());
-    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+        QFileDevice::Permissions());
 }
 
 TEST(FilesUtilsTest, RunAndWaitReportsExitCodesAndStartFailures) {

@@ -1,9 +1,8 @@
-#include "core/FindSearch.h"
+#include <gtest/gtest.h>
 
+#include "core/FindSearch.h"
 #include "core/MemTableRows.h"
 #include "support/RecordingDialogService.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -64,7 +63,8 @@ protected:
 TEST_F(FindSearchListTest, ColumnItemsAndChosenColumns) {
     EXPECT_EQ(FindSearch::columnItems(rows),
               (QStringList{FindOptions::allColumns(), "ID", u"Město"_qs, u"Název"_qs}));
-    EXPECT_EQ(FindSearch::chosenColumns(rows, FindOptions::allColumns()), (QVector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(FindSearch::chosenColumns(rows, FindOptions::allColumns()),
+              (QVector<int>{0, 1, 2, 3}));
     EXPECT_EQ(FindSearch::chosenColumns(rows, u"Město"_qs), QVector<int>{2});
     rows.setColumnTitle("POZN", u"Město"_qs);
     EXPECT_EQ(FindSearch::chosenColumns(rows, u"Město"_qs), QVector<int>{3});

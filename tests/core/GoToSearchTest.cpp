@@ -1,10 +1,8 @@
-#include "core/GoToSearch.h"
-
-#include "core/MemTableRows.h"
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include "core/GoToSearch.h"
+#include "core/MemTableRows.h"
 
 namespace {
 

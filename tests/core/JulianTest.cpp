@@ -1,10 +1,8 @@
-#include "core/Julian.h"
-
-#include "core/Strings.h"
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include "core/Julian.h"
+#include "core/Strings.h"
 
 namespace {
 
@@ -33,8 +31,8 @@ TEST(JulianTest, MonthEndText) {
 
 TEST(JulianTest, DayNumbersRoundTrip) {
     const std::pair<int, QDate> cases[] = {
-        {0, QDate(1900, 1, 1)},   {30, QDate(1900, 1, 31)},   {58, QDate(1900, 2, 28)},
-        {59, QDate(1900, 3, 1)},  {365, QDate(1901, 1, 1)},   {65535, QDate(2079, 6, 6)},
+        {0, QDate(1900, 1, 1)},  {30, QDate(1900, 1, 31)}, {58, QDate(1900, 2, 28)},
+        {59, QDate(1900, 3, 1)}, {365, QDate(1901, 1, 1)}, {65535, QDate(2079, 6, 6)},
     };
     for (const auto& [n, date] : cases) {
         EXPECT_EQ(DayNumberToDate(n), date) << n;

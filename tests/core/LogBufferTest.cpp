@@ -1,9 +1,9 @@
-#include "core/LogBuffer.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "core/LogBuffer.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
-#include "core/PickList.h"
+#include <gtest/gtest.h>
+#include <stdexcept>
 
+#include "core/PickList.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "support/TempDb.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -47,7 +45,8 @@ protected:
 
 TEST_F(PickListDatasetTest, LinesEndWithABlankAndPreselectionMustMatchExactly) {
     PickList pick = PickList::fromDataset(*dataset, {"ID", "NAZEV"}, "$001 Pobočka Brno ");
-    EXPECT_EQ(pick.lines, (QStringList{u"000 Centrála "_qs, u"001 Pobočka Brno "_qs, "002 Sklad "}));
+    EXPECT_EQ(pick.lines,
+              (QStringList{u"000 Centrála "_qs, u"001 Pobočka Brno "_qs, "002 Sklad "}));
     EXPECT_EQ(pick.selected, 1);
     EXPECT_EQ(dataset->field("ID").trimmed(), "000");
 

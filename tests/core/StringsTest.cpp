@@ -1,12 +1,10 @@
-#include "core/Strings.h"
-
-#include "support/RecordingDialogService.h"
-
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include "core/Strings.h"
+#include "support/RecordingDialogService.h"
 
 namespace {
 
@@ -19,9 +17,9 @@ TEST(StringsFieldsTest, GetStrPartCountsFieldsFromOne) {
         QString delimiters;
         QString expected;
     } cases[] = {
-        {"", 1, ";", ""},     {"abc", 1, "", ""},       {"abc", 1, ";", "abc"},
-        {"abc", 2, ";", ""},  {"abc", 0, ";", ""},      {"a;", 2, ";", ""},
-        {"a;b;;c", 3, ";", ""}, {"a;b;;c", 4, ";", "c"}, {"a-b/c", 2, "-/", "b"},
+        {"", 1, ";", ""},        {"abc", 1, "", ""},      {"abc", 1, ";", "abc"},
+        {"abc", 2, ";", ""},     {"abc", 0, ";", ""},     {"a;", 2, ";", ""},
+        {"a;b;;c", 3, ";", ""},  {"a;b;;c", 4, ";", "c"}, {"a-b/c", 2, "-/", "b"},
         {"a-b/c", 3, "-/", "c"}, {"a;b;;c", 5, ";", ""},
     };
     for (const Case& c : cases)
@@ -149,18 +147,21 @@ TEST(StringsNumberTest, RoundToStepRoundsTheExactValueHalfAwayFromZero) {
     struct Case {
         const char *value, *step, *expected;
     } cases[] = {
-        {"2.5", "1", "3"},          {"-2.5", "1", "-3"},       {"1.234", "0.01", "1.23"},
-        {"1.005", "0.01", "1.01"},  {"0.145", "0.01", "0.15"}, {"-0.145", "0.01", "-0.15"},
-        {"7.25", "0.5", "7.5"},     {"0.0000005", "0.000001", "0.000001"},
+        {"2.5", "1", "3"},         {"-2.5", "1", "-3"},
+        {"1.234", "0.01", "1.23"}, {"1.005", "0.01", "1.01"},
+        {"0.145", "0.01", "0.15"}, {"-0.145", "0.01", "-0.15"},
+        {"7.25", "0.5", "7.5"},    {"0.0000005", "0.000001", "0.000001"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RoundToStep(dec(c.value), dec(c.step)), dec(c.expected)) << c.value << " " << c.step;
+        EXPECT_EQ(RoundToStep(dec(c.value), dec(c.step)), dec(c.expected))
+            << c.value << " " << c.step;
     EXPECT_THROW(RoundToStep(Decimal(1), Decimal(0)), std::invalid_argument);
     EXPECT_THROW(RoundToStep(Decimal(1), Decimal(-1)), std::invalid_argument);
 }
 
 TEST(StringsCaseTest, CzechUpperCaseAndKeyFilter) {
-    EXPECT_EQ(CzechUpperCase(u"příliš žluťoučký kůň ďábel ľ"), QStringLiteral(u"PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ĎÁBEL Ľ"));
+    EXPECT_EQ(CzechUpperCase(u"příliš žluťoučký kůň ďábel ľ"),
+              QStringLiteral(u"PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ĎÁBEL Ľ"));
     EXPECT_EQ(CzechUpperCase(u"äöüôĺŕź"), QStringLiteral(u"äöüôĺŕź"));
     EXPECT_EQ(IdKeyFilter(u'a'), QChar(u'A'));
     EXPECT_EQ(IdKeyFilter(u' '), QChar(u'_'));
@@ -174,7 +175,8 @@ TEST(StringsCaseTest, CzechUpperCaseAndKeyFilter) {
 TEST(StringsOtherTest, DetailCsvNameAndVolumeSerial) {
     EXPECT_EQ(DetailCsvName("export.csv"), "EXPORT-DETAIL.CSV");
     EXPECT_EQ(DetailCsvName("data.txt"), "DATA.TXT");
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{4} - [0-9A-F]{4}$").match(GetVolumeSerial("/")).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-F]{4} - [0-9A-F]{4}$").match(GetVolumeSerial("/")).hasMatch());
 }
 
 TEST(StringsWordsTest, NumbersInWords) {
@@ -194,7 +196,8 @@ TEST(StringsWordsTest, NumbersInWords) {
         {1000000, u"jedenmilion "_qs},
         {11000000, u"jedenáctmilionu "_qs},
         {2021001, u"dvamilionydvacetjedentisícjedna "_qs},
-        {999999999, u"devětsetdevadesátdevětmilionudevětsetdevadesátdevěttisícdevětsetdevadesátdevět "_qs},
+        {999999999,
+         u"devětsetdevadesátdevětmilionudevětsetdevadesátdevěttisícdevětsetdevadesátdevět "_qs},
     };
     for (const Case& c : cases) EXPECT_EQ(CisloSlovy(c.n), c.expected) << c.n;
     EXPECT_EQ(StovkySlovy(121, true), u"stodvacetjeden"_qs);
@@ -225,9 +228,9 @@ TEST(StringsWordsTest, AmountsInWordsKeepEveryHalerAndNameTheCurrencyOnce) {
 
 TEST(StringsWordsTest, DaysText) {
     const std::pair<int, const char16_t*> cases[] = {
-        {1, u"1 den"},  {2, u"2 dny"},   {5, u"5 dnů"},     {11, u"11 dnů"},  {21, u"21 den"},
-        {22, u"22 dny"}, {101, u"101 den"}, {111, u"111 dnů"}, {112, u"112 dnů"}, {1004, u"1004 dny"},
-        {0, u"0 dnů"},
+        {1, u"1 den"},     {2, u"2 dny"},       {5, u"5 dnů"},     {11, u"11 dnů"},
+        {21, u"21 den"},   {22, u"22 dny"},     {101, u"101 den"}, {111, u"111 dnů"},
+        {112, u"112 dnů"}, {1004, u"1004 dny"}, {0, u"0 dnů"},
     };
     for (auto [n, text] : cases) EXPECT_EQ(GetDaysText(n), QString::fromUtf16(text)) << n;
 }
@@ -275,11 +278,13 @@ TEST(StringsCheckTest, Ean13) {
 
 TEST(StringsCheckTest, EmailCheckShowsItsMessageOnlyWhenRefused) {
     RecordingDialogService dialogs;
-    for (const char16_t* bad : {u"a@b@c.cz", u"a b@c.cz", u"ab@ccz", u"jan.č@firma.cz", u"a\t@b.cz"}) {
+    for (const char16_t* bad :
+         {u"a@b@c.cz", u"a b@c.cz", u"ab@ccz", u"jan.č@firma.cz", u"a\t@b.cz"}) {
         dialogs.clear();
         EXPECT_FALSE(CheckEmail(QString::fromUtf16(bad), dialogs));
         ASSERT_EQ(dialogs.texts().size(), 1);
-        EXPECT_TRUE(dialogs.texts()[0].startsWith(u"E-mailová adresa pravděpodobně nemá správný tvar !"_qs));
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(
+            u"E-mailová adresa pravděpodobně nemá správný tvar !"_qs));
         EXPECT_TRUE(dialogs.texts()[0].endsWith(QString::fromUtf16(bad)));
     }
     dialogs.clear();

@@ -1,6 +1,6 @@
-#include "core/TeplomerState.h"
-
 #include <gtest/gtest.h>
+
+#include "core/TeplomerState.h"
 
 namespace {
 

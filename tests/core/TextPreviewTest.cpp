@@ -1,9 +1,9 @@
-#include "core/TextPreview.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "core/TextPreview.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/textcodec/TextCodec.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/textcodec/TextCodec.h"
 
 namespace {
 
@@ -25,7 +25,10 @@ TEST(TextCodecTest, UsesThePublishedBytes) {
 TEST(TextCodecTest, ReplacesWhatTheCodePageLacks) {
     EXPECT_EQ(TextCodec::encode(u"a€b", CodePage::Latin2), QByteArray("a?b"));
     EXPECT_EQ(TextCodec::encode(u"a€b", CodePage::Kamenicky, '_'), QByteArray("a_b"));
-    EXPECT_EQ(TextCodec::decode("a\x81" "b", CodePage::Windows1250), QStringLiteral(u"a\uFFFDb"));
+    EXPECT_EQ(TextCodec::decode("a\x81"
+                                "b",
+                                CodePage::Windows1250),
+              QStringLiteral(u"a\uFFFDb"));
 }
 
 }  // namespace

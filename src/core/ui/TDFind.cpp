@@ -1,8 +1,5 @@
 #include "core/ui/TDFind.h"
 
-#include "core/FindSearch.h"
-#include "core/ListRows.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "core/FindSearch.h"
+#include "core/ListRows.h"
 
 TDFind::TDFind(DialogService& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/FindOptions.h"
-
 #include <QDialog>
+
+#include "core/FindOptions.h"
 
 class DialogService;
 class ListRows;

@@ -1,13 +1,13 @@
 #include "core/ui/TDJdi.h"
 
-#include "core/ListRows.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "core/ListRows.h"
 
 TDJdi::TDJdi(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Jdi na ..."));

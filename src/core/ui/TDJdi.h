@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/GoToSearch.h"
-
 #include <QDialog>
+
+#include "core/GoToSearch.h"
 
 class ListRows;
 class QCheckBox;

@@ -1,18 +1,19 @@
 #include "core/ui/TDNewID.h"
 
-#include "core/NewIdInput.h"
-
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/NewIdInput.h"
+
 TDNewID::TDNewID(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Změna ID v databázi"));
     auto* text = new QLabel(
-        QStringLiteral("Vložte prosím nové ID v databázi\ntoto ID nesmí ještě existovat !!!"), this);
+        QStringLiteral("Vložte prosím nové ID v databázi\ntoto ID nesmí ještě existovat !!!"),
+        this);
     auto* label = new QLabel(QStringLiteral("Nové ID: "), this);
     NewID = new QLineEdit(this);
     OK = new QPushButton(QStringLiteral("OK"), this);
@@ -26,8 +27,10 @@ TDNewID::TDNewID(QWidget* parent)
     layout->addWidget(Storno, 2, 1);
     NewID->installEventFilter(this);
     connect(OK, &QPushButton::clicked, this, [this] {
-        if (NewIdInput::accepts(NewID->text())) accept();
-        else reject();
+        if (NewIdInput::accepts(NewID->text()))
+            accept();
+        else
+            reject();
     });
     connect(Storno, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,14 +1,14 @@
 #include "core/ui/TDVolba.h"
 
-#include "core/PickList.h"
-#include "core/Strings.h"
-#include "platform/db/Dataset.h"
-#include "platform/dialogs/DialogService.h"
-
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "core/PickList.h"
+#include "core/Strings.h"
+#include "platform/db/Dataset.h"
+#include "platform/dialogs/DialogService.h"
 
 TDVolba::TDVolba(DialogService& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),

@@ -1,8 +1,5 @@
 #include "core/ui/TLW.h"
 
-#include "core/LogBuffer.h"
-#include "platform/dialogs/DialogService.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -10,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "core/LogBuffer.h"
+#include "platform/dialogs/DialogService.h"
 
 TLW::TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidget* parent)
     : QWidget(parent, Qt::Window), log_(log), dialogs_(dialogs), saveFile_(saveFile) {
@@ -21,8 +21,8 @@ TLW::TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidge
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setMaximumBlockCount(LogBuffer::kDefaultMaxLines);
     m->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* save = new QAction(
-        QStringLiteral("Uložit do souboru ") + QDir::toNativeSeparators(saveFile_), m);
+    auto* save =
+        new QAction(QStringLiteral("Uložit do souboru ") + QDir::toNativeSeparators(saveFile_), m);
     auto* copy = new QAction(QStringLiteral("Uložit celé do clipboardu"), m);
     m->addAction(save);
     m->addAction(copy);

@@ -7,13 +7,13 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,8 +52,8 @@ TRTF_tisk::TRTF_tisk(QWidget* parent)
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* tools = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{bt_tiskni, bt_otevri, FontComboBox1, ComboBox1,
-                                                      Button1, orientationBox, Button2})
+    for (QWidget* w : std::initializer_list<QWidget*>{bt_tiskni, bt_otevri, FontComboBox1,
+                                                      ComboBox1, Button1, orientationBox, Button2})
         tools->addWidget(w);
     tools->addStretch();
     auto* layout = new QVBoxLayout(this);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/TextPreview.h"
-
 #include <QWidget>
 
 #include <memory>
+
+#include "core/TextPreview.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -20,8 +20,8 @@ void paintBar(const TeplomerState::Bar& bar, QLabel* label, QProgressBar* progre
 }  // namespace
 
 TTeplomer::TTeplomer(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint) {
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Ukazatel procesu..."));
     setWindowOpacity(200.0 / 255.0);
     Label1 = new QLabel(this);
@@ -51,8 +51,7 @@ void TTeplomer::SetRanges(int min1, int max1, int min2, int max2) {
     paintState();
 }
 
-void TTeplomer::ShowStep(const QString& text1, int position1, const QString& text2,
-                         int position2) {
+void TTeplomer::ShowStep(const QString& text1, int position1, const QString& text2, int position2) {
     if (!state_.ShowStep(text1, position1, text2, position2)) return;
     paintState();
     if (isVisible()) repaint();

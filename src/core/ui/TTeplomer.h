@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QWidget>
+
 #include "core/TeplomerState.h"
 #include "core/TwoBarProgress.h"
-
-#include <QWidget>
 
 class QLabel;
 class QProgressBar;

@@ -9,9 +9,7 @@
 
 namespace {
 
-const char* iconvName(CodePage page) {
-    return page == CodePage::Windows1250 ? "CP1250" : "CP852";
-}
+const char* iconvName(CodePage page) { return page == CodePage::Windows1250 ? "CP1250" : "CP852"; }
 
 // One conversion descriptor for the duration of one call.
 class Iconv {
@@ -64,8 +62,7 @@ size_t utf8SequenceLength(unsigned char lead) {
 const std::array<char16_t, 128>& kamenickyTable() {
     static const std::array<char16_t, 128> table = [] {
         std::array<char16_t, 128> t{};
-        const QString letters = QStringLiteral(
-            u"ČüéďäĎŤčěĚĹÍľĺÄÁÉžŽôöÓůÚýÖÜŠĽÝŘťáíóúňŇŮÔšřŕŔ¼§«»");
+        const QString letters = QStringLiteral(u"ČüéďäĎŤčěĚĹÍľĺÄÁÉžŽôöÓůÚýÖÜŠĽÝŘťáíóúňŇŮÔšřŕŔ¼§«»");
         for (int i = 0; i < letters.size(); ++i) t[i] = letters[i].unicode();
         QByteArray upper;
         for (int b = 0xB0; b <= 0xFF; ++b) upper.append(char(b));
@@ -73,7 +70,8 @@ const std::array<char16_t, 128>& kamenickyTable() {
             return size_t(1);
         });
         const QString graphics = QString::fromUtf8(utf8);
-        for (int i = 0; i < graphics.size() && 0x30 + i < 128; ++i) t[0x30 + i] = graphics[i].unicode();
+        for (int i = 0; i < graphics.size() && 0x30 + i < 128; ++i)
+            t[0x30 + i] = graphics[i].unicode();
         return t;
     }();
     return table;

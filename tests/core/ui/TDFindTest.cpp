@@ -1,8 +1,3 @@
-#include "core/ui/TDFind.h"
-
-#include "core/MemTableRows.h"
-#include "support/RecordingDialogService.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +6,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "core/MemTableRows.h"
+#include "core/ui/TDFind.h"
+#include "support/RecordingDialogService.h"
 
 namespace {
 

@@ -1,7 +1,3 @@
-#include "core/ui/TDJdi.h"
-
-#include "core/MemTableRows.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +6,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "core/MemTableRows.h"
+#include "core/ui/TDJdi.h"
 
 namespace {
 

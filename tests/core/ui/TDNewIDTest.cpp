@@ -1,11 +1,11 @@
-#include "core/ui/TDNewID.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "core/ui/TDNewID.h"
 
 namespace {
 

@@ -1,17 +1,15 @@
-#include "core/ui/TDVolba.h"
-
-#include "platform/db/Dataset.h"
-#include "platform/db/Transaction.h"
-#include "support/RecordingDialogService.h"
-#include "support/TempDb.h"
-
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "core/ui/TDVolba.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
+#include "support/RecordingDialogService.h"
+#include "support/TempDb.h"
 
 namespace {
 
@@ -72,9 +70,11 @@ TEST_F(TDVolbaTest, NumberRanges) {
 
 TEST_F(TDVolbaTest, DatasetPickLeavesTheDatasetOnTheChosenRow) {
     TempDb temp;
-    temp.exec({"create table SEST (ID integer not null primary key, NAZEV varchar(30), SOUBOR varchar(30))",
-               "insert into SEST values (1, 'Faktura', 'VFA.PTS')",
-               "insert into SEST values (2, 'Dodací list', 'DL.PTS')"});
+    temp.exec(
+        {"create table SEST (ID integer not null primary key, NAZEV varchar(30), SOUBOR "
+         "varchar(30))",
+         "insert into SEST values (1, 'Faktura', 'VFA.PTS')",
+         "insert into SEST values (2, 'Dodací list', 'DL.PTS')"});
     db::Transaction tx(temp.db, db::TxKind::ReadList);
     db::Dataset dataset(temp.db, tx);
     dataset.setSelectSql("select * from SEST order by ID");

@@ -1,8 +1,3 @@
-#include "core/ui/TLW.h"
-
-#include "core/LogBuffer.h"
-#include "support/RecordingDialogService.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -11,6 +6,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "core/LogBuffer.h"
+#include "core/ui/TLW.h"
+#include "support/RecordingDialogService.h"
 
 namespace {
 
@@ -52,8 +51,10 @@ TEST(TLWTest, SavesToItsFileAndCopiesToTheClipboard) {
     log.AddLine("b");
     window.copyToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\r\nb\r\n");
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{u"Hotovo - informace uloženy do Schránky. Použijte CTRL-V pro vyvolání v aplikaci XLS."_qs});
+    EXPECT_EQ(
+        dialogs.texts(),
+        QStringList{
+            u"Hotovo - informace uloženy do Schránky. Použijte CTRL-V pro vyvolání v aplikaci XLS."_qs});
 
     TLW broken(log, dialogs, tmp.filePath("no/such/folder/lw.txt"));
     dialogs.clear();

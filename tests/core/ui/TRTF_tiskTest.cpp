@@ -1,12 +1,12 @@
-#include "core/ui/TRTF_tisk.h"
-
 #include <QComboBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "core/ui/TRTF_tisk.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "core/ui/TTeplomer.h"
-
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "core/ui/TTeplomer.h"
 
 namespace {
 
