@@ -522,6 +522,7 @@ void DataViewCatalogue::InitDataViews(const QString& costCentre, const QString& 
     addOtherViews();
     addDocumentViews();
     for (Tdatapohled& v : views_) bindValues(v, stred_, sklad_);
+    ++generation_;
 }
 
 void DataViewCatalogue::addOtherViews() {

@@ -24,6 +24,9 @@ public:
     const Tdatapohled& vzor() const { return vzor_; }
     QString costCentre() const { return stred_; }
     QString warehouse() const { return sklad_; }
+    // Grows with every rebuild: a window compares it with the value it saw to notice a change
+    // of cost centre and then calls FollowCostCentre.
+    int generation() const { return generation_; }
 
     // Brings a window's copy to the catalogue's current cost centre and warehouse: the
     // parameter values change, the window's own state (sort, mode, picks, position) stays.
@@ -42,6 +45,7 @@ private:
     Tdatapohled vzor_;
     QString stred_;
     QString sklad_;
+    int generation_ = 0;
 };
 
 // The program's catalogue.

@@ -165,10 +165,12 @@ TEST_F(DataViewCatalogueTest, RecordsCarryTheirCodesModesAndLayouts) {
 TEST_F(DataViewCatalogueTest, WindowCopyKeepsItsViewUntilToldToFollow) {
     catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
     Tdatapohled copy = catalogue_.Datapohled(QStringLiteral("CEN"));
+    const int seen = catalogue_.generation();
     copy.OrderBy = QStringLiteral("NAZEV");
     copy.Rezim = 1;
     catalogue_.InitDataViews(QStringLiteral("002"), QStringLiteral("0"));
     EXPECT_EQ(copy.Parametry.value(QStringLiteral("STRED")), QStringLiteral("001"));
+    EXPECT_NE(catalogue_.generation(), seen);
 
     ASSERT_TRUE(catalogue_.FollowCostCentre(copy));
     EXPECT_EQ(copy.Parametry.value(QStringLiteral("STRED")), QStringLiteral("002"));
