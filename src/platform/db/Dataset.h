@@ -31,6 +31,9 @@ public:
     void setUpdateSql(const UpdateSql& update);
     const UpdateSql& updateSql() const { return update_; }
     void setGenerator(const QString& field, const QString& generator, KeyFill when);
+    QString generatorField() const { return genField_; }
+    QString generatorName() const { return genName_; }
+    KeyFill generatorWhen() const { return genWhen_; }
 
     // Opens the select and makes its first row current; eof() when there is none.
     void open();
