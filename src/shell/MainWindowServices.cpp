@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTime>
@@ -29,6 +30,22 @@ void MainWindowServices::ZobrazStatus(const QString& text) {
         eventPump_();
     else
         QCoreApplication::processEvents();
+}
+
+void MainWindowServices::ZobrazManualPDF(const QString& topic) {
+    if (topic.trimmed().isEmpty())
+        dialogs_.showMessage(QStringLiteral("Bohužel - požadované téma nápovědy není zadáno."));
+    const QString path = JoinPath(Akt_program.basedir, QStringLiteral("Manuály PDF/") + topic +
+                                                           QStringLiteral(".pdf"));
+    if (QFileInfo::exists(path)) {
+        ZobrazStatus(QStringLiteral("Aktivuji PDF nápovědu"));
+        if (openFile_) openFile_(path);
+    } else {
+        dialogs_.showMessage(QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné.\n"
+                                            "Nainstalujte si prosím danou nápovědu z internetu...\n\n") +
+                             path);
+    }
+    ZobrazStatus(QString());
 }
 
 void MainWindowServices::PridejLog(const QString& text) {

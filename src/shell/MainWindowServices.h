@@ -59,7 +59,13 @@ public:
         askCode_ = std::move(ask);
     }
 
+    // How a document file is opened (the program associated with it).
+    void setFileOpener(std::function<void(const QString& path)> open) { openFile_ = std::move(open); }
+
     void ZobrazStatus(const QString& text);
+    // Opens the PDF help topic basedir + "Manuály PDF/" + topic + ".pdf"; the path is shown
+    // when the file is missing.
+    void ZobrazManualPDF(const QString& topic);
     bool isBusy() const { return busy_ > 0; }
     bool JeBlokovano() const { return false; }
 
@@ -92,6 +98,7 @@ private:
     std::function<void(const QString&)> statusSink_;
     std::function<void()> eventPump_;
     std::function<bool(const QString&, const QString&)> askCode_;
+    std::function<void(const QString&)> openFile_;
     QStringList log_;
     int busy_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/IniSettings.h"
 #include "core/MachineTag.h"
 #include "core/MainWindowLink.h"
+#include "core/PasswordHash.h"
 #include "core/ProfilIni.h"
 #include "core/ProgramPaths.h"
 #include "core/ProgramState.h"
@@ -156,6 +157,9 @@ bool Tobj_user::finish(const Credentials& typed) {
         dialogs_.showMessage(QStringLiteral("Špatné heslo"));
         return false;
     }
+    if (!row->heslo.isEmpty() && PasswordHash::needsRehash(row->heslo))
+        PasswordChange::store(dm_.Database_system, dm_.IBTransaction1, row->id, typed.heslo,
+                              row->musiZmenit);
     Moduly = row->moduly;
     menu_.ApplyUserRights(Moduly);
     QDir().mkpath(JoinPath(Akt_program.basedir, QStringLiteral("Profily")));

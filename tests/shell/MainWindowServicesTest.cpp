@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -108,6 +109,40 @@ TEST(MainWindowServicesCount, RowsOfAnExistingTableOnly) {
     EXPECT_EQ(MainWindowServices::PocetZaznamu(dbs.firm(), tx, QStringLiteral("stred")), 1);
     EXPECT_THROW(MainWindowServices::PocetZaznamu(dbs.firm(), tx, QStringLiteral("STRED; delete from STRED")),
                  db::Error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindowServicesHelp, ManualTopicOpensItsFileOrNamesThePath) {
+    QTemporaryDir folder;
+    Akt_program = {};
+    Akt_program.basedir = folder.path() + u'/';
+    RecordingDialogService dialogs;
+    MainWindowServices services(dialogs);
+    QStringList opened, status;
+    services.setFileOpener([&](const QString& path) { opened << path; });
+    services.setStatusSink([&](const QString& text) { status << text; });
+    services.setEventPump([] {});
+
+    services.ZobrazManualPDF(QStringLiteral("Adresar"));
+    const QString path = folder.path() + QStringLiteral("/Manuály PDF/Adresar.pdf");
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().endsWith(path));
+    EXPECT_TRUE(opened.isEmpty());
+
+    QDir(folder.path()).mkpath(QStringLiteral("Manuály PDF"));
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    dialogs.clear();
+    status.clear();
+    services.ZobrazManualPDF(QStringLiteral("Adresar"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(opened, QStringList{path});
+    EXPECT_EQ(status, (QStringList{QStringLiteral("Aktivuji PDF nápovědu"), QStringLiteral("..")}));
+    Akt_program = {};
 }
 
 }  // namespace

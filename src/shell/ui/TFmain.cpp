@@ -73,6 +73,8 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
             QString(), &ok);
         return ok && typed.trimmed() == code;
     });
+    services_.setFileOpener(
+        [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     syI_ = std::make_unique<TSyI>(dialogs_);
     syI_->Tabulka = QStringLiteral("SYSTEMINFO_F");
     zamek_ = std::make_unique<TZamek>();

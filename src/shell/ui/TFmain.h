@@ -48,6 +48,7 @@ public:
     int PocetZaznamu(const QString& table);
     void ZapisIni(const QString& section, const QString& key, const QString& value);
     QString CtiIni(const QString& section, const QString& key, const QString& def);
+    void ZobrazManualPDF(const QString& topic) { services_.ZobrazManualPDF(topic); }
     bool JeBlokovano() const { return services_.JeBlokovano(); }
     bool BarvySchematu(int scheme, MainWindowServices::BarvySchema& out);
 
