@@ -23,9 +23,7 @@ namespace {
 
 constexpr long kIoError = 335544344;  // isc_io_error: the file could not be opened
 
-bool isServerPath(const QString& path) {
-    return !path.startsWith(u'/') && path.contains(u':');
-}
+bool isServerPath(const QString& path) { return !path.startsWith(u'/') && path.contains(u':'); }
 
 db::ConnectParams paramsFor(const QString& path) {
     db::ConnectParams p;
@@ -46,9 +44,9 @@ QString text(const db::Query& q, const char* column) {
 }  // namespace
 
 FirmLogin::FirmLogin(TDM1& dm, DialogService& dialogs)
-    : dm_(dm), dialogs_(dialogs), rebuildCatalogue_([] {
-          DataViews().InitDataViews(Akt_program.stred, Akt_program.sklad);
-      }) {}
+    : dm_(dm),
+      dialogs_(dialogs),
+      rebuildCatalogue_([] { DataViews().InitDataViews(Akt_program.stred, Akt_program.sklad); }) {}
 
 QString FirmLogin::firmDatabasePath(const QString& firm, const QString& year) {
     return Akt_program.datadir + firm + u'-' + year + QStringLiteral(".gdb");
@@ -85,8 +83,8 @@ bool FirmLogin::login_firma(const QString& firm, const QString& year) {
     countCostCentres();
 
     if (locks_ != nullptr) locks_->SetDatabase(dm_.Database_firma);
-    Akt_program.inifirma = JoinPath(Akt_program.basedir,
-                                    QStringLiteral("Profily/_firma_") + firm + QStringLiteral(".ini"));
+    Akt_program.inifirma = JoinPath(
+        Akt_program.basedir, QStringLiteral("Profily/_firma_") + firm + QStringLiteral(".ini"));
     Ini_firma = std::make_unique<IniFile>(Akt_program.inifirma);
     if (store_ != nullptr) store_->SetDatabase(dm_.Database_firma);
     loadTodayRates();
@@ -101,16 +99,27 @@ bool FirmLogin::readFirm(const QString& firm) {
     q.execute();
     if (!q.next()) {
         dialogs_.error(QStringLiteral("Firma \"%1\" není v seznamu firem - přihlášení do firmy "
-                                      "nelze provést.").arg(firm));
+                                      "nelze provést.")
+                           .arg(firm));
         return false;
     }
-    const QStringList header = {text(q, "NAZEV"), text(q, "ULICE"), text(q, "MESTO"),
-                                text(q, "PSC"), text(q, "ICO"), text(q, "DIC"),
-                                accountText(text(q, "UCET_CISLO"), text(q, "KOD_BANKY"), text(q, "SS")),
-                                text(q, "BANKA"), text(q, "REGISTRACE"), text(q, "WWW"),
-                                text(q, "EMAIL"), text(q, "TELEFON1"), text(q, "FAX1"),
-                                text(q, "NAZEV2"), QStringLiteral("Jméno uživatele"),
-                                QStringLiteral("Kontakt uživatele")};
+    const QStringList header = {
+        text(q, "NAZEV"),
+        text(q, "ULICE"),
+        text(q, "MESTO"),
+        text(q, "PSC"),
+        text(q, "ICO"),
+        text(q, "DIC"),
+        accountText(text(q, "UCET_CISLO"), text(q, "KOD_BANKY"), text(q, "SS")),
+        text(q, "BANKA"),
+        text(q, "REGISTRACE"),
+        text(q, "WWW"),
+        text(q, "EMAIL"),
+        text(q, "TELEFON1"),
+        text(q, "FAX1"),
+        text(q, "NAZEV2"),
+        QStringLiteral("Jméno uživatele"),
+        QStringLiteral("Kontakt uživatele")};
     for (int i = 0; i < header.size(); ++i) NastavPromennouSestavy(i, header.at(i));
     NastavPromennouSestavy(PromenneIndex::Mena, QStringLiteral("Kč"));
     NastavPromennouSestavy(PromenneIndex::Filtry, QStringLiteral("Filtry sestavy"));
@@ -147,8 +156,8 @@ bool FirmLogin::openFirmDatabase(const QString& path) {
         // broken network or a locked file never leads to an empty new database.
         const bool missing = isServerPath(path) ? e.hasCode(kIoError) : !QFileInfo::exists(path);
         if (!missing) {
-            dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2")
-                               .arg(path, e.message()));
+            dialogs_.error(
+                QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2").arg(path, e.message()));
             dm_.restartTransaction();
             return false;
         }
@@ -189,8 +198,8 @@ bool FirmLogin::bringStructureUpToDate(const QString& path) {
                            .arg(result.version)
                            .arg(path));
     } catch (const db::Error& e) {
-        dialogs_.error(QStringLiteral("Nelze ověřit verzi databáze firmy:\n%1\n\n%2")
-                           .arg(path, e.message()));
+        dialogs_.error(
+            QStringLiteral("Nelze ověřit verzi databáze firmy:\n%1\n\n%2").arg(path, e.message()));
     }
     closeFirmDatabase();
     dm_.restartTransaction();

@@ -28,9 +28,14 @@ public:
     void setConversionProgress(ConversionProgress* progress) { progress_ = progress; }
     // Rebuilds the data-view catalogue for the current cost centre (the program catalogue
     // DataViews() unless replaced).
-    void setCatalogueRebuild(std::function<void()> rebuild) { rebuildCatalogue_ = std::move(rebuild); }
-    // The import of report definitions, filters and code lists run when ImpSestavy/UPDATE.NOW exists.
-    void setSystemTablesImport(std::function<void()> import) { importSystemTables_ = std::move(import); }
+    void setCatalogueRebuild(std::function<void()> rebuild) {
+        rebuildCatalogue_ = std::move(rebuild);
+    }
+    // The import of report definitions, filters and code lists run when ImpSestavy/UPDATE.NOW
+    // exists.
+    void setSystemTablesImport(std::function<void()> import) {
+        importSystemTables_ = std::move(import);
+    }
     // The day whose VAT rates become current (today unless set, for tests).
     void setToday(QDate day) { today_ = day; }
 

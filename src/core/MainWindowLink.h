@@ -9,8 +9,14 @@
 // start-up; before that (and in tests) a silent stand-in answers.
 class MainWindowLink : public StatusReporter {
 public:
-    enum Panel { PanelVerze = 0, PanelUzivatel = 1, PanelFirma = 2, PanelRok = 3,
-                 PanelStredisko = 4, PanelStatus = 5 };
+    enum Panel {
+        PanelVerze = 0,
+        PanelUzivatel = 1,
+        PanelFirma = 2,
+        PanelRok = 3,
+        PanelStredisko = 4,
+        PanelStatus = 5
+    };
 
     virtual void showPanel(int panel, const QString& text) = 0;
     // The file name of the current firm database, shown at the left of the bottom strip.

@@ -15,7 +15,7 @@ extern Decimal Akt_sazba3;
 extern QString Akt_sazba1_s;  // whole percent as text
 extern QString Akt_sazba2_s;
 extern QString Akt_sazba3_s;
-extern QString Akt_sazby_s;   // "0;" + rate 1 + ";" + rate 2 [+ ";" + rate 3 when not 0]
+extern QString Akt_sazby_s;  // "0;" + rate 1 + ";" + rate 2 [+ ";" + rate 3 when not 0]
 // False after a login into a firm whose table has no rate for today.
 extern bool Akt_sazby_urceny;
 

@@ -34,10 +34,10 @@ const Tobj_dph::Rates& Tobj_dph::ratesOn(const QString& kind, const QDate& date)
         throw db::Error(QStringLiteral("Sazby DPH: databáze firmy není připojena."));
     tx_->ensureStarted();
     db::Query q(*db_, *tx_);
-    q.setSql(QStringLiteral(
-        "select DATUM1, DATUM2, SAZBA1, SAZBA2, SAZBA3 from SAZBY_DPH"
-        " where DATUM1 <= :D and (DATUM2 >= :D or DATUM2 is null) and TYP_DPH = :TYP"
-        " order by DATUM1 desc"));
+    q.setSql(
+        QStringLiteral("select DATUM1, DATUM2, SAZBA1, SAZBA2, SAZBA3 from SAZBY_DPH"
+                       " where DATUM1 <= :D and (DATUM2 >= :D or DATUM2 is null) and TYP_DPH = :TYP"
+                       " order by DATUM1 desc"));
     q.setParam(QStringLiteral("D"), date);
     q.setParam(QStringLiteral("TYP"), kind);
     q.execute();
@@ -45,8 +45,8 @@ const Tobj_dph::Rates& Tobj_dph::ratesOn(const QString& kind, const QDate& date)
         cached_.reset();
         throw MissingRate(kind, date);
     }
-    cached_ = Rates{q.value(0).toDate(),        q.value(1).toDate(),        kind,
-                    q.value(2).toDecimal(),     q.value(3).toDecimal(),     q.value(4).toDecimal()};
+    cached_ = Rates{q.value(0).toDate(),    q.value(1).toDate(),    kind,
+                    q.value(2).toDecimal(), q.value(3).toDecimal(), q.value(4).toDecimal()};
     q.close();
     return *cached_;
 }

@@ -10,6 +10,7 @@ constexpr char U = MainMenuItem::Untouched;
 constexpr char E = MainMenuItem::Everyone;
 constexpr char N = MainMenuItem::Nobody;
 
+// clang-format off
 const std::vector<MainMenuItem> kItems = {
     // &Soubor
     {"mnu_soubor", "", "&Soubor", "", U, ""},
@@ -231,6 +232,7 @@ const std::vector<MainMenuItem> kItems = {
      "mnu_downloadwwwClick"},
     {"mnu_oprogramu", "mnu_napoveda", "&O programu", "", U, "mnu_oprogramuClick"},
 };
+// clang-format on
 
 }  // namespace
 

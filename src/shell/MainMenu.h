@@ -10,13 +10,13 @@
 // the handlers by their ids, so rights and dispatch are data that tests can check.
 struct MainMenuItem {
     enum Flag : unsigned {
-        Disabled = 0x1,          // disabled in the form
-        Hidden = 0x2,            // not shown
+        Disabled = 0x1,  // disabled in the form
+        Hidden = 0x2,    // not shown
         Checkable = 0x4,
         Checked = 0x8,
-        SupervisorOnly = 0x10,   // the action refuses anyone but a supervisor
-        BlockedWhileBusy = 0x20, // the action must not start inside a running long operation
-        Submenu = 0x40,          // a submenu even while no item is in it yet
+        SupervisorOnly = 0x10,    // the action refuses anyone but a supervisor
+        BlockedWhileBusy = 0x20,  // the action must not start inside a running long operation
+        Submenu = 0x40,           // a submenu even while no item is in it yet
     };
 
     // Rights column values besides a letter.
@@ -25,11 +25,11 @@ struct MainMenuItem {
     static constexpr char Nobody = '!';     // disabled for everybody
 
     const char* name;
-    const char* parent;    // "" for a top-level menu
+    const char* parent;  // "" for a top-level menu
     const char* caption;
     const char* shortcut;  // key sequence text, "" for none
     char right;
-    const char* action;    // handler id, "" for none (submenus, placeholders)
+    const char* action;  // handler id, "" for none (submenus, placeholders)
     unsigned flags = 0;
 
     QString nameText() const { return QString::fromLatin1(name); }
@@ -39,7 +39,9 @@ struct MainMenuItem {
     QString actionText() const { return QString::fromLatin1(action); }
     bool has(Flag f) const { return (flags & f) != 0; }
     bool isTopLevel() const { return parent[0] == '\0'; }
-    bool isRightsLetter() const { return right != Untouched && right != Everyone && right != Nobody; }
+    bool isRightsLetter() const {
+        return right != Untouched && right != Everyone && right != Nobody;
+    }
 };
 
 class MainMenu {

@@ -35,15 +35,16 @@ void MainWindowServices::ZobrazStatus(const QString& text) {
 void MainWindowServices::ZobrazManualPDF(const QString& topic) {
     if (topic.trimmed().isEmpty())
         dialogs_.showMessage(QStringLiteral("Bohužel - požadované téma nápovědy není zadáno."));
-    const QString path = JoinPath(Akt_program.basedir, QStringLiteral("Manuály PDF/") + topic +
-                                                           QStringLiteral(".pdf"));
+    const QString path = JoinPath(Akt_program.basedir,
+                                  QStringLiteral("Manuály PDF/") + topic + QStringLiteral(".pdf"));
     if (QFileInfo::exists(path)) {
         ZobrazStatus(QStringLiteral("Aktivuji PDF nápovědu"));
         if (openFile_) openFile_(path);
     } else {
-        dialogs_.showMessage(QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné.\n"
-                                            "Nainstalujte si prosím danou nápovědu z internetu...\n\n") +
-                             path);
+        dialogs_.showMessage(
+            QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné.\n"
+                           "Nainstalujte si prosím danou nápovědu z internetu...\n\n") +
+            path);
     }
     ZobrazStatus(QString());
 }
@@ -80,12 +81,13 @@ QString MainWindowServices::confirmationCode() {
 }
 
 DialogButton MainWindowServices::PotvrzeniKodem(const QString& warning) {
-    const bool confirmed = askCode_ ? askCode_(warning, confirmationCode())
-                                    : dialogs_.ask(warning, DialogButton::No);
+    const bool confirmed =
+        askCode_ ? askCode_(warning, confirmationCode()) : dialogs_.ask(warning, DialogButton::No);
     return confirmed ? DialogButton::Ok : DialogButton::Cancel;
 }
 
-int MainWindowServices::PocetZaznamu(db::Database& firm, db::Transaction& tx, const QString& table) {
+int MainWindowServices::PocetZaznamu(db::Database& firm, db::Transaction& tx,
+                                     const QString& table) {
     const QString quoted = firm.quotedTable(table.trimmed());
     if (quoted.isEmpty())
         throw db::Error(QStringLiteral("Tabulka %1 v databázi neexistuje.").arg(table));
@@ -98,7 +100,8 @@ int MainWindowServices::PocetZaznamu(db::Database& firm, db::Transaction& tx, co
     return count;
 }
 
-void MainWindowServices::ZapisIni(const QString& section, const QString& key, const QString& value) {
+void MainWindowServices::ZapisIni(const QString& section, const QString& key,
+                                  const QString& value) {
     IniFile ini(IniFilePath());
     ini.writeString(section, key, value);
     ini.save();

@@ -60,7 +60,9 @@ public:
     }
 
     // How a document file is opened (the program associated with it).
-    void setFileOpener(std::function<void(const QString& path)> open) { openFile_ = std::move(open); }
+    void setFileOpener(std::function<void(const QString& path)> open) {
+        openFile_ = std::move(open);
+    }
 
     void ZobrazStatus(const QString& text);
     // Opens the PDF help topic basedir + "Manuály PDF/" + topic + ".pdf"; the path is shown

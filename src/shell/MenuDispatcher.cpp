@@ -29,18 +29,20 @@ MenuDispatcher::Outcome MenuDispatcher::check(const MainMenuItem& item, const Me
 
 QString MenuDispatcher::refusalText(Outcome outcome) {
     switch (outcome) {
-    case Outcome::NotAllowed:
-        return QStringLiteral("K této funkci nemáte přístupová práva.");
-    case Outcome::SupervisorOnly:
-        return QStringLiteral("Tuto funkci smí spustit pouze supervisor.");
-    case Outcome::Busy:
-        return QStringLiteral("Probíhá jiná operace - tuto funkci spusťte až po jejím dokončení.");
-    default:
-        return {};
+        case Outcome::NotAllowed:
+            return QStringLiteral("K této funkci nemáte přístupová práva.");
+        case Outcome::SupervisorOnly:
+            return QStringLiteral("Tuto funkci smí spustit pouze supervisor.");
+        case Outcome::Busy:
+            return QStringLiteral(
+                "Probíhá jiná operace - tuto funkci spusťte až po jejím dokončení.");
+        default:
+            return {};
     }
 }
 
-MenuDispatcher::Outcome MenuDispatcher::dispatch(const QString& itemName, const MenuAccess& access) {
+MenuDispatcher::Outcome MenuDispatcher::dispatch(const QString& itemName,
+                                                 const MenuAccess& access) {
     const MainMenuItem* item = MainMenu::find(itemName);
     if (item == nullptr) return Outcome::Unknown;
     const auto handler = handlers_.constFind(item->actionText());

@@ -12,9 +12,9 @@ struct MainMenuItem;
 // Who asks for a menu action, as far as the action's own check needs to know.
 struct MenuAccess {
     bool loggedIn = false;
-    QString letters;       // rights letters of the user
+    QString letters;  // rights letters of the user
     bool supervisor = false;
-    bool busy = false;     // a long operation is running (its status updates let clicks in)
+    bool busy = false;  // a long operation is running (its status updates let clicks in)
 };
 
 // Runs the handlers of the main-menu items by their handler ids. Before a handler runs, the

@@ -6,7 +6,10 @@
 
 PasswordChange::PasswordChange(db::Database& system, db::Transaction& tx, QString userId,
                                bool forced, QString loginPassword)
-    : system_(system), tx_(tx), userId_(std::move(userId)), forced_(forced),
+    : system_(system),
+      tx_(tx),
+      userId_(std::move(userId)),
+      forced_(forced),
       loginPassword_(std::move(loginPassword)) {}
 
 bool PasswordChange::matches(const QString& password, const QString& stored) {
@@ -46,8 +49,8 @@ void PasswordChange::store(db::Database& system, db::Transaction& tx, const QStr
                            const QString& password, bool mustChange) {
     tx.ensureStarted();
     db::Query q(system, tx);
-    q.setSql(QStringLiteral(
-        "update UZIVATEL set HESLO = :HESLO, MUSI_ZMENIT = :MUSI where ID = :ID"));
+    q.setSql(
+        QStringLiteral("update UZIVATEL set HESLO = :HESLO, MUSI_ZMENIT = :MUSI where ID = :ID"));
     q.setParam(QStringLiteral("HESLO"), PasswordHash::hash(password));
     q.setParam(QStringLiteral("MUSI"), mustChange ? QStringLiteral("T") : QStringLiteral("F"));
     q.setParam(QStringLiteral("ID"), userId);

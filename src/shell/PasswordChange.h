@@ -32,7 +32,9 @@ public:
     // True when the password matches the stored text: an empty stored text is no password.
     static bool matches(const QString& password, const QString& stored);
 
-    static QString mismatchText() { return QStringLiteral("Nesouhlasí nové heslo s jeho potvrzením..."); }
+    static QString mismatchText() {
+        return QStringLiteral("Nesouhlasí nové heslo s jeho potvrzením...");
+    }
     static QString sameText() { return QStringLiteral("Staré a nové heslo totožné."); }
     static QString wrongOldText() { return QStringLiteral("Staré heslo není správné."); }
 

@@ -29,8 +29,9 @@ struct UserRow {
 
 std::optional<UserRow> readUser(TDM1& dm, const QString& jmeno) {
     db::Query q(dm.Database_system, dm.IBTransaction1);
-    q.setSql(QStringLiteral("select ID, JMENO, HESLO, FIRMA, STREDISKO, OBDOBI, SUPERVISOR, "
-                            "MUSI_ZMENIT, MODULY from UZIVATEL where JMENO = :JMENO order by ID"));
+    q.setSql(
+        QStringLiteral("select ID, JMENO, HESLO, FIRMA, STREDISKO, OBDOBI, SUPERVISOR, "
+                       "MUSI_ZMENIT, MODULY from UZIVATEL where JMENO = :JMENO order by ID"));
     q.setParam(QStringLiteral("JMENO"), jmeno);
     q.execute();
     if (!q.next()) return std::nullopt;
@@ -69,13 +70,11 @@ QString Tobj_user::statusText(const QString& jmeno, bool supervisor) {
 }
 
 QString Tobj_user::profilePath(const QString& jmeno) {
-    return JoinPath(Akt_program.basedir, QStringLiteral("Profily/") + safeFileName(jmeno) +
-                                             QStringLiteral(".ini"));
+    return JoinPath(Akt_program.basedir,
+                    QStringLiteral("Profily/") + safeFileName(jmeno) + QStringLiteral(".ini"));
 }
 
-MenuAccess Tobj_user::access(bool busy) const {
-    return {isLoggedIn(), Moduly, Supervisor, busy};
-}
+MenuAccess Tobj_user::access(bool busy) const { return {isLoggedIn(), Moduly, Supervisor, busy}; }
 
 void Tobj_user::clear() {
     Jmeno.clear();

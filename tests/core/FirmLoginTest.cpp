@@ -51,14 +51,15 @@ protected:
 };
 
 TEST_F(FirmLoginTest, OpensTheFirmAndFillsTheReportVariables) {
-    execSystem(QStringLiteral("update FIRMY set UCET_CISLO = '1234', KOD_BANKY = '0100', "
-                              "SS = null, BANKA = 'KB' where ID = 'DEMO'"));
+    execSystem(
+        QStringLiteral("update FIRMY set UCET_CISLO = '1234', KOD_BANKY = '0100', "
+                       "SS = null, BANKA = 'KB' where ID = 'DEMO'"));
     ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 
     EXPECT_TRUE(dm.Database_firma.isConnected());
-    EXPECT_EQ(dm.Database_firma.path(), dbs.dataDir() + QStringLiteral("/DEMO-") + year() +
-                                            QStringLiteral(".gdb"));
+    EXPECT_EQ(dm.Database_firma.path(),
+              dbs.dataDir() + QStringLiteral("/DEMO-") + year() + QStringLiteral(".gdb"));
     EXPECT_EQ(window.databaseName, dm.Database_firma.path());
     EXPECT_EQ(window.panels.value(MainWindowLink::PanelFirma), QStringLiteral("DEMO"));
     EXPECT_EQ(window.panels.value(MainWindowLink::PanelRok), year());
@@ -124,7 +125,8 @@ TEST_F(FirmLoginTest, MissingYearDatabaseIsCreated) {
 }
 
 TEST_F(FirmLoginTest, ExistingFileThatCannotBeOpenedIsReportedNotReplaced) {
-    const QString path = FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001"));
+    const QString path =
+        FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001"));
     QFile broken(path);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a database");
@@ -156,7 +158,8 @@ TEST_F(FirmLoginTest, MissingRateOfTodayIsReportedAndLeavesNoRates) {
 }
 
 TEST_F(FirmLoginTest, CostCentreSetsStateVariablesAndFiltersTheAddressBook) {
-    execFirm(QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('A1', '000', 'Jedna')"));
+    execFirm(
+        QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('A1', '000', 'Jedna')"));
     execFirm(QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('A2', 'K01', 'Dva')"));
     ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
     int rebuilt = 0;

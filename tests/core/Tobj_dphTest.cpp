@@ -34,13 +34,13 @@ struct RateCase {
 // The Czech domestic rates that firma.met ships, probed at the edges of each period.
 TEST_F(VatRatesTest, RatesByDateAcrossThePeriods) {
     const RateCase cases[] = {
-        {QDate(2004, 1, 1), 5, 22, 0},    {QDate(2004, 4, 30), 5, 22, 0},
-        {QDate(2004, 5, 1), 5, 19, 0},    {QDate(2007, 12, 31), 5, 19, 0},
-        {QDate(2008, 1, 1), 9, 19, 0},    {QDate(2010, 6, 30), 10, 20, 0},
-        {QDate(2012, 12, 31), 14, 20, 0}, {QDate(2013, 1, 1), 15, 21, 0},
-        {QDate(2015, 1, 1), 15, 21, 10},  {QDate(2020, 6, 30), 15, 21, 10},
+        {QDate(2004, 1, 1), 5, 22, 0},     {QDate(2004, 4, 30), 5, 22, 0},
+        {QDate(2004, 5, 1), 5, 19, 0},     {QDate(2007, 12, 31), 5, 19, 0},
+        {QDate(2008, 1, 1), 9, 19, 0},     {QDate(2010, 6, 30), 10, 20, 0},
+        {QDate(2012, 12, 31), 14, 20, 0},  {QDate(2013, 1, 1), 15, 21, 0},
+        {QDate(2015, 1, 1), 15, 21, 10},   {QDate(2020, 6, 30), 15, 21, 10},
         {QDate(2023, 12, 31), 15, 21, 10}, {QDate(2024, 1, 1), 12, 21, 0},
-        {QDate(2026, 3, 5), 12, 21, 0},   {QDate(2040, 1, 1), 12, 21, 0},
+        {QDate(2026, 3, 5), 12, 21, 0},    {QDate(2040, 1, 1), 12, 21, 0},
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
@@ -76,9 +76,10 @@ TEST_F(VatRatesTest, RateListAndReportVariablesForADate) {
     EXPECT_EQ(Akt_sazby_s, QStringLiteral("0;15;21;10"));
     EXPECT_EQ(Promenne_sestav[16], QStringLiteral("15(10)%"));
 
-    TestDatabases::exec(dbs.firm(), {QStringLiteral(
-        "insert into SAZBY_DPH (TYP_DPH, DATUM1, DATUM2, SAZBA1, SAZBA2, SAZBA3) "
-        "values ('TUZ', '2003-01-01', '2003-12-31', 12.5, 22, 0)")});
+    TestDatabases::exec(
+        dbs.firm(),
+        {QStringLiteral("insert into SAZBY_DPH (TYP_DPH, DATUM1, DATUM2, SAZBA1, SAZBA2, SAZBA3) "
+                        "values ('TUZ', '2003-01-01', '2003-12-31', 12.5, 22, 0)")});
     NastavSpravneSazbyDPH(QStringLiteral("1.7.2003"));
     EXPECT_EQ(Akt_sazby_s, QStringLiteral("0;12,5;22"));
 

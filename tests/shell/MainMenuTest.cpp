@@ -40,7 +40,8 @@ TEST(MainMenuTable, OnlyTheDesignedItemsShareAHandler) {
     for (auto it = byHandler.begin(); it != byHandler.end(); ++it)
         if (it->size() > 1) shared.insert(it.key(), *it);
     const QHash<QString, QStringList> expected = {
-        {QStringLiteral("mnu_cenikClick"), {QStringLiteral("mnu_cenik"), QStringLiteral("mnu_cenikM")}},
+        {QStringLiteral("mnu_cenikClick"),
+         {QStringLiteral("mnu_cenik"), QStringLiteral("mnu_cenikM")}},
         {QStringLiteral("mnu_dph1Click"),
          {QStringLiteral("mnu_dphM"), QStringLiteral("mnu_dph1"), QStringLiteral("mnu_dph2")}},
     };
@@ -59,12 +60,18 @@ TEST(MainMenuRights, LettersEnableTheirItems) {
                                QStringLiteral("mnu_dpf"), QStringLiteral("mnu_nab"),
                                QStringLiteral("mnu_obc"), QStringLiteral("mnu_obv"),
                                QStringLiteral("mnu_pho"), QStringLiteral("mnu_vyrcisla")};
-    const QStringList others = {QStringLiteral("mnu_cenik"), QStringLiteral("mnu_dl"),
-                                QStringLiteral("mnu_inventuraProvest"), QStringLiteral("mnu_jizdy"),
-                                QStringLiteral("mnu_u1_denik"), QStringLiteral("mnu_u2_osnova"),
-                                QStringLiteral("mnu_prikazy2"), QStringLiteral("mnu_dph1"),
-                                QStringLiteral("mnu_dphM"), QStringLiteral("mnu_mal"),
-                                QStringLiteral("mnu_cenikM"), QStringLiteral("mnu_pracZak")};
+    const QStringList others = {QStringLiteral("mnu_cenik"),
+                                QStringLiteral("mnu_dl"),
+                                QStringLiteral("mnu_inventuraProvest"),
+                                QStringLiteral("mnu_jizdy"),
+                                QStringLiteral("mnu_u1_denik"),
+                                QStringLiteral("mnu_u2_osnova"),
+                                QStringLiteral("mnu_prikazy2"),
+                                QStringLiteral("mnu_dph1"),
+                                QStringLiteral("mnu_dphM"),
+                                QStringLiteral("mnu_mal"),
+                                QStringLiteral("mnu_cenikM"),
+                                QStringLiteral("mnu_pracZak")};
     const QStringList choices = {QStringLiteral("mnu_volbafirmy"), QStringLiteral("mnu_volbaroku"),
                                  QStringLiteral("mnu_volbastrediska")};
     const QStringList forEveryone = namesWithRight(MainMenuItem::Everyone);
@@ -74,12 +81,15 @@ TEST(MainMenuRights, LettersEnableTheirItems) {
         {"O", trade + forEveryone, others + choices + nobody},
         {"SKAOTMJ-RFE-G", trade + others + choices + forEveryone, nobody},
         {"", forEveryone, trade + others + choices + nobody},
-        {"KJ", {QStringLiteral("mnu_cenik"), QStringLiteral("mnu_jizdy"), QStringLiteral("mnu_pracZak")},
+        {"KJ",
+         {QStringLiteral("mnu_cenik"), QStringLiteral("mnu_jizdy"), QStringLiteral("mnu_pracZak")},
          {QStringLiteral("mnu_cenikM"), QStringLiteral("mnu_vfa"), QStringLiteral("mnu_dph1")}},
-        {"T", {QStringLiteral("mnu_dph1"), QStringLiteral("mnu_dph2"), QStringLiteral("mnu_dphM"),
-               QStringLiteral("mnu_prikazy1"), QStringLiteral("mnu_archivJU")},
+        {"T",
+         {QStringLiteral("mnu_dph1"), QStringLiteral("mnu_dph2"), QStringLiteral("mnu_dphM"),
+          QStringLiteral("mnu_prikazy1"), QStringLiteral("mnu_archivJU")},
          {QStringLiteral("mnu_mal")}},
-        {"F", {QStringLiteral("mnu_volbafirmy")},
+        {"F",
+         {QStringLiteral("mnu_volbafirmy")},
          {QStringLiteral("mnu_volbaroku"), QStringLiteral("mnu_volbastrediska")}},
     };
     for (const RightsCase& c : cases) {
@@ -87,8 +97,10 @@ TEST(MainMenuRights, LettersEnableTheirItems) {
         MainMenuState menu;
         menu.withdrawRights();
         menu.ApplyUserRights(QString::fromLatin1(c.letters));
-        for (const QString& name : c.enabled) EXPECT_TRUE(menu.stateEnabled(name)) << name.toStdString();
-        for (const QString& name : c.disabled) EXPECT_FALSE(menu.stateEnabled(name)) << name.toStdString();
+        for (const QString& name : c.enabled)
+            EXPECT_TRUE(menu.stateEnabled(name)) << name.toStdString();
+        for (const QString& name : c.disabled)
+            EXPECT_FALSE(menu.stateEnabled(name)) << name.toStdString();
         // Rights never change what is shown, and leave the items they do not name alone.
         EXPECT_FALSE(menu.isVisible(QStringLiteral("mnu_skladdatum")));
         EXPECT_FALSE(menu.isVisible(QStringLiteral("mnu_UcZakazky")));
@@ -105,8 +117,7 @@ TEST(MainMenuRights, WithdrawingLeavesOnlyItemsNoListNames) {
     menu.withdrawRights();
     for (const MainMenuItem& item : MainMenu::items()) {
         SCOPED_TRACE(item.name);
-        if (item.right != MainMenuItem::Untouched)
-            EXPECT_FALSE(menu.stateEnabled(item.nameText()));
+        if (item.right != MainMenuItem::Untouched) EXPECT_FALSE(menu.stateEnabled(item.nameText()));
     }
     EXPECT_TRUE(menu.stateEnabled(QStringLiteral("mnu_prihlaseni")));
 }
@@ -114,7 +125,8 @@ TEST(MainMenuRights, WithdrawingLeavesOnlyItemsNoListNames) {
 TEST(MainMenuRights, HandlersAndCostCentresGateWhatCanBeClicked) {
     MainMenuState menu;
     menu.ApplyUserRights(QStringLiteral("SKAOTMJ-RFE-G"));
-    menu.setHandlerCheck([](const QString& action) { return action != QStringLiteral("mnu_vfaClick"); });
+    menu.setHandlerCheck(
+        [](const QString& action) { return action != QStringLiteral("mnu_vfaClick"); });
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("mnu_vfa")));
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("mnu_pfa")));
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("mnu_odbyt")));

@@ -68,10 +68,13 @@ TEST_F(MainWindowServicesTest, LogStartsOffAndClearingLeavesAnEmptyFile) {
 }
 
 TEST_F(MainWindowServicesTest, IniValuesGoStraightToTheFile) {
-    MainWindowServices::ZapisIni(QStringLiteral("Export"), QStringLiteral("Soubor"), QStringLiteral("ceník.xls"));
-    EXPECT_EQ(MainWindowServices::CtiIni(QStringLiteral("Export"), QStringLiteral("Soubor"), QString()),
-              QStringLiteral("ceník.xls"));
-    EXPECT_EQ(MainWindowServices::CtiIni(QStringLiteral("Export"), QStringLiteral("Jiny"), QStringLiteral("x")),
+    MainWindowServices::ZapisIni(QStringLiteral("Export"), QStringLiteral("Soubor"),
+                                 QStringLiteral("ceník.xls"));
+    EXPECT_EQ(
+        MainWindowServices::CtiIni(QStringLiteral("Export"), QStringLiteral("Soubor"), QString()),
+        QStringLiteral("ceník.xls"));
+    EXPECT_EQ(MainWindowServices::CtiIni(QStringLiteral("Export"), QStringLiteral("Jiny"),
+                                         QStringLiteral("x")),
               QStringLiteral("x"));
     EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/VORKA.INI")));
 }
@@ -107,7 +110,8 @@ TEST(MainWindowServicesCount, RowsOfAnExistingTableOnly) {
     TestDatabases dbs;
     db::Transaction tx(dbs.firm());
     EXPECT_EQ(MainWindowServices::PocetZaznamu(dbs.firm(), tx, QStringLiteral("stred")), 1);
-    EXPECT_THROW(MainWindowServices::PocetZaznamu(dbs.firm(), tx, QStringLiteral("STRED; delete from STRED")),
+    EXPECT_THROW(MainWindowServices::PocetZaznamu(dbs.firm(), tx,
+                                                  QStringLiteral("STRED; delete from STRED")),
                  db::Error);
 }
 

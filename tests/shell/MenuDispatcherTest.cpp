@@ -23,7 +23,8 @@ protected:
 };
 
 TEST_F(MenuDispatcherTest, AHandlerIdIsRegisteredOnce) {
-    EXPECT_THROW(dispatcher.registerHandler(QStringLiteral("mnu_vfaClick"), [] {}), std::logic_error);
+    EXPECT_THROW(dispatcher.registerHandler(QStringLiteral("mnu_vfaClick"), [] {}),
+                 std::logic_error);
     EXPECT_EQ(dispatcher.dispatch(QStringLiteral("mnu_pfa"), {true, QStringLiteral("O"), false}),
               Outcome::NoHandler);
     EXPECT_EQ(dispatcher.dispatch(QStringLiteral("no_such_item"), {}), Outcome::Unknown);

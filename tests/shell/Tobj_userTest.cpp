@@ -32,13 +32,16 @@ protected:
         Akt_program.dumpdir = dbs.dumpDir();
         Akt_program.dbuser = TestDatabases::user();
         const QString year = QString::number(TestDatabases::year());
-        TestDatabases::exec(dbs.system(), {
-            QStringLiteral("insert into UZIVATEL (ID, JMENO, HESLO, FIRMA, STREDISKO, OBDOBI, "
-                           "SUPERVISOR, MUSI_ZMENIT, MODULY) values ('NOVAK', 'Jan Novák', null, "
-                           "'DEMO', null, %1, 'F', 'F', 'O')").arg(year),
-            QStringLiteral("insert into UZIVATEL (ID, JMENO, HESLO, FIRMA, STREDISKO, OBDOBI, "
-                           "SUPERVISOR, MUSI_ZMENIT, MODULY) values ('NOHA', 'Eva Nohová', null, "
-                           "'NIKDE', '000', %1, 'F', 'F', 'O')").arg(year)});
+        TestDatabases::exec(
+            dbs.system(),
+            {QStringLiteral("insert into UZIVATEL (ID, JMENO, HESLO, FIRMA, STREDISKO, OBDOBI, "
+                            "SUPERVISOR, MUSI_ZMENIT, MODULY) values ('NOVAK', 'Jan Novák', null, "
+                            "'DEMO', null, %1, 'F', 'F', 'O')")
+                 .arg(year),
+             QStringLiteral("insert into UZIVATEL (ID, JMENO, HESLO, FIRMA, STREDISKO, OBDOBI, "
+                            "SUPERVISOR, MUSI_ZMENIT, MODULY) values ('NOHA', 'Eva Nohová', null, "
+                            "'NIKDE', '000', %1, 'F', 'F', 'O')")
+                 .arg(year)});
         dbs.disconnect();
         dm.Database_system.connect(dbs.systemParams());
         dm.startSystemTransaction();
@@ -59,7 +62,8 @@ protected:
     }
     QString column(const QString& id, const char* column) {
         db::Query q(dm.Database_system, dm.IBTransaction1);
-        q.setSql(QStringLiteral("select %1 from UZIVATEL where ID = :ID").arg(QString::fromLatin1(column)));
+        q.setSql(QStringLiteral("select %1 from UZIVATEL where ID = :ID")
+                     .arg(QString::fromLatin1(column)));
         q.setParam(QStringLiteral("ID"), id);
         q.execute();
         return q.next() ? q.value(0).trimmed() : QString();
@@ -111,7 +115,9 @@ TEST_F(UserLoginTest, CompletedLoginSetsUserRightsFirmAndCostCentre) {
     EXPECT_EQ(user.Moduly, QStringLiteral("O"));
     EXPECT_FALSE(user.Supervisor);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^NOVAK [0-9A-F]{4} - [0-9A-F]{4}$"))
-                    .match(user.Stanice).hasMatch()) << user.Stanice.toStdString();
+                    .match(user.Stanice)
+                    .hasMatch())
+        << user.Stanice.toStdString();
     EXPECT_EQ(user.Profil, dbs.folder() + QStringLiteral("/Profily/Jan Novák.ini"));
     EXPECT_TRUE(QDir(dbs.folder() + QStringLiteral("/Profily")).exists());
     EXPECT_EQ(window.panels.value(MainWindowLink::PanelUzivatel), QStringLiteral("Jan Novák"));
@@ -132,14 +138,15 @@ TEST_F(UserLoginTest, SupervisorMustChangeTheEmptyPasswordFirst) {
         EXPECT_EQ(change.userId(), QStringLiteral("SUPER"));
         EXPECT_FALSE(change.apply(QString(), QString(), QString()));
         shownMessages.push_back(change.message());
-        EXPECT_FALSE(change.apply(QString(), QStringLiteral("noveHeslo"), QStringLiteral("noveHeslx")));
+        EXPECT_FALSE(
+            change.apply(QString(), QStringLiteral("noveHeslo"), QStringLiteral("noveHeslx")));
         shownMessages.push_back(change.message());
         return change.apply(QString(), QStringLiteral("noveHeslo"), QStringLiteral("noveHeslo"));
     });
     typing(QStringLiteral("Supervisor"), QString());
     ASSERT_TRUE(user.Login());
-    EXPECT_EQ(shownMessages, (std::vector<QString>{PasswordChange::sameText(),
-                                                   PasswordChange::mismatchText()}));
+    EXPECT_EQ(shownMessages,
+              (std::vector<QString>{PasswordChange::sameText(), PasswordChange::mismatchText()}));
     EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Změna hesla provedena ...")));
     EXPECT_TRUE(user.Supervisor);
     EXPECT_EQ(window.panels.value(MainWindowLink::PanelUzivatel), QStringLiteral(">Supervisor<"));
@@ -157,7 +164,10 @@ TEST_F(UserLoginTest, SupervisorMustChangeTheEmptyPasswordFirst) {
 
 TEST_F(UserLoginTest, CancelledForcedChangeIsAskedAgainNextTime) {
     int asked = 0;
-    user.setPasswordPrompt([&](PasswordChange&) { ++asked; return false; });
+    user.setPasswordPrompt([&](PasswordChange&) {
+        ++asked;
+        return false;
+    });
     typing(QStringLiteral("Supervisor"), QString());
     EXPECT_TRUE(user.Login());
     EXPECT_TRUE(user.Login());
@@ -167,12 +177,16 @@ TEST_F(UserLoginTest, CancelledForcedChangeIsAskedAgainNextTime) {
 
 TEST_F(UserLoginTest, OwnChangeChecksTheOldPassword) {
     PasswordChange change(dm.Database_system, dm.IBTransaction1, QStringLiteral("NOVAK"), false);
-    EXPECT_EQ(change.check(QStringLiteral("spatne"), QStringLiteral("nove"), QStringLiteral("nove")),
-              PasswordChange::wrongOldText());
-    EXPECT_EQ(change.check(QStringLiteral("tajne"), QStringLiteral("tajne"), QStringLiteral("tajne")),
-              PasswordChange::sameText());
-    EXPECT_TRUE(change.apply(QStringLiteral("tajne"), QStringLiteral("nove"), QStringLiteral("nove")));
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("nove"), column(QStringLiteral("NOVAK"), "HESLO")));
+    EXPECT_EQ(
+        change.check(QStringLiteral("spatne"), QStringLiteral("nove"), QStringLiteral("nove")),
+        PasswordChange::wrongOldText());
+    EXPECT_EQ(
+        change.check(QStringLiteral("tajne"), QStringLiteral("tajne"), QStringLiteral("tajne")),
+        PasswordChange::sameText());
+    EXPECT_TRUE(
+        change.apply(QStringLiteral("tajne"), QStringLiteral("nove"), QStringLiteral("nove")));
+    EXPECT_TRUE(
+        PasswordHash::verify(QStringLiteral("nove"), column(QStringLiteral("NOVAK"), "HESLO")));
 }
 
 TEST_F(UserLoginTest, OnlyASupervisorSetsAnotherUsersPassword) {

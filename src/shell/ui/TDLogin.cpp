@@ -51,7 +51,8 @@ TDLogin::TDLogin(const QStringList& names, QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(VER);
-    layout->addWidget(new QLabel(QStringLiteral("Zadejte prosím své uživatelské jméno a heslo"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Zadejte prosím své uživatelské jméno a heslo"), this));
     layout->addLayout(form);
     layout->addLayout(buttons);
     ejmeno->setFocus();

@@ -23,7 +23,8 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name) {
 
 TDPassChange::TDPassChange(PasswordChange& change, DialogService& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      change_(change), dialogs_(dialogs) {
+      change_(change),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("TDPassChange"));
     setWindowTitle(QStringLiteral("Změna hesla"));
     e_old = passwordEdit(this, "e_old");

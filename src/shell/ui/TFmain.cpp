@@ -40,9 +40,9 @@ struct PanelDef {
 };
 
 const PanelDef kPanels[] = {
-    {"verze", 65, Qt::AlignCenter},  {"Uživatel", 120, Qt::AlignCenter},
-    {"Firma", 80, Qt::AlignCenter},  {"rok", 50, Qt::AlignCenter},
-    {"střed", 50, Qt::AlignCenter},  {"-status-", 50, Qt::AlignLeft | Qt::AlignVCenter},
+    {"verze", 65, Qt::AlignCenter}, {"Uživatel", 120, Qt::AlignCenter},
+    {"Firma", 80, Qt::AlignCenter}, {"rok", 50, Qt::AlignCenter},
+    {"střed", 50, Qt::AlignCenter}, {"-status-", 50, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
 QString documentPath(const char* name) {
@@ -55,7 +55,9 @@ const char* const kSupport = "Podmínky a obsah služby TECHNICKÁ PODPORA V-ORK
 }  // namespace
 
 TFmain::TFmain(StartupProgress* startup, QWidget* parent)
-    : QMainWindow(parent), dialogs_(DialogService::instance()), dispatcher_(dialogs_),
+    : QMainWindow(parent),
+      dialogs_(DialogService::instance()),
+      dispatcher_(dialogs_),
       services_(dialogs_) {
     setObjectName(QStringLiteral("Fmain"));
     setWindowTitle(DialogService::applicationTitle());
@@ -67,10 +69,10 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
     services_.setCodeConfirmation([this](const QString& warning, const QString& code) {
         bool ok = false;
-        const QString typed = QInputDialog::getText(
-            this, QStringLiteral("Potvrzení"),
-            warning + QStringLiteral("\n\nPro potvrzení opište kód: ") + code, QLineEdit::Normal,
-            QString(), &ok);
+        const QString typed =
+            QInputDialog::getText(this, QStringLiteral("Potvrzení"),
+                                  warning + QStringLiteral("\n\nPro potvrzení opište kód: ") + code,
+                                  QLineEdit::Normal, QString(), &ok);
         return ok && typed.trimmed() == code;
     });
     services_.setFileOpener(
@@ -207,7 +209,8 @@ void TFmain::refreshMenu() {
 }
 
 MenuAccess TFmain::access() const {
-    return user_ ? user_->access(services_.isBusy()) : MenuAccess{false, {}, false, services_.isBusy()};
+    return user_ ? user_->access(services_.isBusy())
+                 : MenuAccess{false, {}, false, services_.isBusy()};
 }
 
 void TFmain::trigger(const QString& name) {
@@ -221,7 +224,8 @@ void TFmain::registerHandlers() {
     };
     if (user_) add("mnu_prihlaseniClick", [this] { mnu_prihlaseniClick(); });
     add("mnu_konecClick", [this] { close(); });
-    add("mnu_logClick", [this] { menu_.setChecked(QStringLiteral("mnu_log"), services_.mnu_logClick()); });
+    add("mnu_logClick",
+        [this] { menu_.setChecked(QStringLiteral("mnu_log"), services_.mnu_logClick()); });
     add("mnu_showlogClick", [this] {
         services_.saveLog();
         TRTF_tisk& preview = TRTF_tisk::global();
@@ -248,8 +252,10 @@ void TFmain::registerHandlers() {
 }
 
 void TFmain::showPdfItems() {
-    menu_.setVisible(QStringLiteral("mnu_LicencniPodminky"), QFileInfo::exists(documentPath(kLicence)));
-    menu_.setVisible(QStringLiteral("mnu_podminkypodpora"), QFileInfo::exists(documentPath(kSupport)));
+    menu_.setVisible(QStringLiteral("mnu_LicencniPodminky"),
+                     QFileInfo::exists(documentPath(kLicence)));
+    menu_.setVisible(QStringLiteral("mnu_podminkypodpora"),
+                     QFileInfo::exists(documentPath(kSupport)));
 }
 
 void TFmain::showEvent(QShowEvent* event) {
@@ -297,7 +303,9 @@ void TFmain::ZobrazStatus(const QString& text) { services_.ZobrazStatus(text); }
 
 void TFmain::PridejLog(const QString& text) { services_.PridejLog(text); }
 
-DialogButton TFmain::PotvrzeniKodem(const QString& warning) { return services_.PotvrzeniKodem(warning); }
+DialogButton TFmain::PotvrzeniKodem(const QString& warning) {
+    return services_.PotvrzeniKodem(warning);
+}
 
 int TFmain::PocetZaznamu(const QString& table) {
     return MainWindowServices::PocetZaznamu(DM1->Database_firma, DM1->IBTransaction1, table);

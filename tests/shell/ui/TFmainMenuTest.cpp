@@ -34,8 +34,9 @@ TEST(TFmainMenu, StatusPanelsAndTheWholeMenuAppear) {
     window.setLoginOnShow(false);
     window.show();
     EXPECT_EQ(panelTexts(window),
-              (QStringList{QStringLiteral("2026.01a"), QStringLiteral("Uživatel"), QStringLiteral("Firma"),
-                           QStringLiteral("rok"), QStringLiteral("střed"), QStringLiteral("-status-")}));
+              (QStringList{QStringLiteral("2026.01a"), QStringLiteral("Uživatel"),
+                           QStringLiteral("Firma"), QStringLiteral("rok"), QStringLiteral("střed"),
+                           QStringLiteral("-status-")}));
     EXPECT_EQ(window.statusPanel(1)->width(), 120);
 
     const QList<QAction*> top = window.menuBar()->actions();
