@@ -24,6 +24,7 @@
 #include "core/TZamek.h"
 #include "core/ui/TRTF_tisk.h"
 #include "core/ui/TUkazatel_Konverze.h"
+#include "platform/db/Error.h"
 #include "shell/MainMenu.h"
 #include "shell/Tobj_user.h"
 #include "shell/ui/TDLogin.h"
@@ -308,6 +309,7 @@ DialogButton TFmain::PotvrzeniKodem(const QString& warning) {
 }
 
 int TFmain::PocetZaznamu(const QString& table) {
+    if (DM1 == nullptr) throw db::Error(QStringLiteral("Databáze firmy není připojena."));
     return MainWindowServices::PocetZaznamu(DM1->Database_firma, DM1->IBTransaction1, table);
 }
 
