@@ -149,7 +149,7 @@ void TFmain::buildCentre() {
     auto* label8 = new QLabel(DialogService::applicationTitle(), panel2);
     label8->setObjectName(QStringLiteral("Label8"));
     label8->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    label8->setFixedWidth(185);
+    label8->setMinimumWidth(185);
     QFont font = label8->font();
     font.setBold(true);
     font.setPixelSize(19);
