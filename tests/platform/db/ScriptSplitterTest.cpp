@@ -10,6 +10,9 @@ struct SplitCase {
     std::vector<const char*> statements;
 };
 
+// Keeps test names readable (and stable) in the test list.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 QStringList texts(const QString& script) {
     QStringList result;
     for (const auto& s : db::ScriptSplitter::split(script)) result << s.text;
