@@ -66,6 +66,8 @@ QStringList ListModel::checkedFields(const QStringList& fields) const {
 }
 
 void ListModel::bind(db::Query& q, const QVector<db::Value>& params) const {
+    for (auto it = params_.constBegin(); it != params_.constEnd(); ++it)
+        if (q.hasParam(it.key())) q.setParam(it.key(), it.value());
     for (int i = 0; i < params.size(); ++i) {
         const QString name = QStringLiteral("K%1").arg(i);
         if (q.hasParam(name)) q.setParam(name, params[i]);
@@ -109,6 +111,7 @@ void ListModel::open() {
         {
             db::Query probe(db_, tx_);
             probe.setSql(order_.head());
+            bind(probe, {});
             probe.prepare();
             readFields(probe);
         }

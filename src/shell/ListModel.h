@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,6 +35,8 @@ public:
     // The select and the fields that identify a row (appended to the order as tie-breakers).
     void setQuery(const QString& select, const QStringList& keyFields);
     const QString& select() const { return select_; }
+    // Values of named parameters the select uses (the view's cost centre, warehouse ...).
+    void setParams(const QHash<QString, db::Value>& params) { params_ = params; }
     // The fields shown as columns, in order; fields the query lacks are left out.
     // Empty: every field of the query.
     void setColumns(const QStringList& fields);
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<db::Query> backward_;
     QString select_;
     QStringList keyFields_;
+    QHash<QString, db::Value> params_;
     QStringList shownFields_;
     ListOrder order_;
     QStringList fieldNames_;

@@ -205,7 +205,15 @@ QString ListOrder::afterCondition(const QVector<db::Value>& values, bool reverse
     }
     if (inclusive) alternatives << QStringLiteral("(") + equal.join(QStringLiteral(" and ")) + QStringLiteral(")");
     if (alternatives.isEmpty()) return QStringLiteral("1 = 0");
-    return alternatives.join(QStringLiteral(" or "));
+    const QString any = alternatives.join(QStringLiteral(" or "));
+    // Every alternative keeps the first column on its side of the value; saying so plainly
+    // lets the database start an index walk there instead of at the first row.
+    const Item& first = items_.front();
+    const bool desc = first.desc != reversed;
+    const bool nullsFirst = first.nullsFirst != reversed;
+    if (values.value(0).isNull() || !nullsFirst) return any;
+    return first.column + (desc ? QStringLiteral(" <= :K0") : QStringLiteral(" >= :K0")) +
+           QStringLiteral(" and (") + any + QStringLiteral(")");
 }
 
 QString ListOrder::fromSql(const QVector<db::Value>& values, bool inclusive) const {
@@ -222,5 +230,5 @@ QString ListOrder::whereEqualSql(const QStringList& fields,
     for (int i = 0; i < fields.size(); ++i)
         eq << fields[i] + (values.value(i).isNull() ? QStringLiteral(" is null")
                                                     : QStringLiteral(" = ") + param(i));
-    return withCondition(eq.join(QStringLiteral(" and ")));
+    return withCondition(eq.join(QStringLiteral(" and "))) + orderBy(false);
 }

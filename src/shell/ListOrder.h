@@ -36,7 +36,7 @@ public:
     QString reversedSql() const;
     QString fromSql(const QVector<db::Value>& values, bool inclusive) const;
     QString beforeSql(const QVector<db::Value>& values) const;
-    // A select of the rows whose fields equal the values (bound as :K0.., NULL as IS NULL).
+    // The rows whose fields equal the values (bound as :K0.., NULL as IS NULL), in list order.
     QString whereEqualSql(const QStringList& fields, const QVector<db::Value>& values) const;
 
 private:

@@ -82,6 +82,12 @@ TEST_F(ListModelTest, ReadsInBatchesAndGrowsBothWaysInTheListsOrder) {
     EXPECT_EQ(ids(m), all);
     EXPECT_EQ(m.value(m.currentRow(), QStringLiteral("ID")).toInt(), target);
 
+    // From a row in the middle the list reads on to its end, NULLs included.
+    ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(all[kRows / 2])}));
+    while (m.canFetchMore()) m.fetchMore();
+    while (m.canFetchEarlier()) m.fetchEarlier();
+    EXPECT_EQ(ids(m), all);
+
     m.openAtEnd();
     EXPECT_EQ(m.value(m.currentRow(), QStringLiteral("ID")).toInt(), all.last());
     EXPECT_EQ(m.currentRow(), m.rowCount() - 1);

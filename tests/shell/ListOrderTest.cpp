@@ -40,6 +40,11 @@ TEST(ListOrderTest, BuildsKeysetConditionsThatKeepTheViewsOwnCondition) {
               QStringLiteral("Select * from T where (A=1 or B=2) and (((X < :K0 or X is null)) or "
                              "(X = :K0 and ID > :K1) or (X = :K0 and ID = :K1)) order by X desc nulls "
                              "last, ID asc nulls first"));
+    // With NULLs before the value the first column bounds the rows plainly.
+    EXPECT_EQ(o.beforeSql({db::Value(5), db::Value(7)}).toStdString(),
+              QStringLiteral("Select * from T where (A=1 or B=2) and (X >= :K0 and ((X > :K0) or "
+                             "(X = :K0 and (ID < :K1 or ID is null)))) order by X asc nulls first, ID "
+                             "desc nulls last").toStdString());
     // A NULL sort value: in descending order NULLs come last, so only non-null rows precede it.
     EXPECT_EQ(o.beforeSql({db::Value(), db::Value(7)}).toStdString(),
               QStringLiteral("Select * from T where (A=1 or B=2) and ((X is not null) or (X is null and "

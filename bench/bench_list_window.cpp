@@ -1,0 +1,181 @@
+// The list window over the large firm (see LargeFirm.h), in one process on one database:
+// - opening the all-lines view (POHYB, 1,000,000 rows) to its first screen through the list
+//   model, against the bare OO API fetching the first 100 rows of the same select;
+// - restoring a remembered row near the end of that view;
+// - the memory the open window holds: rows held and resident-memory growth, for the
+//   1,000,000-row view and for the 20,000-row price list.
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cstring>
+#include <fstream>
+
+#include "LargeFirm.h"
+#include "shell/ListModel.h"
+#include "shell/ListQueryBuilder.h"
+
+namespace {
+
+const QString kPohybSelect = QStringLiteral("Select * from pohyb order by doklad_typ,cislo_dokladu,poradi");
+const QString kPohybKeys = QStringLiteral("DOKLAD_TYP;STRED;CISLO_DOKLADU;PORADI");
+const QString kCenikSelect = QStringLiteral("Select * from cenik where (stred='001') and (id_sklad='0') order by ID");
+constexpr int kScreen = 40;  // rows of a first screen
+
+long residentKb() {
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, resident = 0;
+    f >> pages >> resident;
+    return resident * 4;
+}
+
+QString pohybSql() {
+    ListQueryBuilder::Input in;
+    in.select = kPohybSelect;
+    in.keyFields = kPohybKeys;
+    return ListQueryBuilder::build(in);
+}
+
+// Bare OO API: the view's select, first 100 rows, every field decoded into a C++ value.
+void BM_BareFirst100Rows(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IUtil* util = master->getUtilInterface();
+    const QByteArray sql = kPohybSelect.toUtf8();
+    for (auto _ : state) {
+        ITransaction* tra = d.attachment()->startTransaction(&st, 0, nullptr);
+        IStatement* stmt = d.attachment()->prepare(&st, tra, 0, sql.constData(), 3, 0);
+        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+        const unsigned n = meta->getCount(&st);
+        std::vector<unsigned> type(n), off(n), nullOff(n), len(n);
+        for (unsigned i = 0; i < n; ++i) {
+            type[i] = meta->getType(&st, i);
+            off[i] = meta->getOffset(&st, i);
+            nullOff[i] = meta->getNullOffset(&st, i);
+            len[i] = meta->getLength(&st, i);
+        }
+        std::vector<unsigned char> buf(meta->getMessageLength(&st));
+        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+        int rows = 0;
+        while (rows < 100 && rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
+            ++rows;
+            for (unsigned i = 0; i < n; ++i) {
+                if (*reinterpret_cast<short*>(&buf[nullOff[i]])) continue;
+                const unsigned char* at = &buf[off[i]];
+                switch (type[i]) {
+                    case SQL_VARYING: {
+                        unsigned short l;
+                        std::memcpy(&l, at, 2);
+                        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(at + 2), l));
+                        break;
+                    }
+                    case SQL_TEXT:
+                        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(at), len[i]));
+                        break;
+                    case SQL_INT64: {
+                        std::int64_t v;
+                        std::memcpy(&v, at, 8);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case SQL_LONG: {
+                        std::int32_t v;
+                        std::memcpy(&v, at, 4);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case SQL_TYPE_DATE: {
+                        unsigned y, m, dd;
+                        util->decodeDate(*reinterpret_cast<const ISC_DATE*>(at), &y, &m, &dd);
+                        benchmark::DoNotOptimize(QDate(int(y), int(m), int(dd)));
+                        break;
+                    }
+                    default: break;
+                }
+            }
+        }
+        if (rows != 100) state.SkipWithError("wrong row count");
+        rs->close(&st);
+        meta->release();
+        stmt->free(&st);
+        tra->commit(&st);
+    }
+}
+
+// The list model: the view's select as the window builds it, opened and its first screen read.
+void BM_OpenPohybViewFirstScreen(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    const QStringList keys = ListQueryBuilder::splitFields(kPohybKeys);
+    const QString sql = pohybSql();
+    for (auto _ : state) {
+        ListModel m(d);
+        m.setQuery(sql, keys);
+        m.open();
+        for (int r = 0; r < kScreen; ++r)
+            for (int c = 0; c < m.columnCount(); ++c) benchmark::DoNotOptimize(m.data(m.index(r, c)));
+        if (m.rowCount() < kScreen) state.SkipWithError("first screen not filled");
+    }
+}
+
+// The remembered row 50 rows before the end of the view, restored by its key.
+void BM_RestoreRowNearEnd(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    const QStringList keys = ListQueryBuilder::splitFields(kPohybKeys);
+    QVector<db::Value> key;
+    {
+        db::Transaction tx(d, db::TxKind::ReadList);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select first 1 skip 49 DOKLAD_TYP, STRED, CISLO_DOKLADU, PORADI from POHYB "
+                                "order by doklad_typ desc, cislo_dokladu desc, poradi desc, stred desc"));
+        q.execute();
+        if (!q.next()) return state.SkipWithError("no row");
+        for (int i = 0; i < 4; ++i) key << q.value(i);
+    }
+    ListModel m(d);
+    m.setQuery(pohybSql(), keys);
+    m.open();
+    for (auto _ : state) {
+        if (!m.locate(keys, key)) state.SkipWithError("row not found");
+        benchmark::DoNotOptimize(m.data(m.index(m.currentRow(), 0)));
+    }
+    state.counters["row_in_window"] = m.currentRow();
+    state.counters["rows_held"] = m.rowCount();
+}
+
+// What an open window holds after opening and scrolling ten batches, per view size.
+void openAndScroll(benchmark::State& state, const QString& select, const QString& keyFields) {
+    db::Database& d = largefirm::database();
+    const QStringList keys = ListQueryBuilder::splitFields(keyFields);
+    long growth = 0;
+    int held = 0;
+    for (auto _ : state) {
+        const long before = residentKb();
+        ListModel m(d);
+        m.setQuery(select, keys);
+        m.open();
+        for (int i = 0; i < 10 && m.canFetchMore(); ++i) m.fetchMore();
+        held = m.rowCount();
+        growth = residentKb() - before;
+    }
+    state.counters["rows_held"] = held;
+    state.counters["rss_growth_kb"] = double(growth);
+}
+
+void BM_WindowMemoryPohyb1M(benchmark::State& state) { openAndScroll(state, pohybSql(), kPohybKeys); }
+void BM_WindowMemoryCenik20k(benchmark::State& state) {
+    openAndScroll(state, kCenikSelect, QStringLiteral("ID;STRED;ID_SKLAD"));
+}
+
+BENCHMARK(BM_BareFirst100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The operations a list window's descendants may replace; the base behaviour is here.
+class ListWindowHooks {
+public:
+    virtual ~ListWindowHooks() = default;
+    // The new ID of a copied row; empty gives the copy up. The base proposes one and asks.
+    virtual QString Zvolit_ID_pro_kopii(const QString& oldId) = 0;
+    // An ID chosen without asking; empty (the base) means "ask".
+    virtual QString Zvolit_ID_pro_kopii_automat() { return {}; }
+    // Copies the detail rows of a copied row.
+    virtual void Kopie_detailu(const QString& oldId, const QString& newId) {}
+    // Runs before a row is deleted; the row is given by its index in the list.
+    virtual void Before_smazani(int row) {}
+};

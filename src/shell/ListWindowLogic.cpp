@@ -1,0 +1,314 @@
+#include "shell/ListWindowLogic.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include "core/DB_Support.h"
+#include "core/IniFile.h"
+#include "core/SystemInfo.h"
+#include "core/TSyI.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/ListQueryBuilder.h"
+#include "shell/ListRules.h"
+
+ListWindowLogic::ListWindowLogic(ListWindowEnv env, DialogService& dialogs, const Tdatapohled& view)
+    : env_(std::move(env)), dialogs_(dialogs), view_(view) {
+    model_ = std::make_unique<ListModel>(database());
+}
+
+ListWindowLogic::~ListWindowLogic() = default;
+
+db::Database& ListWindowLogic::database() const {
+    return *(view_.jeFirma() ? env_.firm : env_.system);
+}
+
+QString ListWindowLogic::code() const {
+    return ListRules::viewCode(view_.Kod, view_.Kod_nahradni, view_.Titulek);
+}
+
+QString ListWindowLogic::caption() const { return ListRules::caption(view_.Titulek); }
+
+GridLayout ListWindowLogic::layout() const {
+    if (env_.profile) {
+        GridLayout own = GridLayout::read(*env_.profile, caption());
+        if (!own.isEmpty()) return own;
+    }
+    return GridLayout::fromDefault(view_.Rozlozeni_default);
+}
+
+QStringList ListWindowLogic::keyFields() const { return ListQueryBuilder::splitFields(view_.Klicova_pole); }
+
+QHash<QString, db::Value> ListWindowLogic::params() const {
+    QHash<QString, db::Value> out;
+    for (auto it = view_.Parametry.constBegin(); it != view_.Parametry.constEnd(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QString ListWindowLogic::sql() const {
+    ListQueryBuilder::Input in;
+    in.select = view_.SQL_select;
+    in.columns = view_.Sloupce;
+    in.alwaysFields = view_.Pole_vzdy;
+    in.keyFields = view_.Klicova_pole;
+    if (env_.profile) {
+        in.layoutFields = GridLayout::read(*env_.profile, caption()).fields();
+        if (!in.layoutFields.isEmpty() && database().isConnected())
+            in.tableColumns = database().columns(view_.Tabulka);
+    }
+    return ListQueryBuilder::build(in);
+}
+
+void ListWindowLogic::commitRetaining() {
+    if (env_.tx && env_.tx->isActive()) env_.tx->commitRetaining();
+}
+
+bool ListWindowLogic::open() {
+    view_.Vybrano.clear();
+    try {
+        model_->setQuery(sql(), keyFields());
+        model_->setParams(params());
+        model_->setColumns(layout().fields());
+        model_->open();
+        return true;
+    } catch (const db::Error& e) {
+        dialogs_.error(QStringLiteral("Přehled databáze %1 nelze otevřít:\n%2").arg(view_.Titulek, e.message()));
+        return false;
+    }
+}
+
+int ListWindowLogic::restorePosition() {
+    try {
+        view_.Posledni_pozice.clear();
+        if (env_.firm && env_.tx)
+            view_.Posledni_pozice = GetSystemInfo(*env_.firm, *env_.tx,
+                                                  ListRules::positionKey(env_.userId, env_.costCentre, code()));
+        const QStringList values = ListRules::splitPosition(view_.Posledni_pozice);
+        if (!values.isEmpty()) {
+            QVector<db::Value> key;
+            for (const QString& v : values) key << db::Value(v);
+            const QStringList fields = positionFields().mid(0, int(key.size()));
+            if (model_->locate(fields, key.mid(0, fields.size()))) return model_->currentRow();
+        } else if (view_.Na_konec) {
+            model_->openAtEnd();
+            return model_->currentRow();
+        }
+    } catch (const db::Error&) {
+    }
+    return model_->rowCount() > 0 ? 0 : -1;
+}
+
+int ListWindowLogic::reopenAt(const QVector<db::Value>& key) {
+    try {
+        if (!key.isEmpty() && model_->locate(keyFields(), key)) return model_->currentRow();
+        model_->open();
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+    }
+    return model_->rowCount() > 0 ? 0 : -1;
+}
+
+QVector<db::Value> ListWindowLogic::keyOf(int row) const {
+    if (row < 0 || row >= model_->rowCount()) return {};
+    return model_->values(row, keyFields());
+}
+
+void ListWindowLogic::readCounter() {
+    if (!env_.counters) return;
+    bool ok = false;
+    const int seen = env_.counters->GetValue(code(), QStringLiteral("-1")).toInt(&ok);
+    if (!ok || seen == -1) {
+        env_.counters->SetValue(code(), QStringLiteral("0"));
+        seenCounter_ = 0;
+    } else {
+        seenCounter_ = seen;
+    }
+}
+
+void ListWindowLogic::incrementCounter() {
+    if (env_.counters) env_.counters->IncKey(code());
+}
+
+int ListWindowLogic::refreshIfChanged(int row) {
+    if (!env_.counters) return -1;
+    const int now = env_.counters->GetValue(code(), QStringLiteral("0")).toInt();
+    if (now == seenCounter_) return -1;
+    const int newRow = reopenAt(keyOf(row));
+    seenCounter_ = env_.counters->GetValue(code(), QStringLiteral("0")).toInt();
+    return newRow;
+}
+
+QStringList ListWindowLogic::positionFields() const {
+    QStringList fields = ListQueryBuilder::splitFields(view_.Pole_pozice);
+    if (fields.isEmpty() && !model_->fieldNames().isEmpty()) fields << model_->fieldNames().front();
+    return fields;
+}
+
+void ListWindowLogic::pick(const QList<int>& markedRows, int currentRow) {
+    const QStringList fields = positionFields();
+    auto rowText = [&](int row) {
+        QStringList values;
+        for (const QString& f : fields) values << model_->value(row, f).trimmed();
+        return ListRules::encodePick(values);
+    };
+    if (view_.Rezim == 2) {
+        view_.Vybrane_seznam.clear();
+        const QList<int> rows = markedRows.isEmpty() ? QList<int>{currentRow} : markedRows;
+        for (int r : rows)
+            if (r >= 0 && r < model_->rowCount()) view_.Vybrane_seznam << rowText(r);
+    } else if (currentRow >= 0 && currentRow < model_->rowCount()) {
+        view_.Vybrano = rowText(currentRow);
+    }
+    commitRetaining();
+}
+
+void ListWindowLogic::storePosition(int row) {
+    try {
+        commitRetaining();
+        if (!env_.firm || !env_.tx || row < 0 || row >= model_->rowCount()) return;
+        QStringList values;
+        for (const QString& f : positionFields()) {
+            if (!model_->hasField(f)) return;  // a field the list lacks: nothing is stored
+            values << model_->value(row, f).trimmed();
+        }
+        SetSystemInfo(*env_.firm, *env_.tx, ListRules::positionKey(env_.userId, env_.costCentre, code()),
+                      ListRules::joinPosition(values));
+    } catch (const db::Error&) {
+    }
+}
+
+void ListWindowLogic::storeSort(const QString& sort) {
+    if (env_.counters && !sort.isEmpty())
+        env_.counters->SetValue(ListRules::sortKey(env_.userId, code()), sort);
+}
+
+QString ListWindowLogic::storedSort() const {
+    return env_.counters ? env_.counters->GetValue(ListRules::sortKey(env_.userId, code())) : QString();
+}
+
+void ListWindowLogic::beginNew() {
+    view_.Novy = 1;
+    incrementCounter();
+}
+
+void ListWindowLogic::beginEdit() {
+    view_.Novy = 0;
+    incrementCounter();
+}
+
+QString ListWindowLogic::Zvolit_ID_pro_kopii(const QString& oldId) {
+    if (!env_.askText) return {};
+    const std::optional<QString> typed =
+        env_.askText(QStringLiteral("Zvolte nové ID pro zkopírovanou položku "), QStringLiteral("Nové ID"),
+                     ListRules::proposeCopyId(oldId));
+    return typed ? typed->trimmed() : QString();
+}
+
+// The record file's name: the user's name reduced to letters and digits, "KOP", a number.
+QString ListWindowLogic::copySuffix() const {
+    QString name = env_.userName;
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
+    return name + QStringLiteral("KOP") + QString::number(QRandomGenerator::global()->bounded(9999));
+}
+
+std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
+    if (row < 0 || row >= model_->rowCount()) return std::nullopt;
+    if (!dialogs_.ask(QStringLiteral("Opravdu ZKOPÍROVAT tento záznam ?"))) return std::nullopt;
+    db::Database& d = database();
+    db::Dataset ds(d, *env_.tx);
+    const QStringList keys = keyFields();
+    ds.setUpdateSql(db::UpdateSql::forTable(d, view_.Tabulka, keys));
+    QStringList where;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString column = d.quotedColumn(view_.Tabulka, keys[i]);
+        if (column.isEmpty()) throw db::Error(QStringLiteral("Neznámé pole %1").arg(keys[i]));
+        where << column + QStringLiteral(" = :K%1").arg(i);
+    }
+    ds.setSelectSql(QStringLiteral("select * from ") + d.quotedTable(view_.Tabulka) + QStringLiteral(" where ") +
+                    where.join(QStringLiteral(" and ")));
+    const QVector<db::Value> key = keyOf(row);
+    for (int i = 0; i < key.size(); ++i) ds.setParam(QStringLiteral("K%1").arg(i), key[i]);
+    ds.open();
+    if (ds.eof()) return std::nullopt;
+
+    std::optional<QVector<db::Value>> result;
+    const QString suffix = copySuffix();
+    CopyRecordToFile(ds, suffix);
+    const QString oldId = ds.field(view_.Pole_ID).trimmed();
+    const QString autoId = hooks_->Zvolit_ID_pro_kopii_automat();
+    ds.append();
+    PasteRecordFromFile(ds, suffix);
+    const QString newId = autoId.isEmpty() ? hooks_->Zvolit_ID_pro_kopii(oldId) : autoId;
+    if (newId.isEmpty()) {
+        ds.cancel();
+    } else {
+        ds.setField(view_.Pole_ID, newId);
+        try {
+            ds.post();
+        } catch (const db::Error&) {
+            ds.cancel();  // the unposted copy is not left behind
+            view_.Novy = 1;
+            throw;
+        }
+        hooks_->Kopie_detailu(oldId, newId);
+        QVector<db::Value> newKey;
+        for (const QString& k : keys) newKey << ds.field(k);
+        result = newKey;
+    }
+    view_.Novy = 1;
+    commitRetaining();
+    return result;
+}
+
+bool ListWindowLogic::deleteRows(const QList<int>& rows) {
+    if (rows.isEmpty()) return false;
+    if (!dialogs_.ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"))) return false;
+    db::Database& d = database();
+    const QStringList keys = keyFields();
+    const db::UpdateSql update = db::UpdateSql::forTable(d, view_.Tabulka, keys);
+    db::Query del(d, *env_.tx);
+    del.setSql(update.deleteSql);
+    for (int row : rows) {
+        hooks_->Before_smazani(row);
+        const QVector<db::Value> key = keyOf(row);
+        for (int i = 0; i < keys.size(); ++i)
+            del.setParam(QStringLiteral("OLD_") + keys[i].toUpper(), key.value(i));
+        del.execute();
+    }
+    incrementCounter();
+    commitRetaining();
+    return true;
+}
+
+bool ListWindowLogic::wipe() {
+    if (!env_.supervisor) {
+        dialogs_.warning(QStringLiteral("tuto funkci může zvolit pouze supervisor !!!"));
+        return false;
+    }
+    const QString warning = QStringLiteral("Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!");
+    if (!env_.confirmCode || !env_.confirmCode(warning)) return false;
+    db::Database& d = database();
+    for (const QString& sql : {view_.SQL_delete, view_.SQL_delete_detail}) {
+        if (sql.trimmed().isEmpty()) continue;
+        db::Query q(d, *env_.tx);
+        q.setSql(sql);
+        for (auto it = view_.Parametry.constBegin(); it != view_.Parametry.constEnd(); ++it)
+            if (q.hasParam(it.key())) q.setParam(it.key(), it.value());
+        q.execute();
+    }
+    // The wipe is its own unit of work: committed at once, and every list of the view re-reads.
+    commitRetaining();
+    incrementCounter();
+    dialogs_.information(QStringLiteral("Databáze inicializována..."));
+    return true;
+}
+
+QString ListWindowLogic::informationText() const {
+    return code() + QStringLiteral("\r") + sql() + QStringLiteral("\r");
+}

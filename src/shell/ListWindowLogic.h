@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/Tdatapohled.h"
+#include "platform/db/Value.h"
+#include "shell/GridLayout.h"
+#include "shell/ListModel.h"
+#include "shell/ListWindowHooks.h"
+
+class DialogService;
+class IniFile;
+class TSyI;
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// What a list window needs of the running program.
+struct ListWindowEnv {
+    db::Database* firm = nullptr;
+    db::Database* system = nullptr;
+    db::Transaction* tx = nullptr;  // the data module's editing transaction (writes, position)
+    TSyI* counters = nullptr;       // change counters and the user's sort
+    QString userId;
+    QString userName;
+    QString costCentre;
+    bool supervisor = false;
+    const IniFile* profile = nullptr;  // the user's profile with the grid layouts
+    // The confirmation-code dialog; true when confirmed.
+    std::function<bool(const QString& warning)> confirmCode;
+    // A one-line text input: caption, prompt, proposed text; nothing when cancelled.
+    std::function<std::optional<QString>(const QString&, const QString&, const QString&)> askText;
+};
+
+// The rules of a list window without the window: building and opening the list from the
+// view record, the remembered row, the change counter and the refresh, picks, and the
+// record actions (copy, delete, wipe). Messages go through the dialog service.
+class ListWindowLogic : public ListWindowHooks {
+public:
+    ListWindowLogic(ListWindowEnv env, DialogService& dialogs, const Tdatapohled& view);
+    ~ListWindowLogic() override;
+
+    Tdatapohled& view() { return view_; }
+    const Tdatapohled& view() const { return view_; }
+    ListModel& model() { return *model_; }
+    const ListWindowEnv& env() const { return env_; }
+    DialogService& dialogs() { return dialogs_; }
+    // Descendants' replacements of the hooks (the logic's own base behaviour otherwise).
+    void setHooks(ListWindowHooks* hooks) { hooks_ = hooks ? hooks : this; }
+    db::Database& database() const;
+
+    QString code() const;
+    QString caption() const;
+    GridLayout layout() const;  // the user's layout, else the view's default
+    QString sql() const;        // the select as the list runs it
+
+    // Builds and opens the list; a database error is shown and leaves the list empty.
+    bool open();
+    // The row to stand on after the show: the remembered one, else the last row when the
+    // view asks for it, else the first. Errors leave the first row.
+    int restorePosition();
+    // Reopens the list on the row with the key (the first row when it is gone).
+    int reopenAt(const QVector<db::Value>& key);
+    QVector<db::Value> keyOf(int row) const;
+
+    // The change counter of the view: created with 0 when missing, noted as seen.
+    void readCounter();
+    int seenCounter() const { return seenCounter_; }
+    void incrementCounter();
+    // Re-reads the list when the counter moved since it was seen; the new row or -1.
+    int refreshIfChanged(int row);
+
+    // The pick of the current row (mode 1) or of the marked rows (mode 2, the current row
+    // when none is marked). Commits retaining.
+    void pick(const QList<int>& markedRows, int currentRow);
+    QStringList positionFields() const;
+
+    // At close: the current row's position, errors ignored; the sort in force.
+    void storePosition(int row);
+    void storeSort(const QString& sort);
+    QString storedSort() const;
+
+    // New and edit: the view's flag and the counter, so every list of the view re-reads.
+    void beginNew();
+    void beginEdit();
+    // Copies the row: asks, saves it to the record file, pastes it into a new row with a
+    // new ID, copies the detail. The new row's key, or nothing when given up.
+    std::optional<QVector<db::Value>> copyRecord(int row);
+    // Deletes the rows after asking; true when deleted. Database errors are thrown.
+    bool deleteRows(const QList<int>& rows);
+    // The supervisor's deletion of every row of the view, behind the confirmation code.
+    bool wipe();
+    // The view code and the select (Shift+F1).
+    QString informationText() const;
+
+    // ListWindowHooks: the base proposal and question.
+    QString Zvolit_ID_pro_kopii(const QString& oldId) override;
+
+private:
+    QStringList keyFields() const;
+    QHash<QString, db::Value> params() const;
+    void commitRetaining();
+    QString copySuffix() const;
+
+    ListWindowEnv env_;
+    DialogService& dialogs_;
+    Tdatapohled view_;
+    std::unique_ptr<ListModel> model_;
+    ListWindowHooks* hooks_ = this;
+    int seenCounter_ = 0;
+};
