@@ -53,6 +53,11 @@ public:
     Tdatapohled& view() { return view_; }
     const Tdatapohled& view() const { return view_; }
     ListModel& model() { return *model_; }
+    const ListModel& model() const { return *model_; }
+    // The text input of the copy's ID when the program did not give one.
+    void setAskText(decltype(ListWindowEnv::askText) ask) {
+        if (!env_.askText) env_.askText = std::move(ask);
+    }
     const ListWindowEnv& env() const { return env_; }
     DialogService& dialogs() { return dialogs_; }
     // Descendants' replacements of the hooks (the logic's own base behaviour otherwise).
