@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "core/Tdatapohled.h"
+
+class DialogService;
+class IniFile;
+class QPushButton;
+class QTimer;
+class QWidget;
+class TZamek;
+
+namespace db {
+class Dataset;
+}
+
+// The base of every record window: edits one row that its list window has put into insert
+// or edit state. F10 saves (a database error is explained and the window stays open with
+// the user's input), Esc closes without saving, the edit lock of Klic_zamku is renewed while
+// the window is shown, and the firm profile may rename or hide its labels. Descendants put
+// their controls into body() and call the base show first.
+class TZaznam0 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZaznam0(QWidget* parent = nullptr);
+    ~TZaznam0() override;
+
+    // The row being edited (DataSource1's dataset).
+    void setDataset(db::Dataset* dataset) { dataset_ = dataset; }
+    db::Dataset* dataset() const { return dataset_; }
+    void SetDatapohled(const Tdatapohled& view) { Datapohled = view; }
+    // The lock object that renews Klic_zamku; the lock itself is the opener's.
+    void setLocks(TZamek* locks) { locks_ = locks; }
+    // The firm profile with the label overrides (the logged-in firm's when not set).
+    void setFirmProfile(const IniFile* profile) { firmProfile_ = profile; }
+    // The login name whose record file Ctrl+Shift+F4 reads.
+    void setUserName(const QString& name) { userName_ = name; }
+
+    // Shows the window modally over the row: the row is saved once by F10, or cancelled
+    // when the window is closed otherwise. True when saved.
+    bool editRow(db::Dataset& dataset);
+
+    QWidget* body() const { return body_; }
+    QPushButton* okButton() const { return bt_ok; }
+    QPushButton* closeButton() const { return bt_zrusit; }
+    QTimer* lockTimer() const { return Timer1; }
+
+    Tdatapohled Datapohled;
+    QString Klic_zamku;
+
+    void bt_okClick();
+    void bt_zrusitClick() { reject(); }
+    void Import_record_z_txtExecute();
+
+public Q_SLOTS:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual void FormShow();
+
+private:
+    void Timer1Timer();
+    void applyFirmProfile();
+
+    DialogService& dialogs_;
+    db::Dataset* dataset_ = nullptr;
+    TZamek* locks_ = nullptr;
+    const IniFile* firmProfile_ = nullptr;
+    QString userName_;
+    QWidget* body_ = nullptr;
+    QPushButton* bt_ok = nullptr;
+    QPushButton* bt_zrusit = nullptr;
+    QTimer* Timer1 = nullptr;
+};
