@@ -29,6 +29,7 @@
 #include "shell/Tobj_user.h"
 #include "shell/ui/TDLogin.h"
 #include "shell/ui/TDPassChange.h"
+#include "shell/ui/TFDialog_ACCESS.h"
 
 TFmain* Fmain = nullptr;
 
@@ -68,13 +69,8 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     buildStatusBar();
     buildCentre();
     services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
-    services_.setCodeConfirmation([this](const QString& warning, const QString& code) {
-        bool ok = false;
-        const QString typed =
-            QInputDialog::getText(this, QStringLiteral("Potvrzení"),
-                                  warning + QStringLiteral("\n\nPro potvrzení opište kód: ") + code,
-                                  QLineEdit::Normal, QString(), &ok);
-        return ok && typed.trimmed() == code;
+    services_.setCodeConfirmation([this](const QString& warning, const QString&) {
+        return TFDialog_ACCESS::PotvrzeniKodem(warning, this);
     });
     services_.setFileOpener(
         [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
