@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Which list window each menu handler opens and how, the document kinds with the price
+// level their new lines take, and the small rules of the firm and year choice.
+class ModuleOpening {
+public:
+    enum class Rule {
+        Kept,        // created at the first click, only shown again later
+        Recreated,   // created again when the previous one is gone (freed on close)
+    };
+    struct Module {
+        const char* action;  // handler id of the main menu
+        const char* view;    // catalogue record (also the window's key)
+        Rule rule;
+        bool freeOnClose;
+    };
+    static const std::vector<Module>& modules();
+    static const Module* module(const QString& action);
+
+    // The document kinds of the main menu, by handler id.
+    struct DocumentItem {
+        const char* action;
+        const char* kind;
+    };
+    static const std::vector<DocumentItem>& documentItems();
+
+    // The line-parameter defaults that new lines of a document kind take, reset at every
+    // opening of a document list.
+    struct LineParams {
+        int chbEan = 1;      // "EAN", "Číslo", "DK"
+        int psPismeno = 0;   // "PC_A" .. "PC_H", "SKLAD"
+        QString prefix;
+        QString koeficient = QStringLiteral("1");
+        int priceLevel = 0;
+        friend bool operator==(const LineParams&, const LineParams&) = default;
+    };
+    // Resets the defaults for the kind and sets its price level from the settings; nothing
+    // for a kind without a list of its own (the defaults stay as they were).
+    static bool prepareLineParams(const QString& kind, LineParams& params);
+    static bool isDocumentKind(const QString& kind);
+
+    // The year of a firm change: brought into the firm's range; an empty bound does not limit.
+    static int yearInRange(int year, std::optional<int> minYear, std::optional<int> maxYear);
+    // The years the year choice offers; a missing bound falls back to the current year.
+    static std::pair<int, int> yearChoice(int current, std::optional<int> minYear, std::optional<int> maxYear);
+};
