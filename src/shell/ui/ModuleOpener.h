@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "shell/ListWindowLogic.h"
+#include "shell/ModuleOpening.h"
+
+class DataViewCatalogue;
+class MenuDispatcher;
+class TDataPohled0;
+class QWidget;
+
+// Opens the module list windows of the main menu and runs the pick routines over them.
+// A module window lives from its first opening, hidden between uses; one that frees itself
+// on close is made anew, with a fresh copy of its view, at the next click. A window is only
+// ever created again when the previous one is gone, so none is orphaned. Module issues
+// register their own window classes; views without one open in the list-window base.
+class ModuleOpener : public QObject {
+    Q_OBJECT
+public:
+    using EnvFactory = std::function<ListWindowEnv()>;
+    using WindowFactory = std::function<TDataPohled0*(ListWindowEnv, const Tdatapohled&, QWidget* owner)>;
+
+    ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget* owner);
+    ~ModuleOpener() override;
+
+    // What a list window needs of the running program (data module, user, cost centre ...).
+    static ListWindowEnv programEnv();
+
+    void setWindowClass(const QString& view, WindowFactory factory) { classes_.insert(view, std::move(factory)); }
+    // Registers the opening handlers of the module table not registered yet.
+    void registerHandlers(MenuDispatcher& dispatcher);
+    void setStatus(std::function<void(const QString&)> status) { status_ = std::move(status); }
+    void setCostCentreCount(std::function<int()> count) { costCentres_ = std::move(count); }
+    void setTransfersEnabled(std::function<void(bool)> enable) { transfers_ = std::move(enable); }
+
+    // Shows the module's window, created when there is none (any more).
+    TDataPohled0* open(const QString& view, bool freeOnClose = false);
+    TDataPohled0* window(const QString& view) const { return windows_.value(view); }
+    // The document list of a kind, with the line defaults of the kind.
+    bool ZobrazSeznamDokladu(const QString& kind);
+    // The transfer lists open only with two cost centres at least.
+    bool openTransfer(const QString& kind);
+    const ModuleOpening::LineParams& lineParams() const { return lineParams_; }
+    // After a change of firm or year: every list window holds the old firm's data, so all
+    // are closed and made anew at their next opening.
+    void closeAll();
+
+    // Opens a new window of the view in pick mode (one row) modally; the picked value, empty
+    // when nothing was picked. `adjust` may narrow the view first. A module window of the
+    // same view that is open stays as it is.
+    QString pick(const QString& view, const std::function<void(Tdatapohled&)>& adjust = {});
+    // The module's own window in pick mode (it stays alive, hidden, afterwards).
+    QString pickWithModuleWindow(const QString& view);
+
+    QString VyberAdresu() { return pick(QStringLiteral("ADR")); }
+    QString VyberZCeniku() { return pick(QStringLiteral("CEN")); }
+    QString VyberStredisko() { return pick(QStringLiteral("STRED")); }
+    QString VyberZakazku() { return pick(QStringLiteral("ZAKU")); }
+    QString VyberPSC() { return pick(QStringLiteral("PSC")); }
+    QString VyberAuto() { return pick(QStringLiteral("AUTA")); }
+    QString VyberTrasu() { return pick(QStringLiteral("TRASY")); }
+    QString VyberPokladnu() { return pick(QStringLiteral("POKLADNY")); }
+    QString VyberJKonto() { return pick(QStringLiteral("JKONTO")); }
+    QString VyberUzivatele() { return pickWithModuleWindow(QStringLiteral("UZIV")); }
+    QString VyberJPohyby(const QString& type);
+    QString VyberVztah(const QString& condition);
+    QString VyberUcet(const QString& prefix);
+    QString VyberUcetNaklady() { return VyberUcet(QStringLiteral("5")); }
+    QString VyberUcetVynosy() { return VyberUcet(QStringLiteral("6")); }
+    // The unpaid documents of the kind (all cash sales for PHO) of the current cost centre.
+    QString VyberDoklad(const QString& kind, QString& description);
+
+    // The window the last pick showed (tests answer it).
+    std::function<void(TDataPohled0&)> beforePickShown;
+
+private:
+    TDataPohled0* create(const QString& view, const Tdatapohled& record, QWidget* owner);
+
+    DataViewCatalogue& catalogue_;
+    EnvFactory env_;
+    QWidget* owner_;
+    QHash<QString, WindowFactory> classes_;
+    QHash<QString, QPointer<TDataPohled0>> windows_;
+    std::function<void(const QString&)> status_;
+    std::function<int()> costCentres_;
+    std::function<void(bool)> transfers_;
+    ModuleOpening::LineParams lineParams_;
+};

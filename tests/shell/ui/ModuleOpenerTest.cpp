@@ -1,0 +1,175 @@
+#include "shell/ui/ModuleOpener.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/DataViewCatalogue.h"
+#include "core/TSyI.h"
+#include "platform/db/Transaction.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuDispatcher.h"
+#include "shell/ui/TDataPohled0.h"
+#include "support/RecordingDialogService.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+class ModuleOpenerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dbs_ = new TestDatabases;
+        TestDatabases::exec(dbs_->firm(), {
+            QStringLiteral("delete from ADRESAR"),
+            QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P1', '001', 'Novák')"),
+            QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P2', '001', 'Dvořák')"),
+            QStringLiteral("delete from OSNOVA"),
+            QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('501000', 'Spotřeba materiálu')"),
+            QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('602000', 'Tržby')"),
+            QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('5X', 'Jiný')"),
+            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
+                           "values ('001', 'VFA', '0001', 2026, 100, 100)"),
+            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
+                           "values ('001', 'VFA', '0002', 2026, 100, 40)"),
+            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
+                           "values ('002', 'VFA', '0003', 2026, 100, 0)"),
+            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
+                           "values ('001', 'PHO', '0004', 2026, 100, 100)"),
+        });
+    }
+    static void TearDownTestSuite() {
+        delete dbs_;
+        dbs_ = nullptr;
+    }
+    void SetUp() override {
+        counters_.SetDatabase(dbs_->firm());
+        catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
+        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &dbs_->firm()});
+        tx_->start();
+        opener_ = std::make_unique<ModuleOpener>(catalogue_, [this] { return env(); }, nullptr);
+        opener_->setStatus([this](const QString& t) { status_ << t; });
+    }
+    void TearDown() override {
+        opener_.reset();
+        tx_->commit();
+    }
+    ListWindowEnv env() {
+        ListWindowEnv e;
+        e.firm = &dbs_->firm();
+        e.system = &dbs_->system();
+        e.tx = tx_.get();
+        e.counters = &counters_;
+        e.userId = QStringLiteral("1");
+        e.costCentre = QStringLiteral("001");
+        return e;
+    }
+    // Answers the next pick window: the rows it offers, then picks the row of `id`.
+    void pickRow(const QString& id, QStringList* offered = nullptr) {
+        opener_->beforePickShown = [id, offered](TDataPohled0& w) {
+            QTimer::singleShot(0, &w, [&w, id, offered] {
+                const ListModel& m = w.logic().model();
+                for (int r = 0; r < m.rowCount(); ++r) {
+                    const QString v = m.value(r, w.Datapohled().Pole_pozice.section(u';', -1)).trimmed();
+                    if (offered) *offered << v;
+                    if (v == id) w.setCurrentRow(r);
+                }
+                if (id.isEmpty()) w.reject();
+                else w.Enter_pressed();
+            });
+        };
+    }
+
+    static TestDatabases* dbs_;
+    RecordingDialogService dialogs_;
+    TSyI counters_{dialogs_};
+    DataViewCatalogue catalogue_;
+    std::unique_ptr<db::Transaction> tx_;
+    std::unique_ptr<ModuleOpener> opener_;
+    QStringList status_;
+};
+TestDatabases* ModuleOpenerTest::dbs_ = nullptr;
+
+TEST_F(ModuleOpenerTest, AModuleWindowIsShownAgainAndMadeAnewOnlyWhenGone) {
+    TDataPohled0* first = opener_->open(QStringLiteral("ADR"));
+    EXPECT_EQ(opener_->open(QStringLiteral("ADR")), first);  // a second click: the same window
+    first->close();
+    EXPECT_EQ(opener_->open(QStringLiteral("ADR")), first);  // kept: only hidden
+
+    QPointer<TDataPohled0> freed = opener_->open(QStringLiteral("STRED"), true);
+    freed->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(freed.isNull());
+    TDataPohled0* fresh = opener_->open(QStringLiteral("STRED"), true);
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+
+    QPointer<TDataPohled0> held = first;
+    opener_->closeAll();  // after a firm change
+    EXPECT_TRUE(held.isNull());
+    EXPECT_EQ(opener_->window(QStringLiteral("ADR")), nullptr);
+}
+
+TEST_F(ModuleOpenerTest, MenuHandlersOpenTheirModulesAndUnknownKindsOnlySaySo) {
+    RecordingDialogService dialogs;
+    MenuDispatcher dispatcher(dialogs);
+    opener_->registerHandlers(dispatcher);
+    MenuAccess access;
+    access.loggedIn = true;
+    access.supervisor = true;
+    access.letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    dispatcher.dispatch(QStringLiteral("mnu_vfa"), access);
+    ASSERT_NE(opener_->window(QStringLiteral("VFA")), nullptr);
+    EXPECT_TRUE(opener_->window(QStringLiteral("VFA"))->isVisible());
+    EXPECT_EQ(status_.first(), QStringLiteral("Seznam dokladů dokladové řady VFA"));
+    EXPECT_EQ(status_.last(), QString());
+
+    EXPECT_FALSE(opener_->ZobrazSeznamDokladu(QStringLiteral("XYZ")));
+    EXPECT_TRUE(status_.contains(QStringLiteral("Tento typ dokladu není dosud implementován...")));
+
+    bool enabled = true;
+    opener_->setCostCentreCount([] { return 1; });
+    opener_->setTransfersEnabled([&](bool on) { enabled = on; });
+    EXPECT_FALSE(opener_->openTransfer(QStringLiteral("PRP")));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(opener_->window(QStringLiteral("PRP")), nullptr);
+}
+
+TEST_F(ModuleOpenerTest, PicksReturnTheKeyAndLeaveTheModuleWindowAlone) {
+    TDataPohled0* module = opener_->open(QStringLiteral("ADR"));
+    pickRow(QStringLiteral("P2"));
+    EXPECT_EQ(opener_->VyberAdresu(), QStringLiteral("P2"));
+    EXPECT_EQ(opener_->window(QStringLiteral("ADR")), module);
+    EXPECT_TRUE(module->isVisible());
+    EXPECT_EQ(module->Datapohled().Rezim, 0);
+
+    pickRow(QString());  // closed without a pick
+    EXPECT_EQ(opener_->VyberAdresu(), QString());
+}
+
+TEST_F(ModuleOpenerTest, AccountPrefixesAndDocumentsAreBoundNotPasted) {
+    QStringList offered;
+    pickRow(QStringLiteral("501000"), &offered);
+    EXPECT_EQ(opener_->VyberUcetNaklady(), QStringLiteral("501000"));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("501000"), QStringLiteral("5X")}));
+
+    offered.clear();
+    pickRow(QStringLiteral("none"), &offered);
+    opener_->VyberUcet(QStringLiteral("5' or '1'='1"));
+    EXPECT_TRUE(offered.isEmpty());
+
+    offered.clear();
+    pickRow(QStringLiteral("0002"), &offered);
+    QString description;
+    EXPECT_EQ(opener_->VyberDoklad(QStringLiteral("VFA"), description), QStringLiteral("0002"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("0002")});  // unpaid, own cost centre only
+
+    offered.clear();
+    pickRow(QStringLiteral("0004"), &offered);
+    EXPECT_EQ(opener_->VyberDoklad(QStringLiteral("PHO"), description), QStringLiteral("0004"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("0004")});  // paid cash sales too
+}
+
+}  // namespace
