@@ -10,10 +10,10 @@
 
 #include "shell/ListWindowLogic.h"
 #include "shell/ModuleOpening.h"
+#include "shell/ui/TDataPohled0.h"
 
 class DataViewCatalogue;
 class MenuDispatcher;
-class TDataPohled0;
 class QWidget;
 
 // Opens the module list windows of the main menu and runs the pick routines over them.

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/DataViewCatalogue.h"
 #include "core/FirmLogin.h"
 #include "core/ProgramPaths.h"
 #include "core/ProgramState.h"
@@ -29,6 +30,7 @@
 #include "shell/Tobj_user.h"
 #include "shell/ui/TDLogin.h"
 #include "shell/ui/TDPassChange.h"
+#include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFDialog_ACCESS.h"
 
 TFmain* Fmain = nullptr;
@@ -246,6 +248,12 @@ void TFmain::registerHandlers() {
         [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kLicence))); });
     add("mnu_podminkypodporaClick",
         [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kSupport))); });
+    // The module list windows, the document lists and the firm, year and cost-centre choice.
+    auto* modules = new ModuleOpener(DataViews(), &ModuleOpener::programEnv, this);
+    modules->setStatus([this](const QString& text) { ZobrazStatus(text); });
+    modules->setCostCentreCount([this] { return PocetZaznamu(QStringLiteral("STRED")); });
+    modules->setTransfersEnabled([this](bool on) { menu_.setSeveralCostCentres(on); });
+    modules->registerHandlers(dispatcher_);
 }
 
 void TFmain::showPdfItems() {

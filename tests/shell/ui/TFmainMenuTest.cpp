@@ -49,7 +49,9 @@ TEST(TFmainMenu, StatusPanelsAndTheWholeMenuAppear) {
     QAction* vfa = window.menuAction(QStringLiteral("mnu_vfa"));
     EXPECT_EQ(vfa->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     window.menuState().ApplyUserRights(QStringLiteral("SKAOTMJ-RFE-G"));
-    EXPECT_FALSE(vfa->isEnabled()) << "its list window is not built yet";
+    EXPECT_TRUE(vfa->isEnabled()) << "its list window opens";
+    EXPECT_FALSE(window.menuAction(QStringLiteral("mnu_mal2"))->isEnabled())
+        << "the retail sale window is not built yet";
     EXPECT_TRUE(window.menuAction(QStringLiteral("mnu_editace"))->isEnabled());
     EXPECT_FALSE(window.menuAction(QStringLiteral("mnu_skladdatum"))->isVisible());
     EXPECT_FALSE(window.menuAction(QStringLiteral("mnu_LicencniPodminky"))->isVisible());
