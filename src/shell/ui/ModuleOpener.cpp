@@ -1,8 +1,12 @@
 #include "shell/ui/ModuleOpener.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include "core/DataViewCatalogue.h"
+#include "core/FirmLogin.h"
+#include "core/ui/TDVolba.h"
+#include "platform/db/Dataset.h"
 #include "core/ProfilIni.h"
 #include "core/ProgramState.h"
 #include "core/TDM1.h"
@@ -81,6 +85,15 @@ void ModuleOpener::registerHandlers(MenuDispatcher& dispatcher) {
         if (dispatcher.hasHandler(action)) continue;
         const QString kind = QString::fromLatin1(d.kind);
         dispatcher.registerHandler(action, [this, kind] { ZobrazSeznamDokladu(kind); });
+    }
+    const std::pair<const char*, bool (ModuleOpener::*)()> choices[] = {
+        {"mnu_volbafirmyClick", &ModuleOpener::mnu_volbafirmyClick},
+        {"mnu_volbarokuClick", &ModuleOpener::mnu_volbarokuClick},
+        {"mnu_volbastrediskaClick", &ModuleOpener::mnu_volbastrediskaClick},
+    };
+    for (const auto& [id, handler] : choices) {
+        const QString action = QString::fromLatin1(id);
+        if (!dispatcher.hasHandler(action)) dispatcher.registerHandler(action, [this, h = handler] { (this->*h)(); });
     }
     for (const char* kind : {"PRP", "PRV"}) {
         const QString action = QStringLiteral("mnu_%1Click").arg(QString::fromLatin1(kind).toLower());
@@ -180,4 +193,95 @@ QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
                                                        env.costCentre, key);
     if (env.tx && env.tx->isActive()) env.tx->commitRetaining();
     return key;
+}
+
+ModuleOpener::FirmSwitch ModuleOpener::programFirmSwitch() {
+    FirmSwitch s;
+    s.firms = []() -> db::Dataset* { return DM1 ? &DM1->dataset(QStringLiteral("T_firmy")) : nullptr; };
+    s.centres = []() -> db::Dataset* { return DM1 ? &DM1->dataset(QStringLiteral("t_stred")) : nullptr; };
+    s.login = [](const QString& firm, const QString& year) {
+        return Fmain && Fmain->firmLogin() && Fmain->firmLogin()->login_firma(firm, year);
+    };
+    s.setCostCentre = [](const QString& centre) {
+        if (Fmain && Fmain->firmLogin()) Fmain->firmLogin()->SetCostCentre(centre);
+    };
+    return s;
+}
+
+namespace {
+
+std::optional<int> yearBound(const db::Dataset& firms, const char* column) {
+    const db::Value v = firms.field(QString::fromLatin1(column));
+    if (v.isNull() || v.trimmed().isEmpty()) return std::nullopt;
+    return int(v.toInt());
+}
+
+bool locateFirm(db::Dataset& firms, const QString& id) {
+    firms.close();
+    firms.open();
+    while (!firms.eof()) {
+        if (firms.field(QStringLiteral("ID")).trimmed() == id) return true;
+        firms.next();
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ModuleOpener::mnu_volbafirmyClick() {
+    db::Dataset* firms = switch_.firms ? switch_.firms() : nullptr;
+    if (!firms) return false;
+    firms->close();
+    firms->open();
+    TDVolba volba(DialogService::instance(), owner_);
+    QString chosen;
+    if (!volba.VyberDataset(QStringLiteral("Zvolte prosím firmu"), *firms, QStringLiteral("Nazev"),
+                            QStringLiteral("ID"), QString(), chosen)) {
+        firms->close();
+        return false;
+    }
+    int year = Akt_program.rok.toInt();
+    if (year == 0) year = QDate::currentDate().year();
+    if (locateFirm(*firms, chosen))
+        year = ModuleOpening::yearInRange(year, yearBound(*firms, "MINOBDOBI"), yearBound(*firms, "MAXOBDOBI"));
+    firms->close();
+    closeAll();
+    if (!switch_.login || !switch_.login(chosen, QString::number(year))) return false;
+    Akt_program.firma = chosen;
+    return true;
+}
+
+bool ModuleOpener::mnu_volbarokuClick() {
+    db::Dataset* firms = switch_.firms ? switch_.firms() : nullptr;
+    if (!firms) return false;
+    const int current = Akt_program.rok.toInt();
+    std::optional<int> minYear, maxYear;
+    if (locateFirm(*firms, Akt_program.firma)) {
+        minYear = yearBound(*firms, "MINOBDOBI");
+        maxYear = yearBound(*firms, "MAXOBDOBI");
+    }
+    firms->close();
+    const auto [from, to] = ModuleOpening::yearChoice(current, minYear, maxYear);
+    TDVolba volba(DialogService::instance(), owner_);
+    int chosen = current;
+    if (!volba.VyberCislo(QStringLiteral("Zvolte účetní období"), from, to, current, chosen) || chosen == current)
+        return false;
+    closeAll();
+    Akt_program.rok = QString::number(chosen);
+    return switch_.login && switch_.login(Akt_program.firma, Akt_program.rok);
+}
+
+bool ModuleOpener::mnu_volbastrediskaClick() {
+    db::Dataset* centres = switch_.centres ? switch_.centres() : nullptr;
+    if (!centres) return false;
+    centres->close();
+    centres->open();
+    TDVolba volba(DialogService::instance(), owner_);
+    QString chosen;
+    const bool ok = volba.VyberDataset(QStringLiteral("Zvolte prosím středisko"), *centres,
+                                       QStringLiteral("Nazev;ID"), QStringLiteral("ID"), QString(), chosen);
+    if (!ok) return false;
+    if (switch_.setCostCentre) switch_.setCostCentre(chosen);
+    catalogue_.InitDataViews(Akt_program.stred, Akt_program.sklad);
+    return true;
 }

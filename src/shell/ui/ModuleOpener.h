@@ -13,6 +13,9 @@
 #include "shell/ui/TDataPohled0.h"
 
 class DataViewCatalogue;
+namespace db {
+class Dataset;
+}
 class MenuDispatcher;
 class QWidget;
 
@@ -77,6 +80,21 @@ public:
     // The unpaid documents of the kind (all cash sales for PHO) of the current cost centre.
     QString VyberDoklad(const QString& kind, QString& description);
 
+    // The firm, year and cost-centre choice of the main menu.
+    struct FirmSwitch {
+        std::function<db::Dataset*()> firms;    // FIRMY of the system database
+        std::function<db::Dataset*()> centres;  // STRED of the firm database
+        std::function<bool(const QString& firm, const QString& year)> login;
+        std::function<void(const QString& centre)> setCostCentre;
+    };
+    static FirmSwitch programFirmSwitch();
+    void setFirmSwitch(FirmSwitch firmSwitch) { switch_ = std::move(firmSwitch); }
+    // Each is true when the user chose and the change was made. A firm or year change
+    // closes every list window first: they hold the previous firm's data.
+    bool mnu_volbafirmyClick();
+    bool mnu_volbarokuClick();
+    bool mnu_volbastrediskaClick();
+
     // The window the last pick showed (tests answer it).
     std::function<void(TDataPohled0&)> beforePickShown;
 
@@ -92,4 +110,5 @@ private:
     std::function<int()> costCentres_;
     std::function<void(bool)> transfers_;
     ModuleOpening::LineParams lineParams_;
+    FirmSwitch switch_ = programFirmSwitch();
 };

@@ -1,6 +1,8 @@
 #include "shell/ui/ModuleOpener.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -8,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "core/DataViewCatalogue.h"
+#include "core/ProgramState.h"
 #include "core/TSyI.h"
+#include "core/ui/TDVolba.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuDispatcher.h"
@@ -170,6 +175,57 @@ TEST_F(ModuleOpenerTest, AccountPrefixesAndDocumentsAreBoundNotPasted) {
     pickRow(QStringLiteral("0004"), &offered);
     EXPECT_EQ(opener_->VyberDoklad(QStringLiteral("PHO"), description), QStringLiteral("0004"));
     EXPECT_EQ(offered, QStringList{QStringLiteral("0004")});  // paid cash sales too
+}
+
+// Answers the next pick-one dialog with the line that starts with `line` (cancel when empty).
+void answerVolba(const QString& line) {
+    QTimer::singleShot(0, [line] {
+        auto* volba = qobject_cast<TDVolba*>(QApplication::activeModalWidget());
+        ASSERT_NE(volba, nullptr);
+        for (int i = 0; i < volba->ListBox1->count(); ++i)
+            if (!line.isEmpty() && volba->ListBox1->item(i)->text().startsWith(line)) volba->ListBox1->setCurrentRow(i);
+        (line.isEmpty() ? volba->Button2 : volba->Button1)->click();
+    });
+}
+
+TEST_F(ModuleOpenerTest, AFirmChangeKeepsTheYearInTheFirmsRangeAndClosesTheOldFirmsWindows) {
+    TestDatabases::exec(dbs_->system(), {QStringLiteral("delete from FIRMY where ID = 'STARA'"),
+                                         QStringLiteral("insert into FIRMY (ID, NAZEV, MINOBDOBI, MAXOBDOBI) "
+                                                        "values ('STARA', 'Stará firma', 2020, 2024)")});
+    db::Transaction sysTx(dbs_->system());
+    db::Dataset firms(dbs_->system(), sysTx);
+    firms.setSelectSql(QStringLiteral("select * from FIRMY order by ID"));
+    QStringList logins;
+    ModuleOpener::FirmSwitch sw;
+    sw.firms = [&] { return &firms; };
+    sw.login = [&](const QString& firm, const QString& year) {
+        logins << firm + QLatin1Char('/') + year;
+        return true;
+    };
+    opener_->setFirmSwitch(sw);
+    const QString oldFirm = Akt_program.firma, oldYear = Akt_program.rok;
+    Akt_program.rok = QStringLiteral("2026");
+
+    answerVolba(QString());  // cancelled: nothing changes
+    EXPECT_FALSE(opener_->mnu_volbafirmyClick());
+    EXPECT_TRUE(logins.isEmpty());
+
+    QPointer<TDataPohled0> adr = opener_->open(QStringLiteral("ADR"));
+    answerVolba(QStringLiteral("Stará firma"));
+    EXPECT_TRUE(opener_->mnu_volbafirmyClick());
+    EXPECT_EQ(logins, QStringList{QStringLiteral("STARA/2024")});
+    EXPECT_EQ(Akt_program.firma, QStringLiteral("STARA"));
+    EXPECT_TRUE(adr.isNull());
+
+    // The same year chosen again changes nothing.
+    Akt_program.rok = QStringLiteral("2022");
+    answerVolba(QStringLiteral("2022"));
+    EXPECT_FALSE(opener_->mnu_volbarokuClick());
+    answerVolba(QStringLiteral("2021"));
+    EXPECT_TRUE(opener_->mnu_volbarokuClick());
+    EXPECT_EQ(logins.last(), QStringLiteral("STARA/2021"));
+    Akt_program.firma = oldFirm;
+    Akt_program.rok = oldYear;
 }
 
 }  // namespace
