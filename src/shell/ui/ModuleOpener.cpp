@@ -172,6 +172,48 @@ QString ModuleOpener::VyberUcet(const QString& prefix) {
     });
 }
 
+bool ModuleOpener::VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss,
+                                        QString& popis) {
+    Tdatapohled record = catalogue_.Datapohled(QStringLiteral("BANKA"));
+    record.Rezim = 1;
+    std::unique_ptr<TDataPohled0> w(create(QStringLiteral("BANKA"), record, owner_));
+    if (beforePickShown) beforePickShown(*w);
+    w->exec();
+    // The row the window stood on, whether or not it was picked.
+    const ListModel& m = w->logic().model();
+    const int row = w->currentRow();
+    datum = m.value(row, QStringLiteral("DATUM")).toString();
+    castka = m.value(row, QStringLiteral("CASTKA")).toDecimal();
+    vs = m.value(row, QStringLiteral("VS")).trimmed();
+    ss = m.value(row, QStringLiteral("SS")).trimmed();
+    popis = m.value(row, QStringLiteral("POPIS1")).trimmed();
+    return !w->Datapohled().Vybrano.isEmpty();
+}
+
+bool ModuleOpener::VyberZCiselniku(db::Database& system, db::Transaction& tx, const QString& group,
+                                   const QString& preselection, const QString& shownFields,
+                                   const QString& resultField, QString& result, bool countOnly) {
+    db::Dataset q(system, tx);
+    q.setSelectSql(QStringLiteral("Select * from ciselnik where id = :ID order by poradi"));
+    q.setParam(QStringLiteral("ID"), group);
+    q.open();
+    if (countOnly) return !q.eof();
+    TDVolba volba(DialogService::instance());
+    return volba.VyberDataset(QStringLiteral("Vyberte prosím..."), q, shownFields, resultField, preselection, result);
+}
+
+bool ModuleOpener::VyberZTabulky(db::Database& system, db::Transaction& tx, const QString& table,
+                                 const QString& preselection, const QString& field, QString& result) {
+    // The table and the field must be the system database's own.
+    const QString quoted = system.quotedTable(table.trimmed());
+    if (quoted.isEmpty() || system.quotedColumn(table.trimmed(), field.trimmed()).isEmpty()) return false;
+    db::Dataset q(system, tx);
+    q.setSelectSql(QStringLiteral("Select * from ") + quoted);
+    q.open();
+    TDVolba volba(DialogService::instance());
+    return volba.VyberDataset(QStringLiteral("Vyberte prosím..."), q, field, field, preselection, result);
+}
+
 QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
     description.clear();
     const ListWindowEnv env = env_();

@@ -8,13 +8,16 @@
 #include <functional>
 #include <optional>
 
+#include "platform/decimal/Decimal.h"
 #include "shell/ListWindowLogic.h"
 #include "shell/ModuleOpening.h"
 #include "shell/ui/TDataPohled0.h"
 
 class DataViewCatalogue;
 namespace db {
+class Database;
 class Dataset;
+class Transaction;
 }
 class MenuDispatcher;
 class QWidget;
@@ -77,6 +80,16 @@ public:
     QString VyberUcet(const QString& prefix);
     QString VyberUcetNaklady() { return VyberUcet(QStringLiteral("5")); }
     QString VyberUcetVynosy() { return VyberUcet(QStringLiteral("6")); }
+    // The bank-statement pick: date, amount, variable and specific symbol and description of
+    // the row the window stood on; true when a row was picked.
+    bool VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss, QString& popis);
+    // A value of a code-list group (CISELNIK of the system database) or of a table of the
+    // system database, through the pick-one dialog. With countOnly: whether the group has rows.
+    static bool VyberZCiselniku(db::Database& system, db::Transaction& tx, const QString& group,
+                                const QString& preselection, const QString& shownFields,
+                                const QString& resultField, QString& result, bool countOnly = false);
+    static bool VyberZTabulky(db::Database& system, db::Transaction& tx, const QString& table,
+                              const QString& preselection, const QString& field, QString& result);
     // The unpaid documents of the kind (all cash sales for PHO) of the current cost centre.
     QString VyberDoklad(const QString& kind, QString& description);
 

@@ -188,6 +188,27 @@ void answerVolba(const QString& line) {
     });
 }
 
+TEST_F(ModuleOpenerTest, CodeListAndTablePicks) {
+    TestDatabases::exec(dbs_->system(), {QStringLiteral("delete from CISELNIK where ID = 'MJ'"),
+                                         QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('MJ', 1, 'ks')"),
+                                         QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('MJ', 2, 'kg')")});
+    db::Transaction tx(dbs_->system());
+    QString result;
+    EXPECT_TRUE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("MJ"), {}, QStringLiteral("hodnota"),
+                                              QStringLiteral("hodnota"), result, true));
+    EXPECT_FALSE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("NIC' or '1'='1"), {},
+                                               QStringLiteral("hodnota"), QStringLiteral("hodnota"), result, true));
+    answerVolba(QStringLiteral("kg"));
+    EXPECT_TRUE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("MJ"), QStringLiteral("ks"),
+                                              QStringLiteral("hodnota"), QStringLiteral("hodnota"), result));
+    EXPECT_EQ(result, QStringLiteral("kg"));
+    // Only tables and fields of the system database are offered.
+    EXPECT_FALSE(ModuleOpener::VyberZTabulky(dbs_->system(), tx, QStringLiteral("FIRMY; delete from FIRMY"), {},
+                                             QStringLiteral("ID"), result));
+    EXPECT_FALSE(ModuleOpener::VyberZTabulky(dbs_->system(), tx, QStringLiteral("FIRMY"), {},
+                                             QStringLiteral("ID, (select 1 from rdb$database)"), result));
+}
+
 TEST_F(ModuleOpenerTest, AFirmChangeKeepsTheYearInTheFirmsRangeAndClosesTheOldFirmsWindows) {
     TestDatabases::exec(dbs_->system(), {QStringLiteral("delete from FIRMY where ID = 'STARA'"),
                                          QStringLiteral("insert into FIRMY (ID, NAZEV, MINOBDOBI, MAXOBDOBI) "
