@@ -109,6 +109,23 @@ TEST_F(ListWindowLogicTest, OpensTheCostCentresRowsAndRestoresTheRememberedRowPe
     EXPECT_EQ(again->restorePosition(), 0);
 }
 
+TEST_F(ListWindowLogicTest, EveryViewWhoseTableExistsOpensAndFindsItsRows) {
+    int opened = 0;
+    for (const QString& name : catalogue_.names()) {
+        const Tdatapohled& view = catalogue_.Datapohled(name);
+        db::Database& d = view.jeFirma() ? firm() : dbs_->system();
+        if (!d.tableExists(view.Tabulka)) continue;
+        ListWindowLogic l(env(), dialogs_, view);
+        EXPECT_TRUE(l.open()) << name.toStdString() << ": " << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_GE(l.restorePosition(), l.model().rowCount() > 0 ? 0 : -1) << name.toStdString();
+        if (l.model().rowCount() > 0)
+            EXPECT_TRUE(l.model().locate(l.model().fieldNames().mid(0, 1), {l.model().value(0, 0)})) << name.toStdString();
+        ++opened;
+    }
+    EXPECT_GT(opened, 40);
+    EXPECT_TRUE(dialogs_.shown().isEmpty());
+}
+
 TEST_F(ListWindowLogicTest, AnOpeningErrorIsShownNotSwallowed) {
     Tdatapohled broken = catalogue_.Datapohled(QStringLiteral("ADR"));
     broken.SQL_select = QStringLiteral("Select * from NO_SUCH_TABLE order by ID");
