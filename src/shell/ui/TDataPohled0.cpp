@@ -25,6 +25,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/ListRules.h"
 #include "shell/RecordWindowLogic.h"
+#include "shell/ui/ListCellDelegate.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     f.setFamily(QStringLiteral("Arial"));
     f.setPointSize(Velikost_pisma);
     DBGrid1->setFont(f);
+    DBGrid1->setItemDelegate(new ListCellDelegate(this));
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {

@@ -6,6 +6,7 @@
 
 #include "shell/ListWindowHooks.h"
 #include "shell/ListWindowLogic.h"
+#include "shell/MainWindowServices.h"
 
 class QAction;
 class QLabel;
@@ -71,6 +72,9 @@ public:
     QString Zvolit_ID_pro_kopii(const QString& oldId) override;
     virtual bool Kopie_zaznamu();
     virtual void After_kopie_zmeny() {}
+    // The colours of a row that is neither current nor marked; they come in as the scheme's.
+    virtual void Barvy_radku(int row, MainWindowServices::CellColours& colours) {}
+    int schema() const { return Schema; }
     virtual void On_FormCreate() {}
     virtual void On_FormDestroy() {}
 

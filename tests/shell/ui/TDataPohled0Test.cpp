@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -183,6 +184,27 @@ TEST_F(TDataPohled0Test, F7ReReadsOnlyWhenAnotherWorkstationMovedTheCounter) {
     EXPECT_EQ(w.logic().model().rowCount(), 6);
     EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0003"));  // still on the same partner
     EXPECT_EQ(w.heartbeat()->text(), QStringLiteral(";-o"));
+}
+
+// A descendant colours its rows; the current row keeps the scheme's colours.
+struct ColouringWindow : TDataPohled0 {
+    using TDataPohled0::TDataPohled0;
+    QSet<int> coloured;
+    void Barvy_radku(int row, MainWindowServices::CellColours& c) override {
+        coloured.insert(row);
+        c.text = {255, 0, 0};
+    }
+};
+
+TEST_F(TDataPohled0Test, RowColoursComeFromTheDescendantExceptForTheCurrentRow) {
+    ColouringWindow w(env(), adr());
+    showActive(w);
+    w.setCurrentRow(2);
+    w.coloured.clear();
+    w.grid()->viewport()->repaint();
+    EXPECT_TRUE(w.coloured.contains(0));
+    EXPECT_TRUE(w.coloured.contains(4));
+    EXPECT_FALSE(w.coloured.contains(2));
 }
 
 TEST_F(TDataPohled0Test, DeleteAsksAndReReads) {
