@@ -5,11 +5,11 @@
 
 #include "core/DataViewCatalogue.h"
 #include "core/FirmLogin.h"
-#include "core/ui/TDVolba.h"
-#include "platform/db/Dataset.h"
 #include "core/ProfilIni.h"
 #include "core/ProgramState.h"
 #include "core/TDM1.h"
+#include "core/ui/TDVolba.h"
+#include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/LookupServices.h"
 #include "shell/MenuDispatcher.h"
@@ -19,9 +19,14 @@
 #include "shell/ui/TFmain.h"
 
 ModuleOpener::ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget* owner)
-    : QObject(owner), catalogue_(catalogue), env_(std::move(env)), owner_(owner) {}
+    : QObject(owner), catalogue_(catalogue), env_(std::move(env)), owner_(owner) {
+    if (!program_) program_ = this;
+}
 
-ModuleOpener::~ModuleOpener() { closeAll(); }
+ModuleOpener::~ModuleOpener() {
+    if (program_ == this) program_ = nullptr;
+    closeAll();
+}
 
 ListWindowEnv ModuleOpener::programEnv() {
     ListWindowEnv e;
@@ -48,7 +53,10 @@ ListWindowEnv ModuleOpener::programEnv() {
 TDataPohled0* ModuleOpener::create(const QString& view, const Tdatapohled& record, QWidget* owner) {
     auto it = classes_.constFind(view);
     if (it != classes_.constEnd()) return it.value()(env_(), record, owner);
-    return new TDataPohled0(env_(), record, owner);
+    auto* w = new TDataPohled0(env_(), record, owner);
+    // The address book and the price list offer the wipe of their rows.
+    if (view == QLatin1String("ADR") || view == QLatin1String("CEN")) w->initItem()->setVisible(true);
+    return w;
 }
 
 TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose) {
@@ -145,6 +153,19 @@ QString ModuleOpener::pickWithModuleWindow(const QString& view) {
     w->exec();
     w->Datapohled().Rezim = 0;
     return w->Datapohled().Vybrano;
+}
+
+QString ModuleOpener::VyberPokladnu() {
+    const QString picked = pick(QStringLiteral("POKLADNY"));
+    // The data module's cash-desk query shows the desks as they are now.
+    if (DM1 && DM1->isAvailable(QStringLiteral("q_pokladny"))) {
+        db::Dataset& q = DM1->dataset(QStringLiteral("q_pokladny"));
+        q.close();
+        q.open();
+    }
+    const ListWindowEnv env = env_();
+    if (env.tx && env.tx->isActive()) env.tx->commitRetaining();
+    return picked;
 }
 
 QString ModuleOpener::VyberJPohyby(const QString& type) {

@@ -36,6 +36,9 @@ public:
     ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget* owner);
     ~ModuleOpener() override;
 
+    // The program's opener (the first one made, by the main window); null before it exists.
+    static ModuleOpener* program() { return program_; }
+
     // What a list window needs of the running program (data module, user, cost centre ...).
     static ListWindowEnv programEnv();
 
@@ -72,7 +75,7 @@ public:
     QString VyberPSC() { return pick(QStringLiteral("PSC")); }
     QString VyberAuto() { return pick(QStringLiteral("AUTA")); }
     QString VyberTrasu() { return pick(QStringLiteral("TRASY")); }
-    QString VyberPokladnu() { return pick(QStringLiteral("POKLADNY")); }
+    QString VyberPokladnu();
     QString VyberJKonto() { return pick(QStringLiteral("JKONTO")); }
     QString VyberUzivatele() { return pickWithModuleWindow(QStringLiteral("UZIV")); }
     QString VyberJPohyby(const QString& type);
@@ -124,4 +127,5 @@ private:
     std::function<void(bool)> transfers_;
     ModuleOpening::LineParams lineParams_;
     FirmSwitch switch_ = programFirmSwitch();
+    static inline ModuleOpener* program_ = nullptr;
 };

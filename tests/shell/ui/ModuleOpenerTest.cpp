@@ -100,6 +100,7 @@ TestDatabases* ModuleOpenerTest::dbs_ = nullptr;
 TEST_F(ModuleOpenerTest, AModuleWindowIsShownAgainAndMadeAnewOnlyWhenGone) {
     TDataPohled0* first = opener_->open(QStringLiteral("ADR"));
     EXPECT_EQ(opener_->open(QStringLiteral("ADR")), first);  // a second click: the same window
+    EXPECT_TRUE(first->initItem()->isVisible());             // the address book offers the wipe
     first->close();
     EXPECT_EQ(opener_->open(QStringLiteral("ADR")), first);  // kept: only hidden
 
@@ -110,6 +111,7 @@ TEST_F(ModuleOpenerTest, AModuleWindowIsShownAgainAndMadeAnewOnlyWhenGone) {
     TDataPohled0* fresh = opener_->open(QStringLiteral("STRED"), true);
     EXPECT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->isVisible());
+    EXPECT_FALSE(fresh->initItem()->isVisible());
 
     QPointer<TDataPohled0> held = first;
     opener_->closeAll();  // after a firm change
