@@ -234,13 +234,18 @@ TEST_F(ListWindowLogicTest, TheWipeIsForTheSupervisorBehindTheCodeAndIsCommitted
     EXPECT_EQ(ids().size(), 6);
 
     confirmAnswer_ = true;
-    boss->readCounter();
+    auto other = adr();  // another window of the view
+    other->readCounter();
     EXPECT_TRUE(boss->wipe());
     // Seen from another transaction: committed, only the cost centre's rows are gone.
     EXPECT_EQ(ids(), QStringList{QStringLiteral("P0009")});
     EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Databáze inicializována..."));
-    EXPECT_NE(boss->refreshIfChanged(0), -2);
-    EXPECT_EQ(counters_.GetValue(QStringLiteral("ADR")).toInt(), boss->seenCounter());
+    // The counter moved, so the other window re-reads.
+    EXPECT_EQ(counters_.GetValue(QStringLiteral("ADR")).toInt(), other->seenCounter() + 1);
+    EXPECT_EQ(other->model().rowCount(), 5);
+    other->refreshIfChanged(0);
+    EXPECT_EQ(other->model().rowCount(), 0);
+    EXPECT_EQ(counters_.GetValue(QStringLiteral("ADR")).toInt(), other->seenCounter());
 }
 
 }  // namespace
