@@ -5,22 +5,17 @@
 #include "core/DataViewCatalogue.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "support/TestDatabases.h"
+#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class DataViewCatalogueTest : public ::testing::Test {
+class DataViewCatalogueTest : public SharedDatabasesTest {
 protected:
-    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
-    static void TearDownTestSuite() {
-        delete dbs_;
-        dbs_ = nullptr;
-    }
     static db::Database& dbOf(const Tdatapohled& v) {
-        return v.jeFirma() ? dbs_->firm() : dbs_->system();
+        return v.jeFirma() ? dbs().firm() : dbs().system();
     }
     static void firmExec(std::initializer_list<QString> statements) {
-        TestDatabases::exec(dbs_->firm(), statements);
+        TestDatabases::exec(dbs().firm(), statements);
     }
 
     // Runs a text of the view with its parameters bound; the rows of a select as "A|B".
@@ -43,10 +38,8 @@ protected:
         return rows;
     }
 
-    static TestDatabases* dbs_;
     DataViewCatalogue catalogue_;
 };
-TestDatabases* DataViewCatalogueTest::dbs_ = nullptr;
 
 TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
     catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));

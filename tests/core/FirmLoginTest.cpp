@@ -21,12 +21,7 @@ namespace {
 class FirmLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Akt_program = {};
-        InitProgramPaths(dbs.folder());
-        SetBaseFolders();
-        Akt_program.sqldir = TestDatabases::sqlDir();
-        Akt_program.dumpdir = dbs.dumpDir();
-        Akt_program.dbuser = TestDatabases::user();
+        dbs.pointProgramHere();
         dm.Database_system.connect(dbs.systemParams());
         dm.startSystemTransaction();
         login.setToday(QDate(2026, 3, 5));

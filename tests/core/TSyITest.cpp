@@ -6,17 +6,12 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
-#include "support/TestDatabases.h"
+#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class KeyValueTest : public ::testing::Test {
+class KeyValueTest : public SharedDatabasesTest {
 protected:
-    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
-    static void TearDownTestSuite() {
-        delete dbs_;
-        dbs_ = nullptr;
-    }
     void SetUp() override {
         TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
         syi_.SetDatabase(firm());
@@ -40,12 +35,9 @@ protected:
         return GetSystemInfo(firm(), tx, key, def);
     }
 
-    static db::Database& firm() { return dbs_->firm(); }
-    static TestDatabases* dbs_;
     RecordingDialogService dialogs_;
     TSyI syi_{dialogs_};
 };
-TestDatabases* KeyValueTest::dbs_ = nullptr;
 
 TEST_F(KeyValueTest, PlainAccessorKeepsKeysAndReplacesValues) {
     put(QStringLiteral("U1;001;ADR"), QStringLiteral("O'Brien"));
@@ -129,7 +121,7 @@ TEST_F(KeyValueTest, SimultaneousIncrementsAllCount) {
     constexpr int kEach = 25;
     auto worker = [&] {
         db::Database conn;
-        conn.connect(dbs_->firmParams());
+        conn.connect(dbs().firmParams());
         TSyI syi(dialogs_);
         syi.SetDatabase(conn);
         for (int i = 0; i < kEach; ++i) syi.IncKey(QStringLiteral("VFA"));

@@ -8,7 +8,7 @@
 #include "core/TZamek.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "support/TestDatabases.h"
+#include "support/SharedDatabasesTest.h"
 
 namespace {
 
@@ -21,16 +21,11 @@ QDateTime at(const char* text) {
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-class TZamekTest : public ::testing::Test {
+class TZamekTest : public SharedDatabasesTest {
 protected:
-    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
-    static void TearDownTestSuite() {
-        delete dbs_;
-        dbs_ = nullptr;
-    }
     void SetUp() override {
         TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
-        other_.connect(dbs_->firmParams());
+        other_.connect(dbs().firmParams());
         anna_.SetDatabase(firm());
         beda_.SetDatabase(other_);
     }
@@ -51,13 +46,10 @@ protected:
         return out;
     }
 
-    static db::Database& firm() { return dbs_->firm(); }
-    static TestDatabases* dbs_;
     db::Database other_;  // a second attachment: another workstation
     TZamek anna_;
     TZamek beda_;
 };
-TestDatabases* TZamekTest::dbs_ = nullptr;
 
 TEST_F(TZamekTest, LockHoldsForItsSecondsAndNamesItsHolder) {
     setTime("2026-03-11 10:00:00");
@@ -141,7 +133,7 @@ TEST_F(TZamekTest, SimultaneousTakersExactlyOneWins) {
     int won[2] = {0, 0};
     auto taker = [&](int who) {
         db::Database conn;
-        conn.connect(dbs_->firmParams());
+        conn.connect(dbs().firmParams());
         TZamek locks;
         locks.SetDatabase(conn);
         ++ready;

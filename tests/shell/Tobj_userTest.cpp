@@ -25,12 +25,7 @@ using Outcome = Tobj_user::Outcome;
 class UserLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Akt_program = {};
-        InitProgramPaths(dbs.folder());
-        SetBaseFolders();
-        Akt_program.sqldir = TestDatabases::sqlDir();
-        Akt_program.dumpdir = dbs.dumpDir();
-        Akt_program.dbuser = TestDatabases::user();
+        dbs.pointProgramHere();
         const QString year = QString::number(TestDatabases::year());
         TestDatabases::exec(
             dbs.system(),

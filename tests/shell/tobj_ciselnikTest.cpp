@@ -4,26 +4,21 @@
 #include "platform/db/Transaction.h"
 #include "shell/SortPreset.h"
 #include "shell/tobj_ciselnik.h"
-#include "support/TestDatabases.h"
+#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class CiselnikTest : public ::testing::Test {
+class CiselnikTest : public SharedDatabasesTest {
 protected:
-    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
-    static void TearDownTestSuite() {
-        delete dbs_;
-        dbs_ = nullptr;
-    }
     void SetUp() override {
-        TestDatabases::exec(dbs_->system(),
+        TestDatabases::exec(dbs().system(),
                             {QStringLiteral("delete from CISELNIK where ID starting 'T_'")});
-        ciselnik_.NastavDatabazi(dbs_->system());
+        ciselnik_.NastavDatabazi(dbs().system());
     }
     // RDB$RECORD_VERSION: the transaction that wrote the row's current version.
     static std::int64_t version(const QString& id, int poradi) {
-        db::Transaction tx(dbs_->system(), db::TxKind::ReadList);
-        db::Query q(dbs_->system(), tx);
+        db::Transaction tx(dbs().system(), db::TxKind::ReadList);
+        db::Query q(dbs().system(), tx);
         q.setSql(QStringLiteral(
             "select RDB$RECORD_VERSION from CISELNIK where ID = :ID and PORADI = :P"));
         q.setParam(QStringLiteral("ID"), id);
@@ -32,10 +27,8 @@ protected:
         return q.next() ? q.value(0).toInt() : -1;
     }
 
-    static TestDatabases* dbs_;
     tobj_ciselnik ciselnik_;
 };
-TestDatabases* CiselnikTest::dbs_ = nullptr;
 
 TEST_F(CiselnikTest, ReadsWhatIsStoredAndEmptyForAMissingRow) {
     EXPECT_EQ(ciselnik_.Hodnota(QStringLiteral("MJ"), 2), QStringLiteral("kg"));
@@ -61,7 +54,7 @@ TEST_F(CiselnikTest, NastavAddsChangesAndLeavesEqualValuesUnwritten) {
 
     // Committed at once: another object sees it.
     tobj_ciselnik other;
-    other.NastavDatabazi(dbs_->system());
+    other.NastavDatabazi(dbs().system());
     EXPECT_EQ(other.Hodnota(g, 1), QStringLiteral("Název;NAZEV"));
 }
 

@@ -1,5 +1,8 @@
 #include "support/TestDatabases.h"
 
+#include "core/ProgramPaths.h"
+#include "core/ProgramState.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
@@ -149,4 +152,13 @@ void TestDatabases::exec(db::Database& database, std::initializer_list<QString> 
         q.close();
         tx.commit();
     }
+}
+
+void TestDatabases::pointProgramHere() const {
+    Akt_program = {};
+    InitProgramPaths(folder());
+    SetBaseFolders();
+    Akt_program.sqldir = sqlDir();
+    Akt_program.dumpdir = dumpDir();
+    Akt_program.dbuser = user();
 }

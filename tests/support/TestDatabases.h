@@ -37,6 +37,9 @@ public:
     db::Database& firm();
     void disconnect();
 
+    // Points the program's paths and database user at this folder and the real scripts.
+    void pointProgramHere() const;
+
     // Runs statements one by one, each committed.
     static void exec(db::Database& database, std::initializer_list<QString> statements);
 

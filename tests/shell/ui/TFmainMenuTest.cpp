@@ -73,12 +73,7 @@ TEST(TFmainMenu, StatusPanelsAndTheWholeMenuAppear) {
 TEST(TFmainMenu, LoginFillsThePanelsAndEnablesTheMenu) {
     TestDatabases dbs;
     RecordingDialogService dialogs;
-    Akt_program = {};
-    InitProgramPaths(dbs.folder());
-    SetBaseFolders();
-    Akt_program.sqldir = TestDatabases::sqlDir();
-    Akt_program.dumpdir = dbs.dumpDir();
-    Akt_program.dbuser = TestDatabases::user();
+    dbs.pointProgramHere();
     TDM1 dm;
     DM1 = &dm;
     dm.Database_system.connect(dbs.systemParams());
