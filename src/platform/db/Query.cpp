@@ -174,6 +174,10 @@ void Query::setParam(const QString& name, const Value& value) {
     params_.insert(key, value);
 }
 
+void Query::setParams(std::initializer_list<std::pair<QString, Value>> values) {
+    for (const auto& [name, value] : values) setParam(name, value);
+}
+
 Value Query::param(const QString& name) const { return params_.value(name.trimmed().toUpper()); }
 
 void Query::clearParams() { params_.clear(); }

@@ -50,6 +50,8 @@ public:
     QStringList paramNames() const;  // distinct, upper case
     bool hasParam(const QString& name) const;
     void setParam(const QString& name, const Value& value);  // unknown names throw
+    // Several at once: q.setParams({{"ID", id}, {"PORADI", poradi}}).
+    void setParams(std::initializer_list<std::pair<QString, Value>> values);
     Value param(const QString& name) const;
     void clearParams();
 

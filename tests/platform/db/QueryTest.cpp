@@ -105,8 +105,7 @@ TEST_F(QueryTest, SameNameBindsEveryPlaceAndParamCheckOff) {
     Transaction tx(t.db);
     Query q(t.db, tx);
     q.setSql(QStringLiteral("select count(*) from T where ID = :K or N = :K2 or ID = :K"));
-    q.setParam("K", "a");
-    q.setParam("K2", 2);
+    q.setParams({{"K", "a"}, {"K2", 2}});
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2);
