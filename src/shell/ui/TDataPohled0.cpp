@@ -23,9 +23,13 @@
 #include "core/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
+#include "shell/ListQueryBuilder.h"
 #include "shell/ListRules.h"
 #include "shell/RecordWindowLogic.h"
 #include "shell/ui/ListCellDelegate.h"
+#include "shell/ui/TZaznam0.h"
 
 namespace {
 
@@ -434,6 +438,19 @@ void TDataPohled0::bt_zrusitClick() {
     const int row = logic_.reopenAt(next);
     if (row >= 0) setCurrentRow(row);
     logic_.readCounter();
+}
+
+bool TDataPohled0::editInRecordWindow(TZaznam0& record, db::Dataset& row) {
+    record.SetDatapohled(Datapohled());
+    const bool saved = record.editRow(row);
+    if (logic_.env().tx && logic_.env().tx->isActive()) logic_.env().tx->commitRetaining();
+    startTimer1();
+    QVector<db::Value> key;
+    for (const QString& f : ListQueryBuilder::splitFields(Datapohled().Klicova_pole)) key << row.field(f);
+    const int at = logic_.reopenAt(saved ? key : logic_.keyOf(currentRow()));
+    if (at >= 0) setCurrentRow(at);
+    logic_.readCounter();
+    return saved;
 }
 
 void TDataPohled0::Inicializacedatabze1Click() {

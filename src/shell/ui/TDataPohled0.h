@@ -16,6 +16,11 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class QWidget;
+class TZaznam0;
+
+namespace db {
+class Dataset;
+}
 
 // The base of every list window: one view of the catalogue in a read-only grid with the
 // buttons on the right, the letter keys, the remembered row, the pick modes and the refresh
@@ -58,6 +63,10 @@ public:
     virtual void BT_kopieClick();
     virtual void bt_zrusitClick();
     void Inicializacedatabze1Click();
+    // The second half of a descendant's new or edit: shows the record window over the row
+    // (saved once by F10, cancelled otherwise), commits, restarts the refresh and re-reads the
+    // list standing on the row. True when the row was saved.
+    bool editInRecordWindow(TZaznam0& record, db::Dataset& row);
     // Find, go-to, filters, print forms, reports, sort presets: the list functions.
     virtual void Hledn2Click() {}
     virtual void bt_JdiClick() {}

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@
 #include "core/TSyI.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
 #include "shell/ListRules.h"
+#include "shell/ui/TZaznam0.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
 
@@ -205,6 +209,41 @@ TEST_F(TDataPohled0Test, RowColoursComeFromTheDescendantExceptForTheCurrentRow) 
     EXPECT_TRUE(w.coloured.contains(0));
     EXPECT_TRUE(w.coloured.contains(4));
     EXPECT_FALSE(w.coloured.contains(2));
+}
+
+// A descendant's new record: the base first, then its own row in its record window.
+struct AddressWindow : TDataPohled0 {
+    using TDataPohled0::TDataPohled0;
+    db::Dataset* rows = nullptr;
+    TZaznam0* record = nullptr;
+    bool saved = false;
+    void bt_dalsiClick() override {
+        TDataPohled0::bt_dalsiClick();
+        rows->append();
+        rows->setField(QStringLiteral("ID"), db::Value("P0000"));
+        rows->setField(QStringLiteral("STRED"), db::Value("001"));
+        saved = editInRecordWindow(*record, *rows);
+    }
+};
+
+TEST_F(TDataPohled0Test, ANewRowIsSavedOnceAndTheListStandsOnIt) {
+    db::Dataset rows(firm(), *tx_);
+    rows.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("ADRESAR"), {QStringLiteral("ID"), QStringLiteral("STRED")}));
+    rows.setSelectSql(QStringLiteral("select * from ADRESAR where 1 = 0"));
+    rows.open();
+    TZaznam0 record;
+    AddressWindow w(env(), adr());
+    w.rows = &rows;
+    w.record = &record;
+    showActive(w);
+    w.setCurrentRow(4);
+    QTimer::singleShot(0, &record, [&] { record.bt_okClick(); });
+    QTest::keyClick(w.grid(), Qt::Key_D);
+    EXPECT_TRUE(w.saved);
+    EXPECT_EQ(w.Datapohled().Novy, 1);
+    EXPECT_EQ(w.logic().model().rowCount(), 6);
+    EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0000"));
+    EXPECT_EQ(record.Datapohled.Kod, QStringLiteral("ADR"));
 }
 
 TEST_F(TDataPohled0Test, DeleteAsksAndReReads) {
