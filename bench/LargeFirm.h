@@ -47,8 +47,7 @@ inline void runScript(db::Database& d, const QString& path) {
 // text comes from the statement itself, with no look-up per row.
 inline QString pick(const QString& expr, const QStringList& words) {
     QString out = QStringLiteral("decode(mod(") + expr + QStringLiteral(", %1)").arg(words.size());
-    for (int i = 0; i < words.size(); ++i)
-        out += QStringLiteral(", %1, '%2'").arg(i).arg(words[i]);
+    for (int i = 0; i < words.size(); ++i) out += QStringLiteral(", %1, '%2'").arg(i).arg(words[i]);
     return out + QLatin1Char(')');
 }
 
@@ -59,36 +58,57 @@ inline QStringList words(std::initializer_list<const char*> list) {
 }
 
 inline const QStringList& nouns() {
-    static const QStringList w = words({"šroub", "matice", "podložka", "hmoždinka", "vrták", "kladivo",
-        "pilka", "kleště", "šroubovák", "lepidlo", "barva", "štětec", "žárovka", "kabel", "vypínač",
-        "zásuvka", "trubka", "koleno", "ventil", "těsnění"});
+    static const QStringList w =
+        words({"šroub",   "matice",    "podložka", "hmoždinka", "vrták",  "kladivo", "pilka",
+               "kleště",  "šroubovák", "lepidlo",  "barva",     "štětec", "žárovka", "kabel",
+               "vypínač", "zásuvka",   "trubka",   "koleno",    "ventil", "těsnění"});
     return w;
 }
 inline const QStringList& adjectives() {
-    static const QStringList w = words({"ocelový", "pozinkovaný", "nerezový", "mosazný", "plastový",
-        "bílý", "černý", "červený", "malý", "velký", "profesionální", "zahradní", "kuchyňský",
-        "koupelnový", "venkovní", "vnitřní", "univerzální", "zesílený", "lehký", "těžký"});
+    static const QStringList w =
+        words({"ocelový",       "pozinkovaný", "nerezový",  "mosazný",    "plastový",
+               "bílý",          "černý",       "červený",   "malý",       "velký",
+               "profesionální", "zahradní",    "kuchyňský", "koupelnový", "venkovní",
+               "vnitřní",       "univerzální", "zesílený",  "lehký",      "těžký"});
     return w;
 }
 inline const QStringList& firms() {
-    static const QStringList w = words({"Stavebniny Novák", "Železářství Dvořák", "Elektro Svoboda",
-        "Instalatérství Černý", "Truhlářství Procházka", "Kovovýroba Kučera", "Malířství Veselý",
-        "Zahradnictví Horák", "Autoservis Němec", "Pekařství Marek", "Tiskárna Pokorný",
-        "Řeznictví Pospíšil", "Obchod Hájek", "Stavby Jelínek", "Sklenářství Král",
-        "Pokrývačství Růžička", "Čalounictví Beneš", "Zámečnictví Fiala", "Projekce Sedláček",
-        "Doprava Doležal"});
+    static const QStringList w = words(
+        {"Stavebniny Novák",      "Železářství Dvořák", "Elektro Svoboda",   "Instalatérství Černý",
+         "Truhlářství Procházka", "Kovovýroba Kučera",  "Malířství Veselý",  "Zahradnictví Horák",
+         "Autoservis Němec",      "Pekařství Marek",    "Tiskárna Pokorný",  "Řeznictví Pospíšil",
+         "Obchod Hájek",          "Stavby Jelínek",     "Sklenářství Král",  "Pokrývačství Růžička",
+         "Čalounictví Beneš",     "Zámečnictví Fiala",  "Projekce Sedláček", "Doprava Doležal"});
     return w;
 }
 inline const QStringList& towns() {
-    static const QStringList w = words({"Praha", "Brno", "Ostrava", "Plzeň", "Liberec", "Olomouc",
-        "České Budějovice", "Hradec Králové", "Ústí nad Labem", "Pardubice", "Zlín", "Havířov",
-        "Kladno", "Most", "Opava", "Frýdek-Místek", "Karviná", "Jihlava", "Teplice", "Děčín"});
+    static const QStringList w = words({"Praha",
+                                        "Brno",
+                                        "Ostrava",
+                                        "Plzeň",
+                                        "Liberec",
+                                        "Olomouc",
+                                        "České Budějovice",
+                                        "Hradec Králové",
+                                        "Ústí nad Labem",
+                                        "Pardubice",
+                                        "Zlín",
+                                        "Havířov",
+                                        "Kladno",
+                                        "Most",
+                                        "Opava",
+                                        "Frýdek-Místek",
+                                        "Karviná",
+                                        "Jihlava",
+                                        "Teplice",
+                                        "Děčín"});
     return w;
 }
 inline const QStringList& streets() {
-    static const QStringList w = words({"Masarykova", "Husova", "Palackého", "Nádražní", "Školní",
-        "Komenského", "Jiráskova", "Tyršova", "Smetanova", "Havlíčkova", "Žižkova", "Riegrova",
-        "Dvořákova", "Nerudova", "Sokolská", "Zahradní", "Polní", "Lesní", "Krátká", "Dlouhá"});
+    static const QStringList w = words(
+        {"Masarykova", "Husova",    "Palackého",  "Nádražní", "Školní",   "Komenského", "Jiráskova",
+         "Tyršova",    "Smetanova", "Havlíčkova", "Žižkova",  "Riegrova", "Dvořákova",  "Nerudova",
+         "Sokolská",   "Zahradní",  "Polní",      "Lesní",    "Krátká",   "Dlouhá"});
     return w;
 }
 
@@ -111,68 +131,83 @@ inline QString partnerStreet(const QString& p) {
 
 inline void fill(db::Database& d) {
     step("numbers", d, QStringLiteral("create table BENCH_N (I integer not null primary key)"));
-    exec(d, QStringLiteral("execute block as declare i integer = 0; begin "
-                           "while (i < 1000) do begin insert into BENCH_N values (:i); i = i + 1; end end"));
+    exec(d, QStringLiteral(
+                "execute block as declare i integer = 0; begin "
+                "while (i < 1000) do begin insert into BENCH_N values (:i); i = i + 1; end end"));
     const QString n = QStringLiteral("(a.I * 1000 + b.I)");
-    step("price list", d, QStringLiteral(
-        "insert into CENIK (ID, STRED, ID_SKLAD, EAN, NAZEV, MJ, TYP_POLOZKY, SAZBA_DPH, PC_A, "
-        "PC_B, SKLADEM, SKLADOVA_CENA, AKTIVNI, POSLEDNI_PRIJEM) "
-        "select 'ZB' || lpad(%1, 5, '0'), '001', '0', '859' || lpad(%1, 10, '0'), "
-        "%2 || ' ' || %3 || ' ' || (mod(b.I, 50) + 1) || ' mm', "
-        "decode(mod(b.I, 4), 0, 'ks', 1, 'bal', 2, 'm', 'kg'), 'Z', 21, "
-        "10 + mod(a.I * 37 + b.I * 13, 4990) + 0.5, 9 + mod(a.I * 37 + b.I * 13, 4990), "
-        "mod(b.I * 7, 500), 7 + mod(a.I * 37 + b.I * 13, 4990), 'T', "
-        "dateadd(mod(b.I, 700) day to date '2025-01-01') "
-        "from BENCH_N a cross join BENCH_N b where a.I < %4")
-        .arg(n, pick(QStringLiteral("b.I"), adjectives()), pick(QStringLiteral("a.I + b.I / 20"), nouns()))
-        .arg(kItems / 1000));
-    step("partners", d, QStringLiteral(
-        "insert into ADRESAR (ID, STRED, NAZEV, ULICE, MESTO, ICO) "
-        "select 'P' || lpad(%1, 5, '0'), '001', %2, %3, %4, lpad(10000000 + %1, 8, '0') "
-        "from BENCH_N a cross join BENCH_N b where a.I < %5")
-        .arg(n, partnerName(n), partnerStreet(n), partnerTown(n)).arg(kPartners / 1000));
+    step(
+        "price list", d,
+        QStringLiteral(
+            "insert into CENIK (ID, STRED, ID_SKLAD, EAN, NAZEV, MJ, TYP_POLOZKY, SAZBA_DPH, PC_A, "
+            "PC_B, SKLADEM, SKLADOVA_CENA, AKTIVNI, POSLEDNI_PRIJEM) "
+            "select 'ZB' || lpad(%1, 5, '0'), '001', '0', '859' || lpad(%1, 10, '0'), "
+            "%2 || ' ' || %3 || ' ' || (mod(b.I, 50) + 1) || ' mm', "
+            "decode(mod(b.I, 4), 0, 'ks', 1, 'bal', 2, 'm', 'kg'), 'Z', 21, "
+            "10 + mod(a.I * 37 + b.I * 13, 4990) + 0.5, 9 + mod(a.I * 37 + b.I * 13, 4990), "
+            "mod(b.I * 7, 500), 7 + mod(a.I * 37 + b.I * 13, 4990), 'T', "
+            "dateadd(mod(b.I, 700) day to date '2025-01-01') "
+            "from BENCH_N a cross join BENCH_N b where a.I < %4")
+            .arg(n, pick(QStringLiteral("b.I"), adjectives()),
+                 pick(QStringLiteral("a.I + b.I / 20"), nouns()))
+            .arg(kItems / 1000));
+    step("partners", d,
+         QStringLiteral(
+             "insert into ADRESAR (ID, STRED, NAZEV, ULICE, MESTO, ICO) "
+             "select 'P' || lpad(%1, 5, '0'), '001', %2, %3, %4, lpad(10000000 + %1, 8, '0') "
+             "from BENCH_N a cross join BENCH_N b where a.I < %5")
+             .arg(n, partnerName(n), partnerStreet(n), partnerTown(n))
+             .arg(kPartners / 1000));
     // Documents: ten kinds, numbered through, over 2025 and 2026.
     const QString p = QStringLiteral("mod(%1 * 7, %2)").arg(n).arg(kPartners);
     const QString net = QStringLiteral("(1000 + mod(%1 * 31, 90000))").arg(n);
-    step("documents", d, QStringLiteral(
-        "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, SPLATNOST, "
-        "FIRMA_ID, NAZEV, ULICE, MESTO, ICO, POPIS, CELKEM_BEZ_DPH, CELKEMKC, UHRAZENO_KC, "
-        "UZAVRENO, ID_SKLAD, SAZBY_DPH, VS) "
-        "select '001', %1, lpad(%2, 8, '0'), 2025 + %2 / %9, "
-        "dateadd((%2 * 730) / %3 day to date '2025-01-01'), "
-        "dateadd((%2 * 730) / %3 + 14 day to date '2025-01-01'), "
-        "'P' || lpad(%4, 5, '0'), %5, %6, %7, lpad(10000000 + %4, 8, '0'), "
-        "'Dodávka materiálu ' || %7, %8, %8 * 1.21, "
-        "case when mod(%2, 3) = 0 then 0 else %8 * 1.21 end, 'T', '0', '21', lpad(%2, 10, '0') "
-        "from BENCH_N a cross join BENCH_N b where a.I < %10")
-        .arg(pick(n, words({"VFA", "PFA", "DL", "PS", "PHO", "NAB", "OBJ", "PRO", "ZAK", "MAL"})), n)
-        .arg(kDocuments)
-        .arg(p, partnerName(p), partnerStreet(p), partnerTown(p), net)
-        .arg(kDocuments / 2)
-        .arg(kDocuments / 1000));
+    step(
+        "documents", d,
+        QStringLiteral(
+            "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, SPLATNOST, "
+            "FIRMA_ID, NAZEV, ULICE, MESTO, ICO, POPIS, CELKEM_BEZ_DPH, CELKEMKC, UHRAZENO_KC, "
+            "UZAVRENO, ID_SKLAD, SAZBY_DPH, VS) "
+            "select '001', %1, lpad(%2, 8, '0'), 2025 + %2 / %9, "
+            "dateadd((%2 * 730) / %3 day to date '2025-01-01'), "
+            "dateadd((%2 * 730) / %3 + 14 day to date '2025-01-01'), "
+            "'P' || lpad(%4, 5, '0'), %5, %6, %7, lpad(10000000 + %4, 8, '0'), "
+            "'Dodávka materiálu ' || %7, %8, %8 * 1.21, "
+            "case when mod(%2, 3) = 0 then 0 else %8 * 1.21 end, 'T', '0', '21', lpad(%2, 10, '0') "
+            "from BENCH_N a cross join BENCH_N b where a.I < %10")
+            .arg(pick(n,
+                      words({"VFA", "PFA", "DL", "PS", "PHO", "NAB", "OBJ", "PRO", "ZAK", "MAL"})),
+                 n)
+            .arg(kDocuments)
+            .arg(p, partnerName(p), partnerStreet(p), partnerTown(p), net)
+            .arg(kDocuments / 2)
+            .arg(kDocuments / 1000));
     // Lines: ten per document, each naming a price-list item.
     const QString c = QStringLiteral("cast(d.CISLO_DOKLADU as integer)");
-    step("document lines", d, QStringLiteral(
-        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_FIRMA, TYP_POLOZKY, "
-        "TEXT, ID_CENIK, MJ, KS, JEDN_CENA, ZAKL_CENA, CENA_CELKEM, CENA_S_DPH, SAZBA_DPH, SKLAD, "
-        "PRIJEM, ID_SKLAD) "
-        "select d.STRED, d.DOKLAD_TYP, d.CISLO_DOKLADU, l.I + 1, d.DATUM_DPH, d.FIRMA_ID, 'Z', "
-        "%1 || ' ' || %2 || ' ' || (l.I * 5 + 6) || ' mm', "
-        "'ZB' || lpad(mod(%3 * 13 + l.I * 101, %4), 5, '0'), 'ks', "
-        "l.I + 1, 10 + l.I * 3.5, 10 + l.I * 3.5, (l.I + 1) * (10 + l.I * 3.5), "
-        "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, 'T', "
-        "case when d.DOKLAD_TYP in ('PFA', 'PS') then 'T' else 'F' end, '0' "
-        "from DOKLADY d cross join BENCH_N l where l.I < %5")
-        .arg(pick(QStringLiteral("l.I * 3 + ") + c, adjectives()),
-             pick(QStringLiteral("l.I * 7 + ") + c + QStringLiteral(" / 20"), nouns()), c)
-        .arg(kItems)
-        .arg(kLinesPerDocument));
+    step(
+        "document lines", d,
+        QStringLiteral(
+            "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_FIRMA, "
+            "TYP_POLOZKY, "
+            "TEXT, ID_CENIK, MJ, KS, JEDN_CENA, ZAKL_CENA, CENA_CELKEM, CENA_S_DPH, SAZBA_DPH, "
+            "SKLAD, "
+            "PRIJEM, ID_SKLAD) "
+            "select d.STRED, d.DOKLAD_TYP, d.CISLO_DOKLADU, l.I + 1, d.DATUM_DPH, d.FIRMA_ID, 'Z', "
+            "%1 || ' ' || %2 || ' ' || (l.I * 5 + 6) || ' mm', "
+            "'ZB' || lpad(mod(%3 * 13 + l.I * 101, %4), 5, '0'), 'ks', "
+            "l.I + 1, 10 + l.I * 3.5, 10 + l.I * 3.5, (l.I + 1) * (10 + l.I * 3.5), "
+            "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, 'T', "
+            "case when d.DOKLAD_TYP in ('PFA', 'PS') then 'T' else 'F' end, '0' "
+            "from DOKLADY d cross join BENCH_N l where l.I < %5")
+            .arg(pick(QStringLiteral("l.I * 3 + ") + c, adjectives()),
+                 pick(QStringLiteral("l.I * 7 + ") + c + QStringLiteral(" / 20"), nouns()), c)
+            .arg(kItems)
+            .arg(kLinesPerDocument));
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 
 inline QString defaultPath() {
     const QByteArray env = qgetenv("VORKA_BENCH_FIRM");
-    return env.isEmpty() ? QStringLiteral("/tmp/vorka-bench/firma-large.fdb") : QString::fromLocal8Bit(env);
+    return env.isEmpty() ? QStringLiteral("/tmp/vorka-bench/firma-large.fdb")
+                         : QString::fromLocal8Bit(env);
 }
 
 // The ascending and descending indexes over the all-lines view's order (with the cost centre
@@ -182,17 +217,20 @@ inline void orderIndexes(db::Database& d) {
     const bool wanted = qgetenv("VORKA_BENCH_ORDER_INDEX") == "1";
     db::Transaction tx(d);
     db::Query q(d, tx);
-    q.setSql(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_BENCH_POHYB_ASC'"));
+    q.setSql(QStringLiteral(
+        "select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_BENCH_POHYB_ASC'"));
     q.execute();
     q.next();
     const bool present = q.value(0).toInt() > 0;
     q.close();
     tx.commit();
     if (wanted && !present) {
-        step("order index ascending", d, QStringLiteral(
-            "create index IDX_BENCH_POHYB_ASC on POHYB (DOKLAD_TYP, CISLO_DOKLADU, PORADI, STRED)"));
-        step("order index descending", d, QStringLiteral(
-            "create descending index IDX_BENCH_POHYB_DESC on POHYB (DOKLAD_TYP, CISLO_DOKLADU, PORADI, STRED)"));
+        step("order index ascending", d,
+             QStringLiteral("create index IDX_BENCH_POHYB_ASC on POHYB (DOKLAD_TYP, CISLO_DOKLADU, "
+                            "PORADI, STRED)"));
+        step("order index descending", d,
+             QStringLiteral("create descending index IDX_BENCH_POHYB_DESC on POHYB (DOKLAD_TYP, "
+                            "CISLO_DOKLADU, PORADI, STRED)"));
     } else if (!wanted && present) {
         exec(d, QStringLiteral("drop index IDX_BENCH_POHYB_ASC"));
         exec(d, QStringLiteral("drop index IDX_BENCH_POHYB_DESC"));

@@ -4,13 +4,12 @@
 // - restoring a remembered row near the end of that view;
 // - the memory the open window holds: rows held and resident-memory growth, for the
 //   1,000,000-row view and for the 20,000-row price list.
-#include <benchmark/benchmark.h>
-#include <firebird/Interface.h>
-
 #include <QDate>
 #include <QDateTime>
 
+#include <benchmark/benchmark.h>
 #include <cstring>
+#include <firebird/Interface.h>
 #include <fstream>
 
 #include "LargeFirm.h"
@@ -19,9 +18,11 @@
 
 namespace {
 
-const QString kPohybSelect = QStringLiteral("Select * from pohyb order by doklad_typ,cislo_dokladu,poradi");
+const QString kPohybSelect =
+    QStringLiteral("Select * from pohyb order by doklad_typ,cislo_dokladu,poradi");
 const QString kPohybKeys = QStringLiteral("DOKLAD_TYP;STRED;CISLO_DOKLADU;PORADI");
-const QString kCenikSelect = QStringLiteral("Select * from cenik where (stred='001') and (id_sklad='0') order by ID");
+const QString kCenikSelect =
+    QStringLiteral("Select * from cenik where (stred='001') and (id_sklad='0') order by ID");
 constexpr int kScreen = 40;  // rows of a first screen
 
 long residentKb() {
@@ -70,11 +71,13 @@ void BM_BareFirst100Rows(benchmark::State& state) {
                     case SQL_VARYING: {
                         unsigned short l;
                         std::memcpy(&l, at, 2);
-                        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(at + 2), l));
+                        benchmark::DoNotOptimize(
+                            QString::fromUtf8(reinterpret_cast<const char*>(at + 2), l));
                         break;
                     }
                     case SQL_TEXT:
-                        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(at), len[i]));
+                        benchmark::DoNotOptimize(
+                            QString::fromUtf8(reinterpret_cast<const char*>(at), len[i]));
                         break;
                     case SQL_INT64: {
                         std::int64_t v;
@@ -94,7 +97,8 @@ void BM_BareFirst100Rows(benchmark::State& state) {
                         benchmark::DoNotOptimize(QDate(int(y), int(m), int(dd)));
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
             }
         }
@@ -116,7 +120,8 @@ void BM_OpenPohybViewFirstScreen(benchmark::State& state) {
         m.setQuery(sql, keys);
         m.open();
         for (int r = 0; r < kScreen; ++r)
-            for (int c = 0; c < m.columnCount(); ++c) benchmark::DoNotOptimize(m.data(m.index(r, c)));
+            for (int c = 0; c < m.columnCount(); ++c)
+                benchmark::DoNotOptimize(m.data(m.index(r, c)));
         if (m.rowCount() < kScreen) state.SkipWithError("first screen not filled");
     }
 }
@@ -129,8 +134,9 @@ void BM_RestoreRowNearEnd(benchmark::State& state) {
     {
         db::Transaction tx(d, db::TxKind::ReadList);
         db::Query q(d, tx);
-        q.setSql(QStringLiteral("select first 1 skip 49 DOKLAD_TYP, STRED, CISLO_DOKLADU, PORADI from POHYB "
-                                "order by doklad_typ desc, cislo_dokladu desc, poradi desc, stred desc"));
+        q.setSql(QStringLiteral(
+            "select first 1 skip 49 DOKLAD_TYP, STRED, CISLO_DOKLADU, PORADI from POHYB "
+            "order by doklad_typ desc, cislo_dokladu desc, poradi desc, stred desc"));
         q.execute();
         if (!q.next()) return state.SkipWithError("no row");
         for (int i = 0; i < 4; ++i) key << q.value(i);
@@ -165,7 +171,9 @@ void openAndScroll(benchmark::State& state, const QString& select, const QString
     state.counters["rss_growth_kb"] = double(growth);
 }
 
-void BM_WindowMemoryPohyb1M(benchmark::State& state) { openAndScroll(state, pohybSql(), kPohybKeys); }
+void BM_WindowMemoryPohyb1M(benchmark::State& state) {
+    openAndScroll(state, pohybSql(), kPohybKeys);
+}
 void BM_WindowMemoryCenik20k(benchmark::State& state) {
     openAndScroll(state, kCenikSelect, QStringLiteral("ID;STRED;ID_SKLAD"));
 }

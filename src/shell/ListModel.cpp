@@ -285,13 +285,15 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return {};
     const db::Value& v = rows_[size_t(index.row())].at(columns_[index.column()]);
     switch (role) {
-        case Qt::DisplayRole: return v.trimmed();
+        case Qt::DisplayRole:
+            return v.trimmed();
         case Qt::TextAlignmentRole:
             if (v.holds<std::int64_t>() || v.holds<Decimal>() || v.holds<double>() ||
                 v.holds<QDate>())
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -62,7 +62,8 @@ bool isWord(const Token& t, const char* word) {
 }
 
 bool isPlainColumn(const QString& t) {
-    static const QRegularExpression plain(QStringLiteral("^([A-Za-z][A-Za-z0-9_$]*\\.)?[A-Za-z][A-Za-z0-9_$]*$"));
+    static const QRegularExpression plain(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9_$]*\\.)?[A-Za-z][A-Za-z0-9_$]*$"));
     return plain.match(t).hasMatch() || (t.size() > 2 && t.startsWith(QLatin1Char('"')));
 }
 
@@ -128,8 +129,10 @@ QStringList ListOrder::columns() const {
     QStringList out;
     for (const Item& i : items_) {
         QString c = i.column.section(QLatin1Char('.'), -1);
-        if (c.startsWith(QLatin1Char('"'))) c = c.mid(1, c.size() - 2);
-        else c = c.toUpper();
+        if (c.startsWith(QLatin1Char('"')))
+            c = c.mid(1, c.size() - 2);
+        else
+            c = c.toUpper();
         out << c;
     }
     return out;
@@ -163,7 +166,8 @@ QString ListOrder::sql() const { return head_ + orderBy(false); }
 QString ListOrder::reversedSql() const { return head_ + orderBy(true); }
 
 QString ListOrder::withCondition(const QString& condition) const {
-    if (wrap_) return QStringLiteral("select * from (") + head_ + QStringLiteral(") where ") + condition;
+    if (wrap_)
+        return QStringLiteral("select * from (") + head_ + QStringLiteral(") where ") + condition;
     if (!headHasWhere_) return head_ + QStringLiteral(" where ") + condition;
     // Keep the view's own condition together: "where (own) and (ours)".
     const QVector<Token> t = tokens(head_);
@@ -191,19 +195,24 @@ QString ListOrder::afterCondition(const QVector<db::Value>& values, bool reverse
         if (null) {
             after = nullsFirst ? it.column + QStringLiteral(" is not null") : QString();
         } else {
-            const QString cmp = it.column + (desc ? QStringLiteral(" < ") : QStringLiteral(" > ")) + param(i);
-            after = nullsFirst ? cmp : QStringLiteral("(") + cmp + QStringLiteral(" or ") + it.column +
-                                           QStringLiteral(" is null)");
+            const QString cmp =
+                it.column + (desc ? QStringLiteral(" < ") : QStringLiteral(" > ")) + param(i);
+            after = nullsFirst ? cmp
+                               : QStringLiteral("(") + cmp + QStringLiteral(" or ") + it.column +
+                                     QStringLiteral(" is null)");
         }
         if (!after.isEmpty()) {
             QStringList all = equal;
             all << after;
-            alternatives << QStringLiteral("(") + all.join(QStringLiteral(" and ")) + QStringLiteral(")");
+            alternatives << QStringLiteral("(") + all.join(QStringLiteral(" and ")) +
+                                QStringLiteral(")");
         }
         equal << (null ? it.column + QStringLiteral(" is null")
                        : it.column + QStringLiteral(" = ") + param(i));
     }
-    if (inclusive) alternatives << QStringLiteral("(") + equal.join(QStringLiteral(" and ")) + QStringLiteral(")");
+    if (inclusive)
+        alternatives << QStringLiteral("(") + equal.join(QStringLiteral(" and ")) +
+                            QStringLiteral(")");
     if (alternatives.isEmpty()) return QStringLiteral("1 = 0");
     const QString any = alternatives.join(QStringLiteral(" or "));
     // Every alternative keeps the first column on its side of the value; saying so plainly

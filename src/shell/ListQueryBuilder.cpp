@@ -18,7 +18,8 @@ bool inCommaList(const QString& item, const QString& list) {
 void ListQueryBuilder::mergeFieldList(QString& list, const QString& items,
                                       const QString& separators) {
     if (items.isEmpty() || list.trimmed() == QLatin1String("*")) return;
-    QString pattern = QStringLiteral("[") + QRegularExpression::escape(separators) + QStringLiteral("]");
+    QString pattern =
+        QStringLiteral("[") + QRegularExpression::escape(separators) + QStringLiteral("]");
     const QStringList parts = items.split(QRegularExpression(pattern));
     for (const QString& p : parts) {
         const QString item = p.trimmed();
@@ -38,7 +39,7 @@ QStringList ListQueryBuilder::splitFields(const QString& list) {
 }
 
 QStringList ListQueryBuilder::checkedFields(const QStringList& names,
-                                           const QStringList& tableColumns) {
+                                            const QStringList& tableColumns) {
     QStringList out;
     for (const QString& n : names) {
         for (const QString& c : tableColumns) {

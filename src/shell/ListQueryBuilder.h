@@ -9,10 +9,10 @@
 class ListQueryBuilder {
 public:
     struct Input {
-        QString select;       // the view's select
-        QString columns;      // light column list ("," separated); empty or "*" = all
-        QString alwaysFields; // ";" or "," separated
-        QString keyFields;    // ";" or "," separated
+        QString select;            // the view's select
+        QString columns;           // light column list ("," separated); empty or "*" = all
+        QString alwaysFields;      // ";" or "," separated
+        QString keyFields;         // ";" or "," separated
         QStringList layoutFields;  // from the user's profile: checked against tableColumns
         QStringList tableColumns;  // the columns of the view's table
     };

@@ -4,17 +4,28 @@
 
 QChar ListRules::letter(Action action) {
     switch (action) {
-        case Action::Delete: return u'Z';
-        case Action::Functions: return u'F';
-        case Action::Filters: return u'R';
-        case Action::PrintForms: return u'T';
-        case Action::New: return u'D';
-        case Action::Edit: return u'O';
-        case Action::Reports: return u'S';
-        case Action::Copy: return u'K';
-        case Action::Find: return u'H';
-        case Action::Sort: return u'N';
-        case Action::GoTo: return u'J';
+        case Action::Delete:
+            return u'Z';
+        case Action::Functions:
+            return u'F';
+        case Action::Filters:
+            return u'R';
+        case Action::PrintForms:
+            return u'T';
+        case Action::New:
+            return u'D';
+        case Action::Edit:
+            return u'O';
+        case Action::Reports:
+            return u'S';
+        case Action::Copy:
+            return u'K';
+        case Action::Find:
+            return u'H';
+        case Action::Sort:
+            return u'N';
+        case Action::GoTo:
+            return u'J';
     }
     return {};
 }
@@ -23,13 +34,15 @@ bool ListRules::isDisabled(const QString& disabledLetters, Action action) {
     return disabledLetters.contains(letter(action));
 }
 
-QString ListRules::viewCode(const QString& kod, const QString& kodNahradni, const QString& titulek) {
+QString ListRules::viewCode(const QString& kod, const QString& kodNahradni,
+                            const QString& titulek) {
     if (!kod.isEmpty()) return kod;
     if (!kodNahradni.isEmpty()) return kodNahradni;
     return titulek;
 }
 
-QString ListRules::positionKey(const QString& userId, const QString& costCentre, const QString& code) {
+QString ListRules::positionKey(const QString& userId, const QString& costCentre,
+                               const QString& code) {
     return userId + u';' + costCentre + u';' + code;
 }
 

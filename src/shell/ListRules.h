@@ -11,17 +11,31 @@ public:
     static constexpr QChar kPickSeparator = QChar(0xDF);
 
     // The list actions a view may disable, by their letters.
-    enum class Action { Delete, Functions, Filters, PrintForms, New, Edit, Reports, Copy, Find,
-                        Sort, GoTo };
+    enum class Action {
+        Delete,
+        Functions,
+        Filters,
+        PrintForms,
+        New,
+        Edit,
+        Reports,
+        Copy,
+        Find,
+        Sort,
+        GoTo
+    };
     static QChar letter(Action action);
     static bool isDisabled(const QString& disabledLetters, Action action);
 
     // The view code: the code, else the substitute code, else the title.
     static QString viewCode(const QString& kod, const QString& kodNahradni, const QString& titulek);
-    static QString caption(const QString& titulek) { return QStringLiteral("Přehled databáze ") + titulek; }
+    static QString caption(const QString& titulek) {
+        return QStringLiteral("Přehled databáze ") + titulek;
+    }
 
     // Keys in SYSTEMINFO_F: the last row of a view per user and cost centre, the user's sort.
-    static QString positionKey(const QString& userId, const QString& costCentre, const QString& code);
+    static QString positionKey(const QString& userId, const QString& costCentre,
+                               const QString& code);
     static QString sortKey(const QString& userId, const QString& code);
     // The stored position: the values joined with ";"; read back as at most ten values.
     static QString joinPosition(const QStringList& values);

@@ -42,7 +42,9 @@ GridLayout ListWindowLogic::layout() const {
     return GridLayout::fromDefault(view_.Rozlozeni_default);
 }
 
-QStringList ListWindowLogic::keyFields() const { return ListQueryBuilder::splitFields(view_.Klicova_pole); }
+QStringList ListWindowLogic::keyFields() const {
+    return ListQueryBuilder::splitFields(view_.Klicova_pole);
+}
 
 QHash<QString, db::Value> ListWindowLogic::params() const {
     QHash<QString, db::Value> out;
@@ -78,7 +80,8 @@ bool ListWindowLogic::open() {
         model_->open();
         return true;
     } catch (const db::Error& e) {
-        dialogs_.error(QStringLiteral("Přehled databáze %1 nelze otevřít:\n%2").arg(view_.Titulek, e.message()));
+        dialogs_.error(QStringLiteral("Přehled databáze %1 nelze otevřít:\n%2")
+                           .arg(view_.Titulek, e.message()));
         return false;
     }
 }
@@ -87,8 +90,8 @@ int ListWindowLogic::restorePosition() {
     try {
         view_.Posledni_pozice.clear();
         if (env_.firm && env_.tx)
-            view_.Posledni_pozice = GetSystemInfo(*env_.firm, *env_.tx,
-                                                  ListRules::positionKey(env_.userId, env_.costCentre, code()));
+            view_.Posledni_pozice = GetSystemInfo(
+                *env_.firm, *env_.tx, ListRules::positionKey(env_.userId, env_.costCentre, code()));
         const QStringList values = ListRules::splitPosition(view_.Posledni_pozice);
         if (!values.isEmpty()) {
             QVector<db::Value> key;
@@ -177,7 +180,8 @@ void ListWindowLogic::storePosition(int row) {
             if (!model_->hasField(f)) return;  // a field the list lacks: nothing is stored
             values << model_->value(row, f).trimmed();
         }
-        SetSystemInfo(*env_.firm, *env_.tx, ListRules::positionKey(env_.userId, env_.costCentre, code()),
+        SetSystemInfo(*env_.firm, *env_.tx,
+                      ListRules::positionKey(env_.userId, env_.costCentre, code()),
                       ListRules::joinPosition(values));
     } catch (const db::Error&) {
     }
@@ -189,7 +193,8 @@ void ListWindowLogic::storeSort(const QString& sort) {
 }
 
 QString ListWindowLogic::storedSort() const {
-    return env_.counters ? env_.counters->GetValue(ListRules::sortKey(env_.userId, code())) : QString();
+    return env_.counters ? env_.counters->GetValue(ListRules::sortKey(env_.userId, code()))
+                         : QString();
 }
 
 void ListWindowLogic::beginNew() {
@@ -205,8 +210,8 @@ void ListWindowLogic::beginEdit() {
 QString ListWindowLogic::Zvolit_ID_pro_kopii(const QString& oldId) {
     if (!env_.askText) return {};
     const std::optional<QString> typed =
-        env_.askText(QStringLiteral("Zvolte nové ID pro zkopírovanou položku "), QStringLiteral("Nové ID"),
-                     ListRules::proposeCopyId(oldId));
+        env_.askText(QStringLiteral("Zvolte nové ID pro zkopírovanou položku "),
+                     QStringLiteral("Nové ID"), ListRules::proposeCopyId(oldId));
     return typed ? typed->trimmed() : QString();
 }
 
@@ -214,7 +219,8 @@ QString ListWindowLogic::Zvolit_ID_pro_kopii(const QString& oldId) {
 QString ListWindowLogic::copySuffix() const {
     QString name = env_.userName;
     name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
-    return name + QStringLiteral("KOP") + QString::number(QRandomGenerator::global()->bounded(9999));
+    return name + QStringLiteral("KOP") +
+           QString::number(QRandomGenerator::global()->bounded(9999));
 }
 
 std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
@@ -230,8 +236,8 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
         if (column.isEmpty()) throw db::Error(QStringLiteral("Neznámé pole %1").arg(keys[i]));
         where << column + QStringLiteral(" = :K%1").arg(i);
     }
-    ds.setSelectSql(QStringLiteral("select * from ") + d.quotedTable(view_.Tabulka) + QStringLiteral(" where ") +
-                    where.join(QStringLiteral(" and ")));
+    ds.setSelectSql(QStringLiteral("select * from ") + d.quotedTable(view_.Tabulka) +
+                    QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
     const QVector<db::Value> key = keyOf(row);
     for (int i = 0; i < key.size(); ++i) ds.setParam(QStringLiteral("K%1").arg(i), key[i]);
     ds.open();
@@ -291,7 +297,8 @@ bool ListWindowLogic::wipe() {
         dialogs_.warning(QStringLiteral("tuto funkci může zvolit pouze supervisor !!!"));
         return false;
     }
-    const QString warning = QStringLiteral("Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!");
+    const QString warning =
+        QStringLiteral("Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!");
     if (!env_.confirmCode || !env_.confirmCode(warning)) return false;
     db::Database& d = database();
     for (const QString& sql : {view_.SQL_delete, view_.SQL_delete_detail}) {

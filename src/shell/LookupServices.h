@@ -19,25 +19,28 @@ public:
     // Reopens the price-list query on the item of the cost centre (blanks removed) and
     // warehouse, unless it already stands on it. False when there is no such item; with
     // `report` the user is told.
-    static bool SetSQLCenik2(db::Dataset& qCenik, const QString& item, const QString& costCentre, bool report,
-                             const QString& warehouse, DialogService& dialogs);
+    static bool SetSQLCenik2(db::Dataset& qCenik, const QString& item, const QString& costCentre,
+                             bool report, const QString& warehouse, DialogService& dialogs);
     // The same for the item named by another dataset's current row (always reported).
     static bool SetSQLCenik(db::Dataset& qCenik, const db::Dataset& source, DialogService& dialogs);
     // Reopens the price-list query on every item of the cost centre and warehouse; true when
     // there is one.
-    static bool SetSQLSklad2(db::Dataset& qCenik, const QString& costCentre, const QString& warehouse);
+    static bool SetSQLSklad2(db::Dataset& qCenik, const QString& costCentre,
+                             const QString& warehouse);
     static bool SetSQLSklad(db::Dataset& qCenik, const db::Dataset& source);
     // One column of a partner of the cost centre: empty for an empty ID, the default when the
     // partner or the column is not there.
-    static QString GetAdresarPolozka(db::Database& firm, db::Transaction& tx, const QString& costCentre,
-                                     const QString& partner, const QString& column, const QString& defaultValue);
+    static QString GetAdresarPolozka(db::Database& firm, db::Transaction& tx,
+                                     const QString& costCentre, const QString& partner,
+                                     const QString& column, const QString& defaultValue);
     // Shows the partner's message when there is one.
-    static void ZobrazZpravuAdresare(db::Database& firm, db::Transaction& tx, const QString& costCentre,
-                                     const QString& partner, DialogService& dialogs);
+    static void ZobrazZpravuAdresare(db::Database& firm, db::Transaction& tx,
+                                     const QString& costCentre, const QString& partner,
+                                     DialogService& dialogs);
     // Positions the document query on the picked document of the kind and cost centre and
     // gives its description "[FIRMA_ID]  Nazev celkem = CELKEMKC"; empty when not found.
-    static QString PositionDocument(db::Dataset& qDoklady, const QString& kind, const QString& costCentre,
-                                    const QString& number);
+    static QString PositionDocument(db::Dataset& qDoklady, const QString& kind,
+                                    const QString& costCentre, const QString& number);
     // The obsolete look-up: only says so.
     static QString getdokladyid(DialogService& dialogs);
 };

@@ -49,20 +49,21 @@ const ModuleOpening::Module* ModuleOpening::module(const QString& action) {
 
 const std::vector<ModuleOpening::DocumentItem>& ModuleOpening::documentItems() {
     static const std::vector<DocumentItem> d = {
-        {"mnu_vfaClick", "VFA"}, {"mnu_phoClick", "PHO"}, {"mnu_proClick", "PRO"}, {"mnu_pfaClick", "PFA"},
-        {"mnu_dvfClick", "DVF"}, {"mnu_dpfClick", "DPF"}, {"mnu_nabClick", "NAB"}, {"mnu_obvClick", "OBV"},
-        {"mnu_obcClick", "OBC"}, {"mnu_dlClick", "DL"},   {"mnu_psClick", "PS"},
+        {"mnu_vfaClick", "VFA"}, {"mnu_phoClick", "PHO"}, {"mnu_proClick", "PRO"},
+        {"mnu_pfaClick", "PFA"}, {"mnu_dvfClick", "DVF"}, {"mnu_dpfClick", "DPF"},
+        {"mnu_nabClick", "NAB"}, {"mnu_obvClick", "OBV"}, {"mnu_obcClick", "OBC"},
+        {"mnu_dlClick", "DL"},   {"mnu_psClick", "PS"},
     };
     return d;
 }
 
 bool ModuleOpening::isDocumentKind(const QString& kind) {
-    static const QStringList kinds = {QStringLiteral("VFA"), QStringLiteral("PHO"), QStringLiteral("PRO"),
-                                      QStringLiteral("NAB"), QStringLiteral("OBV"), QStringLiteral("OBC"),
-                                      QStringLiteral("DL"),  QStringLiteral("PS"),  QStringLiteral("ZAK"),
-                                      QStringLiteral("MAL"), QStringLiteral("PFA"), QStringLiteral("VOB"),
-                                      QStringLiteral("OBJ"), QStringLiteral("DVF"), QStringLiteral("PRP"),
-                                      QStringLiteral("PRV"), QStringLiteral("DPF")};
+    static const QStringList kinds = {
+        QStringLiteral("VFA"), QStringLiteral("PHO"), QStringLiteral("PRO"), QStringLiteral("NAB"),
+        QStringLiteral("OBV"), QStringLiteral("OBC"), QStringLiteral("DL"),  QStringLiteral("PS"),
+        QStringLiteral("ZAK"), QStringLiteral("MAL"), QStringLiteral("PFA"), QStringLiteral("VOB"),
+        QStringLiteral("OBJ"), QStringLiteral("DVF"), QStringLiteral("PRP"), QStringLiteral("PRV"),
+        QStringLiteral("DPF")};
     return kinds.contains(kind);
 }
 
@@ -71,10 +72,13 @@ bool ModuleOpening::prepareLineParams(const QString& kind, LineParams& params) {
     const int keptLevel = params.priceLevel;
     params = LineParams();
     params.priceLevel = keptLevel;
-    if (kind == QLatin1String("PHO")) params.priceLevel = Odbyt_params.Cena_PHO;
-    else if (kind == QLatin1String("PS") || kind == QLatin1String("PFA") || kind == QLatin1String("DPF"))
+    if (kind == QLatin1String("PHO"))
+        params.priceLevel = Odbyt_params.Cena_PHO;
+    else if (kind == QLatin1String("PS") || kind == QLatin1String("PFA") ||
+             kind == QLatin1String("DPF"))
         params.priceLevel = Odbyt_params.Cena_PFA;
-    else if (kind == QLatin1String("PRP") || kind == QLatin1String("PRV")) params.priceLevel = Sklad_params.Cena_PRP;
+    else if (kind == QLatin1String("PRP") || kind == QLatin1String("PRV"))
+        params.priceLevel = Sklad_params.Cena_PRP;
     else if (kind == QLatin1String("MAL")) {
         params.priceLevel = Malo_params.Cena_pismeno;
         params.chbEan = Malo_params.Typ_vkladani;

@@ -11,8 +11,8 @@
 class ModuleOpening {
 public:
     enum class Rule {
-        Kept,        // created at the first click, only shown again later
-        Recreated,   // created again when the previous one is gone (freed on close)
+        Kept,       // created at the first click, only shown again later
+        Recreated,  // created again when the previous one is gone (freed on close)
     };
     struct Module {
         const char* action;  // handler id of the main menu
@@ -33,8 +33,8 @@ public:
     // The line-parameter defaults that new lines of a document kind take, reset at every
     // opening of a document list.
     struct LineParams {
-        int chbEan = 1;      // "EAN", "Číslo", "DK"
-        int psPismeno = 0;   // "PC_A" .. "PC_H", "SKLAD"
+        int chbEan = 1;     // "EAN", "Číslo", "DK"
+        int psPismeno = 0;  // "PC_A" .. "PC_H", "SKLAD"
         QString prefix;
         QString koeficient = QStringLiteral("1");
         int priceLevel = 0;
@@ -48,5 +48,6 @@ public:
     // The year of a firm change: brought into the firm's range; an empty bound does not limit.
     static int yearInRange(int year, std::optional<int> minYear, std::optional<int> maxYear);
     // The years the year choice offers; a missing bound falls back to the current year.
-    static std::pair<int, int> yearChoice(int current, std::optional<int> minYear, std::optional<int> maxYear);
+    static std::pair<int, int> yearChoice(int current, std::optional<int> minYear,
+                                          std::optional<int> maxYear);
 };

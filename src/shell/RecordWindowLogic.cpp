@@ -11,7 +11,8 @@ namespace {
 
 // The column a NOT NULL violation names: validation error for column "T"."ID", value "*** null ***"
 QString nullColumn(const db::Error& e) {
-    static const QRegularExpression re(QStringLiteral("\\.\"([^\"]+)\", value \"\\*\\*\\* null \\*\\*\\*\""));
+    static const QRegularExpression re(
+        QStringLiteral("\\.\"([^\"]+)\", value \"\\*\\*\\* null \\*\\*\\*\""));
     const QRegularExpressionMatch m = re.match(e.message());
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
@@ -23,12 +24,15 @@ QString RecordWindowLogic::errorText(const db::Error& error) {
     if (error.isUniqueViolation())
         return QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte\n") + own;
     const QString column = nullColumn(error);
-    if (column == QLatin1String("ID")) return QStringLiteral("Pole \"ID\" nesmí být prázdné\n") + own;
-    if (column == QLatin1String("CISLO")) return QStringLiteral("Pole \"Číslo\" nesmí být prázdné\n") + own;
+    if (column == QLatin1String("ID"))
+        return QStringLiteral("Pole \"ID\" nesmí být prázdné\n") + own;
+    if (column == QLatin1String("CISLO"))
+        return QStringLiteral("Pole \"Číslo\" nesmí být prázdné\n") + own;
     if (!column.isEmpty())
         return QStringLiteral("Pole \"%1\" nesmí být prázdné\n").arg(column) + own;
     if (error.isUpdateConflict())
-        return QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno\n") + own;
+        return QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno\n") +
+               own;
     return QStringLiteral("Záznam nebyl uložen:\n") + own;
 }
 
@@ -71,7 +75,7 @@ std::optional<RecordWindowLogic::ProfileProp> RecordWindowLogic::parseProp(const
 }
 
 QList<RecordWindowLogic::ProfileProp> RecordWindowLogic::profileProps(const IniFile& firmProfile,
-                                                                     const QString& section) {
+                                                                      const QString& section) {
     QList<ProfileProp> out;
     const int count = firmProfile.readInteger(section, QStringLiteral("Počet"), 0);
     for (int n = 1; n <= count; ++n) {

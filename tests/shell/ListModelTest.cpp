@@ -1,5 +1,3 @@
-#include "shell/ListModel.h"
-
 #include <QAbstractItemModelTester>
 
 #include <gtest/gtest.h>
@@ -8,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/ListModel.h"
 #include "support/TempDb.h"
 
 namespace {
@@ -19,15 +18,18 @@ constexpr int kRows = 1000;
 class ListModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.exec({"create table T (ID integer not null primary key, GRP varchar(3), "
-                "NAME varchar(20), AMOUNT numeric(18,2))"});
+        t.exec(
+            {"create table T (ID integer not null primary key, GRP varchar(3), "
+             "NAME varchar(20), AMOUNT numeric(18,2))"});
         db::Transaction tx(t.db);
         db::Query q(t.db, tx);
         q.setSql(QStringLiteral("insert into T values (:ID, :GRP, :NAME, :AMOUNT)"));
         for (int i = 0; i < kRows; ++i) {
             q.setParam(QStringLiteral("ID"), i);
-            q.setParam(QStringLiteral("GRP"), i % 7 == 0 ? db::Value() : db::Value(QString::number(i % 5)));
-            q.setParam(QStringLiteral("NAME"), i % 11 == 0 ? db::Value() : db::Value(QStringLiteral("N%1").arg(i % 13)));
+            q.setParam(QStringLiteral("GRP"),
+                       i % 7 == 0 ? db::Value() : db::Value(QString::number(i % 5)));
+            q.setParam(QStringLiteral("NAME"),
+                       i % 11 == 0 ? db::Value() : db::Value(QStringLiteral("N%1").arg(i % 13)));
             q.setParam(QStringLiteral("AMOUNT"), db::Value(Decimal::fromScaled(i * 100 + 25, 2)));
             q.execute();
         }
@@ -59,7 +61,8 @@ TEST_F(ListModelTest, ReadsInBatchesAndGrowsBothWaysInTheListsOrder) {
     const QVector<qint64> all = expectedIds(order);
     ListModel m(t.db);
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    m.setQuery(QStringLiteral("select * from T order by GRP desc, NAME nulls last"), {QStringLiteral("ID")});
+    m.setQuery(QStringLiteral("select * from T order by GRP desc, NAME nulls last"),
+               {QStringLiteral("ID")});
     m.setColumns({QStringLiteral("name"), QStringLiteral("ID"), QStringLiteral("NOPE")});
     m.open();
     EXPECT_EQ(m.rowCount(), ListModel::kBatch);
@@ -103,7 +106,8 @@ TEST_F(ListModelTest, ValuesKeepTheirTypesAndDisplayAsText) {
     m.setQuery(QStringLiteral("select * from T order by ID"), {QStringLiteral("ID")});
     m.open();
     EXPECT_TRUE(m.value(3, QStringLiteral("AMOUNT")).holds<Decimal>());
-    EXPECT_EQ(m.data(m.index(3, m.columnOfField(QStringLiteral("AMOUNT")))).toString(), QStringLiteral("3,25"));
+    EXPECT_EQ(m.data(m.index(3, m.columnOfField(QStringLiteral("AMOUNT")))).toString(),
+              QStringLiteral("3,25"));
     EXPECT_EQ(m.values(0, {QStringLiteral("ID"), QStringLiteral("MISSING")}).at(1).isNull(), true);
 }
 

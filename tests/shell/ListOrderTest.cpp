@@ -1,6 +1,6 @@
-#include "shell/ListOrder.h"
-
 #include <gtest/gtest.h>
+
+#include "shell/ListOrder.h"
 
 TEST(ListOrderTest, SplitsTheSelectAtItsOrderBy) {
     struct Case {
@@ -30,24 +30,31 @@ TEST(ListOrderTest, SplitsTheSelectAtItsOrderBy) {
 }
 
 TEST(ListOrderTest, BuildsKeysetConditionsThatKeepTheViewsOwnCondition) {
-    ListOrder o = ListOrder::parse(QStringLiteral("Select * from T where A=1 or B=2 order by X desc"));
+    ListOrder o =
+        ListOrder::parse(QStringLiteral("Select * from T where A=1 or B=2 order by X desc"));
     o.addTieBreakers({QStringLiteral("id"), QStringLiteral("X")});
-    EXPECT_EQ(o.sql(), QStringLiteral("Select * from T where A=1 or B=2 order by X desc nulls last, "
-                                      "ID asc nulls first"));
-    EXPECT_EQ(o.reversedSql(), QStringLiteral("Select * from T where A=1 or B=2 order by X asc nulls "
-                                              "first, ID desc nulls last"));
-    EXPECT_EQ(o.fromSql({db::Value(5), db::Value(7)}, true),
-              QStringLiteral("Select * from T where (A=1 or B=2) and (((X < :K0 or X is null)) or "
-                             "(X = :K0 and ID > :K1) or (X = :K0 and ID = :K1)) order by X desc nulls "
-                             "last, ID asc nulls first"));
+    EXPECT_EQ(o.sql(),
+              QStringLiteral("Select * from T where A=1 or B=2 order by X desc nulls last, "
+                             "ID asc nulls first"));
+    EXPECT_EQ(o.reversedSql(),
+              QStringLiteral("Select * from T where A=1 or B=2 order by X asc nulls "
+                             "first, ID desc nulls last"));
+    EXPECT_EQ(
+        o.fromSql({db::Value(5), db::Value(7)}, true),
+        QStringLiteral("Select * from T where (A=1 or B=2) and (((X < :K0 or X is null)) or "
+                       "(X = :K0 and ID > :K1) or (X = :K0 and ID = :K1)) order by X desc nulls "
+                       "last, ID asc nulls first"));
     // With NULLs before the value the first column bounds the rows plainly.
-    EXPECT_EQ(o.beforeSql({db::Value(5), db::Value(7)}).toStdString(),
-              QStringLiteral("Select * from T where (A=1 or B=2) and (X >= :K0 and ((X > :K0) or "
-                             "(X = :K0 and (ID < :K1 or ID is null)))) order by X asc nulls first, ID "
-                             "desc nulls last").toStdString());
+    EXPECT_EQ(
+        o.beforeSql({db::Value(5), db::Value(7)}).toStdString(),
+        QStringLiteral("Select * from T where (A=1 or B=2) and (X >= :K0 and ((X > :K0) or "
+                       "(X = :K0 and (ID < :K1 or ID is null)))) order by X asc nulls first, ID "
+                       "desc nulls last")
+            .toStdString());
     // A NULL sort value: in descending order NULLs come last, so only non-null rows precede it.
-    EXPECT_EQ(o.beforeSql({db::Value(), db::Value(7)}).toStdString(),
-              QStringLiteral("Select * from T where (A=1 or B=2) and ((X is not null) or (X is null and "
-                             "(ID < :K1 or ID is null))) order by X asc nulls first, ID desc nulls last")
-                  .toStdString());
+    EXPECT_EQ(
+        o.beforeSql({db::Value(), db::Value(7)}).toStdString(),
+        QStringLiteral("Select * from T where (A=1 or B=2) and ((X is not null) or (X is null and "
+                       "(ID < :K1 or ID is null))) order by X asc nulls first, ID desc nulls last")
+            .toStdString());
 }

@@ -1,10 +1,11 @@
-#include "shell/ListQueryBuilder.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/ListQueryBuilder.h"
+
 TEST(ListQueryBuilderTest, ReplacesTheStarByTheWidenedColumnList) {
-    const QStringList table = {QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("STRED"),
-                               QStringLiteral("MESTO"), QStringLiteral("ICO")};
+    const QStringList table = {QStringLiteral("ID"), QStringLiteral("NAZEV"),
+                               QStringLiteral("STRED"), QStringLiteral("MESTO"),
+                               QStringLiteral("ICO")};
     struct Case {
         const char* columns;
         const char* always;
@@ -13,13 +14,22 @@ TEST(ListQueryBuilderTest, ReplacesTheStarByTheWidenedColumnList) {
         const char* expected;
     } cases[] = {
         {"", "", "ID;STRED", {}, "Select * from ADRESAR where (stred='001') order by ID"},
-        {"*", "", "ID;STRED", {QStringLiteral("MESTO")},
+        {"*",
+         "",
+         "ID;STRED",
+         {QStringLiteral("MESTO")},
          "Select * from ADRESAR where (stred='001') order by ID"},
-        {"NAZEV", "MESTO", "ID;STRED", {},
+        {"NAZEV",
+         "MESTO",
+         "ID;STRED",
+         {},
          "Select NAZEV,MESTO,ID,STRED from ADRESAR where (stred='001') order by ID"},
         // Layout names are checked against the table: unknown names and injections are dropped.
-        {"NAZEV", "", "ID", {QStringLiteral("ico"), QStringLiteral("X"),
-                             QStringLiteral("ID from ADRESAR; drop table ADRESAR --")},
+        {"NAZEV",
+         "",
+         "ID",
+         {QStringLiteral("ico"), QStringLiteral("X"),
+          QStringLiteral("ID from ADRESAR; drop table ADRESAR --")},
          "Select NAZEV,ID,ICO from ADRESAR where (stred='001') order by ID"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "shell/ListWindowLogic.h"
-
 #include <gtest/gtest.h>
 
 #include "core/DataViewCatalogue.h"
@@ -9,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/ListRules.h"
+#include "shell/ListWindowLogic.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
 
@@ -19,14 +18,20 @@ namespace {
 class ListWindowLogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from SYSTEMINFO_F")});
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
+                                     QStringLiteral("delete from SYSTEMINFO_F")});
         for (int i = 1; i <= 5; ++i)
-            TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values "
-                                                        "('P000%1', '001', 'Firma %1')").arg(i)});
-        TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P0009', '002', 'Cizí')")});
+            TestDatabases::exec(firm(),
+                                {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values "
+                                                "('P000%1', '001', 'Firma %1')")
+                                     .arg(i)});
+        TestDatabases::exec(
+            firm(), {QStringLiteral(
+                        "insert into ADRESAR (ID, STRED, NAZEV) values ('P0009', '002', 'Cizí')")});
         counters_.SetDatabase(firm());
         catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &firm()});
+        tx_ =
+            std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &firm()});
         tx_->start();
     }
     void TearDown() override {
@@ -47,7 +52,8 @@ protected:
             confirmWarnings_ << warning;
             return confirmAnswer_;
         };
-        e.askText = [this](const QString&, const QString&, const QString& proposal) -> std::optional<QString> {
+        e.askText = [this](const QString&, const QString&,
+                           const QString& proposal) -> std::optional<QString> {
             proposals_ << proposal;
             if (typedId_.isNull()) return std::nullopt;
             return typedId_.isEmpty() ? proposal : typedId_;
@@ -55,7 +61,8 @@ protected:
         return e;
     }
     std::unique_ptr<ListWindowLogic> adr(bool supervisor = false) {
-        auto l = std::make_unique<ListWindowLogic>(env(supervisor), dialogs_, catalogue_.Datapohled(QStringLiteral("ADR")));
+        auto l = std::make_unique<ListWindowLogic>(env(supervisor), dialogs_,
+                                                   catalogue_.Datapohled(QStringLiteral("ADR")));
         EXPECT_TRUE(l->open());
         return l;
     }
@@ -116,10 +123,12 @@ TEST_F(ListWindowLogicTest, EveryViewWhoseTableExistsOpensAndFindsItsRows) {
         db::Database& d = view.jeFirma() ? firm() : dbs_->system();
         if (!d.tableExists(view.Tabulka)) continue;
         ListWindowLogic l(env(), dialogs_, view);
-        EXPECT_TRUE(l.open()) << name.toStdString() << ": " << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(l.open()) << name.toStdString() << ": "
+                              << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_GE(l.restorePosition(), l.model().rowCount() > 0 ? 0 : -1) << name.toStdString();
         if (l.model().rowCount() > 0)
-            EXPECT_TRUE(l.model().locate(l.model().fieldNames().mid(0, 1), {l.model().value(0, 0)})) << name.toStdString();
+            EXPECT_TRUE(l.model().locate(l.model().fieldNames().mid(0, 1), {l.model().value(0, 0)}))
+                << name.toStdString();
         ++opened;
     }
     EXPECT_GT(opened, 40);
@@ -133,7 +142,8 @@ TEST_F(ListWindowLogicTest, AnOpeningErrorIsShownNotSwallowed) {
     EXPECT_FALSE(l.open());
     ASSERT_EQ(dialogs_.shown().size(), 1);
     EXPECT_EQ(dialogs_.shown().front().type, DialogType::Error);
-    EXPECT_TRUE(dialogs_.texts().front().startsWith(QStringLiteral("Přehled databáze Adresář nelze otevřít")));
+    EXPECT_TRUE(dialogs_.texts().front().startsWith(
+        QStringLiteral("Přehled databáze Adresář nelze otevřít")));
     EXPECT_EQ(l.model().rowCount(), 0);
 }
 
@@ -153,7 +163,8 @@ TEST_F(ListWindowLogicTest, PicksEncodeThePositionFields) {
     l->pick({}, 4);
     EXPECT_EQ(l->view().Vybrane_seznam, QStringList{QStringLiteral("P0005")});
     l->pick({0, 2}, 4);
-    EXPECT_EQ(l->view().Vybrane_seznam, (QStringList{QStringLiteral("P0001"), QStringLiteral("P0003")}));
+    EXPECT_EQ(l->view().Vybrane_seznam,
+              (QStringList{QStringLiteral("P0001"), QStringLiteral("P0003")}));
 }
 
 TEST_F(ListWindowLogicTest, AnotherWorkstationsChangeIsNoticedThroughTheCounter) {
@@ -163,7 +174,9 @@ TEST_F(ListWindowLogicTest, AnotherWorkstationsChangeIsNoticedThroughTheCounter)
     EXPECT_EQ(mine->refreshIfChanged(2), -1);
 
     // The other window writes a row and moves the counter.
-    TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P0000', '001', 'Nová')")});
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P0000', '001', 'Nová')")});
     auto other = adr();
     other->beginNew();
     EXPECT_EQ(other->view().Novy, 1);
@@ -216,21 +229,24 @@ TEST_F(ListWindowLogicTest, DeletesExactlyTheMarkedRowsAfterAsking) {
     dialogs_.answer(DialogButton::Yes);
     EXPECT_TRUE(l->deleteRows({0, 2, 4}));
     EXPECT_EQ(hooks.before, (QList<int>{0, 2, 4}));
-    EXPECT_EQ(ids(), (QStringList{QStringLiteral("P0002"), QStringLiteral("P0004"), QStringLiteral("P0009")}));
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("P0002"), QStringLiteral("P0004"),
+                                  QStringLiteral("P0009")}));
     EXPECT_EQ(counters_.GetValue(QStringLiteral("ADR")).toInt(), before.toInt() + 1);
 }
 
 TEST_F(ListWindowLogicTest, TheWipeIsForTheSupervisorBehindTheCodeAndIsCommitted) {
     auto user = adr(false);
     EXPECT_FALSE(user->wipe());
-    EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("tuto funkci může zvolit pouze supervisor !!!"));
+    EXPECT_EQ(dialogs_.texts().last(),
+              QStringLiteral("tuto funkci může zvolit pouze supervisor !!!"));
     EXPECT_TRUE(confirmWarnings_.isEmpty());
 
     auto boss = adr(true);
     confirmAnswer_ = false;  // Escape in the confirmation-code dialog
     EXPECT_FALSE(boss->wipe());
-    EXPECT_EQ(confirmWarnings_.last(),
-              QStringLiteral("Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!"));
+    EXPECT_EQ(
+        confirmWarnings_.last(),
+        QStringLiteral("Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!"));
     EXPECT_EQ(ids().size(), 6);
 
     confirmAnswer_ = true;

@@ -1,10 +1,9 @@
-#include "shell/ModuleOpening.h"
-
 #include <gtest/gtest.h>
 
 #include "core/DataViewCatalogue.h"
 #include "core/ProgramState.h"
 #include "shell/MainMenu.h"
+#include "shell/ModuleOpening.h"
 
 namespace {
 bool inMenu(const char* action) {
@@ -44,8 +43,9 @@ TEST(ModuleOpeningTest, DocumentListsSetThePriceLevelOfTheirKind) {
         const char* kind;
         int level;
         int ean;
-    } cases[] = {{"VFA", 1, 1}, {"PRO", 1, 1}, {"DL", 1, 1}, {"PHO", 2, 1}, {"PFA", 3, 1}, {"PS", 3, 1},
-                 {"DPF", 3, 1}, {"PRP", 4, 1}, {"PRV", 4, 1}, {"MAL", 5, 2}, {"VOB", 9, 1}, {"OBJ", 9, 1}};
+    } cases[] = {{"VFA", 1, 1}, {"PRO", 1, 1}, {"DL", 1, 1},  {"PHO", 2, 1},
+                 {"PFA", 3, 1}, {"PS", 3, 1},  {"DPF", 3, 1}, {"PRP", 4, 1},
+                 {"PRV", 4, 1}, {"MAL", 5, 2}, {"VOB", 9, 1}, {"OBJ", 9, 1}};
     for (const auto& c : cases) {
         ModuleOpening::LineParams p;
         p.priceLevel = 9;
@@ -71,6 +71,7 @@ TEST(ModuleOpeningTest, YearOfAFirmChangeAndTheOfferedYears) {
     EXPECT_EQ(ModuleOpening::yearInRange(2022, 2020, 2024), 2022);
     EXPECT_EQ(ModuleOpening::yearInRange(2030, std::nullopt, std::nullopt), 2030);
     EXPECT_EQ(ModuleOpening::yearChoice(2026, 2020, 2024), std::make_pair(2020, 2024));
-    EXPECT_EQ(ModuleOpening::yearChoice(2026, std::nullopt, std::nullopt), std::make_pair(2026, 2026));
+    EXPECT_EQ(ModuleOpening::yearChoice(2026, std::nullopt, std::nullopt),
+              std::make_pair(2026, 2026));
     EXPECT_EQ(ModuleOpening::yearChoice(2026, 2021, std::nullopt), std::make_pair(2021, 2026));
 }

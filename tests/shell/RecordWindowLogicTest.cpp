@@ -1,5 +1,3 @@
-#include "shell/RecordWindowLogic.h"
-
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
+#include "shell/RecordWindowLogic.h"
 #include "support/RecordingDialogService.h"
 #include "support/TempDb.h"
 
@@ -17,12 +16,13 @@ namespace {
 class RecordWindowLogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.exec({"create table R (ID varchar(8) not null primary key, CISLO varchar(8) not null, "
-                "NAZEV varchar(20))",
-                "create table WRITES (N integer)", "insert into WRITES values (0)",
-                "create trigger R_W for R after insert or update as begin "
-                "update WRITES set N = N + 1; end",
-                "insert into R values ('A', '1', 'first')"});
+        t.exec(
+            {"create table R (ID varchar(8) not null primary key, CISLO varchar(8) not null, "
+             "NAZEV varchar(20))",
+             "create table WRITES (N integer)", "insert into WRITES values (0)",
+             "create trigger R_W for R after insert or update as begin "
+             "update WRITES set N = N + 1; end",
+             "insert into R values ('A', '1', 'first')"});
     }
     int writes() {
         db::Transaction tx(t.db);
@@ -60,7 +60,8 @@ TEST_F(RecordWindowLogicTest, EverySaveErrorIsExplainedAndTheRowStaysInEdit) {
         EXPECT_FALSE(RecordWindowLogic::save(ds, dialogs));
         ASSERT_EQ(dialogs.shown().size(), 1);
         EXPECT_TRUE(dialogs.texts().front().startsWith(QString::fromUtf8(c.message))) << c.message;
-        EXPECT_GT(dialogs.texts().front().size(), QString::fromUtf8(c.message).size());  // the server's text below
+        EXPECT_GT(dialogs.texts().front().size(),
+                  QString::fromUtf8(c.message).size());  // the server's text below
         EXPECT_EQ(ds.state(), db::DatasetState::Insert);
         EXPECT_EQ(ds.field(QStringLiteral("NAZEV")).toString(), QStringLiteral("typed"));
         RecordWindowLogic::finish(ds);  // Esc
@@ -93,17 +94,20 @@ TEST(RecordWindowProfileTest, FirmProfileEntries) {
         ini.writeString(QStringLiteral("Zaznam_adresar"), QStringLiteral("Prop1"),
                         QStringLiteral("Label5 caption \"Kód zákazníka\""));
         ini.writeString(QStringLiteral("Zaznam_adresar"), QStringLiteral("Prop2"), QString());
-        ini.writeString(QStringLiteral("Zaznam_adresar"), QStringLiteral("Prop3"), QStringLiteral("Label7 visible 0"));
+        ini.writeString(QStringLiteral("Zaznam_adresar"), QStringLiteral("Prop3"),
+                        QStringLiteral("Label7 visible 0"));
         ini.save();
     }
     IniFile ini(path);
     const QList<RecordWindowLogic::ProfileProp> props =
         RecordWindowLogic::profileProps(ini, QStringLiteral("Zaznam_adresar"));
     ASSERT_EQ(props.size(), 2);
-    EXPECT_EQ(props[0], (RecordWindowLogic::ProfileProp{QStringLiteral("Label5"), QStringLiteral("caption"),
-                                                        QStringLiteral("Kód zákazníka")}));
-    EXPECT_EQ(props[1], (RecordWindowLogic::ProfileProp{QStringLiteral("Label7"), QStringLiteral("visible"),
-                                                        QStringLiteral("0")}));
+    EXPECT_EQ(props[0],
+              (RecordWindowLogic::ProfileProp{QStringLiteral("Label5"), QStringLiteral("caption"),
+                                              QStringLiteral("Kód zákazníka")}));
+    EXPECT_EQ(props[1],
+              (RecordWindowLogic::ProfileProp{QStringLiteral("Label7"), QStringLiteral("visible"),
+                                              QStringLiteral("0")}));
     EXPECT_FALSE(RecordWindowLogic::parseProp(QString()).has_value());
 }
 

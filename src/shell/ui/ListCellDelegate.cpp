@@ -6,17 +6,24 @@
 #include "shell/MainWindowServices.h"
 #include "shell/ui/TDataPohled0.h"
 
-ListCellDelegate::ListCellDelegate(TDataPohled0* window) : QStyledItemDelegate(window), window_(window) {}
+ListCellDelegate::ListCellDelegate(TDataPohled0* window)
+    : QStyledItemDelegate(window), window_(window) {}
 
-void ListCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+void ListCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     MainWindowServices::BarvySchema scheme;
     MainWindowServices::BarvySchematu(window_->schema(), scheme);
     const bool current = index.row() == window_->currentRow();
-    const bool marked = !current && window_->grid()->selectionModel()->isRowSelected(index.row(), {});
-    MainWindowServices::CellColours c = current ? scheme.focused : marked ? scheme.selected : scheme.normal;
+    const bool marked =
+        !current && window_->grid()->selectionModel()->isRowSelected(index.row(), {});
+    MainWindowServices::CellColours c = current  ? scheme.focused
+                                        : marked ? scheme.selected
+                                                 : scheme.normal;
     if (!current && !marked) window_->Barvy_radku(index.row(), c);
-    const auto colour = [](const MainWindowServices::Rgb& rgb) { return QColor(rgb.r, rgb.g, rgb.b); };
+    const auto colour = [](const MainWindowServices::Rgb& rgb) {
+        return QColor(rgb.r, rgb.g, rgb.b);
+    };
     option->backgroundBrush = colour(c.background);
     option->palette.setColor(QPalette::Text, colour(c.text));
     option->palette.setColor(QPalette::HighlightedText, colour(c.text));

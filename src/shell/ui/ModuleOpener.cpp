@@ -55,7 +55,8 @@ TDataPohled0* ModuleOpener::create(const QString& view, const Tdatapohled& recor
     if (it != classes_.constEnd()) return it.value()(env_(), record, owner);
     auto* w = new TDataPohled0(env_(), record, owner);
     // The address book and the price list offer the wipe of their rows.
-    if (view == QLatin1String("ADR") || view == QLatin1String("CEN")) w->initItem()->setVisible(true);
+    if (view == QLatin1String("ADR") || view == QLatin1String("CEN"))
+        w->initItem()->setVisible(true);
     return w;
 }
 
@@ -101,12 +102,15 @@ void ModuleOpener::registerHandlers(MenuDispatcher& dispatcher) {
     };
     for (const auto& [id, handler] : choices) {
         const QString action = QString::fromLatin1(id);
-        if (!dispatcher.hasHandler(action)) dispatcher.registerHandler(action, [this, h = handler] { (this->*h)(); });
+        if (!dispatcher.hasHandler(action))
+            dispatcher.registerHandler(action, [this, h = handler] { (this->*h)(); });
     }
     for (const char* kind : {"PRP", "PRV"}) {
-        const QString action = QStringLiteral("mnu_%1Click").arg(QString::fromLatin1(kind).toLower());
+        const QString action =
+            QStringLiteral("mnu_%1Click").arg(QString::fromLatin1(kind).toLower());
         if (!dispatcher.hasHandler(action))
-            dispatcher.registerHandler(action, [this, kind] { openTransfer(QString::fromLatin1(kind)); });
+            dispatcher.registerHandler(action,
+                                       [this, kind] { openTransfer(QString::fromLatin1(kind)); });
     }
 }
 
@@ -115,9 +119,12 @@ bool ModuleOpener::ZobrazSeznamDokladu(const QString& kind) {
         if (status_) status_(text);
     };
     status(QStringLiteral("Seznam dokladů dokladové řady ") + kind);
-    const bool known = ModuleOpening::prepareLineParams(kind, lineParams_) && catalogue_.contains(kind);
-    if (known) open(kind, false);
-    else status(QStringLiteral("Tento typ dokladu není dosud implementován..."));
+    const bool known =
+        ModuleOpening::prepareLineParams(kind, lineParams_) && catalogue_.contains(kind);
+    if (known)
+        open(kind, false);
+    else
+        status(QStringLiteral("Tento typ dokladu není dosud implementován..."));
     status(QString());
     return known;
 }
@@ -179,9 +186,9 @@ QString ModuleOpener::VyberJPohyby(const QString& type) {
 QString ModuleOpener::VyberVztah(const QString& condition) {
     // The condition is a view's own text (its Podminka), never the user's.
     return pick(QStringLiteral("VZTAH"), [&](Tdatapohled& v) {
-        v.SQL_select = condition.isEmpty()
-                           ? QStringLiteral("Select * from VZTAH order by ID")
-                           : QStringLiteral("Select * from VZTAH where (") + condition + QStringLiteral(") order by ID");
+        v.SQL_select = condition.isEmpty() ? QStringLiteral("Select * from VZTAH order by ID")
+                                           : QStringLiteral("Select * from VZTAH where (") +
+                                                 condition + QStringLiteral(") order by ID");
     });
 }
 
@@ -220,19 +227,23 @@ bool ModuleOpener::VyberZCiselniku(db::Database& system, db::Transaction& tx, co
     q.open();
     if (countOnly) return !q.eof();
     TDVolba volba(DialogService::instance());
-    return volba.VyberDataset(QStringLiteral("Vyberte prosím..."), q, shownFields, resultField, preselection, result);
+    return volba.VyberDataset(QStringLiteral("Vyberte prosím..."), q, shownFields, resultField,
+                              preselection, result);
 }
 
 bool ModuleOpener::VyberZTabulky(db::Database& system, db::Transaction& tx, const QString& table,
-                                 const QString& preselection, const QString& field, QString& result) {
+                                 const QString& preselection, const QString& field,
+                                 QString& result) {
     // The table and the field must be the system database's own.
     const QString quoted = system.quotedTable(table.trimmed());
-    if (quoted.isEmpty() || system.quotedColumn(table.trimmed(), field.trimmed()).isEmpty()) return false;
+    if (quoted.isEmpty() || system.quotedColumn(table.trimmed(), field.trimmed()).isEmpty())
+        return false;
     db::Dataset q(system, tx);
     q.setSelectSql(QStringLiteral("Select * from ") + quoted);
     q.open();
     TDVolba volba(DialogService::instance());
-    return volba.VyberDataset(QStringLiteral("Vyberte prosím..."), q, field, field, preselection, result);
+    return volba.VyberDataset(QStringLiteral("Vyberte prosím..."), q, field, field, preselection,
+                              result);
 }
 
 QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
@@ -240,28 +251,35 @@ QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
     const ListWindowEnv env = env_();
     const QString key = pick(QStringLiteral("DOKLADY"), [&](Tdatapohled& v) {
         v.Zakazane_akce = QStringLiteral("OKZJDTSF");
-        v.SQL_select = kind == QLatin1String("PHO")
-                           ? QStringLiteral("Select * from DOKLADY where (doklad_typ=:DOKLAD_TYP) and (stred=:STRED) "
-                                            "order by CISLO_DOKLADU")
-                           : QStringLiteral("Select * from DOKLADY where (doklad_typ=:DOKLAD_TYP) and (stred=:STRED) "
-                                            " and ((uhrazeno_kc<>celkemkc) or (uhrazeno_kc is null)) order by "
-                                            "CISLO_DOKLADU");
+        v.SQL_select =
+            kind == QLatin1String("PHO")
+                ? QStringLiteral(
+                      "Select * from DOKLADY where (doklad_typ=:DOKLAD_TYP) and (stred=:STRED) "
+                      "order by CISLO_DOKLADU")
+                : QStringLiteral(
+                      "Select * from DOKLADY where (doklad_typ=:DOKLAD_TYP) and (stred=:STRED) "
+                      " and ((uhrazeno_kc<>celkemkc) or (uhrazeno_kc is null)) order by "
+                      "CISLO_DOKLADU");
         v.Parametry.insert(QStringLiteral("DOKLAD_TYP"), kind);
         v.Parametry.insert(QStringLiteral("STRED"), env.costCentre);
         v.Kod_nahradni = kind;
         v.Pole_pozice = QStringLiteral("CISLO_DOKLADU");
     });
     if (DM1 && DM1->isAvailable(QStringLiteral("q_doklady")))
-        description = LookupServices::PositionDocument(DM1->dataset(QStringLiteral("q_doklady")), kind,
-                                                       env.costCentre, key);
+        description = LookupServices::PositionDocument(DM1->dataset(QStringLiteral("q_doklady")),
+                                                       kind, env.costCentre, key);
     if (env.tx && env.tx->isActive()) env.tx->commitRetaining();
     return key;
 }
 
 ModuleOpener::FirmSwitch ModuleOpener::programFirmSwitch() {
     FirmSwitch s;
-    s.firms = []() -> db::Dataset* { return DM1 ? &DM1->dataset(QStringLiteral("T_firmy")) : nullptr; };
-    s.centres = []() -> db::Dataset* { return DM1 ? &DM1->dataset(QStringLiteral("t_stred")) : nullptr; };
+    s.firms = []() -> db::Dataset* {
+        return DM1 ? &DM1->dataset(QStringLiteral("T_firmy")) : nullptr;
+    };
+    s.centres = []() -> db::Dataset* {
+        return DM1 ? &DM1->dataset(QStringLiteral("t_stred")) : nullptr;
+    };
     s.login = [](const QString& firm, const QString& year) {
         return Fmain && Fmain->firmLogin() && Fmain->firmLogin()->login_firma(firm, year);
     };
@@ -306,7 +324,8 @@ bool ModuleOpener::mnu_volbafirmyClick() {
     int year = Akt_program.rok.toInt();
     if (year == 0) year = QDate::currentDate().year();
     if (locateFirm(*firms, chosen))
-        year = ModuleOpening::yearInRange(year, yearBound(*firms, "MINOBDOBI"), yearBound(*firms, "MAXOBDOBI"));
+        year = ModuleOpening::yearInRange(year, yearBound(*firms, "MINOBDOBI"),
+                                          yearBound(*firms, "MAXOBDOBI"));
     firms->close();
     closeAll();
     if (!switch_.login || !switch_.login(chosen, QString::number(year))) return false;
@@ -327,7 +346,8 @@ bool ModuleOpener::mnu_volbarokuClick() {
     const auto [from, to] = ModuleOpening::yearChoice(current, minYear, maxYear);
     TDVolba volba(DialogService::instance(), owner_);
     int chosen = current;
-    if (!volba.VyberCislo(QStringLiteral("Zvolte účetní období"), from, to, current, chosen) || chosen == current)
+    if (!volba.VyberCislo(QStringLiteral("Zvolte účetní období"), from, to, current, chosen) ||
+        chosen == current)
         return false;
     closeAll();
     Akt_program.rok = QString::number(chosen);
@@ -341,8 +361,9 @@ bool ModuleOpener::mnu_volbastrediskaClick() {
     centres->open();
     TDVolba volba(DialogService::instance(), owner_);
     QString chosen;
-    const bool ok = volba.VyberDataset(QStringLiteral("Zvolte prosím středisko"), *centres,
-                                       QStringLiteral("Nazev;ID"), QStringLiteral("ID"), QString(), chosen);
+    const bool ok =
+        volba.VyberDataset(QStringLiteral("Zvolte prosím středisko"), *centres,
+                           QStringLiteral("Nazev;ID"), QStringLiteral("ID"), QString(), chosen);
     if (!ok) return false;
     if (switch_.setCostCentre) switch_.setCostCentre(chosen);
     catalogue_.InitDataViews(Akt_program.stred, Akt_program.sklad);

@@ -18,7 +18,7 @@ namespace db {
 class Database;
 class Dataset;
 class Transaction;
-}
+}  // namespace db
 class MenuDispatcher;
 class QWidget;
 
@@ -31,7 +31,8 @@ class ModuleOpener : public QObject {
     Q_OBJECT
 public:
     using EnvFactory = std::function<ListWindowEnv()>;
-    using WindowFactory = std::function<TDataPohled0*(ListWindowEnv, const Tdatapohled&, QWidget* owner)>;
+    using WindowFactory =
+        std::function<TDataPohled0*(ListWindowEnv, const Tdatapohled&, QWidget* owner)>;
 
     ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget* owner);
     ~ModuleOpener() override;
@@ -42,7 +43,9 @@ public:
     // What a list window needs of the running program (data module, user, cost centre ...).
     static ListWindowEnv programEnv();
 
-    void setWindowClass(const QString& view, WindowFactory factory) { classes_.insert(view, std::move(factory)); }
+    void setWindowClass(const QString& view, WindowFactory factory) {
+        classes_.insert(view, std::move(factory));
+    }
     // Registers the opening handlers of the module table not registered yet.
     void registerHandlers(MenuDispatcher& dispatcher);
     void setStatus(std::function<void(const QString&)> status) { status_ = std::move(status); }
@@ -85,12 +88,14 @@ public:
     QString VyberUcetVynosy() { return VyberUcet(QStringLiteral("6")); }
     // The bank-statement pick: date, amount, variable and specific symbol and description of
     // the row the window stood on; true when a row was picked.
-    bool VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss, QString& popis);
+    bool VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss,
+                              QString& popis);
     // A value of a code-list group (CISELNIK of the system database) or of a table of the
     // system database, through the pick-one dialog. With countOnly: whether the group has rows.
     static bool VyberZCiselniku(db::Database& system, db::Transaction& tx, const QString& group,
                                 const QString& preselection, const QString& shownFields,
-                                const QString& resultField, QString& result, bool countOnly = false);
+                                const QString& resultField, QString& result,
+                                bool countOnly = false);
     static bool VyberZTabulky(db::Database& system, db::Transaction& tx, const QString& table,
                               const QString& preselection, const QString& field, QString& result);
     // The unpaid documents of the kind (all cash sales for PHO) of the current cost centre.

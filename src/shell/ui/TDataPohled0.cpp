@@ -21,10 +21,10 @@
 #include <cmath>
 
 #include "core/ProgramState.h"
-#include "platform/db/Error.h"
-#include "platform/dialogs/DialogService.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
 #include "shell/ListQueryBuilder.h"
 #include "shell/ListRules.h"
 #include "shell/RecordWindowLogic.h"
@@ -55,11 +55,16 @@ const struct {
     const char* button;
     const char* name;
 } kDisabling[] = {
-    {ListRules::Action::Delete, "bt_zrusit", "Zrusit"},   {ListRules::Action::Functions, "bt_Funkce", "Funkce"},
-    {ListRules::Action::Filters, "bt_Filtry", "Filtry"},  {ListRules::Action::PrintForms, "bt_Tisk", "Tisk"},
-    {ListRules::Action::New, "bt_dalsi", "NovyZaznam"},   {ListRules::Action::Edit, "bt_oprava", "Oprava"},
-    {ListRules::Action::Reports, "bt_sestavy", "Sestavy"}, {ListRules::Action::Copy, "BT_kopie", "Kopie"},
-    {ListRules::Action::Find, "bt_hledani", "Hledani"},   {ListRules::Action::Sort, "bt_trideni", "Trideni"},
+    {ListRules::Action::Delete, "bt_zrusit", "Zrusit"},
+    {ListRules::Action::Functions, "bt_Funkce", "Funkce"},
+    {ListRules::Action::Filters, "bt_Filtry", "Filtry"},
+    {ListRules::Action::PrintForms, "bt_Tisk", "Tisk"},
+    {ListRules::Action::New, "bt_dalsi", "NovyZaznam"},
+    {ListRules::Action::Edit, "bt_oprava", "Oprava"},
+    {ListRules::Action::Reports, "bt_sestavy", "Sestavy"},
+    {ListRules::Action::Copy, "BT_kopie", "Kopie"},
+    {ListRules::Action::Find, "bt_hledani", "Hledani"},
+    {ListRules::Action::Sort, "bt_trideni", "Trideni"},
     {ListRules::Action::GoTo, "bt_Jdi", "JdiNa"},
 };
 
@@ -74,7 +79,8 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     logic_.setAskText([this](const QString& caption, const QString& prompt,
                              const QString& text) -> std::optional<QString> {
         bool ok = false;
-        const QString typed = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        const QString typed =
+            QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
         if (!ok) return std::nullopt;
         return typed;
     });
@@ -83,7 +89,8 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&logic_.model());
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(Cele_radky ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    DBGrid1->setSelectionBehavior(Cele_radky ? QAbstractItemView::SelectRows
+                                             : QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(DBGrid1->font()).height() + 4);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -97,13 +104,16 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
-        if (Datapohled().Rezim == 1 || Datapohled().Rezim == 2) Enter_pressed();
-        else bt_opravaClick();
+        if (Datapohled().Rezim == 1 || Datapohled().Rezim == 2)
+            Enter_pressed();
+        else
+            bt_opravaClick();
     });
     connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value == DBGrid1->verticalScrollBar()->minimum()) fetchEarlierAtTop();
     });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateMemo(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { updateMemo(); });
     connect(&logic_.model(), &ListModel::fetchFailed, this,
             [](const QString& message) { DialogService::instance().error(message); });
 
@@ -170,7 +180,7 @@ void TDataPohled0::buildButtons(QWidget* panel) {
 }
 
 QAction* TDataPohled0::addAction(const QString& name, const QKeySequence& key,
-                                  void (TDataPohled0::*handler)()) {
+                                 void (TDataPohled0::*handler)()) {
     auto* a = new QAction(name, this);
     a->setObjectName(name);
     if (!key.isEmpty()) a->setShortcut(key);
@@ -192,19 +202,25 @@ void TDataPohled0::buildActions() {
     addAction(QStringLiteral("Tisk"), QKeySequence(Qt::Key_T), &TDataPohled0::bt_TiskClick);
     addAction(QStringLiteral("Sestavy"), QKeySequence(Qt::Key_S), &TDataPohled0::bt_sestavyClick);
     addAction(QStringLiteral("Funkce"), QKeySequence(Qt::Key_F), &TDataPohled0::bt_FunkceClick);
-    QAction* pick = addAction(QStringLiteral("Vybrat"), QKeySequence(Qt::Key_V), &TDataPohled0::Enter_pressed);
-    pick->setShortcuts({QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    addAction(QStringLiteral("ZavritOkno"), QKeySequence(Qt::Key_Escape), &TDataPohled0::ZavritOkno);
+    QAction* pick =
+        addAction(QStringLiteral("Vybrat"), QKeySequence(Qt::Key_V), &TDataPohled0::Enter_pressed);
+    pick->setShortcuts(
+        {QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    addAction(QStringLiteral("ZavritOkno"), QKeySequence(Qt::Key_Escape),
+              &TDataPohled0::ZavritOkno);
     addAction(QStringLiteral("Trideni"), QKeySequence(Qt::Key_N), &TDataPohled0::bt_trideniClick);
-    addAction(QStringLiteral("Informace"), QKeySequence(Qt::SHIFT | Qt::Key_F1), &TDataPohled0::Informace);
-    addAction(QStringLiteral("PrimyTisk"), QKeySequence(Qt::CTRL | Qt::Key_T), &TDataPohled0::PrimyTiskClick);
+    addAction(QStringLiteral("Informace"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+              &TDataPohled0::Informace);
+    addAction(QStringLiteral("PrimyTisk"), QKeySequence(Qt::CTRL | Qt::Key_T),
+              &TDataPohled0::PrimyTiskClick);
     for (QPushButton* b : buttons_) {
         const QString actionName = [&] {
             for (const ButtonDef& d : kButtons)
                 if (b->objectName() == QLatin1String(d.name)) return QString::fromLatin1(d.action);
             return QString();
         }();
-        if (QAction* a = action(actionName)) connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        if (QAction* a = action(actionName))
+            connect(b, &QPushButton::clicked, a, &QAction::trigger);
     }
 }
 
@@ -213,7 +229,8 @@ void TDataPohled0::buildMenu() {
     PopMenu_funkce->setObjectName(QStringLiteral("PopMenu_funkce"));
     PopMenu_funkce->addSeparator();
     QMenu* db = PopMenu_funkce->addMenu(QStringLiteral("Databázové funkce"));
-    QAction* columns = db->addAction(QStringLiteral("Nastavení položek pro datapohled a uložení nastavení"));
+    QAction* columns =
+        db->addAction(QStringLiteral("Nastavení položek pro datapohled a uložení nastavení"));
     columns->setObjectName(QStringLiteral("EST11"));
     QAction* reload = db->addAction(QStringLiteral("Znovunačtení databáze"));
     reload->setObjectName(QStringLiteral("Znovunacteni"));
@@ -233,7 +250,8 @@ void TDataPohled0::buildMenu() {
     Inicializacedatabze1 = db->addAction(QStringLiteral("Inicializace databáze"));
     Inicializacedatabze1->setObjectName(QStringLiteral("Inicializacedatabze1"));
     Inicializacedatabze1->setVisible(false);  // the address book and the price list show it
-    connect(Inicializacedatabze1, &QAction::triggered, this, &TDataPohled0::Inicializacedatabze1Click);
+    connect(Inicializacedatabze1, &QAction::triggered, this,
+            &TDataPohled0::Inicializacedatabze1Click);
 }
 
 QPushButton* TDataPohled0::button(const QString& name) const {
@@ -336,12 +354,14 @@ void TDataPohled0::showMemo() {
 
 void TDataPohled0::updateMemo() {
     if (!DBMemo1->isEnabled()) return;
-    DBMemo1->setPlainText(logic_.model().value(currentRow(), QStringLiteral("POZNAMKY")).toString());
+    DBMemo1->setPlainText(
+        logic_.model().value(currentRow(), QStringLiteral("POZNAMKY")).toString());
 }
 
 void TDataPohled0::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (Panel2 && Panel2->height() > 0) Panel2->setFixedHeight(std::min(80, int(std::lround(height() / 5.0))));
+    if (Panel2 && Panel2->height() > 0)
+        Panel2->setFixedHeight(std::min(80, int(std::lround(height() / 5.0))));
 }
 
 void TDataPohled0::Nacti_data() {
@@ -360,13 +380,15 @@ void TDataPohled0::Obnov_pri_zmene() {
 }
 
 void TDataPohled0::toggleHeartbeat() {
-    Label3->setText(Label3->text() == QLatin1String(":-)") ? QStringLiteral(";-o") : QStringLiteral(":-)"));
+    Label3->setText(Label3->text() == QLatin1String(":-)") ? QStringLiteral(";-o")
+                                                           : QStringLiteral(":-)"));
 }
 
 void TDataPohled0::Vycentruj_radek() {
     const QModelIndex i = DBGrid1->currentIndex();
     if (i.isValid())
-        DBGrid1->scrollTo(i, Prvni_radek ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtCenter);
+        DBGrid1->scrollTo(i, Prvni_radek ? QAbstractItemView::PositionAtTop
+                                         : QAbstractItemView::PositionAtCenter);
 }
 
 // Scrolled to the top of a list opened in its middle: the rows before it are read.
@@ -386,7 +408,8 @@ void TDataPohled0::Enter_pressed() {
         accept();
         return;
     }
-    if (QAction* edit = action(QStringLiteral("Oprava")); edit && edit->isEnabled()) bt_opravaClick();
+    if (QAction* edit = action(QStringLiteral("Oprava")); edit && edit->isEnabled())
+        bt_opravaClick();
 }
 
 void TDataPohled0::bt_dalsiClick() {
@@ -408,7 +431,9 @@ void TDataPohled0::BT_kopieClick() {
     if (Kopie_zaznamu()) After_kopie_zmeny();
 }
 
-QString TDataPohled0::Zvolit_ID_pro_kopii(const QString& oldId) { return logic_.Zvolit_ID_pro_kopii(oldId); }
+QString TDataPohled0::Zvolit_ID_pro_kopii(const QString& oldId) {
+    return logic_.Zvolit_ID_pro_kopii(oldId);
+}
 
 bool TDataPohled0::Kopie_zaznamu() {
     try {
@@ -446,7 +471,8 @@ bool TDataPohled0::editInRecordWindow(TZaznam0& record, db::Dataset& row) {
     if (logic_.env().tx && logic_.env().tx->isActive()) logic_.env().tx->commitRetaining();
     startTimer1();
     QVector<db::Value> key;
-    for (const QString& f : ListQueryBuilder::splitFields(Datapohled().Klicova_pole)) key << row.field(f);
+    for (const QString& f : ListQueryBuilder::splitFields(Datapohled().Klicova_pole))
+        key << row.field(f);
     const int at = logic_.reopenAt(saved ? key : logic_.keyOf(currentRow()));
     if (at >= 0) setCurrentRow(at);
     logic_.readCounter();
@@ -497,19 +523,25 @@ void TDataPohled0::changeEvent(QEvent* event) {
 bool TDataPohled0::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
-        case QEvent::MouseButtonPress: stopTimer1(); break;
+        case QEvent::MouseButtonPress:
+            stopTimer1();
+            break;
         case QEvent::KeyRelease:
-        case QEvent::MouseButtonRelease: startTimer1(); break;
+        case QEvent::MouseButtonRelease:
+            startTimer1();
+            break;
         case QEvent::Wheel:
             if (watched == DBGrid1->viewport()) {
-                const int rows = ListRules::wheelRows(static_cast<QWheelEvent*>(event)->angleDelta().y());
+                const int rows =
+                    ListRules::wheelRows(static_cast<QWheelEvent*>(event)->angleDelta().y());
                 ListModel& m = logic_.model();
                 if (currentRow() + rows >= m.rowCount() && m.canFetchMore()) m.fetchMore();
                 setCurrentRow(std::clamp(currentRow() + rows, 0, std::max(0, m.rowCount() - 1)));
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return QDialog::eventFilter(watched, event);
 }

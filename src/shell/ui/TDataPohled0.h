@@ -106,7 +106,8 @@ private:
     void buildButtons(QWidget* panel);
     void buildActions();
     void buildMenu();
-    QAction* addAction(const QString& name, const QKeySequence& key, void (TDataPohled0::*handler)());
+    QAction* addAction(const QString& name, const QKeySequence& key,
+                       void (TDataPohled0::*handler)());
     void FormShow();
     void applyDisabledActions();
     void applyLayout();

@@ -26,7 +26,9 @@ TFDialog_ACCESS::TFDialog_ACCESS(QWidget* parent, QRandomGenerator* random)
     (new QVBoxLayout(frame))->addWidget(label_upozorneni);
     layout->addWidget(frame);
     auto* attention = new QLabel(
-        QStringLiteral("Pozor ! Následující akci v programu je potřeba potvrdit speciálním kódem !"), this);
+        QStringLiteral(
+            "Pozor ! Následující akci v programu je potřeba potvrdit speciálním kódem !"),
+        this);
     attention->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
     layout->addWidget(attention);
 
@@ -89,6 +91,8 @@ void TFDialog_ACCESS::FormShow() {
 }
 
 void TFDialog_ACCESS::buttonClick(const QString& digit) {
-    if (code_ && code_->accepts(Edit2->text(), digit)) accept();
-    else reject();
+    if (code_ && code_->accepts(Edit2->text(), digit))
+        accept();
+    else
+        reject();
 }

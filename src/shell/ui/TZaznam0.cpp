@@ -92,7 +92,8 @@ void TZaznam0::bt_okClick() {
 }
 
 void TZaznam0::Timer1Timer() {
-    if (locks_ && !Klic_zamku.isEmpty()) locks_->RenewLock(Klic_zamku, RecordWindowLogic::kLockSeconds);
+    if (locks_ && !Klic_zamku.isEmpty())
+        locks_->RenewLock(Klic_zamku, RecordWindowLogic::kLockSeconds);
 }
 
 void TZaznam0::Import_record_z_txtExecute() {
@@ -106,10 +107,13 @@ void TZaznam0::Import_record_z_txtExecute() {
 void TZaznam0::applyFirmProfile() {
     const IniFile* profile = firmProfile_ ? firmProfile_ : Ini_firma.get();
     if (!profile) return;
-    for (const RecordWindowLogic::ProfileProp& p : RecordWindowLogic::profileProps(*profile, objectName())) {
+    for (const RecordWindowLogic::ProfileProp& p :
+         RecordWindowLogic::profileProps(*profile, objectName())) {
         auto* label = findChild<QLabel*>(p.component);
         if (!label) continue;  // missing components and other kinds are ignored
-        if (p.property == QLatin1String("caption")) label->setText(p.value);
-        else if (p.property == QLatin1String("visible")) label->setVisible(p.value == QLatin1String("1"));
+        if (p.property == QLatin1String("caption"))
+            label->setText(p.value);
+        else if (p.property == QLatin1String("visible"))
+            label->setVisible(p.value == QLatin1String("1"));
     }
 }

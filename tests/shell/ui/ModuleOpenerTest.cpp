@@ -1,9 +1,7 @@
-#include "shell/ui/ModuleOpener.h"
-
 #include <QApplication>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuDispatcher.h"
+#include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TDataPohled0.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
@@ -27,23 +26,32 @@ class ModuleOpenerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dbs_ = new TestDatabases;
-        TestDatabases::exec(dbs_->firm(), {
-            QStringLiteral("delete from ADRESAR"),
-            QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P1', '001', 'Novák')"),
-            QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P2', '001', 'Dvořák')"),
-            QStringLiteral("delete from OSNOVA"),
-            QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('501000', 'Spotřeba materiálu')"),
-            QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('602000', 'Tržby')"),
-            QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('5X', 'Jiný')"),
-            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
-                           "values ('001', 'VFA', '0001', 2026, 100, 100)"),
-            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
-                           "values ('001', 'VFA', '0002', 2026, 100, 40)"),
-            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
-                           "values ('002', 'VFA', '0003', 2026, 100, 0)"),
-            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC) "
-                           "values ('001', 'PHO', '0004', 2026, 100, 100)"),
-        });
+        TestDatabases::exec(
+            dbs_->firm(),
+            {
+                QStringLiteral("delete from ADRESAR"),
+                QStringLiteral(
+                    "insert into ADRESAR (ID, STRED, NAZEV) values ('P1', '001', 'Novák')"),
+                QStringLiteral(
+                    "insert into ADRESAR (ID, STRED, NAZEV) values ('P2', '001', 'Dvořák')"),
+                QStringLiteral("delete from OSNOVA"),
+                QStringLiteral(
+                    "insert into OSNOVA (ID, NAZEV) values ('501000', 'Spotřeba materiálu')"),
+                QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('602000', 'Tržby')"),
+                QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('5X', 'Jiný')"),
+                QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                               "CELKEMKC, UHRAZENO_KC) "
+                               "values ('001', 'VFA', '0001', 2026, 100, 100)"),
+                QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                               "CELKEMKC, UHRAZENO_KC) "
+                               "values ('001', 'VFA', '0002', 2026, 100, 40)"),
+                QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                               "CELKEMKC, UHRAZENO_KC) "
+                               "values ('002', 'VFA', '0003', 2026, 100, 0)"),
+                QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                               "CELKEMKC, UHRAZENO_KC) "
+                               "values ('001', 'PHO', '0004', 2026, 100, 100)"),
+            });
     }
     static void TearDownTestSuite() {
         delete dbs_;
@@ -52,9 +60,11 @@ protected:
     void SetUp() override {
         counters_.SetDatabase(dbs_->firm());
         catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &dbs_->firm()});
+        tx_ = std::make_unique<db::Transaction>(
+            std::vector<db::Database*>{&dbs_->system(), &dbs_->firm()});
         tx_->start();
-        opener_ = std::make_unique<ModuleOpener>(catalogue_, [this] { return env(); }, nullptr);
+        opener_ = std::make_unique<ModuleOpener>(
+            catalogue_, [this] { return env(); }, nullptr);
         opener_->setStatus([this](const QString& t) { status_ << t; });
     }
     void TearDown() override {
@@ -77,12 +87,15 @@ protected:
             QTimer::singleShot(0, &w, [&w, id, offered] {
                 const ListModel& m = w.logic().model();
                 for (int r = 0; r < m.rowCount(); ++r) {
-                    const QString v = m.value(r, w.Datapohled().Pole_pozice.section(u';', -1)).trimmed();
+                    const QString v =
+                        m.value(r, w.Datapohled().Pole_pozice.section(u';', -1)).trimmed();
                     if (offered) *offered << v;
                     if (v == id) w.setCurrentRow(r);
                 }
-                if (id.isEmpty()) w.reject();
-                else w.Enter_pressed();
+                if (id.isEmpty())
+                    w.reject();
+                else
+                    w.Enter_pressed();
             });
         };
     }
@@ -185,36 +198,45 @@ void answerVolba(const QString& line) {
         auto* volba = qobject_cast<TDVolba*>(QApplication::activeModalWidget());
         ASSERT_NE(volba, nullptr);
         for (int i = 0; i < volba->ListBox1->count(); ++i)
-            if (!line.isEmpty() && volba->ListBox1->item(i)->text().startsWith(line)) volba->ListBox1->setCurrentRow(i);
+            if (!line.isEmpty() && volba->ListBox1->item(i)->text().startsWith(line))
+                volba->ListBox1->setCurrentRow(i);
         (line.isEmpty() ? volba->Button2 : volba->Button1)->click();
     });
 }
 
 TEST_F(ModuleOpenerTest, CodeListAndTablePicks) {
-    TestDatabases::exec(dbs_->system(), {QStringLiteral("delete from CISELNIK where ID = 'MJ'"),
-                                         QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('MJ', 1, 'ks')"),
-                                         QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('MJ', 2, 'kg')")});
+    TestDatabases::exec(
+        dbs_->system(),
+        {QStringLiteral("delete from CISELNIK where ID = 'MJ'"),
+         QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('MJ', 1, 'ks')"),
+         QStringLiteral("insert into CISELNIK (ID, PORADI, HODNOTA) values ('MJ', 2, 'kg')")});
     db::Transaction tx(dbs_->system());
     QString result;
-    EXPECT_TRUE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("MJ"), {}, QStringLiteral("hodnota"),
-                                              QStringLiteral("hodnota"), result, true));
-    EXPECT_FALSE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("NIC' or '1'='1"), {},
-                                               QStringLiteral("hodnota"), QStringLiteral("hodnota"), result, true));
+    EXPECT_TRUE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("MJ"), {},
+                                              QStringLiteral("hodnota"), QStringLiteral("hodnota"),
+                                              result, true));
+    EXPECT_FALSE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("NIC' or '1'='1"),
+                                               {}, QStringLiteral("hodnota"),
+                                               QStringLiteral("hodnota"), result, true));
     answerVolba(QStringLiteral("kg"));
-    EXPECT_TRUE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("MJ"), QStringLiteral("ks"),
-                                              QStringLiteral("hodnota"), QStringLiteral("hodnota"), result));
+    EXPECT_TRUE(ModuleOpener::VyberZCiselniku(dbs_->system(), tx, QStringLiteral("MJ"),
+                                              QStringLiteral("ks"), QStringLiteral("hodnota"),
+                                              QStringLiteral("hodnota"), result));
     EXPECT_EQ(result, QStringLiteral("kg"));
     // Only tables and fields of the system database are offered.
-    EXPECT_FALSE(ModuleOpener::VyberZTabulky(dbs_->system(), tx, QStringLiteral("FIRMY; delete from FIRMY"), {},
+    EXPECT_FALSE(ModuleOpener::VyberZTabulky(dbs_->system(), tx,
+                                             QStringLiteral("FIRMY; delete from FIRMY"), {},
                                              QStringLiteral("ID"), result));
     EXPECT_FALSE(ModuleOpener::VyberZTabulky(dbs_->system(), tx, QStringLiteral("FIRMY"), {},
-                                             QStringLiteral("ID, (select 1 from rdb$database)"), result));
+                                             QStringLiteral("ID, (select 1 from rdb$database)"),
+                                             result));
 }
 
 TEST_F(ModuleOpenerTest, AFirmChangeKeepsTheYearInTheFirmsRangeAndClosesTheOldFirmsWindows) {
-    TestDatabases::exec(dbs_->system(), {QStringLiteral("delete from FIRMY where ID = 'STARA'"),
-                                         QStringLiteral("insert into FIRMY (ID, NAZEV, MINOBDOBI, MAXOBDOBI) "
-                                                        "values ('STARA', 'Stará firma', 2020, 2024)")});
+    TestDatabases::exec(dbs_->system(),
+                        {QStringLiteral("delete from FIRMY where ID = 'STARA'"),
+                         QStringLiteral("insert into FIRMY (ID, NAZEV, MINOBDOBI, MAXOBDOBI) "
+                                        "values ('STARA', 'Stará firma', 2020, 2024)")});
     db::Transaction sysTx(dbs_->system());
     db::Dataset firms(dbs_->system(), sysTx);
     firms.setSelectSql(QStringLiteral("select * from FIRMY order by ID"));

@@ -1,12 +1,10 @@
-#include "shell/ui/TDataPohled0.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -16,11 +14,12 @@
 #include "core/DataViewCatalogue.h"
 #include "core/SystemInfo.h"
 #include "core/TSyI.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
 #include "shell/ListRules.h"
+#include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TZaznam0.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
@@ -30,13 +29,17 @@ namespace {
 class TDataPohled0Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from SYSTEMINFO_F")});
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
+                                     QStringLiteral("delete from SYSTEMINFO_F")});
         for (int i = 1; i <= 5; ++i)
-            TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, POZNAMKY) values "
-                                                        "('P000%1', '001', 'Firma %1', 'Poznámka %1')").arg(i)});
+            TestDatabases::exec(
+                firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, POZNAMKY) values "
+                                        "('P000%1', '001', 'Firma %1', 'Poznámka %1')")
+                             .arg(i)});
         counters_.SetDatabase(firm());
         catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &firm()});
+        tx_ =
+            std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &firm()});
         tx_->start();
     }
     void TearDown() override {
@@ -51,7 +54,9 @@ protected:
         e.userId = QStringLiteral("3");
         e.userName = QStringLiteral("Novák");
         e.costCentre = QStringLiteral("001");
-        e.askText = [](const QString&, const QString&, const QString& p) -> std::optional<QString> { return p; };
+        e.askText = [](const QString&, const QString&, const QString& p) -> std::optional<QString> {
+            return p;
+        };
         return e;
     }
     Tdatapohled adr() const { return catalogue_.Datapohled(QStringLiteral("ADR")); }
@@ -124,7 +129,8 @@ TEST_F(TDataPohled0Test, PickModesReturnTheirKeysAndClose) {
     EXPECT_EQ(one.result(), QDialog::Accepted);
     EXPECT_FALSE(one.isVisible());
     const QChar s = ListRules::kPickSeparator;
-    EXPECT_EQ(one.Datapohled().Vybrano, QString(s) + QStringLiteral("001") + s + QStringLiteral("P0003"));
+    EXPECT_EQ(one.Datapohled().Vybrano,
+              QString(s) + QStringLiteral("001") + s + QStringLiteral("P0003"));
 
     view.Rezim = 2;
     view.Pole_pozice = QStringLiteral("ID");
@@ -132,11 +138,14 @@ TEST_F(TDataPohled0Test, PickModesReturnTheirKeysAndClose) {
     showActive(several);
     QItemSelectionModel* sel = several.grid()->selectionModel();
     // A click on the second row, then Ctrl and a click on the fourth.
-    sel->select(several.logic().model().index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    sel->select(several.logic().model().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(several.logic().model().index(1, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    sel->select(several.logic().model().index(3, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     several.button(QStringLiteral("BT_VYBER"))->click();
     EXPECT_EQ(several.result(), QDialog::Accepted);
-    EXPECT_EQ(several.Datapohled().Vybrane_seznam, (QStringList{QStringLiteral("P0002"), QStringLiteral("P0004")}));
+    EXPECT_EQ(several.Datapohled().Vybrane_seznam,
+              (QStringList{QStringLiteral("P0002"), QStringLiteral("P0004")}));
 }
 
 TEST_F(TDataPohled0Test, TheRowIsRememberedAtCloseAndAFreedWindowIsGone) {
@@ -180,7 +189,9 @@ TEST_F(TDataPohled0Test, F7ReReadsOnlyWhenAnotherWorkstationMovedTheCounter) {
     EXPECT_EQ(w.heartbeat()->text(), QStringLiteral(";-o"));
     EXPECT_EQ(w.logic().model().rowCount(), 5);
 
-    TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P0000', '001', 'Nová')")});
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P0000', '001', 'Nová')")});
     QTest::keyClick(w.grid(), Qt::Key_F7);
     EXPECT_EQ(w.logic().model().rowCount(), 5);  // the counter did not move: nothing re-read
     counters_.IncKey(QStringLiteral("ADR"));     // the other workstation's action
@@ -228,7 +239,8 @@ struct AddressWindow : TDataPohled0 {
 
 TEST_F(TDataPohled0Test, ANewRowIsSavedOnceAndTheListStandsOnIt) {
     db::Dataset rows(firm(), *tx_);
-    rows.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("ADRESAR"), {QStringLiteral("ID"), QStringLiteral("STRED")}));
+    rows.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("ADRESAR"),
+                                              {QStringLiteral("ID"), QStringLiteral("STRED")}));
     rows.setSelectSql(QStringLiteral("select * from ADRESAR where 1 = 0"));
     rows.open();
     TZaznam0 record;
@@ -255,7 +267,8 @@ TEST_F(TDataPohled0Test, DeleteAsksAndReReads) {
     EXPECT_EQ(w.logic().model().rowCount(), 5);
     dialogs_.answer(DialogButton::Yes);
     QTest::keyClick(w.grid(), Qt::Key_Z);
-    EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"));
+    EXPECT_EQ(dialogs_.texts().last(),
+              QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"));
     EXPECT_EQ(w.logic().model().rowCount(), 4);
     EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0003"));
 }

@@ -1,5 +1,3 @@
-#include "shell/ui/TFDialog_ACCESS.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,6 +5,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "shell/ui/TFDialog_ACCESS.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ TEST(TFDialog_ACCESSTest, OnlyTheExactCodeWithItsDigitConfirms) {
     QRandomGenerator random(7);
     const auto code = [](const ConfirmationCode& c) { return c.code(); };
     const auto right = [](const ConfirmationCode& c) { return c.digit(); };
-    const auto wrong = [](const ConfirmationCode& c) { return QString::number((c.digit().toInt() + 1) % 10); };
+    const auto wrong = [](const ConfirmationCode& c) {
+        return QString::number((c.digit().toInt() + 1) % 10);
+    };
     const auto lower = [](const ConfirmationCode& c) { return c.code().toLower(); };
     const struct {
         std::function<QString(const ConfirmationCode&)> typed, digit;
@@ -44,7 +46,8 @@ TEST(TFDialog_ACCESSTest, OnlyTheExactCodeWithItsDigitConfirms) {
     };
     for (const auto& c : cases) {
         TFDialog_ACCESS d(nullptr, &random);
-        d.setWarning(QStringLiteral("Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!"));
+        d.setWarning(QStringLiteral(
+            "Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!"));
         EXPECT_EQ(answer(d, c.typed, c.digit), c.result);
         EXPECT_FALSE(d.isVisible());
     }

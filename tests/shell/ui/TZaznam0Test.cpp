@@ -1,5 +1,3 @@
-#include "shell/ui/TZaznam0.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
+#include "shell/ui/TZaznam0.h"
 #include "support/RecordingDialogService.h"
 #include "support/TempDb.h"
 
@@ -27,7 +26,8 @@ protected:
                 "insert into R values ('A', 'first')"});
         tx = std::make_unique<db::Transaction>(t.db);
         ds = std::make_unique<db::Dataset>(t.db, *tx);
-        ds->setUpdateSql(db::UpdateSql::forTable(t.db, QStringLiteral("R"), {QStringLiteral("ID")}));
+        ds->setUpdateSql(
+            db::UpdateSql::forTable(t.db, QStringLiteral("R"), {QStringLiteral("ID")}));
         ds->setSelectSql(QStringLiteral("select * from R"));
         ds->open();
     }
@@ -58,7 +58,8 @@ TEST_F(TZaznam0Test, F10ShowsASaveErrorAndKeepsTheWindowOpenThenSaves) {
     showActive(w);
     QTest::keyClick(&w, Qt::Key_F10);
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().startsWith(QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte\n")));
+    EXPECT_TRUE(dialogs.texts().front().startsWith(
+        QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte\n")));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(ds->field(QStringLiteral("NAZEV")).toString(), QStringLiteral("typed"));
 
@@ -90,7 +91,8 @@ TEST_F(TZaznam0Test, TheFirmProfileRenamesAndHidesLabelsOnly) {
     IniFile ini(dir.filePath(QStringLiteral("_firma_DEMO.ini")));
     const QString section = QStringLiteral("Zaznam_test");
     ini.writeInteger(section, QStringLiteral("Počet"), 3);
-    ini.writeString(section, QStringLiteral("Prop1"), QStringLiteral("Label1 caption \"Kód zákazníka\""));
+    ini.writeString(section, QStringLiteral("Prop1"),
+                    QStringLiteral("Label1 caption \"Kód zákazníka\""));
     ini.writeString(section, QStringLiteral("Prop2"), QStringLiteral("Label2 visible 0"));
     ini.writeString(section, QStringLiteral("Prop3"), QStringLiteral("bt_ok caption Jinak"));
     TZaznam0 w;
