@@ -2,9 +2,11 @@
 // project's own sql/firma.met, then filled by set-based statements with 20,000 price-list
 // items, 2,000 partners, 100,000 documents and 1,000,000 document lines with Czech texts
 // and dates of two years. The file is kept between runs (VORKA_BENCH_FIRM names it;
-// default /tmp/vorka-bench/firma-large.fdb) and rebuilt only when it is missing.
+// default /tmp/vorka-bench/firma-large-<hash of firma.met>.fdb) and rebuilt only when it is
+// missing.
 #pragma once
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -204,38 +206,15 @@ inline void fill(db::Database& d) {
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 
+// The default file carries a hash of firma.met, so a changed script builds a new firm.
 inline QString defaultPath() {
     const QByteArray env = qgetenv("VORKA_BENCH_FIRM");
-    return env.isEmpty() ? QStringLiteral("/tmp/vorka-bench/firma-large.fdb")
-                         : QString::fromLocal8Bit(env);
-}
-
-// The ascending and descending indexes over the all-lines view's order (with the cost centre
-// that makes it unique): with them the list walks the index both ways instead of sorting.
-// VORKA_BENCH_ORDER_INDEX=1 creates them, anything else drops them.
-inline void orderIndexes(db::Database& d) {
-    const bool wanted = qgetenv("VORKA_BENCH_ORDER_INDEX") == "1";
-    db::Transaction tx(d);
-    db::Query q(d, tx);
-    q.setSql(QStringLiteral(
-        "select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_BENCH_POHYB_ASC'"));
-    q.execute();
-    q.next();
-    const bool present = q.value(0).toInt() > 0;
-    q.close();
-    tx.commit();
-    if (wanted && !present) {
-        step("order index ascending", d,
-             QStringLiteral("create index IDX_BENCH_POHYB_ASC on POHYB (DOKLAD_TYP, CISLO_DOKLADU, "
-                            "PORADI, STRED)"));
-        step("order index descending", d,
-             QStringLiteral("create descending index IDX_BENCH_POHYB_DESC on POHYB (DOKLAD_TYP, "
-                            "CISLO_DOKLADU, PORADI, STRED)"));
-    } else if (!wanted && present) {
-        exec(d, QStringLiteral("drop index IDX_BENCH_POHYB_ASC"));
-        exec(d, QStringLiteral("drop index IDX_BENCH_POHYB_DESC"));
-    }
-    std::fprintf(stderr, "Order indexes on POHYB: %s\n", wanted ? "yes" : "no");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    QFile script(QStringLiteral(VORKA_SQL_DIR) + QStringLiteral("/firma.met"));
+    script.open(QIODevice::ReadOnly);
+    const QByteArray hash =
+        QCryptographicHash::hash(script.readAll(), QCryptographicHash::Sha1).toHex().left(10);
+    return QStringLiteral("/tmp/vorka-bench/firma-large-%1.fdb").arg(QString::fromLatin1(hash));
 }
 
 // The large firm database, generated on first use.
@@ -247,7 +226,6 @@ inline db::Database& database() {
     p.path = defaultPath();
     if (QFileInfo::exists(p.path)) {
         d.connect(p);
-        orderIndexes(d);
         return d;
     }
     QDir().mkpath(QFileInfo(p.path).absolutePath());
@@ -268,7 +246,6 @@ inline db::Database& database() {
     std::fprintf(stderr, "Large firm generated in %.1f s: %s\n", double(timer.elapsed()) / 1000.0,
                  qPrintable(p.path));
     d.connect(p);
-    orderIndexes(d);
     return d;
 }
 
