@@ -2,15 +2,13 @@
 // Dataset) against a bare loop over the Firebird OO API, in one process on one database.
 // Counters: rows per second and the growth of the resident memory during the fetch.
 #include <benchmark/benchmark.h>
-#include <firebird/Interface.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstring>
-#include <fstream>
 
+#include "BareFetch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -22,13 +20,6 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 const char* kSelect = "select * from WIDE";
-
-long residentKb() {
-    std::ifstream f("/proc/self/statm");
-    long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return resident * 4;
-}
 
 void exec(Database& d, const QString& sql) {
     Transaction tx(d);
@@ -67,7 +58,7 @@ Database& benchDb() {
 }
 
 void reportMemory(benchmark::State& state, long before) {
-    state.counters["rss_growth_kb"] = double(residentKb() - before);
+    state.counters["rss_growth_kb"] = double(bare::residentKb() - before);
     state.counters["rows_per_s"] =
         benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -75,87 +66,16 @@ void reportMemory(benchmark::State& state, long before) {
 // Bare OO API: fetch every row and decode every field into the same C++ values.
 void BM_BareOoApi(benchmark::State& state) {
     Database& d = benchDb();
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IUtil* util = master->getUtilInterface();
-    const long before = residentKb();
-    for (auto _ : state) {
-        ITransaction* tra = d.attachment()->startTransaction(&st, 0, nullptr);
-        IStatement* stmt = d.attachment()->prepare(&st, tra, 0, kSelect, 3, 0);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-        const unsigned n = meta->getCount(&st);
-        std::vector<unsigned> type(n), off(n), nullOff(n), len(n);
-        std::vector<int> scale(n);
-        for (unsigned i = 0; i < n; ++i) {
-            type[i] = meta->getType(&st, i);
-            off[i] = meta->getOffset(&st, i);
-            nullOff[i] = meta->getNullOffset(&st, i);
-            len[i] = meta->getLength(&st, i);
-            scale[i] = meta->getScale(&st, i);
-        }
-        std::vector<unsigned char> buf(meta->getMessageLength(&st));
-        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-        long rows = 0;
-        while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-            ++rows;
-            for (unsigned i = 0; i < n; ++i) {
-                if (*reinterpret_cast<short*>(&buf[nullOff[i]])) continue;
-                const unsigned char* at = &buf[off[i]];
-                switch (type[i]) {
-                    case SQL_VARYING: {
-                        unsigned short l;
-                        std::memcpy(&l, at, 2);
-                        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(at + 2), l));
-                        break;
-                    }
-                    case SQL_TEXT:
-                        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(at), len[i]));
-                        break;
-                    case SQL_INT64: {
-                        std::int64_t v;
-                        std::memcpy(&v, at, 8);
-                        benchmark::DoNotOptimize(v);
-                        break;
-                    }
-                    case SQL_LONG: {
-                        std::int32_t v;
-                        std::memcpy(&v, at, 4);
-                        benchmark::DoNotOptimize(v);
-                        break;
-                    }
-                    case SQL_TYPE_DATE: {
-                        unsigned y, m, dd;
-                        util->decodeDate(*reinterpret_cast<const ISC_DATE*>(at), &y, &m, &dd);
-                        benchmark::DoNotOptimize(QDate(int(y), int(m), int(dd)));
-                        break;
-                    }
-                    case SQL_TIMESTAMP: {
-                        unsigned y, m, dd, h, mi, s, f;
-                        auto ts = reinterpret_cast<const ISC_TIMESTAMP*>(at);
-                        util->decodeDate(ts->timestamp_date, &y, &m, &dd);
-                        util->decodeTime(ts->timestamp_time, &h, &mi, &s, &f);
-                        benchmark::DoNotOptimize(QDateTime(QDate(int(y), int(m), int(dd)),
-                                                           QTime(int(h), int(mi), int(s), int(f / 10))));
-                        break;
-                    }
-                    default: break;
-                }
-            }
-        }
-        if (rows != kRows) state.SkipWithError("wrong row count");
-        rs->close(&st);
-        meta->release();
-        stmt->free(&st);
-        tra->commit(&st);
-    }
+    const long before = bare::residentKb();
+    for (auto _ : state)
+        if (bare::fetch(d, kSelect) != kRows) state.SkipWithError("wrong row count");
     reportMemory(state, before);
 }
 
 // The layer's Query: fetch and read every field as a Value.
 void BM_LayerQuery(benchmark::State& state) {
     Database& d = benchDb();
-    const long before = residentKb();
+    const long before = bare::residentKb();
     for (auto _ : state) {
         Transaction tx(d, TxKind::ReadList);
         Query q(d, tx);
@@ -175,7 +95,7 @@ void BM_LayerQuery(benchmark::State& state) {
 // The layer's Dataset: each row becomes the current row with all its fields.
 void BM_LayerDataset(benchmark::State& state) {
     Database& d = benchDb();
-    const long before = residentKb();
+    const long before = bare::residentKb();
     for (auto _ : state) {
         Transaction tx(d, TxKind::ReadList);
         Dataset ds(d, tx);

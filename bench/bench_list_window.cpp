@@ -12,6 +12,7 @@
 #include <firebird/Interface.h>
 #include <fstream>
 
+#include "BareFetch.h"
 #include "LargeFirm.h"
 #include "shell/ListModel.h"
 #include "shell/ListQueryBuilder.h"
@@ -25,13 +26,6 @@ const QString kCenikSelect =
     QStringLiteral("Select * from cenik where (stred='001') and (id_sklad='0') order by ID");
 constexpr int kScreen = 40;  // rows of a first screen
 
-long residentKb() {
-    std::ifstream f("/proc/self/statm");
-    long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return resident * 4;
-}
-
 QString pohybSql() {
     ListQueryBuilder::Input in;
     in.select = kPohybSelect;
@@ -42,72 +36,9 @@ QString pohybSql() {
 // Bare OO API: the view's select, first 100 rows, every field decoded into a C++ value.
 void BM_BareFirst100Rows(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IUtil* util = master->getUtilInterface();
     const QByteArray sql = kPohybSelect.toUtf8();
-    for (auto _ : state) {
-        ITransaction* tra = d.attachment()->startTransaction(&st, 0, nullptr);
-        IStatement* stmt = d.attachment()->prepare(&st, tra, 0, sql.constData(), 3, 0);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-        const unsigned n = meta->getCount(&st);
-        std::vector<unsigned> type(n), off(n), nullOff(n), len(n);
-        for (unsigned i = 0; i < n; ++i) {
-            type[i] = meta->getType(&st, i);
-            off[i] = meta->getOffset(&st, i);
-            nullOff[i] = meta->getNullOffset(&st, i);
-            len[i] = meta->getLength(&st, i);
-        }
-        std::vector<unsigned char> buf(meta->getMessageLength(&st));
-        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-        int rows = 0;
-        while (rows < 100 && rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-            ++rows;
-            for (unsigned i = 0; i < n; ++i) {
-                if (*reinterpret_cast<short*>(&buf[nullOff[i]])) continue;
-                const unsigned char* at = &buf[off[i]];
-                switch (type[i]) {
-                    case SQL_VARYING: {
-                        unsigned short l;
-                        std::memcpy(&l, at, 2);
-                        benchmark::DoNotOptimize(
-                            QString::fromUtf8(reinterpret_cast<const char*>(at + 2), l));
-                        break;
-                    }
-                    case SQL_TEXT:
-                        benchmark::DoNotOptimize(
-                            QString::fromUtf8(reinterpret_cast<const char*>(at), len[i]));
-                        break;
-                    case SQL_INT64: {
-                        std::int64_t v;
-                        std::memcpy(&v, at, 8);
-                        benchmark::DoNotOptimize(v);
-                        break;
-                    }
-                    case SQL_LONG: {
-                        std::int32_t v;
-                        std::memcpy(&v, at, 4);
-                        benchmark::DoNotOptimize(v);
-                        break;
-                    }
-                    case SQL_TYPE_DATE: {
-                        unsigned y, m, dd;
-                        util->decodeDate(*reinterpret_cast<const ISC_DATE*>(at), &y, &m, &dd);
-                        benchmark::DoNotOptimize(QDate(int(y), int(m), int(dd)));
-                        break;
-                    }
-                    default:
-                        break;
-                }
-            }
-        }
-        if (rows != 100) state.SkipWithError("wrong row count");
-        rs->close(&st);
-        meta->release();
-        stmt->free(&st);
-        tra->commit(&st);
-    }
+    for (auto _ : state)
+        if (bare::fetch(d, sql, 100) != 100) state.SkipWithError("wrong row count");
 }
 
 // The list model: the view's select as the window builds it, opened and its first screen read.
@@ -159,13 +90,13 @@ void openAndScroll(benchmark::State& state, const QString& select, const QString
     long growth = 0;
     int held = 0;
     for (auto _ : state) {
-        const long before = residentKb();
+        const long before = bare::residentKb();
         ListModel m(d);
         m.setQuery(select, keys);
         m.open();
         for (int i = 0; i < 10 && m.canFetchMore(); ++i) m.fetchMore();
         held = m.rowCount();
-        growth = residentKb() - before;
+        growth = bare::residentKb() - before;
     }
     state.counters["rows_held"] = held;
     state.counters["rss_growth_kb"] = double(growth);
