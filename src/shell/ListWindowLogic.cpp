@@ -1,5 +1,7 @@
 #include "shell/ListWindowLogic.h"
 
+#include "core/DataViewCatalogue.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -71,7 +73,19 @@ void ListWindowLogic::commitRetaining() {
     if (env_.tx && env_.tx->isActive()) env_.tx->commitRetaining();
 }
 
+bool ListWindowLogic::followCatalogue() {
+    if (!env_.catalogue) return false;
+    const int now = env_.catalogue->generation();
+    if (now == seenGeneration_) return false;
+    const bool first = seenGeneration_ < 0;
+    seenGeneration_ = now;
+    if (!env_.catalogue->FollowCostCentre(view_)) return false;
+    env_.costCentre = env_.catalogue->costCentre();
+    return !first;
+}
+
 bool ListWindowLogic::open() {
+    followCatalogue();
     view_.Vybrano.clear();
     try {
         model_->setQuery(sql(), keyFields());
@@ -139,6 +153,7 @@ void ListWindowLogic::incrementCounter() {
 }
 
 int ListWindowLogic::refreshIfChanged(int row) {
+    if (followCatalogue()) return open() ? restorePosition() : -1;
     if (!env_.counters) return -1;
     const int now = env_.counters->GetValue(code(), QStringLiteral("0")).toInt();
     if (now == seenCounter_) return -1;

@@ -16,6 +16,7 @@
 #include "shell/ListModel.h"
 #include "shell/ListWindowHooks.h"
 
+class DataViewCatalogue;
 class DialogService;
 class IniFile;
 class TSyI;
@@ -36,6 +37,9 @@ struct ListWindowEnv {
     QString costCentre;
     bool supervisor = false;
     const IniFile* profile = nullptr;  // the user's profile with the grid layouts
+    // The catalogue the view was copied from: when it is rebuilt for another cost centre or
+    // warehouse, the window follows at its next opening or refresh.
+    const DataViewCatalogue* catalogue = nullptr;
     // The confirmation-code dialog; true when confirmed.
     std::function<bool(const QString& warning)> confirmCode;
     // A one-line text input: caption, prompt, proposed text; nothing when cancelled.
@@ -71,6 +75,9 @@ public:
 
     // Builds and opens the list; a database error is shown and leaves the list empty.
     bool open();
+    // Brings the view to the catalogue's current cost centre and warehouse; true when they
+    // changed since the list was opened.
+    bool followCatalogue();
     // The row to stand on after the show: the remembered one, else the last row when the
     // view asks for it, else the first. Errors leave the first row.
     int restorePosition();
@@ -123,4 +130,5 @@ private:
     std::unique_ptr<ListModel> model_;
     ListWindowHooks* hooks_ = this;
     int seenCounter_ = 0;
+    int seenGeneration_ = -1;
 };

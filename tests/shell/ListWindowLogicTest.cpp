@@ -9,13 +9,13 @@
 #include "shell/ListRules.h"
 #include "shell/ListWindowLogic.h"
 #include "support/RecordingDialogService.h"
-#include "support/TestDatabases.h"
+#include "support/SharedDatabasesTest.h"
 
 namespace {
 
 // The address book of cost centre 001 over a real firm database: five partners of 001 and
 // one of 002 that the view must never show.
-class ListWindowLogicTest : public ::testing::Test {
+class ListWindowLogicTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
         TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
@@ -31,7 +31,7 @@ protected:
         counters_.SetDatabase(firm());
         catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
         tx_ =
-            std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &firm()});
+            std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs().system(), &firm()});
         tx_->start();
     }
     void TearDown() override {
@@ -41,7 +41,7 @@ protected:
     ListWindowEnv env(bool supervisor = false) {
         ListWindowEnv e;
         e.firm = &firm();
-        e.system = &dbs_->system();
+        e.system = &dbs().system();
         e.tx = tx_.get();
         e.counters = &counters_;
         e.userId = QStringLiteral("3");
@@ -81,13 +81,6 @@ protected:
         return -1;
     }
 
-    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
-    static void TearDownTestSuite() {
-        delete dbs_;
-        dbs_ = nullptr;
-    }
-    static db::Database& firm() { return dbs_->firm(); }
-    static TestDatabases* dbs_;
 
     RecordingDialogService dialogs_;
     TSyI counters_{dialogs_};
@@ -98,7 +91,6 @@ protected:
     QStringList proposals_;
     QString typedId_ = QStringLiteral("");  // "" = accept the proposal, null = cancel
 };
-TestDatabases* ListWindowLogicTest::dbs_ = nullptr;
 
 TEST_F(ListWindowLogicTest, OpensTheCostCentresRowsAndRestoresTheRememberedRowPerUserAndCentre) {
     auto l = adr();
@@ -120,7 +112,7 @@ TEST_F(ListWindowLogicTest, EveryViewWhoseTableExistsOpensAndFindsItsRows) {
     int opened = 0;
     for (const QString& name : catalogue_.names()) {
         const Tdatapohled& view = catalogue_.Datapohled(name);
-        db::Database& d = view.jeFirma() ? firm() : dbs_->system();
+        db::Database& d = view.jeFirma() ? firm() : dbs().system();
         if (!d.tableExists(view.Tabulka)) continue;
         ListWindowLogic l(env(), dialogs_, view);
         EXPECT_TRUE(l.open()) << name.toStdString() << ": "
@@ -133,6 +125,22 @@ TEST_F(ListWindowLogicTest, EveryViewWhoseTableExistsOpensAndFindsItsRows) {
     }
     EXPECT_GT(opened, 40);
     EXPECT_TRUE(dialogs_.shown().isEmpty());
+}
+
+TEST_F(ListWindowLogicTest, AnOpenWindowFollowsAChangeOfCostCentre) {
+    ListWindowEnv e = env();
+    e.catalogue = &catalogue_;
+    ListWindowLogic l(e, dialogs_, catalogue_.Datapohled(QStringLiteral("ADR")));
+    ASSERT_TRUE(l.open());
+    EXPECT_EQ(l.model().rowCount(), 5);
+    EXPECT_EQ(l.refreshIfChanged(0), -1);  // nothing changed
+
+    catalogue_.InitDataViews(QStringLiteral("002"), QStringLiteral("0"));
+    l.refreshIfChanged(0);
+    ASSERT_EQ(l.model().rowCount(), 1);
+    EXPECT_EQ(l.model().value(0, QStringLiteral("ID")).trimmed(), QStringLiteral("P0009"));
+    // New rows and the wipe of this window now belong to the new cost centre.
+    EXPECT_EQ(l.view().Parametry.value(QStringLiteral("STRED")), QStringLiteral("002"));
 }
 
 TEST_F(ListWindowLogicTest, AnOpeningErrorIsShownNotSwallowed) {

@@ -42,6 +42,7 @@ ListWindowEnv ModuleOpener::programEnv() {
         e.supervisor = Obj_user->Supervisor;
     }
     e.costCentre = Akt_program.stred;
+    e.catalogue = &DataViews();
     e.profile = Ini_uzivatel.get();
     e.confirmCode = [](const QString& warning) {
         if (Fmain) return Fmain->PotvrzeniKodem(warning) == DialogButton::Ok;
