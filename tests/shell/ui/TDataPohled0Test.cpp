@@ -22,11 +22,11 @@
 #include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TZaznam0.h"
 #include "support/RecordingDialogService.h"
-#include "support/TestDatabases.h"
+#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class TDataPohled0Test : public ::testing::Test {
+class TDataPohled0Test : public SharedDatabasesTest {
 protected:
     void SetUp() override {
         TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
@@ -39,7 +39,7 @@ protected:
         counters_.SetDatabase(firm());
         catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
         tx_ =
-            std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs_->system(), &firm()});
+            std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs().system(), &firm()});
         tx_->start();
     }
     void TearDown() override {
@@ -48,7 +48,7 @@ protected:
     ListWindowEnv env() {
         ListWindowEnv e;
         e.firm = &firm();
-        e.system = &dbs_->system();
+        e.system = &dbs().system();
         e.tx = tx_.get();
         e.counters = &counters_;
         e.userId = QStringLiteral("3");
@@ -70,20 +70,12 @@ protected:
         return w.logic().model().value(row, QStringLiteral("ID")).trimmed();
     }
 
-    static void SetUpTestSuite() { dbs_ = new TestDatabases; }
-    static void TearDownTestSuite() {
-        delete dbs_;
-        dbs_ = nullptr;
-    }
-    static db::Database& firm() { return dbs_->firm(); }
-    static TestDatabases* dbs_;
 
     RecordingDialogService dialogs_;
     TSyI counters_{dialogs_};
     DataViewCatalogue catalogue_;
     std::unique_ptr<db::Transaction> tx_;
 };
-TestDatabases* TDataPohled0Test::dbs_ = nullptr;
 
 TEST_F(TDataPohled0Test, LetterKeysRunTheirActionsUnlessTheViewDisablesThem) {
     Tdatapohled view = adr();
