@@ -368,5 +368,8 @@ bool ModuleOpener::mnu_volbastrediskaClick() {
     if (!ok) return false;
     if (switch_.setCostCentre) switch_.setCostCentre(chosen);
     catalogue_.InitDataViews(Akt_program.stred, Akt_program.sklad);
+    // Open lists show the new cost centre at once; hidden ones follow when shown again.
+    for (const QPointer<TDataPohled0>& w : std::as_const(windows_))
+        if (!w.isNull() && w->isVisible()) w->Nacti_data();
     return true;
 }
