@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/MainMenu.h"
 
@@ -53,6 +54,11 @@ MenuDispatcher::Outcome MenuDispatcher::dispatch(const QString& itemName,
         return outcome;
     }
     const Handler run = *handler;  // the handler may open windows that register more
-    run();
+    // The action runs from a menu signal: a database error ends as a message, not an abort.
+    try {
+        run();
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+    }
     return Outcome::Ran;
 }

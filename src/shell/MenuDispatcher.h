@@ -33,7 +33,8 @@ public:
     bool hasHandler(const QString& action) const;
     QStringList handlerIds() const { return handlers_.keys(); }
 
-    // The item's action for that user, with the refusal message shown when it is refused.
+    // The item's action for that user, with the refusal message shown when it is refused;
+    // a database error of the action is shown as an error message.
     Outcome dispatch(const QString& itemName, const MenuAccess& access);
     // The check alone, without running or showing anything.
     static Outcome check(const MainMenuItem& item, const MenuAccess& access);

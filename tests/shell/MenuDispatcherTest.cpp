@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuDispatcher.h"
 #include "support/RecordingDialogService.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -69,6 +73,36 @@ TEST_F(MenuDispatcherTest, ItemsForNobodyNeverRun) {
     ASSERT_NE(zl, nullptr);
     EXPECT_EQ(MenuDispatcher::check(*zl, {true, QStringLiteral("SKAOTMJ-RFE-G"), true}),
               Outcome::NotAllowed);
+}
+
+// A menu action runs from a Qt signal: a database error must end as a message, never leave
+// the handler (it would abort the program).
+TEST_F(MenuDispatcherTest, ADatabaseErrorOfTheActionIsShownNotThrown) {
+    TestDatabases dbs;
+    QString failure;
+    dispatcher.registerHandler(QStringLiteral("mnu_volbafirmyClick"), [&] {
+        db::Transaction tx(dbs.firm());
+        tx.start();
+        db::Query q(dbs.firm(), tx);
+        q.setSql(QStringLiteral("select * from NO_SUCH_TABLE"));
+        try {
+            q.execute();
+        } catch (const db::Error& e) {
+            failure = e.message();
+            throw;
+        }
+    });
+    const MainMenuItem* item = MainMenu::find(QStringLiteral("mnu_volbafirmy"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->actionText(), QStringLiteral("mnu_volbafirmyClick"));
+    Outcome outcome = Outcome::Unknown;
+    EXPECT_NO_THROW(outcome = dispatcher.dispatch(QStringLiteral("mnu_volbafirmy"),
+                                                  {true, QStringLiteral("SKAOTMJ-RFE-G"), true}));
+    EXPECT_EQ(outcome, Outcome::Ran);
+    ASSERT_FALSE(failure.isEmpty());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().type, DialogType::Error);
+    EXPECT_TRUE(dialogs.shown().front().text.contains(failure));
 }
 
 }  // namespace
