@@ -138,13 +138,17 @@ QVector<db::Value> ListWindowLogic::keyOf(int row) const {
 
 void ListWindowLogic::readCounter() {
     if (!env_.counters) return;
-    bool ok = false;
-    const int seen = env_.counters->GetValue(code(), QStringLiteral("-1")).toInt(&ok);
-    if (!ok || seen == -1) {
-        env_.counters->SetValue(code(), QStringLiteral("0"));
-        seenCounter_ = 0;
-    } else {
-        seenCounter_ = seen;
+    try {
+        bool ok = false;
+        const int seen = env_.counters->GetValue(code(), QStringLiteral("-1")).toInt(&ok);
+        if (!ok || seen == -1) {
+            env_.counters->SetValue(code(), QStringLiteral("0"));
+            seenCounter_ = 0;
+        } else {
+            seenCounter_ = seen;
+        }
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
     }
 }
 
@@ -155,11 +159,16 @@ void ListWindowLogic::incrementCounter() {
 int ListWindowLogic::refreshIfChanged(int row) {
     if (followCatalogue()) return open() ? restorePosition() : -1;
     if (!env_.counters) return -1;
-    const int now = env_.counters->GetValue(code(), QStringLiteral("0")).toInt();
-    if (now == seenCounter_) return -1;
-    const int newRow = reopenAt(keyOf(row));
-    seenCounter_ = env_.counters->GetValue(code(), QStringLiteral("0")).toInt();
-    return newRow;
+    try {
+        const int now = env_.counters->GetValue(code(), QStringLiteral("0")).toInt();
+        if (now == seenCounter_) return -1;
+        const int newRow = reopenAt(keyOf(row));
+        seenCounter_ = env_.counters->GetValue(code(), QStringLiteral("0")).toInt();
+        return newRow;
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+        return -1;
+    }
 }
 
 QStringList ListWindowLogic::positionFields() const {
@@ -203,13 +212,20 @@ void ListWindowLogic::storePosition(int row) {
 }
 
 void ListWindowLogic::storeSort(const QString& sort) {
-    if (env_.counters && !sort.isEmpty())
-        env_.counters->SetValue(ListRules::sortKey(env_.userId, code()), sort);
+    try {
+        if (env_.counters && !sort.isEmpty())
+            env_.counters->SetValue(ListRules::sortKey(env_.userId, code()), sort);
+    } catch (const db::Error&) {
+    }
 }
 
 QString ListWindowLogic::storedSort() const {
-    return env_.counters ? env_.counters->GetValue(ListRules::sortKey(env_.userId, code()))
-                         : QString();
+    try {
+        return env_.counters ? env_.counters->GetValue(ListRules::sortKey(env_.userId, code()))
+                             : QString();
+    } catch (const db::Error&) {
+        return {};
+    }
 }
 
 void ListWindowLogic::beginNew() {

@@ -85,7 +85,8 @@ public:
     int reopenAt(const QVector<db::Value>& key);
     QVector<db::Value> keyOf(int row) const;
 
-    // The change counter of the view: created with 0 when missing, noted as seen.
+    // The change counter of the view: created with 0 when missing, noted as seen. A database
+    // error of the counter (here and in the refresh) is shown, never thrown.
     void readCounter();
     int seenCounter() const { return seenCounter_; }
     void incrementCounter();
@@ -97,7 +98,8 @@ public:
     void pick(const QList<int>& markedRows, int currentRow);
     QStringList positionFields() const;
 
-    // At close: the current row's position, errors ignored; the sort in force.
+    // At close: the current row's position and the sort in force, errors ignored. The stored
+    // sort is empty when it cannot be read.
     void storePosition(int row);
     void storeSort(const QString& sort);
     QString storedSort() const;

@@ -195,6 +195,27 @@ TEST_F(ListWindowLogicTest, AnotherWorkstationsChangeIsNoticedThroughTheCounter)
     EXPECT_EQ(mine->refreshIfChanged(3), -1);
 }
 
+// The counter is read by the refresh timer and F7, the sort at show and close: a database
+// error there is shown (or, at close, ignored), never thrown out of the window's handlers.
+TEST_F(ListWindowLogicTest, CounterAndSortErrorsAreNotThrown) {
+    TSyI unreachable(dialogs_);  // its database cannot be reached
+    ListWindowEnv e = env();
+    e.counters = &unreachable;
+    ListWindowLogic l(e, dialogs_, catalogue_.Datapohled(QStringLiteral("ADR")));
+    ASSERT_TRUE(l.open());
+    EXPECT_NO_THROW(l.readCounter());
+    int row = 0;
+    EXPECT_NO_THROW(row = l.refreshIfChanged(2));
+    EXPECT_EQ(row, -1);
+    EXPECT_NO_THROW(l.storeSort(QStringLiteral("NAZEV")));
+    QString sort = QStringLiteral("x");
+    EXPECT_NO_THROW(sort = l.storedSort());
+    EXPECT_TRUE(sort.isEmpty());
+    ASSERT_EQ(dialogs_.shown().size(), 2);  // the counter's read and the refresh
+    for (const auto& shown : dialogs_.shown()) EXPECT_EQ(shown.type, DialogType::Error);
+    EXPECT_EQ(l.model().rowCount(), 5);  // the list stays as it was
+}
+
 TEST_F(ListWindowLogicTest, CopyProposesTheNextIdAndCancellingLeavesNoRow) {
     auto l = adr();
     l->readCounter();
