@@ -96,6 +96,7 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
 }
 
 TFmain::~TFmain() {
+    delete modules_;
     if (&MainWindowLink::instance() == this) MainWindowLink::setInstance(nullptr);
     if (Obj_user == user_.get()) Obj_user = nullptr;
 }
@@ -250,6 +251,7 @@ void TFmain::registerHandlers() {
         [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kSupport))); });
     // The module list windows, the document lists and the firm, year and cost-centre choice.
     auto* modules = new ModuleOpener(DataViews(), &ModuleOpener::programEnv, this);
+    modules_ = modules;
     modules->setStatus([this](const QString& text) { ZobrazStatus(text); });
     modules->setCostCentreCount([this] { return PocetZaznamu(QStringLiteral("STRED")); });
     modules->setTransfersEnabled([this](bool on) { menu_.setSeveralCostCentres(on); });

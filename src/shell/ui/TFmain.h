@@ -12,6 +12,7 @@
 #include "shell/MenuDispatcher.h"
 
 class FirmLogin;
+class ModuleOpener;
 class QAction;
 class QLabel;
 class QMenu;
@@ -97,6 +98,8 @@ private:
     std::unique_ptr<FirmLogin> firmLogin_;
     std::unique_ptr<Tobj_user> user_;
     TUkazatel_Konverze* conversion_ = nullptr;
+    // Freed first at the end: its list windows store their state through syI_ as they close.
+    ModuleOpener* modules_ = nullptr;
     QHash<QString, QAction*> actions_;  // by lower-case component name
     QList<QLabel*> panels_;
     QLabel* databaseLabel_ = nullptr;

@@ -12,10 +12,14 @@
 #include "core/ProgramState.h"
 #include "core/SazbyDPH.h"
 #include "core/TDM1.h"
+#include "core/TSyI.h"
+#include "shell/ListRules.h"
 #include "shell/MainMenu.h"
 #include "shell/PasswordChange.h"
 #include "shell/Tobj_user.h"
 #include "shell/ui/TDPassChange.h"
+#include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TFmain.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
@@ -101,6 +105,46 @@ TEST(TFmainMenu, LoginFillsThePanelsAndEnablesTheMenu) {
         EXPECT_TRUE(window.menuState().stateEnabled(QStringLiteral("mnu_volbafirmy")));
         Obj_dph().forget();
     }
+    DM1 = nullptr;
+    Akt_program = {};
+}
+
+// At the end of the program the open list windows close while the main window goes: they
+// store their sort through the main window's key/value object, which must still be there.
+TEST(TFmainMenu, ListWindowsOpenAtTheEndStoreTheirSort) {
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    dbs.pointProgramHere();
+    TDM1 dm;
+    DM1 = &dm;
+    dm.Database_system.connect(dbs.systemParams());
+    dm.startSystemTransaction();
+    QString sortKey;
+    {
+        auto window = std::make_unique<TFmain>();
+        Fmain = window.get();
+        window->setLoginOnShow(false);
+        window->user()->setLoginPrompt([](const QStringList&) {
+            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
+        });
+        window->user()->setPasswordPrompt([](PasswordChange& change) {
+            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
+        });
+        window->show();
+        ASSERT_TRUE(window->mnu_prihlaseniClick());
+        auto* opener = window->findChild<ModuleOpener*>();
+        ASSERT_NE(opener, nullptr);
+        TDataPohled0* adr = opener->open(QStringLiteral("ADR"));
+        ASSERT_NE(adr, nullptr);
+        sortKey = ListRules::sortKey(window->user()->ID_uzivatele, adr->logic().code());
+        adr->Aktualni_trideni = QStringLiteral("NAZEV");  // the user sorted the list
+        window.reset();
+        Fmain = nullptr;
+    }
+    TSyI stored(dialogs);
+    stored.SetDatabase(dm.Database_firma);
+    EXPECT_EQ(stored.GetValue(sortKey), QStringLiteral("NAZEV"));
+    Obj_dph().forget();
     DM1 = nullptr;
     Akt_program = {};
 }
