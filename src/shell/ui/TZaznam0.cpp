@@ -13,6 +13,7 @@
 #include "core/ProfilIni.h"
 #include "core/TZamek.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/RecordWindowLogic.h"
 
@@ -92,8 +93,14 @@ void TZaznam0::bt_okClick() {
 }
 
 void TZaznam0::Timer1Timer() {
-    if (locks_ && !Klic_zamku.isEmpty())
+    if (!locks_ || Klic_zamku.isEmpty()) return;
+    try {
         locks_->RenewLock(Klic_zamku, RecordWindowLogic::kLockSeconds);
+    } catch (const db::Error& e) {
+        // The lock cannot be renewed any more: said once, not at every tick.
+        Timer1->stop();
+        dialogs_.error(e.message());
+    }
 }
 
 void TZaznam0::Import_record_z_txtExecute() {

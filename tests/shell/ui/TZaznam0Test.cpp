@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IniFile.h"
+#include "core/TZamek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -84,6 +85,28 @@ TEST_F(TZaznam0Test, EscClosesWithoutSavingAndStopsTheLockRenewal) {
     EXPECT_FALSE(w.lockTimer()->isActive());
     EXPECT_EQ(ds->state(), db::DatasetState::Browse);
     EXPECT_EQ(rows(), 1);
+}
+
+// The renewal runs from a timer: a database error is shown once and the renewal stops.
+TEST_F(TZaznam0Test, ALockRenewalErrorIsShownAndTheRenewalStops) {
+    t.exec({"create table ZAMEK (ID varchar(40) not null primary key, \"USER\" varchar(40), "
+            "EXPIRES char(14))",
+            "create exception E_ZAMEK 'Obnova zamitnuta'",
+            "create trigger ZAMEK_BU for ZAMEK before update as begin exception E_ZAMEK; end"});
+    TZamek locks;
+    locks.SetDatabase(t.db);
+    ASSERT_TRUE(locks.TakeLock(QStringLiteral("VFA-001"), QStringLiteral("ANNA"), 30));
+    TZaznam0 w;
+    w.setLocks(&locks);
+    w.Klic_zamku = QStringLiteral("VFA-001");
+    w.lockTimer()->setInterval(1);
+    w.show();
+    ASSERT_TRUE(w.lockTimer()->isActive());
+    EXPECT_NO_THROW(QTest::qWait(50));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().type, DialogType::Error);
+    EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("Obnova zamitnuta")));
+    EXPECT_FALSE(w.lockTimer()->isActive());
 }
 
 TEST_F(TZaznam0Test, TheFirmProfileRenamesAndHidesLabelsOnly) {
