@@ -38,9 +38,12 @@ bool CiselnikRadkyModel::attempt(F&& work) {
 }
 
 void CiselnikRadkyModel::setSkupina(const QString& skupina) {
+    // Read before the reset: a failed read shows the error and leaves the group empty.
+    QList<InterniCiselniky::Row> rows;
+    if (!skupina.isNull()) attempt([&] { rows = rules_.Radky(skupina); });
     beginResetModel();
     skupina_ = skupina;
-    rows_ = skupina.isNull() ? QList<InterniCiselniky::Row>() : rules_.Radky(skupina);
+    rows_ = rows;
     endResetModel();
 }
 

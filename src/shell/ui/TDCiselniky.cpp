@@ -9,6 +9,7 @@
 #include <QStringListModel>
 #include <QTableView>
 
+#include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 
 TDCiselniky::TDCiselniky(db::Database& system, db::Transaction& mainTransaction,
@@ -61,9 +62,17 @@ void TDCiselniky::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void TDCiselniky::loadSkupiny() {
+    try {
+        skupiny_->setStringList(rules_.Skupiny());
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+    }
+}
+
 void TDCiselniky::FormShow() {
     const QString current = currentSkupina();
-    skupiny_->setStringList(rules_.Skupiny());
+    loadSkupiny();
     selectSkupina(current.isEmpty() ? skupiny_->stringList().value(0) : current);
 }
 
@@ -87,8 +96,12 @@ void TDCiselniky::Kompletnkopieskupinydojinskupiny1Click() {
     if (source.isEmpty()) return;
     const std::optional<QString> target = askNewId_(InterniCiselniky::NavrhNovehoId(source));
     if (!target || target->trimmed().isEmpty()) return;  // cancelled: nothing is copied
-    rules_.KopieSkupiny(source, *target);
-    skupiny_->setStringList(rules_.Skupiny());
+    try {
+        rules_.KopieSkupiny(source, *target);
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+    }
+    loadSkupiny();
     selectSkupina(*target);
 }
 

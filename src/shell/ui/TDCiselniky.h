@@ -44,6 +44,7 @@ protected:
 
 private:
     void skupinaChanged();
+    void loadSkupiny();  // a database error is shown
     static std::optional<QString> askWithInputBox(QWidget* parent, const QString& proposal);
 
     DialogService& dialogs_;

@@ -74,4 +74,20 @@ TEST_F(TDCiselnikyTest, InsertAddsARowAndCtrlDeleteRemovesItAfterAsking) {
     EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Smazat záznam?")});
 }
 
+// A database that cannot be reached: the window shows the error and stays empty, and the
+// rows model keeps its reset signals paired.
+TEST_F(TDCiselnikyTest, AnUnreachableDatabaseIsShownNotThrown) {
+    dbs_.system().disconnect();
+    int resets = 0;
+    QObject::connect(&window_.radky(), &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { ++resets; });
+    QObject::connect(&window_.radky(), &QAbstractItemModel::modelReset, [&] { --resets; });
+    EXPECT_NO_THROW(window_.show());
+    EXPECT_NO_THROW(window_.radky().setSkupina(QStringLiteral("MJ")));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(window_.radky().rowCount(), 0);
+    ASSERT_FALSE(dialogs_.shown().isEmpty());
+    for (const auto& shown : dialogs_.shown()) EXPECT_EQ(shown.type, DialogType::Error);
+}
+
 }  // namespace
