@@ -117,8 +117,10 @@ void Dataset::runUpdate(Query& q, const QString& sql) {
     q.setSql(sql);
     q.prepare();
     for (const QString& p : q.paramNames()) {
-        const bool old = p.startsWith(QStringLiteral("OLD_"));
-        const int i = fieldIndex(old ? p.mid(4) : p);
+        // A column whose own name begins with OLD_ (FIRMY.OLD_DIR) is its new value.
+        const int own = fieldIndex(p);
+        const bool old = own < 0 && p.startsWith(QStringLiteral("OLD_"));
+        const int i = old ? fieldIndex(p.mid(4)) : own;
         q.setParam(p, i < 0 ? Value() : (old ? oldRow_.value(i) : row_.value(i)));
     }
     q.execute();

@@ -126,6 +126,33 @@ TEST_F(DatasetTest, KeyAssignedByTheDatabaseIsReadBackAfterInsert) {
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("renamed"));
 }
 
+// FIRMY and STRED have columns named OLD_...: such a column is written with its own new
+// value, not taken for the old value of a column without the prefix.
+TEST_F(DatasetTest, ColumnNamedWithTheOldPrefixIsWrittenAsItself) {
+    t.exec({"create table S (ID varchar(8) not null primary key, OLD_DIR varchar(20))"});
+    Transaction tx(t.db);
+    Dataset ds(t.db, tx);
+    ds.setSelectSql("select * from S");
+    ds.setUpdateSql(UpdateSql::forTable(t.db, "S", {"ID"}));
+    ds.open();
+    ds.append();
+    ds.setField("ID", "A");
+    ds.setField("OLD_DIR", "/old/import");
+    ds.post();
+    EXPECT_EQ(ds.field("OLD_DIR").toString(), QStringLiteral("/old/import"));
+    ds.edit();
+    ds.setField("ID", "B");
+    ds.setField("OLD_DIR", "/changed");
+    ds.post();
+    Query q(t.db, tx);
+    q.setSql("select ID, OLD_DIR from S");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("B"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("/changed"));
+    EXPECT_FALSE(q.next());
+}
+
 TEST(MemTable, SortFindSumAndLoad) {
     MemTable m({"ID", "QTY", "D"});
     const struct {
