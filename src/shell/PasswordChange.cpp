@@ -1,6 +1,7 @@
 #include "shell/PasswordChange.h"
 
 #include "core/PasswordHash.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -39,10 +40,15 @@ QString PasswordChange::check(const QString& oldPassword, const QString& newPass
 
 bool PasswordChange::apply(const QString& oldPassword, const QString& newPassword,
                            const QString& confirmation) {
-    message_ = check(oldPassword, newPassword, confirmation);
-    if (!message_.isEmpty()) return false;
-    store(system_, tx_, userId_, newPassword, false);
-    return true;
+    try {
+        message_ = check(oldPassword, newPassword, confirmation);
+        if (!message_.isEmpty()) return false;
+        store(system_, tx_, userId_, newPassword, false);
+        return true;
+    } catch (const db::Error& e) {
+        message_ = notStoredText() + e.message();
+        return false;
+    }
 }
 
 void PasswordChange::store(db::Database& system, db::Transaction& tx, const QString& userId,

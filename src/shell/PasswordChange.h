@@ -22,7 +22,8 @@ public:
     // Empty when the change can be made, otherwise the message to show (the dialog stays).
     QString check(const QString& oldPassword, const QString& newPassword,
                   const QString& confirmation) const;
-    // Checks and stores; false with message() when refused.
+    // Checks and stores; false with message() when refused or when the database could not
+    // store it (the row is held by another workstation, the connection is gone ...).
     bool apply(const QString& oldPassword, const QString& newPassword, const QString& confirmation);
     const QString& message() const { return message_; }
 
@@ -37,6 +38,7 @@ public:
     }
     static QString sameText() { return QStringLiteral("Staré a nové heslo totožné."); }
     static QString wrongOldText() { return QStringLiteral("Staré heslo není správné."); }
+    static QString notStoredText() { return QStringLiteral("Heslo nebylo uloženo:\n"); }
 
 private:
     QString storedHash() const;

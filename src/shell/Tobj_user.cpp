@@ -156,9 +156,14 @@ bool Tobj_user::finish(const Credentials& typed) {
         dialogs_.showMessage(QStringLiteral("Špatné heslo"));
         return false;
     }
-    if (!row->heslo.isEmpty() && PasswordHash::needsRehash(row->heslo))
-        PasswordChange::store(dm_.Database_system, dm_.IBTransaction1, row->id, typed.heslo,
-                              row->musiZmenit);
+    if (!row->heslo.isEmpty() && PasswordHash::needsRehash(row->heslo)) {
+        try {
+            PasswordChange::store(dm_.Database_system, dm_.IBTransaction1, row->id, typed.heslo,
+                                  row->musiZmenit);
+        } catch (const db::Error&) {
+            // The old hash still opens the account; it is upgraded at a later login.
+        }
+    }
     Moduly = row->moduly;
     menu_.ApplyUserRights(Moduly);
     QDir().mkpath(JoinPath(Akt_program.basedir, QStringLiteral("Profily")));

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include "core/FirmLogin.h"
 #include "core/PasswordHash.h"
@@ -201,6 +202,51 @@ TEST_F(UserLoginTest, OnlyASupervisorSetsAnotherUsersPassword) {
     EXPECT_TRUE(user.SetPasswordOf(QStringLiteral("NOVAK"), QStringLiteral("docasne"), true));
     EXPECT_EQ(column(QStringLiteral("NOVAK"), "MUSI_ZMENIT"), QStringLiteral("T"));
     EXPECT_TRUE(user.requireSupervisor());
+}
+
+// Another workstation holds the user rows (the users list is editing them): the login still
+// succeeds, the old hash waits for its upgrade and the forced change says why it failed.
+TEST_F(UserLoginTest, UserRowsLockedElsewhereDoNotBreakTheLogin) {
+    ASSERT_GE(sodium_init(), 0);
+    char oldHash[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(oldHash, "tajne", 5, crypto_pwhash_OPSLIMIT_MIN,
+                                crypto_pwhash_MEMLIMIT_MIN),
+              0);
+    ASSERT_TRUE(PasswordHash::needsRehash(QString::fromLatin1(oldHash)));
+    {
+        db::Query q(dm.Database_system, dm.IBTransaction1);
+        q.setSql(QStringLiteral("update UZIVATEL set HESLO = :H where ID = 'NOVAK'"));
+        q.setParam(QStringLiteral("H"), QString::fromLatin1(oldHash));
+        q.execute();
+        dm.IBTransaction1.commitRetaining();
+    }
+    db::Database other;
+    other.connect(dbs.systemParams());
+    db::Transaction held(other);
+    held.start();
+    db::Query lock(other, held);
+    lock.setSql(QStringLiteral("update UZIVATEL set MODULY = MODULY where ID in ('NOVAK', 'SUPER')"));
+    lock.execute();
+
+    typing(QStringLiteral("Jan Novák"), QStringLiteral("tajne"));
+    bool ok = false;
+    EXPECT_NO_THROW(ok = user.Login());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(column(QStringLiteral("NOVAK"), "HESLO"), QString::fromLatin1(oldHash));
+
+    QString reason;
+    user.setPasswordPrompt([&](PasswordChange& change) {
+        const bool stored =
+            change.apply(QString(), QStringLiteral("noveHeslo"), QStringLiteral("noveHeslo"));
+        reason = change.message();
+        return stored;
+    });
+    typing(QStringLiteral("Supervisor"), QString());
+    EXPECT_NO_THROW(ok = user.Login());
+    EXPECT_TRUE(ok);  // as after a cancelled change: asked again at the next login
+    EXPECT_TRUE(reason.startsWith(PasswordChange::notStoredText())) << reason.toStdString();
+    held.rollback();
+    EXPECT_EQ(column(QStringLiteral("SUPER"), "MUSI_ZMENIT"), QStringLiteral("T"));
 }
 
 TEST_F(UserLoginTest, UnknownFirmOfTheUserEndsTheLogin) {
