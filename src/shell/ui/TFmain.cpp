@@ -279,6 +279,9 @@ void TFmain::Timer1Timer() {
 }
 
 bool TFmain::mnu_prihlaseniClick() {
+    // The new login replaces user, rights and firm database: the list windows made for the
+    // previous one go first (they read through the firm attachment the login replaces).
+    if (modules_) modules_->closeAll();
     if (user_ && user_->Login()) return true;
     // A failed or cancelled login ends the program.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -144,6 +145,54 @@ TEST(TFmainMenu, ListWindowsOpenAtTheEndStoreTheirSort) {
     TSyI stored(dialogs);
     stored.SetDatabase(dm.Database_firma);
     EXPECT_EQ(stored.GetValue(sortKey), QStringLiteral("NAZEV"));
+    Obj_dph().forget();
+    DM1 = nullptr;
+    Akt_program = {};
+}
+
+// A login through the menu replaces the user: the list windows of the previous login (its
+// rights, its firm database) are closed, and the next opening serves the new user.
+TEST(TFmainMenu, ALoginThroughTheMenuClosesThePreviousUsersListWindows) {
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    dbs.pointProgramHere();
+    TestDatabases::exec(
+        dbs.system(),
+        {QStringLiteral("insert into UZIVATEL (ID, JMENO, HESLO, FIRMA, STREDISKO, OBDOBI, "
+                        "SUPERVISOR, MUSI_ZMENIT, MODULY) values ('NOVAK', 'Jan Novák', null, "
+                        "'DEMO', '000', %1, 'F', 'F', 'SKAOTMJ-RFE-G')")
+             .arg(TestDatabases::year())});
+    dbs.disconnect();
+    TDM1 dm;
+    DM1 = &dm;
+    dm.Database_system.connect(dbs.systemParams());
+    dm.startSystemTransaction();
+    {
+        TFmain window;
+        Fmain = &window;
+        window.setLoginOnShow(false);
+        QString name = QStringLiteral("Supervisor");
+        window.user()->setLoginPrompt([&name](const QStringList&) {
+            return std::optional<Tobj_user::Credentials>({name, QString()});
+        });
+        window.user()->setPasswordPrompt([](PasswordChange&) { return false; });
+        window.show();
+        ASSERT_TRUE(window.mnu_prihlaseniClick());
+        auto* opener = window.findChild<ModuleOpener*>();
+        ASSERT_NE(opener, nullptr);
+        QPointer<TDataPohled0> first = opener->open(QStringLiteral("ADR"));
+        ASSERT_TRUE(first->logic().env().supervisor);
+        first->close();  // hidden, kept for the next click
+
+        name = QStringLiteral("Jan Novák");
+        ASSERT_TRUE(window.mnu_prihlaseniClick());
+        EXPECT_TRUE(first.isNull());
+        TDataPohled0* adr = opener->open(QStringLiteral("ADR"));
+        EXPECT_FALSE(adr->logic().env().supervisor);
+        EXPECT_EQ(adr->logic().env().userId, QStringLiteral("NOVAK"));
+        EXPECT_FALSE(adr->logic().wipe());  // refused: the new user is no supervisor
+        Fmain = nullptr;
+    }
     Obj_dph().forget();
     DM1 = nullptr;
     Akt_program = {};
