@@ -59,6 +59,7 @@ void Database::connect(const ConnectParams& params) {
         },
         params.path);
     params_ = params;
+    ++connectionNumber_;
 }
 
 void Database::create(const ConnectParams& params, int pageSize, const QString& defaultCharset) {
@@ -73,6 +74,7 @@ void Database::create(const ConnectParams& params, int pageSize, const QString& 
         },
         params.path);
     params_ = params;
+    ++connectionNumber_;
 }
 
 void Database::disconnect() {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace Firebird {
 class IAttachment;
 }
@@ -36,6 +38,8 @@ public:
     const ConnectParams& params() const { return params_; }
     QString path() const { return params_.path; }
     Firebird::IAttachment* attachment() const;
+    // Changes with every connect or create: statements prepared before it are stale.
+    std::uint64_t connectionNumber() const { return connectionNumber_; }
 
     // Metadata look-ups (own short read-only transaction).
     bool tableExists(const QString& table);
@@ -53,6 +57,7 @@ public:
 private:
     Firebird::IAttachment* attachment_ = nullptr;
     ConnectParams params_;
+    std::uint64_t connectionNumber_ = 0;
 };
 
 }  // namespace db

@@ -183,7 +183,9 @@ Value Query::param(const QString& name) const { return params_.value(name.trimme
 void Query::clearParams() { params_.clear(); }
 
 void Query::prepare() {
-    if (stmt_) return;
+    if (stmt_ && preparedOn_ == db_.connectionNumber()) return;
+    // A statement of an earlier connection died with it; prepare it anew.
+    if (stmt_) unprepare();
     tx_.ensureStarted();
     QString text = sql_;
     positional_.clear();
@@ -197,6 +199,7 @@ void Query::prepare() {
         [&](ThrowStatusWrapper& st) {
             stmt_ = db_.attachment()->prepare(&st, tx_.handle(), 0, utf8.constData(), 3,
                                               IStatement::PREPARE_PREFETCH_METADATA);
+            preparedOn_ = db_.connectionNumber();
             stmtType_ = stmt_->getType(&st);
             inMeta_ = stmt_->getInputMetadata(&st);
             outMeta_ = stmt_->getOutputMetadata(&st);

@@ -104,6 +104,7 @@ private:
     bool hasRow_ = false;
     std::int64_t rowsAffected_ = 0;
     unsigned stmtType_ = 0;
+    std::uint64_t preparedOn_ = 0;  // connection number of the database at prepare
 };
 
 }  // namespace db

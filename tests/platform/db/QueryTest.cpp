@@ -190,6 +190,24 @@ TEST_F(QueryTest, TransactionSpansTwoDatabases) {
     EXPECT_EQ(c2.value(0).toInt(), 0);
 }
 
+// TDM1's datasets live across the reconnects around a structure upgrade or a backup.
+TEST_F(QueryTest, PreparedStatementFollowsAReconnectOfItsDatabase) {
+    t.exec({"insert into T (ID) values ('a')"});
+    Transaction tx(t.db);
+    Query q(t.db, tx);
+    q.setSql(QStringLiteral("select ID from T where ID = :ID"));
+    q.setParam("ID", "a");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    tx.commit();
+    const db::ConnectParams params = t.db.params();
+    t.db.disconnect();
+    t.db.connect(params);
+    ASSERT_NO_THROW(q.execute());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("a"));
+}
+
 TEST_F(QueryTest, MetadataLookUps) {
     EXPECT_TRUE(t.db.tableExists("t"));
     EXPECT_FALSE(t.db.tableExists("T2"));
