@@ -135,7 +135,13 @@ void ListModel::open() {
 
 void ListModel::openAtEnd() {
     open();
-    if (forwardDone_ || !order_.keyset()) return;
+    // Without a keyset form the end is reached by reading on, as far as a search would go.
+    if (!order_.keyset())
+        while (canFetchMore() && int(rows_.size()) < kScanLimit) fetchMore();
+    if (forwardDone_ || !order_.keyset()) {
+        current_ = std::max(0, int(rows_.size()) - 1);  // the list was read to its end
+        return;
+    }
     startReset();
     try {
         reset();

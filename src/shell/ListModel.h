@@ -43,7 +43,8 @@ public:
 
     // Opens the list at its first row. Database errors are thrown.
     void open();
-    // Opens the list at its last rows.
+    // Opens the list at its last rows and stands on the last one (an order without a keyset
+    // form is read on, up to kScanLimit rows).
     void openAtEnd();
     // Opens the list around the row whose fields have the values; the row's index is then
     // currentRow(). False (and the list at its first row) when there is no such row.

@@ -101,6 +101,20 @@ TEST_F(ListModelTest, ReadsInBatchesAndGrowsBothWaysInTheListsOrder) {
     EXPECT_FALSE(m.locate({QStringLiteral("ID; drop table T")}, {db::Value(1)}));
 }
 
+// A list that fits in one batch is read whole at the opening: "at its end" is still its
+// last row, with or without a keyset order.
+TEST_F(ListModelTest, AShortListOpenedAtItsEndStandsOnItsLastRow) {
+    for (const char* select : {"select * from T where ID < 10 order by ID",
+                               "select * from T where ID < 10 order by upper(NAME), ID"}) {
+        SCOPED_TRACE(select);
+        ListModel m(t.db);
+        m.setQuery(QString::fromLatin1(select), {QStringLiteral("ID")});
+        m.openAtEnd();
+        ASSERT_EQ(m.rowCount(), 10);
+        EXPECT_EQ(m.currentRow(), 9);
+    }
+}
+
 TEST_F(ListModelTest, ValuesKeepTheirTypesAndDisplayAsText) {
     ListModel m(t.db);
     m.setQuery(QStringLiteral("select * from T order by ID"), {QStringLiteral("ID")});
