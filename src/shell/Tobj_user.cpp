@@ -133,7 +133,15 @@ bool Tobj_user::Login() {
         outcome_ = Outcome::Cancelled;
         return false;
     }
-    return finish(*typed);
+    // The login runs from the main window's timer and menu: a database error ends it here.
+    try {
+        return finish(*typed);
+    } catch (const db::Error& e) {
+        outcome_ = outcome_ == Outcome::LoggedIn ? Outcome::FirmNotOpened
+                                                 : Outcome::SystemDatabaseUnavailable;
+        dialogs_.error(e.message());
+        return false;
+    }
 }
 
 bool Tobj_user::finish(const Credentials& typed) {

@@ -43,7 +43,8 @@ public:
     void setLoginPrompt(AskLogin ask) { askLogin_ = std::move(ask); }
     void setPasswordPrompt(AskPasswordChange ask) { askPassword_ = std::move(ask); }
 
-    // True when the user is logged in and the firm and year are open.
+    // True when the user is logged in and the firm and year are open. A database error is
+    // shown and ends the login with false.
     bool Login();
     Outcome lastOutcome() const { return outcome_; }
     bool isLoggedIn() const { return outcome_ == Outcome::LoggedIn; }

@@ -255,6 +255,21 @@ TEST_F(UserLoginTest, UnknownFirmOfTheUserEndsTheLogin) {
     EXPECT_EQ(user.lastOutcome(), Outcome::FirmNotOpened);
 }
 
+// The login runs from the main window's timer: a database error of the firm login is shown
+// and ends the login, it never leaves it.
+TEST_F(UserLoginTest, ADatabaseErrorOfTheFirmLoginIsShownAndEndsTheLogin) {
+    TestDatabases::exec(dbs.system(), {QStringLiteral("drop table FIRMY")});
+    dbs.disconnect();
+    typing(QStringLiteral("Jan Novák"), QStringLiteral("tajne"));
+    bool ok = true;
+    EXPECT_NO_THROW(ok = user.Login());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(user.lastOutcome(), Outcome::FirmNotOpened);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().type, DialogType::Error);
+    EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("FIRMY")));
+}
+
 TEST(UserLoginWithoutSystemDatabase, StopsWithTheMessage) {
     QTemporaryDir folder;
     Akt_program = {};
