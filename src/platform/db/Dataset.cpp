@@ -140,6 +140,9 @@ void Dataset::post() {
     } else {
         if (!modify_) modify_ = std::make_unique<Query>(db_, tx_);
         runUpdate(*modify_, update_.modifySql);
+        if (modify_->rowsAffected() == 0)
+            throw Error(QStringLiteral(
+                "Záznam nebyl uložen: mezitím jej jiný uživatel smazal nebo změnil jeho klíč."));
     }
     state_ = DatasetState::Browse;
     eof_ = false;

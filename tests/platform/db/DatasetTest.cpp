@@ -153,6 +153,32 @@ TEST_F(DatasetTest, ColumnNamedWithTheOldPrefixIsWrittenAsItself) {
     EXPECT_FALSE(q.next());
 }
 
+// A change of a row that another user deleted in the meantime is not saved: the post says
+// so instead of returning as if it had been written.
+TEST_F(DatasetTest, PostOfARowDeletedMeanwhileFails) {
+    t.exec({"insert into KV (ID, STRED, \"VALUE\") values ('a', '000', 'old')"});
+    Transaction tx(t.db);
+    Dataset ds(t.db, tx);
+    ds.setSelectSql("select * from KV");
+    ds.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
+    ds.open();
+    ASSERT_FALSE(ds.eof());
+    Database other;
+    other.connect(t.params());
+    {
+        Transaction otx(other);
+        Query del(other, otx);
+        del.setSql("delete from KV");
+        del.execute();
+        otx.commit();
+    }
+    ds.edit();
+    ds.setField("VALUE", "new");
+    EXPECT_THROW(ds.post(), Error);
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    ds.cancel();
+}
+
 TEST(MemTable, SortFindSumAndLoad) {
     MemTable m({"ID", "QTY", "D"});
     const struct {
