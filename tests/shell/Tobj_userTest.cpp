@@ -225,7 +225,8 @@ TEST_F(UserLoginTest, UserRowsLockedElsewhereDoNotBreakTheLogin) {
     db::Transaction held(other);
     held.start();
     db::Query lock(other, held);
-    lock.setSql(QStringLiteral("update UZIVATEL set MODULY = MODULY where ID in ('NOVAK', 'SUPER')"));
+    lock.setSql(
+        QStringLiteral("update UZIVATEL set MODULY = MODULY where ID in ('NOVAK', 'SUPER')"));
     lock.execute();
 
     typing(QStringLiteral("Jan Novák"), QStringLiteral("tajne"));

@@ -79,8 +79,7 @@ TEST_F(TDCiselnikyTest, InsertAddsARowAndCtrlDeleteRemovesItAfterAsking) {
 TEST_F(TDCiselnikyTest, AnUnreachableDatabaseIsShownNotThrown) {
     dbs_.system().disconnect();
     int resets = 0;
-    QObject::connect(&window_.radky(), &QAbstractItemModel::modelAboutToBeReset,
-                     [&] { ++resets; });
+    QObject::connect(&window_.radky(), &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
     QObject::connect(&window_.radky(), &QAbstractItemModel::modelReset, [&] { --resets; });
     EXPECT_NO_THROW(window_.show());
     EXPECT_NO_THROW(window_.radky().setSkupina(QStringLiteral("MJ")));

@@ -1,8 +1,8 @@
 #include <QAction>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -18,8 +18,8 @@
 #include "shell/MainMenu.h"
 #include "shell/PasswordChange.h"
 #include "shell/Tobj_user.h"
-#include "shell/ui/TDPassChange.h"
 #include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TDPassChange.h"
 #include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TFmain.h"
 #include "support/RecordingDialogService.h"

@@ -89,10 +89,11 @@ TEST_F(TZaznam0Test, EscClosesWithoutSavingAndStopsTheLockRenewal) {
 
 // The renewal runs from a timer: a database error is shown once and the renewal stops.
 TEST_F(TZaznam0Test, ALockRenewalErrorIsShownAndTheRenewalStops) {
-    t.exec({"create table ZAMEK (ID varchar(40) not null primary key, \"USER\" varchar(40), "
-            "EXPIRES char(14))",
-            "create exception E_ZAMEK 'Obnova zamitnuta'",
-            "create trigger ZAMEK_BU for ZAMEK before update as begin exception E_ZAMEK; end"});
+    t.exec(
+        {"create table ZAMEK (ID varchar(40) not null primary key, \"USER\" varchar(40), "
+         "EXPIRES char(14))",
+         "create exception E_ZAMEK 'Obnova zamitnuta'",
+         "create trigger ZAMEK_BU for ZAMEK before update as begin exception E_ZAMEK; end"});
     TZamek locks;
     locks.SetDatabase(t.db);
     ASSERT_TRUE(locks.TakeLock(QStringLiteral("VFA-001"), QStringLiteral("ANNA"), 30));
