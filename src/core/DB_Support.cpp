@@ -217,12 +217,26 @@ qint64 RenumberAIC(db::Database& database, db::Transaction& tx, DialogService& d
                               "  end\n"
                               "end")
                               .arg(t, c, QString::number(offset));
-    ExecSQLText(database, tx, dialogs, block);
-    ExecSQLText(database, tx, dialogs,
-                "update " + t + " set " + c + " = " + c + " - " + QString::number(offset));
+    // A step that fails (another user's row in the way) undoes the steps before it, so a
+    // later commit of the transaction never keeps the rows moved halfway.
+    const auto plain = [&](const QString& sql) {
+        db::Query query(database, tx);
+        query.setParamCheck(false);
+        query.setSql(sql);
+        query.execute();
+    };
+    plain(QStringLiteral("savepoint RENUMBER_AIC"));
     const qint64 generatorValue = count + 6;
-    ExecSQLText(database, tx, dialogs,
-                "set generator " + g + " to " + QString::number(generatorValue));
+    try {
+        ExecSQLText(database, tx, dialogs, block);
+        ExecSQLText(database, tx, dialogs,
+                    "update " + t + " set " + c + " = " + c + " - " + QString::number(offset));
+        ExecSQLText(database, tx, dialogs,
+                    "set generator " + g + " to " + QString::number(generatorValue));
+    } catch (const db::Error&) {
+        plain(QStringLiteral("rollback to savepoint RENUMBER_AIC"));
+        throw;
+    }
     tx.commitRetaining();
     dialogs.showMessage(QStringLiteral("Hotovo Oprava AIC pole ") + table + u' ' +
                         QString::number(generatorValue));

@@ -127,6 +127,25 @@ TEST_F(DbSupportTest, RenumberAicKeepsTheOrderAndNeverCollides) {
                  std::invalid_argument);
 }
 
+// Another user's insert of a low AIC, not yet committed, stops the renumbering halfway: the
+// rows must keep their numbers, even when the caller's transaction is committed afterwards.
+TEST_F(DbSupportTest, RenumberAicThatFailsHalfwayLeavesTheRowsAsTheyWere) {
+    temp.exec({"create table DENIK (AIC integer not null primary key, TEXT varchar(10))",
+               "create generator GEN_DENIK_AIC", "insert into DENIK values (10, 'a')",
+               "insert into DENIK values (20, 'b')", "insert into DENIK values (30, 'c')"});
+    db::Database other;
+    other.connect(temp.params());
+    db::Transaction otherTx(other);
+    db::Query insert(other, otherTx);
+    insert.setSql("insert into DENIK values (2, 'other')");
+    insert.execute();
+
+    EXPECT_THROW(RenumberAIC(temp.db, tx, dialogs, "DENIK", "GEN_DENIK_AIC", "AIC"), db::Error);
+    tx.commit();  // the next action of the program commits its transaction
+    EXPECT_EQ(column("select AIC from DENIK order by AIC"), (QStringList{"10", "20", "30"}));
+    otherTx.rollback();
+}
+
 TEST_F(DbSupportTest, MaximaAndCountsComeFromTheDatabase) {
     temp.exec({"create table POKLADNA (AIC integer, STRED char(3), CISLO varchar(10))"});
     EXPECT_EQ(LastAIC(temp.db, tx, "POKLADNA"), 0);
