@@ -140,7 +140,10 @@ void Dataset::post() {
     } else {
         if (!modify_) modify_ = std::make_unique<Query>(db_, tx_);
         runUpdate(*modify_, update_.modifySql);
-        if (modify_->rowsAffected() == 0)
+        // An update that meets no row saved nothing (a procedure call counts no rows).
+        const bool update =
+            update_.modifySql.trimmed().startsWith(QStringLiteral("update"), Qt::CaseInsensitive);
+        if (update && modify_->rowsAffected() == 0)
             throw Error(QStringLiteral(
                 "Záznam nebyl uložen: mezitím jej jiný uživatel smazal nebo změnil jeho klíč."));
     }
