@@ -15,6 +15,27 @@ Firebird::IMaster* master();
 Firebird::IUtil* util();
 Firebird::IProvider* provider();
 
+// Frees a Firebird interface when a call fails before the interface is handed on or closed.
+// `done()` is called once the interface no longer needs freeing (closed, or passed on).
+template <typename T>
+class FreeOnError {
+public:
+    explicit FreeOnError(T* p) : p_(p) {}
+    ~FreeOnError() {
+        if (!p_) return;
+        if constexpr (requires { p_->release(); })
+            p_->release();
+        else
+            p_->dispose();
+    }
+    FreeOnError(const FreeOnError&) = delete;
+    FreeOnError& operator=(const FreeOnError&) = delete;
+    void done() { p_ = nullptr; }
+
+private:
+    T* p_;
+};
+
 // Turns a Firebird status into db::Error.
 Error toError(const Firebird::IStatus* status, const QString& context = {});
 

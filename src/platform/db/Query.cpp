@@ -248,6 +248,7 @@ void Query::buildInput() {
                 return;
             }
             IMetadataBuilder* builder = inMeta_->getBuilder(&st);
+            fb::FreeOnError builderGuard(builder);
             std::vector<ParamPlan> plans(count);
             std::vector<const Value*> values(count);
             static const Value kNull;
@@ -267,6 +268,7 @@ void Query::buildInput() {
                 if (plans[i].type == SQL_BLOB) builder->setSubType(&st, i, int(plans[i].subType));
             }
             IMessageMetadata* meta = builder->getMetadata(&st);
+            builderGuard.done();
             builder->release();
             if (inMeta_) inMeta_->release();
             inMeta_ = meta;
@@ -326,11 +328,13 @@ void Query::buildInput() {
                         ISC_QUAD id;
                         IBlob* blob = db_.attachment()->createBlob(&st, tx_.handle(), &id, 0,
                                                                    nullptr);
+                        fb::FreeOnError blobGuard(blob);
                         for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
                             const auto chunk = unsigned(std::min<qsizetype>(32768, bytes.size() - pos));
                             blob->putSegment(&st, chunk, bytes.constData() + pos);
                         }
                         blob->close(&st);
+                        blobGuard.done();
                         std::memcpy(at, &id, sizeof id);
                         break;
                     }
@@ -505,6 +509,7 @@ Value Query::readBlob(const unsigned char* at, unsigned subType) const {
     QByteArray bytes;
     fb::call([&](ThrowStatusWrapper& st) {
         IBlob* blob = db_.attachment()->openBlob(&st, tx_.handle(), &id, 0, nullptr);
+        fb::FreeOnError blobGuard(blob);
         char chunk[32768];
         for (;;) {
             unsigned got = 0;
@@ -513,6 +518,7 @@ Value Query::readBlob(const unsigned char* at, unsigned subType) const {
             bytes.append(chunk, int(got));
         }
         blob->close(&st);
+        blobGuard.done();
     });
     if (subType == 1) return QString::fromUtf8(bytes);
     return bytes;

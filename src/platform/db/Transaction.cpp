@@ -71,9 +71,12 @@ void Transaction::start() {
             return databases_.front()->attachment()->startTransaction(&st, unsigned(tpb.size()),
                                                                      bytes);
         IDtcStart* builder = fb::master()->getDtc()->startBuilder(&st);
+        fb::FreeOnError builderGuard(builder);
         for (Database* d : databases_)
             builder->addWithTpb(&st, d->attachment(), unsigned(tpb.size()), bytes);
-        return builder->start(&st);
+        ITransaction* t = builder->start(&st);  // start() disposes the builder
+        builderGuard.done();
+        return t;
     });
 }
 
