@@ -2,9 +2,9 @@
 // The rows are produced on demand, as a lazily fetched list hands them out.
 #include <benchmark/benchmark.h>
 
-#include "core/FindSearch.h"
-#include "core/GoToSearch.h"
-#include "core/ListRows.h"
+#include "core/dialogs/FindSearch.h"
+#include "core/dialogs/GoToSearch.h"
+#include "core/dialogs/ListRows.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace {

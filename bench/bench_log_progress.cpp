@@ -1,8 +1,8 @@
 // A loop over a million rows that reports every row to the log and the progress window.
 #include <benchmark/benchmark.h>
 
-#include "core/LogBuffer.h"
-#include "core/TeplomerState.h"
+#include "core/dialogs/LogBuffer.h"
+#include "core/dialogs/TeplomerState.h"
 
 namespace {
 

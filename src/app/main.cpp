@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
-#include "core/LogBuffer.h"
-#include "core/StartupSequence.h"
-#include "core/TDM1.h"
-#include "core/ui/TFStartupScreen.h"
-#include "core/ui/TLW.h"
-#include "core/ui/TUkazatel_Konverze.h"
+#include "core/dialogs/LogBuffer.h"
+#include "core/startup/StartupSequence.h"
+#include "core/startup/TDM1.h"
+#include "core/startup/ui/TFStartupScreen.h"
+#include "core/dialogs/ui/TLW.h"
+#include "core/structure/ui/TUkazatel_Konverze.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/MessageBoxDialogService.h"
 #include "registers/Tdm2.h"

@@ -11,10 +11,10 @@
 
 #include <cstdio>
 
-#include "core/DatabaseStructure.h"
-#include "core/IniSettings.h"
-#include "core/ProgramPaths.h"
-#include "core/ProgramState.h"
+#include "core/structure/DatabaseStructure.h"
+#include "core/startup/IniSettings.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 
 namespace {

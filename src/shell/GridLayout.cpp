@@ -1,6 +1,6 @@
 #include "shell/GridLayout.h"
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 namespace {
 QString key(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }

@@ -1,14 +1,14 @@
 #include "shell/ListWindowLogic.h"
 
-#include "core/DataViewCatalogue.h"
+#include "core/catalogue/DataViewCatalogue.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include "core/DB_Support.h"
-#include "core/IniFile.h"
-#include "core/SystemInfo.h"
-#include "core/TSyI.h"
+#include "core/dbhelpers/DB_Support.h"
+#include "core/files/IniFile.h"
+#include "core/dbhelpers/SystemInfo.h"
+#include "core/dbhelpers/TSyI.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Tdatapohled.h"
+#include "core/catalogue/Tdatapohled.h"
 #include "platform/db/Value.h"
 #include "shell/GridLayout.h"
 #include "shell/ListModel.h"

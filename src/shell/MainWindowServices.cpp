@@ -7,9 +7,9 @@
 #include <QSaveFile>
 #include <QTime>
 
-#include "core/IniFile.h"
-#include "core/ProgramPaths.h"
-#include "core/ProgramState.h"
+#include "core/files/IniFile.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"

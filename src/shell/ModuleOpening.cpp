@@ -1,6 +1,6 @@
 #include "shell/ModuleOpening.h"
 
-#include "core/ProgramState.h"
+#include "core/startup/ProgramState.h"
 
 using R = ModuleOpening::Rule;
 

@@ -1,6 +1,6 @@
 #include "shell/PasswordChange.h"
 
-#include "core/PasswordHash.h"
+#include "core/login/PasswordHash.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"

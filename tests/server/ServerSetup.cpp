@@ -2,8 +2,8 @@
 
 #include <QTextStream>
 
-#include "core/TSyI.h"
-#include "core/TZamek.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

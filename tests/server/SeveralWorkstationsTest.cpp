@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "ServerSetup.h"
-#include "core/DatabaseStructure.h"
-#include "core/TSyI.h"
-#include "core/TZamek.h"
+#include "core/structure/DatabaseStructure.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

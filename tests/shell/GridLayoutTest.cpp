@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "shell/GridLayout.h"
 
 TEST(GridLayoutTest, RoundTripSkipsHiddenEntriesAndReadsDefaults) {

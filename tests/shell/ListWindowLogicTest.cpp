@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/DataViewCatalogue.h"
-#include "core/SystemInfo.h"
-#include "core/TSyI.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/SystemInfo.h"
+#include "core/dbhelpers/TSyI.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ProgramState.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "shell/MainWindowServices.h"

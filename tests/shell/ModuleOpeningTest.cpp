@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/DataViewCatalogue.h"
-#include "core/ProgramState.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/startup/ProgramState.h"
 #include "shell/MainMenu.h"
 #include "shell/ModuleOpening.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

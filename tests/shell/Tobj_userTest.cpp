@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include "core/FirmLogin.h"
-#include "core/PasswordHash.h"
-#include "core/ProgramPaths.h"
-#include "core/ProgramState.h"
-#include "core/SazbyDPH.h"
-#include "core/TDM1.h"
+#include "core/login/FirmLogin.h"
+#include "core/login/PasswordHash.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/TDM1.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/MainMenuState.h"

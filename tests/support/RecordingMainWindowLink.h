@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QStringList>
 
-#include "core/MainWindowLink.h"
+#include "core/startup/MainWindowLink.h"
 
 // Stands in for the main window in tests: records the panels, the status texts and the
 // log lines that core code sends, and registers itself while it lives.

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "core/ConversionProgress.h"
-#include "core/StatusReporter.h"
+#include "core/structure/ConversionProgress.h"
+#include "core/startup/StatusReporter.h"
 
 // Records what a structure conversion shows: steps, lines, statements, status texts and
 // the log files it opens. onStatus runs for each status text (to act in the middle of a run).

@@ -1,7 +1,7 @@
 #include "support/TestDatabases.h"
 
-#include "core/ProgramPaths.h"
-#include "core/ProgramState.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

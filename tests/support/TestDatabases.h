@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/DatabaseStructure.h"
+#include "core/structure/DatabaseStructure.h"
 #include "platform/db/Database.h"
 
 // A temporary program folder with a system database (Data/System_data.gdb) and the firm

@@ -3,12 +3,12 @@
 #include <QDate>
 #include <QWidget>
 
-#include "core/DataViewCatalogue.h"
-#include "core/FirmLogin.h"
-#include "core/ProfilIni.h"
-#include "core/ProgramState.h"
-#include "core/TDM1.h"
-#include "core/ui/TDVolba.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/login/FirmLogin.h"
+#include "core/files/ProfilIni.h"
+#include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
+#include "core/dialogs/ui/TDVolba.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/LookupServices.h"

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ProgramState.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"

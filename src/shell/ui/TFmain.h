@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/MainWindowLink.h"
+#include "core/startup/MainWindowLink.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/MainMenuState.h"
 #include "shell/MainWindowServices.h"

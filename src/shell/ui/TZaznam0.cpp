@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/DB_Support.h"
-#include "core/ProfilIni.h"
-#include "core/TZamek.h"
+#include "core/dbhelpers/DB_Support.h"
+#include "core/files/ProfilIni.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "core/Tdatapohled.h"
+#include "core/catalogue/Tdatapohled.h"
 
 class DialogService;
 class IniFile;

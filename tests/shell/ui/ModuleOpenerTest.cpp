@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataViewCatalogue.h"
-#include "core/ProgramState.h"
-#include "core/TSyI.h"
-#include "core/ui/TDVolba.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/startup/ProgramState.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/dialogs/ui/TDVolba.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "shell/MainMenu.h"

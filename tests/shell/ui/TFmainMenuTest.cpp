@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FirmLogin.h"
-#include "core/ProgramPaths.h"
-#include "core/ProgramState.h"
-#include "core/SazbyDPH.h"
-#include "core/TDM1.h"
-#include "core/TSyI.h"
+#include "core/login/FirmLogin.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/TDM1.h"
+#include "core/dbhelpers/TSyI.h"
 #include "shell/ListRules.h"
 #include "shell/MainMenu.h"
 #include "shell/PasswordChange.h"

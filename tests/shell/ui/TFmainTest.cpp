@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/StartupProgress.h"
+#include "core/startup/StartupProgress.h"
 #include "shell/ui/TFmain.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
-#include "core/TZamek.h"
+#include "core/files/IniFile.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"

@@ -1,4 +1,0 @@
-#include "core/ProfilIni.h"
-
-std::unique_ptr<IniFile> Ini_uzivatel;
-std::unique_ptr<IniFile> Ini_firma;

@@ -1,0 +1,80 @@
+#include "core/dbhelpers/CsvOfView.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include "core/text/Strings.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+const std::pair<QChar, QString> kEscapes[] = {
+    {u'"', QStringLiteral("&#34")},      {QChar(12), QStringLiteral("&#12")},
+    {QChar(13), QStringLiteral("&#13")}, {QChar(10), QStringLiteral("&#10")},
+    {QChar(9), QStringLiteral("&#09")},
+};
+
+}  // namespace
+
+QString CsvOfView::escape(const QString& value) {
+    QString out = value;
+    for (const auto& [c, code] : kEscapes) out.replace(c, code);
+    return out;
+}
+
+QString CsvOfView::unescape(const QString& value) {
+    QString out = value;
+    for (const auto& [c, code] : kEscapes) out.replace(code, QString(c));
+    return out;
+}
+
+QString CsvOfView::formatLine(const QStringList& values, QChar separator) {
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (const QString& value : values) quoted << u'"' + escape(value) + u'"';
+    return quoted.join(separator);
+}
+
+QStringList CsvOfView::splitLine(const QString& line, QChar separator) {
+    QStringList values;
+    QString value;
+    bool inQuotes = false;
+    auto finish = [&] {
+        values << unescape(StripQuotes(value));
+        value.clear();
+    };
+    for (QChar c : line) {
+        if (c == u'"') inQuotes = !inQuotes;
+        if (c == separator && !inQuotes) {
+            finish();
+            continue;
+        }
+        value += c;
+    }
+    finish();
+    return values;
+}
+
+QString CsvOfView::baseName(const QString& name) {
+    const QFileInfo info(name);
+    QString file = CzechUpperCase(info.fileName());
+    if (file.endsWith(QStringLiteral(".CSV"))) file.chop(4);
+    const QString folder = info.path();
+    return folder == u"." && !name.startsWith(u'.') ? file : folder + u'/' + file;
+}
+
+QByteArray CsvOfView::encodeLines(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    return TextCodec::encode(text, CodePage::Windows1250);
+}
+
+QStringList CsvOfView::decodeLines(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = TextCodec::decode(bytes, CodePage::Windows1250);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}

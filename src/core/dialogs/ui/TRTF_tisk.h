@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "core/dialogs/TextPreview.h"
+
+class QButtonGroup;
+class QComboBox;
+class QFontComboBox;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+// "Náhled tisku a tisk TXT sestav s možností editace": preview of a plain-text report that
+// the user may edit, set in another fixed-pitch font and print.
+class TRTF_tisk : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRTF_tisk(QWidget* parent = nullptr);
+    ~TRTF_tisk() override;
+
+    // The one preview of the program, created on first use.
+    static TRTF_tisk& global();
+
+    void setLines(const QStringList& lines);
+    void appendLines(const QStringList& lines);
+    bool loadFile(const QString& name);
+    void setOrientation(PrintOrientation orientation);
+    PrintOrientation orientation() const;
+    // Where "Otevři soubor" starts.
+    void setOpenFolder(const QString& folder) { openFolder_ = folder; }
+    void applyFont();
+    void print();
+
+    QPushButton* bt_tiskni = nullptr;
+    QPushButton* bt_otevri = nullptr;
+    QFontComboBox* FontComboBox1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QRadioButton* naVysku = nullptr;
+    QRadioButton* naSirku = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPlainTextEdit* RichEdit1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void openFile();
+    void showText();
+
+    TextPreview preview_;
+    std::unique_ptr<QPrinter> printer_;
+    QButtonGroup* rg_orientace = nullptr;
+    QString openFolder_;
+};

@@ -1,0 +1,181 @@
+#include "core/files/FilesUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/text/Strings.h"
+
+namespace {
+
+QString digits(int value, int width) { return QString::number(value).rightJustified(width, u'0'); }
+
+RunResult startFailure(const QProcess& process) {
+    RunResult result;
+    result.error = process.errorString();
+    return result;
+}
+
+// Fills the result of a process that has ended.
+RunResult ended(const QProcess& process) {
+    RunResult result;
+    result.started = true;
+    result.waited = true;
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    if (result.crashed) result.error = process.errorString();
+    return result;
+}
+
+void prepare(QProcess& process, const QString& program, const QStringList& arguments,
+             const QString& workingFolder) {
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+}  // namespace
+
+QString ExpandDateTemplate(const QString& pattern, const QDateTime& moment) {
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    const std::pair<QString, QString> placeholders[] = {
+        {"$R", QString::number(d.year())},   {"$MM", digits(d.month(), 2)},
+        {"$M", QString::number(d.month())},  {"$DD", digits(d.day(), 2)},
+        {"$D", QString::number(d.day())},    {"$HH", digits(t.hour(), 2)},
+        {"$H", QString::number(t.hour())},   {"$NN", digits(t.minute(), 2)},
+        {"$N", QString::number(t.minute())}, {"$SS", digits(t.second(), 2)},
+        {"$S", QString::number(t.second())}, {"$LLL", digits(t.msec(), 3)},
+        {"$L", QString::number(t.msec())},
+    };
+    QString text = pattern;
+    for (const auto& [placeholder, value] : placeholders) ReplaceAll(text, placeholder, value);
+    return text;
+}
+
+bool CopyFileNoOverwrite(const QString& source, const QString& target) {
+    if (QFileInfo::exists(target)) return false;
+    return QFile::copy(source, target);
+}
+
+int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, const QString& mask) {
+    const QDir source(sourceFolder);
+    const QDir target(targetFolder);
+    int copied = 0;
+    for (const QFileInfo& file : source.entryInfoList({mask}, QDir::Files | QDir::Hidden)) {
+        if (CopyFileNoOverwrite(file.absoluteFilePath(), target.filePath(file.fileName())))
+            ++copied;
+    }
+    return copied;
+}
+
+QString GetShortPath(const QString& path) {
+    QString unquoted = path;
+    return unquoted.remove(u'"');
+}
+
+bool IsFileInUse(const QString& file) {
+    if (!QFileInfo::exists(file)) return false;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return true;
+    bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!inUse) {
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        inUse = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    }
+    ::close(fd);  // also releases our flock
+    return inUse;
+}
+
+bool TryRewriteFile(const QString& file) {
+    if (IsFileInUse(file)) return false;
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void DeleteFolderFiles(const QString& folder) {
+    if (folder.isEmpty()) return;
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+void DeleteFolderTree(const QString& folder) {
+    if (folder.isEmpty()) return;
+    QDir(folder).removeRecursively();
+}
+
+QString SpecialFolderPath(SpecialFolder folder) {
+    switch (folder) {
+        case SpecialFolder::Desktop:
+            return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        case SpecialFolder::Documents:
+            return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    return {};
+}
+
+QString PrivateUserFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (folder.isEmpty()) folder = QDir::home().filePath(QStringLiteral(".vorka"));
+    if (!ForceFolder(folder)) return {};
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+bool ForceFolder(const QString& path) { return !path.isEmpty() && QDir().mkpath(path); }
+
+RunResult RunElevated(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder, int timeoutMs) {
+    if (program.isEmpty()) {
+        RunResult result;
+        result.error = QStringLiteral("Není zadán program.");
+        return result;
+    }
+    if (timeoutMs == 0) {
+        RunResult result;
+        QProcess process;
+        prepare(process, program, arguments, workingFolder);
+        result.started = process.startDetached();
+        if (!result.started) result.error = process.errorString();
+        return result;
+    }
+    QProcess process;
+    prepare(process, program, arguments, workingFolder);
+    process.start();
+    if (!process.waitForStarted()) return startFailure(process);
+    if (process.waitForFinished(timeoutMs)) return ended(process);
+    process.kill();
+    process.waitForFinished();
+    RunResult result;
+    result.started = true;
+    result.waited = true;
+    result.timedOut = true;
+    result.exitCode = 0;
+    return result;
+}
+
+RunResult RunAndWait(const QString& program, const QStringList& arguments,
+                     const QString& workingFolder) {
+    QProcess process;
+    prepare(process, program, arguments, workingFolder);
+    process.start();
+    if (!process.waitForStarted()) return startFailure(process);
+    while (!process.waitForFinished(100)) {
+        if (process.state() == QProcess::NotRunning) break;
+        QCoreApplication::processEvents();
+    }
+    return ended(process);
+}

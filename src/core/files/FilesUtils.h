@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "core/files/RunResult.h"
+
+// File helpers, date-stamped file names and starting other programs.
+
+// Replaces $R (year), $MM/$M (month), $DD/$D (day), $HH/$H (hour), $NN/$N (minute),
+// $SS/$S (second) and $LLL/$L (millisecond) by the moment's values; the two- and three-digit
+// forms keep leading zeros. A "$" that begins none of them stays.
+QString ExpandDateTemplate(const QString& pattern, const QDateTime& moment);
+// False, leaving the target alone, when the target exists or the copy fails.
+bool CopyFileNoOverwrite(const QString& source, const QString& target);
+// Copies the files of `sourceFolder` that match `mask` (e.g. "*.txt") into `targetFolder`,
+// keeping files that exist there; returns how many were copied.
+int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, const QString& mask);
+// The path without double quotes (there are no short names to look up).
+QString GetShortPath(const QString& path);
+// True when the file exists and cannot be opened for writing or another process holds a lock.
+bool IsFileInUse(const QString& file);
+// When the file is not in use: creates it or empties it and returns true.
+bool TryRewriteFile(const QString& file);
+// Deletes the files directly in the folder (not its subfolders); failures are ignored.
+void DeleteFolderFiles(const QString& folder);
+// Deletes the folder with everything in it as far as possible; links are removed, not followed.
+void DeleteFolderTree(const QString& folder);
+
+// Special folders (numbered as the Windows folder ids the callers know).
+enum class SpecialFolder { Desktop = 0, Documents = 5 };
+// The folder's path, or "" when the system has none.
+QString SpecialFolderPath(SpecialFolder folder);
+// The current user's own folder for temporary, clipboard and log files; created when missing
+// and readable by the user alone. "" when it cannot be made.
+QString PrivateUserFolder();
+// Creates the folder with its missing parents; true when it exists afterwards.
+bool ForceFolder(const QString& path);
+
+// Starts `program` with `arguments` (never through a shell). Linux has no elevation: the
+// program is started plainly. timeoutMs 0: do not wait. Otherwise wait at most timeoutMs,
+// then kill it (exit code 0, timedOut set).
+RunResult RunElevated(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder, int timeoutMs);
+// Starts `program` and waits for its end, processing pending events every 100 ms (the
+// caller's windows stay live and may be re-entered meanwhile).
+RunResult RunAndWait(const QString& program, const QStringList& arguments,
+                     const QString& workingFolder = {});

@@ -1,0 +1,272 @@
+#include "core/login/FirmLogin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/structure/DatabaseStructure.h"
+#include "core/startup/MainWindowLink.h"
+#include "core/files/ProfilIni.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
+#include "core/login/PromenneSestav.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/TDM1.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/catalogue/TZamek.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+constexpr long kIoError = 335544344;  // isc_io_error: the file could not be opened
+
+bool isServerPath(const QString& path) { return !path.startsWith(u'/') && path.contains(u':'); }
+
+db::ConnectParams paramsFor(const QString& path) {
+    db::ConnectParams p;
+    p.path = path;
+    p.user = Akt_program.dbuser;
+    p.password = Akt_program.dbpassword;
+    return p;
+}
+
+DatabaseStructureSettings structureSettings() {
+    return {Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser, Akt_program.dbpassword};
+}
+
+QString text(const db::Query& q, const char* column) {
+    return q.value(QString::fromLatin1(column)).trimmed();
+}
+
+}  // namespace
+
+FirmLogin::FirmLogin(TDM1& dm, DialogService& dialogs)
+    : dm_(dm),
+      dialogs_(dialogs),
+      rebuildCatalogue_([] { DataViews().InitDataViews(Akt_program.stred, Akt_program.sklad); }) {}
+
+QString FirmLogin::firmDatabasePath(const QString& firm, const QString& year) {
+    return Akt_program.datadir + firm + u'-' + year + QStringLiteral(".gdb");
+}
+
+QString FirmLogin::accountText(const QString& account, const QString& bankCode, const QString& ss) {
+    QString t = account + QStringLiteral(" / ") + bankCode;
+    if (!ss.isEmpty()) t += QStringLiteral(" SS:") + ss;
+    return t;
+}
+
+bool FirmLogin::login_firma(const QString& firm, const QString& year) {
+    bool ok = false;
+    const int yearNumber = year.trimmed().toInt(&ok);
+    if (!ok || yearNumber <= 0) {
+        dialogs_.error(QStringLiteral("Neplatný rok účetního období: %1").arg(year));
+        return false;
+    }
+    VyprazdniPromenneSestav();
+    if (!readFirm(firm)) return false;
+
+    MainWindowLink& window = MainWindowLink::instance();
+    window.showPanel(MainWindowLink::PanelFirma, firm);
+    window.showPanel(MainWindowLink::PanelRok, year.trimmed());
+    Akt_program.firma = firm;
+    Akt_program.rok = year.trimmed();
+
+    const QString path = firmDatabasePath(firm, Akt_program.rok);
+    closeFirmDatabase();
+    if (!openFirmDatabase(path)) return false;
+    if (!bringStructureUpToDate(path)) return false;
+    runSystemTablesImport();
+    window.showDatabaseName(path);
+    countCostCentres();
+
+    if (locks_ != nullptr) locks_->SetDatabase(dm_.Database_firma);
+    Akt_program.inifirma = JoinPath(
+        Akt_program.basedir, QStringLiteral("Profily/_firma_") + firm + QStringLiteral(".ini"));
+    Ini_firma = std::make_unique<IniFile>(Akt_program.inifirma);
+    if (store_ != nullptr) store_->SetDatabase(dm_.Database_firma);
+    loadTodayRates();
+    return true;
+}
+
+bool FirmLogin::readFirm(const QString& firm) {
+    dm_.IBTransaction1.ensureStarted();
+    db::Query q(dm_.Database_system, dm_.IBTransaction1);
+    q.setSql(QStringLiteral("select * from FIRMY where ID = :ID"));
+    q.setParam(QStringLiteral("ID"), firm);
+    q.execute();
+    if (!q.next()) {
+        dialogs_.error(QStringLiteral("Firma \"%1\" není v seznamu firem - přihlášení do firmy "
+                                      "nelze provést.")
+                           .arg(firm));
+        return false;
+    }
+    const QStringList header = {
+        text(q, "NAZEV"),
+        text(q, "ULICE"),
+        text(q, "MESTO"),
+        text(q, "PSC"),
+        text(q, "ICO"),
+        text(q, "DIC"),
+        accountText(text(q, "UCET_CISLO"), text(q, "KOD_BANKY"), text(q, "SS")),
+        text(q, "BANKA"),
+        text(q, "REGISTRACE"),
+        text(q, "WWW"),
+        text(q, "EMAIL"),
+        text(q, "TELEFON1"),
+        text(q, "FAX1"),
+        text(q, "NAZEV2"),
+        QStringLiteral("Jméno uživatele"),
+        QStringLiteral("Kontakt uživatele")};
+    for (int i = 0; i < header.size(); ++i) NastavPromennouSestavy(i, header.at(i));
+    NastavPromennouSestavy(PromenneIndex::Mena, QStringLiteral("Kč"));
+    NastavPromennouSestavy(PromenneIndex::Filtry, QStringLiteral("Filtry sestavy"));
+    NastavPromennouSestavy(PromenneIndex::NazevSestavy, QStringLiteral("Název sestavy"));
+
+    Akt_program.nazevfirmy = text(q, "NAZEV");
+    Akt_program.ico = text(q, "ICO");
+    Akt_program.dic = text(q, "DIC");
+    Akt_program.jucto = text(q, "JUCTO") == QStringLiteral("T");
+    Akt_program.platcedph = !Akt_program.dic.isEmpty();
+    q.close();
+    return true;
+}
+
+void FirmLogin::closeFirmDatabase() {
+    // The datasets of the old firm are dropped before its attachment goes.
+    dm_.restartTransaction();
+    if (dm_.IBTransaction1.isActive()) dm_.IBTransaction1.commit();
+    Obj_dph().forget();
+    dm_.Database_firma.disconnect();
+}
+
+void FirmLogin::reconnectFirm(const QString& path) {
+    dm_.Database_firma.connect(paramsFor(path));
+    dm_.restartTransaction();
+}
+
+bool FirmLogin::openFirmDatabase(const QString& path) {
+    try {
+        reconnectFirm(path);
+        return true;
+    } catch (const db::Error& e) {
+        // Only a database that is not there is created; anything else is reported, so a
+        // broken network or a locked file never leads to an empty new database.
+        const bool missing = isServerPath(path) ? e.hasCode(kIoError) : !QFileInfo::exists(path);
+        if (!missing) {
+            dialogs_.error(
+                QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2").arg(path, e.message()));
+            dm_.restartTransaction();
+            return false;
+        }
+    }
+    return createFirmDatabase(path);
+}
+
+bool FirmLogin::createFirmDatabase(const QString& path) {
+    DatabaseStructure structure(structureSettings(), dialogs_, progress_,
+                                &MainWindowLink::instance());
+    try {
+        structure.CreateFirmDatabase(path);
+        reconnectFirm(path);
+        return true;
+    } catch (const db::Error& e) {
+        dialogs_.error(QStringLiteral("FIRMA.MET Nezadařilo se založit novou databázi...\n%1\n\n%2")
+                           .arg(path, e.message()));
+        dm_.restartTransaction();
+        return false;
+    }
+}
+
+bool FirmLogin::bringStructureUpToDate(const QString& path) {
+    DatabaseStructure structure(structureSettings(), dialogs_, progress_,
+                                &MainWindowLink::instance());
+    try {
+        if (structure.FirmDatabaseVersion(path) >= DatabaseStructure::FirmVersionRequired)
+            return true;
+        // The upgrade runs alone on the file: our attachment steps aside meanwhile.
+        closeFirmDatabase();
+        const UpgradeResult result = structure.CheckFirmDatabaseVersion(path);
+        reconnectFirm(path);
+        if (result.complete() && result.version >= DatabaseStructure::FirmVersionRequired)
+            return true;
+        dialogs_.error(QStringLiteral("Databáze firmy nemá požadovanou verzi %1 (má verzi %2) - "
+                                      "přihlášení do firmy nelze dokončit.\n%3")
+                           .arg(DatabaseStructure::FirmVersionRequired)
+                           .arg(result.version)
+                           .arg(path));
+    } catch (const db::Error& e) {
+        dialogs_.error(
+            QStringLiteral("Nelze ověřit verzi databáze firmy:\n%1\n\n%2").arg(path, e.message()));
+    }
+    closeFirmDatabase();
+    dm_.restartTransaction();
+    return false;
+}
+
+void FirmLogin::runSystemTablesImport() {
+    const QString marker = JoinPath(Akt_program.exedir, QStringLiteral("ImpSestavy/UPDATE.NOW"));
+    if (!importSystemTables_ || !QFileInfo::exists(marker)) return;
+    dialogs_.showMessage(QStringLiteral("Nyní bude provedena automatická aktualizace sestav"));
+    importSystemTables_();
+    QFile::remove(marker);
+}
+
+void FirmLogin::countCostCentres() {
+    int count = 0;
+    try {
+        db::Query q(dm_.Database_firma, dm_.IBTransaction1);
+        q.setSql(QStringLiteral("select count(*) from STRED"));
+        q.execute();
+        if (q.next()) count = int(q.value(0).toInt());
+        q.close();
+    } catch (const db::Error&) {
+        count = 0;
+    }
+    MainWindowLink::instance().setSeveralCostCentres(count > 1);
+}
+
+void FirmLogin::loadTodayRates() {
+    Obj_dph().SetDatabase(dm_.Database_firma, dm_.IBTransaction1);
+    try {
+        NactiDnesniSazby(today_.isValid() ? today_ : QDate::currentDate());
+        NastavPromennouSestavy(PromenneIndex::Sazba1, Akt_sazba1_s + u'%');
+        NastavPromennouSestavy(PromenneIndex::Sazba2, Akt_sazba2_s + u'%');
+    } catch (const Tobj_dph::MissingRate&) {
+        // The firm stays usable; the rate texts stay empty, so nothing is computed with a
+        // rate that does not exist.
+        Akt_sazby_s.clear();
+        dialogs_.error(Tobj_dph::MissingRate::text());
+    } catch (const db::Error& e) {
+        Akt_sazby_s.clear();
+        dialogs_.error(Tobj_dph::MissingRate::text() + u'\n' + e.message());
+    }
+}
+
+void FirmLogin::SetCostCentre(const QString& centre) {
+    MainWindowLink::instance().showPanel(MainWindowLink::PanelStredisko, centre);
+    Akt_program.stred = centre;
+    Akt_program.sklad = QStringLiteral("0");
+    if (rebuildCatalogue_) rebuildCatalogue_();
+    NastavPromennouSestavy(PromenneIndex::Rok, Akt_program.rok);
+    NastavPromennouSestavy(PromenneIndex::Stredisko, centre);
+    NastavPromennouSestavy(PromenneIndex::Sklad, Akt_program.sklad);
+    if (!dm_.Database_firma.isConnected()) return;
+
+    db::Dataset& adresar = dm_.dataset(QStringLiteral("q_adresar"));
+    adresar.close();
+    adresar.setParamCheck(true);
+    adresar.setSelectSql(QStringLiteral("select * from ADRESAR where STRED = :STRED order by ID"));
+    adresar.setParam(QStringLiteral("STRED"), centre);
+    adresar.open();
+    db::Dataset& cenik = dm_.dataset(QStringLiteral("Q_cenik"));
+    cenik.close();
+    cenik.setParamCheck(true);
+    cenik.setSelectSql(QStringLiteral(
+        "select * from CENIK where STRED = :STRED and ID_SKLAD = :SKLAD order by ID"));
+    cenik.setParam(QStringLiteral("STRED"), centre);
+    cenik.setParam(QStringLiteral("SKLAD"), Akt_program.sklad);
+    cenik.open();
+}

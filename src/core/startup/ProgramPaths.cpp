@@ -1,0 +1,30 @@
+#include "core/startup/ProgramPaths.h"
+
+#include "core/startup/ProgramState.h"
+
+namespace {
+
+QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+}  // namespace
+
+QString JoinPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return name;
+    return withSlash(folder) + name;
+}
+
+void InitProgramPaths(const QString& exeFolder) {
+    Akt_program.exedir = withSlash(exeFolder);
+    Akt_program.basedir = Akt_program.exedir;
+    Akt_program.datadir = Akt_program.exedir + QStringLiteral("Data/");
+}
+
+void SetBaseFolders() {
+    const QString& base = Akt_program.basedir;
+    Akt_program.privatedir = base + QStringLiteral("Private");
+    Akt_program.ptsdir = base + QStringLiteral("PTS");
+    Akt_program.sqldir = base + QStringLiteral("SQL");
+    Akt_program.netdir = base + QStringLiteral("Netdir");
+}
+
+QString IniFilePath() { return JoinPath(Akt_program.basedir, QStringLiteral("VORKA.INI")); }

@@ -1,0 +1,118 @@
+#include "core/startup/StartupSequence.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QThread>
+
+#include "core/structure/DatabaseStructure.h"
+#include "core/startup/IniSettings.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
+#include "core/startup/StartupProgress.h"
+#include "core/startup/TDM1.h"
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+
+StartupSequence::StartupSequence(TDM1& dm, StartupProgress& progress, DialogService& dialogs,
+                                 Wait wait)
+    : dm_(dm), progress_(progress), dialogs_(dialogs), wait_(std::move(wait)) {}
+
+StartupSequence::Wait StartupSequence::sleepWait() {
+    return [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+}
+
+void StartupSequence::appendLine(const QString& line) {
+    lines_ << line;
+    progress_.appendLine(line);
+}
+
+bool StartupSequence::run(const QString& exeFolder) {
+    ukoncit_ = false;
+    appendLine(QStringLiteral("DM1: Inicializace programu"));
+    InitProgramPaths(exeFolder);
+    ReadIni(IniPart::Data);
+    appendLine(QStringLiteral("DM1: INI soubory načteny ok"));
+    appendLine(QStringLiteral("Akt_program.exedir=") + Akt_program.exedir);
+    appendLine(QStringLiteral("Akt_program.basedir=") + Akt_program.basedir);
+    appendLine(QStringLiteral("Akt_program.datadir=") + Akt_program.datadir);
+    if (!openSystemDatabase()) return false;
+    startTransaction();
+    createFolders();
+    if (structureCheck_)
+        structureCheck_(dm_);
+    else
+        checkStructure();
+    return true;
+}
+
+void StartupSequence::checkStructure() {
+    const QString file = dm_.Database_system.path();
+    DatabaseStructure structure(
+        {Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser, Akt_program.dbpassword},
+        dialogs_, conversion_);
+    try {
+        if (structure.SystemDatabaseVersion(file) >= DatabaseStructure::SystemVersionRequired)
+            return;
+        // The upgrade runs on a connection of its own; ours steps aside meanwhile.
+        const db::ConnectParams params = dm_.Database_system.params();
+        if (dm_.IBTransaction1.isActive()) dm_.IBTransaction1.commit();
+        dm_.Database_system.disconnect();
+        structure.CheckSystemDatabaseVersion(file);
+        dm_.Database_system.connect(params);
+        startTransaction();
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+    }
+}
+
+bool StartupSequence::openSystemDatabase() {
+    db::ConnectParams params;
+    params.path = Akt_program.datadir + QStringLiteral("System_data.gdb");
+    params.user = Akt_program.dbuser;
+    params.password = Akt_program.dbpassword;
+    dm_.Database_system.disconnect();
+    appendLine(QStringLiteral("DM1: Otevírám SYSTEM DATABASE"));
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        try {
+            dm_.Database_system.connect(params);
+            return true;
+        } catch (const db::Error&) {
+            wait_(kRetryDelayMs);
+        }
+    }
+    dialogs_.showMessage(
+        QStringLiteral("Nebyla nalezena SYSTEM databáze - program bude nyní ukončen."));
+    appendLine(QStringLiteral("DM1: Nebyla nalezena SYSTEM databáze"));
+    appendLine(QStringLiteral("    ") + params.path);
+    ukoncit_ = true;
+    return false;
+}
+
+void StartupSequence::startTransaction() {
+    try {
+        dm_.startSystemTransaction();
+    } catch (const db::Error&) {
+        // Later database work reports its own errors.
+    }
+}
+
+void StartupSequence::createFolders() {
+    SetBaseFolders();
+    QDir().mkpath(Akt_program.ptsdir);
+    QDir().mkpath(Akt_program.sqldir);
+}
+
+bool StartupSequence::writeLog() const {
+    if (ukoncit_) return false;
+    QSaveFile file(JoinPath(Akt_program.dumpdir, QStringLiteral("StartUp_log.txt")));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write((lines_.join(u'\n') + u'\n').toUtf8());
+    return file.commit();
+}
+
+void StartupSequence::farewell(StartupProgress& progress, const Wait& wait) {
+    progress.appendLine(QStringLiteral("Ukončování programu"));
+    wait(50);
+    progress.appendLine(QStringLiteral("Na shledanou :)"));
+    wait(150);
+}

@@ -1,0 +1,338 @@
+#include "core/structure/DatabaseStructure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <QSysInfo>
+
+#include "core/structure/ConversionProgress.h"
+#include "core/startup/StatusReporter.h"
+#include "core/structure/Tobj_UpdateFB.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+
+struct DatabaseStructure::Kind {
+    QString label;         // "SYSTEM" or "FIRMA"
+    QString table;         // key/value table holding VERZE
+    QString scriptPrefix;  // "SYSTEM_" or "FIRMA_"
+    QString askText;       // shown before an upgrade
+    QString summaryEnd;    // after the error count of the summary
+    bool clearAfterScript; // system: empty the statement view after each script
+};
+
+const DatabaseStructure::Kind& DatabaseStructure::systemKind() {
+    static const Kind kind{
+        QStringLiteral("SYSTEM"), QStringLiteral("SYSTEMINFO_S"), QStringLiteral("SYSTEM_"),
+        QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na disku. Bude provedena konverze..."),
+        QStringLiteral(" chyb."), true};
+    return kind;
+}
+
+const DatabaseStructure::Kind& DatabaseStructure::firmKind() {
+    static const Kind kind{
+        QStringLiteral("FIRMA"), QStringLiteral("SYSTEMINFO_F"), QStringLiteral("FIRMA_"),
+        QStringLiteral("Požadovaná verze databáze FIRMA je vyšší než verze na disku. Bude provedena konverze...\n"),
+        QStringLiteral(" chyb"), false};
+    return kind;
+}
+
+namespace {
+
+// Databases being upgraded by this program: a second upgrade of the same file waits for
+// nobody and is refused.
+class UpgradeClaim {
+public:
+    explicit UpgradeClaim(const QString& file) : key_(keyOf(file)) {
+        QMutexLocker lock(&mutex());
+        held_ = !claimed().contains(key_);
+        if (held_) claimed().insert(key_);
+    }
+    ~UpgradeClaim() {
+        if (!held_) return;
+        QMutexLocker lock(&mutex());
+        claimed().remove(key_);
+    }
+    bool held() const { return held_; }
+
+private:
+    static QString keyOf(const QString& file) {
+        const QFileInfo info(file);
+        return info.exists() ? info.canonicalFilePath() : file;
+    }
+    static QMutex& mutex() {
+        static QMutex m;
+        return m;
+    }
+    static QSet<QString>& claimed() {
+        static QSet<QString> s;
+        return s;
+    }
+    QString key_;
+    bool held_ = false;
+};
+
+db::ConnectParams paramsFor(const QString& file, const DatabaseStructureSettings& s) {
+    db::ConnectParams p;
+    p.path = file;
+    p.user = s.user;
+    p.password = s.password;
+    return p;
+}
+
+QString stepText(int v) {
+    return QStringLiteral("Konverze z verze %1 na verzi %2").arg(v).arg(v + 1);
+}
+
+QString firstErrors(const QStringList& log) {
+    QStringList errors;
+    for (int i = 0; i < log.size(); ++i) {
+        if (log.at(i).startsWith(QLatin1String("ERR exec:")) && i + 1 < log.size())
+            errors << log.at(i + 1);
+        if (errors.size() == 3) break;
+    }
+    return errors.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+DatabaseStructure::DatabaseStructure(DatabaseStructureSettings settings, DialogService& dialogs,
+                                     ConversionProgress* progress, StatusReporter* status)
+    : settings_(std::move(settings)), dialogs_(dialogs), progress_(progress), status_(status) {}
+
+QString DatabaseStructure::findScript(const QString& dir, const QString& name) {
+    const QString exact = QDir(dir).filePath(name);
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList found =
+        QDir(dir).entryList({name}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& f : found) {
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return QDir(dir).filePath(f);
+    }
+    return {};
+}
+
+QString DatabaseStructure::logPath() const {
+    return QDir(settings_.dumpDir).filePath(logFileName());
+}
+
+void DatabaseStructure::report(const QString& text) {
+    if (status_) status_->showStatus(text);
+}
+
+int DatabaseStructure::SystemDatabaseVersion(const QString& file) const {
+    return readVersion(file, systemKind());
+}
+
+int DatabaseStructure::FirmDatabaseVersion(const QString& file) const {
+    return readVersion(file, firmKind());
+}
+
+int DatabaseStructure::readVersion(const QString& file, const Kind& kind) const {
+    db::Database database;
+    database.connect(paramsFor(file, settings_));
+    db::Transaction tx(database, db::TxKind::ReadList);
+    db::Query q(database, tx);
+    q.setSql(QStringLiteral("SELECT \"VALUE\" FROM %1 WHERE ID = 'VERZE'").arg(kind.table));
+    try {
+        q.execute();
+    } catch (const db::Error& e) {
+        if (e.isMissingObject()) return 0;
+        throw;
+    }
+    if (!q.next()) return -1;
+    bool ok = false;
+    const int version = q.value(0).trimmed().toInt(&ok);
+    return ok ? version : -1;
+}
+
+UpgradeResult DatabaseStructure::CheckSystemDatabaseVersion(const QString& file) {
+    return check(file, systemKind());
+}
+
+UpgradeResult DatabaseStructure::CheckFirmDatabaseVersion(const QString& file) {
+    return check(file, firmKind());
+}
+
+UpgradeResult DatabaseStructure::check(const QString& file, const Kind& kind) {
+    const bool system = &kind == &systemKind();
+    const int required = system ? SystemVersionRequired : FirmVersionRequired;
+    UpgradeResult r;
+    r.version = readVersion(file, kind);
+    if (r.version >= required) return r;
+    dialogs_.showMessage(system ? kind.askText : kind.askText + file);
+    return upgrade(file, r.version, required, kind);
+}
+
+UpgradeResult DatabaseStructure::UpgradeSystemDatabase(const QString& file, int from, int to) {
+    return upgrade(file, from, to, systemKind());
+}
+
+UpgradeResult DatabaseStructure::UpgradeFirmDatabase(const QString& file, int from, int to) {
+    return upgrade(file, from, to, firmKind());
+}
+
+bool DatabaseStructure::otherAttachments(Tobj_UpdateFB& runner) const {
+    // Attachments of other programs; this program's own (embedded, or remote from this
+    // process) do not count.
+    db::Transaction tx(runner.database(), db::TxKind::ReadList);
+    db::Query q(runner.database(), tx);
+    q.setSql(QStringLiteral(
+        "SELECT COUNT(*) FROM MON$ATTACHMENTS A "
+        "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
+        "AND A.MON$REMOTE_PROTOCOL IS NOT NULL "
+        "AND NOT (A.MON$REMOTE_PID = :PID AND UPPER(A.MON$REMOTE_HOST) = :HOST)"));
+    q.setParam(QStringLiteral("PID"), std::int64_t(QCoreApplication::applicationPid()));
+    q.setParam(QStringLiteral("HOST"), QSysInfo::machineHostName().toUpper());
+    q.execute();
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, const Kind& kind) {
+    UpgradeResult r;
+    r.version = from;
+    const QString busy = kind.label +
+                         QStringLiteral(": databázi ") + file +
+                         QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
+                                        "databáze nyní nelze provést. Zkuste to prosím později.");
+    UpgradeClaim claim(file);
+    if (!claim.held()) {
+        r.refused = true;
+        dialogs_.warning(busy);
+        return r;
+    }
+    Tobj_UpdateFB runner(progress_);
+    try {
+        runner.ConnectDatabase(file, settings_.user, settings_.password);
+        if (otherAttachments(runner)) {
+            r.refused = true;
+            dialogs_.warning(busy);
+            return r;
+        }
+    } catch (const db::Error& e) {
+        r.refused = true;
+        dialogs_.warning(busy + QLatin1Char('\n') + e.message());
+        return r;
+    }
+    runner.Zobrazovat = progress_ != nullptr;
+    runSteps(runner, from, to, kind, r);
+    runner.CloseDatabase();
+    if (!kind.clearAfterScript) runner.ClearMemo();
+    runner.HideProgress();
+    summarize(runner, kind, r);
+    return r;
+}
+
+void DatabaseStructure::runSteps(Tobj_UpdateFB& runner, int from, int to, const Kind& kind,
+                                 UpgradeResult& r) {
+    // Steps run in version order and the first one that fails or lacks its script ends the
+    // upgrade: the version stays where the last complete step left it.
+    for (int v = from; v < to; ++v) {
+        runner.Chyby = 0;
+        runner.ShowStep(stepText(v));
+        report(stepText(v));
+        const QString name = kind.scriptPrefix + QStringLiteral("%1_%2.MET").arg(v).arg(v + 1);
+        const QString script = findScript(settings_.sqlDir, name);
+        if (script.isEmpty()) {
+            r.missingScript = QDir(settings_.sqlDir).filePath(name);
+            dialogs_.showMessage(
+                QStringLiteral("Není možné najít soubor se scriptem pro UPGRADE databáze\n") +
+                r.missingScript);
+            return;
+        }
+        bool ok = runner.ProcessScriptFile(script);
+        if (ok) {
+            if (kind.clearAfterScript) runner.ClearMemo();
+            ok = runner.ExecSQL(
+                QStringLiteral("UPDATE OR INSERT INTO %1 (ID, \"VALUE\") VALUES ('VERZE', '%2') "
+                               "MATCHING (ID)")
+                    .arg(kind.table)
+                    .arg(v + 1));
+        }
+        r.errors += runner.Chyby;
+        if (!ok) {
+            r.failedStep = v;
+            return;
+        }
+        r.version = v + 1;
+        const QString done = QStringLiteral("Konverze z VER-%1 na VER-%2 provedena OK.").arg(v).arg(v + 1);
+        runner.ShowStep(done);
+        report(done);
+    }
+}
+
+void DatabaseStructure::summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r) {
+    const QString head = kind.label + QStringLiteral(": upgrade databáze ");
+    if (r.complete()) {
+        dialogs_.showMessage(head + QStringLiteral("proveden - 0 chyb"));
+        return;
+    }
+    const QString stays = QStringLiteral(", databáze zůstává ve verzi %1.").arg(r.version);
+    if (!r.missingScript.isEmpty()) {
+        dialogs_.warning(head + QStringLiteral("nebyl dokončen - chybí script ") +
+                         QFileInfo(r.missingScript).fileName() + stays);
+        return;
+    }
+    dialogs_.warning(head + QStringLiteral("nebyl dokončen - %1").arg(r.errors) + kind.summaryEnd +
+                     QLatin1Char('\n') + stepText(r.failedStep) + QStringLiteral(" se nezdařila") +
+                     stays + QStringLiteral(" Bude zobrazen log soubor."));
+    runner.SaveLogAndShow(logPath());
+}
+
+int DatabaseStructure::CreateFirmDatabase(const QString& file) {
+    dialogs_.showMessage(QStringLiteral("Založení nové firemní databáze..."));
+    Tobj_UpdateFB runner(progress_);
+    runner.CreateDatabase(file, settings_.user, settings_.password);
+    runner.Zobrazovat = progress_ != nullptr;
+    runner.Chyby = 0;
+    runner.ShowStep(QStringLiteral("Založení nové firemní databáze"));
+    QString script = findScript(settings_.sqlDir, QStringLiteral("firma.met"));
+    if (script.isEmpty()) script = QDir(settings_.sqlDir).filePath(QStringLiteral("firma.met"));
+    runner.ProcessScriptFile(script);
+    runner.CloseDatabase();
+    runner.ClearMemo();
+    if (runner.Chyby > 0) {
+        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - %1 chyb. Bude zobrazen log soubor.")
+                                 .arg(runner.Chyby));
+        runner.SaveLogAndShow(logPath());
+    } else {
+        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - 0 chyb"));
+    }
+    runner.HideProgress();
+    return runner.Chyby;
+}
+
+void DatabaseStructure::createSystemDatabase(const QString& path, const QString& sqlDir,
+                                             const QString& user, const QString& password) {
+    QString script = findScript(sqlDir, QStringLiteral("system.met"));
+    if (script.isEmpty()) script = QDir(sqlDir).filePath(QStringLiteral("system.met"));
+    createDatabaseFromScript(path, script, user, password);
+}
+
+void DatabaseStructure::createDatabaseFromScript(const QString& path, const QString& scriptFile,
+                                                 const QString& user, const QString& password) {
+    if (QFileInfo::exists(path))
+        throw db::Error(QStringLiteral("Databáze %1 již existuje.").arg(path));
+    if (!QFileInfo::exists(scriptFile))
+        throw db::Error(QStringLiteral("Soubor se scriptem %1 nebyl nalezen.").arg(scriptFile));
+    int failed = 0;
+    QString errors;
+    {
+        Tobj_UpdateFB runner;
+        runner.CreateDatabase(path, user, password);
+        runner.ProcessScriptFile(scriptFile);
+        runner.CloseDatabase();
+        failed = runner.Chyby;
+        errors = firstErrors(runner.Log);
+    }
+    if (failed == 0) return;
+    QFile::remove(path);
+    throw db::Error(QStringLiteral("Script %1 skončil s %2 chybami:\n%3")
+                        .arg(QFileInfo(scriptFile).fileName())
+                        .arg(failed)
+                        .arg(errors));
+}

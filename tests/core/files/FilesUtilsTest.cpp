@@ -1,0 +1,142 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/files/FilesUtils.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(FilesUtilsTest, ExpandDateTemplate) {
+    const QDateTime moment(QDate(2026, 3, 7), QTime(14, 5, 9, 4));
+    EXPECT_EQ(ExpandDateTemplate("$R-$MM-$DD $HH-$NN-$SS adresar.xml", moment),
+              "2026-03-07 14-05-09 adresar.xml");
+    EXPECT_EQ(ExpandDateTemplate("$D.$M. $LLL", moment), "7.3. 004");
+    EXPECT_EQ(ExpandDateTemplate("$RR $H:$N:$S $L", moment), "2026R 14:5:9 4");
+    EXPECT_EQ(ExpandDateTemplate("cena $ a $X", moment), "cena $ a $X");
+}
+
+TEST(FilesUtilsTest, CopyingKeepsExistingTargets) {
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    writeFile(dir.filePath("a.txt"), "new");
+    writeFile(dir.filePath("b.txt"), "old");
+    EXPECT_FALSE(CopyFileNoOverwrite(dir.filePath("a.txt"), dir.filePath("b.txt")));
+    EXPECT_EQ(readFile(dir.filePath("b.txt")), "old");
+    EXPECT_TRUE(CopyFileNoOverwrite(dir.filePath("a.txt"), dir.filePath("c.txt")));
+    EXPECT_EQ(readFile(dir.filePath("c.txt")), "new");
+
+    ASSERT_TRUE(ForceFolder(dir.filePath("target/deep")));
+    ASSERT_TRUE(dir.mkdir("sub.txt"));
+    writeFile(dir.filePath("target/a.txt"), "kept");
+    EXPECT_EQ(CopyFilesByMask(tmp.path(), dir.filePath("target"), "*.txt"), 2);
+    EXPECT_EQ(readFile(dir.filePath("target/a.txt")), "kept");
+    EXPECT_EQ(readFile(dir.filePath("target/b.txt")), "old");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("target/sub.txt")));
+}
+
+TEST(FilesUtilsTest, FilesHeldByAnotherLockAreInUse) {
+    QTemporaryDir tmp;
+    const QString file = QDir(tmp.path()).filePath("log.txt");
+    EXPECT_FALSE(IsFileInUse(file));
+    EXPECT_TRUE(TryRewriteFile(file));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    writeFile(file, "content");
+
+    const int holder = ::open(QFile::encodeName(file).constData(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_TRUE(IsFileInUse(file));
+    EXPECT_FALSE(TryRewriteFile(file));
+    EXPECT_EQ(readFile(file), "content");
+    ::close(holder);
+
+    EXPECT_TRUE(TryRewriteFile(file));
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+}
+
+TEST(FilesUtilsTest, DeletingFolders) {
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    ASSERT_TRUE(ForceFolder(dir.filePath("tree/a/b")));
+    writeFile(dir.filePath("tree/top.txt"), "x");
+    writeFile(dir.filePath("tree/.hidden"), "x");
+    writeFile(dir.filePath("tree/a/b/deep.txt"), "x");
+    writeFile(dir.filePath("outside.txt"), "keep");
+    QFile::link(tmp.path(), dir.filePath("tree/a/link-to-outside"));
+
+    DeleteFolderFiles(dir.filePath("tree"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("tree/top.txt")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("tree/.hidden")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("tree/a/b/deep.txt")));
+
+    DeleteFolderTree(dir.filePath("tree"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("tree")));
+    EXPECT_EQ(readFile(dir.filePath("outside.txt")), "keep");
+}
+
+TEST(FilesUtilsTest, PathsAndFolders) {
+    EXPECT_EQ(GetShortPath("\"/opt/v orka/Import\""), "/opt/v orka/Import");
+    EXPECT_EQ(SpecialFolderPath(SpecialFolder::Desktop),
+              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_FALSE(ForceFolder(""));
+    const QString own = PrivateUserFolder();
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(
+        QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+        QFileDevice::Permissions());
+}
+
+TEST(FilesUtilsTest, RunAndWaitReportsExitCodesAndStartFailures) {
+    const RunResult done = RunAndWait("/bin/sh", {"-c", "exit 3"});
+    EXPECT_TRUE(done.started);
+    EXPECT_TRUE(done.ok());
+    EXPECT_EQ(done.exitCode, 3);
+
+    const RunResult missing = RunAndWait("/nonexistent/program", {});
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error.isEmpty());
+
+    // Arguments reach the program as they are, never through a shell.
+    QTemporaryDir tmp;
+    const QString odd = QDir(tmp.path()).filePath("a b; touch x");
+    EXPECT_TRUE(RunAndWait("/usr/bin/touch", {odd}, tmp.path()).ok());
+    EXPECT_TRUE(QFileInfo::exists(odd));
+    EXPECT_FALSE(QFileInfo::exists(QDir(tmp.path()).filePath("x")));
+}
+
+TEST(FilesUtilsTest, RunElevatedStartsPlainlyAndKillsAfterTheTimeOut) {
+    const RunResult slow = RunElevated("/bin/sleep", {"10"}, {}, 200);
+    EXPECT_TRUE(slow.started);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_EQ(slow.exitCode, 0);
+    EXPECT_FALSE(slow.ok());
+
+    const RunResult quick = RunElevated("/bin/sh", {"-c", "exit 4"}, {}, 5000);
+    EXPECT_TRUE(quick.ok());
+    EXPECT_EQ(quick.exitCode, 4);
+
+    EXPECT_FALSE(RunElevated("", {}, {}, 0).started);
+    EXPECT_FALSE(RunElevated("/nonexistent/program", {}, {}, 1000).started);
+    EXPECT_FALSE(RunElevated("/nonexistent/program", {}, {}, 0).started);
+}
+
+}  // namespace

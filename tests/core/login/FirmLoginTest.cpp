@@ -1,0 +1,177 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "core/login/FirmLogin.h"
+#include "core/files/ProfilIni.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
+#include "core/login/PromenneSestav.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/TDM1.h"
+#include "platform/db/Dataset.h"
+#include "support/RecordingDialogService.h"
+#include "support/RecordingMainWindowLink.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+class FirmLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbs.pointProgramHere();
+        dm.Database_system.connect(dbs.systemParams());
+        dm.startSystemTransaction();
+        login.setToday(QDate(2026, 3, 5));
+    }
+    void TearDown() override {
+        Obj_dph().forget();
+        Akt_program = {};
+    }
+
+    QString year() const { return QString::number(TestDatabases::year()); }
+    void execSystem(const QString& sql) { TestDatabases::exec(dbs.system(), {sql}); }
+    void execFirm(const QString& sql) {
+        TestDatabases::exec(dbs.firm(), {sql});
+        dbs.disconnect();
+    }
+
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    RecordingMainWindowLink window;
+    TDM1 dm;
+    FirmLogin login{dm, dialogs};
+};
+
+TEST_F(FirmLoginTest, OpensTheFirmAndFillsTheReportVariables) {
+    execSystem(
+        QStringLiteral("update FIRMY set UCET_CISLO = '1234', KOD_BANKY = '0100', "
+                       "SS = null, BANKA = 'KB' where ID = 'DEMO'"));
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+
+    EXPECT_TRUE(dm.Database_firma.isConnected());
+    EXPECT_EQ(dm.Database_firma.path(),
+              dbs.dataDir() + QStringLiteral("/DEMO-") + year() + QStringLiteral(".gdb"));
+    EXPECT_EQ(window.databaseName, dm.Database_firma.path());
+    EXPECT_EQ(window.panels.value(MainWindowLink::PanelFirma), QStringLiteral("DEMO"));
+    EXPECT_EQ(window.panels.value(MainWindowLink::PanelRok), year());
+    EXPECT_FALSE(window.severalCostCentres);
+
+    ASSERT_EQ(Promenne_sestav.size(), 101);
+    EXPECT_EQ(Promenne_sestav[0], QStringLiteral("Demonstrační firma s.r.o."));
+    EXPECT_EQ(Promenne_sestav[4], QStringLiteral("12345678"));
+    EXPECT_EQ(Promenne_sestav[5], QStringLiteral("CZ12345678"));
+    EXPECT_EQ(Promenne_sestav[6], QStringLiteral("1234 / 0100"));
+    EXPECT_EQ(Promenne_sestav[7], QStringLiteral("KB"));
+    EXPECT_EQ(Promenne_sestav[14], QStringLiteral("Jméno uživatele"));
+    EXPECT_EQ(Promenne_sestav[16], QStringLiteral("12%"));
+    EXPECT_EQ(Promenne_sestav[17], QStringLiteral("21%"));
+    EXPECT_EQ(Promenne_sestav[18], QStringLiteral("Kč"));
+    EXPECT_EQ(Promenne_sestav[22], QStringLiteral("Filtry sestavy"));
+    EXPECT_EQ(Promenne_sestav[23], QStringLiteral("Název sestavy"));
+    EXPECT_TRUE(Promenne_sestav[24].isEmpty());
+
+    EXPECT_EQ(Akt_program.firma, QStringLiteral("DEMO"));
+    EXPECT_EQ(Akt_program.rok, year());
+    EXPECT_TRUE(Akt_program.platcedph);
+    EXPECT_FALSE(Akt_program.jucto);
+    EXPECT_EQ(Akt_sazby_s, QStringLiteral("0;12;21"));
+    EXPECT_TRUE(Akt_sazby_urceny);
+    ASSERT_TRUE(Ini_firma);
+    EXPECT_EQ(Ini_firma->path(), dbs.folder() + QStringLiteral("/Profily/_firma_DEMO.ini"));
+
+    // A second login reads the firm again: the SS joins the account, a second cost centre
+    // makes the transfer items possible.
+    execSystem(QStringLiteral("update FIRMY set SS = '77' where ID = 'DEMO'"));
+    execFirm(QStringLiteral("insert into STRED (ID, NAZEV) values ('K01', 'Pobočka')"));
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    EXPECT_EQ(Promenne_sestav[6], QStringLiteral("1234 / 0100 SS:77"));
+    EXPECT_TRUE(window.severalCostCentres);
+}
+
+TEST_F(FirmLoginTest, UnknownFirmIsReportedAndNothingIsOpened) {
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    dialogs.clear();
+    EXPECT_FALSE(login.login_firma(QStringLiteral("XYZ"), year()));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("\"XYZ\" není v seznamu firem")));
+    EXPECT_EQ(Akt_program.firma, QStringLiteral("DEMO"));
+    EXPECT_TRUE(Promenne_sestav[0].isEmpty());
+}
+
+TEST_F(FirmLoginTest, InvalidYearIsRefused) {
+    EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), QStringLiteral("20x6")));
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_FALSE(dm.Database_firma.isConnected());
+}
+
+TEST_F(FirmLoginTest, MissingYearDatabaseIsCreated) {
+    const QString next = QString::number(TestDatabases::year() + 1);
+    const QString path = FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), next);
+    ASSERT_FALSE(QFileInfo::exists(path));
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), next));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("FIRMA: nová databáze založena - 0 chyb")));
+    EXPECT_EQ(dm.Database_firma.path(), path);
+    EXPECT_EQ(Akt_sazby_s, QStringLiteral("0;12;21"));
+}
+
+TEST_F(FirmLoginTest, ExistingFileThatCannotBeOpenedIsReportedNotReplaced) {
+    const QString path =
+        FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001"));
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database");
+    broken.close();
+
+    EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), QStringLiteral("2001")));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().startsWith(QStringLiteral("Databázi firmy nelze otevřít")));
+    EXPECT_FALSE(dm.Database_firma.isConnected());
+    QFile check(path);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("not a database"));
+}
+
+TEST_F(FirmLoginTest, UpgradeThatStopsShortEndsTheLogin) {
+    execFirm(QStringLiteral("update SYSTEMINFO_F set \"VALUE\" = '89' where ID = 'VERZE'"));
+    EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), year()));
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("nelze dokončit")));
+    EXPECT_FALSE(dm.Database_firma.isConnected());
+}
+
+TEST_F(FirmLoginTest, MissingRateOfTodayIsReportedAndLeavesNoRates) {
+    execFirm(QStringLiteral("delete from SAZBY_DPH"));
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    EXPECT_EQ(dialogs.texts(), QStringList{Tobj_dph::MissingRate::text()});
+    EXPECT_FALSE(Akt_sazby_urceny);
+    EXPECT_TRUE(Akt_sazby_s.isEmpty());
+}
+
+TEST_F(FirmLoginTest, CostCentreSetsStateVariablesAndFiltersTheAddressBook) {
+    execFirm(
+        QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('A1', '000', 'Jedna')"));
+    execFirm(QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('A2', 'K01', 'Dva')"));
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    int rebuilt = 0;
+    login.setCatalogueRebuild([&] { ++rebuilt; });
+    login.SetCostCentre(QStringLiteral("K01"));
+
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(window.panels.value(MainWindowLink::PanelStredisko), QStringLiteral("K01"));
+    EXPECT_EQ(Akt_program.stred, QStringLiteral("K01"));
+    EXPECT_EQ(Akt_program.sklad, QStringLiteral("0"));
+    EXPECT_EQ(Promenne_sestav[19], year());
+    EXPECT_EQ(Promenne_sestav[20], QStringLiteral("K01"));
+    EXPECT_EQ(Promenne_sestav[21], QStringLiteral("0"));
+    db::Dataset& adresar = dm.dataset(QStringLiteral("q_adresar"));
+    ASSERT_FALSE(adresar.eof());
+    EXPECT_EQ(adresar.field(QStringLiteral("ID")).trimmed(), QStringLiteral("A2"));
+    EXPECT_FALSE(adresar.next());
+}
+
+}  // namespace

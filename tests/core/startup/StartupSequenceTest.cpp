@@ -1,0 +1,138 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/startup/ProgramState.h"
+#include "core/startup/StartupProgress.h"
+#include "core/startup/StartupSequence.h"
+#include "core/startup/TDM1.h"
+#include "support/RecordingDialogService.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+struct LineRecorder : StartupProgress {
+    void appendLine(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+class StartupSequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { Akt_program = {}; }
+    void TearDown() override { Akt_program = {}; }
+
+    StartupSequence::Wait recordWaits() {
+        return [this](int ms) { waits.push_back(ms); };
+    }
+    static QString readLog(const QString& folder) {
+        QFile f(folder + QStringLiteral("/DUMP/StartUp_log.txt"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    RecordingDialogService dialogs;
+    LineRecorder screen;
+    std::vector<int> waits;
+};
+
+TEST_F(StartupSequenceTest, MissingSystemDatabaseEndsTheStart) {
+    QTemporaryDir exe;
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    EXPECT_FALSE(startup.run(exe.path()));
+
+    EXPECT_TRUE(startup.Ukoncit());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{
+                  QStringLiteral("Nebyla nalezena SYSTEM databáze - program bude nyní ukončen.")});
+    EXPECT_EQ(waits, (std::vector<int>{1000, 1000, 1000}));
+    const QString path = exe.path() + QStringLiteral("/Data/System_data.gdb");
+    ASSERT_GE(screen.lines.size(), 2);
+    EXPECT_EQ(screen.lines.mid(screen.lines.size() - 3),
+              QStringList({QStringLiteral("DM1: Otevírám SYSTEM DATABASE"),
+                           QStringLiteral("DM1: Nebyla nalezena SYSTEM databáze"),
+                           QStringLiteral("    ") + path}));
+    EXPECT_FALSE(dm.Database_system.isConnected());
+    EXPECT_FALSE(startup.writeLog());
+    EXPECT_FALSE(QFile::exists(exe.path() + QStringLiteral("/DUMP/StartUp_log.txt")));
+}
+
+TEST_F(StartupSequenceTest, StartsOnThePresentSystemDatabase) {
+    TestDatabases dbs;
+    const QString folder = dbs.folder();
+    {
+        QFile ini(folder + QStringLiteral("/VORKA.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Data]\r\nusername=SYSDBA\r\npassword=Tajne-Heslo-42\r\n");
+    }
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    startup.appendLine(QStringLiteral("Start aplikace"));
+    ASSERT_TRUE(startup.run(folder));
+
+    EXPECT_FALSE(startup.Ukoncit());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(dm.Database_system.isConnected());
+    EXPECT_TRUE(dm.IBTransaction1.isActive());
+    EXPECT_EQ(Akt_program.dbpassword, QStringLiteral("Tajne-Heslo-42"));
+    EXPECT_TRUE(QDir(folder + QStringLiteral("/PTS")).exists());
+    EXPECT_TRUE(QDir(folder + QStringLiteral("/SQL")).exists());
+    const QString exe = folder + u'/';
+    const QStringList expected = {
+        QStringLiteral("Start aplikace"),
+        QStringLiteral("DM1: Inicializace programu"),
+        QStringLiteral("DM1: INI soubory načteny ok"),
+        QStringLiteral("Akt_program.exedir=") + exe,
+        QStringLiteral("Akt_program.basedir=") + exe,
+        QStringLiteral("Akt_program.datadir=") + exe + QStringLiteral("Data/"),
+        QStringLiteral("DM1: Otevírám SYSTEM DATABASE"),
+    };
+    EXPECT_EQ(screen.lines, expected);
+
+    startup.appendLine(QStringLiteral("Inicializace dokončena"));
+    ASSERT_TRUE(startup.writeLog());
+    const QString log = readLog(folder);
+    EXPECT_EQ(log, (expected + QStringList{QStringLiteral("Inicializace dokončena")}).join(u'\n') +
+                       u'\n');
+    EXPECT_FALSE(log.contains(QStringLiteral("Tajne-Heslo-42")));
+}
+
+TEST_F(StartupSequenceTest, DefaultPasswordIsNeverLogged) {
+    TestDatabases dbs;
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    ASSERT_TRUE(startup.run(dbs.folder()));
+    EXPECT_EQ(Akt_program.dbpassword, QStringLiteral("quillpost"));
+    ASSERT_TRUE(startup.writeLog());
+    EXPECT_FALSE(readLog(dbs.folder()).contains(QStringLiteral("quillpost")));
+    EXPECT_FALSE(screen.lines.join(u'\n').contains(QStringLiteral("quillpost")));
+}
+
+TEST_F(StartupSequenceTest, OlderSystemDatabaseGoesThroughTheStructureCheck) {
+    TestDatabases dbs;
+    TestDatabases::exec(dbs.system(), {QStringLiteral("update SYSTEMINFO_S set \"VALUE\" = '9' "
+                                                      "where ID = 'VERZE'")});
+    dbs.disconnect();
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    ASSERT_TRUE(startup.run(dbs.folder()));
+    // The program folder has no upgrade script: the user is told, the start goes on.
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("SYSTEM_9_10.MET")));
+    EXPECT_TRUE(dm.Database_system.isConnected());
+    EXPECT_TRUE(dm.IBTransaction1.isActive());
+    EXPECT_NO_THROW(dm.dataset(QStringLiteral("q_uzivatele")).open());
+}
+
+TEST(StartupFarewellTest, TwoLinesWithShortPauses) {
+    LineRecorder screen;
+    std::vector<int> waits;
+    StartupSequence::farewell(screen, [&](int ms) { waits.push_back(ms); });
+    EXPECT_EQ(screen.lines, QStringList({QStringLiteral("Ukončování programu"),
+                                         QStringLiteral("Na shledanou :)")}));
+    EXPECT_EQ(waits, (std::vector<int>{50, 150}));
+}
+
+}  // namespace

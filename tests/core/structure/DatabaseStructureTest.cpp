@@ -1,0 +1,247 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/structure/DatabaseStructure.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/RecordingDialogService.h"
+#include "support/RecordingProgress.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+// A small database that stands for an old system or firm database, with upgrade scripts in
+// a folder of the test's own.
+class DatabaseStructureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(dir.path()).mkpath(QStringLiteral("SQL"));
+        QDir(dir.path()).mkpath(QStringLiteral("DUMP"));
+        settings.sqlDir = dir.filePath(QStringLiteral("SQL"));
+        settings.dumpDir = dir.filePath(QStringLiteral("DUMP"));
+        file = dir.filePath(QStringLiteral("old.fdb"));
+    }
+
+    void makeDatabase(const QString& table, int version) {
+        db::Database database;
+        database.create(params());
+        if (version == 0) return;
+        TestDatabases::exec(database, {QStringLiteral("CREATE TABLE %1 (ID VARCHAR(80) NOT NULL PRIMARY KEY, "
+                                                      "\"VALUE\" VARCHAR(1000))").arg(table)});
+        if (version > 0)
+            TestDatabases::exec(database, {QStringLiteral("INSERT INTO %1 (ID, \"VALUE\") VALUES ('VERZE', '%2')")
+                                               .arg(table).arg(version)});
+    }
+
+    void writeScript(const QString& name, const QString& text) {
+        QFile f(QDir(settings.sqlDir).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+
+    // A script that creates the table STEP_<n>.
+    void writeStep(const QString& prefix, int from) {
+        writeScript(QStringLiteral("%1%2_%3.MET").arg(prefix).arg(from).arg(from + 1),
+                    QStringLiteral("/* step %1 */\nCREATE TABLE STEP_%1 (A INTEGER);\n").arg(from));
+    }
+
+    db::ConnectParams params() const {
+        db::ConnectParams p;
+        p.path = file;
+        p.user = TestDatabases::user();
+        return p;
+    }
+
+    bool tableExists(const QString& table) {
+        db::Database database;
+        database.connect(params());
+        return database.tableExists(table);
+    }
+
+    DatabaseStructure structure() { return DatabaseStructure(settings, dialogs, &progress, &progress); }
+
+    QTemporaryDir dir;
+    DatabaseStructureSettings settings;
+    QString file;
+    RecordingDialogService dialogs;
+    RecordingProgress progress;
+};
+
+TEST_F(DatabaseStructureTest, VersionIsZeroWithoutTheTableAndMinusOneWithoutTheRow) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 0);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 0);
+    QFile::remove(file);
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), -1);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), -1);
+    QFile::remove(file);
+    makeDatabase(QStringLiteral("SYSTEMINFO_S"), 7);
+    EXPECT_EQ(structure().SystemDatabaseVersion(file), 7);
+    EXPECT_THROW(structure().SystemDatabaseVersion(dir.filePath(QStringLiteral("none.fdb"))), db::Error);
+}
+
+TEST_F(DatabaseStructureTest, SystemUpgradeFromEightRunsBothStepsAndReportsThroughTheStatus) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_S"), 8);
+    writeStep(QStringLiteral("SYSTEM_"), 8);
+    writeStep(QStringLiteral("SYSTEM_"), 9);
+    const UpgradeResult r = structure().CheckSystemDatabaseVersion(file);
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(r.version, 10);
+    EXPECT_EQ(structure().SystemDatabaseVersion(file), 10);
+    EXPECT_TRUE(tableExists(QStringLiteral("STEP_8")) && tableExists(QStringLiteral("STEP_9")));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na disku. Bude provedena konverze..."),
+                           QStringLiteral("SYSTEM: upgrade databáze proveden - 0 chyb")}));
+    EXPECT_EQ(progress.status,
+              (QStringList{QStringLiteral("Konverze z verze 8 na verzi 9"),
+                           QStringLiteral("Konverze z VER-8 na VER-9 provedena OK."),
+                           QStringLiteral("Konverze z verze 9 na verzi 10"),
+                           QStringLiteral("Konverze z VER-9 na VER-10 provedena OK.")}));
+    EXPECT_EQ(progress.steps, progress.status);
+}
+
+TEST_F(DatabaseStructureTest, MissingMiddleScriptStopsAndIsNamedInTheSummary) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 88);
+    writeStep(QStringLiteral("FIRMA_"), 88);
+    writeStep(QStringLiteral("FIRMA_"), 90);
+    const UpgradeResult r = structure().CheckFirmDatabaseVersion(file);
+    EXPECT_FALSE(r.complete());
+    EXPECT_EQ(r.version, 89);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 89);
+    EXPECT_FALSE(tableExists(QStringLiteral("STEP_90")));
+    const QStringList texts = dialogs.texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].endsWith(file));
+    EXPECT_EQ(texts[1], QStringLiteral("Není možné najít soubor se scriptem pro UPGRADE databáze\n") +
+                            QDir(settings.sqlDir).filePath(QStringLiteral("FIRMA_89_90.MET")));
+    EXPECT_EQ(texts[2], QStringLiteral("FIRMA: upgrade databáze nebyl dokončen - chybí script "
+                                       "FIRMA_89_90.MET, databáze zůstává ve verzi 89."));
+}
+
+TEST_F(DatabaseStructureTest, FailingMiddleStepKeepsTheVersionAndStopsTheUpgrade) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 5);
+    writeStep(QStringLiteral("FIRMA_"), 5);
+    writeScript(QStringLiteral("FIRMA_6_7.MET"),
+                QStringLiteral("CREATE TABLE STEP_6 (A INTEGER);\nINSERT INTO NO_SUCH_TABLE VALUES (1);\n"));
+    writeStep(QStringLiteral("FIRMA_"), 7);
+    const UpgradeResult r = structure().UpgradeFirmDatabase(file, 5, 8);
+    EXPECT_EQ(r.version, 6);
+    EXPECT_EQ(r.failedStep, 6);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 6);
+    EXPECT_FALSE(tableExists(QStringLiteral("STEP_7")));
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts()[0],
+              QStringLiteral("FIRMA: upgrade databáze nebyl dokončen - 1 chyb\nKonverze z verze 6 na verzi 7 "
+                             "se nezdařila, databáze zůstává ve verzi 6. Bude zobrazen log soubor."));
+    const QString log = QDir(settings.dumpDir).filePath(QStringLiteral("Update_script_FN.txt"));
+    EXPECT_EQ(progress.logFiles, QStringList{log});
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("NO_SUCH_TABLE")));
+}
+
+TEST_F(DatabaseStructureTest, UpgradeFromMinusOneWritesTheMissingVersionRow) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), -1);
+    writeScript(QStringLiteral("FIRMA_-1_0.MET"), QStringLiteral("/* nothing to change */\n"));
+    writeStep(QStringLiteral("FIRMA_"), 0);
+    const UpgradeResult r = structure().UpgradeFirmDatabase(file, -1, 1);
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 1);
+}
+
+TEST_F(DatabaseStructureTest, SecondUpgradeOfTheSameDatabaseIsRefusedWhileTheFirstRuns) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 90);
+    writeStep(QStringLiteral("FIRMA_"), 90);
+    UpgradeResult second;
+    RecordingProgress otherProgress;
+    progress.onStatus = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Konverze z verze")))
+            second = DatabaseStructure(settings, dialogs, &otherProgress).UpgradeFirmDatabase(file, 90, 91);
+    };
+    const UpgradeResult first = structure().CheckFirmDatabaseVersion(file);
+    EXPECT_TRUE(first.complete());
+    EXPECT_TRUE(second.refused);
+    EXPECT_EQ(second.version, 90);
+    EXPECT_TRUE(otherProgress.steps.isEmpty());
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("FIRMA: databázi ") + file +
+                                         QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
+                                                        "databáze nyní nelze provést. Zkuste to prosím později.")));
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
+}
+
+TEST_F(DatabaseStructureTest, UpgradeIsRefusedWhileAnotherProgramHoldsTheDatabase) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 90);
+    writeStep(QStringLiteral("FIRMA_"), 90);
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty()) GTEST_SKIP() << "isql-fb is not installed";
+    QProcess other;
+    other.start(isql, {QStringLiteral("-u"), TestDatabases::user(), file});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("SELECT 'ATTACHED' FROM RDB$DATABASE;\n");
+    while (!other.readAllStandardOutput().contains("ATTACHED")) ASSERT_TRUE(other.waitForReadyRead(5000));
+
+    const UpgradeResult r = structure().UpgradeFirmDatabase(file, 90, 91);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.version, 90);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("FIRMA: databázi ")));
+
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(5000));
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 90);
+}
+
+TEST_F(DatabaseStructureTest, CurrentFirmDatabaseIsLeftAlone) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 91);
+    const UpgradeResult r = structure().CheckFirmDatabaseVersion(file);
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(r.version, 91);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(DatabaseStructureTest, CreatingAFirmDatabaseReportsItsErrorsAndShowsTheLog) {
+    writeScript(QStringLiteral("firma.met"),
+                QStringLiteral("CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80) NOT NULL PRIMARY KEY, \"VALUE\" VARCHAR(1000));\n"
+                               "INSERT INTO SYSTEMINFO_F (ID, \"VALUE\") VALUES ('VERZE', '91');\n"));
+    EXPECT_EQ(structure().CreateFirmDatabase(file), 0);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Založení nové firemní databáze..."),
+                                            QStringLiteral("FIRMA: nová databáze založena - 0 chyb")}));
+    EXPECT_TRUE(progress.logFiles.isEmpty());
+
+    dialogs.clear();
+    writeScript(QStringLiteral("firma.met"),
+                QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"
+                               "INSERT INTO B VALUES (1);\nINSERT INTO A VALUES ('x');\n"));
+    const QString second = dir.filePath(QStringLiteral("second.fdb"));
+    EXPECT_EQ(structure().CreateFirmDatabase(second), 3);
+    EXPECT_EQ(dialogs.texts().value(1),
+              QStringLiteral("FIRMA: nová databáze založena - 3 chyb. Bude zobrazen log soubor."));
+    const QString log = QDir(settings.dumpDir).filePath(QStringLiteral("Update_script_FN.txt"));
+    EXPECT_EQ(progress.logFiles, QStringList{log});
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_THROW(structure().CreateFirmDatabase(second), db::Error);
+}
+
+TEST_F(DatabaseStructureTest, SystemDatabaseIsCreatedWholeOrNotAtAll) {
+    const QString path = dir.filePath(QStringLiteral("System_data.gdb"));
+    DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(), TestDatabases::user(), QString());
+    EXPECT_EQ(structure().SystemDatabaseVersion(path), 10);
+    EXPECT_THROW(DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(), TestDatabases::user(),
+                                                         QString()),
+                 db::Error);
+
+    writeScript(QStringLiteral("system.met"), QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"));
+    const QString broken = dir.filePath(QStringLiteral("broken.gdb"));
+    EXPECT_THROW(DatabaseStructure::createSystemDatabase(broken, settings.sqlDir, TestDatabases::user(), QString()),
+                 db::Error);
+    EXPECT_FALSE(QFile::exists(broken));
+}
+
+}  // namespace
