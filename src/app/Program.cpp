@@ -64,8 +64,7 @@ void farewell(int signal) {
 
 }  // namespace
 
-int runProgram(const QString& programFolder,
-               const std::function<void(TFmain&)>& mainWindowReady) {
+int runProgram(const QString& programFolder, const std::function<void(TFmain&)>& mainWindowReady) {
     TerminationSignals termination;
     MessageBoxDialogService dialogs;
     DialogService::setInstance(&dialogs);

@@ -2,7 +2,6 @@
 #include <QProcess>
 
 #include <csignal>
-
 #include <gtest/gtest.h>
 
 #include "platform/db/Query.h"
@@ -19,8 +18,9 @@ protected:
         TestDatabases::exec(dbs.firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) "
                                                         "values ('SIG1', '001', 'Původní')")});
         // The supervisor logs in without the forced password change and its message.
-        TestDatabases::exec(dbs.system(),
-                            {QStringLiteral("update UZIVATEL set MUSI_ZMENIT = 'F' where ID = 'SUPER'")});
+        TestDatabases::exec(
+            dbs.system(),
+            {QStringLiteral("update UZIVATEL set MUSI_ZMENIT = 'F' where ID = 'SUPER'")});
         // The embedded engine lets one process at a time open a database file.
         dbs.disconnect();
     }
@@ -53,9 +53,8 @@ protected:
     ::testing::AssertionResult endsWithZero(int ms = 30000) {
         if (!child.waitForFinished(ms)) return ::testing::AssertionFailure() << "still running";
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            return ::testing::AssertionFailure()
-                   << "status " << child.exitCode() << "\n"
-                   << child.readAllStandardError().toStdString();
+            return ::testing::AssertionFailure() << "status " << child.exitCode() << "\n"
+                                                 << child.readAllStandardError().toStdString();
         return ::testing::AssertionSuccess();
     }
 
@@ -86,9 +85,11 @@ TEST_P(SignalEndTest, EndsLikeKonecWithTheEditDroppedAndTheLockReleased) {
         << err.toStdString();
     EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("select NAZEV from ADRESAR where ID = 'SIG1'")),
               QStringLiteral("Původní"));
-    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("select count(*) from ZAMEK")), QStringLiteral("0"));
-    EXPECT_EQ(scalar(dbs.system(), QStringLiteral("select count(*) from UZIVATEL where ID = 'SUPER'")),
-              QStringLiteral("1"));
+    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("select count(*) from ZAMEK")),
+              QStringLiteral("0"));
+    EXPECT_EQ(
+        scalar(dbs.system(), QStringLiteral("select count(*) from UZIVATEL where ID = 'SUPER'")),
+        QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));

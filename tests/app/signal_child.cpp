@@ -41,8 +41,8 @@ void editAddress(TFmain& w) {
     rows.open();
     rows.edit();
     rows.setField(QStringLiteral("NAZEV"), db::Value(QStringLiteral("Neuloženo")));
-    const QString lock = TZamek::documentId(QStringLiteral("001"), QStringLiteral("ADR"),
-                                            QStringLiteral("SIG1"));
+    const QString lock =
+        TZamek::documentId(QStringLiteral("001"), QStringLiteral("ADR"), QStringLiteral("SIG1"));
     if (!w.zamek()->TakeLock(lock, w.user()->Jmeno, 30)) return;
     TZaznam0 record(&w);
     record.setLocks(w.zamek());

@@ -1,8 +1,7 @@
 #include "platform/db/EngineSignals.h"
 
-#include <ibase.h>
-
 #include <atomic>
+#include <ibase.h>
 
 namespace db {
 
@@ -21,8 +20,8 @@ int declineSignalShutdown(const int reason, const int, void*) {
 void holdEngineShutdownOnSignal(bool hold) {
     static const bool registered = [] {
         ISC_STATUS_ARRAY status;
-        return fb_shutdown_callback(status, declineSignalShutdown, fb_shut_confirmation,
-                                    nullptr) == 0;
+        return fb_shutdown_callback(status, declineSignalShutdown, fb_shut_confirmation, nullptr) ==
+               0;
     }();
     held = hold && registered;
 }

@@ -13,8 +13,8 @@ class QSocketNotifier;
 // The signal handler only writes the signal's number into a pipe (a self-pipe); a socket
 // notifier reads it in the event loop. The handlers are installed once and stay. The embedded
 // database engine installs its own for SIGINT and SIGTERM at the first attachment and, finding
-// ours installed before, calls them from its own; while an object lives, the engine is told to leave the end to the program
-// (db::holdEngineShutdownOnSignal). One object at a time.
+// ours installed before, calls them from its own; while an object lives, the engine is told to
+// leave the end to the program (db::holdEngineShutdownOnSignal). One object at a time.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
