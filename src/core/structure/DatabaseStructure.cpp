@@ -283,27 +283,58 @@ void DatabaseStructure::summarize(Tobj_UpdateFB& runner, const Kind& kind, const
     runner.SaveLogAndShow(logPath());
 }
 
-int DatabaseStructure::CreateFirmDatabase(const QString& file) {
+void DatabaseStructure::CreateFirmDatabase(const QString& file) {
     dialogs_.showMessage(QStringLiteral("Založení nové firemní databáze..."));
+    // A local database is built under a name of its own and takes its real name only when
+    // complete, so no half-built file is ever found by the next login, even after a crash.
+    const db::ConnectParams target = paramsFor(file, settings_);
+    const QString building = target.isRemote() ? file : file + QStringLiteral(".novy");
+    if (!target.isRemote()) {
+        if (QFileInfo::exists(file))
+            throw db::Error(QStringLiteral("Databáze %1 již existuje.").arg(file));
+        QFile::remove(building);
+    }
     Tobj_UpdateFB runner(progress_);
-    runner.CreateDatabase(file, settings_.user, settings_.password);
+    runner.CreateDatabase(building, settings_.user, settings_.password);
     runner.Zobrazovat = progress_ != nullptr;
     runner.Chyby = 0;
     runner.ShowStep(QStringLiteral("Založení nové firemní databáze"));
-    QString script = findScript(settings_.sqlDir, QStringLiteral("firma.met"));
-    if (script.isEmpty()) script = QDir(settings_.sqlDir).filePath(QStringLiteral("firma.met"));
-    runner.ProcessScriptFile(script);
-    runner.CloseDatabase();
+    const QString script = findScript(settings_.sqlDir, QStringLiteral("firma.met"));
+    QString failure;
+    if (script.isEmpty())
+        failure = QStringLiteral("soubor se scriptem %1 nebyl nalezen")
+                      .arg(QDir(settings_.sqlDir).filePath(QStringLiteral("firma.met")));
+    else if (!runner.ProcessScriptFile(script))
+        failure = runner.firstFailure();
     runner.ClearMemo();
-    if (runner.Chyby > 0) {
-        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - %1 chyb. Bude zobrazen log soubor.")
-                                 .arg(runner.Chyby));
-        runner.SaveLogAndShow(logPath());
-    } else {
-        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - 0 chyb"));
+    if (failure.isEmpty()) {
+        runner.CloseDatabase();
+        if (building != file && !QFile::rename(building, file))
+            failure = QStringLiteral("soubor %1 nelze přejmenovat na %2").arg(building, file);
     }
+    if (failure.isEmpty()) {
+        runner.HideProgress();
+        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - 0 chyb"));
+        return;
+    }
+    discard(runner, building);
     runner.HideProgress();
-    return runner.Chyby;
+    if (runner.Chyby > 0) runner.SaveLogAndShow(logPath());
+    throw db::Error(QStringLiteral("FIRMA: novou databázi se nepodařilo založit (%1 chyb), "
+                                   "rozpracovaná databáze byla odstraněna.\nNezdařilo se: %2")
+                        .arg(runner.Chyby)
+                        .arg(failure));
+}
+
+void DatabaseStructure::discard(Tobj_UpdateFB& runner, const QString& file) {
+    try {
+        if (!runner.database().isConnected())
+            runner.ConnectDatabase(file, settings_.user, settings_.password);
+        runner.database().drop();
+    } catch (const db::Error&) {
+        runner.CloseDatabase();
+    }
+    if (!paramsFor(file, settings_).isRemote()) QFile::remove(file);
 }
 
 void DatabaseStructure::createSystemDatabase(const QString& path, const QString& sqlDir,

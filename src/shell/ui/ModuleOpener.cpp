@@ -351,8 +351,8 @@ bool ModuleOpener::mnu_volbarokuClick() {
         chosen == current)
         return false;
     closeAll();
-    Akt_program.rok = QString::number(chosen);
-    return switch_.login && switch_.login(Akt_program.firma, Akt_program.rok);
+    // The login makes the year current; a login that fails leaves the open year as it was.
+    return switch_.login && switch_.login(Akt_program.firma, QString::number(chosen));
 }
 
 bool ModuleOpener::mnu_volbastrediskaClick() {

@@ -205,28 +205,49 @@ TEST_F(DatabaseStructureTest, CurrentFirmDatabaseIsLeftAlone) {
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
-TEST_F(DatabaseStructureTest, CreatingAFirmDatabaseReportsItsErrorsAndShowsTheLog) {
-    writeScript(QStringLiteral("firma.met"),
-                QStringLiteral("CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80) NOT NULL PRIMARY KEY, \"VALUE\" VARCHAR(1000));\n"
-                               "INSERT INTO SYSTEMINFO_F (ID, \"VALUE\") VALUES ('VERZE', '91');\n"));
-    EXPECT_EQ(structure().CreateFirmDatabase(file), 0);
-    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Založení nové firemní databáze..."),
-                                            QStringLiteral("FIRMA: nová databáze založena - 0 chyb")}));
-    EXPECT_TRUE(progress.logFiles.isEmpty());
+TEST_F(DatabaseStructureTest, FirmDatabaseIsCreatedWholeOrNotAtAll) {
+    // Missing script: nothing is left behind and the message names what is missing.
+    try {
+        structure().CreateFirmDatabase(file);
+        ADD_FAILURE() << "created without a script";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("firma.met nebyl nalezen")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 
-    dialogs.clear();
+    // A failing script: the half-built database goes, the log is shown, the message names
+    // the first statement that failed and its line.
     writeScript(QStringLiteral("firma.met"),
-                QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"
+                QStringLiteral("/* the firm */\nCREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"
                                "INSERT INTO B VALUES (1);\nINSERT INTO A VALUES ('x');\n"));
-    const QString second = dir.filePath(QStringLiteral("second.fdb"));
-    EXPECT_EQ(structure().CreateFirmDatabase(second), 3);
-    EXPECT_EQ(dialogs.texts().value(1),
-              QStringLiteral("FIRMA: nová databáze založena - 3 chyb. Bude zobrazen log soubor."));
+    dialogs.clear();
+    try {
+        structure().CreateFirmDatabase(file);
+        ADD_FAILURE() << "a failing script created the database";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(3 chyb)"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("řádek 3 scriptu firma.met: CREATE TABLE A (X INTEGER)")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
     const QString log = QDir(settings.dumpDir).filePath(QStringLiteral("Update_script_FN.txt"));
     EXPECT_EQ(progress.logFiles, QStringList{log});
     EXPECT_TRUE(QFile::exists(log));
-    EXPECT_THROW(structure().CreateFirmDatabase(second), db::Error);
+
+    // The next try with a sound script creates it.
+    writeScript(QStringLiteral("firma.met"),
+                QStringLiteral("CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80) NOT NULL PRIMARY KEY, \"VALUE\" VARCHAR(1000));\n"
+                               "INSERT INTO SYSTEMINFO_F (ID, \"VALUE\") VALUES ('VERZE', '91');\n"));
+    dialogs.clear();
+    structure().CreateFirmDatabase(file);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Založení nové firemní databáze..."),
+                                            QStringLiteral("FIRMA: nová databáze založena - 0 chyb")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.fdb")});
+    EXPECT_THROW(structure().CreateFirmDatabase(file), db::Error);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
 }
 
 TEST_F(DatabaseStructureTest, SystemDatabaseIsCreatedWholeOrNotAtAll) {
