@@ -54,7 +54,7 @@ ListWindowEnv ModuleOpener::programEnv() {
 TDataPohled0* ModuleOpener::create(const QString& view, const Tdatapohled& record, QWidget* owner) {
     auto it = classes_.constFind(view);
     if (it != classes_.constEnd()) return it.value()(env_(), record, owner);
-    auto* w = new TDataPohled0(env_(), record, owner);
+    auto* w = new TDataPohled0(env_(), ModuleOpening::forBaseWindow(view, record), owner);
     // The address book and the price list offer the wipe of their rows.
     if (view == QLatin1String("ADR") || view == QLatin1String("CEN"))
         w->initItem()->setVisible(true);

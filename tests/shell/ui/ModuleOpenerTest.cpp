@@ -132,6 +132,26 @@ TEST_F(ModuleOpenerTest, AModuleWindowIsShownAgainAndMadeAnewOnlyWhenGone) {
     EXPECT_EQ(opener_->window(QStringLiteral("ADR")), nullptr);
 }
 
+TEST_F(ModuleOpenerTest, DocumentsOpenReadOnlyUntilTheirModuleRegistersItsWindow) {
+    const QStringList record = {"bt_dalsi", "bt_oprava", "BT_kopie", "bt_zrusit"};
+    for (const char* view : {"VFA", "DL", "DOKLADY", "POKL", "BANKA", "PRIKAZ", "JDENIK", "DENIK",
+                             "INT", "IND"}) {
+        TDataPohled0* w = opener_->open(QString::fromLatin1(view));
+        for (const QString& b : record)
+            EXPECT_FALSE(w->button(b)->isEnabled()) << view << " " << b.toStdString();
+        EXPECT_TRUE(w->button(QStringLiteral("bt_hledani"))->isEnabled()) << view;
+    }
+    EXPECT_TRUE(opener_->open(QStringLiteral("ADR"))->button(QStringLiteral("bt_zrusit"))->isEnabled());
+
+    opener_->closeAll();
+    opener_->setWindowClass(QStringLiteral("VFA"), [](ListWindowEnv env, const Tdatapohled& v,
+                                                       QWidget* owner) {
+        return new TDataPohled0(std::move(env), v, owner);
+    });
+    TDataPohled0* own = opener_->open(QStringLiteral("VFA"));
+    for (const QString& b : record) EXPECT_TRUE(own->button(b)->isEnabled()) << b.toStdString();
+}
+
 TEST_F(ModuleOpenerTest, MenuHandlersOpenTheirModulesAndUnknownKindsOnlySaySo) {
     RecordingDialogService dialogs;
     MenuDispatcher dispatcher(dialogs);
