@@ -1,14 +1,13 @@
 #include "shell/ListWindowLogic.h"
 
-#include "core/catalogue/DataViewCatalogue.h"
-
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/DB_Support.h"
-#include "core/files/IniFile.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/dbhelpers/TSyI.h"
+#include "core/files/IniFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -306,7 +305,8 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
 std::unique_ptr<db::Query> ListWindowLogic::detailDelete(const QStringList& keys) {
     if (!view_.maDetail()) return nullptr;
     db::Database& d = database();
-    const QString table = view_.Tabulka_detail.isEmpty() ? QString() : d.quotedTable(view_.Tabulka_detail);
+    const QString table =
+        view_.Tabulka_detail.isEmpty() ? QString() : d.quotedTable(view_.Tabulka_detail);
     QStringList where;
     for (int i = 0; i < keys.size() && !table.isEmpty(); ++i) {
         const QString column = d.quotedColumn(view_.Tabulka_detail, keys[i]);
@@ -327,8 +327,9 @@ bool ListWindowLogic::deleteRows(const QList<int>& rows) {
     // their document.
     const std::unique_ptr<db::Query> details = detailDelete(keys);
     if (view_.maDetail() && !details) {
-        dialogs_.warning(QStringLiteral("Záznamy tohoto přehledu mají podřízené řádky, které zde "
-                                        "nelze smazat spolu s nimi - mazání nelze provést."));
+        dialogs_.warning(
+            QStringLiteral("Záznamy tohoto přehledu mají podřízené řádky, které zde "
+                           "nelze smazat spolu s nimi - mazání nelze provést."));
         return false;
     }
     if (!dialogs_.ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"))) return false;

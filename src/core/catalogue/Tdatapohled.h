@@ -61,7 +61,8 @@ struct Tdatapohled {
     bool jeFirma() const { return Databaze == QLatin1String("F"); }
     // The view's rows have detail rows of their own (lines, items).
     bool maDetail() const {
-        return Ma_detail != 0 || !Tabulka_detail.isEmpty() || !SQL_delete_detail.trimmed().isEmpty();
+        return Ma_detail != 0 || !Tabulka_detail.isEmpty() ||
+               !SQL_delete_detail.trimmed().isEmpty();
     }
     // Binds each of Parametry that the query's text uses.
     void bindTo(db::Query& query) const;

@@ -5,16 +5,16 @@
 #include <QFileInfo>
 
 #include "core/catalogue/DataViewCatalogue.h"
-#include "core/structure/DatabaseStructure.h"
-#include "core/startup/MainWindowLink.h"
+#include "core/catalogue/TZamek.h"
+#include "core/dbhelpers/TSyI.h"
 #include "core/files/ProfilIni.h"
-#include "core/startup/ProgramPaths.h"
-#include "core/startup/ProgramState.h"
 #include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
-#include "core/dbhelpers/TSyI.h"
-#include "core/catalogue/TZamek.h"
+#include "core/structure/DatabaseStructure.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -107,23 +107,22 @@ std::optional<FirmLogin::FirmRecord> FirmLogin::readFirm(const QString& firm) {
         return std::nullopt;
     }
     FirmRecord r;
-    r.header = QStringList{
-        text(q, "NAZEV"),
-        text(q, "ULICE"),
-        text(q, "MESTO"),
-        text(q, "PSC"),
-        text(q, "ICO"),
-        text(q, "DIC"),
-        accountText(text(q, "UCET_CISLO"), text(q, "KOD_BANKY"), text(q, "SS")),
-        text(q, "BANKA"),
-        text(q, "REGISTRACE"),
-        text(q, "WWW"),
-        text(q, "EMAIL"),
-        text(q, "TELEFON1"),
-        text(q, "FAX1"),
-        text(q, "NAZEV2"),
-        QStringLiteral("Jméno uživatele"),
-        QStringLiteral("Kontakt uživatele")};
+    r.header = QStringList{text(q, "NAZEV"),
+                           text(q, "ULICE"),
+                           text(q, "MESTO"),
+                           text(q, "PSC"),
+                           text(q, "ICO"),
+                           text(q, "DIC"),
+                           accountText(text(q, "UCET_CISLO"), text(q, "KOD_BANKY"), text(q, "SS")),
+                           text(q, "BANKA"),
+                           text(q, "REGISTRACE"),
+                           text(q, "WWW"),
+                           text(q, "EMAIL"),
+                           text(q, "TELEFON1"),
+                           text(q, "FAX1"),
+                           text(q, "NAZEV2"),
+                           QStringLiteral("Jméno uživatele"),
+                           QStringLiteral("Kontakt uživatele")};
     r.name = text(q, "NAZEV");
     r.ico = text(q, "ICO");
     r.dic = text(q, "DIC");
@@ -195,7 +194,8 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
 
 bool FirmLogin::switchTo(const QString& path) {
     if (isOpen(path)) return true;
-    const QString previous = dm_.Database_firma.isConnected() ? dm_.Database_firma.path() : QString();
+    const QString previous =
+        dm_.Database_firma.isConnected() ? dm_.Database_firma.path() : QString();
     closeFirmDatabase();
     try {
         reconnectFirm(path);

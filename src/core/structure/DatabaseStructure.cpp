@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QSysInfo>
 
-#include "core/structure/ConversionProgress.h"
 #include "core/startup/StatusReporter.h"
+#include "core/structure/ConversionProgress.h"
 #include "core/structure/Tobj_UpdateFB.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -18,27 +18,33 @@
 #include "platform/dialogs/DialogService.h"
 
 struct DatabaseStructure::Kind {
-    QString label;         // "SYSTEM" or "FIRMA"
-    QString table;         // key/value table holding VERZE
-    QString scriptPrefix;  // "SYSTEM_" or "FIRMA_"
-    QString askText;       // shown before an upgrade
-    QString summaryEnd;    // after the error count of the summary
-    bool clearAfterScript; // system: empty the statement view after each script
+    QString label;          // "SYSTEM" or "FIRMA"
+    QString table;          // key/value table holding VERZE
+    QString scriptPrefix;   // "SYSTEM_" or "FIRMA_"
+    QString askText;        // shown before an upgrade
+    QString summaryEnd;     // after the error count of the summary
+    bool clearAfterScript;  // system: empty the statement view after each script
 };
 
 const DatabaseStructure::Kind& DatabaseStructure::systemKind() {
-    static const Kind kind{
-        QStringLiteral("SYSTEM"), QStringLiteral("SYSTEMINFO_S"), QStringLiteral("SYSTEM_"),
-        QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na disku. Bude provedena konverze..."),
-        QStringLiteral(" chyb."), true};
+    static const Kind kind{QStringLiteral("SYSTEM"),
+                           QStringLiteral("SYSTEMINFO_S"),
+                           QStringLiteral("SYSTEM_"),
+                           QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na "
+                                          "disku. Bude provedena konverze..."),
+                           QStringLiteral(" chyb."),
+                           true};
     return kind;
 }
 
 const DatabaseStructure::Kind& DatabaseStructure::firmKind() {
-    static const Kind kind{
-        QStringLiteral("FIRMA"), QStringLiteral("SYSTEMINFO_F"), QStringLiteral("FIRMA_"),
-        QStringLiteral("Požadovaná verze databáze FIRMA je vyšší než verze na disku. Bude provedena konverze...\n"),
-        QStringLiteral(" chyb"), false};
+    static const Kind kind{QStringLiteral("FIRMA"),
+                           QStringLiteral("SYSTEMINFO_F"),
+                           QStringLiteral("FIRMA_"),
+                           QStringLiteral("Požadovaná verze databáze FIRMA je vyšší než verze na "
+                                          "disku. Bude provedena konverze...\n"),
+                           QStringLiteral(" chyb"),
+                           false};
     return kind;
 }
 
@@ -181,11 +187,11 @@ bool DatabaseStructure::otherAttachments(Tobj_UpdateFB& runner) const {
     // process) do not count.
     db::Transaction tx(runner.database(), db::TxKind::ReadList);
     db::Query q(runner.database(), tx);
-    q.setSql(QStringLiteral(
-        "SELECT COUNT(*) FROM MON$ATTACHMENTS A "
-        "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
-        "AND A.MON$REMOTE_PROTOCOL IS NOT NULL "
-        "AND NOT (A.MON$REMOTE_PID = :PID AND UPPER(A.MON$REMOTE_HOST) = :HOST)"));
+    q.setSql(
+        QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS A "
+                       "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
+                       "AND A.MON$REMOTE_PROTOCOL IS NOT NULL "
+                       "AND NOT (A.MON$REMOTE_PID = :PID AND UPPER(A.MON$REMOTE_HOST) = :HOST)"));
     q.setParam(QStringLiteral("PID"), std::int64_t(QCoreApplication::applicationPid()));
     q.setParam(QStringLiteral("HOST"), QSysInfo::machineHostName().toUpper());
     q.execute();
@@ -195,10 +201,10 @@ bool DatabaseStructure::otherAttachments(Tobj_UpdateFB& runner) const {
 UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, const Kind& kind) {
     UpgradeResult r;
     r.version = from;
-    const QString busy = kind.label +
-                         QStringLiteral(": databázi ") + file +
-                         QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
-                                        "databáze nyní nelze provést. Zkuste to prosím později.");
+    const QString busy = kind.label + QStringLiteral(": databázi ") + file +
+                         QStringLiteral(
+                             " právě používá jiná stanice nebo jiný upgrade - upgrade "
+                             "databáze nyní nelze provést. Zkuste to prosím později.");
     UpgradeClaim claim(file);
     if (!claim.held()) {
         r.refused = true;
@@ -259,7 +265,8 @@ void DatabaseStructure::runSteps(Tobj_UpdateFB& runner, int from, int to, const 
             return;
         }
         r.version = v + 1;
-        const QString done = QStringLiteral("Konverze z VER-%1 na VER-%2 provedena OK.").arg(v).arg(v + 1);
+        const QString done =
+            QStringLiteral("Konverze z VER-%1 na VER-%2 provedena OK.").arg(v).arg(v + 1);
         runner.ShowStep(done);
         report(done);
     }

@@ -22,7 +22,9 @@ struct UpgradeResult {
     int failedStep = -1;    // version whose step failed, -1 when none did
     QString missingScript;  // upgrade script that was not found
     bool refused = false;   // the database was in use and was not upgraded
-    bool complete() const { return errors == 0 && failedStep < 0 && missingScript.isEmpty() && !refused; }
+    bool complete() const {
+        return errors == 0 && failedStep < 0 && missingScript.isEmpty() && !refused;
+    }
 };
 
 // Structure versions of the system database and the firm databases: reads them, upgrades

@@ -103,7 +103,8 @@ bool Tobj_UpdateFB::ExecSQL(const QString& statement) {
             q.execute();
             q.close();
         } catch (const db::Error& e) {
-            Log << QStringLiteral("ERR exec: Nastala chyba při vykonávání příkazu SQL") << e.message();
+            Log << QStringLiteral("ERR exec: Nastala chyba při vykonávání příkazu SQL")
+                << e.message();
             noteFailure(statement, e.message());
             ok = false;
         }
@@ -119,14 +120,17 @@ bool Tobj_UpdateFB::ExecSQL(const QString& statement) {
         noteFailure(statement, e.message());
         ok = false;
     }
-    if (ok) ++Uspesne;
-    else ++Chyby;
+    if (ok)
+        ++Uspesne;
+    else
+        ++Chyby;
     return ok;
 }
 
 void Tobj_UpdateFB::noteFailure(const QString& statement, const QString& error) {
     if (!firstFailure_.isEmpty()) return;
-    firstFailure_ = statement.trimmed().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + error;
+    firstFailure_ =
+        statement.trimmed().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + error;
 }
 
 void Tobj_UpdateFB::ShowStep(const QString& text) {

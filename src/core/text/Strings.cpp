@@ -427,8 +427,7 @@ QString CastkaSlovy(const QString& currency, const QString& fractionWord, int de
 }
 
 QString GetDaysText(int n) {
-    if (n == std::numeric_limits<int>::min())
-        throw std::out_of_range("Počet dní mimo rozsah.");
+    if (n == std::numeric_limits<int>::min()) throw std::out_of_range("Počet dní mimo rozsah.");
     const int lastTwo = std::abs(n) % 100;
     const int last = std::abs(n) % 10;
     QString word;

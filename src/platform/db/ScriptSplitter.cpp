@@ -43,8 +43,10 @@ ScriptSplitter::Scan ScriptSplitter::scan(const QString& line) {
         }
         if (!quote_.isNull()) {
             if (c == quote_) {
-                if (i + 1 < n && line.at(i + 1) == quote_) result.code += c, ++i;  // doubled
-                else quote_ = QChar();
+                if (i + 1 < n && line.at(i + 1) == quote_)
+                    result.code += c, ++i;  // doubled
+                else
+                    quote_ = QChar();
             }
             result.code += c;
             continue;
@@ -96,9 +98,7 @@ bool ScriptSplitter::addLine(const QString& line) {
     }
     const Scan s = scan(line);
     // A line touched by a block comment keeps the code around the comment.
-    const QString part = s.comment ? s.code
-                         : s.terminatorAt < 0 ? line
-                                              : line.left(s.terminatorAt);
+    const QString part = s.comment ? s.code : s.terminatorAt < 0 ? line : line.left(s.terminatorAt);
     if (continuesQuote || !isBlank(part)) collected_.append(part);
     if (s.terminatorAt < 0) return false;
     finish(index);

@@ -50,8 +50,8 @@ private:
     void finish(int line);
 
     QString terminator_ = QStringLiteral(";");
-    QChar quote_;            // quote still open at the end of the previous line
-    bool inComment_ = false; // block comment still open at the end of the previous line
+    QChar quote_;             // quote still open at the end of the previous line
+    bool inComment_ = false;  // block comment still open at the end of the previous line
     QStringList collected_;
     int lineIndex_ = 0;
     Statement ready_;

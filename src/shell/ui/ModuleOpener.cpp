@@ -4,11 +4,11 @@
 #include <QWidget>
 
 #include "core/catalogue/DataViewCatalogue.h"
-#include "core/login/FirmLogin.h"
+#include "core/dialogs/ui/TDVolba.h"
 #include "core/files/ProfilIni.h"
+#include "core/login/FirmLogin.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
-#include "core/dialogs/ui/TDVolba.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/LookupServices.h"

@@ -16,7 +16,8 @@ protected:
 
 TEST_F(IniFileTest, EveryValueRoundTripsExactlyOrIsRefused) {
     IniFile ini(path());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("Data"), QStringLiteral("BASE"), QStringLiteral("/data")));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("Data"), QStringLiteral("BASE"), QStringLiteral("/data")));
     const QString kept[] = {QStringLiteral("  blanks  "), QStringLiteral("\"quoted\""),
                             QStringLiteral("a=b;c"), QStringLiteral("Žluťoučký kůň"),
                             QStringLiteral("\t[Data]")};
@@ -28,9 +29,12 @@ TEST_F(IniFileTest, EveryValueRoundTripsExactlyOrIsRefused) {
                                QStringLiteral("a\r\n"), QStringLiteral("日本")};
     for (const QString& v : refused)
         EXPECT_FALSE(ini.writeString(QStringLiteral("Obecne"), QStringLiteral("X"), v));
-    EXPECT_FALSE(ini.writeString(QStringLiteral("Obecne"), QStringLiteral("A=B"), QStringLiteral("1")));
-    EXPECT_FALSE(ini.writeString(QStringLiteral("Obecne"), QStringLiteral("[K"), QStringLiteral("1")));
-    EXPECT_FALSE(ini.writeString(QStringLiteral("Ob]ecne"), QStringLiteral("K"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        ini.writeString(QStringLiteral("Obecne"), QStringLiteral("A=B"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        ini.writeString(QStringLiteral("Obecne"), QStringLiteral("[K"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        ini.writeString(QStringLiteral("Ob]ecne"), QStringLiteral("K"), QStringLiteral("1")));
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Obecne"), QStringLiteral("X")));
     ASSERT_TRUE(ini.save());
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/login/FirmLogin.h"
 #include "core/files/ProfilIni.h"
-#include "core/startup/ProgramPaths.h"
-#include "core/startup/ProgramState.h"
+#include "core/login/FirmLogin.h"
 #include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -145,8 +145,9 @@ TEST_F(FailedSwitchTest, YearWhoseDatabaseCannotBeCreatedIsTriedAgainNextTime) {
     QTemporaryDir scripts;
     QFile bad(scripts.filePath(QStringLiteral("firma.met")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80), \"VALUE\" VARCHAR(100));\n"
-              "CREATE TABLE BROKEN (;\n");
+    bad.write(
+        "CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80), \"VALUE\" VARCHAR(100));\n"
+        "CREATE TABLE BROKEN (;\n");
     bad.close();
     const QString realScripts = Akt_program.sqldir;
     Akt_program.sqldir = scripts.path();

@@ -1,7 +1,6 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <stdexcept>
 

@@ -12,8 +12,10 @@ TUkazatel_Konverze::TUkazatel_Konverze(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Ukazatel průběhu konverze datových struktur"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Probíhá konverze datových struktur. Čekejte prosím..."), this));
-    layout->addWidget(new QLabel(QStringLiteral("V průběhu konverze nijak s počítačem nemanipulujte !"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Probíhá konverze datových struktur. Čekejte prosím..."), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("V průběhu konverze nijak s počítačem nemanipulujte !"), this));
     Label1 = new QLabel(this);
     Label2 = new QLabel(this);
     // The texts change all the time; the window keeps its size instead of following them.

@@ -1,5 +1,3 @@
-#include "core/structure/ui/TUkazatel_Konverze.h"
-
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/structure/Tobj_UpdateFB.h"
+#include "core/structure/ui/TUkazatel_Konverze.h"
 
 namespace {
 
