@@ -130,6 +130,15 @@ int ListWindowLogic::reopenAt(const QVector<db::Value>& key) {
     return model_->rowCount() > 0 ? 0 : -1;
 }
 
+bool ListWindowLogic::refreshRow(int row) {
+    try {
+        return model_->refreshRow(row, keyFields());
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+        return false;
+    }
+}
+
 QVector<db::Value> ListWindowLogic::keyOf(int row) const {
     if (row < 0 || row >= model_->rowCount()) return {};
     return model_->values(row, keyFields());
