@@ -115,6 +115,16 @@ void TDP_doklady2::showEvent(QShowEvent* event) {
         }
     }
     TDataPohled0::showEvent(event);
+    if (!event->spontaneous() && documents_.kind() == QLatin1String("MAL")) {
+        // Retail sales print from the list and open at the newest sale.
+        if (QPushButton* print = button(QStringLiteral("bt_Tisk"))) print->setEnabled(true);
+        try {
+            logic().model().openAtEnd();
+            if (logic().model().rowCount() > 0) setCurrentRow(logic().model().currentRow());
+        } catch (const db::Error& e) {
+            logic().dialogs().error(e.message());
+        }
+    }
     Specifikace->setEnabled(bool(hooks().showLines));
     for (QAction* a : deriveItems_) a->setEnabled(a->isVisible() && bool(hooks().derive));
     if (QPushButton* b = button(QStringLiteral("bt_dalsi")))

@@ -19,6 +19,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "core/text/Strings.h"
 #include "documents/PresetTextFiles.h"
 #include "documents/ui/TDZmenyCastek.h"
 #include "platform/db/Dataset.h"
@@ -62,7 +63,9 @@ TZaznam1::TZaznam1(DocumentHeaderLogic::Env env, QWidget* parent)
     askChanges = [this](const DocumentTotals& stored, const DocumentTotals& computed, bool lock) {
         TDZmenyCastek dialog(stored, computed, dialogs_, this);
         dialog.ZamknoutCelkem = lock;
-        return dialog.ask();
+        const auto confirmed = dialog.ask();
+        activateWindow();
+        return confirmed;
     };
     buildPages();
 }
@@ -139,6 +142,15 @@ void TZaznam1::buildPages() {
     PageControl1->addTab(textsPage(), QStringLiteral("Texty"));
     PageControl1->addTab(appendixPage(), QStringLiteral("Dodatky"));
     PageControl1->addTab(billingPage(), QStringLiteral("Fakturační adresa"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 2) markUndelivered();
+        static const char* const firstField[] = {"FIRMA_ID", nullptr, "UCTO_PREDKONTACE",
+                                                 "FAKT_FIRMA_ID"};
+        if (page == 1)
+            ComboBox2->setFocus();
+        else if (page >= 0 && page < 4 && firstField[page])
+            edit(QString::fromLatin1(firstField[page]))->setFocus();
+    });
     layout->addWidget(PageControl1);
 
     const auto shortcut = [this](const QKeySequence& key, std::function<void()> handler) {
@@ -382,6 +394,15 @@ bool TZaznam1::guarded(const std::function<void()>& action) {
 
 void TZaznam1::reload() { fields_.load(); }
 
+void TZaznam1::markUndelivered() {
+    QLineEdit* e = edit(QStringLiteral("ROZDIL_DOKLAD_SKLAD"));
+    const bool short_ =
+        dataset() && dataset()->field(QStringLiteral("ROZDIL_DOKLAD_SKLAD")).toDecimal().abs() >
+                         Decimal::fromRaw(100'000);
+    e->setStyleSheet(short_ ? QStringLiteral("background: #e0e0e0; color: red; font-weight: bold")
+                            : QStringLiteral("background: #e0e0e0"));
+}
+
 void TZaznam1::FormShow() {
     TZaznam0::FormShow();
     logic_.setHeader(dataset());
@@ -537,6 +558,21 @@ void TZaznam1::bt_okClick() {
 }
 
 bool TZaznam1::eventFilter(QObject* watched, QEvent* event) {
+    static const QStringList idFields{
+        QStringLiteral("FIRMA_ID"), QStringLiteral("UCTO_PREDKONTACE"), QStringLiteral("ZAKAZKA")};
+    if (event->type() == QEvent::KeyPress && idFields.contains(watched->objectName())) {
+        // Identifier fields take only what an ID may hold, in capitals.
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* e = static_cast<QLineEdit*>(watched);
+        if (key->text().size() == 1 && key->text().at(0).isPrint()) {
+            const QChar typed = key->text().at(0);
+            const QChar kept = IdKeyFilter(typed);
+            if (kept != typed) {
+                if (!kept.isNull()) e->insert(QString(kept));
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* e = qobject_cast<QLineEdit*>(watched);

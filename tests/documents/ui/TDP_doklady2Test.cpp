@@ -154,3 +154,27 @@ TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TDP_doklady2Test, RetailSalesOpenAtTheNewestAndTransfersMarkTheOwnCentre) {
+    for (int i = 1; i <= 3; ++i)
+        addDocument("MAL", QStringLiteral("0000%1").arg(i), ", UZAVRENO, KOMPLETNE_UHRAZENO",
+                    i == 1 ? ", 'T', 'F'" : ", 'T', 'T'");
+    auto mal = window("MAL");
+    EXPECT_EQ(number(*mal, mal->currentRow()), "00003");
+    EXPECT_TRUE(mal->button("bt_Tisk")->isEnabled());
+    MainWindowServices::CellColours c;
+    mal->Barvy_radku(0, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{255, 0, 0}));  // closed, not fully paid
+
+    addDocument("PRV", "00001", ", FIRMA_ID", ", '001'");
+    addDocument("PRV", "00002", ", FIRMA_ID", ", '002'");
+    auto prv = window("PRV");
+    prv->Barvy_radku(0, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{255, 0, 0}));
+    prv->Barvy_radku(1, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{0, 0, 0}));
+}
+
+}  // namespace
