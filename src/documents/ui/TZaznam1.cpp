@@ -70,7 +70,10 @@ TZaznam1::TZaznam1(DocumentHeaderLogic::Env env, QWidget* parent)
     buildPages();
 }
 
-TZaznam1::~TZaznam1() = default;
+TZaznam1::~TZaznam1() {
+    // The pages go after this window's own members: no page change may reach them.
+    disconnect(PageControl1, nullptr, this, nullptr);
+}
 
 QLineEdit* TZaznam1::edit(const QString& field) const {
     return qobject_cast<QLineEdit*>(fields_.control(field));

@@ -30,13 +30,8 @@ protected:
         TestDatabases::exec(firm(), {"delete from SYSTEMINFO_F"});
         counters.SetDatabase(firm());
         catalogue.InitDataViews(centre(), "0");
-        Obj_dph().SetDatabase(firm(), *rateTx);
         Akt_program.rok = "2026";
         Akt_program.firma = "DEMO";
-    }
-    void TearDown() override {
-        Obj_dph().forget();
-        DocumentFixture::TearDown();
     }
     ListWindowEnv env() {
         ListWindowEnv e;
@@ -78,7 +73,7 @@ TEST_F(TDP_doklady2Test, EveryKindOpensItsOwnListWindow) {
         for (const char* target : {"DL", "DVF", "NAB", "VFA", "PRO", "OBC", "PS", "DPF", "PFA"})
             EXPECT_EQ(list->deriveItem(target)->isVisible(), k->derives.contains(target)) << target;
         EXPECT_TRUE(list->controlSumsItem()->isEnabled());
-        w->close();
+        delete w;  // the window must not outlive the test's transaction
     }
     // The first list filled the years once.
     EXPECT_EQ(GetSystemInfo(firm(), *tx, "doklady_rok_ok"), "ok");
