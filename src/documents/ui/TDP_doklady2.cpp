@@ -164,8 +164,10 @@ void TDP_doklady2::bt_opravaClick() {
 
 bool TDP_doklady2::editHeader() {
     const int row = currentRow();
-    const QVector<db::Value> key = logic().keyOf(row);
-    if (key.size() != 3) return false;
+    if (row < 0) return false;
+    const QVector<db::Value> key = logic().model().values(
+        row,
+        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")});
     const ListWindowEnv& env = logic().env();
     bool saved = false;
     try {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/LookupServices.h"
 #include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
 
 namespace {
 
@@ -245,6 +247,7 @@ QWidget* TZaznam1::textsPage() {
         auto* m = new QPlainTextEdit;
         m->setObjectName(field);
         m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m->installEventFilter(this);
         fields_.bind(m, field);
         row->addWidget(m, 1);
         auto* side = new QVBoxLayout;
@@ -288,6 +291,7 @@ QWidget* TZaznam1::textsPage() {
               false);
     Button7 = new QPushButton(QStringLiteral("Přidat Ceník.Pozn"));
     Button7->setObjectName(QStringLiteral("Button7"));
+    Button7->installEventFilter(this);
     Button7->setToolTip(QStringLiteral(
         "Na konec textu za specifikací se přidají produktové poznámky položek z ceníku\n"
         "pod jejich ID.\nPožadovaný text patří do ceníku jako dokladová poznámka položky."));
@@ -578,6 +582,18 @@ bool TZaznam1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers().testFlag(Qt::ShiftModifier)) {
+            static const QHash<QString, QString> topics{
+                {QStringLiteral("FIRMA_ID"), QStringLiteral("MM Adresář a zpráva")},
+                {QStringLiteral("ZAKAZKA"), QStringLiteral("MM Jak na zakázkovou evidenci")},
+                {QStringLiteral("TEXT_PRED"), QStringLiteral("MM Doklady a jejich texty")},
+                {QStringLiteral("Button7"),
+                 QStringLiteral("MM Doklady a speciální poznámky ke zboží")},
+                {QStringLiteral("DOBROPIS_DOKLAD"), QStringLiteral("MM Jak na dobropisy")}};
+            const QString topic = topics.value(watched->objectName());
+            if (!topic.isEmpty() && Fmain) Fmain->ZobrazManualPDF(topic);
+            return !topic.isEmpty();
+        }
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && key->key() == Qt::Key_F2) {
             keyF2(e);

@@ -75,6 +75,12 @@ TEST_F(TDP_doklady2Test, EveryKindOpensItsOwnListWindow) {
         EXPECT_TRUE(list->controlSumsItem()->isEnabled());
         delete w;  // the window must not outlive the test's transaction
     }
+    // The documents of the whole firm: the same window, with no kind and no derive items.
+    auto* all = qobject_cast<TDP_doklady2*>(opener.open("DOKLADY"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->kind(), "");
+    EXPECT_FALSE(all->deriveItem("VFA")->isVisible());
+    delete all;
     // The first list filled the years once.
     EXPECT_EQ(GetSystemInfo(firm(), *tx, "doklady_rok_ok"), "ok");
 }
