@@ -8,6 +8,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "documents/DocumentLines.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -186,9 +187,15 @@ bool TDP_doklady2::editHeader() {
         TZaznam1& window = headerWindow();
         window.SetDatapohled(Datapohled());
         saved = window.editRow(header);
+        // The saved header's partner, date, job and stock flags go into its lines.
+        if (saved)
+            DocumentLines(*env.firm, *env.tx, logic().dialogs(), env.costCentre)
+                .pushHeader(kind(), key[2].trimmed(), Obj_dph());
         if (env.tx->isActive()) env.tx->commitRetaining();
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
+    } catch (const Tobj_dph::MissingRate& e) {
+        logic().dialogs().error(QString::fromUtf8(e.what()));
     }
     startTimer1();
     // Only the edited row is read again; the list keeps its place.

@@ -133,6 +133,7 @@ TEST_F(TDP_doklady2Test, CopyGetsTheNextNumberTodayAndTheLines) {
 // Editing a document in the header window refreshes only its row; the list stays put.
 TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
     for (int i = 1; i <= 5; ++i) addDocument("VFA", QStringLiteral("0000%1").arg(i));
+    addLine("VFA", "00004", 1, "1", "100", "121", "21");
     auto w = window("VFA");
     w->setCurrentRow(3);
     QTimer::singleShot(0, [&] {
@@ -148,6 +149,8 @@ TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
               "Upraveno");
     EXPECT_EQ(scalar("select VYSTAVIL from DOKLADY where CISLO_DOKLADU = '00004'").trimmed(),
               "Novák");
+    // The saved partner went into the document's lines.
+    EXPECT_EQ(scalar("select ID_FIRMA from POHYB where CISLO_DOKLADU = '00004'").trimmed(), "P77");
 
     EXPECT_TRUE(w->ZmenitPole("KOMPLETNE_UHRAZENO", "T"));
     EXPECT_EQ(w->logic().model().value(3, "KOMPLETNE_UHRAZENO").trimmed(), "T");
