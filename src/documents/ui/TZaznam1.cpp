@@ -637,6 +637,16 @@ void TZaznam1::keyF2(QLineEdit* e) {
                     QString::fromUtf8(list.second), QStringLiteral("hodnota"),
                     QStringLiteral("hodnota"), picked);
             });
+    if (name == QLatin1String("VYSTAVIL") && logic_.header()) {
+        // The issuer is read-only: only the pick of a user changes it.
+        guarded([&] {
+            db::Transaction tx(*ModuleOpener::programEnv().system);
+            ModuleOpener::VyberZTabulky(*ModuleOpener::programEnv().system, tx,
+                                        QStringLiteral("Uzivatel"), e->text().trimmed(),
+                                        QStringLiteral("JMENO"), picked);
+        });
+        if (!picked.isEmpty()) logic_.header()->setField(QStringLiteral("VYSTAVIL"), picked);
+    }
     if (name == QLatin1String("UCTO_PREDKONTACE") && opener) {
         picked = Akt_program.jucto ? opener->VyberJKonto() : opener->VyberVztah(QString());
         if (!picked.isEmpty())
