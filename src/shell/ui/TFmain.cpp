@@ -260,6 +260,7 @@ void TFmain::registerHandlers() {
     modules->setTransfersEnabled([this](bool on) { menu_.setSeveralCostCentres(on); });
     registerMasterDataWindows(*modules);
     modules->registerHandlers(dispatcher_);
+    registerAddressBookExchange(dispatcher_);
 }
 
 void TFmain::showPdfItems() {
