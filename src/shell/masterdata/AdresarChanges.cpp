@@ -62,8 +62,10 @@ int AdresarChanges::bulkChange(const QString& centre, Scope scope, const QString
         q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
     }
     if (bulk.splatnost) q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
-    if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), *bulk.zprava);
-    if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), *bulk.referent);
+    // An empty text clears the column.
+    const auto text = [](const QString& t) { return t.isEmpty() ? db::Value::null() : db::Value(t); };
+    if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
+    if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
     keys.bind(q);
     q.execute();
     const int rows = int(q.rowsAffected());
