@@ -1,0 +1,88 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/masterdata/ui/TZaznam_texty.h"
+#include "shell/masterdata/ui/Tdp_texty2.h"
+#include "support/RecordingDialogService.h"
+#include "support/SharedDatabasesTest.h"
+
+namespace {
+
+class TextsWindowTest : public SharedDatabasesTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(firm(), {QStringLiteral("delete from TEXTY"),
+                                     QStringLiteral("delete from SYSTEMINFO_F"),
+                                     QStringLiteral("insert into TEXTY (STRED, ID, POPIS) values "
+                                                    "('001', 'T1', 'Střediska 001')"),
+                                     QStringLiteral("insert into TEXTY (STRED, ID, POPIS) values "
+                                                    "('002', 'T1', 'Střediska 002')")});
+        counters_.SetDatabase(firm());
+        catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
+        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
+        tx_->start();
+    }
+    void TearDown() override {
+        if (tx_->isActive()) tx_->commit();
+    }
+    ListWindowEnv env() {
+        ListWindowEnv e;
+        e.firm = &firm();
+        e.system = &system();
+        e.tx = tx_.get();
+        e.counters = &counters_;
+        e.costCentre = QStringLiteral("001");
+        return e;
+    }
+    QStringList texts() {
+        db::Transaction other(firm());
+        other.start();
+        db::Query q(firm(), other);
+        q.setSql(QStringLiteral("select STRED || '/' || ID from TEXTY order by 1"));
+        q.execute();
+        QStringList out;
+        while (q.next()) out << q.value(0).trimmed();
+        return out;
+    }
+
+    RecordingDialogService dialogs_;
+    TSyI counters_{dialogs_};
+    DataViewCatalogue catalogue_;
+    std::unique_ptr<db::Transaction> tx_;
+};
+
+TEST_F(TextsWindowTest, ANewTextBelongsToTheCostCentreAndADeleteHitsOneCostCentre) {
+    Tdp_texty2 w(env(), catalogue_.Datapohled(QStringLiteral("TEXTY")));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTimer::singleShot(0, w.record(), [&] {
+        EXPECT_EQ(w.record()->value(QStringLiteral("STRED")), QStringLiteral("001"));
+        w.record()->edit(QStringLiteral("STRED"))->clear();
+        QTest::keyClicks(w.record()->edit(QStringLiteral("STRED")), QStringLiteral("*"));
+        QTest::keyClicks(w.record()->edit(QStringLiteral("ID")), QStringLiteral("vse"));
+        w.record()->bt_okClick();
+    });
+    QTest::keyClick(w.grid(), Qt::Key_D);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("*/VSE"), QStringLiteral("001/T1"),
+                                    QStringLiteral("002/T1")}));
+
+    // The list is ordered by ID and cost centre: 001/T1 is the first T1 row.
+    for (int r = 0; r < w.logic().model().rowCount(); ++r)
+        if (w.logic().model().value(r, QStringLiteral("STRED")).trimmed() == QLatin1String("001"))
+            w.setCurrentRow(r);
+    w.bt_zrusitClick();
+    EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("*/VSE"), QStringLiteral("002/T1")}));
+}
+
+}  // namespace
