@@ -9,9 +9,9 @@
 #include "LargeFirm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
 #include "shell/masterdata/AdresarChanges.h"
 #include "shell/masterdata/PartnerUsage.h"
-#include "platform/dialogs/DialogService.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "shell/columns/ColumnChooser.h"
 
 #include <algorithm>
-
 #include <ibase.h>
 
 #include "platform/db/Query.h"
@@ -80,14 +79,20 @@ void ColumnChooser::fill(const GridLayout& grid, const QList<Field>& fields) {
     for (const GridLayout::Column& c : grid.columns) {
         if (c.field.isEmpty() || isSecret(c.field) || listed(c.field)) continue;
         const Field* f = fieldNamed(c.field);
-        rows_ << Row{isMandatory(c.field), true, c.field, c.width, c.alignment,
-                     f ? f->displayWidth : 10, f ? f->sample : QString()};
+        rows_ << Row{
+            isMandatory(c.field),     true, c.field, c.width, c.alignment, f ? f->displayWidth : 10,
+            f ? f->sample : QString()};
     }
     for (const Field& f : fields) {
         if (f.name.isEmpty() || isSecret(f.name) || listed(f.name)) continue;
         const bool must = isMandatory(f.name);
-        rows_ << Row{must, must, f.name, offeredWidth(f.displayWidth),
-                     f.rightAligned ? Right : Left, f.displayWidth, f.sample};
+        rows_ << Row{must,
+                     must,
+                     f.name,
+                     offeredWidth(f.displayWidth),
+                     f.rightAligned ? Right : Left,
+                     f.displayWidth,
+                     f.sample};
     }
 }
 

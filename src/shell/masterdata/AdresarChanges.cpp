@@ -63,7 +63,9 @@ int AdresarChanges::bulkChange(const QString& centre, Scope scope, const QString
     }
     if (bulk.splatnost) q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
     // An empty text clears the column.
-    const auto text = [](const QString& t) { return t.isEmpty() ? db::Value::null() : db::Value(t); };
+    const auto text = [](const QString& t) {
+        return t.isEmpty() ? db::Value::null() : db::Value(t);
+    };
     if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
     if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
     keys.bind(q);
@@ -77,8 +79,8 @@ int AdresarChanges::UpdateDokladyAccount(const QString& centre, const QString& i
                                          const QString& account, const QString& bankCode) {
     if (id.trimmed().isEmpty() || account.trimmed().isEmpty() || bankCode.trimmed().isEmpty())
         return 0;
-    QString sql = QStringLiteral(
-        "update DOKLADY set UCET = :UCET, BANKA = :BANKA where FIRMA_ID = :ID");
+    QString sql =
+        QStringLiteral("update DOKLADY set UCET = :UCET, BANKA = :BANKA where FIRMA_ID = :ID");
     if (!centre.isEmpty()) sql += QStringLiteral(" and STRED = :STRED");
     sql += QStringLiteral(" and UCET is null and BANKA is null");
     SharedWork work(firm_, tx_);

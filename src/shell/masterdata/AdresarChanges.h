@@ -25,7 +25,9 @@ public:
         std::optional<QString> splatnost;
         std::optional<QString> zprava;
         std::optional<QString> referent;
-        int boxes() const { return int(bool(level)) + bool(splatnost) + bool(zprava) + bool(referent); }
+        int boxes() const {
+            return int(bool(level)) + bool(splatnost) + bool(zprava) + bool(referent);
+        }
     };
     // Changes the partners of the cost centre: the IDs given (current or marked rows) or,
     // for All, every partner of the cost centre. The number of changes (rows × ticked

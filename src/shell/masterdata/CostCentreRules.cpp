@@ -67,7 +67,8 @@ void CostCentreRules::change(const Change& c, const QStringList& tables) {
         run(QStringLiteral("update %1 set STRED = :NEW where STRED = :OLD")
                 .arg(db::Database::quote(table)));
     // Transfer documents name their target cost centre in FIRMA_ID.
-    run(QStringLiteral("update DOKLADY set FIRMA_ID = :NEW where FIRMA_ID = :OLD "
+    run(
+        QStringLiteral("update DOKLADY set FIRMA_ID = :NEW where FIRMA_ID = :OLD "
                        "and DOKLAD_TYP in ('PRP', 'PRV')"));
 }
 

@@ -68,8 +68,9 @@ bool FirmRules::createSampleFirm() {
     has.execute();
     if (has.next() && has.value(0).toInt() > 0) return false;
     SharedWork work(system_, tx_);
-    work.exec(QStringLiteral("insert into FIRMY (ID, NAZEV, ICO, DIC) "
-                             "values ('DEMO', '-- DEMO firma --', 'DEMO', 'DEMO')"));
+    work.exec(
+        QStringLiteral("insert into FIRMY (ID, NAZEV, ICO, DIC) "
+                       "values ('DEMO', '-- DEMO firma --', 'DEMO', 'DEMO')"));
     work.finish();
     return true;
 }

@@ -12,8 +12,9 @@ QHash<QString, int> PartnerUsage::documentCounts(const QStringList& ids) {
     if (wanted.isEmpty()) return counts;
     tx_.ensureStarted();
     db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("select FIRMA_ID, FAKT_FIRMA_ID, count(*) from DOKLADY "
-                            "group by FIRMA_ID, FAKT_FIRMA_ID"));
+    q.setSql(
+        QStringLiteral("select FIRMA_ID, FAKT_FIRMA_ID, count(*) from DOKLADY "
+                       "group by FIRMA_ID, FAKT_FIRMA_ID"));
     q.execute();
     while (q.next()) {
         const QString buyer = q.value(0).trimmed();
@@ -36,7 +37,8 @@ QString PartnerUsage::deleteRefusal(const QStringList& ids) {
         total += n;
         used << id.trimmed();
     }
-    QString text = QStringLiteral("Nelze smazat používaný kontakt. počet=") + QString::number(total);
+    QString text =
+        QStringLiteral("Nelze smazat používaný kontakt. počet=") + QString::number(total);
     if (used.size() > 1 || ids.size() > 1)
         text += QStringLiteral("\n") + used.mid(0, 20).join(QStringLiteral(", "));
     return text;

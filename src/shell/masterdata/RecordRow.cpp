@@ -8,9 +8,8 @@
 
 namespace {
 
-std::unique_ptr<db::Dataset> over(db::Database& database, db::Transaction& tx,
-                                  const QString& table, const QStringList& keys,
-                                  const QString& where) {
+std::unique_ptr<db::Dataset> over(db::Database& database, db::Transaction& tx, const QString& table,
+                                  const QStringList& keys, const QString& where) {
     tx.ensureStarted();
     auto row = std::make_unique<db::Dataset>(database, tx);
     row->setUpdateSql(db::UpdateSql::forTable(database, table, keys));

@@ -1,9 +1,9 @@
 #include "shell/masterdata/Tobj_adresar.h"
 
-#include "core/dbhelpers/DB_Support.h"
-#include "core/objects/Tobj_csv9.h"
 #include <QSet>
 
+#include "core/dbhelpers/DB_Support.h"
+#include "core/objects/Tobj_csv9.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -89,7 +89,8 @@ int Tobj_adresar::ImportCSV(const QString& fileName) {
             if (column == columns.constEnd())
                 problem = QStringLiteral("sloupec %1 v adresáři není").arg(name);
             else if (column->isText() && text.size() > column->charLength)
-                problem = QStringLiteral("%1 má nejvýše %2 znaků").arg(name).arg(column->charLength);
+                problem =
+                    QStringLiteral("%1 má nejvýše %2 znaků").arg(name).arg(column->charLength);
             else if (!ImportFieldValue(*column, text, value))
                 problem = QStringLiteral("%1 nelze přečíst: %2").arg(name, text);
             if (!problem.isEmpty()) {

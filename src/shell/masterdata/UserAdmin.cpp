@@ -44,8 +44,9 @@ bool UserAdmin::maySetPassword(const QString& userId) const {
 
 bool UserAdmin::loginNameTaken(const QString& id, const QString& jmeno) {
     db::Query q(system_, tx_);
-    q.setSql(QStringLiteral("select count(*) from UZIVATEL where upper(trim(JMENO)) = "
-                            "upper(trim(cast(:JMENO as varchar(40)))) and ID <> :ID"));
+    q.setSql(
+        QStringLiteral("select count(*) from UZIVATEL where upper(trim(JMENO)) = "
+                       "upper(trim(cast(:JMENO as varchar(40)))) and ID <> :ID"));
     q.setParams({{QStringLiteral("JMENO"), jmeno}, {QStringLiteral("ID"), id}});
     q.execute();
     return q.next() && q.value(0).toInt() > 0;
@@ -64,7 +65,8 @@ int UserAdmin::supervisorsBesides(const QStringList& ids) {
 QString UserAdmin::prepareSave(db::Dataset& row) {
     tx_.ensureStarted();
     const QString id = field(row, "ID");
-    if (field(row, "FIRMA").isEmpty()) row.setField(QStringLiteral("FIRMA"), QStringLiteral("DEMO"));
+    if (field(row, "FIRMA").isEmpty())
+        row.setField(QStringLiteral("FIRMA"), QStringLiteral("DEMO"));
     if (field(row, "OBDOBI").isEmpty()) row.setField(QStringLiteral("OBDOBI"), 2015);
     const QString jmeno = field(row, "JMENO");
     if (jmeno.isEmpty()) return QStringLiteral("Uživatel musí mít vyplněno jméno.");

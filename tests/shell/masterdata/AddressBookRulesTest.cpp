@@ -13,8 +13,8 @@ namespace {
 class AddressBookRulesTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
-                                     QStringLiteral("delete from DOKLADY")});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from DOKLADY")});
         for (int i = 1; i <= 12; ++i)
             TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) "
                                                         "values ('P%1', '001', 'Firma %1')")
@@ -30,12 +30,13 @@ protected:
     static void document(const QString& number, const char* buyer, const char* invoiced,
                          const char* centre = "001", const char* account = nullptr) {
         TestDatabases::exec(
-            firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
-                                    "FIRMA_ID, FAKT_FIRMA_ID, UCET) values ('%1', 'VFA', '%2', "
-                                    "2026, '%3', %4, %5)")
-                         .arg(QString::fromLatin1(centre), number, QString::fromLatin1(buyer),
-                              invoiced ? QStringLiteral("'%1'").arg(invoiced) : QStringLiteral("null"),
-                              account ? QStringLiteral("'%1'").arg(account) : QStringLiteral("null"))});
+            firm(),
+            {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                            "FIRMA_ID, FAKT_FIRMA_ID, UCET) values ('%1', 'VFA', '%2', "
+                            "2026, '%3', %4, %5)")
+                 .arg(QString::fromLatin1(centre), number, QString::fromLatin1(buyer),
+                      invoiced ? QStringLiteral("'%1'").arg(invoiced) : QStringLiteral("null"),
+                      account ? QStringLiteral("'%1'").arg(account) : QStringLiteral("null"))});
     }
     QString committed(const QString& sql) {
         db::Transaction other(firm());
@@ -47,7 +48,8 @@ protected:
     }
     QStringList ids(int from, int to) {
         QStringList out;
-        for (int i = from; i <= to; ++i) out << QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        for (int i = from; i <= to; ++i)
+            out << QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
         return out;
     }
 
@@ -78,9 +80,9 @@ TEST_F(AddressBookRulesTest, BulkChangeCountsChangesAndReachesRowsNotFetched) {
     AdresarChanges::Bulk bulk;
     bulk.level = {{QStringLiteral("PC_B"), QStringLiteral("1,25")}};
     bulk.zprava = QStringLiteral("Platí jen předem");
-    EXPECT_EQ(changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::Marked, ids(1, 10),
-                                 bulk),
-              20);
+    EXPECT_EQ(
+        changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::Marked, ids(1, 10), bulk),
+        20);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR where ZPRAVA is not null")),
               QStringLiteral("10"));
     EXPECT_EQ(committed(QStringLiteral("select KOEFICIENT_CENOVE_HLADINY from ADRESAR where ID = "

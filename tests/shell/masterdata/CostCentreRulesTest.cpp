@@ -13,11 +13,10 @@ using Change = CostCentreRules::Change;
 class CostCentreRulesTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from STRED"),
-                                     QStringLiteral("delete from ADRESAR"),
-                                     QStringLiteral("delete from TEXTY"),
-                                     QStringLiteral("delete from DOKLADY"),
-                                     QStringLiteral("delete from CENIK")});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from STRED"), QStringLiteral("delete from ADRESAR"),
+                     QStringLiteral("delete from TEXTY"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from CENIK")});
         tx = std::make_unique<db::Transaction>(firm());
         tx->start();
     }
@@ -80,24 +79,29 @@ TEST_F(CostCentreRulesTest, NormalisationRewritesEveryCostCentreColumnInOneUnitO
 
 TEST_F(CostCentreRulesTest, AnExistingTargetOrAFailureLeavesEverythingAsItWas) {
     centres({"0 1", "01"});
-    TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED) values ('P1', '0 1')")});
+    TestDatabases::exec(firm(),
+                        {QStringLiteral("insert into ADRESAR (ID, STRED) values ('P1', '0 1')")});
     CostCentreRules rules(firm(), *tx, dialogs);
     EXPECT_FALSE(rules.normalise());
-    EXPECT_EQ(committed(QStringLiteral("select STRED from ADRESAR")), QStringList{QStringLiteral("0 1")});
+    EXPECT_EQ(committed(QStringLiteral("select STRED from ADRESAR")),
+              QStringList{QStringLiteral("0 1")});
 
     // The partner P1 exists in both spellings: the rename of the second table fails on the
     // key and the STRED row renamed before it is put back.
-    TestDatabases::exec(firm(), {QStringLiteral("delete from STRED where ID = '01'"),
-                                 QStringLiteral("insert into ADRESAR (ID, STRED) values ('P1', '01')")});
+    TestDatabases::exec(firm(),
+                        {QStringLiteral("delete from STRED where ID = '01'"),
+                         QStringLiteral("insert into ADRESAR (ID, STRED) values ('P1', '01')")});
     dialogs.clear();
     EXPECT_FALSE(rules.normalise());
-    EXPECT_EQ(committed(QStringLiteral("select ID from STRED")), QStringList{QStringLiteral("0 1")});
+    EXPECT_EQ(committed(QStringLiteral("select ID from STRED")),
+              QStringList{QStringLiteral("0 1")});
     EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("Normalizace nebyla provedena")));
 }
 
 TEST_F(CostCentreRulesTest, ACostCentreInUseOrCurrentIsNotDeleted) {
     centres({"001", "002", "003"});
-    TestDatabases::exec(firm(), {QStringLiteral("insert into TEXTY (STRED, ID) values ('002', 'T1')")});
+    TestDatabases::exec(firm(),
+                        {QStringLiteral("insert into TEXTY (STRED, ID) values ('002', 'T1')")});
     CostCentreRules rules(firm(), *tx, dialogs);
     EXPECT_EQ(rules.deleteRefusal(QStringLiteral("001"), QStringLiteral("001")),
               QStringLiteral("Aktuální středisko 001 nelze smazat."));

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/masterdata/FirmRules.h"
 #include "shell/masterdata/RecordRow.h"
-#include "platform/db/Dataset.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
@@ -16,9 +16,10 @@ namespace {
 class FirmRulesTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(system(), {QStringLiteral("delete from FIRMY where ID <> 'DEMO'"),
-                                       QStringLiteral("insert into FIRMY (ID, NAZEV) values ('ABC', 'Abc')"),
-                                       QStringLiteral("insert into FIRMY (ID, NAZEV) values ('XYZ', 'Xyz')")});
+        TestDatabases::exec(
+            system(), {QStringLiteral("delete from FIRMY where ID <> 'DEMO'"),
+                       QStringLiteral("insert into FIRMY (ID, NAZEV) values ('ABC', 'Abc')"),
+                       QStringLiteral("insert into FIRMY (ID, NAZEV) values ('XYZ', 'Xyz')")});
         tx = std::make_unique<db::Transaction>(system());
         tx->start();
     }
@@ -39,7 +40,8 @@ protected:
 };
 
 TEST(FirmIds, OnlyLettersDigitsUnderscoreAndHyphenNameAFirm) {
-    for (const char* ok : {"DEMO", "FIRMA_2", "a-b"}) EXPECT_TRUE(FirmRules::isValidId(QString::fromLatin1(ok))) << ok;
+    for (const char* ok : {"DEMO", "FIRMA_2", "a-b"})
+        EXPECT_TRUE(FirmRules::isValidId(QString::fromLatin1(ok))) << ok;
     for (const char* bad : {"", "../X", "A/B", "C:X", "A.B", "A B", "Ž"})
         EXPECT_FALSE(FirmRules::isValidId(QString::fromUtf8(bad))) << bad;
     EXPECT_EQ(FirmRules::idKey(u'a'), QChar(u'A'));
@@ -91,12 +93,14 @@ TEST_F(FirmRulesTest, BulkChangeIsCheckedAndSetBased) {
     bad.jucto = true;
     bad.maxObdobi = QStringLiteral("20x6");
     EXPECT_EQ(rules.bulkChange({QStringLiteral("ABC"), QStringLiteral("XYZ")}, bad), -1);
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from FIRMY where JUCTO = 'T'")), QStringLiteral("0"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from FIRMY where JUCTO = 'T'")),
+              QStringLiteral("0"));
     FirmRules::Bulk ok;
     ok.jucto = true;
     ok.maxObdobi = QString();  // empty: the year stays
     EXPECT_EQ(rules.bulkChange({QStringLiteral("ABC"), QStringLiteral("XYZ")}, ok), 2);
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from FIRMY where JUCTO = 'T'")), QStringLiteral("2"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from FIRMY where JUCTO = 'T'")),
+              QStringLiteral("2"));
 }
 
 }  // namespace

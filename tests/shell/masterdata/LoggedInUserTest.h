@@ -63,4 +63,3 @@ protected:
     FirmLogin firms{dm, dialogs};
     Tobj_user user{dm, dialogs, menu, firms};
 };
-

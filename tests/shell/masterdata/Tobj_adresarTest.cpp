@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/textcodec/TextCodec.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/textcodec/TextCodec.h"
 #include "shell/masterdata/Tobj_adresar.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
@@ -21,7 +21,8 @@ protected:
              QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, POSL_KONTAKT, "
                             "KOEFICIENT_CENOVE_HLADINY, POZNAMKY) values ('P1', '001', "
                             "'Novák; syn', '5.3.2026', 1.25, 'řádek 1\nřádek 2')"),
-             QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P2', '002', 'Dvořák')"),
+             QStringLiteral(
+                 "insert into ADRESAR (ID, STRED, NAZEV) values ('P2', '002', 'Dvořák')"),
              QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, FIRMA_ID, "
                             "FAKT_FIRMA_ID) values ('002', 'VFA', '1', 2026, 'X', 'P1')")});
     }
@@ -69,7 +70,8 @@ TEST_F(Tobj_adresarTest, ABadLineImportsNothingAndIsNamed) {
         QString line;
         const char* says;
     } cases[] = {
-        {QStringLiteral(";;P3;001;31.2.2026;Špatné datum"), "řádek 3 (STRED=001, ID=P3): POSL_KONTAKT"},
+        {QStringLiteral(";;P3;001;31.2.2026;Špatné datum"),
+         "řádek 3 (STRED=001, ID=P3): POSL_KONTAKT"},
         {QStringLiteral(";;P3;001;1.1.2026;") + QString(91, u'x'), "NAZEV má nejvýše 90 znaků"},
         {QStringLiteral(";;P3;001;1.1.2026;Ok;navic"), "ok"},
     };
@@ -77,8 +79,9 @@ TEST_F(Tobj_adresarTest, ABadLineImportsNothingAndIsNamed) {
         SCOPED_TRACE(c.says);
         QFile f(file("bad.csv"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QString text = QStringLiteral("_CSV9_ID_MASTER;_CSV9_ID;ID;STRED;POSL_KONTAKT;NAZEV\r\n"
-                                            ";;P4;001;1.1.2026;Dobrý\r\n") +
+        const QString text = QStringLiteral(
+                                 "_CSV9_ID_MASTER;_CSV9_ID;ID;STRED;POSL_KONTAKT;NAZEV\r\n"
+                                 ";;P4;001;1.1.2026;Dobrý\r\n") +
                              c.line + QStringLiteral("\r\n");
         f.write(TextCodec::encode(text, CodePage::Windows1250));
         f.close();

@@ -12,12 +12,12 @@
 #include "shell/ListWindowLogic.h"
 #include "shell/MainMenuState.h"
 #include "shell/Tobj_user.h"
+#include "shell/masterdata/LoggedInUserTest.h"
 #include "shell/masterdata/RecordRow.h"
 #include "shell/masterdata/UserAdmin.h"
 #include "support/RecordingDialogService.h"
 #include "support/RecordingMainWindowLink.h"
 #include "support/TestDatabases.h"
-#include "shell/masterdata/LoggedInUserTest.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(UserAdminTest, SavingChecksDefaultsLoginNamesAndTheLastSupervisor) {
                                  QStringLiteral("ID"));
     row->setField(QStringLiteral("ID"), QStringLiteral("JAN"));
     row->setField(QStringLiteral("JMENO"), QStringLiteral("jan novák "));
-    EXPECT_EQ(a.prepareSave(*row), QStringLiteral("Přihlašovací jméno jan novák už má jiný uživatel."));
+    EXPECT_EQ(a.prepareSave(*row),
+              QStringLiteral("Přihlašovací jméno jan novák už má jiný uživatel."));
     row->setField(QStringLiteral("JMENO"), QStringLiteral("Jan"));
     row->setField(QStringLiteral("MODULY"), QStringLiteral("O"));
     EXPECT_EQ(a.prepareSave(*row), QString());
@@ -107,7 +108,8 @@ TEST_F(UserAdminTest, TheUsersListNeverFetchesThePassword) {
     env.tx = &dm.IBTransaction1;
     env.profile = &profile;
     ListWindowLogic list(env, dialogs, catalogue.Datapohled(QStringLiteral("UZIV")));
-    EXPECT_FALSE(list.sql().contains(QStringLiteral("HESLO"), Qt::CaseInsensitive)) << list.sql().toStdString();
+    EXPECT_FALSE(list.sql().contains(QStringLiteral("HESLO"), Qt::CaseInsensitive))
+        << list.sql().toStdString();
     ASSERT_TRUE(list.open());
     EXPECT_FALSE(list.model().hasField(QStringLiteral("HESLO")));
 }

@@ -21,8 +21,8 @@
 #include "shell/ui/TDataPohled0.h"
 
 namespace {
-const char* const kTitles[] = {"", "Povinné", "Zobrazit", "Název", "Šířka", "Zarovnání",
-                               "Ukázka(data)"};
+const char* const kTitles[] = {"",      "Povinné",   "Zobrazit",    "Název",
+                               "Šířka", "Zarovnání", "Ukázka(data)"};
 }
 
 TFSeznamSloupcu2::TFSeznamSloupcu2(TDataPohled0& list)
@@ -107,9 +107,9 @@ QList<ColumnChooser::Field> TFSeznamSloupcu2::fields() {
             db::Transaction tx(database, db::TxKind::Report);
             tx.start();
             db::Query q(database, tx);
-            q.setSql(QStringLiteral("select * from ") + name + QStringLiteral(" where ") +
-                     (where.isEmpty() ? QStringLiteral("1 = 0")
-                                      : where.join(QStringLiteral(" and "))));
+            q.setSql(
+                QStringLiteral("select * from ") + name + QStringLiteral(" where ") +
+                (where.isEmpty() ? QStringLiteral("1 = 0") : where.join(QStringLiteral(" and "))));
             for (int i = 0; i < where.size(); ++i) q.setParam(QStringLiteral("K%1").arg(i), key[i]);
             q.execute();
             const bool has = q.next();
@@ -149,13 +149,10 @@ void TFSeznamSloupcu2::showRows() {
     auto yes = [](bool b) { return b ? QStringLiteral("Ano") : QStringLiteral("Ne"); };
     for (int r = 0; r < rows.size(); ++r) {
         const ColumnChooser::Row& row = rows[r];
-        const QString cells[] = {QString(),
-                                 yes(row.mandatory),
-                                 yes(row.shown),
-                                 row.field,
-                                 QString::number(row.width),
-                                 ColumnChooser::alignmentText(row.alignment),
-                                 row.sample};
+        const QString cells[] = {
+            QString(), yes(row.mandatory),         yes(row.shown),
+            row.field, QString::number(row.width), ColumnChooser::alignmentText(row.alignment),
+            row.sample};
         for (int c = 0; c < 7; ++c) StringGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
 }

@@ -6,7 +6,6 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/MenuDispatcher.h"
 #include "shell/masterdata/Tobj_adresar.h"
-
 #include "shell/masterdata/ui/TDP_Adresar2.h"
 #include "shell/masterdata/ui/TDP_PSC2.h"
 #include "shell/masterdata/ui/TDP_firmy2.h"

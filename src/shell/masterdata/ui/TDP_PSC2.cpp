@@ -14,7 +14,8 @@ void TDP_PSC2::bt_dalsiClick() {
     TDataPohledSeznam::bt_dalsiClick();
     auto row = newRecord();
     // The key comes from the system database's generator, so the row can be read back.
-    row->setField(QStringLiteral("ID"), database().nextGeneratorValue(QStringLiteral("GEN_PSC_ID")));
+    row->setField(QStringLiteral("ID"),
+                  database().nextGeneratorValue(QStringLiteral("GEN_PSC_ID")));
     editInRecordWindow(*record_, *row);
 }
 

@@ -17,8 +17,8 @@ bool TDataPohledSeznam::isEnabled(const char* buttonName) const {
 std::unique_ptr<db::Dataset> TDataPohledSeznam::currentRecord() {
     const int row = currentRow();
     if (row < 0) return nullptr;
-    auto record = RecordRow::open(database(), tx(), Datapohled().Tabulka,
-                                  Datapohled().Klicova_pole, logic().keyOf(row));
+    auto record = RecordRow::open(database(), tx(), Datapohled().Tabulka, Datapohled().Klicova_pole,
+                                  logic().keyOf(row));
     if (record->eof()) return nullptr;
     return record;
 }

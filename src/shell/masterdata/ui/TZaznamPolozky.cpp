@@ -126,8 +126,7 @@ void TZaznamPolozky::onF2(const QString& field, std::function<void()> action) {
 }
 
 bool TZaznamPolozky::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         if (auto it = f2_.constFind(watched); it != f2_.constEnd()) {
             (*it)();
             return true;

@@ -44,20 +44,21 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
             addEdit(form, QString::fromUtf8(f.label), QString::fromLatin1(f.column), f.width);
         return form;
     };
-    QFormLayout* basic = page("Základní údaje", {{"Ulice", "ULICE", 50},
-                                                 {"PSČ", "PSC", 14},
-                                                 {"Město", "MESTO", 60},
-                                                 {"IČO", "ICO", 15},
-                                                 {"DIČ", "DIC", 17},
-                                                 {"Útvar", "UTVAR", 40},
-                                                 {"ID pro fakturaci...", "ID_FAKTURACNI_ADRESY", 8},
-                                                 {"Zpráva", "ZPRAVA", 60},
-                                                 {"Stát", "STAT", 50},
-                                                 {"Splatnost faktur", "SPLATNOST_FAKTUR", 4},
-                                                 {"Název 2", "NAZEV2", 90},
-                                                 {"a její koeficient", "KOEFICIENT_CENOVE_HLADINY", 10},
-                                                 {"Prefix dodavatele", "PREFIX_DODAVATELE", 2},
-                                                 {"Kontakt pro vymáhání", "KONTAKT_VYMAHANI", 50}});
+    QFormLayout* basic =
+        page("Základní údaje", {{"Ulice", "ULICE", 50},
+                                {"PSČ", "PSC", 14},
+                                {"Město", "MESTO", 60},
+                                {"IČO", "ICO", 15},
+                                {"DIČ", "DIC", 17},
+                                {"Útvar", "UTVAR", 40},
+                                {"ID pro fakturaci...", "ID_FAKTURACNI_ADRESY", 8},
+                                {"Zpráva", "ZPRAVA", 60},
+                                {"Stát", "STAT", 50},
+                                {"Splatnost faktur", "SPLATNOST_FAKTUR", 4},
+                                {"Název 2", "NAZEV2", 90},
+                                {"a její koeficient", "KOEFICIENT_CENOVE_HLADINY", 10},
+                                {"Prefix dodavatele", "PREFIX_DODAVATELE", 2},
+                                {"Kontakt pro vymáhání", "KONTAKT_VYMAHANI", 50}});
     QStringList levels;
     for (char c = 'A'; c <= 'H'; ++c) levels << QStringLiteral("PC_") + QLatin1Char(c);
     levels << QStringLiteral("SKLAD");
@@ -65,36 +66,36 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
              levels);
     addMemo(basic, QStringLiteral("Poznámky"), QStringLiteral("POZNAMKY"));
     QFormLayout* contacts = page("Kontakty", {{"Telefon", "TELEFON", 162},
-                                             {"Fax", "FAX", 160},
-                                             {"Telefon soukromý", "TEL_PRIVAT", 40},
-                                             {"Mobil", "MOBIL", 160},
-                                             {"E_mail", "E_MAIL", 160},
-                                             {"WWW", "WWW", 160},
-                                             {"Jméno", "JMENO", 50},
-                                             {"Funkce", "FUNKCE", 50},
-                                             {"UTO", "UTO", 10},
-                                             {"Poslední kontakt", "POSL_KONTAKT", 10},
-                                             {"Referent", "REFERENT", 60},
-                                             {"Středisko", "STRED", 8}});
+                                              {"Fax", "FAX", 160},
+                                              {"Telefon soukromý", "TEL_PRIVAT", 40},
+                                              {"Mobil", "MOBIL", 160},
+                                              {"E_mail", "E_MAIL", 160},
+                                              {"WWW", "WWW", 160},
+                                              {"Jméno", "JMENO", 50},
+                                              {"Funkce", "FUNKCE", 50},
+                                              {"UTO", "UTO", 10},
+                                              {"Poslední kontakt", "POSL_KONTAKT", 10},
+                                              {"Referent", "REFERENT", 60},
+                                              {"Středisko", "STRED", 8}});
     for (int i = 1; i <= 8; ++i)
         addCheck(contacts, QStringLiteral("Skupina%1").arg(i), QStringLiteral("SK_%1").arg(i));
     addCheck(contacts, QStringLiteral("Mailing"), QStringLiteral("MAILING"));
     setFieldReadOnly(QStringLiteral("UTO"), true);
     setFieldReadOnly(QStringLiteral("STRED"), true);
     QFormLayout* accounts = page("Účty", {{"Účet", "UCET", 30},
-                                         {"/", "KOD_BANKY", 4},
-                                         {"Banka", "BANKA", 82},
-                                         {"SS", "SS", 10},
-                                         {"IBAN kód", "IBAN1", 50},
-                                         {"Měna", "MENA", 8}});
+                                          {"/", "KOD_BANKY", 4},
+                                          {"Banka", "BANKA", 82},
+                                          {"SS", "SS", 10},
+                                          {"IBAN kód", "IBAN1", 50},
+                                          {"Měna", "MENA", 8}});
     auto* set1 = new QPushButton(QStringLiteral("Nastav u dokladů"), this);
     set1->setObjectName(QStringLiteral("NastavUDokladu1"));
     accounts->addRow(QString(), set1);
     for (const Field& f : std::initializer_list<Field>{{"Účet 2", "UCET2", 30},
-                                                      {"/", "KOD_BANKY2", 4},
-                                                      {"Banka", "BANKA2", 80},
-                                                      {"IBAN kód", "IBAN2", 50},
-                                                      {"Měna", "MENA2", 8}})
+                                                       {"/", "KOD_BANKY2", 4},
+                                                       {"Banka", "BANKA2", 80},
+                                                       {"IBAN kód", "IBAN2", 50},
+                                                       {"Měna", "MENA2", 8}})
         addEdit(accounts, QString::fromUtf8(f.label), QString::fromLatin1(f.column), f.width);
     auto* set2 = new QPushButton(QStringLiteral("Nastav u dokladů"), this);
     set2->setObjectName(QStringLiteral("NastavUDokladu2"));
@@ -106,7 +107,7 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     connect(edit(QStringLiteral("PSC")), &QLineEdit::editingFinished, this,
             &TZaznam_adresar::PSCExit);
     onF2(QStringLiteral("PSC"), [this] {
-        const QString chosen = pickPostalCode ? pickPostalCode()
+        const QString chosen = pickPostalCode            ? pickPostalCode()
                                : ModuleOpener::program() ? ModuleOpener::program()->VyberPSC()
                                                          : QString();
         if (chosen.isEmpty()) return;
@@ -116,7 +117,7 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     bankCodeF2(QStringLiteral("KOD_BANKY"), QStringLiteral("BANKA"));
     bankCodeF2(QStringLiteral("KOD_BANKY2"), QStringLiteral("BANKA2"));
     onF2(QStringLiteral("REFERENT"), [this] {
-        const QString chosen = pickUser ? pickUser()
+        const QString chosen = pickUser                  ? pickUser()
                                : ModuleOpener::program() ? ModuleOpener::program()->VyberUzivatele()
                                                          : QString();
         if (!chosen.isEmpty()) setValue(QStringLiteral("REFERENT"), chosen);
@@ -129,10 +130,9 @@ void TZaznam_adresar::bankCodeF2(const QString& code, const QString& bank) {
         if (pickBankCode)
             chosen = pickBankCode();
         else if (DM1)
-            ModuleOpener::VyberZCiselniku(DM1->Database_system, DM1->IBTransaction1,
-                                          QStringLiteral("KOD_BANKY"), value(code),
-                                          QStringLiteral("hodnota"), QStringLiteral("hodnota"),
-                                          chosen);
+            ModuleOpener::VyberZCiselniku(
+                DM1->Database_system, DM1->IBTransaction1, QStringLiteral("KOD_BANKY"), value(code),
+                QStringLiteral("hodnota"), QStringLiteral("hodnota"), chosen);
         if (chosen.isEmpty()) return;
         const auto [bankCode, bankName] = FirmRules::splitBankChoice(chosen);
         setValue(code, bankCode);

@@ -47,18 +47,24 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
     };
     auto* general = new QFormLayout(page(QStringLiteral("Obecné údaje")));
     const std::pair<const char*, std::pair<const char*, int>> generalFields[] = {
-        {"Název", {"NAZEV", 35}},      {"Název 2", {"NAZEV2", 50}},
-        {"IČO", {"ICO", 10}},          {"DIČ", {"DIC", 16}},
-        {"Registrace:", {"REGISTRACE", 120}}, {"Ulice", {"ULICE", 35}},
-        {"Město", {"MESTO", 35}},      {"PSČ", {"PSC", 8}},
-        {"Telefon", {"TELEFON1", 30}}, {"Fax", {"FAX1", 30}},
-        {"E-mail", {"EMAIL", 50}},     {"WWW", {"WWW", 50}},
+        {"Název", {"NAZEV", 35}},
+        {"Název 2", {"NAZEV2", 50}},
+        {"IČO", {"ICO", 10}},
+        {"DIČ", {"DIC", 16}},
+        {"Registrace:", {"REGISTRACE", 120}},
+        {"Ulice", {"ULICE", 35}},
+        {"Město", {"MESTO", 35}},
+        {"PSČ", {"PSC", 8}},
+        {"Telefon", {"TELEFON1", 30}},
+        {"Fax", {"FAX1", 30}},
+        {"E-mail", {"EMAIL", 50}},
+        {"WWW", {"WWW", 50}},
     };
     for (const auto& [label, f] : generalFields)
         addEdit(general, QString::fromUtf8(label), QString::fromLatin1(f.first), f.second);
-    general->addRow(QString(),
-                    new QLabel(QStringLiteral("Tyto údaje budou použity pro tisknutelné formuláře"),
-                               this));
+    general->addRow(
+        QString(),
+        new QLabel(QStringLiteral("Tyto údaje budou použity pro tisknutelné formuláře"), this));
     addAccounts(page(QStringLiteral("Účty")), 1, 3);
     addAccounts(page(QStringLiteral("Účty (2)")), 4, 6);
     auto* years = new QFormLayout(page(QStringLiteral("Období a účetnictví")));
@@ -75,7 +81,11 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
          {{"FU_JMENO", 60}, {"FU_PRIJMENI", 60}, {"FU_TITUL", 60}}},
         {"Daňový subjekt (PO) Název subjektu", {{"FU_NAZEVPO", 255}}},
         {"sídlo: ulice | č.popisné | č. orientační | PSČ | Město",
-         {{"FU_ULICE", 255}, {"FU_C_POP", 6}, {"FU_C_ORIENT", 6}, {"FU_PSC", 255}, {"FU_OBEC", 255}}},
+         {{"FU_ULICE", 255},
+          {"FU_C_POP", 6},
+          {"FU_C_ORIENT", 6},
+          {"FU_PSC", 255},
+          {"FU_OBEC", 255}}},
         {"Email | telefon | UFO | Prac.UFO",
          {{"FU_EMAIL", 255}, {"FU_C_TELEF", 14}, {"FU_C_UFO", 6}, {"FU_C_PRACUFO", 6}}},
         {"Přiznání sestavil(a)  Jméno | příjmení | telefon",
@@ -127,10 +137,9 @@ void TZaznam_firmy::addAccounts(QWidget* page, int first, int last) {
             if (pickBankCode) {
                 chosen = pickBankCode();
             } else if (DM1) {
-                ModuleOpener::VyberZCiselniku(DM1->Database_system, DM1->IBTransaction1,
-                                              QStringLiteral("KOD_BANKY"), value(code),
-                                              QStringLiteral("hodnota"), QStringLiteral("hodnota"),
-                                              chosen);
+                ModuleOpener::VyberZCiselniku(
+                    DM1->Database_system, DM1->IBTransaction1, QStringLiteral("KOD_BANKY"),
+                    value(code), QStringLiteral("hodnota"), QStringLiteral("hodnota"), chosen);
             }
             if (chosen.isEmpty()) return;
             const auto [bankCode, bankName] = FirmRules::splitBankChoice(chosen);
@@ -147,8 +156,10 @@ void TZaznam_firmy::FormShow() {
 }
 
 void TZaznam_firmy::focusOfTab(int index) {
-    const char* field = index == 0 ? "NAZEV" : index == 1 ? "UCET_CISLO" : index == 3 ? "MAXOBDOBI"
-                                                                                     : nullptr;
+    const char* field = index == 0   ? "NAZEV"
+                        : index == 1 ? "UCET_CISLO"
+                        : index == 3 ? "MAXOBDOBI"
+                                     : nullptr;
     if (field)
         if (QWidget* w = control(QString::fromLatin1(field))) w->setFocus();
 }

@@ -79,7 +79,7 @@ Thz_adresar::Thz_adresar(QWidget* parent) : QDialog(parent) {
 bool Thz_adresar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Referent && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        const QString chosen = pickUser ? pickUser()
+        const QString chosen = pickUser                  ? pickUser()
                                : ModuleOpener::program() ? ModuleOpener::program()->VyberUzivatele()
                                                          : QString();
         if (!chosen.isEmpty()) Referent->setText(chosen);

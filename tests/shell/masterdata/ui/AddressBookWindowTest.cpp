@@ -25,9 +25,9 @@ namespace {
 class AddressBookWindowTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
-                                     QStringLiteral("delete from DOKLADY"),
-                                     QStringLiteral("delete from SYSTEMINFO_F")});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from SYSTEMINFO_F")});
         for (int i = 1; i <= 5; ++i)
             TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, "
                                                         "ULICE) values ('P000%1', '001', 'Firma "

@@ -81,7 +81,8 @@ TEST_F(TextsWindowTest, ANewTextBelongsToTheCostCentreAndADeleteHitsOneCostCentr
         if (w.logic().model().value(r, QStringLiteral("STRED")).trimmed() == QLatin1String("001"))
             w.setCurrentRow(r);
     w.bt_zrusitClick();
-    EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"));
+    EXPECT_EQ(dialogs_.texts().last(),
+              QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"));
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("*/VSE"), QStringLiteral("002/T1")}));
 }
 

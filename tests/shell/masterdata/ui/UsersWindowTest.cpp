@@ -25,7 +25,8 @@ protected:
         return e;
     }
     std::unique_ptr<TDP_uzivatele2> window() {
-        auto w = std::make_unique<TDP_uzivatele2>(env(), catalogue.Datapohled(QStringLiteral("UZIV")));
+        auto w =
+            std::make_unique<TDP_uzivatele2>(env(), catalogue.Datapohled(QStringLiteral("UZIV")));
         w->setUser(&user);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -34,7 +35,8 @@ protected:
     }
     void standOn(TDP_uzivatele2& w, const QString& id) {
         for (int r = 0; r < w.logic().model().rowCount(); ++r)
-            if (w.logic().model().value(r, QStringLiteral("ID")).trimmed() == id) w.setCurrentRow(r);
+            if (w.logic().model().value(r, QStringLiteral("ID")).trimmed() == id)
+                w.setCurrentRow(r);
     }
     // Answers the password dialog the record window opens next.
     static void answerPassword(const QString& old, const QString& fresh, bool ok) {
@@ -94,7 +96,8 @@ TEST_F(UsersWindowTest, TheSupervisorAddsJanWhoThenChangesOnlyHisOwnPassword) {
         r->bt_okClick();
     });
     QTest::keyClick(w->grid(), Qt::Key_O);
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("nove"), column(QStringLiteral("JAN"), "HESLO")));
+    EXPECT_TRUE(
+        PasswordHash::verify(QStringLiteral("nove"), column(QStringLiteral("JAN"), "HESLO")));
     EXPECT_EQ(column(QStringLiteral("JAN"), "MODULY"), QStringLiteral("O"));
 }
 
@@ -110,7 +113,8 @@ TEST_F(UsersWindowTest, CancellingThePasswordChangeKeepsThePassword) {
         w->record()->bt_okClick();
     });
     QTest::keyClick(w->grid(), Qt::Key_O);
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("tajne"), column(QStringLiteral("NOVAK"), "HESLO")));
+    EXPECT_TRUE(
+        PasswordHash::verify(QStringLiteral("tajne"), column(QStringLiteral("NOVAK"), "HESLO")));
 }
 
 }  // namespace
