@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/masterdata/AdresarChanges.h"
+#include "shell/masterdata/Committed.h"
 #include "shell/masterdata/PartnerUsage.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
@@ -38,14 +39,7 @@ protected:
                       invoiced ? QStringLiteral("'%1'").arg(invoiced) : QStringLiteral("null"),
                       account ? QStringLiteral("'%1'").arg(account) : QStringLiteral("null"))});
     }
-    QString committed(const QString& sql) {
-        db::Transaction other(firm());
-        other.start();
-        db::Query q(firm(), other);
-        q.setSql(sql);
-        q.execute();
-        return q.next() ? q.value(0).trimmed() : QString();
-    }
+    QString committed(const QString& sql) { return committedValue(firm(), sql); }
     QStringList ids(int from, int to) {
         QStringList out;
         for (int i = from; i <= to; ++i)

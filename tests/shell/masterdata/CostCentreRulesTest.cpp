@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/masterdata/Committed.h"
 #include "shell/masterdata/CostCentreRules.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
@@ -28,16 +29,7 @@ protected:
             TestDatabases::exec(firm(), {QStringLiteral("insert into STRED (ID) values ('%1')")
                                              .arg(QString::fromLatin1(id))});
     }
-    QStringList committed(const QString& sql) {
-        db::Transaction other(firm());
-        other.start();
-        db::Query q(firm(), other);
-        q.setSql(sql);
-        q.execute();
-        QStringList out;
-        while (q.next()) out << q.value(0).toString();
-        return out;
-    }
+    QStringList committed(const QString& sql) { return committedRows(firm(), sql); }
 
     RecordingDialogService dialogs;
     std::unique_ptr<db::Transaction> tx;

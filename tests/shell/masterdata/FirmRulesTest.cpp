@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/masterdata/Committed.h"
 #include "shell/masterdata/FirmRules.h"
 #include "shell/masterdata/RecordRow.h"
 #include "support/RecordingDialogService.h"
@@ -26,14 +27,7 @@ protected:
     void TearDown() override {
         if (tx->isActive()) tx->rollback();
     }
-    QString committed(const QString& sql) {
-        db::Transaction other(system());
-        other.start();
-        db::Query q(system(), other);
-        q.setSql(sql);
-        q.execute();
-        return q.next() ? q.value(0).trimmed() : QString();
-    }
+    QString committed(const QString& sql) { return committedValue(system(), sql); }
 
     RecordingDialogService dialogs;
     std::unique_ptr<db::Transaction> tx;

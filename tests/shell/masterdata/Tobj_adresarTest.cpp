@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/textcodec/TextCodec.h"
+#include "shell/masterdata/Committed.h"
 #include "shell/masterdata/Tobj_adresar.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
@@ -27,12 +28,8 @@ protected:
                             "FAKT_FIRMA_ID) values ('002', 'VFA', '1', 2026, 'X', 'P1')")});
     }
     int count(const QString& where = QStringLiteral("1 = 1")) {
-        db::Transaction tx(firm());
-        tx.start();
-        db::Query q(firm(), tx);
-        q.setSql(QStringLiteral("select count(*) from ADRESAR where ") + where);
-        q.execute();
-        return q.next() ? int(q.value(0).toInt()) : -1;
+        return committedValue(firm(), QStringLiteral("select count(*) from ADRESAR where ") + where)
+            .toInt();
     }
     QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 

@@ -30,26 +30,19 @@ void TDP_Adresar2::groupFlags(db::Dataset& row, bool onlyEmpty) {
 void TDP_Adresar2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
-    auto row = newRecord();
-    row->setField(QStringLiteral("STRED"), logic().env().costCentre);
-    groupFlags(*row, false);
     record_->setCostCentre(logic().env().costCentre);
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
-    editInRecordWindow(*record_, *row);
+    editNewIn(*record_, [this](db::Dataset& row) {
+        row.setField(QStringLiteral("STRED"), logic().env().costCentre);
+        groupFlags(row, false);
+    });
 }
 
 void TDP_Adresar2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
     if (currentValue(QStringLiteral("ID")).isEmpty()) return;
-    auto row = currentRecord();
-    if (!row) return;
-    row->edit();
-    groupFlags(*row, true);
     record_->setCostCentre(logic().env().costCentre);
-    record_->setFieldReadOnly(QStringLiteral("ID"), true);
-    editInRecordWindow(*record_, *row);
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
+    editCurrentIn(*record_, [](db::Dataset& row) { groupFlags(row, true); });
 }
 
 void TDP_Adresar2::bt_zrusitClick() {

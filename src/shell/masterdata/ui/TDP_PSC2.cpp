@@ -12,18 +12,15 @@ TDP_PSC2::TDP_PSC2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
 void TDP_PSC2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
-    auto row = newRecord();
     // The key comes from the system database's generator, so the row can be read back.
-    row->setField(QStringLiteral("ID"),
-                  database().nextGeneratorValue(QStringLiteral("GEN_PSC_ID")));
-    editInRecordWindow(*record_, *row);
+    editNewIn(*record_, [this](db::Dataset& row) {
+        row.setField(QStringLiteral("ID"),
+                     database().nextGeneratorValue(QStringLiteral("GEN_PSC_ID")));
+    });
 }
 
 void TDP_PSC2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
-    auto row = currentRecord();
-    if (!row) return;
-    row->edit();
-    editInRecordWindow(*record_, *row);
+    editCurrentIn(*record_);
 }

@@ -26,21 +26,14 @@ FirmRules TDP_firmy2::rules() { return FirmRules(database(), tx(), DialogService
 void TDP_firmy2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
-    auto row = newRecord();
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
-    editInRecordWindow(*record_, *row);
+    editNewIn(*record_);
     afterRecord();
 }
 
 void TDP_firmy2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
-    auto row = currentRecord();
-    if (!row) return;
-    record_->setFieldReadOnly(QStringLiteral("ID"), true);
-    row->edit();
-    editInRecordWindow(*record_, *row);
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
+    editCurrentIn(*record_);
     afterRecord();
 }
 

@@ -16,21 +16,13 @@ TDP_stred2::TDP_stred2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
 void TDP_stred2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
-    auto row = newRecord();
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
-    editInRecordWindow(*record_, *row);
+    editNewIn(*record_);
 }
 
 void TDP_stred2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
-    auto row = currentRecord();
-    if (!row) return;
-    // A code changes only through the normalisation.
-    record_->setFieldReadOnly(QStringLiteral("ID"), true);
-    row->edit();
-    editInRecordWindow(*record_, *row);
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
+    editCurrentIn(*record_);  // a code changes only through the normalisation
 }
 
 void TDP_stred2::bt_zrusitClick() {

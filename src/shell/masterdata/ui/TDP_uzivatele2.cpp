@@ -34,10 +34,8 @@ void TDP_uzivatele2::bt_dalsiClick() {
     auto rules = admin();
     if (!rules || !rules->requireSupervisor()) return;
     TDataPohledSeznam::bt_dalsiClick();
-    auto row = newRecord();
     record_->prepare(&*rules, Tzaznam_uzivatel::Mode::Supervisor);
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
-    editInRecordWindow(*record_, *row);
+    editNewIn(*record_);
 }
 
 void TDP_uzivatele2::bt_opravaClick() {
@@ -50,8 +48,6 @@ void TDP_uzivatele2::bt_opravaClick() {
         return;
     }
     TDataPohledSeznam::bt_opravaClick();
-    auto row = currentRecord();
-    if (!row) return;
     using Mode = Tzaznam_uzivatel::Mode;
     Mode mode = user_->Supervisor ? Mode::Supervisor : Mode::OwnPassword;
     if (user_->Supervisor && id == UserAdmin::superId()) {
@@ -60,10 +56,7 @@ void TDP_uzivatele2::bt_opravaClick() {
         mode = Mode::SuperRecord;
     }
     record_->prepare(&*rules, mode);
-    record_->setFieldReadOnly(QStringLiteral("ID"), true);
-    row->edit();
-    editInRecordWindow(*record_, *row);
-    record_->setFieldReadOnly(QStringLiteral("ID"), false);
+    editCurrentIn(*record_);
 }
 
 void TDP_uzivatele2::bt_zrusitClick() {

@@ -6,6 +6,7 @@
 
 #include "platform/db/Dataset.h"
 #include "shell/masterdata/RecordRow.h"
+#include "shell/masterdata/ui/TZaznamPolozky.h"
 
 db::Transaction& TDataPohledSeznam::tx() { return *logic().env().tx; }
 
@@ -53,4 +54,23 @@ QAction* TDataPohledSeznam::addFunction(const QString& caption, const QString& n
     functionsMenu()->insertAction(before, a);
     connect(a, &QAction::triggered, this, std::move(run));
     return a;
+}
+
+bool TDataPohledSeznam::editNewIn(TZaznamPolozky& record, const Prepare& prepare) {
+    auto row = newRecord();
+    if (prepare) prepare(*row);
+    record.setFieldReadOnly(QStringLiteral("ID"), false);
+    return editInRecordWindow(record, *row);
+}
+
+bool TDataPohledSeznam::editCurrentIn(TZaznamPolozky& record, const Prepare& prepare) {
+    auto row = currentRecord();
+    if (!row) return false;
+    row->edit();
+    if (prepare) prepare(*row);
+    // A record's key is not changed by editing.
+    record.setFieldReadOnly(QStringLiteral("ID"), true);
+    const bool saved = editInRecordWindow(record, *row);
+    record.setFieldReadOnly(QStringLiteral("ID"), false);
+    return saved;
 }

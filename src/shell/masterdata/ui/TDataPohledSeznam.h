@@ -16,6 +16,9 @@ class Transaction;
 // The list-window base with what the master-data lists share: the row of the current
 // record read for its record window, a new row, the marked rows' keys, and items of the
 // functions menu.
+class TZaznam0;
+class TZaznamPolozky;
+
 class TDataPohledSeznam : public TDataPohled0 {
     Q_OBJECT
 public:
@@ -33,4 +36,11 @@ public:
     QStringList markedOrCurrent(const QString& field);
     QString currentValue(const QString& field);
     QAction* addFunction(const QString& caption, const QString& name, std::function<void()> run);
+
+    // The second half of new and edit: the new row (filled by `prepare`) or the current row
+    // put into edit state, shown in the record window with the ID writable only for a new
+    // row. False when there was no row or it was not saved.
+    using Prepare = std::function<void(db::Dataset&)>;
+    bool editNewIn(TZaznamPolozky& record, const Prepare& prepare = {});
+    bool editCurrentIn(TZaznamPolozky& record, const Prepare& prepare = {});
 };

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/masterdata/ui/DialogButtons.h"
+
 THZ_firmy::THZ_firmy(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("THZ_firmy"));
     setWindowTitle(QStringLiteral("HZ_firmy"));
@@ -22,18 +24,9 @@ THZ_firmy::THZ_firmy(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
     form->addRow(ZmenaJucto, Jucto);
     form->addRow(ZmenaMax, MaxObdobi);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Storno"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(*this, QStringLiteral("Storno")));
 }
 
 FirmRules::Bulk THZ_firmy::change() const {

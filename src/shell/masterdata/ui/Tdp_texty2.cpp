@@ -12,16 +12,13 @@ Tdp_texty2::Tdp_texty2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
 void Tdp_texty2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
-    auto row = newRecord();
-    row->setField(QStringLiteral("STRED"), logic().env().costCentre);
-    editInRecordWindow(*record_, *row);
+    editNewIn(*record_, [this](db::Dataset& row) {
+        row.setField(QStringLiteral("STRED"), logic().env().costCentre);
+    });
 }
 
 void Tdp_texty2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
-    auto row = currentRecord();
-    if (!row) return;
-    row->edit();
-    editInRecordWindow(*record_, *row);
+    editCurrentIn(*record_);
 }

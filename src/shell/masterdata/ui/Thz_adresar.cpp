@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shell/masterdata/ui/DialogButtons.h"
 #include "shell/ui/ModuleOpener.h"
 
 namespace {
@@ -61,19 +62,10 @@ Thz_adresar::Thz_adresar(QWidget* parent) : QDialog(parent) {
     scopeLayout->addWidget(Oznacene);
     scopeLayout->addWidget(Vsechny);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Zrušit"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(scope);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(*this, QStringLiteral("Zrušit")));
 }
 
 bool Thz_adresar::eventFilter(QObject* watched, QEvent* event) {

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/columns/ui/TFSeznamSloupcu2.h"
+#include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/TDP_Adresar2.h"
 #include "shell/masterdata/ui/TZaznam_adresar.h"
 #include "support/RecordingDialogService.h"
@@ -60,14 +61,7 @@ protected:
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    QString value(const QString& sql) {
-        db::Transaction other(firm());
-        other.start();
-        db::Query q(firm(), other);
-        q.setSql(sql);
-        q.execute();
-        return q.next() ? q.value(0).trimmed() : QString();
-    }
+    QString value(const QString& sql) { return committedValue(firm(), sql); }
 
     QTemporaryDir dir_;
     RecordingDialogService dialogs_;

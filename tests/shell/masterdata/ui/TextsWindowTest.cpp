@@ -10,6 +10,7 @@
 #include "core/dbhelpers/TSyI.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/TZaznam_texty.h"
 #include "shell/masterdata/ui/Tdp_texty2.h"
 #include "support/RecordingDialogService.h"
@@ -44,14 +45,8 @@ protected:
         return e;
     }
     QStringList texts() {
-        db::Transaction other(firm());
-        other.start();
-        db::Query q(firm(), other);
-        q.setSql(QStringLiteral("select STRED || '/' || ID from TEXTY order by 1"));
-        q.execute();
-        QStringList out;
-        while (q.next()) out << q.value(0).trimmed();
-        return out;
+        return committedRows(firm(),
+                             QStringLiteral("select STRED || '/' || ID from TEXTY order by 1"));
     }
 
     RecordingDialogService dialogs_;
