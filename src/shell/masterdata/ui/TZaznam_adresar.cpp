@@ -111,8 +111,9 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
                                : ModuleOpener::program() ? ModuleOpener::program()->VyberPSC()
                                                          : QString();
         if (chosen.isEmpty()) return;
-        setValue(QStringLiteral("MESTO"), chosen.section(QChar(0xDF), 0, 0).trimmed());
-        setValue(QStringLiteral("PSC"), chosen.section(QChar(0xDF), 1, 1).trimmed());
+        // Each value of the position fields (town, postal code) follows the byte 0xDF.
+        setValue(QStringLiteral("MESTO"), chosen.section(QChar(0xDF), 1, 1).trimmed());
+        setValue(QStringLiteral("PSC"), chosen.section(QChar(0xDF), 2, 2).trimmed());
     });
     bankCodeF2(QStringLiteral("KOD_BANKY"), QStringLiteral("BANKA"));
     bankCodeF2(QStringLiteral("KOD_BANKY2"), QStringLiteral("BANKA2"));

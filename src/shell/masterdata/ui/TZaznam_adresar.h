@@ -15,8 +15,8 @@ public:
     QTabWidget* tabs() const { return PageControl1; }
     void setCostCentre(const QString& centre) { costCentre_ = centre; }
 
-    // The picks of the F2 keys (tests replace them): the postal-code row as "MESTO" 0xDF
-    // "PSC", a value of the bank-code list, a user's name.
+    // The picks of the F2 keys (tests replace them): the postal-code row as 0xDF "MESTO"
+    // 0xDF "PSC", a value of the bank-code list, a user's name.
     std::function<QString()> pickPostalCode;
     std::function<QString()> pickBankCode;
     std::function<QString()> pickUser;

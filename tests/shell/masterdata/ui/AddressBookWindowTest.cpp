@@ -14,6 +14,7 @@
 #include "core/files/IniFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/ListWindowLogic.h"
 #include "shell/columns/ui/TFSeznamSloupcu2.h"
 #include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/TDP_Adresar2.h"
@@ -86,6 +87,25 @@ TEST_F(AddressBookWindowTest, ANewPartnerGetsTheCostCentreAndCleanGroupFlags) {
               QStringLiteral("FFF001"));
     EXPECT_EQ(w.logic().model().value(w.currentRow(), QStringLiteral("ID")).trimmed(),
               QStringLiteral("NOVY"));
+}
+
+TEST_F(AddressBookWindowTest, ThePostalCodePickFillsCodeAndTown) {
+    TestDatabases::exec(system(),
+                        {QStringLiteral("delete from PSC"),
+                         QStringLiteral("insert into PSC (MESTO, PSC) values ('Brno', '60200')"),
+                         QStringLiteral("insert into PSC (MESTO, PSC) values ('Brno', '61200')")});
+    ListWindowLogic list(env(), dialogs_, catalogue_.Datapohled(QStringLiteral("PSC")));
+    ASSERT_TRUE(list.open());
+    list.pick({}, 1);
+    const QString picked = list.view().Vybrano;
+    EXPECT_EQ(picked, QChar(0xDF) + QStringLiteral("Brno") + QChar(0xDF) + QStringLiteral("61200"));
+
+    TZaznam_adresar record;
+    record.pickPostalCode = [&] { return picked; };
+    record.show();
+    QTest::keyClick(record.edit(QStringLiteral("PSC")), Qt::Key_F2);
+    EXPECT_EQ(record.value(QStringLiteral("PSC")), QStringLiteral("61200"));
+    EXPECT_EQ(record.value(QStringLiteral("MESTO")), QStringLiteral("Brno"));
 }
 
 TEST_F(AddressBookWindowTest, DeletingMarkedPartnersIsRefusedWhenOneHasDocuments) {
