@@ -79,7 +79,8 @@ const ViewDef kViews[] = {
      .id = "cislo_dokladu",
      .klicova = "stred;doklad_typ;cislo_dokladu",
      .zakazane = "DKOKHJZ",
-     .rozlozeni = "8;STRED/56;DOKLAD_TYP/40;CISLO_DOKLADU/70;ROK/60;DATUM_DPH/75;FIRMA_ID/56;NAZEV/250;UCTO_PREDKONTACE/70;",
+     .rozlozeni = "8;STRED/56;DOKLAD_TYP/40;CISLO_DOKLADU/70;ROK/60;DATUM_DPH/75;FIRMA_ID/56;NAZEV/"
+                  "250;UCTO_PREDKONTACE/70;",
      .rezim = 2},
     {.name = "MAJETEK",
      .kod = nullptr,
@@ -133,7 +134,8 @@ const ViewDef kViews[] = {
      .hlavni = "Datum",
      .jdiVelka = "ID_POKLADNA;",
      .zakazane = "K",
-     .rozlozeni = "8;AIC/60;CISLO/60;ID_POKLADNA/56;STRED/56;RADA/40;CISLO_DOKLADU/49;DATUM/75;CASTKA/85;",
+     .rozlozeni =
+         "8;AIC/60;CISLO/60;ID_POKLADNA/56;STRED/56;RADA/40;CISLO_DOKLADU/49;DATUM/75;CASTKA/85;",
      .podminka = "typ_pokladna='T'",
      .trideni = "Datum;Datum"},
     {.name = "POKLADNY",
@@ -181,7 +183,8 @@ const ViewDef kViews[] = {
      .klicova = "STRED;DOKLAD_TYP;CISLO_DOKLADU",
      .hlavni = "Cislo_dokladu",
      .jdiVelka = "STRED;DOKLAD_TYP;CISLO_DOKLADU",
-     .rozlozeni = "8;STRED/56;DOKLAD_TYP/40;CISLO_DOKLADU/70;ROK/60;DATUM/75;ZAKL0/85;ZAKL5/85;ZAKL22/85;",
+     .rozlozeni =
+         "8;STRED/56;DOKLAD_TYP/40;CISLO_DOKLADU/70;ROK/60;DATUM/75;ZAKL0/85;ZAKL5/85;ZAKL22/85;",
      .detail =
          "Select * from INTERNI_DOKLADY_DETAIL order by STRED,DOKLAD_TYP,CISLO_DOKLADU,PORADI",
      .tabulkaDetail = "INTERNI_DOKLADY_DETAIL"},
@@ -200,7 +203,8 @@ const ViewDef kViews[] = {
      .klicova = "STRED;DOKLAD_TYP;CISLO_DOKLADU",
      .hlavni = "Cislo_dokladu",
      .jdiVelka = "STRED;DOKLAD_TYP;CISLO_DOKLADU",
-     .rozlozeni = "8;STRED/56;DOKLAD_TYP/40;CISLO_DOKLADU/70;ROK/60;DATUM/75;ZAKL0/85;ZAKL5/85;ZAKL22/85;",
+     .rozlozeni =
+         "8;STRED/56;DOKLAD_TYP/40;CISLO_DOKLADU/70;ROK/60;DATUM/75;ZAKL0/85;ZAKL5/85;ZAKL22/85;",
      .tabulkaDetail = "INTERNI_DOKLADY_DETAIL"},
     {.name = "MUZAVER",
      .kod = "MUZAVER",
@@ -214,7 +218,8 @@ const ViewDef kViews[] = {
      .klicova = "CISLO_DOKLADU;STRED;ID_SKLAD",
      .hlavni = "CISLO_DOKLADU",
      .zakazane = "HJRK",
-     .rozlozeni = "8;CISLO_DOKLADU/70;STRED/56;ID_SKLAD/56;DATUM/75;POSLEDNI_DOKLAD_MAL/70;TRZBA_HOTOVE/85;TRZBA_KARTOU/85;UHRADA_DOKLADU/85;"},
+     .rozlozeni = "8;CISLO_DOKLADU/70;STRED/56;ID_SKLAD/56;DATUM/75;POSLEDNI_DOKLAD_MAL/"
+                  "70;TRZBA_HOTOVE/85;TRZBA_KARTOU/85;UHRADA_DOKLADU/85;"},
     {.name = "FIR",
      .kod = "FIR",
      .titulek = "Firmy",
@@ -250,7 +255,8 @@ const ViewDef kViews[] = {
      .pozice = "Cislo",
      .id = "Cislo",
      .klicova = "CISLO",
-     .rozlozeni = "7;CISLO/60;PORADI/85;ID_DATABAZE/224;NAZEV/250;INTERNI/40;AKTIVNI/40;AUTOR/250;"},
+     .rozlozeni =
+         "7;CISLO/60;PORADI/85;ID_DATABAZE/224;NAZEV/250;INTERNI/40;AKTIVNI/40;AUTOR/250;"},
     {.name = "CISELNIK",
      .kod = "CISELNIK",
      .titulek = "Číselníky",
@@ -284,7 +290,8 @@ const ViewDef kViews[] = {
      .id = "AIC",
      .klicova = "AIC",
      .jdiVelka = "ID_DATABAZE",
-     .rozlozeni = "8;AIC/60;ID_DATABAZE/224;NAZEV/250;NAZEV_PTS/140;PORADI/85;SESTAVA/40;DETAIL/40;AKTIVNI/40;"},
+     .rozlozeni = "8;AIC/60;ID_DATABAZE/224;NAZEV/250;NAZEV_PTS/140;PORADI/85;SESTAVA/40;DETAIL/"
+                  "40;AKTIVNI/40;"},
     {.name = "PSC",
      .kod = "PSC",
      .titulek = "PSČ",
@@ -323,7 +330,8 @@ const ViewDef kViews[] = {
      .hlavni = "CISLO_DOKLADU",
      .jdiVelka = "DOKLAD_TYP;STRED",
      .zakazane = "ZTSDOK",
-     .rozlozeni = "8;DOKLAD_TYP/40;STRED/56;CISLO_DOKLADU/70;PORADI/60;DATUM/75;ID_FIRMA/56;TYP_POLOZKY/40;TEXT/250;"},
+     .rozlozeni = "8;DOKLAD_TYP/40;STRED/56;CISLO_DOKLADU/70;PORADI/60;DATUM/75;ID_FIRMA/"
+                  "56;TYP_POLOZKY/40;TEXT/250;"},
     {.name = "DOKLADY",
      .kod = "DOKLADY",
      .titulek = "Všechny doklady",
@@ -364,7 +372,8 @@ const ViewDef kViews[] = {
      .klicova = "AIC",
      .hlavni = "AIC",
      .jdiVelka = "DOKLAD_TYP;STRED",
-     .rozlozeni = "8;AIC/60;CISLO/60;DATUM/75;CISLO_DOKLADU/210;POPIS/250;PRIJEM/85;VYDEJ/85;B_PRIJEM/85;"},
+     .rozlozeni =
+         "8;AIC/60;CISLO/60;DATUM/75;CISLO_DOKLADU/210;POPIS/250;PRIJEM/85;VYDEJ/85;B_PRIJEM/85;"},
     {.name = "JIZDY",
      .kod = "JIZDY",
      .titulek = "JIZDY",
@@ -377,7 +386,8 @@ const ViewDef kViews[] = {
      .klicova = "AIC",
      .hlavni = "AIC",
      .jdiVelka = "DATUM;PORADI",
-     .rozlozeni = "8;AIC/60;AUTO_SPZ/84;DATUM/75;PORADI/60;ID/140;POPIS/250;UCEL/250;ZAKAZNIK_ID/112;"},
+     .rozlozeni =
+         "8;AIC/60;AUTO_SPZ/84;DATUM/75;PORADI/60;ID/140;POPIS/250;UCEL/250;ZAKAZNIK_ID/112;"},
     {.name = "AUTA",
      .kod = "AUTA",
      .titulek = "AUTA",
@@ -390,7 +400,8 @@ const ViewDef kViews[] = {
      .klicova = "SPZ",
      .hlavni = "SPZ",
      .jdiVelka = "SPZ",
-     .rozlozeni = "8;SPZ/84;POPIS/250;PHM/112;SPOTREBA/85;NAHRADA1/85;POC_STAV_KM/85;KONC_STAV_KM/85;FIREMNICH_KM/85;"},
+     .rozlozeni = "8;SPZ/84;POPIS/250;PHM/112;SPOTREBA/85;NAHRADA1/85;POC_STAV_KM/85;KONC_STAV_KM/"
+                  "85;FIREMNICH_KM/85;"},
     {.name = "TRASY",
      .kod = "TRASY",
      .titulek = "TRASY",
@@ -416,7 +427,8 @@ const ViewDef kViews[] = {
      .klicova = "ID",
      .hlavni = "ID",
      .jdiVelka = "ID",
-     .rozlozeni = "8;ID/56;NAZEV/250;TYP/40;PP/40;KOEF_POSOBNI/85;KOEF_PZBOZI/85;KOEF_PSLUZBY/85;KOEF_POSTATNI/85;"},
+     .rozlozeni = "8;ID/56;NAZEV/250;TYP/40;PP/40;KOEF_POSOBNI/85;KOEF_PZBOZI/85;KOEF_PSLUZBY/"
+                  "85;KOEF_POSTATNI/85;"},
     {.name = "JPOHYBY",
      .kod = "JPOHYBY",
      .titulek = "JPohyby",
@@ -442,7 +454,8 @@ const ViewDef kViews[] = {
      .klicova = "AIC",
      .hlavni = "AIC",
      .zakazane = "DKZ",
-     .rozlozeni = "8;AIC/60;DATUM/75;CISLO_DOKLADU/210;POPIS/250;CASTKA/85;UCET_MD/56;UCET_DAL/56;SYMBOL/210;"},
+     .rozlozeni = "8;AIC/60;DATUM/75;CISLO_DOKLADU/210;POPIS/250;CASTKA/85;UCET_MD/56;UCET_DAL/"
+                  "56;SYMBOL/210;"},
     {.name = "OSNOVA",
      .kod = "OSNOVA",
      .titulek = "OSNOVA",
@@ -468,7 +481,8 @@ const ViewDef kViews[] = {
      .klicova = "ID",
      .hlavni = "ID",
      .jdiVelka = "DOKLAD_TYP;STRED",
-     .rozlozeni = "8;ID/56;NAZEV/250;TYP/40;TYP_VFA/40;TYP_PFA/40;TYP_DVF/40;TYP_DPF/40;TYP_PRO/40;",
+     .rozlozeni =
+         "8;ID/56;NAZEV/250;TYP/40;TYP_VFA/40;TYP_PFA/40;TYP_DVF/40;TYP_DPF/40;TYP_PRO/40;",
      .detail = "Select * from DVZTAH",
      .tabulkaDetail = "DVZTAH"},
     {.name = "ZAKU",
@@ -483,7 +497,8 @@ const ViewDef kViews[] = {
      .klicova = "ID;STRED",
      .hlavni = "ID",
      .jdiVelka = "ID",
-     .rozlozeni = "8;ID/154;STRED/56;POPIS/250;NAKLADY/85;VYNOSY/85;DATUM_OD/75;DATUM_DO/75;UZAVRENO/40;",
+     .rozlozeni =
+         "8;ID/154;STRED/56;POPIS/250;NAKLADY/85;VYNOSY/85;DATUM_OD/75;DATUM_DO/75;UZAVRENO/40;",
      .naKonec = 1},
 };
 
