@@ -10,8 +10,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/Tobj_user.h"
 #include "shell/masterdata/AdresarChanges.h"
 #include "shell/masterdata/FirmRules.h"
+#include "shell/masterdata/ui/UserNamePick.h"
 #include "shell/ui/ModuleOpener.h"
 
 namespace {
@@ -118,9 +120,8 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     bankCodeF2(QStringLiteral("KOD_BANKY"), QStringLiteral("BANKA"));
     bankCodeF2(QStringLiteral("KOD_BANKY2"), QStringLiteral("BANKA2"));
     onF2(QStringLiteral("REFERENT"), [this] {
-        const QString chosen = pickUser                  ? pickUser()
-                               : ModuleOpener::program() ? ModuleOpener::program()->VyberUzivatele()
-                                                         : QString();
+        const QString chosen =
+            pickUser ? pickUser() : pickUserName(Obj_user ? Obj_user->Jmeno : QString());
         if (!chosen.isEmpty()) setValue(QStringLiteral("REFERENT"), chosen);
     });
 }

@@ -11,8 +11,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shell/Tobj_user.h"
 #include "shell/masterdata/ui/DialogButtons.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/masterdata/ui/UserNamePick.h"
 
 namespace {
 
@@ -71,9 +72,8 @@ Thz_adresar::Thz_adresar(QWidget* parent) : QDialog(parent) {
 bool Thz_adresar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Referent && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        const QString chosen = pickUser                  ? pickUser()
-                               : ModuleOpener::program() ? ModuleOpener::program()->VyberUzivatele()
-                                                         : QString();
+        const QString chosen =
+            pickUser ? pickUser() : pickUserName(Obj_user ? Obj_user->Jmeno : QString());
         if (!chosen.isEmpty()) Referent->setText(chosen);
         return true;
     }
