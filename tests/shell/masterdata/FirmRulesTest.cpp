@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ContactLinks.h"
 #include "shell/masterdata/FirmRules.h"
 #include "shell/masterdata/RecordRow.h"
 #include "support/RecordingDialogService.h"
@@ -95,6 +96,19 @@ TEST_F(FirmRulesTest, BulkChangeIsCheckedAndSetBased) {
     EXPECT_EQ(rules.bulkChange({QStringLiteral("ABC"), QStringLiteral("XYZ")}, ok), 2);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from FIRMY where JUCTO = 'T'")),
               QStringLiteral("2"));
+}
+
+TEST(ContactLinksTest, OnlyMailAndWebLinksOfTheFirstAddress) {
+    EXPECT_EQ(ContactLinks::mail(QStringLiteral("jan@firma.cz; eva@firma.cz")).toString(),
+              QStringLiteral("mailto:jan@firma.cz"));
+    EXPECT_TRUE(ContactLinks::mail(QStringLiteral("file:/etc/passwd")).isEmpty());
+    EXPECT_TRUE(ContactLinks::mail(QString()).isEmpty());
+    EXPECT_EQ(ContactLinks::web(QStringLiteral("www.firma.cz, www.jina.cz")).toString(),
+              QStringLiteral("http://www.firma.cz"));
+    EXPECT_EQ(ContactLinks::web(QStringLiteral("https://firma.cz/kontakt")).toString(),
+              QStringLiteral("https://firma.cz/kontakt"));
+    for (const char* bad : {"file:///etc/passwd", "javascript://x", "smb://server/share", ""})
+        EXPECT_TRUE(ContactLinks::web(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
 }  // namespace

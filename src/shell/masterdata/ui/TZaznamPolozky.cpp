@@ -118,18 +118,24 @@ void TZaznamPolozky::setFieldReadOnly(const QString& field, bool readOnly) {
         w->setEnabled(!readOnly);
 }
 
-void TZaznamPolozky::onF2(const QString& field, std::function<void()> action) {
+void TZaznamPolozky::onKey(const QString& field, QKeyCombination key,
+                           std::function<void()> action) {
     if (QWidget* w = control(field)) {
-        f2_.insert(w, std::move(action));
+        keys_[w].insert(key.toCombined(), std::move(action));
         w->installEventFilter(this);
     }
 }
 
 bool TZaznamPolozky::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        if (auto it = f2_.constFind(watched); it != f2_.constEnd()) {
-            (*it)();
-            return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto actions = keys_.constFind(watched);
+        if (actions != keys_.constEnd()) {
+            const auto run = actions->constFind(key->keyCombination().toCombined());
+            if (run != actions->constEnd()) {
+                (*run)();
+                return true;
+            }
         }
     }
     return TZaznam0::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeyCombination>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,10 @@ public:
     void setValue(const QString& field, const QString& value);
     void setFieldReadOnly(const QString& field, bool readOnly);
     // F2 in the control runs the action.
-    void onF2(const QString& field, std::function<void()> action);
+    void onF2(const QString& field, std::function<void()> action) {
+        onKey(field, QKeyCombination(Qt::Key_F2), std::move(action));
+    }
+    void onKey(const QString& field, QKeyCombination key, std::function<void()> action);
 
     // Writes the changed controls into the row (also done by the save).
     void storeFields();
@@ -69,5 +73,5 @@ private:
     void setWidgetValue(const Binding& b, const QString& value);
 
     QList<Binding> bindings_;
-    QHash<QObject*, std::function<void()>> f2_;
+    QHash<QObject*, QHash<int, std::function<void()>>> keys_;
 };

@@ -13,8 +13,10 @@
 #include "shell/Tobj_user.h"
 #include "shell/masterdata/AdresarChanges.h"
 #include "shell/masterdata/FirmRules.h"
+#include "shell/masterdata/ui/ContactKeys.h"
 #include "shell/masterdata/ui/UserNamePick.h"
 #include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
 
 namespace {
 
@@ -117,6 +119,20 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
         setValue(QStringLiteral("MESTO"), chosen.section(QChar(0xDF), 1, 1).trimmed());
         setValue(QStringLiteral("PSC"), chosen.section(QChar(0xDF), 2, 2).trimmed());
     });
+    openContactsOnF2(*this, QStringLiteral("E_MAIL"), QStringLiteral("WWW"));
+    // Shift+F1 in the fields with a manual topic opens the topic.
+    const std::pair<const char*, const char*> topics[] = {
+        {"ZPRAVA", "MM Adresář a zpráva"},
+        {"CENOVA_HLADINA", "MM cenová hladina a její koeficient"},
+        {"KOEFICIENT_CENOVE_HLADINY", "MM cenová hladina a její koeficient"},
+        {"ID_FAKTURACNI_ADRESY", "MM Doklady - fakturační a dodací adresa"},
+        {"PREFIX_DODAVATELE", "MM Jak na dodavatelské kódy"},
+    };
+    for (const auto& [field, topic] : topics)
+        onKey(QString::fromLatin1(field), QKeyCombination(Qt::SHIFT, Qt::Key_F1),
+              [t = QString::fromUtf8(topic)] {
+                  if (Fmain) Fmain->ZobrazManualPDF(t);
+              });
     bankCodeF2(QStringLiteral("KOD_BANKY"), QStringLiteral("BANKA"));
     bankCodeF2(QStringLiteral("KOD_BANKY2"), QStringLiteral("BANKA2"));
     onF2(QStringLiteral("REFERENT"), [this] {

@@ -11,6 +11,7 @@
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/masterdata/FirmRules.h"
+#include "shell/masterdata/ui/ContactKeys.h"
 #include "shell/ui/ModuleOpener.h"
 
 namespace {
@@ -104,6 +105,7 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
     tax->addRow(QString(), transfer);
     connect(transfer, &QPushButton::clicked, this, &TZaznam_firmy::Button1Click);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TZaznam_firmy::focusOfTab);
+    openContactsOnF2(*this, QStringLiteral("EMAIL"), QStringLiteral("WWW"));
 
     auto shortcut = [this](const char* name, std::initializer_list<QKeySequence> keys,
                            void (TZaznam_firmy::*run)()) {
