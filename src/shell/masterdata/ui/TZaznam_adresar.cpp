@@ -1,5 +1,6 @@
 #include "shell/masterdata/ui/TZaznam_adresar.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,23 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
         setValue(QStringLiteral("PSC"), chosen.section(QChar(0xDF), 2, 2).trimmed());
     });
     openContactsOnF2(*this, QStringLiteral("E_MAIL"), QStringLiteral("WWW"));
+    // Entering a page puts the focus on its first field; Alt+Left and Alt+Right step
+    // through the first three pages.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        const char* first[] = {"NAZEV2", "TELEFON", "UCET"};
+        if (page >= 0 && page < 3)
+            if (QWidget* w = control(QString::fromLatin1(first[page]))) w->setFocus();
+    });
+    for (const auto& [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(Qt::ALT | key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, by = step] {
+            const int page = PageControl1->currentIndex() + by;
+            if (page >= 0 && page < 3) PageControl1->setCurrentIndex(page);
+        });
+        addAction(a);
+    }
     // Shift+F1 in the fields with a manual topic opens the topic.
     const std::pair<const char*, const char*> topics[] = {
         {"ZPRAVA", "MM Adresář a zpráva"},
