@@ -65,7 +65,10 @@ QString ListWindowLogic::sql() const {
     in.layoutFields = layout().fields();
     in.layoutFields.removeIf(
         [](const QString& f) { return f.trimmed().compare(u"HESLO", Qt::CaseInsensitive) == 0; });
-    if (!in.layoutFields.isEmpty() && database().isConnected())
+    // Only a light column list is widened; a list of all columns needs no look-up.
+    const QString light = view_.Sloupce.trimmed();
+    const bool widened = !light.isEmpty() && light != QLatin1String("*");
+    if (widened && !in.layoutFields.isEmpty() && database().isConnected())
         in.tableColumns = database().columns(view_.Tabulka);
     return ListQueryBuilder::build(in);
 }
