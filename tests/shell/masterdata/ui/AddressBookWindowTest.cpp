@@ -17,14 +17,14 @@
 #include "shell/ListWindowLogic.h"
 #include "shell/columns/ui/TFSeznamSloupcu2.h"
 #include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ui/MasterDataWindowTest.h"
 #include "shell/masterdata/ui/TDP_Adresar2.h"
 #include "shell/masterdata/ui/TZaznam_adresar.h"
 #include "support/RecordingDialogService.h"
-#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class AddressBookWindowTest : public SharedDatabasesTest {
+class AddressBookWindowTest : public MasterDataWindowTest {
 protected:
     void SetUp() override {
         TestDatabases::exec(
@@ -35,40 +35,19 @@ protected:
                                                         "ULICE) values ('P000%1', '001', 'Firma "
                                                         "%1', 'Ulice %1')")
                                              .arg(i)});
-        counters_.SetDatabase(firm());
-        catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
-        tx_->start();
+        MasterDataWindowTest::SetUp();
         profile_ = std::make_unique<IniFile>(profilePath());
-    }
-    void TearDown() override {
-        if (tx_->isActive()) tx_->commit();
     }
     QString profilePath() const { return dir_.filePath(QStringLiteral("Jan.ini")); }
     ListWindowEnv env() {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx_.get();
-        e.counters = &counters_;
-        e.userId = QStringLiteral("JAN");
-        e.costCentre = QStringLiteral("001");
+        ListWindowEnv e = MasterDataWindowTest::env();
         e.profile = profile_.get();
         return e;
     }
-    Tdatapohled adr() const { return catalogue_.Datapohled(QStringLiteral("ADR")); }
-    static void showActive(QWidget& w) {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
+    Tdatapohled adr() const { return view("ADR"); }
     QString value(const QString& sql) { return committedValue(firm(), sql); }
 
     QTemporaryDir dir_;
-    RecordingDialogService dialogs_;
-    TSyI counters_{dialogs_};
-    DataViewCatalogue catalogue_;
-    std::unique_ptr<db::Transaction> tx_;
     std::unique_ptr<IniFile> profile_;
 };
 

@@ -8,14 +8,15 @@
 #include "core/catalogue/DataViewCatalogue.h"
 #include "platform/db/Transaction.h"
 #include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ui/MasterDataWindowTest.h"
 #include "shell/masterdata/ui/TDP_stred2.h"
 #include "support/RecordingDialogService.h"
-#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class CostCentresWindowTest : public SharedDatabasesTest {
+class CostCentresWindowTest : public MasterDataWindowTest {
 protected:
+    CostCentresWindowTest() : MasterDataWindowTest(QStringLiteral("000")) {}
     void SetUp() override {
         TestDatabases::exec(
             firm(), {QStringLiteral("delete from STRED"), QStringLiteral("delete from ADRESAR"),
@@ -24,35 +25,16 @@ protected:
                      QStringLiteral("insert into STRED (ID) values ('002')"),
                      QStringLiteral("insert into ADRESAR (ID, STRED) values "
                                     "('P1', '0 1')")});
-        catalogue_.InitDataViews(QStringLiteral("000"), QStringLiteral("0"));
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
-        tx_->start();
-    }
-    void TearDown() override {
-        if (tx_->isActive()) tx_->commit();
-    }
-    ListWindowEnv env() {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx_.get();
-        e.costCentre = QStringLiteral("000");
-        return e;
+        MasterDataWindowTest::SetUp();
     }
     QStringList centres() {
         return committedRows(firm(), QStringLiteral("select ID from STRED order by ID"));
     }
-
-    RecordingDialogService dialogs_;
-    DataViewCatalogue catalogue_;
-    std::unique_ptr<db::Transaction> tx_;
 };
 
 TEST_F(CostCentresWindowTest, DeletesOnlyUnusedCentresAndNormalisesFromTheFunctionsMenu) {
-    TDP_stred2 w(env(), catalogue_.Datapohled(QStringLiteral("STRED")));
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TDP_stred2 w(env(), view("STRED"));
+    showActive(w);
     auto standOn = [&](const char* id) {
         for (int r = 0; r < w.logic().model().rowCount(); ++r)
             if (w.logic().model().value(r, QStringLiteral("ID")).toString() == QLatin1String(id))

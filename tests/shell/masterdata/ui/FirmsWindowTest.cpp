@@ -10,46 +10,28 @@
 #include "core/catalogue/DataViewCatalogue.h"
 #include "platform/db/Transaction.h"
 #include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ui/MasterDataWindowTest.h"
 #include "shell/masterdata/ui/TDP_firmy2.h"
 #include "shell/masterdata/ui/TZaznam_firmy.h"
 #include "support/RecordingDialogService.h"
-#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class FirmsWindowTest : public SharedDatabasesTest {
+class FirmsWindowTest : public MasterDataWindowTest {
 protected:
     void SetUp() override {
         TestDatabases::exec(system(), {QStringLiteral("delete from FIRMY where ID <> 'DEMO'")});
-        catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
-        tx_->start();
-    }
-    void TearDown() override {
-        if (tx_->isActive()) tx_->commit();
-    }
-    ListWindowEnv env() {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx_.get();
-        return e;
+        MasterDataWindowTest::SetUp();
     }
     QString demo(const char* column) {
         return committedValue(system(), QStringLiteral("select %1 from FIRMY where ID = 'DEMO'")
                                             .arg(QString::fromLatin1(column)));
     }
-
-    RecordingDialogService dialogs_;
-    DataViewCatalogue catalogue_;
-    std::unique_ptr<db::Transaction> tx_;
 };
 
 TEST_F(FirmsWindowTest, TheSampleFirmKeepsItsDataAndTheRecordWindowFillsAccountsAndTaxData) {
-    TDP_firmy2 w(env(), catalogue_.Datapohled(QStringLiteral("FIR")));
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TDP_firmy2 w(env(), view("FIR"));
+    showActive(w);
     ASSERT_EQ(w.logic().model().value(w.currentRow(), QStringLiteral("ID")).trimmed(),
               QStringLiteral("DEMO"));
     TZaznam_firmy* r = w.record();
@@ -77,10 +59,8 @@ TEST_F(FirmsWindowTest, TheSampleFirmKeepsItsDataAndTheRecordWindowFillsAccounts
 }
 
 TEST_F(FirmsWindowTest, AFirmIdTakesOnlyLettersDigitsUnderscoreAndHyphen) {
-    TDP_firmy2 w(env(), catalogue_.Datapohled(QStringLiteral("FIR")));
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TDP_firmy2 w(env(), view("FIR"));
+    showActive(w);
     TZaznam_firmy* r = w.record();
     QTimer::singleShot(0, r, [&] {
         QTest::keyClicks(r->edit(QStringLiteral("ID")), QStringLiteral("../a_b"));

@@ -11,14 +11,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ui/MasterDataWindowTest.h"
 #include "shell/masterdata/ui/TZaznam_texty.h"
 #include "shell/masterdata/ui/Tdp_texty2.h"
 #include "support/RecordingDialogService.h"
-#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class TextsWindowTest : public SharedDatabasesTest {
+class TextsWindowTest : public MasterDataWindowTest {
 protected:
     void SetUp() override {
         TestDatabases::exec(firm(), {QStringLiteral("delete from TEXTY"),
@@ -27,39 +27,17 @@ protected:
                                                     "('001', 'T1', 'Střediska 001')"),
                                      QStringLiteral("insert into TEXTY (STRED, ID, POPIS) values "
                                                     "('002', 'T1', 'Střediska 002')")});
-        counters_.SetDatabase(firm());
-        catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
-        tx_->start();
-    }
-    void TearDown() override {
-        if (tx_->isActive()) tx_->commit();
-    }
-    ListWindowEnv env() {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx_.get();
-        e.counters = &counters_;
-        e.costCentre = QStringLiteral("001");
-        return e;
+        MasterDataWindowTest::SetUp();
     }
     QStringList texts() {
         return committedRows(firm(),
                              QStringLiteral("select STRED || '/' || ID from TEXTY order by 1"));
     }
-
-    RecordingDialogService dialogs_;
-    TSyI counters_{dialogs_};
-    DataViewCatalogue catalogue_;
-    std::unique_ptr<db::Transaction> tx_;
 };
 
 TEST_F(TextsWindowTest, ANewTextBelongsToTheCostCentreAndADeleteHitsOneCostCentre) {
-    Tdp_texty2 w(env(), catalogue_.Datapohled(QStringLiteral("TEXTY")));
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Tdp_texty2 w(env(), view("TEXTY"));
+    showActive(w);
     QTimer::singleShot(0, w.record(), [&] {
         EXPECT_EQ(w.record()->value(QStringLiteral("STRED")), QStringLiteral("001"));
         w.record()->edit(QStringLiteral("STRED"))->clear();
