@@ -14,6 +14,7 @@
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
+#include "documents/exchange/ui/DocumentExchangeMenu.h"
 #include "documents/ui/DocumentWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/TerminationSignals.h"
@@ -92,6 +93,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         fmain = std::make_unique<TFmain>(&startup);
         Fmain = fmain.get();
         if (ModuleOpener* opener = ModuleOpener::program()) RegisterDocumentWindows(*opener);
+        RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(
             QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
         startup.appendLine(QStringLiteral("Inicializace dokončena"));

@@ -487,6 +487,10 @@ bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value
     return importValue({0, field.name, importKind(field)}, text, value);
 }
 
+bool FitsColumn(const db::FieldInfo& field, const QString& text) {
+    return !field.isText() || field.charLength <= 0 || text.size() <= field.charLength;
+}
+
 CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database& database,
                           db::Transaction& tx, const QString& table, const QString& skipColumns,
                           DialogService& dialogs, CodePage codePage) {

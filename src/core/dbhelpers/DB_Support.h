@@ -101,6 +101,8 @@ struct CsvImportResult {
 // The value to bind into the field for a text of the program's text forms (decimal comma or
 // point, d.M.yyyy dates, H:mm:ss times); the empty text gives NULL. False when it does not read.
 bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value& value);
+// False when a text is longer than the text column holds (other columns always fit).
+bool FitsColumn(const db::FieldInfo& field, const QString& text);
 // Inserts the file's rows into the table. Columns in the ";"-list `skipColumns` are left to
 // the database (generators). A row whose value does not convert, or that the database
 // refuses, is skipped and reported by row and field; the problems are shown in one message.

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "core/dbhelpers/DB_Support.h"
+#include "core/objects/XmlRecordReader.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -20,18 +21,6 @@ bool isExcluded(const QString& excluded, const QString& field) {
     return excluded.contains(u';' + field + u';');
 }
 
-QString lineTrimmedLeft(const QString& line) {
-    int i = 0;
-    while (i < line.size() && line[i].isSpace()) ++i;
-    return line.mid(i);
-}
-
-QString rootNameOf(const QString& trimmed) {
-    int end = 1;
-    while (end < trimmed.size() && trimmed[end] != u' ' && trimmed[end] != u'>') ++end;
-    return trimmed.mid(1, end - 1);
-}
-
 QString recordLabel(const pugi::xml_node& record) {
     QStringList parts;
     for (const pugi::xml_attribute& a : record.attributes())
@@ -42,9 +31,9 @@ QString recordLabel(const pugi::xml_node& record) {
 
 }  // namespace
 
-Tobj_0::Tobj_0(db::Database& firm)
+Tobj_0::Tobj_0(db::Database& firm, db::TxKind kind)
     : db_(firm),
-      tx_(firm, db::TxKind::Edit),
+      tx_(firm, kind),
       master_(std::make_unique<db::Query>(firm, tx_)),
       work1_(std::make_unique<db::Query>(firm, tx_)),
       work2_(std::make_unique<db::Query>(firm, tx_)),
@@ -68,6 +57,10 @@ QString Tobj_0::EscapeXml(const QString& text, bool attribute) {
                 break;
             case u'>':
                 out += QStringLiteral("&gt;");
+                break;
+            case u'\r':
+                // A parser turns a bare CR into LF; the reference keeps it.
+                out += QStringLiteral("&#13;");
                 break;
             case u'"':
                 if (attribute) {
@@ -209,39 +202,13 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
         dialogs.error(result.error);
         return result;
     }
-    QStringList header, record;
-    QString rootName;
-    bool started = false;
     tx_.ensureStarted();
     try {
-        while (!file.atEnd()) {
-            QByteArray bytes = file.readLine();
-            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-            const QString line = TextCodec::decode(bytes, CodePage::Windows1250);
-            const QString trimmed = lineTrimmedLeft(line);
-            if (trimmed.startsWith(QStringLiteral("<!DOCTYPE"), Qt::CaseInsensitive) ||
-                trimmed.startsWith(QStringLiteral("<!ENTITY"), Qt::CaseInsensitive))
-                throw RecordImportError(
-                    QStringLiteral("Soubor obsahuje definici typu dokumentu (DOCTYPE), "
-                                   "ta se nepřijímá."));
-            if (!started) {
-                if (trimmed.startsWith(QStringLiteral("<DATA"))) rootName = rootNameOf(trimmed);
-                if (trimmed.startsWith(QStringLiteral("<RECORD"))) {
-                    record << line;
-                    started = true;
-                } else {
-                    header << line;
-                }
-                continue;
-            }
-            record << line;
-            if (trimmed.startsWith(QStringLiteral("</RECORD>"))) {
-                ++result.records;
-                importRecord((header + record + QStringList{QStringLiteral("</") + rootName + u'>'})
-                                 .join(QStringLiteral("\r\n")),
-                             result.records);
-                record.clear();
-            }
+        XmlRecordReader reader(file, rootElement);
+        QString record;
+        while (reader.next(record)) {
+            ++result.records;
+            importRecord(reader.recordDocument(record), result.records);
         }
         tx_.commit();
     } catch (const RecordImportError& e) {
@@ -254,13 +221,17 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
         result.error = e.message();
     }
     if (result.ok) {
+        afterImportCommitted();
         dialogs.showMessage(QStringLiteral("Soubor %1 byl zpracován").arg(fileName));
     } else {
+        result.records = 0;
         dialogs.error(QStringLiteral("Soubor %1 nebyl načten, v databázi se nic nezměnilo.\n%2")
                           .arg(fileName, result.error));
     }
     return result;
 }
+
+void Tobj_0::afterImportCommitted() {}
 
 XmlImportResult Tobj_0::ImportLargeXMLFile(const std::function<QString()>& pickFile,
                                            DialogService& dialogs) {
@@ -273,30 +244,72 @@ XmlImportResult Tobj_0::ImportLargeXMLFile(const std::function<QString()>& pickF
     return ImportXMLFile(fileName, dialogs);
 }
 
+const db::FieldInfo* Tobj_0::columnOf(const QString& table, const QString& column) {
+    const QString t = table.trimmed().toUpper();
+    auto it = columns_.find(t);
+    if (it == columns_.end()) {
+        db::Query describe(db_, tx_);
+        describe.setSql(QStringLiteral("select * from ") + db::Database::quote(t));
+        describe.prepare();
+        QHash<QString, db::FieldInfo> fields;
+        for (const db::FieldInfo& f : describe.fields()) fields.insert(f.name, f);
+        it = columns_.insert(t, fields);
+    }
+    const auto field = it->constFind(column);
+    return field == it->constEnd() ? nullptr : &*field;
+}
+
+ImportedField Tobj_0::ImportField(const QString& table, const QString& column,
+                                  const QString& text) {
+    const db::FieldInfo* info = columnOf(table, column);
+    if (!info)
+        throw RecordImportError(QStringLiteral("pole %1 v tabulce %2 není").arg(column, table));
+    if (!FitsColumn(*info, text))
+        throw RecordImportError(QStringLiteral("hodnota \"%1\" pole %2 je delší než %3 znaků")
+                                    .arg(text, column)
+                                    .arg(info->charLength));
+    db::Value value;
+    if (!ImportFieldValue(*info, text, value))
+        throw RecordImportError(
+            QStringLiteral("hodnotu \"%1\" pole %2 nelze převést").arg(text, column));
+    return {info->name, value};
+}
+
 QVector<ImportedField> Tobj_0::ImportMasterFields(const pugi::xml_node& fields,
                                                   const QString& table) {
-    work2_->close();
-    const QString quotedTable = db::Database::quote(table.trimmed().toUpper());
-    if (work2_->sql() != QStringLiteral("select * from ") + quotedTable) {
-        work2_->setSql(QStringLiteral("select * from ") + quotedTable);
-        work2_->prepare();
-    }
     QVector<ImportedField> out;
     for (const pugi::xml_node& child : fields.children()) {
         if (child.type() != pugi::node_element) continue;
-        const QString name = QString::fromUtf8(child.name());
-        const int index = work2_->fieldIndex(name);
-        if (index < 0 || name != name.toUpper())
-            throw RecordImportError(QStringLiteral("pole %1 v tabulce %2 není").arg(name, table));
-        const db::FieldInfo& info = work2_->field(index);
-        db::Value value;
-        const QString text = QString::fromUtf8(child.child_value());
-        if (!ImportFieldValue(info, text, value))
-            throw RecordImportError(
-                QStringLiteral("hodnotu \"%1\" pole %2 nelze převést").arg(text, name));
-        out.push_back({info.name, value});
+        out.push_back(ImportField(table, QString::fromUtf8(child.name()),
+                                  QString::fromUtf8(child.child_value())));
     }
     return out;
+}
+
+void Tobj_0::InsertImportedRow(const QString& table, const QVector<ImportedField>& fields) {
+    QStringList columns, params;
+    for (int i = 0; i < fields.size(); ++i) {
+        columns << db::Database::quote(fields[i].column);
+        params << QStringLiteral(":P%1").arg(i);
+    }
+    db::Query& write = insertQuery(QStringLiteral("insert into ") +
+                                   db::Database::quote(table.trimmed().toUpper()) +
+                                   QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                                   QStringLiteral(") values (") +
+                                   params.join(QStringLiteral(", ")) + u')');
+    for (int i = 0; i < fields.size(); ++i)
+        write.setParam(QStringLiteral("P%1").arg(i), fields[i].value);
+    write.execute();
+}
+
+db::Query& Tobj_0::insertQuery(const QString& sql) {
+    // Records of one file mostly carry the same columns: the statement is prepared once.
+    if (!insert_ || insert_->sql() != sql) {
+        insert_ = std::make_unique<db::Query>(db_, tx_);
+        insert_->setSql(sql);
+        insert_->prepare();
+    }
+    return *insert_;
 }
 
 bool Tobj_0::WriteImportedRow(const QString& table, const QString& keyFields,
@@ -329,24 +342,18 @@ bool Tobj_0::WriteImportedRow(const QString& table, const QString& keyFields,
     find.close();
     if (exists ? !mode.contains(u'R') : !mode.contains(u'I')) return false;
 
-    QStringList columns, params, sets;
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString column = db::Database::quote(fields[i].column);
-        columns << column;
-        params << QStringLiteral(":P%1").arg(i);
-        sets << column + QStringLiteral(" = :P%1").arg(i);
+    if (!exists) {
+        InsertImportedRow(table, fields);
+        return true;
     }
+    QStringList sets;
+    for (int i = 0; i < fields.size(); ++i)
+        sets << db::Database::quote(fields[i].column) + QStringLiteral(" = :P%1").arg(i);
     db::Query write(db_, tx_);
-    if (exists) {
-        write.setSql(QStringLiteral("update ") + t + QStringLiteral(" set ") +
-                     sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
-                     where.join(QStringLiteral(" and ")));
-        bindKeys(write);
-    } else {
-        write.setSql(QStringLiteral("insert into ") + t + QStringLiteral(" (") +
-                     columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                     params.join(QStringLiteral(", ")) + u')');
-    }
+    write.setSql(QStringLiteral("update ") + t + QStringLiteral(" set ") +
+                 sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
+                 where.join(QStringLiteral(" and ")));
+    bindKeys(write);
     for (int i = 0; i < fields.size(); ++i)
         write.setParam(QStringLiteral("P%1").arg(i), fields[i].value);
     write.execute();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -8,15 +9,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
 
 class DialogService;
 
-namespace db {
-class Database;
-class Query;
-}  // namespace db
 
 namespace pugi {
 class xml_document;
@@ -62,7 +60,8 @@ struct XmlImportResult {
 // descendant's import.
 class Tobj_0 {
 public:
-    explicit Tobj_0(db::Database& firm);
+    // `kind`: Edit for loading and importing, Report for one consistent export snapshot.
+    explicit Tobj_0(db::Database& firm, db::TxKind kind = db::TxKind::Edit);
     virtual ~Tobj_0();
     Tobj_0(const Tobj_0&) = delete;
     Tobj_0& operator=(const Tobj_0&) = delete;
@@ -76,6 +75,8 @@ public:
     QString keyAttributeFields;
     QString importMode = QStringLiteral("IR");  // "I" insert new keys, "R" replace existing
     bool hasDetail = false;
+    // The root element an import file must have ("DATA_DOKLADY"); empty takes any root.
+    QString rootElement;
 
     db::Database& database() const { return db_; }
     db::Transaction& transaction() { return tx_; }
@@ -95,7 +96,8 @@ public:
     virtual bool ImportItemXML(const pugi::xml_document& document, const QString& mode);
 
     // Imports every record of the file through ImportItemXML in this object's transaction:
-    // committed when all were taken, rolled back (nothing changed) at the first bad record.
+    // committed when all were taken, rolled back (nothing changed) at the first bad record,
+    // for another root, a file cut short or one without records (see XmlRecordReader).
     // Shows "Soubor <path> byl zpracován" or an error naming the record and the reason.
     XmlImportResult ImportXMLFile(const QString& fileName, DialogService& dialogs);
     // Lets the user pick the file through `pickFile` (the window's file-open dialog with the
@@ -108,6 +110,14 @@ public:
     // An element whose name is not a column of the table, or whose text does not convert,
     // throws RecordImportError.
     QVector<ImportedField> ImportMasterFields(const pugi::xml_node& fields, const QString& table);
+    // One value for a column of the table: the column must be the table's own (exact name),
+    // the text must fit its length and read as its type; else RecordImportError naming
+    // the column and the value.
+    ImportedField ImportField(const QString& table, const QString& column, const QString& text);
+    // The column's description; null when the table has no such column (exact name).
+    const db::FieldInfo* columnOf(const QString& table, const QString& column);
+    // Inserts one row of the given columns (bound values).
+    void InsertImportedRow(const QString& table, const QVector<ImportedField>& fields);
     // Inserts or replaces the row whose key fields (";"-list) carry the values given:
     // "I" in `mode` inserts a new key, "R" replaces the given columns of an existing row.
     // Returns true when a row was written. A key field missing from `fields` throws.
@@ -115,7 +125,8 @@ public:
                           const QVector<ImportedField>& fields, const QString& mode);
 
     // --- The exchange file's frame ------------------------------------------------------
-    // The escaped text of a value ("&", "<", ">"; in an attribute also the double quote).
+    // The escaped text of a value ("&", "<", ">", CR as "&#13;"; in an attribute also the
+    // double quote), in one pass so no escape is escaped again.
     static QString EscapeXml(const QString& text, bool attribute = false);
     // A field value as the exchange files write it: dates d.M.yyyy, decimal comma, T/F,
     // without the blank padding of CHAR columns.
@@ -130,11 +141,16 @@ public:
     static bool WriteFile(const QString& fileName, const QString& rootElement,
                           const QString& version, const QStringList& recordLines);
 
+protected:
+    // Runs after an import was committed (e.g. to recount what the imported rows touch).
+    virtual void afterImportCommitted();
+
 private:
     void appendFields(QStringList& lines, const db::Query& query, const QString& excluded,
                       const QString& indent) const;
     QString recordStartTag() const;
     void importRecord(const QString& text, int number);
+    db::Query& insertQuery(const QString& sql);
 
     db::Database& db_;
     db::Transaction tx_;
@@ -142,5 +158,7 @@ private:
     std::unique_ptr<db::Query> work1_;
     std::unique_ptr<db::Query> work2_;
     std::unique_ptr<db::Query> detail_;
+    std::unique_ptr<db::Query> insert_;
+    QHash<QString, QHash<QString, db::FieldInfo>> columns_;  // by table, by column
     bool alive_ = false;
 };

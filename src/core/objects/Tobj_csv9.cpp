@@ -64,24 +64,31 @@ QString Tobj_csv9::QuoteValue(const QString& value) {
     return out;
 }
 
-QString Tobj_csv9::ExtractField(const QString& line, int n, QChar delimiter, QChar quote) {
+QStringList Tobj_csv9::SplitFields(const QString& line, QChar delimiter, QChar quote) {
     const QChar placeholder = placeholderFor(line);
     QString text = line;
     if (!placeholder.isNull()) text.replace(QString(2, quote), QString(placeholder));
+    QStringList fields;
     QString field;
-    int index = 1;
     bool inside = false;
     for (const QChar c : text) {
         if (c == quote) {
             inside = !inside;
         } else if (c == delimiter && !inside) {
-            if (++index > n) break;
-        } else if (index == n) {
+            fields << field;
+            field.clear();
+        } else {
             field += c;
         }
     }
-    if (!placeholder.isNull()) field.replace(placeholder, quote);
-    return field;
+    fields << field;
+    if (!placeholder.isNull())
+        for (QString& f : fields) f.replace(placeholder, quote);
+    return fields;
+}
+
+QString Tobj_csv9::ExtractField(const QString& line, int n, QChar delimiter, QChar quote) {
+    return SplitFields(line, delimiter, quote).value(n - 1);
 }
 
 QString Tobj_csv9::HeaderLine(const db::Query& query) {
@@ -100,6 +107,7 @@ QString Tobj_csv9::RecordLine(const db::Query& query, const QString& masterId, Q
 
 void Tobj_csv9::WriteHeader(const db::Query& query) {
     lines_.clear();
+    indexed_ = false;
     lines_ << HeaderLine(query);
     runningNumber_ = 1;
     byteCount_ = lines_.first().size() + 2;
@@ -107,6 +115,7 @@ void Tobj_csv9::WriteHeader(const db::Query& query) {
 
 void Tobj_csv9::AddRecord(const db::Query& query, const QString& masterId, QString& id) {
     lines_ << RecordLine(query, masterId, id);
+    indexed_ = false;
     ++runningNumber_;
     byteCount_ += lines_.last().size() + 2;
 }
@@ -124,6 +133,7 @@ bool Tobj_csv9::LoadFromFile(const QString& fileName) {
     lines_.clear();
     selected_.clear();
     headerFields_.clear();
+    indexed_ = false;
     QFile file(fileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         dialogs_.showMessage(QStringLiteral("Soubor nebyl nalezen"));
@@ -148,14 +158,33 @@ void Tobj_csv9::SelectDetail(const QString& masterId) {
         return;
     }
     selected_ = QStringList{lines_.first()};
-    for (int i = 1; i < lines_.size(); ++i)
-        if (ExtractField(lines_[i], 1) == masterId) selected_ << lines_[i];
+    for (const int n : DetailLines(masterId)) selected_ << lines_[n];
+}
+
+const QList<int>& Tobj_csv9::DetailLines(const QString& masterId) {
+    // One walk over the file, on the first call, instead of one per master.
+    if (!indexed_) {
+        byMaster_.clear();
+        for (int i = 1; i < lines_.size(); ++i) {
+            const QString& line = lines_[i];
+            const qsizetype cut = line.indexOf(kDelimiter);
+            const QString id = cut >= 0 && !line.left(cut).contains(kQuote)
+                                   ? line.left(cut)
+                                   : ExtractField(line, 1);
+            byMaster_[id] << i;
+        }
+        indexed_ = true;
+    }
+    static const QList<int> none;
+    const auto it = byMaster_.constFind(masterId);
+    return it == byMaster_.constEnd() ? none : *it;
 }
 
 void Tobj_csv9::AppendFromOther(const Tobj_csv9& other) {
     if (lines_.isEmpty()) {
         lines_ = other.lines_;
         headerFields_ = other.headerFields_;
+        indexed_ = false;
         return;
     }
     if (other.lines_.isEmpty()) return;
@@ -165,10 +194,12 @@ void Tobj_csv9::AppendFromOther(const Tobj_csv9& other) {
         return;
     }
     lines_ += other.lines_.mid(1);
+    indexed_ = false;
 }
 
 QString Tobj_csv9::GetLine(int n) {
     current_ = lines_.value(n);
+    currentFields_ = SplitFields(current_);
     return current_;
 }
 
@@ -176,7 +207,7 @@ int Tobj_csv9::FieldCount() const { return std::max(0, int(headerFields_.size())
 
 QString Tobj_csv9::FieldName(int n) const { return headerFields_.value(n + 2); }
 
-QString Tobj_csv9::FieldValue(int n) const { return restoreBreaks(ExtractField(current_, n + 3)); }
+QString Tobj_csv9::FieldValue(int n) const { return restoreBreaks(currentFields_.value(n + 2)); }
 
 int Tobj_csv9::FieldIndex(const QString& name) const {
     if (headerFields_.size() < 3) return -1;
@@ -190,4 +221,4 @@ QString Tobj_csv9::FieldValueByName(const QString& name) const {
     return index < 0 ? QString() : FieldValue(index);
 }
 
-QString Tobj_csv9::GetID() const { return ExtractField(current_, 2); }
+QString Tobj_csv9::GetID() const { return currentFields_.value(1); }

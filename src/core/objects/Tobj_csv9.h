@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,8 @@ public:
 
     // --- Quoting ---
     static QString QuoteValue(const QString& value);
+    // All fields of a line, by the rules of ExtractField, in one pass.
+    static QStringList SplitFields(const QString& line, QChar delimiter = u';', QChar quote = u'"');
     static QString ExtractField(const QString& line, int n, QChar delimiter = u';',
                                 QChar quote = u'"');
 
@@ -41,6 +45,9 @@ public:
     bool LoadFromFile(const QString& fileName);
     void SelectDetail(const QString& masterId);
     const QStringList& selectedLines() const { return selected_; }
+    // The numbers of the lines whose field 1 is the master's identifier, in file order
+    // (the lines are indexed by master at the first call).
+    const QList<int>& DetailLines(const QString& masterId);
     void AppendFromOther(const Tobj_csv9& other);
     QString GetLine(int n);
     int lineCount() const { return int(lines_.size()); }
@@ -60,6 +67,9 @@ private:
     QStringList headerFields_;
     QString prefix_;
     QString current_;
+    QStringList currentFields_;
+    QHash<QString, QList<int>> byMaster_;
+    bool indexed_ = false;
     qint64 byteCount_ = 0;
     int runningNumber_ = 1;
 };

@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStandardPaths>
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "documents/DocumentLines.h"
+#include "documents/exchange/DocumentXmlExport.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -98,6 +100,10 @@ void TDP_doklady2::buildFunctions() {
     Soucet->setObjectName(QStringLiteral("SoucetOznacenych"));
     connect(Soucet, &QAction::triggered, this, &TDP_doklady2::SoucetOznacenychClick);
     menu->insertAction(before, Soucet);
+    ExportXml = new QAction(QStringLiteral("Export vybraných dokladů do XML"), this);
+    ExportXml->setObjectName(QStringLiteral("ExportvybranchdokladdoXML1"));
+    connect(ExportXml, &QAction::triggered, this, &TDP_doklady2::ExportvybranchdokladdoXML1Click);
+    menu->insertAction(before, ExportXml);
 }
 
 QAction* TDP_doklady2::deriveItem(const QString& target) const {
@@ -130,6 +136,25 @@ void TDP_doklady2::showEvent(QShowEvent* event) {
     for (QAction* a : deriveItems_) a->setEnabled(a->isVisible() && bool(hooks().derive));
     if (QPushButton* b = button(QStringLiteral("bt_dalsi")))
         b->setEnabled(b->isEnabled() && bool(hooks().newDocument));
+}
+
+void TDP_doklady2::ExportvybranchdokladdoXML1Click() {
+    QList<int> rows = markedRowsInMarkingOrder();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    if (rows.isEmpty()) return;
+    QVector<DocumentKey> keys;
+    for (const int row : rows) {
+        const QVector<db::Value> key = logic().model().values(
+            row, {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                  QStringLiteral("CISLO_DOKLADU")});
+        keys.push_back({key[0].trimmed(), key[1].trimmed(), key[2].trimmed()});
+    }
+    const QString kind = logic().model().values(currentRow() >= 0 ? currentRow() : rows.first(),
+                                                {QStringLiteral("DOKLAD_TYP")})[0]
+                             .trimmed();
+    DocumentXmlExport(*logic().env().firm, logic().dialogs())
+        .ExportDocuments(keys, kind, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                         QDateTime::currentDateTime());
 }
 
 void TDP_doklady2::toggleMark() {

@@ -36,6 +36,7 @@ public:
     QAction* deriveItem(const QString& target) const;
     QAction* controlSumsItem() const { return Soucet; }
     QAction* linesItem() const { return Specifikace; }
+    QAction* exportXmlItem() const { return ExportXml; }
 
     // The header window used to edit a document until the kind's own window is plugged in.
     TZaznam1& headerWindow();
@@ -49,6 +50,9 @@ public:
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
 
     void SoucetOznacenychClick();
+    // Writes the marked documents (in marking order), or the current one, to a DATA_DOKLADY
+    // file in the desktop's export folder.
+    void ExportvybranchdokladdoXML1Click();
     void ZobrazSpecifikaciClick();
     // Sets a column of the current document and refreshes its row; the change mark toggles.
     bool ZmenitPole(const QString& column, const db::Value& value);
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<TZaznam1> header_;
     QList<QAction*> deriveItems_;
     QAction* Soucet = nullptr;
+    QAction* ExportXml = nullptr;
     QAction* Specifikace = nullptr;
     QString copiedNumber_;
     bool yearChecked_ = false;

@@ -287,9 +287,14 @@ void TDataPohled0::setCurrentRow(int row) {
 }
 
 QList<int> TDataPohled0::markedRows() const {
+    QList<int> rows = markedRowsInMarkingOrder();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> TDataPohled0::markedRowsInMarkingOrder() const {
     QList<int> rows;
     for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows()) rows << i.row();
-    std::sort(rows.begin(), rows.end());
     return rows.size() > 1 ? rows : QList<int>{};
 }
 

@@ -49,6 +49,8 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
     QList<int> markedRows() const;
+    // The same rows in the order the user marked them.
+    QList<int> markedRowsInMarkingOrder() const;
 
     // Rebuilds and reopens the list, keeping the current row when it is still there.
     void Nacti_data();

@@ -1,0 +1,139 @@
+#include "core/objects/XmlRecordReader.h"
+
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include "core/objects/Tobj_0.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+const QString kRecordEnd = QStringLiteral("</RECORD>");
+
+// "<RECORD" as a tag of its own, not the start of a longer name.
+qsizetype findRecordStart(const QString& text, qsizetype from) {
+    for (qsizetype at = text.indexOf(QStringLiteral("<RECORD"), from); at >= 0;
+         at = text.indexOf(QStringLiteral("<RECORD"), at + 1)) {
+        if (at + 7 >= text.size()) return -1;  // cannot tell yet
+        const QChar next = text[at + 7];
+        if (next.isSpace() || next == u'>' || next == u'/') return at;
+    }
+    return -1;
+}
+
+QString declaredEncoding(const QByteArray& head) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([^"']*)["'])"));
+    const QRegularExpressionMatch m = declaration.match(QString::fromLatin1(head));
+    return m.hasMatch() ? m.captured(1).trimmed().toLower() : QStringLiteral("utf-8");
+}
+
+[[noreturn]] void fail(const QString& reason) { throw RecordImportError(reason); }
+
+}  // namespace
+
+XmlRecordReader::XmlRecordReader(QIODevice& input, const QString& expectedRoot)
+    : input_(input), utf8_(QStringDecoder::Utf8) {
+    QByteArray head = input_.peek(512);
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        input_.read(3);
+        head = head.mid(3);
+    }
+    const QString encoding = declaredEncoding(head);
+    if (encoding == QLatin1String("windows-1250") || encoding == QLatin1String("cp1250"))
+        windows1250_ = true;
+    else if (encoding != QLatin1String("utf-8") && encoding != QLatin1String("utf8"))
+        fail(QStringLiteral("Kódování souboru %1 se nepodporuje (jen windows-1250 a UTF-8).")
+                 .arg(encoding));
+    readRoot(expectedRoot);
+}
+
+bool XmlRecordReader::fill() {
+    const QByteArray bytes = input_.read(kChunk);
+    if (bytes.isEmpty()) return false;
+    if (windows1250_) {
+        buffer_ += TextCodec::decode(bytes, CodePage::Windows1250);
+    } else {
+        buffer_ += utf8_.decode(bytes);
+        if (utf8_.hasError()) fail(QStringLiteral("Soubor není platný text v kódování UTF-8."));
+    }
+    return true;
+}
+
+void XmlRecordReader::readRoot(const QString& expectedRoot) {
+    qsizetype at = 0;
+    for (;;) {
+        at = buffer_.indexOf(u'<', at);
+        while (at < 0 || buffer_.size() - at < 10) {
+            if (buffer_.size() > kMaxRecordChars) fail(QStringLiteral("Soubor není datový soubor XML."));
+            if (!fill()) fail(QStringLiteral("Soubor není datový soubor XML."));
+            if (at < 0) at = buffer_.indexOf(u'<');
+        }
+        const QStringView rest = QStringView(buffer_).mid(at);
+        if (rest.startsWith(u"<!DOCTYPE", Qt::CaseInsensitive) ||
+            rest.startsWith(u"<!ENTITY", Qt::CaseInsensitive))
+            fail(QStringLiteral("Soubor obsahuje definici typu dokumentu (DOCTYPE), ta se nepřijímá."));
+        const QString close = rest.startsWith(u"<?")     ? QStringLiteral("?>")
+                              : rest.startsWith(u"<!--") ? QStringLiteral("-->")
+                                                         : QStringLiteral(">");
+        qsizetype end = buffer_.indexOf(close, at);
+        while (end < 0) {
+            if (buffer_.size() > kMaxRecordChars || !fill())
+                fail(QStringLiteral("Soubor není datový soubor XML."));
+            end = buffer_.indexOf(close, at);
+        }
+        end += close.size();
+        if (close == QLatin1String(">")) {
+            rootTag_ = buffer_.mid(at, end - at);
+            qsizetype nameEnd = 1;
+            while (nameEnd < rootTag_.size() && !rootTag_[nameEnd].isSpace() &&
+                   rootTag_[nameEnd] != u'>' && rootTag_[nameEnd] != u'/')
+                ++nameEnd;
+            root_ = rootTag_.mid(1, nameEnd - 1);
+            buffer_.remove(0, end);
+            break;
+        }
+        at = end;
+    }
+    if (!expectedRoot.isEmpty() && root_ != expectedRoot)
+        fail(QStringLiteral("Tato datová věta XML není určena pro tento import - očekáváno <%1>")
+                 .arg(expectedRoot));
+}
+
+bool XmlRecordReader::next(QString& record) {
+    const QString closingRoot = QStringLiteral("</") + root_;
+    for (;;) {
+        const qsizetype start = findRecordStart(buffer_, 0);
+        const qsizetype rootEnd = buffer_.indexOf(closingRoot);
+        if (rootEnd >= 0 && (start < 0 || rootEnd < start)) {
+            if (records_ == 0) fail(QStringLiteral("Soubor neobsahuje žádný záznam <RECORD>."));
+            return false;
+        }
+        if (start >= 0) {
+            const qsizetype end = buffer_.indexOf(kRecordEnd, start);
+            if (end >= 0) {
+                const qsizetype stop = end + kRecordEnd.size();
+                record = buffer_.left(stop);
+                buffer_.remove(0, stop);
+                ++records_;
+                return true;
+            }
+        }
+        if (buffer_.size() > kMaxRecordChars)
+            fail(QStringLiteral("Záznam %1 je delší než %2 znaků.")
+                     .arg(records_ + 1)
+                     .arg(kMaxRecordChars));
+        if (!fill()) {
+            if (start >= 0)
+                fail(QStringLiteral("Soubor je neúplný: záznam %1 nemá konec </RECORD>.")
+                         .arg(records_ + 1));
+            if (records_ == 0) fail(QStringLiteral("Soubor neobsahuje žádný záznam <RECORD>."));
+            fail(QStringLiteral("Soubor je neúplný: chybí konec </%1>.").arg(root_));
+        }
+    }
+}
+
+QString XmlRecordReader::recordDocument(const QString& record) const {
+    return rootTag_ + record + QStringLiteral("</") + root_ + u'>';
+}

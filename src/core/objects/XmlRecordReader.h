@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringDecoder>
+
+class QIODevice;
+
+// Reads an exchange file ("<DATA_x ...>" with RECORD elements) one record at a time, so a
+// file of any size needs only one record in memory. Records are cut at the "<RECORD" and
+// "</RECORD>" tags wherever they stand in the text. The text is decoded by the declaration's
+// encoding: windows-1250 or UTF-8 (also when there is no declaration); others are refused.
+// Every problem (another root, a cut file, an oversize record) throws RecordImportError.
+class XmlRecordReader {
+public:
+    static constexpr qsizetype kMaxRecordChars = 16 * 1024 * 1024;
+
+    // Reads up to the root start tag. With `expectedRoot` set, another root is refused.
+    XmlRecordReader(QIODevice& input, const QString& expectedRoot);
+
+    // The next record's text (with whatever stood between it and the previous one); false
+    // at the closing root tag. A file that ends inside a record or before the closing root
+    // tag, or holds no record at all, throws.
+    bool next(QString& record);
+    // The record as a whole document: the root start tag, the record, the closing root tag.
+    QString recordDocument(const QString& record) const;
+    const QString& rootName() const { return root_; }
+
+private:
+    bool fill();
+    void readRoot(const QString& expectedRoot);
+
+    QIODevice& input_;
+    QString buffer_;
+    QStringDecoder utf8_;
+    bool windows1250_ = false;
+    QString rootTag_;
+    QString root_;
+    int records_ = 0;
+};

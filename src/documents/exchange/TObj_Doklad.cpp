@@ -1,0 +1,421 @@
+#include "documents/exchange/TObj_Doklad.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+#include "core/login/SazbyDPH.h"
+#include "core/objects/Tobj_csv9.h"
+#include "documents/DocumentKinds.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+const QString kHeaderTable = QStringLiteral("DOKLADY");
+const QString kLineTable = QStringLiteral("POHYB");
+const QString kKeyWhere =
+    QStringLiteral(" where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
+// Line columns that come from the header on import.
+const QStringList kLineKeyColumns{QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                                  QStringLiteral("CISLO_DOKLADU"), QStringLiteral("ID_FIRMA")};
+
+void bindKey(db::Query& q, const QString& centre, const QString& kind, const QString& number) {
+    q.setParams({{QStringLiteral("T"), kind}, {QStringLiteral("C"), number},
+                 {QStringLiteral("S"), centre}});
+}
+
+QString amount(const Decimal& d) { return d.toString(2).rightJustified(10); }
+
+const db::Value* valueOf(const QVector<ImportedField>& fields, const QString& column) {
+    for (const ImportedField& f : fields)
+        if (f.column == column) return &f.value;
+    return nullptr;
+}
+
+QString textOf(const QVector<ImportedField>& fields, const QString& column) {
+    const db::Value* v = valueOf(fields, column);
+    return v ? v->trimmed() : QString();
+}
+
+}  // namespace
+
+TObj_Doklad::TObj_Doklad(db::Database& firm, DialogService& dialogs, db::TxKind kind)
+    : Tobj_0(firm, kind), dialogs_(dialogs) {
+    hasDetail = true;
+    keyAttributeFields = QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU");
+    excludedDetailFields = QStringLiteral(";DOKLAD_TYP;CISLO_DOKLADU;STRED;ID_FIRMA;");
+    rootElement = QStringLiteral("DATA_DOKLADY");
+    master().setSql(QStringLiteral("select * from DOKLADY") + kKeyWhere);
+    detail().setSql(QStringLiteral("select * from POHYB") + kKeyWhere +
+                    QStringLiteral(" order by PORADI"));
+}
+
+bool TObj_Doklad::Find(const QString& centre, const QString& kind, const QString& number,
+                       int* count) {
+    if (count) *count = 0;
+    if (!alive()) return false;
+    transaction().ensureStarted();
+    bindKey(master(), centre, kind, number);
+    bindKey(detail(), centre, kind, number);
+    master().execute();
+    if (!master().next()) return false;  // the key is the primary key: one row or none
+    if (count) *count = 1;
+    headerFields_ = QVector<db::FieldInfo>(master().fields().begin(), master().fields().end());
+    header_.resize(master().fieldCount());
+    for (int i = 0; i < master().fieldCount(); ++i) header_[i] = master().value(i);
+    centre_ = centre.trimmed();
+    kind_ = KindCode(kind);
+    number_ = number.trimmed();
+    reference_ = kind_ + u'-' + number_ + QStringLiteral(" (") + GetHlavickaAsString("ROK") +
+                 u';' + centre_ + u')';
+    return true;
+}
+
+const db::Value& TObj_Doklad::headerValue(const QString& column) const {
+    for (int i = 0; i < headerFields_.size(); ++i)
+        if (headerFields_[i].name.compare(column, Qt::CaseInsensitive) == 0) return header_[i];
+    throw std::out_of_range("Field '" + column.toStdString() + "' not found");
+}
+
+QString TObj_Doklad::GetHlavickaAsString(const QString& column) const {
+    return Tobj_0::FieldText(headerValue(column));
+}
+
+Decimal TObj_Doklad::GetHlavickaAsFloat(const QString& column) const {
+    return headerValue(column).toDecimal();
+}
+
+void TObj_Doklad::SetHlavickaAsString(const QString& column, const QString& text) {
+    if (GetHlavickaAsString(column) == text) return;
+    const ImportedField field = ImportField(kHeaderTable, column.toUpper(), text);
+    db::Query update(database(), transaction());
+    update.setSql(QStringLiteral("update DOKLADY set ") + db::Database::quote(field.column) +
+                  QStringLiteral(" = :V") + kKeyWhere);
+    bindKey(update, centre_, kind_, number_);
+    update.setParam(QStringLiteral("V"), field.value);
+    update.execute();
+    for (int i = 0; i < headerFields_.size(); ++i)
+        if (headerFields_[i].name == field.column) header_[i] = field.value;
+}
+
+void TObj_Doklad::SmazatDoklad() {
+    if (!alive()) return;
+    for (const QString& table : {kLineTable, kHeaderTable}) {
+        work1().setSql(QStringLiteral("delete from ") + table + kKeyWhere);
+        bindKey(work1(), centre_, kind_, number_);
+        work1().execute();
+    }
+}
+
+Decimal TObj_Doklad::GetSumOfSpec_SazbaDane() {
+    work1().setSql(QStringLiteral("select sum(CENA_S_DPH) from POHYB") + kKeyWhere);
+    bindKey(work1(), centre_, kind_, number_);
+    work1().execute();
+    const Decimal total = work1().next() ? work1().value(0).toDecimal() : Decimal();
+    work1().close();
+    return total;
+}
+
+DocumentRates TObj_Doklad::ratesOfDocument(Tobj_dph& rates) const {
+    return DocumentRates::ofDocument(GetHlavickaAsString("SAZBY_DPH"),
+                                     headerValue("DATUM_DPH").toDate(), rates);
+}
+
+VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
+    VatBases out;
+    // One grouped query over the lines instead of one query per rate.
+    work1().setSql(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - "
+                                  "CENA_CELKEM), sum(CENA_S_DPH), count(*) from POHYB") +
+                   kKeyWhere + QStringLiteral(" group by SAZBA_DPH"));
+    bindKey(work1(), centre_, kind_, number_);
+    work1().execute();
+    Decimal total;
+    Decimal basic, basicTax;
+    while (work1().next()) {
+        const std::optional<Decimal> rate =
+            work1().isNull(0) ? std::nullopt : std::optional<Decimal>(work1().value(0).toDecimal());
+        const Decimal base = work1().value(1).toDecimal();
+        const Decimal tax = work1().value(2).toDecimal();
+        total += work1().value(3).toDecimal();
+        switch (rates.classify(rate)) {
+            case VatClass::Zero:
+                out.zero += base;
+                break;
+            case VatClass::Basic:
+                basic += base;
+                basicTax += tax;
+                break;
+            case VatClass::Reduced:
+                if (SazbaText(*rate) == SazbaText(rates.rate1)) {
+                    out.reduced1 += base;
+                    out.reduced1Tax += tax;
+                } else {
+                    out.reduced2 += base;
+                    out.reduced2Tax += tax;
+                }
+                break;
+            case VatClass::Unknown:
+                if (!base.isZero() || !tax.isZero()) {
+                    out.unclassified += base;
+                    out.unclassifiedLines += work1().value(4).toInt();
+                }
+                break;
+        }
+    }
+    const Decimal zakl22 = GetHlavickaAsFloat("ZAKL22"), dph22 = GetHlavickaAsFloat("DPH22");
+    const Decimal zakl5 = GetHlavickaAsFloat("ZAKL5"), dph5 = GetHlavickaAsFloat("DPH5");
+    if (total.abs() < Decimal::parse(u"0.001").value()) {
+        // No lines (or lines summing to nothing): the header's amounts.
+        return VatBases{GetHlavickaAsFloat("ZAKL0"), zakl22, dph22, zakl5, dph5, {}, {}, {}, 0};
+    }
+    const Decimal one(1);
+    if (check) {
+        if ((zakl22 - basic).abs() > one)
+            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro základní sazbu\r"
+                                                "doklad %2\rdle spec %3")
+                                     .arg(reference_, amount(zakl22), amount(basic)));
+        if ((dph22 - basicTax).abs() > one)
+            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro základní sazbu\r"
+                                                "doklad %2\rdle spec %3")
+                                     .arg(reference_, amount(dph22), amount(basicTax)));
+        if ((zakl5 - out.reduced1 - out.reduced2).abs() > one)
+            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro snížené sazby\r"
+                                                "doklad %2\rdle spec %3")
+                                     .arg(reference_, amount(zakl5),
+                                          amount(out.reduced1 + out.reduced2)));
+        if ((dph5 - out.reduced1Tax - out.reduced2Tax).abs() > one)
+            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro snížené sazby\r"
+                                                "doklad %2\rdle spec %3")
+                                     .arg(reference_, amount(dph5),
+                                          amount(out.reduced1Tax + out.reduced2Tax)));
+    }
+    if (out.unclassifiedLines > 0)
+        dialogs_.showMessage(
+            QStringLiteral("U dokladu %1 mají řádky (%2) sazbu DPH mimo sazby dokladu, "
+                           "základ %3 není v žádné sazbě.")
+                .arg(reference_)
+                .arg(out.unclassifiedLines)
+                .arg(out.unclassified.toString(2)));
+    // The basic-rate amounts are always the header's.
+    out.basic = zakl22;
+    out.basicTax = dph22;
+    return out;
+}
+
+bool TObj_Doklad::exportRecord(QStringList& lines) { return ExportItemXML_SL(lines); }
+
+// --- Import -----------------------------------------------------------------------------
+
+void TObj_Doklad::checkKey(const QString& centre, const QString& kind, const QString& number) {
+    const std::pair<const char*, QString> key[] = {
+        {"STRED", centre}, {"DOKLAD_TYP", kind}, {"CISLO_DOKLADU", number}};
+    for (const auto& [column, value] : key)
+        if (value.isEmpty())
+            throw RecordImportError(QStringLiteral("chybí klíčové pole %1").arg(column));
+    if (!FindDocumentKind(kind))
+        throw RecordImportError(QStringLiteral("neznámý druh dokladu \"%1\" (pole DOKLAD_TYP)").arg(kind));
+    if (knownCentres_.contains(centre)) return;
+    work1().setSql(QStringLiteral("select count(*) from STRED where ID = :ID"));
+    work1().setParam(QStringLiteral("ID"), centre);
+    work1().execute();
+    const bool known = work1().next() && work1().value(0).toInt() > 0;
+    work1().close();
+    if (!known)
+        throw RecordImportError(
+            QStringLiteral("středisko \"%1\" (pole STRED) v této firmě není").arg(centre));
+    knownCentres_.insert(centre);
+}
+
+void TObj_Doklad::checkReplaceAllowed() {
+    if (supervisor) return;
+    for (const char* column : {"UZAVRENO", "ZAUCTOVANO", "ZAUCTOVANO2"})
+        if (GetHlavickaAsString(column) == QLatin1String("T"))
+            throw RecordImportError(
+                QStringLiteral("doklad %1 je uzavřený nebo zaúčtovaný (pole %2), nahradit jej "
+                               "smí jen správce")
+                    .arg(reference_, QLatin1String(column)));
+}
+
+void TObj_Doklad::insertLines(const QVector<QVector<ImportedField>>& lines,
+                              const QVector<ImportedField>& header) {
+    for (QVector<ImportedField> line : lines) {
+        line.erase(std::remove_if(line.begin(), line.end(),
+                                  [](const ImportedField& f) {
+                                      return kLineKeyColumns.contains(f.column);
+                                  }),
+                   line.end());
+        for (const QString& column : kLineKeyColumns) {
+            const db::Value* v = valueOf(
+                header, column == QLatin1String("ID_FIRMA") ? QStringLiteral("FIRMA_ID") : column);
+            if (v) line.push_back({column, *v});
+        }
+        InsertImportedRow(kLineTable, line);
+    }
+}
+
+bool TObj_Doklad::ImportItemXML(const pugi::xml_document& document, const QString& mode) {
+    if (!alive()) return false;
+    const pugi::xml_node root = document.document_element();
+    if (QString::fromUtf8(root.name()) != rootElement)
+        throw RecordImportError(
+            QStringLiteral("Tato datová věta XML není určena pro tento import - očekáváno <%1>")
+                .arg(rootElement));
+    const pugi::xml_node record = root.child("RECORD");
+    const pugi::xml_node masterNode = record.child("MASTER");
+    const pugi::xml_node detailNode = record.child("DETAIL");
+    if (!masterNode) throw RecordImportError(QStringLiteral("chybí element MASTER"));
+    if (!detailNode) throw RecordImportError(QStringLiteral("chybí element DETAIL"));
+    const QVector<ImportedField> header = ImportMasterFields(masterNode, kHeaderTable);
+    const QString centre = textOf(header, QStringLiteral("STRED"));
+    const QString kind = textOf(header, QStringLiteral("DOKLAD_TYP"));
+    const QString number = textOf(header, QStringLiteral("CISLO_DOKLADU"));
+    checkKey(centre, kind, number);
+    // Every line is read and checked before anything is written.
+    QVector<QVector<ImportedField>> lines;
+    for (const pugi::xml_node& item : detailNode.children("POLOZKA")) {
+        try {
+            lines << ImportMasterFields(item, kLineTable);
+        } catch (const RecordImportError& e) {
+            throw RecordImportError(
+                QStringLiteral("položka %1: %2").arg(lines.size() + 1).arg(e.reason()));
+        }
+    }
+    const bool found = Find(centre, kind, number);
+    if (found ? !mode.contains(u'R') : !mode.contains(u'I')) return false;
+    if (found) {
+        checkReplaceAllowed();
+        SmazatDoklad();
+    }
+    InsertImportedRow(kHeaderTable, header);
+    insertLines(lines, header);
+    for (const QVector<ImportedField>& line : lines)
+        touchedItems_ << qMakePair(centre, textOf(line, QStringLiteral("ID_CENIK")));
+    return true;
+}
+
+// --- CSV --------------------------------------------------------------------------------
+
+namespace {
+
+QVector<ImportedField> csvFields(Tobj_0& object, Tobj_csv9& csv, const QString& table) {
+    QVector<ImportedField> out;
+    for (int c = 0; c < csv.FieldCount(); ++c)
+        out.push_back(object.ImportField(table, csv.FieldName(c), csv.FieldValue(c)));
+    return out;
+}
+
+void checkColumns(Tobj_0& object, const Tobj_csv9& csv, const QString& table,
+                  const QString& file) {
+    for (int c = 0; c < csv.FieldCount(); ++c)
+        if (!object.columnOf(table, csv.FieldName(c)))
+            throw RecordImportError(QStringLiteral("Soubor %1: sloupec %2 v tabulce %3 není")
+                                        .arg(file, csv.FieldName(c), table));
+}
+
+}  // namespace
+
+bool TObj_Doklad::ImportCSV(const QString& headersFile, const QString& linesFile) {
+    Tobj_csv9 headers(dialogs_), lines(dialogs_);
+    if (!headers.LoadFromFile(headersFile)) return false;
+    // A lines file of no lines is fine (documents without lines); a missing one is not.
+    if (!lines.LoadFromFile(linesFile) && !QFileInfo::exists(linesFile)) return false;
+    transaction().ensureStarted();
+    try {
+        importCsvRows(headers, lines, QFileInfo(headersFile).fileName(),
+                      QFileInfo(linesFile).fileName());
+        transaction().commit();
+        afterImportCommitted();
+        return true;
+    } catch (const RecordImportError& e) {
+        transaction().rollback();
+        dialogs_.error(QStringLiteral("Doklady nebyly načteny, v databázi se nic nezměnilo.\n") +
+                       e.reason());
+    } catch (const db::Error& e) {
+        transaction().rollback();
+        dialogs_.error(QStringLiteral("Doklady nebyly načteny, v databázi se nic nezměnilo.\n") +
+                       e.message());
+    }
+    return false;
+}
+
+void TObj_Doklad::importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QString& headersName,
+                                const QString& linesName) {
+    checkColumns(*this, headers, kHeaderTable, headersName);
+    if (lines.lineCount() > 0) checkColumns(*this, lines, kLineTable, linesName);
+    auto at = [](int n, const QString& file, const QString& reason) {
+        return RecordImportError(QStringLiteral("Řádek %1 souboru %2: %3").arg(n).arg(file, reason));
+    };
+    // Identifiers and keys first: a repeated one would lose or misplace lines.
+    QHash<QString, int> ids;
+    QSet<QString> keys;
+    for (int n = 1; n < headers.lineCount(); ++n) {
+        headers.GetLine(n);
+        const QString id = headers.GetID();
+        if (id.isEmpty()) throw at(n, headersName, QStringLiteral("chybí identifikátor _CSV9_ID"));
+        if (ids.contains(id))
+            throw at(n, headersName,
+                     QStringLiteral("identifikátor _CSV9_ID \"%1\" se opakuje").arg(id));
+        ids.insert(id, n);
+        const QString key = headers.FieldValueByName(QStringLiteral("STRED")).trimmed() + u'|' +
+                            KindCode(headers.FieldValueByName(QStringLiteral("DOKLAD_TYP"))) +
+                            u'|' + headers.FieldValueByName(QStringLiteral("CISLO_DOKLADU")).trimmed();
+        if (keys.contains(key))
+            throw at(n, headersName, QStringLiteral("doklad %1 se opakuje").arg(key));
+        keys.insert(key);
+    }
+    for (int n = 1; n < lines.lineCount(); ++n) {
+        const QString master = Tobj_csv9::ExtractField(lines.lines()[n], 1);
+        if (!ids.contains(master))
+            throw at(n, linesName,
+                     QStringLiteral("řádek nepatří k žádnému dokladu (_CSV9_ID_MASTER \"%1\")")
+                         .arg(master));
+    }
+    for (int n = 1; n < headers.lineCount(); ++n) {
+        headers.GetLine(n);
+        QVector<ImportedField> header;
+        try {
+            header = csvFields(*this, headers, kHeaderTable);
+            checkKey(textOf(header, QStringLiteral("STRED")),
+                     textOf(header, QStringLiteral("DOKLAD_TYP")),
+                     textOf(header, QStringLiteral("CISLO_DOKLADU")));
+        } catch (const RecordImportError& e) {
+            throw at(n, headersName, e.reason());
+        }
+        const QString centre = textOf(header, QStringLiteral("STRED"));
+        const QString kind = textOf(header, QStringLiteral("DOKLAD_TYP"));
+        const QString number = textOf(header, QStringLiteral("CISLO_DOKLADU"));
+        QVector<QVector<ImportedField>> rows;
+        for (const int ln : lines.DetailLines(headers.GetID())) {
+            lines.GetLine(ln);
+            try {
+                rows << csvFields(*this, lines, kLineTable);
+            } catch (const RecordImportError& e) {
+                throw at(ln, linesName, e.reason());
+            }
+            const QString lineCentre = textOf(rows.last(), QStringLiteral("STRED"));
+            const QString lineKind = textOf(rows.last(), QStringLiteral("DOKLAD_TYP"));
+            const QString lineNumber = textOf(rows.last(), QStringLiteral("CISLO_DOKLADU"));
+            if ((!lineCentre.isEmpty() && lineCentre != centre) ||
+                (!lineKind.isEmpty() && !SameKind(lineKind, kind)) ||
+                (!lineNumber.isEmpty() && lineNumber != number))
+                throw at(ln, linesName,
+                         QStringLiteral("klíč řádku %1 %2 %3 nesouhlasí s dokladem %4 %5 %6")
+                             .arg(lineCentre, lineKind, lineNumber, centre, kind, number));
+        }
+        if (Find(centre, kind, number)) continue;  // an existing document stays as it is
+        try {
+            InsertImportedRow(kHeaderTable, header);
+            insertLines(rows, header);
+        } catch (const db::Error& e) {
+            throw at(n, headersName, e.message());
+        }
+        for (const QVector<ImportedField>& line : rows)
+            touchedItems_ << qMakePair(centre, textOf(line, QStringLiteral("ID_CENIK")));
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include "core/objects/Tobj_0.h"
+#include "documents/DocumentRates.h"
+#include "platform/decimal/Decimal.h"
+
+class DialogService;
+class Tobj_csv9;
+class Tobj_dph;
+
+// The VAT bases of one document by the classes of its own rate set.
+struct VatBases {
+    Decimal zero;
+    Decimal basic, basicTax;        // the header's ZAKL22 and DPH22
+    Decimal reduced1, reduced1Tax;  // the first reduced rate
+    Decimal reduced2, reduced2Tax;  // the second reduced rate
+    Decimal unclassified;           // lines whose rate is in none of the classes
+    int unclassifiedLines = 0;
+};
+
+// The business object of one document: its DOKLADY header and POHYB lines. It loads a
+// document by its key, reads and sets header columns, deletes it, gives its VAT bases and
+// exchanges documents as DATA_DOKLADY records and as the CSV pair "doklady.csv" with
+// "doklady_specifikace.csv". Everything runs in the object's own transaction; the imports
+// are one unit of work each (committed whole or not at all).
+class TObj_Doklad : public Tobj_0 {
+public:
+    TObj_Doklad(db::Database& firm, DialogService& dialogs,
+                db::TxKind kind = db::TxKind::Edit);
+
+    // A supervisor may replace closed or posted documents by an import.
+    bool supervisor = false;
+
+    // Loads the document; found means exactly one header. The lines query is set for the key.
+    bool Find(const QString& centre, const QString& kind, const QString& number,
+              int* count = nullptr);
+    // "VFA-00012 (2026;001)", for messages.
+    const QString& displayReference() const { return reference_; }
+
+    QString GetHlavickaAsString(const QString& column) const;
+    Decimal GetHlavickaAsFloat(const QString& column) const;
+    // Sets a header column when its text differs; not committed (the caller commits).
+    void SetHlavickaAsString(const QString& column, const QString& text);
+    // Deletes the loaded document's header and lines; not committed.
+    void SmazatDoklad();
+
+    // The loaded document's lines with VAT, summed.
+    Decimal GetSumOfSpec_SazbaDane();
+    // The VAT bases of the loaded document by the rate set given (the document's own set,
+    // see ratesOfDocument). Lines in none of the classes are reported and returned apart.
+    // With `check`, differences of more than 1 from the header's amounts are reported.
+    VatBases GetZakladyDane(const DocumentRates& rates, bool check);
+    DocumentRates ratesOfDocument(Tobj_dph& rates) const;
+
+    // The loaded document's RECORD lines for a DATA_DOKLADY file.
+    bool exportRecord(QStringList& lines);
+
+    bool ImportItemXML(const pugi::xml_document& document, const QString& mode) override;
+
+    // Imports the headers file with its lines file; existing documents stay unchanged.
+    // One unit of work: false (nothing changed) after a message naming line, column and value.
+    bool ImportCSV(const QString& headersFile, const QString& linesFile);
+
+private:
+    const db::Value& headerValue(const QString& column) const;
+    void checkKey(const QString& centre, const QString& kind, const QString& number);
+    void checkReplaceAllowed();
+    void insertLines(const QVector<QVector<ImportedField>>& lines,
+                     const QVector<ImportedField>& header);
+    void importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QString& headersName,
+                       const QString& linesName);
+
+    DialogService& dialogs_;
+    QString centre_, kind_, number_, reference_;
+    QVector<db::FieldInfo> headerFields_;
+    QVector<db::Value> header_;
+    QSet<QString> knownCentres_;
+
+protected:
+    // Price-list items (centre, ID_CENIK) of the lines written by the last import.
+    QSet<QPair<QString, QString>> touchedItems_;
+};
