@@ -199,11 +199,12 @@ TEST_F(Tobj0Test, BadFileChangesNothingAndNamesRecordAndReason) {
     EXPECT_EQ(itemRows(), before);
 }
 
-TEST_F(Tobj0Test, FileWithoutRecordsImportsNothingAndCancelEndsQuietly) {
+TEST_F(Tobj0Test, FileWithoutRecordsIsReportedAndCancelEndsQuietly) {
     const QString path = writeFile({});
     ItemObject importer(temp.db);
     const XmlImportResult result = importer.ImportXMLFile(path, dialogs);
-    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("neobsahuje žádný záznam")));
     EXPECT_EQ(result.records, 0);
     const int shown = dialogs.shown().size();
     EXPECT_TRUE(importer.ImportLargeXMLFile([] { return QString(); }, dialogs).cancelled);
