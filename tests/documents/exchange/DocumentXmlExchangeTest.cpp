@@ -31,7 +31,7 @@ TEST_F(DocumentXmlExchangeTest, ExportThenImportRestoresDeletedAndEditedDocument
     const XmlImportResult result = importFile(path);
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.records, 3);
-    EXPECT_EQ(text(tables()), text(before));
+    EXPECT_EQ(rowsText(tables()), rowsText(before));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Soubor %1 byl zpracován").arg(path));
 }
 
@@ -49,7 +49,7 @@ TEST_F(DocumentXmlExchangeTest, ModesInsertOnlyReplaceOnlyAndClosedDocuments) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("VFA-00002")) << r.error.toStdString();
     EXPECT_TRUE(r.error.contains("smí jen správce")) << r.error.toStdString();
-    EXPECT_EQ(text(tables()), text(edited));
+    EXPECT_EQ(rowsText(tables()), rowsText(edited));
     r = importFile(path, "R", true);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(scalar("select count(*) from DOKLADY where CISLO_DOKLADU = '00001' and "
@@ -86,7 +86,7 @@ TEST_F(DocumentXmlExchangeTest, RecordsAreCutAtTheirTagsAndDecodedByTheDeclarati
     after.removeIf([](const QString& row) { return row.contains("DOKLAD_TYP=DL"); });
     QStringList expected = before;
     expected.removeIf([](const QString& row) { return row.contains("DOKLAD_TYP=DL"); });
-    EXPECT_EQ(text(after), text(expected));
+    EXPECT_EQ(rowsText(after), rowsText(expected));
 }
 
 // Each malformed file gives its message and changes nothing.
@@ -146,7 +146,7 @@ TEST_F(DocumentXmlExchangeTest, MalformedFilesChangeNothing) {
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << r.error.toStdString();
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts().first().contains("v databázi se nic nezměnilo"));
-        EXPECT_EQ(text(tables()), text(before));
+        EXPECT_EQ(rowsText(tables()), rowsText(before));
     }
 }
 

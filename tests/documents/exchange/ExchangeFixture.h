@@ -56,7 +56,7 @@ protected:
         commit();
         return rows;
     }
-    static std::string text(const QStringList& rows) { return rows.join("\n").toStdString(); }
+    static std::string rowsText(const QStringList& rows) { return rows.join("\n").toStdString(); }
     QString exportFile(const QVector<DocumentKey>& keys, const QString& name = "doklady.xml") {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(DocumentXmlExport(firm(), dialogs).WriteFile(path, keys));

@@ -168,14 +168,14 @@ TEST_F(DocumentCsvTest, FaultyFilesChangeNothing) {
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts().first().contains(QString::fromUtf8(c.message)))
             << dialogs.texts().first().toStdString();
-        EXPECT_EQ(text(tables()), text(before));
+        EXPECT_EQ(rowsText(tables()), rowsText(before));
     }
     // A missing lines file: its message, nothing else and nothing changed.
     dialogs.clear();
     TObj_Doklad doklad(firm(), dialogs);
     EXPECT_FALSE(doklad.ImportCSV(file("doklady.csv", goodHeaders), dir.filePath("chybi.csv")));
     EXPECT_EQ(dialogs.texts(), QStringList{"Soubor nebyl nalezen"});
-    EXPECT_EQ(text(tables()), text(before));
+    EXPECT_EQ(rowsText(tables()), rowsText(before));
 }
 
 }  // namespace
