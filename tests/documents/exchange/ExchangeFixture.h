@@ -53,7 +53,6 @@ protected:
                 rows << row.join(u'|');
             }
         }
-        commit();
         return rows;
     }
     static std::string rowsText(const QStringList& rows) { return rows.join("\n").toStdString(); }
