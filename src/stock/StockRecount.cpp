@@ -84,6 +84,7 @@ void StockRecount::Recount(StockCard& card, std::vector<StockLine>& lines, LinkP
     if (!card.isGoods()) {
         card.skladem = Decimal();
         card.skladovaCena = Decimal();
+        card.stockValue = Decimal();
         return;
     }
     Pass pass{card, lines, pricer, card.openingQty, card.openingQty * card.openingPrice, {}};
@@ -91,6 +92,7 @@ void StockRecount::Recount(StockCard& card, std::vector<StockLine>& lines, LinkP
     Decimal yearly;
     for (const StockLine& line : lines) yearly += line.signedQty();
     card.skladem = pass.q;
+    card.stockValue = pass.v;
     card.skladovaCena = pass.q.sign() > 0 ? AveragePrice(pass.v, pass.q) : Decimal();
     card.letosniPohyby = yearly;
     if (card.inventuraKs) card.inventuraDiference = *card.inventuraKs - pass.q;

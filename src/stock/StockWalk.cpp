@@ -36,6 +36,7 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
     if (!card.isGoods()) {
         card.skladem = Decimal();
         card.skladovaCena = Decimal();
+        card.stockValue = Decimal();
         return;
     }
     Decimal q = card.openingQty;
@@ -59,6 +60,9 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             }
             v -= qty * price;
             q -= qty;
+            // The average of what is left (P itself after an issue at P; an issue at another
+            // price, linked or locked, moves it).
+            if (q.sign() > 0) p = AveragePrice(v, q);
         } else {
             price = ReceiptPrice(card, lines, i, pricer);
             v += qty * price;
@@ -67,11 +71,16 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
         }
         line.price = price;
         line.average = p;
-        line.value = line.ks * p;
+        // An issue is worth what it took, a receipt its quantity at the new average.
+        line.value = line.ks * (line.isIssue() ? price : p);
         line.endQty = q;
         line.done = true;
     }
+    Decimal yearly;
+    for (const StockLine& line : lines) yearly += line.signedQty();
+    card.letosniPohyby = yearly;
     card.skladem = q;
+    card.stockValue = v;
     if (card.inventuraKs) card.inventuraDiference = *card.inventuraKs - q;
     card.skladovaCena = q.isNegative() ? Decimal() : p;
 }
