@@ -3,9 +3,19 @@
 #include <QDate>
 #include <QStringList>
 
+#include <ostream>
+
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/SharedDatabasesTest.h"
+
+// Readable failure output for the texts and numbers these tests compare.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const Decimal& value, std::ostream* os) {
+    *os << value.toString().toStdString();
+}
 
 // A firm database with a price list and stock lines written directly, for the stock engines.
 // Cost centre "S1", warehouse "1".
