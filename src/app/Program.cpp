@@ -23,6 +23,7 @@
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
+#include "stock/ui/StockMenuWidgets.h"
 #include "vat/TDm_kontrolnihlaseni.h"
 
 namespace {
@@ -92,6 +93,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         fmain = std::make_unique<TFmain>(&startup);
         Fmain = fmain.get();
         if (ModuleOpener* opener = ModuleOpener::program()) RegisterDocumentWindows(*opener);
+        RegisterStockMenu(*fmain);
         startup.appendLine(
             QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
         startup.appendLine(QStringLiteral("Inicializace dokončena"));
