@@ -206,3 +206,37 @@ TEST_F(StockUpdateTest, KillBeforeTheCommitChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second workstation saving the same item while the first one's save is still open meets
+// the lock on the item's card at once (its save is then tried again), instead of counting
+// without the first one's line and overwriting its card when that commits.
+TEST_F(StockUpdateTest, SecondSaveOfTheSameItemMeetsTheLock) {
+    addItem(A, "0", "0");
+    addItem(B, "0", "0");
+    save({A, B});  // the cards are current: the first save below writes nothing, only locks
+    db::Database second;
+    second.connect(dbs().firmParams());
+    db::Transaction first(firm());
+    UpdateStockItems(firm(), first, kStred, kSklad, {A});
+    {
+        db::Transaction tx(second);
+        try {
+            UpdateStockItems(second, tx, kStred, kSklad, {B, A});
+            ADD_FAILURE() << "the card of A was not locked";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.isUpdateConflict());
+        }
+        tx.rollback();
+    }
+    first.commit();
+    int attempts = 0;
+    EXPECT_TRUE(SaveWithStock(second, kStred, kSklad, [&](db::Transaction&) {
+        ++attempts;
+        return QStringList{A};
+    }));
+    EXPECT_EQ(attempts, 1);
+}
+
+}  // namespace
