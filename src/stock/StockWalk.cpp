@@ -31,14 +31,7 @@ Decimal StockWalk::ShortagePrice(const StockCard& card, const std::vector<StockL
 }
 
 void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer) {
-    card.shortage = false;
-    card.inventuraDiference.reset();
-    if (!card.isGoods()) {
-        card.skladem = Decimal();
-        card.skladovaCena = Decimal();
-        card.stockValue = Decimal();
-        return;
-    }
+    if (!card.startCount()) return;
     Decimal q = card.openingQty;
     Decimal p = card.openingPrice;
     Decimal v = q * p;
@@ -76,11 +69,6 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
         line.endQty = q;
         line.done = true;
     }
-    Decimal yearly;
-    for (const StockLine& line : lines) yearly += line.signedQty();
-    card.letosniPohyby = yearly;
-    card.skladem = q;
-    card.stockValue = v;
-    if (card.inventuraKs) card.inventuraDiference = *card.inventuraKs - q;
+    card.finishCount(q, v, lines);
     card.skladovaCena = q.isNegative() ? Decimal() : p;
 }
