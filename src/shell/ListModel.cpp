@@ -113,6 +113,9 @@ void ListModel::open() {
             probe.setSql(order_.head());
             bind(probe, {});
             probe.prepare();
+            // A list shows rows: a stored statement that is anything else is not run.
+            if (!probe.isSelect())
+                throw db::Error(QStringLiteral("Dotaz seznamu smí být pouze příkaz SELECT."));
             readFields(probe);
         }
         QStringList ties;
@@ -220,6 +223,42 @@ bool ListModel::refreshRow(int row, const QStringList& keyFields) {
     rows_[size_t(row)] = std::move(*found);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     return true;
+}
+
+std::optional<int> ListModel::findStarting(const QString& field, const QString& text, bool number,
+                                           int fromRow) {
+    if (!open_) open();
+    const QStringList column = checkedFields({field});
+    if (column.isEmpty()) return -1;
+    bool keyset = order_.keyset();
+    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
+    if (!keyset) return std::nullopt;
+    const QString condition =
+        (number ? QStringLiteral("cast(") + column.front() + QStringLiteral(" as varchar(40))")
+                : column.front()) +
+        QStringLiteral(" starting with :GOTO_TEXT");
+    QVector<db::Value> from;
+    if (fromRow >= 0 && fromRow < int(rows_.size())) from = sortValues(rows_[size_t(fromRow)]);
+    QStringList keys;
+    for (const QString& k : keyFields_)
+        if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
+    QVector<db::Value> key;
+    {
+        db::Query q(db_, tx_);
+        q.setSql((from.isEmpty() ? order_.whereSql(condition) : order_.fromSqlWhere(from, condition)) +
+                 QStringLiteral(" rows 1"));
+        bind(q, from);
+        q.setParam(QStringLiteral("GOTO_TEXT"),
+                   number ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text);
+        q.execute();
+        std::vector<Row> found = readBatch(q, 1);
+        q.close();
+        if (found.empty()) return -1;
+        for (const QString& k : keys.isEmpty() ? order_.columns() : keys)
+            key << found.front().value(fieldIndex(k));
+        if (keys.isEmpty()) keys = order_.columns();
+    }
+    return locate(keys, key) ? current_ : -1;
 }
 
 // Without a keyset order the row is looked for by reading forward, up to kScanLimit rows.

@@ -241,3 +241,13 @@ QString ListOrder::whereEqualSql(const QStringList& fields,
                                                     : QStringLiteral(" = ") + param(i));
     return withCondition(eq.join(QStringLiteral(" and "))) + orderBy(false);
 }
+
+QString ListOrder::whereSql(const QString& condition) const {
+    return withCondition(condition) + orderBy(false);
+}
+
+QString ListOrder::fromSqlWhere(const QVector<db::Value>& values, const QString& condition) const {
+    return withCondition(QStringLiteral("(") + condition + QStringLiteral(") and (") +
+                         afterCondition(values, false, true) + QStringLiteral(")")) +
+           orderBy(false);
+}
