@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QMap>
 
+#include <algorithm>
+
 #include <kainjow/mustache.hpp>
 
 #include "core/text/Strings.h"
@@ -68,13 +70,23 @@ struct ReportRenderer::Impl {
     }
 
     void addRow(mu::data& d, const ReportRow& row) const {
-        for (int i = 0; i < row.names.size(); ++i)
-            d.set(s(row.names[i]), s(ReportRenderer::czech(row.values.value(i))));
+        mu::data all{mu::data::type::list};
+        for (int i = 0; i < row.names.size(); ++i) {
+            const std::string text = s(ReportRenderer::czech(row.values.value(i)));
+            d.set(s(row.names[i]), text);
+            mu::data field;
+            field.set("NAZEV", s(row.names[i]));
+            field.set("HODNOTA", text);
+            all.push_back(field);
+        }
+        d.set("POLE", all);
         mu::data cells{mu::data::type::list};
+        const std::string width = s(QString::number(100 / std::max<qsizetype>(1, columns.size())));
         for (const QString& c : columns) {
             mu::data cell;
             const db::Value v = row.value(c);
             cell.set("HODNOTA", s(ReportRenderer::czech(v)));
+            cell.set("SIRKA", width);
             if (isNumber(v) || v.holds<std::int64_t>()) cell.set("CISLO", true);
             cells.push_back(cell);
         }
@@ -108,9 +120,11 @@ ReportRenderer::ReportRenderer(const ReportTemplate& tmpl, const QStringList& va
     d_->common.set("NAZEV_SESTAVY", s(title));
     d_->common.set("DATUM_TISKU", s(QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))));
     mu::data titles{mu::data::type::list};
+    const std::string width = s(QString::number(100 / std::max<qsizetype>(1, columnTitles.size())));
     for (const QString& t : columnTitles) {
         mu::data cell;
         cell.set("NAZEV", s(t));
+        cell.set("SIRKA", width);
         titles.push_back(cell);
     }
     d_->common.set("SLOUPCE", titles);
