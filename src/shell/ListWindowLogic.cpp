@@ -68,7 +68,8 @@ void ListWindowLogic::setFilter(const QString& select, const QHash<QString, db::
 
 QString ListWindowLogic::sql() const {
     const QString base = filterSql_.isEmpty() ? builtSql() : filterSql_;
-    return ListRules::withOrderBy(base, view_.OrderBy);
+    // Without a sort of the user's the select keeps its own order.
+    return view_.OrderBy.isEmpty() ? base : ListRules::withOrderBy(base, view_.OrderBy);
 }
 
 QString ListWindowLogic::builtSql() const {

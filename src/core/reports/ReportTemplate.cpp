@@ -43,9 +43,10 @@ ReportTemplate ReportTemplate::parse(const QByteArray& bytes, const QString& nam
         }
         if (current.isEmpty()) continue;
         QString& part = t.parts_[current];
-        if (!part.isEmpty()) part += QLatin1Char('\n');
-        part += line;
+        part += line + QLatin1Char('\n');
     }
+    for (QString& part : t.parts_)
+        while (part.endsWith(QLatin1Char('\n'))) part.chop(1);
     if (t.part(QStringLiteral("zaznam")).trimmed().isEmpty() &&
         t.part(QStringLiteral("zahlavi_sestavy")).trimmed().isEmpty())
         throw Error(QStringLiteral("Tisková sestava %1 nemá žádnou část k tisku.").arg(name));
