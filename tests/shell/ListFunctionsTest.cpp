@@ -254,3 +254,109 @@ TEST_F(ListFunctionsTest, RunsGetTheirOwnDocumentVariablesAndCancelRunsNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+// Forty invoices of cost centre 001 with two lines each, printed as a master-detail report.
+class MasterDetailReportTest : public ListFunctionsTest {
+protected:
+    void SetUp() override {
+        ListFunctionsTest::SetUp();
+        TestDatabases::exec(firm(), {"delete from POHYB", "delete from DOKLADY"});
+        for (int i = 1; i <= kDocuments; ++i) {
+            const QString no = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            TestDatabases::exec(
+                firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                                        "DATUM_DPH, CELKEMKC, NAZEV) values ('001', 'VFA', '%1', "
+                                        "2026, '2026-03-05', 1234.5, 'Odběratel %1')")
+                             .arg(no)});
+            for (int line = 1; line <= 2; ++line)
+                TestDatabases::exec(
+                    firm(), {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                            "PORADI, TEXT, CENA_CELKEM) values ('001', 'VFA', '%1', "
+                                            "%2, 'Položka %2', 617.25)")
+                                 .arg(no)
+                                 .arg(line)});
+        }
+        logic_ = std::make_unique<ListWindowLogic>(logic_->env(), dialogs_,
+                                                   catalogue_.Datapohled("DOKLADY"));
+        ASSERT_TRUE(logic_->open());
+        functions_ = std::make_unique<ListFunctions>(*logic_, [this](const QStringList& lines) {
+            return SqlMacros::expand(lines, {"001", "0", QDate(2026, 3, 5)}, &answers_, dialogs_);
+        });
+    }
+    static constexpr int kDocuments = 40;
+};
+
+TEST_F(MasterDetailReportTest, PagesCarryTheirHeaderDetailsFollowTheirMasterAndTotalsAdd) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/PTS");
+    QFile t(dir.path() + "/PTS/FAKTURY.PTS");
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(R"(VORKA-SESTAVA 1
+[stranka]
+papir=A4
+[css]
+p { font-family: "DejaVu Sans"; font-size: 11pt; margin: 0; }
+[zahlavi_stranky]
+<p>HLAVICKA {{FIRMA}}</p>
+[zahlavi_sestavy]
+<p>{{NAZEV_SESTAVY}} {{FILTR}}</p>
+[zaznam]
+<p>DOKLAD {{DOKLAD_TYP}}-{{CISLO_DOKLADU}} ze dne {{DATUM_DPH}} celkem {{CELKEMKC}}</p>
+[detail]
+<p>radek {{CISLO_DOKLADU}}/{{PORADI}} {{TEXT}} {{CENA_CELKEM}}</p>
+[pata_sestavy]
+<p>Celkem za doklady: {{SUMA_CELKEMKC}}</p>
+<p>Slovy: {{SUMA_CELKEMKC_SLOVY}}</p>
+[pata_stranky]
+<p>Strana {{STRANA}} z {{STRAN}}</p>
+)");
+    t.close();
+    QStringList vars;
+    for (int i = 0; i < PocetPromennychSestav; ++i) vars << QString();
+    vars[0] = "Vorka a syn";
+    const ReportDefinition faktury{
+        "Faktury s položkami", "faktury",
+        "select DOKLAD_TYP, CISLO_DOKLADU, STRED, DATUM_DPH, CELKEMKC from DOKLADY\n"
+        "where STRED = :STRED and DATUM_DPH between '" + ss + "VOBD1' and '" + ss + "VOBD2'\n"
+        "order by CISLO_DOKLADU",
+        "select PORADI, TEXT, CENA_CELKEM from POHYB where STRED = :STRED and DOKLAD_TYP = "
+        ":DOKLAD_TYP and CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI",
+        true, true};
+    answers_.values.from = "01.03.2026";
+    answers_.values.to = "31.03.2026";
+    const auto report = functions_->prepare(faktury, 0, vars);
+    ASSERT_TRUE(report);
+    ReportOutput output(dir.path() + "/PTS", dialogs_);
+    const auto tmpl = output.load("faktury");
+    ASSERT_TRUE(tmpl);
+    ASSERT_EQ(output.writePdf(*report, *tmpl, dir.path() + "/f.pdf"), 3);
+    const QStringList pages = pdfText(dir.path() + "/f.pdf").split(QChar('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].contains("HLAVICKA Vorka a syn")) << p;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Strana %1 z 3").arg(p + 1))) << p;
+    }
+    const QStringList lines = pdfText(dir.path() + "/f.pdf").split('\n');
+    for (int i = 1; i <= kDocuments; ++i) {
+        const QString no = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        int master = -1;
+        for (int l = 0; l < lines.size(); ++l)
+            if (lines[l].contains("DOKLAD VFA-" + no)) master = l;
+        ASSERT_GE(master, 0) << no.toStdString();
+        EXPECT_TRUE(lines[master].contains("ze dne 5.3.2026 celkem 1 234,50"));
+        // Its two lines follow it (a page break may stand between them).
+        QStringList after;
+        for (int l = master + 1; l < lines.size() && after.size() < 2; ++l)
+            if (lines[l].contains("radek")) after << lines[l].trimmed();
+        ASSERT_EQ(after.size(), 2);
+        EXPECT_EQ(after[0], u"radek %1/1 Položka 1 617,25"_qs.arg(no));
+        EXPECT_EQ(after[1], u"radek %1/2 Položka 2 617,25"_qs.arg(no));
+    }
+    EXPECT_TRUE(pages[0].contains("Od : 01.03.2026 Do: 31.03.2026"));
+    EXPECT_TRUE(pages[2].contains("Celkem za doklady: 49 380,00"));
+    EXPECT_TRUE(pages[2].contains(u"čtyřicetdevěttisíctřistaosmdesát"_qs)) << pages[2].toStdString();
+}
+
+}  // namespace
