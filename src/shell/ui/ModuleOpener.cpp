@@ -1,5 +1,8 @@
 #include "shell/ui/ModuleOpener.h"
 
+#include "shell/definitions/ui/TDP_filtry2.h"
+#include "shell/definitions/ui/TDP_sestavy2.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -21,6 +24,12 @@
 ModuleOpener::ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget* owner)
     : QObject(owner), catalogue_(catalogue), env_(std::move(env)), owner_(owner) {
     if (!program_) program_ = this;
+    setWindowClass(QStringLiteral("FILTRY"), [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) {
+        return new TDP_filtry2(std::move(e), v, o);
+    });
+    setWindowClass(QStringLiteral("SEST"), [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) {
+        return new TDP_sestavy2(std::move(e), v, o);
+    });
 }
 
 ModuleOpener::~ModuleOpener() {
