@@ -242,22 +242,28 @@ std::optional<int> ListModel::findStarting(const QString& field, const QString& 
     QStringList keys;
     for (const QString& k : keyFields_)
         if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
-    QVector<db::Value> key;
-    {
+    const QString text2 = number ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
+    auto first = [&](bool ordered) {
         db::Query q(db_, tx_);
-        q.setSql((from.isEmpty() ? order_.whereSql(condition) : order_.fromSqlWhere(from, condition)) +
+        q.setSql((from.isEmpty() ? order_.whereSql(condition, ordered)
+                                 : order_.fromSqlWhere(from, condition, ordered)) +
                  QStringLiteral(" rows 1"));
         bind(q, from);
-        q.setParam(QStringLiteral("GOTO_TEXT"),
-                   number ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text);
+        q.setParam(QStringLiteral("GOTO_TEXT"), text2);
         q.execute();
         std::vector<Row> found = readBatch(q, 1);
         q.close();
-        if (found.empty()) return -1;
-        for (const QString& k : keys.isEmpty() ? order_.columns() : keys)
-            key << found.front().value(fieldIndex(k));
-        if (keys.isEmpty()) keys = order_.columns();
-    }
+        return found;
+    };
+    // Whether there is any such row at all is asked first without the order: a miss then
+    // costs one plain scan instead of a walk along the order's index.
+    if (first(false).empty()) return -1;
+    const std::vector<Row> found = first(true);
+    if (found.empty()) return -1;
+    QVector<db::Value> key;
+    for (const QString& k : keys.isEmpty() ? order_.columns() : keys)
+        key << found.front().value(fieldIndex(k));
+    if (keys.isEmpty()) keys = order_.columns();
     return locate(keys, key) ? current_ : -1;
 }
 

@@ -242,12 +242,13 @@ QString ListOrder::whereEqualSql(const QStringList& fields,
     return withCondition(eq.join(QStringLiteral(" and "))) + orderBy(false);
 }
 
-QString ListOrder::whereSql(const QString& condition) const {
-    return withCondition(condition) + orderBy(false);
+QString ListOrder::whereSql(const QString& condition, bool ordered) const {
+    return withCondition(condition) + (ordered ? orderBy(false) : QString());
 }
 
-QString ListOrder::fromSqlWhere(const QVector<db::Value>& values, const QString& condition) const {
+QString ListOrder::fromSqlWhere(const QVector<db::Value>& values, const QString& condition,
+                                bool ordered) const {
     return withCondition(QStringLiteral("(") + condition + QStringLiteral(") and (") +
                          afterCondition(values, false, true) + QStringLiteral(")")) +
-           orderBy(false);
+           (ordered ? orderBy(false) : QString());
 }
