@@ -33,9 +33,8 @@ void goToStatement(benchmark::State& state, const char* field) {
     ListModel& m = pohyb();
     for (auto _ : state) {
         ListModelRows rows(m, 0, {});
-        const std::optional<int> found =
-            rows.findStarting(rows.columnIndex(QString::fromLatin1(field)), QStringLiteral("ZZZ"),
-                              false, true);
+        const std::optional<int> found = rows.findStarting(
+            rows.columnIndex(QString::fromLatin1(field)), QStringLiteral("ZZZ"), false, true);
         if (!found || *found != -1) state.SkipWithError("expected a miss");
     }
 }

@@ -33,9 +33,11 @@ void printDocuments(benchmark::State& state) {
     QTemporaryDir dir;
     PreparedReport report;
     report.definition = {QStringLiteral("Doklady"), QStringLiteral("DOKLADY"), {}, {}, false, true};
-    report.master.sql = QStringLiteral(
-        "select first %1 DOKLAD_TYP, CISLO_DOKLADU, DATUM_DPH, NAZEV, CELKEMKC from DOKLADY "
-        "order by DOKLAD_TYP, CISLO_DOKLADU").arg(documents);
+    report.master.sql =
+        QStringLiteral(
+            "select first %1 DOKLAD_TYP, CISLO_DOKLADU, DATUM_DPH, NAZEV, CELKEMKC from DOKLADY "
+            "order by DOKLAD_TYP, CISLO_DOKLADU")
+            .arg(documents);
     report.source.database = &largefirm::database();
     for (int i = 0; i < 101; ++i) report.variables << QString();
     report.variables[0] = QStringLiteral("Velká firma s.r.o.");
@@ -44,15 +46,20 @@ void printDocuments(benchmark::State& state) {
     int pages = 0;
     QElapsedTimer timer;
     timer.start();
-    for (auto _ : state) pages = output.writePdf(report, tmpl, dir.path() + QStringLiteral("/d.pdf"));
+    for (auto _ : state)
+        pages = output.writePdf(report, tmpl, dir.path() + QStringLiteral("/d.pdf"));
     if (pages == 0) state.SkipWithError("no PDF");
     state.counters["pages"] = pages;
     state.counters["us_per_document"] =
         double(timer.nsecsElapsed()) / 1000.0 / double(documents) / double(state.iterations());
 }
 
-BENCHMARK(printDocuments)->Name("BM_PrintDocumentsToPdf")->Arg(1000)->Arg(100000)
-    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(printDocuments)
+    ->Name("BM_PrintDocumentsToPdf")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

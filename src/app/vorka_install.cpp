@@ -13,10 +13,10 @@
 #include <cstdio>
 
 #include "core/reports/AuthorDefinitions.h"
-#include "core/structure/DatabaseStructure.h"
 #include "core/startup/IniSettings.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
+#include "core/structure/DatabaseStructure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     ok = copyFolder(root + QStringLiteral("/sql"), dist + QStringLiteral("/SQL")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/PTS"), dist + QStringLiteral("/PTS")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/Splash"), dist + QStringLiteral("/Splash")) && ok;
-    ok = copyFolder(root + QStringLiteral("/data/Importy dat"), dist + QStringLiteral("/Importy dat")) &&
+    ok = copyFolder(root + QStringLiteral("/data/Importy dat"),
+                    dist + QStringLiteral("/Importy dat")) &&
          ok;
     if (!ok) {
         fail(QStringLiteral("cannot copy the program files into ") + dist);

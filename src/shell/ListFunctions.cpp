@@ -15,7 +15,8 @@ namespace {
 
 QStringList lines(const QString& text) {
     QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t.split(QLatin1Char('\n'));
 }
 
@@ -30,8 +31,9 @@ QVector<FilterDefinition> ListFunctions::filters() {
     try {
         db::Transaction tx(*logic_.env().system, db::TxKind::ReadList);
         db::Query q(*logic_.env().system, tx);
-        q.setSql(QStringLiteral("select NAZEV, SQL_DOTAZ from FILTRY where ID_DATABAZE = :KOD "
-                                "and AKTIVNI = 'T' order by PORADI"));
+        q.setSql(
+            QStringLiteral("select NAZEV, SQL_DOTAZ from FILTRY where ID_DATABAZE = :KOD "
+                           "and AKTIVNI = 'T' order by PORADI"));
         q.setParam(QStringLiteral("KOD"), logic_.code());
         q.execute();
         while (q.next()) out.push_back({q.value(0).trimmed(), q.value(1).toString()});
@@ -48,9 +50,10 @@ QVector<ReportDefinition> ListFunctions::definitions(bool reports) {
     try {
         db::Transaction tx(*logic_.env().system, db::TxKind::ReadList);
         db::Query q(*logic_.env().system, tx);
-        q.setSql(QStringLiteral("select NAZEV, NAZEV_PTS, SQL1, SQL2, DETAIL from SESTAVY "
-                                "where ID_DATABAZE = :KOD and SESTAVA = :SESTAVA "
-                                "and AKTIVNI = 'T' order by PORADI"));
+        q.setSql(
+            QStringLiteral("select NAZEV, NAZEV_PTS, SQL1, SQL2, DETAIL from SESTAVY "
+                           "where ID_DATABAZE = :KOD and SESTAVA = :SESTAVA "
+                           "and AKTIVNI = 'T' order by PORADI"));
         q.setParam(QStringLiteral("KOD"), logic_.code());
         q.setParam(QStringLiteral("SESTAVA"), reports ? QStringLiteral("T") : QStringLiteral("F"));
         q.execute();
@@ -147,9 +150,8 @@ std::optional<int> ListFunctions::applySort(const QString& fields, int currentRo
         } catch (const db::Error&) {
         }
         if (!checked) {
-            logic_.dialogs().error(
-                QStringLiteral("Třídění \"%1\" neodpovídá polím tabulky %2.")
-                    .arg(fields, logic_.view().Tabulka));
+            logic_.dialogs().error(QStringLiteral("Třídění \"%1\" neodpovídá polím tabulky %2.")
+                                       .arg(fields, logic_.view().Tabulka));
             return std::nullopt;
         }
         orderBy = *checked;
@@ -173,8 +175,8 @@ void ListFunctions::documentVariables(const ReportRow& row, QStringList& variabl
     if (!has("DOKLAD_TYP")) return;
     variables[PromenneIndex::NazevSestavy] = text("DOKLAD_TYP");
     if (!has("CISLO_DOKLADU") || !has("FIRMA_ID")) return;
-    description = QStringLiteral("V-ORKA SQL ") + text("DOKLAD_TYP") + u'-' + text("CISLO_DOKLADU") +
-                  QStringLiteral(" [") + text("FIRMA_ID") + u']';
+    description = QStringLiteral("V-ORKA SQL ") + text("DOKLAD_TYP") + u'-' +
+                  text("CISLO_DOKLADU") + QStringLiteral(" [") + text("FIRMA_ID") + u']';
     if (!has("NAS_UCET") || text("NAS_UCET").isEmpty()) return;
     if (!has("NAS_KODBANKY") || !has("NAS_SS")) return;
     QString account = text("NAS_UCET") + QStringLiteral(" / ") + text("NAS_KODBANKY");
@@ -205,7 +207,8 @@ std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& def
     p.source.listParams = logic_.params();
     if (currentRow >= 0 && currentRow < m.rowCount()) {
         p.source.currentRow.names = m.fieldNames();
-        for (int i = 0; i < m.fieldNames().size(); ++i) p.source.currentRow.values << m.value(currentRow, i);
+        for (int i = 0; i < m.fieldNames().size(); ++i)
+            p.source.currentRow.values << m.value(currentRow, i);
     }
     for (int c = 0; c < m.columnCount(); ++c) {
         p.source.columns << m.columnField(c);

@@ -1,8 +1,8 @@
 #include "shell/ListRules.h"
 
-#include "shell/ListOrder.h"
-
 #include <cmath>
+
+#include "shell/ListOrder.h"
 
 QChar ListRules::letter(Action action) {
     switch (action) {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
@@ -14,9 +14,9 @@
 #include "shell/ListFunctions.h"
 #include "shell/ListModelRows.h"
 #include "shell/ListRules.h"
+#include "shell/ListWindowFixture.h"
 #include "shell/ListWindowLogic.h"
 #include "support/RecordingDialogService.h"
-#include "support/SharedDatabasesTest.h"
 
 namespace {
 
@@ -43,39 +43,28 @@ QString pdfText(const QString& pdf) {
 
 // The address book of cost centre 001 (five partners, one of 002 never shown) with its
 // filters and report definitions in the system database.
-class ListFunctionsTest : public SharedDatabasesTest {
+class ListFunctionsTest : public ListWindowFixture {
 protected:
     void SetUp() override {
         TestDatabases::exec(firm(), {"delete from ADRESAR", "delete from SYSTEMINFO_F"});
         const char* names[] = {"Alfa", "Delta", "Beta", "Echo", "Cyril"};
         for (int i = 1; i <= 5; ++i)
-            TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, ICO) "
-                                                        "values ('P000%1', '001', '%2', '%3')")
-                                             .arg(i)
-                                             .arg(QLatin1String(names[i - 1]))
-                                             .arg(1000 * i)});
-        TestDatabases::exec(firm(), {"insert into ADRESAR (ID, STRED, NAZEV) values ('P0009', '002', 'Cizí')"});
+            TestDatabases::exec(firm(),
+                                {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, ICO) "
+                                                "values ('P000%1', '001', '%2', '%3')")
+                                     .arg(i)
+                                     .arg(QLatin1String(names[i - 1]))
+                                     .arg(1000 * i)});
+        TestDatabases::exec(
+            firm(), {"insert into ADRESAR (ID, STRED, NAZEV) values ('P0009', '002', 'Cizí')"});
         TestDatabases::exec(system(), {"delete from FILTRY", "delete from SESTAVY",
                                        "delete from CISELNIK where ID starting with 'TRIDENI_'"});
-        counters_.SetDatabase(firm());
-        catalogue_.InitDataViews("001", "0");
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
-        tx_->start();
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx_.get();
-        e.counters = &counters_;
-        e.userId = "3";
-        e.costCentre = "001";
-        logic_ = std::make_unique<ListWindowLogic>(e, dialogs_, catalogue_.Datapohled("ADR"));
+        ListWindowFixture::SetUp();
+        logic_ = std::make_unique<ListWindowLogic>(env(), dialogs_, catalogue_.Datapohled("ADR"));
         ASSERT_TRUE(logic_->open());
         functions_ = std::make_unique<ListFunctions>(*logic_, [this](const QStringList& lines) {
             return SqlMacros::expand(lines, {"001", "0", QDate(2026, 3, 5)}, &answers_, dialogs_);
         });
-    }
-    void TearDown() override {
-        if (tx_->isActive()) tx_->commit();
     }
     QStringList shownIds() {
         QStringList out;
@@ -85,10 +74,6 @@ protected:
     }
     int rowOf(const QString& id) { return int(shownIds().indexOf(id)); }
 
-    RecordingDialogService dialogs_;
-    TSyI counters_{dialogs_};
-    DataViewCatalogue catalogue_;
-    std::unique_ptr<db::Transaction> tx_;
     std::unique_ptr<ListWindowLogic> logic_;
     std::unique_ptr<ListFunctions> functions_;
     Answers answers_;
@@ -97,13 +82,19 @@ protected:
 TEST_F(ListFunctionsTest, OffersOnlyTheViewsActiveRowsInTheirOrder) {
     EXPECT_TRUE(functions_->filters().isEmpty());
     EXPECT_TRUE(functions_->definitions(true).isEmpty());
-    TestDatabases::exec(system(), {
-        "insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, AKTIVNI) values (1, 2, 'ADR', 'Druhý', 'x', 'T')",
-        "insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, AKTIVNI) values (2, 1, 'ADR', 'První', 'x', 'T')",
-        "insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, AKTIVNI) values (3, 0, 'ADR', 'Vypnutý', 'x', 'F')",
-        "insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, AKTIVNI) values (4, 0, 'ADRX', 'Cizí', 'x', 'T')",
-        "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, AKTIVNI, PORADI) values (1, 'ADR', 'Seznam', 'SEZNAM', 'T', 'T', 1)",
-        "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, AKTIVNI, PORADI) values (2, 'ADR', 'Karta', 'ZAZNAM', 'F', 'T', 1)"});
+    TestDatabases::exec(system(),
+                        {"insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, "
+                         "AKTIVNI) values (1, 2, 'ADR', 'Druhý', 'x', 'T')",
+                         "insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, "
+                         "AKTIVNI) values (2, 1, 'ADR', 'První', 'x', 'T')",
+                         "insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, "
+                         "AKTIVNI) values (3, 0, 'ADR', 'Vypnutý', 'x', 'F')",
+                         "insert into FILTRY (CISLO, PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, "
+                         "AKTIVNI) values (4, 0, 'ADRX', 'Cizí', 'x', 'T')",
+                         "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, "
+                         "AKTIVNI, PORADI) values (1, 'ADR', 'Seznam', 'SEZNAM', 'T', 'T', 1)",
+                         "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, "
+                         "AKTIVNI, PORADI) values (2, 'ADR', 'Karta', 'ZAZNAM', 'F', 'T', 1)"});
     const QVector<FilterDefinition> f = functions_->filters();
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(f[0].name, u"První"_qs);
@@ -119,8 +110,9 @@ TEST_F(ListFunctionsTest, OffersOnlyTheViewsActiveRowsInTheirOrder) {
 }
 
 TEST_F(ListFunctionsTest, FilterReplacesTheListKeepsTheRowAndCancelDropsIt) {
-    const FilterDefinition startsWithD{"Na D", "Select * from ADRESAR\nwhere (stred=:STRED) and NAZEV starting with '" + ss +
-                                                   "VSTR1'\n" + ss + ss + "VSTR1 Začátek názvu"};
+    const FilterDefinition startsWithD{
+        "Na D", "Select * from ADRESAR\nwhere (stred=:STRED) and NAZEV starting with '" + ss +
+                    "VSTR1'\n" + ss + ss + "VSTR1 Začátek názvu"};
     answers_.values.text1 = "D";
     const std::optional<int> row = functions_->applyFilter(&startsWithD, rowOf("P0002"));
     ASSERT_TRUE(row);
@@ -140,8 +132,8 @@ TEST_F(ListFunctionsTest, FilterReplacesTheListKeepsTheRowAndCancelDropsIt) {
 }
 
 TEST_F(ListFunctionsTest, FailingOrWritingFiltersLeaveTheListAsItWas) {
-    for (const char* sql : {"Select NEZNAME from ADRESAR", "delete from ADRESAR",
-                            "update ADRESAR set NAZEV = 'x'"}) {
+    for (const char* sql :
+         {"Select NEZNAME from ADRESAR", "delete from ADRESAR", "update ADRESAR set NAZEV = 'x'"}) {
         const FilterDefinition bad{"Zlý", sql};
         EXPECT_FALSE(functions_->applyFilter(&bad, 0)) << sql;
         EXPECT_EQ(shownIds().size(), 5) << sql;
@@ -163,7 +155,8 @@ TEST_F(ListFunctionsTest, SortKeepsTheRowAndRefusesWhatIsNotAColumn) {
     EXPECT_FALSE(functions_->applySort("(select 1 from rdb$database)", 0));
     EXPECT_EQ(shownIds().first(), "P0004");
     // A filter with its own order gets the sort in force; no sort keeps the filter's.
-    const FilterDefinition byIco{"IČO", "Select * from ADRESAR where stred = :STRED order by ICO desc"};
+    const FilterDefinition byIco{"IČO",
+                                 "Select * from ADRESAR where stred = :STRED order by ICO desc"};
     functions_->applyFilter(&byIco, 0);
     EXPECT_EQ(shownIds().first(), "P0004");
     EXPECT_TRUE(functions_->applySort("", 0));
@@ -172,7 +165,8 @@ TEST_F(ListFunctionsTest, SortKeepsTheRowAndRefusesWhatIsNotAColumn) {
 
 TEST(ListRulesOrderTest, OnlyTheOuterOrderByIsReplaced) {
     const QString five = "Select *\nfrom ADRESAR\nwhere STRED = :STRED\nOrder  By nazev\n, ID";
-    EXPECT_EQ(ListRules::withOrderBy(five, "ID"), "Select *\nfrom ADRESAR\nwhere STRED = :STRED\norder by ID");
+    EXPECT_EQ(ListRules::withOrderBy(five, "ID"),
+              "Select *\nfrom ADRESAR\nwhere STRED = :STRED\norder by ID");
     const QString sub = "select * from A where ID in (select first 1 ID from B order by X)";
     EXPECT_EQ(ListRules::withOrderBy(sub + " order by Y", "Z"), sub + "\norder by Z");
     EXPECT_EQ(ListRules::withOrderBy(sub + " ORDER BY Y", ""), sub);
@@ -189,7 +183,8 @@ TEST_F(ListFunctionsTest, GoToRunsOneStatementFromTheCurrentRow) {
     ListModelRows rows(logic_->model(), 0, {});
     const int nazev = rows.columnIndex("NAZEV");
     EXPECT_EQ(rows.findStarting(nazev, "Ec", false, true), 3);
-    EXPECT_EQ(logic_->model().value(*rows.findStarting(nazev, "Ec", false, true), "ID").trimmed(), "P0004");
+    EXPECT_EQ(logic_->model().value(*rows.findStarting(nazev, "Ec", false, true), "ID").trimmed(),
+              "P0004");
     EXPECT_EQ(rows.findStarting(nazev, "Al", false, false), -1);  // before the current row
     EXPECT_EQ(rows.findStarting(nazev, "Al", false, true), 0);
     EXPECT_EQ(rows.findStarting(nazev, u"Cizí"_qs, false, true), -1);  // another cost centre
@@ -231,10 +226,10 @@ TEST_F(ListFunctionsTest, ListAndRowPrintsAsPdf) {
 
 TEST_F(ListFunctionsTest, RunsGetTheirOwnDocumentVariablesAndCancelRunsNothing) {
     ReportRow doc;
-    doc.names = QStringList{"DOKLAD_TYP", "CISLO_DOKLADU", "FIRMA_ID", "NAS_UCET", "NAS_KODBANKY",
-                            "NAS_SS", "NASE_BANKA", "MENA"};
-    doc.values = {QString("VFA"), QString("12"), QString("P1"), QString("123"), QString("0800"),
-                  QString(""), QString("ČS"), QString("CZK")};
+    doc.names = QStringList{"DOKLAD_TYP",   "CISLO_DOKLADU", "FIRMA_ID",   "NAS_UCET",
+                            "NAS_KODBANKY", "NAS_SS",        "NASE_BANKA", "MENA"};
+    doc.values = {QString("VFA"),  QString("12"), QString("P1"), QString("123"),
+                  QString("0800"), QString(""),   QString("ČS"), QString("CZK")};
     QStringList vars;
     QString description;
     ListFunctions::documentVariables(doc, vars, description);
@@ -250,7 +245,9 @@ TEST_F(ListFunctionsTest, RunsGetTheirOwnDocumentVariablesAndCancelRunsNothing) 
     EXPECT_EQ(report->variables[23], "VFA");  // as handed in, nothing of another run added
     EXPECT_EQ(program, vars);
     answers_.confirm = false;
-    EXPECT_FALSE(functions_->prepare({"X", "SEZNAM", "select * from ADRESAR where ID = '" + ss + "VSTR1'", "", false, true}, 0, program));
+    EXPECT_FALSE(functions_->prepare(
+        {"X", "SEZNAM", "select * from ADRESAR where ID = '" + ss + "VSTR1'", "", false, true}, 0,
+        program));
 }
 
 }  // namespace
@@ -266,17 +263,19 @@ protected:
         for (int i = 1; i <= kDocuments; ++i) {
             const QString no = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
             TestDatabases::exec(
-                firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
-                                        "DATUM_DPH, CELKEMKC, NAZEV) values ('001', 'VFA', '%1', "
-                                        "2026, '2026-03-05', 1234.5, 'Odběratel %1')")
-                             .arg(no)});
+                firm(),
+                {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                                "DATUM_DPH, CELKEMKC, NAZEV) values ('001', 'VFA', '%1', "
+                                "2026, '2026-03-05', 1234.5, 'Odběratel %1')")
+                     .arg(no)});
             for (int line = 1; line <= 2; ++line)
                 TestDatabases::exec(
-                    firm(), {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
-                                            "PORADI, TEXT, CENA_CELKEM) values ('001', 'VFA', '%1', "
-                                            "%2, 'Položka %2', 617.25)")
-                                 .arg(no)
-                                 .arg(line)});
+                    firm(),
+                    {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                    "PORADI, TEXT, CENA_CELKEM) values ('001', 'VFA', '%1', "
+                                    "%2, 'Položka %2', 617.25)")
+                         .arg(no)
+                         .arg(line)});
         }
         logic_ = std::make_unique<ListWindowLogic>(logic_->env(), dialogs_,
                                                    catalogue_.Datapohled("DOKLADY"));
@@ -317,13 +316,17 @@ p { font-family: "DejaVu Sans"; font-size: 11pt; margin: 0; }
     for (int i = 0; i < PocetPromennychSestav; ++i) vars << QString();
     vars[0] = "Vorka a syn";
     const ReportDefinition faktury{
-        "Faktury s položkami", "faktury",
+        "Faktury s položkami",
+        "faktury",
         "select DOKLAD_TYP, CISLO_DOKLADU, STRED, DATUM_DPH, CELKEMKC from DOKLADY\n"
-        "where STRED = :STRED and DATUM_DPH between '" + ss + "VOBD1' and '" + ss + "VOBD2'\n"
-        "order by CISLO_DOKLADU",
+        "where STRED = :STRED and DATUM_DPH between '" +
+            ss + "VOBD1' and '" + ss +
+            "VOBD2'\n"
+            "order by CISLO_DOKLADU",
         "select PORADI, TEXT, CENA_CELKEM from POHYB where STRED = :STRED and DOKLAD_TYP = "
         ":DOKLAD_TYP and CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI",
-        true, true};
+        true,
+        true};
     answers_.values.from = "01.03.2026";
     answers_.values.to = "31.03.2026";
     const auto report = functions_->prepare(faktury, 0, vars);
@@ -356,7 +359,8 @@ p { font-family: "DejaVu Sans"; font-size: 11pt; margin: 0; }
     }
     EXPECT_TRUE(pages[0].contains("Od : 01.03.2026 Do: 31.03.2026"));
     EXPECT_TRUE(pages[2].contains("Celkem za doklady: 49 380,00"));
-    EXPECT_TRUE(pages[2].contains(u"čtyřicetdevěttisíctřistaosmdesát"_qs)) << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains(u"čtyřicetdevěttisíctřistaosmdesát"_qs))
+        << pages[2].toStdString();
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "platform/dialogs/DialogService.h"
 
 QStringList AuthorDefinitions::fields() {
-    return QStringLiteral("ID_DATABAZE;NAZEV;SQL1;NAZEV_PTS;PORADI;SESTAVA;DETAIL;SQL2;AKTIVNI;"
-                          "AUTORSKA;AUTOR_ID")
+    return QStringLiteral(
+               "ID_DATABAZE;NAZEV;SQL1;NAZEV_PTS;PORADI;SESTAVA;DETAIL;SQL2;AKTIVNI;"
+               "AUTORSKA;AUTOR_ID")
         .split(QLatin1Char(';'));
 }
 
-QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(const DataViewCatalogue& catalogue) {
+QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
+    const DataViewCatalogue& catalogue) {
     QStringList codes;
     for (const QString& name : catalogue.names()) {
         const QString code = catalogue.Datapohled(name).kodPohledu();
@@ -42,10 +44,12 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(const DataViewCa
         if (code == QLatin1String("FILTRY") || code == QLatin1String("SEST")) {
             Row own = list;
             const bool filters = code == QLatin1String("FILTRY");
-            own.nazev = filters ? QStringLiteral("Filtry s jejich SQL") : QStringLiteral("Sestavy s jejich SQL");
+            own.nazev = filters ? QStringLiteral("Filtry s jejich SQL")
+                                : QStringLiteral("Sestavy s jejich SQL");
             own.nazevPts = filters ? QStringLiteral("FILTRY") : QStringLiteral("SESTAVY");
-            own.sql1 = filters ? QStringLiteral("select * from FILTRY order by ID_DATABAZE, PORADI")
-                               : QStringLiteral("select * from SESTAVY order by ID_DATABAZE, PORADI");
+            own.sql1 = filters
+                           ? QStringLiteral("select * from FILTRY order by ID_DATABAZE, PORADI")
+                           : QStringLiteral("select * from SESTAVY order by ID_DATABAZE, PORADI");
             own.poradi = 2;
             rows << own;
         }
@@ -68,10 +72,10 @@ void AuthorDefinitions::numberAuthorIds(QVector<Row>& rows) {
 QByteArray AuthorDefinitions::toCsv(const QVector<Row>& rows) {
     QStringList lines{CsvOfView::formatLine(fields(), u';')};
     for (const Row& r : rows)
-        lines << CsvOfView::formatLine({r.idDatabaze, r.nazev, r.sql1, r.nazevPts,
-                                        QString::number(r.poradi), r.sestava, r.detail, r.sql2,
-                                        r.aktivni, r.autorska, r.autorId},
-                                       u';');
+        lines << CsvOfView::formatLine(
+            {r.idDatabaze, r.nazev, r.sql1, r.nazevPts, QString::number(r.poradi), r.sestava,
+             r.detail, r.sql2, r.aktivni, r.autorska, r.autorId},
+            u';');
     return CsvOfView::encodeLines(lines);
 }
 
@@ -112,7 +116,8 @@ std::optional<QVector<AuthorDefinitions::Row>> AuthorDefinitions::readCsv(const 
         bool ok = false;
         r.poradi = get("PORADI").replace(u',', u'.').toDouble(&ok);
         if (!ok && !get("PORADI").isEmpty()) {
-            error = QStringLiteral("Řádek %1 souboru %2: PORADI není číslo.").arg(n + 1).arg(fileName);
+            error =
+                QStringLiteral("Řádek %1 souboru %2: PORADI není číslo.").arg(n + 1).arg(fileName);
             return std::nullopt;
         }
         r.sestava = get("SESTAVA");
@@ -149,7 +154,8 @@ bool AuthorDefinitions::import(const QString& fileName, db::Database& system,
         ins.setSql(QStringLiteral(
             "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, SQL1, NAZEV_PTS, PORADI, SESTAVA, "
             "DETAIL, SQL2, AKTIVNI, AUTORSKA, AUTOR_ID) values (:AIC, :ID_DATABAZE, :NAZEV, "
-            ":SQL1, :NAZEV_PTS, :PORADI, :SESTAVA, :DETAIL, :SQL2, :AKTIVNI, :AUTORSKA, :AUTOR_ID)"));
+            ":SQL1, :NAZEV_PTS, :PORADI, :SESTAVA, :DETAIL, :SQL2, :AKTIVNI, :AUTORSKA, "
+            ":AUTOR_ID)"));
         for (const Row& r : *rows) {
             ins.setParams({{QStringLiteral("AIC"), ++aic},
                            {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
@@ -168,8 +174,9 @@ bool AuthorDefinitions::import(const QString& fileName, db::Database& system,
         tx.commit();
     } catch (const db::Error& e) {
         if (tx.isActive()) tx.rollback();
-        dialogs.error(QStringLiteral("Import autorských definic se nezdařil, nic nebylo změněno:\n") +
-                      e.message());
+        dialogs.error(
+            QStringLiteral("Import autorských definic se nezdařil, nic nebylo změněno:\n") +
+            e.message());
         return false;
     }
     dialogs.information(QStringLiteral("Databáze byla naimportována..."));

@@ -23,7 +23,7 @@ public:
         QString idDatabaze, nazev, sql1, nazevPts;
         double poradi = 0;
         QString sestava, detail, sql2, aktivni = QStringLiteral("T"),
-                                           autorska = QStringLiteral("T"), autorId;
+                                       autorska = QStringLiteral("T"), autorId;
     };
 
     static QStringList fields();  // the CSV's columns, in order

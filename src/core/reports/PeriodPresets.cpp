@@ -11,7 +11,9 @@ QString dmy(int day, int month, int year) {
 
 int lastDay(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
 
-PeriodPresets::Range month(int year, int m) { return {dmy(1, m, year), dmy(lastDay(year, m), m, year)}; }
+PeriodPresets::Range month(int year, int m) {
+    return {dmy(1, m, year), dmy(lastDay(year, m), m, year)};
+}
 
 PeriodPresets::Range quarter(int year, int q) {
     const int first = (q - 1) * 3 + 1;

@@ -55,7 +55,8 @@ QString ReportFiles::userTemplate(const QString& nazevPts, DialogService& dialog
             QStringLiteral("Založení nové tiskové sestavy dle vzoru bylo provedeno !!!"));
         return target;
     }
-    dialogs.showMessage(QStringLiteral("Založení nové tiskové sestavy DLE VZORU NEBYLO provedeno !!!"));
+    dialogs.showMessage(
+        QStringLiteral("Založení nové tiskové sestavy DLE VZORU NEBYLO provedeno !!!"));
     return shipped;
 }
 
@@ -71,8 +72,8 @@ bool ReportFiles::save(const QString& nazevPts, const QByteArray& content,
     QSaveFile file(existing.isEmpty() ? dir_ + QLatin1Char('/') + *name : existing);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {
-        dialogs.error(QStringLiteral("Tiskovou sestavu %1 nelze uložit: %2")
-                          .arg(*name, file.errorString()));
+        dialogs.error(
+            QStringLiteral("Tiskovou sestavu %1 nelze uložit: %2").arg(*name, file.errorString()));
         return false;
     }
     return true;

@@ -5,7 +5,6 @@
 #include <QMap>
 
 #include <algorithm>
-
 #include <kainjow/mustache.hpp>
 
 #include "core/text/Strings.h"
@@ -161,7 +160,8 @@ void ReportRenderer::addToSums(const ReportRow& row) {
         const db::Value& v = row.values.value(i);
         if (!isNumber(v)) continue;
         if (!d_->sums.contains(row.names[i])) d_->sumOrder << row.names[i];
-        d_->sums[row.names[i]] += v.holds<Decimal>() ? v.toDecimal() : Decimal::fromDouble(v.toDouble());
+        d_->sums[row.names[i]] +=
+            v.holds<Decimal>() ? v.toDecimal() : Decimal::fromDouble(v.toDouble());
     }
 }
 

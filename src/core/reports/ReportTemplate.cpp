@@ -4,9 +4,9 @@
 
 namespace {
 
-const char* const kParts[] = {"stranka",        "css",          "zahlavi_stranky", "zahlavi_sestavy",
-                              "zaznam",         "detail",       "pata_zaznamu",    "pata_sestavy",
-                              "pata_stranky"};
+const char* const kParts[] = {"stranka",         "css",          "zahlavi_stranky",
+                              "zahlavi_sestavy", "zaznam",       "detail",
+                              "pata_zaznamu",    "pata_sestavy", "pata_stranky"};
 
 QStringList allParts() {
     QStringList out;
@@ -79,8 +79,8 @@ QString ReportTemplate::paper() const {
 }
 
 bool ReportTemplate::landscape() const {
-    return setting(QStringLiteral("orientace")).compare(QLatin1String("na sirku"),
-                                                         Qt::CaseInsensitive) == 0;
+    return setting(QStringLiteral("orientace"))
+               .compare(QLatin1String("na sirku"), Qt::CaseInsensitive) == 0;
 }
 
 double ReportTemplate::margin(const QString& side) const {

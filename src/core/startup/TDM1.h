@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/reports/SqlMacros.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
-#include "core/reports/SqlMacros.h"
 
 class ParameterDialog;
 

@@ -22,13 +22,14 @@ std::unique_ptr<db::Dataset> DefinitionRows::openRow(db::Database& system, db::T
     const QString quoted = system.quotedTable(table);
     const QString column = system.quotedColumn(table, keyField);
     if (key.isEmpty()) {
-        ds->setSelectSql(QStringLiteral("select * from ") + quoted + QStringLiteral(" where 1 = 0"));
+        ds->setSelectSql(QStringLiteral("select * from ") + quoted +
+                         QStringLiteral(" where 1 = 0"));
         ds->open();
         ds->append();
         return ds;
     }
-    ds->setSelectSql(QStringLiteral("select * from ") + quoted + QStringLiteral(" where ") + column +
-                     QStringLiteral(" = :K"));
+    ds->setSelectSql(QStringLiteral("select * from ") + quoted + QStringLiteral(" where ") +
+                     column + QStringLiteral(" = :K"));
     ds->setParam(QStringLiteral("K"), key.toLongLong());
     ds->open();
     if (ds->eof()) return nullptr;

@@ -30,7 +30,9 @@ public:
     // The next AIC of SESTAVY (the highest plus one).
     static int nextAic(db::Database& system, db::Transaction& tx);
     // The fields of an author definition the user may change.
-    static QStringList authorEditable() { return {QStringLiteral("PORADI"), QStringLiteral("AKTIVNI")}; }
+    static QStringList authorEditable() {
+        return {QStringLiteral("PORADI"), QStringLiteral("AKTIVNI")};
+    }
     // A copy of a definition is the user's own: AUTORSKA 'F', no AUTOR_ID.
     static void makeOwnCopy(db::Database& system, db::Transaction& tx, int aic);
 };

@@ -1,8 +1,5 @@
 #include "shell/ui/ModuleOpener.h"
 
-#include "shell/definitions/ui/TDP_filtry2.h"
-#include "shell/definitions/ui/TDP_sestavy2.h"
-
 #include <QDate>
 #include <QWidget>
 
@@ -17,6 +14,8 @@
 #include "shell/LookupServices.h"
 #include "shell/MenuDispatcher.h"
 #include "shell/Tobj_user.h"
+#include "shell/definitions/ui/TDP_filtry2.h"
+#include "shell/definitions/ui/TDP_sestavy2.h"
 #include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TFDialog_ACCESS.h"
 #include "shell/ui/TFmain.h"

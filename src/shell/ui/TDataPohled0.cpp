@@ -88,7 +88,8 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     logic_.setHooks(this);
     functions_ = std::make_unique<ListFunctions>(logic_, [](const QStringList& lines) {
         if (DM1) return DM1->ExpandSqlMacros(lines);
-        return SqlMacros::expand(lines, {Akt_program.stred, Akt_program.sklad, QDate::currentDate()},
+        return SqlMacros::expand(lines,
+                                 {Akt_program.stred, Akt_program.sklad, QDate::currentDate()},
                                  nullptr, DialogService::instance());
     });
     logic_.setAskText([this](const QString& caption, const QString& prompt,
@@ -593,7 +594,8 @@ QString TDataPohled0::goToField() const {
         const QStringList fields = logic_.positionFields();
         return fields.isEmpty() ? QString() : fields.front();
     }
-    return CzechUpperCase(logic_.model().columnField(std::max(0, DBGrid1->currentIndex().column())));
+    return CzechUpperCase(
+        logic_.model().columnField(std::max(0, DBGrid1->currentIndex().column())));
 }
 
 // The kind follows the searched field's values, not the column the grid stands on.
@@ -682,7 +684,8 @@ std::optional<ReportDefinition> TDataPohled0::chooseDefinition(bool reports) {
     for (const ReportDefinition& d : all) titles << d.title;
     TDVolba volba(logic_.dialogs(), this);
     QString chosen;
-    if (!volba.VyberSeznam(QStringLiteral("Tisková sestava"), titles, {}, chosen)) return std::nullopt;
+    if (!volba.VyberSeznam(QStringLiteral("Tisková sestava"), titles, {}, chosen))
+        return std::nullopt;
     const qsizetype i = titles.indexOf(chosen);
     return i < 0 ? std::nullopt : std::optional<ReportDefinition>(all[i]);
 }

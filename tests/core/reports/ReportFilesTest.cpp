@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/reports/AuthorDefinitions.h"
@@ -33,8 +33,8 @@ TEST(ReportFilesTest, OnlyBareNamesAreAccepted) {
     EXPECT_EQ(ReportFiles::fileName("seznam"), "seznam.PTS");
     EXPECT_EQ(ReportFiles::fileName(" Faktura.pts "), "Faktura.pts");
     EXPECT_EQ(ReportFiles::fileName(u"Výdejka 2"_qs), u"Výdejka 2.PTS"_qs);
-    for (const char* bad : {"", "../VORKA", "..", "/etc/passwd", "autor/SEZNAM", "a\\b", "C:x",
-                            ".hidden", "a..b"})
+    for (const char* bad :
+         {"", "../VORKA", "..", "/etc/passwd", "autor/SEZNAM", "a\\b", "C:x", ".hidden", "a..b"})
         EXPECT_FALSE(ReportFiles::fileName(QString::fromLatin1(bad))) << bad;
 }
 
@@ -46,7 +46,8 @@ TEST(ReportFilesTest, ShippedTemplateIsCopiedOnceAndNeverOverAFile) {
     const QString own = files.userTemplate("seznam", dialogs);
     EXPECT_EQ(QFileInfo(own).fileName(), "seznam.PTS");
     EXPECT_EQ(read(own), kTemplate);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Založení nové tiskové sestavy dle vzoru bylo provedeno !!!"});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Založení nové tiskové sestavy dle vzoru bylo provedeno !!!"});
     // The user's own text stays: the next run finds it (any letter case) and copies nothing.
     write(own, "VORKA-SESTAVA 1\n[zaznam]\nvlastní\n");
     dialogs.clear();
@@ -117,7 +118,8 @@ TEST(AuthorDefinitionsTest, AuthorIdsRunPerPrefix) {
 TEST(AuthorDefinitionsTest, ShippedFileCoversTheCatalogue) {
     DataViewCatalogue catalogue;
     catalogue.InitDataViews("01", "HL");
-    const QByteArray expected = AuthorDefinitions::toCsv(AuthorDefinitions::forCatalogue(catalogue));
+    const QByteArray expected =
+        AuthorDefinitions::toCsv(AuthorDefinitions::forCatalogue(catalogue));
     const QString shipped = QStringLiteral(VORKA_SOURCE_DIR) + "/data/Importy dat/sest.csv";
     if (qEnvironmentVariableIntValue("VORKA_WRITE_SEST") == 1) write(shipped, expected);
     EXPECT_EQ(read(shipped), expected);
@@ -126,9 +128,12 @@ TEST(AuthorDefinitionsTest, ShippedFileCoversTheCatalogue) {
 class AuthorImportTest : public SharedDatabasesTest {};
 
 TEST_F(AuthorImportTest, ReplacesAuthorRowsOnlyAfterAGoodRead) {
-    TestDatabases::exec(system(), {"delete from SESTAVY",
-                                   "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, AUTORSKA) values (1, 'ADR', 'stará', 'T')",
-                                   "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, AUTORSKA) values (2, 'ADR', 'vlastní', 'F')"});
+    TestDatabases::exec(
+        system(),
+        {"delete from SESTAVY",
+         "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, AUTORSKA) values (1, 'ADR', 'stará', 'T')",
+         "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, AUTORSKA) values (2, 'ADR', 'vlastní', "
+         "'F')"});
     auto names = [&] {
         db::Transaction tx(system(), db::TxKind::Report);
         tx.start();

@@ -22,7 +22,8 @@ public:
             out.checkCaption[i] = request.checkLabel[i].isEmpty()
                                       ? QStringLiteral("Přepínač %1").arg(i + 1)
                                       : request.checkLabel[i];
-        out.text1Caption = request.text1Label.isEmpty() ? QStringLiteral("Vstup1") : request.text1Label;
+        out.text1Caption =
+            request.text1Label.isEmpty() ? QStringLiteral("Vstup1") : request.text1Label;
         return confirm;
     }
     ParameterValues values;
@@ -72,7 +73,7 @@ TEST(SqlMacrosTest, InputMacrosCountWhereverTheyStand) {
         const char* line;
         bool ParameterRequest::*flag;
     } cases[] = {
-        {"ßVOBD2 = DATUM", &ParameterRequest::period},      // alone and at the line's start
+        {"ßVOBD2 = DATUM", &ParameterRequest::period},  // alone and at the line's start
         {"ßVDAT1 >= DATUM", &ParameterRequest::date},
         {"'ßVFIR1' = FIRMA_ID", &ParameterRequest::firm},
         {"ßVSTR2", &ParameterRequest::text2},
@@ -89,8 +90,9 @@ TEST(SqlMacrosTest, DuplicateInputIsReportedOnceAndBothGetTheValue) {
     RecordingDialogService dialogs;
     ScriptedDialog dialog;
     dialog.values.from = QStringLiteral("01.01.2026");
-    const auto out = SqlMacros::expand({m("a = 'ßVOBD1'"), m("or b = 'ßVOBD1'"), m("and c <= 'ßVOBD2'")},
-                                       context, &dialog, dialogs);
+    const auto out =
+        SqlMacros::expand({m("a = 'ßVOBD1'"), m("or b = 'ßVOBD1'"), m("and c <= 'ßVOBD2'")},
+                          context, &dialog, dialogs);
     ASSERT_TRUE(out);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(dialogs.texts().front(), m("Duplicitní použití vstupního parametru ßVOBD1!!! "));
@@ -103,15 +105,16 @@ TEST(SqlMacrosTest, CheckBoxesFixedMacrosAndSplitLiterals) {
     ScriptedDialog dialog;
     dialog.values.check[1] = true;
     dialog.values.text1 = QStringLiteral("x");
-    const auto out = SqlMacros::expand(
-        {m("where A = 'ßVCHB2' and B = 'ßVCHB1' and STRED='ßSTR'"),
-         m("and T like '%ßVSTR1%' and D = 'ßTOD' and S = 'ßSKL' and Q = 'it''s'"),
-         m("ßßCHB2 Jen uzavřené")},
-        context, &dialog, dialogs);
+    const auto out =
+        SqlMacros::expand({m("where A = 'ßVCHB2' and B = 'ßVCHB1' and STRED='ßSTR'"),
+                           m("and T like '%ßVSTR1%' and D = 'ßTOD' and S = 'ßSKL' and Q = 'it''s'"),
+                           m("ßßCHB2 Jen uzavřené")},
+                          context, &dialog, dialogs);
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->sql,
-              "where A = :MAKRO_1 and B = :MAKRO_2 and STRED=:MAKRO_3\n"
-              "and T like '%' || :MAKRO_4 || '%' and D = :MAKRO_5 and S = :MAKRO_6 and Q = 'it''s'\n");
+    EXPECT_EQ(
+        out->sql,
+        "where A = :MAKRO_1 and B = :MAKRO_2 and STRED=:MAKRO_3\n"
+        "and T like '%' || :MAKRO_4 || '%' and D = :MAKRO_5 and S = :MAKRO_6 and Q = 'it''s'\n");
     EXPECT_EQ(out->params.value("MAKRO_1").toString(), "T");
     EXPECT_EQ(out->params.value("MAKRO_2").toString(), "F");
     EXPECT_EQ(out->params.value("MAKRO_3").toString(), "01");
@@ -123,7 +126,8 @@ TEST(SqlMacrosTest, CheckBoxesFixedMacrosAndSplitLiterals) {
 TEST(SqlMacrosTest, TextWithoutInputsAsksNothing) {
     RecordingDialogService dialogs;
     ScriptedDialog dialog;
-    const auto out = SqlMacros::expand({m("select * from X where S = 'ßSTR'")}, context, &dialog, dialogs);
+    const auto out =
+        SqlMacros::expand({m("select * from X where S = 'ßSTR'")}, context, &dialog, dialogs);
     ASSERT_TRUE(out);
     EXPECT_EQ(dialog.shown, 0);
     EXPECT_TRUE(out->summary.isEmpty());
@@ -133,21 +137,22 @@ class SqlMacrosDbTest : public SharedDatabasesTest {};
 
 // A typed text reaches the database as a value: quotes in it cannot widen the statement.
 TEST_F(SqlMacrosDbTest, TypedTextStaysAValue) {
-    TestDatabases::exec(system(), {"delete from FILTRY",
-                                   "insert into FILTRY (CISLO, ID_DATABAZE, NAZEV) values (1, 'ADR', 'A')",
-                                   "insert into FILTRY (CISLO, ID_DATABAZE, NAZEV) values (2, 'ADR', 'B')"});
+    TestDatabases::exec(system(),
+                        {"delete from FILTRY",
+                         "insert into FILTRY (CISLO, ID_DATABAZE, NAZEV) values (1, 'ADR', 'A')",
+                         "insert into FILTRY (CISLO, ID_DATABAZE, NAZEV) values (2, 'ADR', 'B')"});
     RecordingDialogService dialogs;
     ScriptedDialog dialog;
     auto count = [&](const QString& typed) {
         dialog.values.text1 = typed;
         const auto out = SqlMacros::expand(
-            {m("select count(*) from FILTRY where NAZEV = 'ßVSTR1'")},
-            context, &dialog, dialogs);
+            {m("select count(*) from FILTRY where NAZEV = 'ßVSTR1'")}, context, &dialog, dialogs);
         db::Transaction tx(system(), db::TxKind::Report);
         tx.start();
         db::Query q(system(), tx);
         q.setSql(out->sql);
-        for (auto it = out->params.begin(); it != out->params.end(); ++it) q.setParam(it.key(), it.value());
+        for (auto it = out->params.begin(); it != out->params.end(); ++it)
+            q.setParam(it.key(), it.value());
         q.execute();
         q.next();
         return q.value(0).toInt();
@@ -158,11 +163,12 @@ TEST_F(SqlMacrosDbTest, TypedTextStaysAValue) {
 
 // The period's texts, as the dialog shows them, compare with a date column.
 TEST_F(SqlMacrosDbTest, PeriodTextsCompareWithDates) {
-    TestDatabases::exec(firm(), {"delete from POHYB",
-                                 "insert into POHYB (STRED, CISLO_DOKLADU, DOKLAD_TYP, PORADI, DATUM) "
-                                 "values ('01', '1', 'VFA', 1, '2026-02-10')",
-                                 "insert into POHYB (STRED, CISLO_DOKLADU, DOKLAD_TYP, PORADI, DATUM) "
-                                 "values ('01', '2', 'VFA', 1, '2026-04-10')"});
+    TestDatabases::exec(firm(),
+                        {"delete from POHYB",
+                         "insert into POHYB (STRED, CISLO_DOKLADU, DOKLAD_TYP, PORADI, DATUM) "
+                         "values ('01', '1', 'VFA', 1, '2026-02-10')",
+                         "insert into POHYB (STRED, CISLO_DOKLADU, DOKLAD_TYP, PORADI, DATUM) "
+                         "values ('01', '2', 'VFA', 1, '2026-04-10')"});
     RecordingDialogService dialogs;
     ScriptedDialog dialog;
     dialog.values.from = QStringLiteral("01.01.2026");
@@ -174,7 +180,8 @@ TEST_F(SqlMacrosDbTest, PeriodTextsCompareWithDates) {
     tx.start();
     db::Query q(firm(), tx);
     q.setSql(out->sql);
-    for (auto it = out->params.begin(); it != out->params.end(); ++it) q.setParam(it.key(), it.value());
+    for (auto it = out->params.begin(); it != out->params.end(); ++it)
+        q.setParam(it.key(), it.value());
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -202,8 +209,10 @@ TEST(PeriodPresetsTest, PresetsFollowTheAccountingYearAndTheCreationMonth) {
         EXPECT_EQ(r->second, c.to) << c.item;
     }
     EXPECT_FALSE(PeriodPresets::range(0, 2026, 1, today));
-    EXPECT_EQ(PeriodPresets::maximumToYearEnd(2026), (PeriodPresets::Range{"01.01.1980", "31.12.2026"}));
-    EXPECT_EQ(PeriodPresets::initial(QDate(2026, 2, 3)), (PeriodPresets::Range{"01.2.2026", "28.2.2026"}));
+    EXPECT_EQ(PeriodPresets::maximumToYearEnd(2026),
+              (PeriodPresets::Range{"01.01.1980", "31.12.2026"}));
+    EXPECT_EQ(PeriodPresets::initial(QDate(2026, 2, 3)),
+              (PeriodPresets::Range{"01.2.2026", "28.2.2026"}));
 }
 
 }  // namespace

@@ -13,40 +13,25 @@
 #include "core/dbhelpers/TSyI.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/ListWindowFixture.h"
 #include "shell/definitions/ui/TDP_filtry2.h"
 #include "shell/definitions/ui/TDP_sestavy2.h"
 #include "shell/definitions/ui/TZaznam_filtry.h"
 #include "shell/definitions/ui/TZaznam_sestavy.h"
 #include "support/RecordingDialogService.h"
-#include "support/SharedDatabasesTest.h"
 
 namespace {
 
-class DefinitionEditorsTest : public SharedDatabasesTest {
+class DefinitionEditorsTest : public ListWindowFixture {
 protected:
     void SetUp() override {
-        TestDatabases::exec(system(), {"delete from FILTRY", "delete from SESTAVY",
-            "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SQL1, SESTAVA, AKTIVNI, AUTORSKA, AUTOR_ID, PORADI) "
-            "values (1, 'ADR', 'Tisk seznamu', 'SEZNAM', '', 'T', 'T', 'T', 'ADR001', 1)"});
-        counters_.SetDatabase(firm());
-        catalogue_.InitDataViews("001", "0");
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
-        tx_->start();
-    }
-    void TearDown() override {
-        if (tx_->isActive()) tx_->commit();
-    }
-    ListWindowEnv env(bool supervisor) {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx_.get();
-        e.counters = &counters_;
-        e.userId = "3";
-        e.userName = "novak";
-        e.costCentre = "001";
-        e.supervisor = supervisor;
-        return e;
+        TestDatabases::exec(
+            system(),
+            {"delete from FILTRY", "delete from SESTAVY",
+             "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SQL1, SESTAVA, AKTIVNI, "
+             "AUTORSKA, AUTOR_ID, PORADI) "
+             "values (1, 'ADR', 'Tisk seznamu', 'SEZNAM', '', 'T', 'T', 'T', 'ADR001', 1)"});
+        ListWindowFixture::SetUp();
     }
     static void show(QWidget& w) {
         w.show();
@@ -62,11 +47,6 @@ protected:
         q.execute();
         return q.next() ? q.value(0).trimmed() : QStringLiteral("<none>");
     }
-
-    RecordingDialogService dialogs_;
-    TSyI counters_{dialogs_};
-    DataViewCatalogue catalogue_;
-    std::unique_ptr<db::Transaction> tx_;
 };
 
 TEST_F(DefinitionEditorsTest, OnlyTheSupervisorSavesFilters) {
@@ -88,8 +68,9 @@ TEST_F(DefinitionEditorsTest, OnlyTheSupervisorSavesFilters) {
         r.bt_okClick();
     });
     w.bt_dalsiClick();
-    EXPECT_EQ(one("select NAZEV || '|' || AKTIVNI || '|' || ID_DATABAZE from FILTRY where CISLO = 7"),
-              u"Jen Praha|T|ADR"_qs);
+    EXPECT_EQ(one("select NAZEV || '|' || AKTIVNI || '|' || ID_DATABAZE || '|' || INTERNI from "
+                  "FILTRY where CISLO = 7"),
+              u"Jen Praha|T|ADR|F"_qs);
     EXPECT_EQ(w.logic().model().rowCount(), 1);
 }
 
@@ -113,7 +94,8 @@ TEST_F(DefinitionEditorsTest, AuthorDefinitionsKeepAllButOrderAndActiveAndCopies
     // A copy: the next AIC, the user's own and fully editable.
     dialogs_.answer(DialogButton::Yes);
     w.BT_kopieClick();
-    EXPECT_EQ(one("select AUTORSKA || '|' || coalesce(AUTOR_ID, '-') from SESTAVY where AIC = 2"), "F|-");
+    EXPECT_EQ(one("select AUTORSKA || '|' || coalesce(AUTOR_ID, '-') from SESTAVY where AIC = 2"),
+              "F|-");
     // New after the author's row: every field writable again.
     QTimer::singleShot(0, w.record(), [&] {
         EXPECT_FALSE(w.record()->Nazev->isReadOnly());

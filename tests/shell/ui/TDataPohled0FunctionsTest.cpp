@@ -13,9 +13,9 @@
 #include "core/dialogs/ui/TDJdi.h"
 #include "core/dialogs/ui/TDVolba.h"
 #include "platform/db/Transaction.h"
+#include "shell/ListWindowFixture.h"
 #include "shell/ui/TDataPohled0.h"
 #include "support/RecordingDialogService.h"
-#include "support/SharedDatabasesTest.h"
 
 namespace {
 
@@ -34,33 +34,18 @@ void whenShown(std::function<void(D&)> act) {
     timer->start();
 }
 
-class TDataPohled0FunctionsTest : public SharedDatabasesTest {
+class TDataPohled0FunctionsTest : public ListWindowFixture {
 protected:
     void SetUp() override {
         TestDatabases::exec(firm(), {"delete from ADRESAR", "delete from SYSTEMINFO_F"});
         for (const char* n : {"Alfa", "Beta", "Gama", "Delta"})
-            TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values "
-                                                        "('%1', '001', '%2')")
-                                             .arg(QString::fromLatin1(n).toUpper(), QString::fromLatin1(n))});
+            TestDatabases::exec(
+                firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values "
+                                        "('%1', '001', '%2')")
+                             .arg(QString::fromLatin1(n).toUpper(), QString::fromLatin1(n))});
         TestDatabases::exec(system(), {"delete from FILTRY", "delete from SESTAVY",
                                        "delete from CISELNIK where ID starting with 'TRIDENI_'"});
-        counters_.SetDatabase(firm());
-        catalogue_.InitDataViews("001", "0");
-        tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
-        tx_->start();
-    }
-    void TearDown() override {
-        if (tx_->isActive()) tx_->commit();
-    }
-    ListWindowEnv env() {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx_.get();
-        e.counters = &counters_;
-        e.userId = "3";
-        e.costCentre = "001";
-        return e;
+        ListWindowFixture::SetUp();
     }
     static void reshow(TDataPohled0& w) {
         w.hide();
@@ -78,26 +63,28 @@ protected:
     static QString current(TDataPohled0& w) {
         return w.logic().model().value(w.currentRow(), "ID").trimmed();
     }
-
-    RecordingDialogService dialogs_;
-    TSyI counters_{dialogs_};
-    DataViewCatalogue catalogue_;
-    std::unique_ptr<db::Transaction> tx_;
 };
 
 TEST_F(TDataPohled0FunctionsTest, ButtonsAreOfferedWhenRowsExistAndTheViewAllows) {
     Tdatapohled view = catalogue_.Datapohled("ADR");
     TDataPohled0 w(env(), view);
     reshow(w);
-    for (const char* b : {"bt_Filtry", "bt_sestavy", "bt_Tisk", "bt_trideni"}) EXPECT_FALSE(on(w, b)) << b;
-    TestDatabases::exec(system(), {
-        "insert into FILTRY (CISLO, ID_DATABAZE, NAZEV, SQL_DOTAZ, AKTIVNI) values (1, 'ADR', 'Jen G', "
-        "'Select * from ADRESAR where stred = :STRED and NAZEV starting with ''G''', 'T')",
-        "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, AKTIVNI) values (1, 'ADR', 'S', 'SEZNAM', 'T', 'T')",
-        "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, AKTIVNI) values (2, 'ADR', 'Z', 'ZAZNAM', 'F', 'T')",
-        "insert into CISELNIK (ID, PORADI, HODNOTA, HODNOTA2) values ('TRIDENI_ADR', 0, 'Podle názvu sestupně', 'NAZEV desc')"});
+    for (const char* b : {"bt_Filtry", "bt_sestavy", "bt_Tisk", "bt_trideni"})
+        EXPECT_FALSE(on(w, b)) << b;
+    TestDatabases::exec(
+        system(),
+        {"insert into FILTRY (CISLO, ID_DATABAZE, NAZEV, SQL_DOTAZ, AKTIVNI) values (1, 'ADR', "
+         "'Jen G', "
+         "'Select * from ADRESAR where stred = :STRED and NAZEV starting with ''G''', 'T')",
+         "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, AKTIVNI) values (1, "
+         "'ADR', 'S', 'SEZNAM', 'T', 'T')",
+         "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SESTAVA, AKTIVNI) values (2, "
+         "'ADR', 'Z', 'ZAZNAM', 'F', 'T')",
+         "insert into CISELNIK (ID, PORADI, HODNOTA, HODNOTA2) values ('TRIDENI_ADR', 0, 'Podle "
+         "názvu sestupně', 'NAZEV desc')"});
     reshow(w);
-    for (const char* b : {"bt_Filtry", "bt_sestavy", "bt_Tisk", "bt_trideni"}) EXPECT_TRUE(on(w, b)) << b;
+    for (const char* b : {"bt_Filtry", "bt_sestavy", "bt_Tisk", "bt_trideni"})
+        EXPECT_TRUE(on(w, b)) << b;
 
     // A letter the view disables keeps its button off, rows or not.
     view.Zakazane_akce = "STR";
@@ -108,10 +95,12 @@ TEST_F(TDataPohled0FunctionsTest, ButtonsAreOfferedWhenRowsExistAndTheViewAllows
 }
 
 TEST_F(TDataPohled0FunctionsTest, FilterSortAndGoToFromTheirKeys) {
-    TestDatabases::exec(system(), {
-        "insert into FILTRY (CISLO, ID_DATABAZE, NAZEV, SQL_DOTAZ, AKTIVNI) values (1, 'ADR', 'Jen A a G', "
-        "'Select * from ADRESAR where stred = :STRED and (NAZEV starting with ''G'' or NAZEV starting with ''A'')', 'T')",
-        "insert into CISELNIK (ID, PORADI, HODNOTA, HODNOTA2) values ('TRIDENI_ADR', 0, 'Podle názvu sestupně', 'NAZEV desc')"});
+    TestDatabases::exec(system(), {"insert into FILTRY (CISLO, ID_DATABAZE, NAZEV, SQL_DOTAZ, "
+                                   "AKTIVNI) values (1, 'ADR', 'Jen A a G', "
+                                   "'Select * from ADRESAR where stred = :STRED and (NAZEV "
+                                   "starting with ''G'' or NAZEV starting with ''A'')', 'T')",
+                                   "insert into CISELNIK (ID, PORADI, HODNOTA, HODNOTA2) values "
+                                   "('TRIDENI_ADR', 0, 'Podle názvu sestupně', 'NAZEV desc')"});
     TDataPohled0 w(env(), catalogue_.Datapohled("ADR"));
     reshow(w);
     w.setCurrentRow(0);  // ALFA

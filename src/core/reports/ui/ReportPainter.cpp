@@ -12,8 +12,10 @@
 namespace {
 
 QPageSize pageSizeOf(const QString& paper) {
-    if (paper.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0) return QPageSize(QPageSize::A5);
-    if (paper.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0) return QPageSize(QPageSize::A3);
+    if (paper.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0)
+        return QPageSize(QPageSize::A5);
+    if (paper.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0)
+        return QPageSize(QPageSize::A3);
     if (paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
         return QPageSize(QPageSize::Letter);
     return QPageSize(QPageSize::A4);
@@ -29,12 +31,12 @@ void ReportPainter::add(const ReportBand& band) {
 }
 
 QPageLayout ReportPainter::pageLayout() const {
-    return QPageLayout(pageSizeOf(tmpl_.paper()),
-                       tmpl_.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(tmpl_.margin(QStringLiteral("levy")), tmpl_.margin(QStringLiteral("horni")),
-                                 tmpl_.margin(QStringLiteral("pravy")),
-                                 tmpl_.margin(QStringLiteral("dolni"))),
-                       QPageLayout::Millimeter);
+    return QPageLayout(
+        pageSizeOf(tmpl_.paper()),
+        tmpl_.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(tmpl_.margin(QStringLiteral("levy")), tmpl_.margin(QStringLiteral("horni")),
+                  tmpl_.margin(QStringLiteral("pravy")), tmpl_.margin(QStringLiteral("dolni"))),
+        QPageLayout::Millimeter);
 }
 
 void ReportPainter::prepare(QTextDocument& doc, QPagedPaintDevice& device, const QString& html,
@@ -57,8 +59,10 @@ int ReportPainter::paint(QPagedPaintDevice& device) {
     };
     const bool header = renderer_.hasBand(QStringLiteral("zahlavi_stranky"));
     const bool footer = renderer_.hasBand(QStringLiteral("pata_stranky"));
-    const qreal headerH = header ? heightOf(renderer_.pageBand(QStringLiteral("zahlavi_stranky"), 1, 1)) : 0;
-    const qreal footerH = footer ? heightOf(renderer_.pageBand(QStringLiteral("pata_stranky"), 1, 1)) : 0;
+    const qreal headerH =
+        header ? heightOf(renderer_.pageBand(QStringLiteral("zahlavi_stranky"), 1, 1)) : 0;
+    const qreal footerH =
+        footer ? heightOf(renderer_.pageBand(QStringLiteral("pata_stranky"), 1, 1)) : 0;
     const qreal room = std::max<qreal>(1, area.height() - headerH - footerH);
 
     // Pagination first, so every page knows the number of pages.
@@ -89,7 +93,8 @@ int ReportPainter::paint(QPagedPaintDevice& device) {
     };
     for (int page = 0; page < pages; ++page) {
         if (page > 0) device.newPage();
-        if (header) drawAt(renderer_.pageBand(QStringLiteral("zahlavi_stranky"), page + 1, pages), 0);
+        if (header)
+            drawAt(renderer_.pageBand(QStringLiteral("zahlavi_stranky"), page + 1, pages), 0);
         qreal y = headerH;
         const int end = page + 1 < pages ? pageStart[page + 1] : int(bands_.size());
         for (int i = pageStart[page]; i < end; ++i) {

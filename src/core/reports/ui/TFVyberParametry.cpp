@@ -32,7 +32,8 @@ TFVyberParametry::TFVyberParametry(QWidget* parent, QDate created)
     Obdobi2->installEventFilter(this);
     RadioGroup1 = new QListWidget(PObdobi);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    for (const QString& item : PeriodPresets::items()) RadioGroup1->addItem(QString(item).remove(u'&'));
+    for (const QString& item : PeriodPresets::items())
+        RadioGroup1->addItem(QString(item).remove(u'&'));
     RadioGroup1->setCurrentRow(1);
     connect(RadioGroup1, &QListWidget::currentRowChanged, this, &TFVyberParametry::choosePreset);
     auto* period = new QVBoxLayout(PObdobi);

@@ -23,7 +23,8 @@ void FieldEdits::add(QPlainTextEdit* edit, const QString& field) {
 void FieldEdits::add(QCheckBox* box, const QString& field) {
     bindings_ << Binding{box, field};
     QObject::connect(box, &QCheckBox::toggled, box, [this, field](bool on) {
-        if (row_ && !loading_) row_->setField(field, on ? QStringLiteral("T") : QStringLiteral("F"));
+        if (row_ && !loading_)
+            row_->setField(field, on ? QStringLiteral("T") : QStringLiteral("F"));
     });
 }
 
@@ -34,7 +35,11 @@ void FieldEdits::load(db::Dataset& row) {
         const db::Value v = row.field(b.field);
         if (auto* e = qobject_cast<QLineEdit*>(b.widget)) e->setText(v.trimmed());
         if (auto* e = qobject_cast<QPlainTextEdit*>(b.widget)) e->setPlainText(v.toString());
-        if (auto* c = qobject_cast<QCheckBox*>(b.widget)) c->setChecked(v.trimmed() == QLatin1String("T"));
+        if (auto* c = qobject_cast<QCheckBox*>(b.widget)) {
+            c->setChecked(v.trimmed() == QLatin1String("T"));
+            // A new row's box says "F" when left alone, never nothing.
+            if (v.isNull()) row.setField(b.field, QStringLiteral("F"));
+        }
     }
     loading_ = false;
 }
@@ -42,8 +47,11 @@ void FieldEdits::load(db::Dataset& row) {
 void FieldEdits::setWritable(const QStringList& fields) {
     for (const Binding& b : bindings_) {
         const bool on = fields.isEmpty() || fields.contains(b.field);
-        if (auto* e = qobject_cast<QLineEdit*>(b.widget)) e->setReadOnly(!on);
-        else if (auto* e = qobject_cast<QPlainTextEdit*>(b.widget)) e->setReadOnly(!on);
-        else b.widget->setEnabled(on);
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget))
+            e->setReadOnly(!on);
+        else if (auto* e = qobject_cast<QPlainTextEdit*>(b.widget))
+            e->setReadOnly(!on);
+        else
+            b.widget->setEnabled(on);
     }
 }

@@ -12,8 +12,9 @@ TDP_filtry2::TDP_filtry2(ListWindowEnv env, const Tdatapohled& view, QWidget* pa
 void TDP_filtry2::editRow(const QString& key) {
     if (!logic().env().system || !logic().env().tx) return;
     try {
-        std::unique_ptr<db::Dataset> row = DefinitionRows::openRow(
-            *logic().env().system, *logic().env().tx, QStringLiteral("FILTRY"), QStringLiteral("CISLO"), key);
+        std::unique_ptr<db::Dataset> row =
+            DefinitionRows::openRow(*logic().env().system, *logic().env().tx,
+                                    QStringLiteral("FILTRY"), QStringLiteral("CISLO"), key);
         if (row) editInRecordWindow(*record_, *row);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));

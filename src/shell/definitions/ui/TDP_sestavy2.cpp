@@ -20,7 +20,8 @@ TDP_sestavy2::TDP_sestavy2(ListWindowEnv env, const Tdatapohled& view, QWidget* 
         QStringLiteral("Smazat tuto uživatelskou tiskovou sestavu (tj. obnovit autorskou)"), menu);
     del->setObjectName(QStringLiteral("Smazatuivatelskoutiskovousestavu1"));
     connect(del, &QAction::triggered, this, &TDP_sestavy2::Smazatuivatelskoutiskovousestavu1Click);
-    auto* import = new QAction(QStringLiteral("Import nových autorských definic (importy dat\\sest.csv)"), menu);
+    auto* import = new QAction(
+        QStringLiteral("Import nových autorských definic (importy dat\\sest.csv)"), menu);
     import->setObjectName(QStringLiteral("Importnovchautorskchdefinicimportydatsestcsv1"));
     connect(import, &QAction::triggered, this,
             &TDP_sestavy2::Importnovchautorskchdefinicimportydatsestcsv1Click);
@@ -31,8 +32,9 @@ TDP_sestavy2::TDP_sestavy2(ListWindowEnv env, const Tdatapohled& view, QWidget* 
 void TDP_sestavy2::editRow(const QString& key, const QStringList& writable) {
     if (!logic().env().system || !logic().env().tx) return;
     try {
-        std::unique_ptr<db::Dataset> row = DefinitionRows::openRow(
-            *logic().env().system, *logic().env().tx, QStringLiteral("SESTAVY"), QStringLiteral("AIC"), key);
+        std::unique_ptr<db::Dataset> row =
+            DefinitionRows::openRow(*logic().env().system, *logic().env().tx,
+                                    QStringLiteral("SESTAVY"), QStringLiteral("AIC"), key);
         if (!row) return;
         if (key.isEmpty())
             row->setField(QStringLiteral("AIC"),
@@ -56,7 +58,8 @@ void TDP_sestavy2::bt_opravaClick() {
     const int row = currentRow();
     QStringList writable;
     if (logic().model().value(row, QStringLiteral("AUTORSKA")).trimmed() == QLatin1String("T")) {
-        logic().dialogs().showMessage(QStringLiteral("Toto je autorská definice - nelze ji opravovat !"));
+        logic().dialogs().showMessage(
+            QStringLiteral("Toto je autorská definice - nelze ji opravovat !"));
         writable = DefinitionRows::authorEditable();
     }
     editRow(logic().model().value(row, QStringLiteral("AIC")).trimmed(), writable);
@@ -92,7 +95,8 @@ void TDP_sestavy2::Smazatuivatelskoutiskovousestavu1Click() {
 }
 
 void TDP_sestavy2::Importnovchautorskchdefinicimportydatsestcsv1Click() {
-    if (!DefinitionRows::mayChange(logic().env(), logic().dialogs()) || !logic().env().system) return;
+    if (!DefinitionRows::mayChange(logic().env(), logic().dialogs()) || !logic().env().system)
+        return;
     AuthorDefinitions::import(Akt_program.basedir + QStringLiteral("Importy dat/sest.csv"),
                               *logic().env().system, logic().dialogs());
     Nacti_data();

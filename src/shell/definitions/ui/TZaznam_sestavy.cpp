@@ -16,7 +16,8 @@ TZaznam_sestavy::TZaznam_sestavy(QWidget* parent) : TZaznam0(parent) {
         if (!label.isEmpty()) form->addRow(label, e);
         edits_.add(e, field);
     };
-    auto text = [&](QPlainTextEdit*& e, const char* name, const QString& label, const QString& field) {
+    auto text = [&](QPlainTextEdit*& e, const char* name, const QString& label,
+                    const QString& field) {
         e = new QPlainTextEdit(body());
         e->setObjectName(QString::fromLatin1(name));
         form->addRow(label, e);
@@ -42,7 +43,8 @@ TZaznam_sestavy::TZaznam_sestavy(QWidget* parent) : TZaznam0(parent) {
     author->addWidget(Autorska);
     author->addWidget(AutorId);
     form->addRow(author);
-    box(Aktivni, QStringLiteral("Aktivní  - POUZE TYTO se nabízejí v programu"), QStringLiteral("AKTIVNI"));
+    box(Aktivni, QStringLiteral("Aktivní  - POUZE TYTO se nabízejí v programu"),
+        QStringLiteral("AKTIVNI"));
     form->addRow(Aktivni);
 }
 
