@@ -5,7 +5,10 @@
 // field DOKLAD_TYP and on the unindexed TEXT.
 #include <benchmark/benchmark.h>
 
+#include "BareFetch.h"
 #include "LargeFirm.h"
+#include "core/dialogs/FindSearch.h"
+#include "platform/dialogs/DialogService.h"
 #include "shell/ListModel.h"
 #include "shell/ListModelRows.h"
 #include "shell/ListQueryBuilder.h"
@@ -62,6 +65,25 @@ void goToWalk(benchmark::State& state, const char* field) {
     state.counters["rows_read"] = double(rowsRead);
 }
 
+// Find on a miss walks every row of the view: through its own cursor past the rows the list
+// holds, so the list (and the process) stays the size of its first batch.
+void BM_FindMissPohybMemory(benchmark::State& state) {
+    ListModel& m = pohyb();
+    long growth = 0;
+    for (auto _ : state) {
+        m.open();
+        const long before = bare::residentKb();
+        ListModelRows rows(m, 0, {});
+        FindOptions options;
+        options.text = QStringLiteral("nikde nic");
+        options.column = QStringLiteral("TEXT");
+        FindSearch::findit(rows, options, DialogService::instance());
+        growth = bare::residentKb() - before;
+    }
+    state.counters["rows_held"] = m.rowCount();
+    state.counters["rss_growth_kb"] = double(growth);
+}
+
 void BM_GoToStatementMiss_DOKLAD_TYP(benchmark::State& s) { goToStatement(s, "DOKLAD_TYP"); }
 void BM_GoToRowWalkMiss_DOKLAD_TYP(benchmark::State& s) { goToWalk(s, "DOKLAD_TYP"); }
 void BM_GoToStatementMiss_TEXT(benchmark::State& s) { goToStatement(s, "TEXT"); }
@@ -71,6 +93,7 @@ BENCHMARK(BM_GoToStatementMiss_DOKLAD_TYP)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_GoToRowWalkMiss_DOKLAD_TYP)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GoToStatementMiss_TEXT)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GoToRowWalkMiss_TEXT)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FindMissPohybMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -169,9 +169,7 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     if (!open_) open();
     const QStringList checked = checkedFields(fields);
     if (checked.isEmpty() || checked.size() != fields.size()) return false;
-    bool keyset = order_.keyset();
-    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
-    if (!keyset) return scanFor(fields, values);
+    if (!keysetReady()) return scanFor(fields, values);
 
     // The row's own sort values, then the list read from it forward and backward.
     const std::optional<Row> target = readRow(checked, values);
@@ -230,9 +228,7 @@ std::optional<int> ListModel::findStarting(const QString& field, const QString& 
     if (!open_) open();
     const QStringList column = checkedFields({field});
     if (column.isEmpty()) return -1;
-    bool keyset = order_.keyset();
-    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
-    if (!keyset) return std::nullopt;
+    if (!keysetReady()) return std::nullopt;
     const QString condition =
         (number ? QStringLiteral("cast(") + column.front() + QStringLiteral(" as varchar(40))")
                 : column.front()) +
@@ -265,6 +261,30 @@ std::optional<int> ListModel::findStarting(const QString& field, const QString& 
         key << found.front().value(fieldIndex(k));
     if (keys.isEmpty()) keys = order_.columns();
     return locate(keys, key) ? current_ : -1;
+}
+
+// The order can be read from any row on: plain columns, each one a field of the list.
+bool ListModel::keysetReady() const {
+    bool keyset = order_.keyset();
+    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
+    return keyset;
+}
+
+std::unique_ptr<db::Query> ListModel::rowsAfterHeld() {
+    if (!open_ || rows_.empty() || !keysetReady()) return nullptr;
+    const QVector<db::Value> last = sortValues(rows_.back());
+    auto q = std::make_unique<db::Query>(db_, tx_);
+    q->setSql(order_.fromSql(last, false));
+    bind(*q, last);
+    q->execute();
+    return q;
+}
+
+QStringList ListModel::rowKeyFields() const {
+    QStringList keys;
+    for (const QString& k : keyFields_)
+        if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
+    return keys.isEmpty() ? order_.columns() : keys;
 }
 
 // Without a keyset order the row is looked for by reading forward, up to kScanLimit rows.

@@ -59,6 +59,11 @@ public:
     // is none; nothing when the list's order has no keyset form (the caller walks the rows).
     std::optional<int> findStarting(const QString& field, const QString& text, bool number,
                                     int fromRow);
+    // A cursor over the rows after the last row held, in list order, for a search that must
+    // not hold every row it passes; nothing when the order has no keyset form.
+    std::unique_ptr<db::Query> rowsAfterHeld();
+    // The fields that identify a row, as the query names them.
+    QStringList rowKeyFields() const;
     void close();
     // Reads one row again by its key fields, leaving the rest of the list as it is: after
     // a record was edited the list need not be read anew. A row that is gone (or no longer
@@ -110,6 +115,7 @@ private:
     // The first row whose fields (checked, quoted) equal the values.
     std::optional<Row> readRow(const QStringList& checkedFields, const QVector<db::Value>& values);
     QVector<db::Value> sortValues(const Row& row) const;
+    bool keysetReady() const;
     bool scanFor(const QStringList& fields, const QVector<db::Value>& values);
     QStringList checkedFields(const QStringList& fields) const;
     void bind(db::Query& q, const QVector<db::Value>& params) const;

@@ -7,6 +7,7 @@
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
+#include "core/dialogs/FindSearch.h"
 #include "core/login/PromenneSestav.h"
 #include "core/reports/ParameterDialog.h"
 #include "core/reports/ui/ReportOutput.h"
@@ -361,6 +362,37 @@ p { font-family: "DejaVu Sans"; font-size: 11pt; margin: 0; }
     EXPECT_TRUE(pages[2].contains("Celkem za doklady: 49 380,00"));
     EXPECT_TRUE(pages[2].contains(u"čtyřicetdevěttisíctřistaosmdesát"_qs))
         << pages[2].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+class FindTest : public ListWindowFixture {};
+
+// A find past the rows the list holds reads on through its own cursor and stands on the row
+// found; the rows it passed are not pulled into the list.
+TEST_F(FindTest, ReadsOnWithoutHoldingThePassedRows) {
+    TestDatabases::exec(firm(),
+                        {"delete from ADRESAR",
+                         "insert into ADRESAR (ID, STRED, NAZEV) "
+                         "with recursive n (r) as (select 0 from rdb$database union all "
+                         "select r + 1 from n where r < 39) "
+                         "select lpad(a.r * 40 + b.r, 5, '0'), '001', 'Firma ' || (a.r * 40 + b.r) "
+                         "from n a cross join n b where a.r * 40 + b.r < 1500"});
+    ListWindowLogic logic(env(), dialogs_, catalogue_.Datapohled("ADR"));
+    ASSERT_TRUE(logic.open());
+    ASSERT_EQ(logic.model().rowCount(), ListModel::kBatch);
+    int shown = -1;
+    ListModelRows rows(logic.model(), 0, [&](int row) { shown = row; });
+    FindOptions options;
+    options.text = "Firma 1234";
+    options.down = true;
+    options.wholeField = true;
+    EXPECT_GE(FindSearch::findit(rows, options, dialogs_), 0);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(logic.model().value(shown, "ID").trimmed(), "01234");
+    EXPECT_LE(logic.model().rowCount(), 2 * ListModel::kBatch + 1);
 }
 
 }  // namespace
