@@ -10,6 +10,7 @@
 #include "books_double/Tdm_vysledovkarozvaha.h"
 #include "core/dialogs/LogBuffer.h"
 #include "core/dialogs/ui/TLW.h"
+#include "core/reports/ui/TFVyberParametry.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
@@ -88,6 +89,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     startup.appendLine(QStringLiteral("Inicializace DM1"));
 
     std::unique_ptr<TFmain> fmain;
+    std::unique_ptr<TFVyberParametry> vyberParametry;
     if (!startup.Ukoncit()) {
         startup.appendLine(QStringLiteral("Inicializace TMain"));
         fmain = std::make_unique<TFmain>(&startup);
@@ -96,6 +98,8 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         RegisterStockMenu(*fmain);
         startup.appendLine(
             QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
+        vyberParametry = std::make_unique<TFVyberParametry>(fmain.get());
+        dm1->parameterDialog = vyberParametry.get();
         startup.appendLine(QStringLiteral("Inicializace dokončena"));
         startup.writeLog();
     }
@@ -111,6 +115,8 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             fmain->show();
             rc = QApplication::exec();
         }
+        dm1->parameterDialog = nullptr;
+        vyberParametry.reset();
         Fmain = nullptr;
         fmain.reset();
     }
