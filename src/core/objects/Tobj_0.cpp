@@ -210,6 +210,7 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
             ++result.records;
             importRecord(reader.recordDocument(record), result.records);
         }
+        beforeImportCommit();
         tx_.commit();
     } catch (const RecordImportError& e) {
         tx_.rollback();
@@ -221,7 +222,6 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
         result.error = e.message();
     }
     if (result.ok) {
-        afterImportCommitted();
         dialogs.showMessage(QStringLiteral("Soubor %1 byl zpracován").arg(fileName));
     } else {
         result.records = 0;
@@ -231,7 +231,7 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
     return result;
 }
 
-void Tobj_0::afterImportCommitted() {}
+void Tobj_0::beforeImportCommit() {}
 
 XmlImportResult Tobj_0::ImportLargeXMLFile(const std::function<QString()>& pickFile,
                                            DialogService& dialogs) {

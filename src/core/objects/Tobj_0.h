@@ -142,8 +142,9 @@ public:
                           const QString& version, const QStringList& recordLines);
 
 protected:
-    // Runs after an import was committed (e.g. to recount what the imported rows touch).
-    virtual void afterImportCommitted();
+    // Runs when every record of a file was taken, just before the commit, in the same
+    // transaction (e.g. to recount what the imported rows touch); may throw to roll back.
+    virtual void beforeImportCommit();
 
 private:
     void appendFields(QStringList& lines, const db::Query& query, const QString& excluded,

@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "stock/StockUpdate.h"
 
 namespace {
 
@@ -290,13 +291,35 @@ bool TObj_Doklad::ImportItemXML(const pugi::xml_document& document, const QStrin
     if (found ? !mode.contains(u'R') : !mode.contains(u'I')) return false;
     if (found) {
         checkReplaceAllowed();
+        noteStockItems(centre, kind, number, GetHlavickaAsString("ID_SKLAD"));
         SmazatDoklad();
     }
     InsertImportedRow(kHeaderTable, header);
     insertLines(lines, header);
-    for (const QVector<ImportedField>& line : lines)
-        touchedItems_ << qMakePair(centre, textOf(line, QStringLiteral("ID_CENIK")));
+    noteStockItems(centre, kind, number, textOf(header, QStringLiteral("ID_SKLAD")));
     return true;
+}
+
+void TObj_Doklad::noteStockItems(const QString& centre, const QString& kind,
+                                 const QString& number, const QString& warehouse) {
+    if (SkladovePriznakyDruhu(kind).isEmpty()) return;
+    work1().setSql(QStringLiteral("select distinct ID_CENIK from POHYB") + kKeyWhere +
+                   QStringLiteral(" and ID_CENIK is not null"));
+    bindKey(work1(), centre, kind, number);
+    work1().execute();
+    QStringList& items = stockItems_[qMakePair(centre, warehouse)];
+    while (work1().next()) {
+        const QString id = work1().value(0).trimmed();
+        if (!items.contains(id)) items << id;
+    }
+}
+
+void TObj_Doklad::beforeImportCommit() {
+    for (auto it = stockItems_.cbegin(); it != stockItems_.cend(); ++it)
+        if (!it.value().isEmpty())
+            UpdateStockItems(database(), transaction(), it.key().first, it.key().second,
+                             it.value());
+    stockItems_.clear();
 }
 
 // --- CSV --------------------------------------------------------------------------------
@@ -329,8 +352,8 @@ bool TObj_Doklad::ImportCSV(const QString& headersFile, const QString& linesFile
     try {
         importCsvRows(headers, lines, QFileInfo(headersFile).fileName(),
                       QFileInfo(linesFile).fileName());
+        beforeImportCommit();
         transaction().commit();
-        afterImportCommitted();
         return true;
     } catch (const RecordImportError& e) {
         transaction().rollback();
@@ -415,7 +438,6 @@ void TObj_Doklad::importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QStr
         } catch (const db::Error& e) {
             throw at(n, headersName, e.message());
         }
-        for (const QVector<ImportedField>& line : rows)
-            touchedItems_ << qMakePair(centre, textOf(line, QStringLiteral("ID_CENIK")));
+        noteStockItems(centre, kind, number, textOf(header, QStringLiteral("ID_SKLAD")));
     }
 }

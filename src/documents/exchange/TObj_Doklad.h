@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -81,7 +82,14 @@ private:
     QVector<db::Value> header_;
     QSet<QString> knownCentres_;
 
+    // Goods items of the lines an import deleted or wrote, by centre and warehouse.
+    QMap<QPair<QString, QString>, QStringList> stockItems_;
+
 protected:
-    // Price-list items (centre, ID_CENIK) of the lines written by the last import.
-    QSet<QPair<QString, QString>> touchedItems_;
+    // Recounts the stock of the goods items the import touched, in its transaction.
+    void beforeImportCommit() override;
+
+private:
+    void noteStockItems(const QString& centre, const QString& kind, const QString& number,
+                        const QString& warehouse);
 };

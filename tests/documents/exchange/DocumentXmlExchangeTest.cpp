@@ -89,6 +89,32 @@ TEST_F(DocumentXmlExchangeTest, RecordsAreCutAtTheirTagsAndDecodedByTheDeclarati
     EXPECT_EQ(rowsText(after), rowsText(expected));
 }
 
+TEST_F(DocumentXmlExchangeTest, ImportedStockLinesMoveTheStockInTheSameUnitOfWork) {
+    run("delete from CENIK where ID = 'A'");
+    run("insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, POCATECNI_CENA) "
+        "values ('A', '001', '1', 'Z', 10, 100)");
+    addDocument("PS", "00020", ", ID_SKLAD", ", '1'");
+    addLine("PS", "00020", 1, "5", "120", "726", "21",
+            ", ID_CENIK, ID_SKLAD, SKLAD, PRIJEM, TYP_POLOZKY, CENA_CELKEM",
+            ", 'A', '1', 'T', 'T', 'Z', 600");
+    commit();
+    const QString path = exportFile({{"001", "PS", "00020"}});
+    auto stock = [&] { return scalar("select SKLADEM from CENIK where ID = 'A'").toString(); };
+    EXPECT_NE(stock(), "15");  // not counted yet
+    EXPECT_EQ(importFile(path).ok, true);  // replaced: the card counts the line once
+    EXPECT_EQ(stock(), "15");
+    run("delete from POHYB where DOKLAD_TYP = 'PS'");
+    run("delete from DOKLADY where DOKLAD_TYP = 'PS'");
+    commit();
+    run("update CENIK set SKLADEM = 0 where ID = 'A'");
+    commit();
+    // Inserted again after a delete: the stock follows with the import's commit.
+    EXPECT_EQ(importFile(path).ok, true);
+    EXPECT_EQ(stock(), "15");
+    run("delete from CENIK where ID = 'A'");
+    commit();
+}
+
 // Each malformed file gives its message and changes nothing.
 TEST_F(DocumentXmlExchangeTest, MalformedFilesChangeNothing) {
     addInvoices();
