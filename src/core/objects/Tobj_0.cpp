@@ -172,15 +172,9 @@ bool Tobj_0::WriteFile(const QString& fileName, const QString& rootElement, cons
 
 bool Tobj_0::ImportItemXML(const pugi::xml_document&, const QString&) { return false; }
 
-void Tobj_0::importRecord(const QString& text, int number) {
+void Tobj_0::importRecord(const XmlRecordReader& reader, const QString& text, int number) {
     pugi::xml_document document;
-    const QByteArray utf8 = text.toUtf8();
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed)
-        throw RecordImportError(QStringLiteral("Záznam %1: chybný zápis XML (%2)")
-                                    .arg(number)
-                                    .arg(QString::fromUtf8(parsed.description())));
+    reader.parse(text, document, number);
     const pugi::xml_node record = document.document_element().child("RECORD");
     try {
         ImportItemXML(document, importMode);
@@ -208,7 +202,7 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
         QString record;
         while (reader.next(record)) {
             ++result.records;
-            importRecord(reader.recordDocument(record), result.records);
+            importRecord(reader, record, result.records);
         }
         beforeImportCommit();
         tx_.commit();
@@ -292,7 +286,7 @@ void Tobj_0::InsertImportedRow(const QString& table, const QVector<ImportedField
         columns << db::Database::quote(fields[i].column);
         params << QStringLiteral(":P%1").arg(i);
     }
-    db::Query& write = insertQuery(QStringLiteral("insert into ") +
+    db::Query& write = statement(QStringLiteral("insert into ") +
                                    db::Database::quote(table.trimmed().toUpper()) +
                                    QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                                    QStringLiteral(") values (") +
@@ -302,14 +296,15 @@ void Tobj_0::InsertImportedRow(const QString& table, const QVector<ImportedField
     write.execute();
 }
 
-db::Query& Tobj_0::insertQuery(const QString& sql) {
-    // Records of one file mostly carry the same columns: the statement is prepared once.
-    if (!insert_ || insert_->sql() != sql) {
-        insert_ = std::make_unique<db::Query>(db_, tx_);
-        insert_->setSql(sql);
-        insert_->prepare();
+db::Query& Tobj_0::statement(const QString& sql) {
+    // Records of one file mostly carry the same columns: each statement is prepared once.
+    std::unique_ptr<db::Query>& q = statements_[sql];
+    if (!q) {
+        q = std::make_unique<db::Query>(db_, tx_);
+        q->setSql(sql);
     }
-    return *insert_;
+    q->close();
+    return *q;
 }
 
 bool Tobj_0::WriteImportedRow(const QString& table, const QString& keyFields,

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "platform/db/Value.h"
 
 class DialogService;
+class XmlRecordReader;
 
 
 namespace pugi {
@@ -142,6 +144,8 @@ public:
                           const QString& version, const QStringList& recordLines);
 
 protected:
+    // A statement of this object's transaction, prepared once per SQL text and kept.
+    db::Query& statement(const QString& sql);
     // Runs when every record of a file was taken, just before the commit, in the same
     // transaction (e.g. to recount what the imported rows touch); may throw to roll back.
     virtual void beforeImportCommit();
@@ -150,8 +154,7 @@ private:
     void appendFields(QStringList& lines, const db::Query& query, const QString& excluded,
                       const QString& indent) const;
     QString recordStartTag() const;
-    void importRecord(const QString& text, int number);
-    db::Query& insertQuery(const QString& sql);
+    void importRecord(const XmlRecordReader& reader, const QString& text, int number);
 
     db::Database& db_;
     db::Transaction tx_;
@@ -159,7 +162,7 @@ private:
     std::unique_ptr<db::Query> work1_;
     std::unique_ptr<db::Query> work2_;
     std::unique_ptr<db::Query> detail_;
-    std::unique_ptr<db::Query> insert_;
+    std::map<QString, std::unique_ptr<db::Query>> statements_;
     QHash<QString, QHash<QString, db::FieldInfo>> columns_;  // by table, by column
     bool alive_ = false;
 };

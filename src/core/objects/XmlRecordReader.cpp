@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <pugixml.hpp>
+
 #include "core/objects/Tobj_0.h"
 #include "platform/textcodec/TextCodec.h"
 
@@ -136,4 +138,15 @@ bool XmlRecordReader::next(QString& record) {
 
 QString XmlRecordReader::recordDocument(const QString& record) const {
     return rootTag_ + record + QStringLiteral("</") + root_ + u'>';
+}
+
+void XmlRecordReader::parse(const QString& record, pugi::xml_document& document,
+                            int number) const {
+    const QByteArray utf8 = recordDocument(record).toUtf8();
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed)
+        fail(QStringLiteral("Záznam %1: chybný zápis XML (%2)")
+                 .arg(number)
+                 .arg(QString::fromUtf8(parsed.description())));
 }

@@ -5,6 +5,10 @@
 
 class QIODevice;
 
+namespace pugi {
+class xml_document;
+}
+
 // Reads an exchange file ("<DATA_x ...>" with RECORD elements) one record at a time, so a
 // file of any size needs only one record in memory. Records are cut at the "<RECORD" and
 // "</RECORD>" tags wherever they stand in the text. The text is decoded by the declaration's
@@ -23,6 +27,9 @@ public:
     bool next(QString& record);
     // The record as a whole document: the root start tag, the record, the closing root tag.
     QString recordDocument(const QString& record) const;
+    // Parses the record (as its whole document, UTF-8) into `document`; a record that is
+    // not well-formed throws RecordImportError naming its number.
+    void parse(const QString& record, pugi::xml_document& document, int number) const;
     const QString& rootName() const { return root_; }
 
 private:

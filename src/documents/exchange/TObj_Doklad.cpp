@@ -108,18 +108,18 @@ void TObj_Doklad::SetHlavickaAsString(const QString& column, const QString& text
 void TObj_Doklad::SmazatDoklad() {
     if (!alive()) return;
     for (const QString& table : {kLineTable, kHeaderTable}) {
-        work1().setSql(QStringLiteral("delete from ") + table + kKeyWhere);
-        bindKey(work1(), centre_, kind_, number_);
-        work1().execute();
+        db::Query& erase = statement(QStringLiteral("delete from ") + table + kKeyWhere);
+        bindKey(erase, centre_, kind_, number_);
+        erase.execute();
     }
 }
 
 Decimal TObj_Doklad::GetSumOfSpec_SazbaDane() {
-    work1().setSql(QStringLiteral("select sum(CENA_S_DPH) from POHYB") + kKeyWhere);
-    bindKey(work1(), centre_, kind_, number_);
-    work1().execute();
-    const Decimal total = work1().next() ? work1().value(0).toDecimal() : Decimal();
-    work1().close();
+    db::Query& q = statement(QStringLiteral("select sum(CENA_S_DPH) from POHYB") + kKeyWhere);
+    bindKey(q, centre_, kind_, number_);
+    q.execute();
+    const Decimal total = q.next() ? q.value(0).toDecimal() : Decimal();
+    q.close();
     return total;
 }
 
@@ -131,19 +131,19 @@ DocumentRates TObj_Doklad::ratesOfDocument(Tobj_dph& rates) const {
 VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
     VatBases out;
     // One grouped query over the lines instead of one query per rate.
-    work1().setSql(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - "
-                                  "CENA_CELKEM), sum(CENA_S_DPH), count(*) from POHYB") +
-                   kKeyWhere + QStringLiteral(" group by SAZBA_DPH"));
-    bindKey(work1(), centre_, kind_, number_);
-    work1().execute();
+    db::Query& q = statement(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - "
+                                            "CENA_CELKEM), sum(CENA_S_DPH), count(*) from POHYB") +
+                             kKeyWhere + QStringLiteral(" group by SAZBA_DPH"));
+    bindKey(q, centre_, kind_, number_);
+    q.execute();
     Decimal total;
     Decimal basic, basicTax;
-    while (work1().next()) {
+    while (q.next()) {
         const std::optional<Decimal> rate =
-            work1().isNull(0) ? std::nullopt : std::optional<Decimal>(work1().value(0).toDecimal());
-        const Decimal base = work1().value(1).toDecimal();
-        const Decimal tax = work1().value(2).toDecimal();
-        total += work1().value(3).toDecimal();
+            q.isNull(0) ? std::nullopt : std::optional<Decimal>(q.value(0).toDecimal());
+        const Decimal base = q.value(1).toDecimal();
+        const Decimal tax = q.value(2).toDecimal();
+        total += q.value(3).toDecimal();
         switch (rates.classify(rate)) {
             case VatClass::Zero:
                 out.zero += base;
@@ -164,7 +164,7 @@ VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
             case VatClass::Unknown:
                 if (!base.isZero() || !tax.isZero()) {
                     out.unclassified += base;
-                    out.unclassifiedLines += work1().value(4).toInt();
+                    out.unclassifiedLines += q.value(4).toInt();
                 }
                 break;
         }
@@ -213,20 +213,26 @@ bool TObj_Doklad::exportRecord(QStringList& lines) { return ExportItemXML_SL(lin
 
 // --- Import -----------------------------------------------------------------------------
 
-void TObj_Doklad::checkKey(const QString& centre, const QString& kind, const QString& number) {
+void TObj_Doklad::checkKeyText(const QString& centre, const QString& kind,
+                               const QString& number) {
     const std::pair<const char*, QString> key[] = {
         {"STRED", centre}, {"DOKLAD_TYP", kind}, {"CISLO_DOKLADU", number}};
     for (const auto& [column, value] : key)
         if (value.isEmpty())
             throw RecordImportError(QStringLiteral("chybí klíčové pole %1").arg(column));
     if (!FindDocumentKind(kind))
-        throw RecordImportError(QStringLiteral("neznámý druh dokladu \"%1\" (pole DOKLAD_TYP)").arg(kind));
+        throw RecordImportError(
+            QStringLiteral("neznámý druh dokladu \"%1\" (pole DOKLAD_TYP)").arg(kind));
+}
+
+void TObj_Doklad::checkKey(const QString& centre, const QString& kind, const QString& number) {
+    checkKeyText(centre, kind, number);
     if (knownCentres_.contains(centre)) return;
-    work1().setSql(QStringLiteral("select count(*) from STRED where ID = :ID"));
-    work1().setParam(QStringLiteral("ID"), centre);
-    work1().execute();
-    const bool known = work1().next() && work1().value(0).toInt() > 0;
-    work1().close();
+    db::Query& q = statement(QStringLiteral("select count(*) from STRED where ID = :ID"));
+    q.setParam(QStringLiteral("ID"), centre);
+    q.execute();
+    const bool known = q.next() && q.value(0).toInt() > 0;
+    q.close();
     if (!known)
         throw RecordImportError(
             QStringLiteral("středisko \"%1\" (pole STRED) v této firmě není").arg(centre));
@@ -260,18 +266,27 @@ void TObj_Doklad::insertLines(const QVector<QVector<ImportedField>>& lines,
     }
 }
 
+void TObj_Doklad::CheckRecord(const pugi::xml_document& document) {
+    const pugi::xml_node root = document.document_element();
+    if (QString::fromUtf8(root.name()) != QLatin1String("DATA_DOKLADY"))
+        throw RecordImportError(QStringLiteral(
+            "Tato datová věta XML není určena pro tento import - očekáváno <DATA_DOKLADY>"));
+    const pugi::xml_node record = root.child("RECORD");
+    if (!record.child("MASTER")) throw RecordImportError(QStringLiteral("chybí element MASTER"));
+    if (!record.child("DETAIL")) throw RecordImportError(QStringLiteral("chybí element DETAIL"));
+    const pugi::xml_node master = record.child("MASTER");
+    auto text = [&](const char* key) {
+        return QString::fromUtf8(master.child(key).child_value()).trimmed();
+    };
+    checkKeyText(text("STRED"), text("DOKLAD_TYP"), text("CISLO_DOKLADU"));
+}
+
 bool TObj_Doklad::ImportItemXML(const pugi::xml_document& document, const QString& mode) {
     if (!alive()) return false;
-    const pugi::xml_node root = document.document_element();
-    if (QString::fromUtf8(root.name()) != rootElement)
-        throw RecordImportError(
-            QStringLiteral("Tato datová věta XML není určena pro tento import - očekáváno <%1>")
-                .arg(rootElement));
-    const pugi::xml_node record = root.child("RECORD");
+    CheckRecord(document);
+    const pugi::xml_node record = document.document_element().child("RECORD");
     const pugi::xml_node masterNode = record.child("MASTER");
     const pugi::xml_node detailNode = record.child("DETAIL");
-    if (!masterNode) throw RecordImportError(QStringLiteral("chybí element MASTER"));
-    if (!detailNode) throw RecordImportError(QStringLiteral("chybí element DETAIL"));
     const QVector<ImportedField> header = ImportMasterFields(masterNode, kHeaderTable);
     const QString centre = textOf(header, QStringLiteral("STRED"));
     const QString kind = textOf(header, QStringLiteral("DOKLAD_TYP"));
@@ -303,13 +318,13 @@ bool TObj_Doklad::ImportItemXML(const pugi::xml_document& document, const QStrin
 void TObj_Doklad::noteStockItems(const QString& centre, const QString& kind,
                                  const QString& number, const QString& warehouse) {
     if (SkladovePriznakyDruhu(kind).isEmpty()) return;
-    work1().setSql(QStringLiteral("select distinct ID_CENIK from POHYB") + kKeyWhere +
-                   QStringLiteral(" and ID_CENIK is not null"));
-    bindKey(work1(), centre, kind, number);
-    work1().execute();
+    db::Query& q = statement(QStringLiteral("select distinct ID_CENIK from POHYB") + kKeyWhere +
+                             QStringLiteral(" and ID_CENIK is not null"));
+    bindKey(q, centre, kind, number);
+    q.execute();
     QStringList& items = stockItems_[qMakePair(centre, warehouse)];
-    while (work1().next()) {
-        const QString id = work1().value(0).trimmed();
+    while (q.next()) {
+        const QString id = q.value(0).trimmed();
         if (!items.contains(id)) items << id;
     }
 }

@@ -62,6 +62,10 @@ public:
     bool exportRecord(QStringList& lines);
 
     bool ImportItemXML(const pugi::xml_document& document, const QString& mode) override;
+    // The checks of a document record that need no database: root DATA_DOKLADY, a RECORD
+    // with MASTER and DETAIL, the three key fields and one of the document kinds.
+    // Throws RecordImportError.
+    static void CheckRecord(const pugi::xml_document& document);
 
     // Imports the headers file with its lines file; existing documents stay unchanged.
     // One unit of work: false (nothing changed) after a message naming line, column and value.
@@ -69,6 +73,7 @@ public:
 
 private:
     const db::Value& headerValue(const QString& column) const;
+    static void checkKeyText(const QString& centre, const QString& kind, const QString& number);
     void checkKey(const QString& centre, const QString& kind, const QString& number);
     void checkReplaceAllowed();
     void insertLines(const QVector<QVector<ImportedField>>& lines,

@@ -1,0 +1,294 @@
+// Document exchange over the large firm (see LargeFirm.h), on a private copy since the
+// imports write:
+// - the CSV pair's lines taken per master: one walk over the lines file per master (the scan
+//   the lines were once selected with) beside the index by _CSV9_ID_MASTER, at 1,000 headers
+//   with 10,000 lines;
+// - the VAT bases of 20,000 documents: one grouped query each beside five line queries each;
+// - the DATA_DOKLADY export of 10,000 documents beside a bare fetch of their rows;
+// - the import of those 10,000 documents (replacing them) beside bare inserts of their rows.
+// The CSV pair of 10,000 documents beside bare inserts of its rows.
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <map>
+
+#include <benchmark/benchmark.h>
+
+#include "LargeFirm.h"
+#include "core/objects/Tobj_csv9.h"
+#include "documents/exchange/DocumentXmlExport.h"
+#include "documents/exchange/TObj_Doklad.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+class SilentDialogs : public DialogService {
+public:
+    DialogButton message(DialogType, const QString& text, DialogButtons,
+                         DialogButton) override {
+        last = text;
+        return DialogButton::Ok;
+    }
+    QString last;
+};
+
+SilentDialogs& dialogs() {
+    static SilentDialogs d;
+    return d;
+}
+
+db::Database& exchangeFirm() {
+    static db::Database d;
+    if (d.isConnected()) return d;
+    const QString shared = largefirm::database().path();
+    largefirm::database().disconnect();
+    const QString copy = shared + QStringLiteral(".exchange");
+    if (!QFileInfo::exists(copy)) QFile::copy(shared, copy);
+    db::ConnectParams p;
+    p.path = copy;
+    d.connect(p);
+    largefirm::exec(d, QStringLiteral("update or insert into STRED (ID, NAZEV) values ('001', "
+                                      "'Benchmark') matching (ID)"));
+    return d;
+}
+
+QVector<DocumentKey> firstDocuments(db::Database& d, int count) {
+    db::Transaction tx(d, db::TxKind::Report);
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral("select first %1 STRED, DOKLAD_TYP, CISLO_DOKLADU from DOKLADY "
+                            "order by CISLO_DOKLADU")
+                 .arg(count));
+    q.execute();
+    QVector<DocumentKey> keys;
+    while (q.next()) keys.push_back({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed()});
+    return keys;
+}
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// --- CSV lines per master -------------------------------------------------------------
+
+Tobj_csv9& csvLines(int masters, int linesPerMaster) {
+    static std::unique_ptr<Tobj_csv9> csv;
+    if (csv) return *csv;
+    const QString path = folder().filePath(QStringLiteral("lines.csv"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("_CSV9_ID_MASTER;_CSV9_ID;PORADI;TEXT;KS\r\n");
+    for (int m = 0; m < masters; ++m)
+        for (int l = 0; l < linesPerMaster; ++l)
+            f.write(QStringLiteral("{M}%1;{L}%2;%3;\"řádek; %2\";%3\r\n")
+                        .arg(m)
+                        .arg(m * linesPerMaster + l)
+                        .arg(l + 1)
+                        .toUtf8());
+    f.close();
+    csv = std::make_unique<Tobj_csv9>(dialogs());
+    csv->LoadFromFile(path);
+    return *csv;
+}
+
+void BM_CsvLinesByScanPerMaster(benchmark::State& state) {
+    Tobj_csv9& csv = csvLines(1000, 10);
+    for (auto _ : state) {
+        qsizetype found = 0;
+        for (int m = 0; m < 1000; ++m) {
+            const QString id = QStringLiteral("{M}%1").arg(m);
+            for (int i = 1; i < csv.lineCount(); ++i)
+                if (Tobj_csv9::ExtractField(csv.lines()[i], 1) == id) ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_CsvLinesByIndex(benchmark::State& state) {
+    const Tobj_csv9& loaded = csvLines(1000, 10);
+    for (auto _ : state) {
+        Tobj_csv9 csv(dialogs());
+        csv.AppendFromOther(loaded);  // the same lines, indexed anew
+        qsizetype found = 0;
+        for (int m = 0; m < 1000; ++m) found += csv.DetailLines(QStringLiteral("{M}%1").arg(m)).size();
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// --- VAT bases ------------------------------------------------------------------------
+
+constexpr int kVatDocuments = 20'000;
+
+void BM_VatBasesGrouped(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
+    const DocumentRates rates{Decimal(12), Decimal(21), Decimal(10)};
+    for (auto _ : state) {
+        TObj_Doklad doklad(d, dialogs());
+        Decimal sum;
+        for (const DocumentKey& k : keys) {
+            doklad.Find(k.centre, k.kind, k.number);
+            sum += doklad.GetZakladyDane(rates, false).reduced1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["documents"] = keys.size();
+}
+
+// The bases as five queries over the lines: the total, then base and tax per rate.
+void BM_VatBasesFiveQueries(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
+    const QString where =
+        QStringLiteral(" from POHYB where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
+    for (auto _ : state) {
+        TObj_Doklad doklad(d, dialogs());
+        db::Query total(d, doklad.transaction()), perRate(d, doklad.transaction());
+        total.setSql(QStringLiteral("select sum(CENA_S_DPH)") + where);
+        perRate.setSql(QStringLiteral("select sum(CENA_CELKEM), sum(CENA_S_DPH - CENA_CELKEM)") +
+                       where + QStringLiteral(" and abs(SAZBA_DPH - :R) < 0.001"));
+        Decimal sum;
+        for (const DocumentKey& k : keys) {
+            doklad.Find(k.centre, k.kind, k.number);
+            total.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+            total.execute();
+            total.next();
+            sum += total.value(0).toDecimal();
+            total.close();
+            for (int rate : {0, 21, 12, 10}) {
+                perRate.setParams(
+                    {{"T", k.kind}, {"C", k.number}, {"S", k.centre}, {"R", Decimal(rate)}});
+                perRate.execute();
+                perRate.next();
+                sum += perRate.value(0).toDecimal();
+                perRate.close();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["documents"] = keys.size();
+}
+
+// --- XML ------------------------------------------------------------------------------
+
+constexpr int kXmlDocuments = 10'000;
+
+QString exportPath() { return folder().filePath(QStringLiteral("doklady.xml")); }
+
+void BM_XmlExport(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments);
+    for (auto _ : state) DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), keys);
+    state.counters["MB"] = QFileInfo(exportPath()).size() / 1e6;
+}
+
+void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments);
+    const QString where =
+        QStringLiteral(" where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
+    for (auto _ : state) {
+        db::Transaction tx(d, db::TxKind::Report);
+        db::Query header(d, tx), lines(d, tx);
+        header.setSql(QStringLiteral("select * from DOKLADY") + where);
+        lines.setSql(QStringLiteral("select * from POHYB") + where +
+                     QStringLiteral(" order by PORADI"));
+        qsizetype chars = 0;
+        for (const DocumentKey& k : keys) {
+            for (db::Query* q : {&header, &lines}) {
+                q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+                q->execute();
+                while (q->next())
+                    for (int i = 0; i < q->fieldCount(); ++i)
+                        if (!q->isNull(i)) chars += q->value(i).toString().size();
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
+void BM_XmlImportReplacing(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    if (!QFileInfo::exists(exportPath()))
+        DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), firstDocuments(d, kXmlDocuments));
+    for (auto _ : state) {
+        TObj_Doklad doklad(d, dialogs());
+        doklad.supervisor = true;
+        const XmlImportResult r = doklad.ImportXMLFile(exportPath(), dialogs());
+        if (!r.ok) state.SkipWithError(qPrintable(r.error));
+        state.counters["records"] = r.records;
+    }
+}
+
+// The same rows deleted and inserted again by plain bound statements, one transaction.
+void BM_BareDeleteAndInsertOfTheRows(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments);
+    const QString where =
+        QStringLiteral(" where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        db::Query readHeader(d, tx), readLines(d, tx), erase(d, tx), eraseLines(d, tx);
+        readHeader.setSql(QStringLiteral("select * from DOKLADY") + where);
+        readLines.setSql(QStringLiteral("select * from POHYB") + where);
+        erase.setSql(QStringLiteral("delete from DOKLADY") + where);
+        eraseLines.setSql(QStringLiteral("delete from POHYB") + where);
+        std::map<QString, std::unique_ptr<db::Query>> inserts;  // prepared once per column set
+        for (const DocumentKey& k : keys) {
+            QVector<QVector<db::Value>> rows[2];
+            QStringList columns[2];
+            int t = 0;
+            for (db::Query* q : {&readHeader, &readLines}) {
+                db::Query& read = *q;
+                read.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+                read.execute();
+                while (read.next()) {
+                    QVector<db::Value> row;
+                    columns[t].clear();
+                    for (int i = 0; i < read.fieldCount(); ++i)
+                        if (!read.isNull(i)) {
+                            columns[t] << db::Database::quote(read.field(i).name);
+                            row << read.value(i);
+                        }
+                    rows[t] << row;
+                }
+                ++t;
+            }
+            for (db::Query* q : {&eraseLines, &erase}) {
+                q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+                q->execute();
+            }
+            for (int table = 0; table < 2; ++table)
+                for (const QVector<db::Value>& row : rows[table]) {
+                    QStringList params;
+                    for (int i = 0; i < row.size(); ++i) params << QStringLiteral(":P%1").arg(i);
+                    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                                            .arg(table == 0 ? "DOKLADY" : "POHYB",
+                                                 columns[table].join(u','), params.join(u','));
+                    std::unique_ptr<db::Query>& insert = inserts[sql];
+                    if (!insert) {
+                        insert = std::make_unique<db::Query>(d, tx);
+                        insert->setSql(sql);
+                    }
+                    for (int i = 0; i < row.size(); ++i)
+                        insert->setParam(QStringLiteral("P%1").arg(i), row[i]);
+                    insert->execute();
+                }
+        }
+        tx.commit();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_CsvLinesByScanPerMaster)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CsvLinesByIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VatBasesGrouped)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VatBasesFiveQueries)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XmlExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareFetchOfTheExportedRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XmlImportReplacing)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareDeleteAndInsertOfTheRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
