@@ -11,9 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <map>
-
 #include <benchmark/benchmark.h>
+#include <map>
 
 #include "LargeFirm.h"
 #include "core/objects/Tobj_csv9.h"
@@ -25,8 +24,7 @@ namespace {
 
 class SilentDialogs : public DialogService {
 public:
-    DialogButton message(DialogType, const QString& text, DialogButtons,
-                         DialogButton) override {
+    DialogButton message(DialogType, const QString& text, DialogButtons, DialogButton) override {
         last = text;
         return DialogButton::Ok;
     }
@@ -61,7 +59,8 @@ QVector<DocumentKey> firstDocuments(db::Database& d, int count) {
                  .arg(count));
     q.execute();
     QVector<DocumentKey> keys;
-    while (q.next()) keys.push_back({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed()});
+    while (q.next())
+        keys.push_back({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed()});
     return keys;
 }
 
@@ -111,7 +110,8 @@ void BM_CsvLinesByIndex(benchmark::State& state) {
         Tobj_csv9 csv(dialogs());
         csv.AppendFromOther(loaded);  // the same lines, indexed anew
         qsizetype found = 0;
-        for (int m = 0; m < 1000; ++m) found += csv.DetailLines(QStringLiteral("{M}%1").arg(m)).size();
+        for (int m = 0; m < 1000; ++m)
+            found += csv.DetailLines(QStringLiteral("{M}%1").arg(m)).size();
         benchmark::DoNotOptimize(found);
     }
 }

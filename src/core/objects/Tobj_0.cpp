@@ -286,11 +286,10 @@ void Tobj_0::InsertImportedRow(const QString& table, const QVector<ImportedField
         columns << db::Database::quote(fields[i].column);
         params << QStringLiteral(":P%1").arg(i);
     }
-    db::Query& write = statement(QStringLiteral("insert into ") +
-                                   db::Database::quote(table.trimmed().toUpper()) +
-                                   QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                                   QStringLiteral(") values (") +
-                                   params.join(QStringLiteral(", ")) + u')');
+    db::Query& write =
+        statement(QStringLiteral("insert into ") + db::Database::quote(table.trimmed().toUpper()) +
+                  QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(") values (") + params.join(QStringLiteral(", ")) + u')');
     for (int i = 0; i < fields.size(); ++i)
         write.setParam(QStringLiteral("P%1").arg(i), fields[i].value);
     write.execute();

@@ -17,7 +17,6 @@
 class DialogService;
 class XmlRecordReader;
 
-
 namespace pugi {
 class xml_document;
 class xml_node;

@@ -168,9 +168,8 @@ const QList<int>& Tobj_csv9::DetailLines(const QString& masterId) {
         for (int i = 1; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
             const qsizetype cut = line.indexOf(kDelimiter);
-            const QString id = cut >= 0 && !line.left(cut).contains(kQuote)
-                                   ? line.left(cut)
-                                   : ExtractField(line, 1);
+            const QString id = cut >= 0 && !line.left(cut).contains(kQuote) ? line.left(cut)
+                                                                            : ExtractField(line, 1);
             byMaster_[id] << i;
         }
         indexed_ = true;

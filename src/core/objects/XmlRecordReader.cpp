@@ -68,14 +68,16 @@ void XmlRecordReader::readRoot(const QString& expectedRoot) {
     for (;;) {
         at = buffer_.indexOf(u'<', at);
         while (at < 0 || buffer_.size() - at < 10) {
-            if (buffer_.size() > kMaxRecordChars) fail(QStringLiteral("Soubor není datový soubor XML."));
+            if (buffer_.size() > kMaxRecordChars)
+                fail(QStringLiteral("Soubor není datový soubor XML."));
             if (!fill()) fail(QStringLiteral("Soubor není datový soubor XML."));
             if (at < 0) at = buffer_.indexOf(u'<');
         }
         const QStringView rest = QStringView(buffer_).mid(at);
         if (rest.startsWith(u"<!DOCTYPE", Qt::CaseInsensitive) ||
             rest.startsWith(u"<!ENTITY", Qt::CaseInsensitive))
-            fail(QStringLiteral("Soubor obsahuje definici typu dokumentu (DOCTYPE), ta se nepřijímá."));
+            fail(QStringLiteral(
+                "Soubor obsahuje definici typu dokumentu (DOCTYPE), ta se nepřijímá."));
         const QString close = rest.startsWith(u"<?")     ? QStringLiteral("?>")
                               : rest.startsWith(u"<!--") ? QStringLiteral("-->")
                                                          : QStringLiteral(">");
@@ -140,8 +142,7 @@ QString XmlRecordReader::recordDocument(const QString& record) const {
     return rootTag_ + record + QStringLiteral("</") + root_ + u'>';
 }
 
-void XmlRecordReader::parse(const QString& record, pugi::xml_document& document,
-                            int number) const {
+void XmlRecordReader::parse(const QString& record, pugi::xml_document& document, int number) const {
     const QByteArray utf8 = recordDocument(record).toUtf8();
     const pugi::xml_parse_result parsed = document.load_buffer(
         utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);

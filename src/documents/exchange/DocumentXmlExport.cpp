@@ -25,8 +25,9 @@ QString DocumentXmlExport::FileName(const QString& desktop, const QString& kind,
     for (const QChar c : kind.trimmed())
         if (c.isLetterOrNumber()) safeKind += c;
     const QString folder = QDir(desktop).filePath(QStringLiteral("V-ORKA/Exporty dokladů"));
-    return QDir(folder).filePath(ExpandDateTemplate(QStringLiteral("$R-$MM-$DD $HH-$NN-$SS "), now) +
-                                 QStringLiteral("doklady ") + safeKind + QStringLiteral(".xml"));
+    return QDir(folder).filePath(
+        ExpandDateTemplate(QStringLiteral("$R-$MM-$DD $HH-$NN-$SS "), now) +
+        QStringLiteral("doklady ") + safeKind + QStringLiteral(".xml"));
 }
 
 bool DocumentXmlExport::WriteFile(const QString& path, const QVector<DocumentKey>& keys) {
@@ -62,10 +63,12 @@ QString DocumentXmlExport::ExportDocuments(const QVector<DocumentKey>& keys, con
                                            const QString& desktop, const QDateTime& now) {
     const QString path = FileName(desktop, kind, now);
     if (!ForceFolder(QFileInfo(path).absolutePath())) {
-        dialogs_.error(QStringLiteral("Složku %1 nelze vytvořit.").arg(QFileInfo(path).absolutePath()));
+        dialogs_.error(
+            QStringLiteral("Složku %1 nelze vytvořit.").arg(QFileInfo(path).absolutePath()));
         return {};
     }
     if (!WriteFile(path, keys)) return {};
-    dialogs_.showMessage(QStringLiteral("Soubor byl uložen do souboru ") + QDir::toNativeSeparators(path));
+    dialogs_.showMessage(QStringLiteral("Soubor byl uložen do souboru ") +
+                         QDir::toNativeSeparators(path));
     return path;
 }

@@ -4,9 +4,8 @@
 #include <QHash>
 #include <QSet>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <pugixml.hpp>
 
 #include "core/login/SazbyDPH.h"
 #include "core/objects/Tobj_csv9.h"
@@ -27,7 +26,8 @@ const QStringList kLineKeyColumns{QStringLiteral("STRED"), QStringLiteral("DOKLA
                                   QStringLiteral("CISLO_DOKLADU"), QStringLiteral("ID_FIRMA")};
 
 void bindKey(db::Query& q, const QString& centre, const QString& kind, const QString& number) {
-    q.setParams({{QStringLiteral("T"), kind}, {QStringLiteral("C"), number},
+    q.setParams({{QStringLiteral("T"), kind},
+                 {QStringLiteral("C"), number},
                  {QStringLiteral("S"), centre}});
 }
 
@@ -73,8 +73,8 @@ bool TObj_Doklad::Find(const QString& centre, const QString& kind, const QString
     centre_ = centre.trimmed();
     kind_ = KindCode(kind);
     number_ = number.trimmed();
-    reference_ = kind_ + u'-' + number_ + QStringLiteral(" (") + GetHlavickaAsString("ROK") +
-                 u';' + centre_ + u')';
+    reference_ = kind_ + u'-' + number_ + QStringLiteral(" (") + GetHlavickaAsString("ROK") + u';' +
+                 centre_ + u')';
     return true;
 }
 
@@ -186,15 +186,15 @@ VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
                                                 "doklad %2\rdle spec %3")
                                      .arg(reference_, amount(dph22), amount(basicTax)));
         if ((zakl5 - out.reduced1 - out.reduced2).abs() > one)
-            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro snížené sazby\r"
-                                                "doklad %2\rdle spec %3")
-                                     .arg(reference_, amount(zakl5),
-                                          amount(out.reduced1 + out.reduced2)));
+            dialogs_.showMessage(
+                QStringLiteral("U dokladu %1 nesouhlasí Zákl pro snížené sazby\r"
+                               "doklad %2\rdle spec %3")
+                    .arg(reference_, amount(zakl5), amount(out.reduced1 + out.reduced2)));
         if ((dph5 - out.reduced1Tax - out.reduced2Tax).abs() > one)
-            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro snížené sazby\r"
-                                                "doklad %2\rdle spec %3")
-                                     .arg(reference_, amount(dph5),
-                                          amount(out.reduced1Tax + out.reduced2Tax)));
+            dialogs_.showMessage(
+                QStringLiteral("U dokladu %1 nesouhlasí Daň pro snížené sazby\r"
+                               "doklad %2\rdle spec %3")
+                    .arg(reference_, amount(dph5), amount(out.reduced1Tax + out.reduced2Tax)));
     }
     if (out.unclassifiedLines > 0)
         dialogs_.showMessage(
@@ -213,8 +213,7 @@ bool TObj_Doklad::exportRecord(QStringList& lines) { return ExportItemXML_SL(lin
 
 // --- Import -----------------------------------------------------------------------------
 
-void TObj_Doklad::checkKeyText(const QString& centre, const QString& kind,
-                               const QString& number) {
+void TObj_Doklad::checkKeyText(const QString& centre, const QString& kind, const QString& number) {
     const std::pair<const char*, QString> key[] = {
         {"STRED", centre}, {"DOKLAD_TYP", kind}, {"CISLO_DOKLADU", number}};
     for (const auto& [column, value] : key)
@@ -252,10 +251,9 @@ void TObj_Doklad::checkReplaceAllowed() {
 void TObj_Doklad::insertLines(const QVector<QVector<ImportedField>>& lines,
                               const QVector<ImportedField>& header) {
     for (QVector<ImportedField> line : lines) {
-        line.erase(std::remove_if(line.begin(), line.end(),
-                                  [](const ImportedField& f) {
-                                      return kLineKeyColumns.contains(f.column);
-                                  }),
+        line.erase(std::remove_if(
+                       line.begin(), line.end(),
+                       [](const ImportedField& f) { return kLineKeyColumns.contains(f.column); }),
                    line.end());
         for (const QString& column : kLineKeyColumns) {
             const db::Value* v = valueOf(
@@ -315,8 +313,8 @@ bool TObj_Doklad::ImportItemXML(const pugi::xml_document& document, const QStrin
     return true;
 }
 
-void TObj_Doklad::noteStockItems(const QString& centre, const QString& kind,
-                                 const QString& number, const QString& warehouse) {
+void TObj_Doklad::noteStockItems(const QString& centre, const QString& kind, const QString& number,
+                                 const QString& warehouse) {
     if (SkladovePriznakyDruhu(kind).isEmpty()) return;
     db::Query& q = statement(QStringLiteral("select distinct ID_CENIK from POHYB") + kKeyWhere +
                              QStringLiteral(" and ID_CENIK is not null"));
@@ -348,8 +346,7 @@ QVector<ImportedField> csvFields(Tobj_0& object, Tobj_csv9& csv, const QString& 
     return out;
 }
 
-void checkColumns(Tobj_0& object, const Tobj_csv9& csv, const QString& table,
-                  const QString& file) {
+void checkColumns(Tobj_0& object, const Tobj_csv9& csv, const QString& table, const QString& file) {
     for (int c = 0; c < csv.FieldCount(); ++c)
         if (!object.columnOf(table, csv.FieldName(c)))
             throw RecordImportError(QStringLiteral("Soubor %1: sloupec %2 v tabulce %3 není")
@@ -387,7 +384,8 @@ void TObj_Doklad::importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QStr
     checkColumns(*this, headers, kHeaderTable, headersName);
     if (lines.lineCount() > 0) checkColumns(*this, lines, kLineTable, linesName);
     auto at = [](int n, const QString& file, const QString& reason) {
-        return RecordImportError(QStringLiteral("Řádek %1 souboru %2: %3").arg(n).arg(file, reason));
+        return RecordImportError(
+            QStringLiteral("Řádek %1 souboru %2: %3").arg(n).arg(file, reason));
     };
     // Identifiers and keys first: a repeated one would lose or misplace lines.
     QHash<QString, int> ids;
@@ -402,7 +400,8 @@ void TObj_Doklad::importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QStr
         ids.insert(id, n);
         const QString key = headers.FieldValueByName(QStringLiteral("STRED")).trimmed() + u'|' +
                             KindCode(headers.FieldValueByName(QStringLiteral("DOKLAD_TYP"))) +
-                            u'|' + headers.FieldValueByName(QStringLiteral("CISLO_DOKLADU")).trimmed();
+                            u'|' +
+                            headers.FieldValueByName(QStringLiteral("CISLO_DOKLADU")).trimmed();
         if (keys.contains(key))
             throw at(n, headersName, QStringLiteral("doklad %1 se opakuje").arg(key));
         keys.insert(key);

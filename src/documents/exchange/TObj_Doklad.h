@@ -31,8 +31,7 @@ struct VatBases {
 // are one unit of work each (committed whole or not at all).
 class TObj_Doklad : public Tobj_0 {
 public:
-    TObj_Doklad(db::Database& firm, DialogService& dialogs,
-                db::TxKind kind = db::TxKind::Edit);
+    TObj_Doklad(db::Database& firm, DialogService& dialogs, db::TxKind kind = db::TxKind::Edit);
 
     // A supervisor may replace closed or posted documents by an import.
     bool supervisor = false;

@@ -144,16 +144,16 @@ void TDP_doklady2::ExportvybranchdokladdoXML1Click() {
     if (rows.isEmpty()) return;
     QVector<DocumentKey> keys;
     for (const int row : rows) {
-        const QVector<db::Value> key = logic().model().values(
-            row, {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
-                  QStringLiteral("CISLO_DOKLADU")});
+        const QVector<db::Value> key =
+            logic().model().values(row, {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                                         QStringLiteral("CISLO_DOKLADU")});
         keys.push_back({key[0].trimmed(), key[1].trimmed(), key[2].trimmed()});
     }
-    const QString kind = logic().model().values(currentRow() >= 0 ? currentRow() : rows.first(),
-                                                {QStringLiteral("DOKLAD_TYP")})[0]
-                             .trimmed();
+    const int current = currentRow() >= 0 ? currentRow() : rows.first();
+    const QString kind = logic().model().value(current, QStringLiteral("DOKLAD_TYP")).trimmed();
     DocumentXmlExport(*logic().env().firm, logic().dialogs())
-        .ExportDocuments(keys, kind, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        .ExportDocuments(keys, kind,
+                         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                          QDateTime::currentDateTime());
 }
 

@@ -53,7 +53,9 @@ TEST_F(DocumentXmlExchangeTest, ModesInsertOnlyReplaceOnlyAndClosedDocuments) {
     r = importFile(path, "R", true);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(scalar("select count(*) from DOKLADY where CISLO_DOKLADU = '00001' and "
-                     "DOKLAD_TYP = 'VFA'").toInt(), 0);
+                     "DOKLAD_TYP = 'VFA'")
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("select NAZEV from DOKLADY where CISLO_DOKLADU = '00003'").toString(),
               "Bez řádků");
     // "I" alone: existing documents are skipped, the missing one comes with its lines.
@@ -64,9 +66,13 @@ TEST_F(DocumentXmlExchangeTest, ModesInsertOnlyReplaceOnlyAndClosedDocuments) {
     EXPECT_EQ(scalar("select NAZEV from DOKLADY where CISLO_DOKLADU = '00003'").toString(),
               "Změněný");
     EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU = '00001' and "
-                     "DOKLAD_TYP = 'VFA'").toInt(), 2);
+                     "DOKLAD_TYP = 'VFA'")
+                  .toInt(),
+              2);
     EXPECT_EQ(scalar("select ID_FIRMA from POHYB where CISLO_DOKLADU = '00001' and "
-                     "DOKLAD_TYP = 'VFA' and PORADI = 2").trimmed(), "P01");
+                     "DOKLAD_TYP = 'VFA' and PORADI = 2")
+                  .trimmed(),
+              "P01");
 }
 
 TEST_F(DocumentXmlExchangeTest, RecordsAreCutAtTheirTagsAndDecodedByTheDeclaration) {
@@ -100,7 +106,7 @@ TEST_F(DocumentXmlExchangeTest, ImportedStockLinesMoveTheStockInTheSameUnitOfWor
     commit();
     const QString path = exportFile({{"001", "PS", "00020"}});
     auto stock = [&] { return scalar("select SKLADEM from CENIK where ID = 'A'").toString(); };
-    EXPECT_NE(stock(), "15");  // not counted yet
+    EXPECT_NE(stock(), "15");              // not counted yet
     EXPECT_EQ(importFile(path).ok, true);  // replaced: the card counts the line once
     EXPECT_EQ(stock(), "15");
     run("delete from POHYB where DOKLAD_TYP = 'PS'");
@@ -136,15 +142,14 @@ TEST_F(DocumentXmlExchangeTest, MalformedFilesChangeNothing) {
          "nemá konec </RECORD>"},
         {"cut after a record", good.left(good.lastIndexOf("</DATA_DOKLADY>")),
          "chybí konec </DATA_DOKLADY>"},
-        {"another table", replaced("DATA_DOKLADY", "DATA_CENIK"),
-         "očekáváno <DATA_DOKLADY>"},
+        {"another table", replaced("DATA_DOKLADY", "DATA_CENIK"), "očekáváno <DATA_DOKLADY>"},
         {"no records", good.left(good.indexOf("  <RECORD")) + "</DATA_DOKLADY>",
          "neobsahuje žádný záznam"},
         {"bad number", replaced("<CELKEMKC>1210,5</CELKEMKC>", "<CELKEMKC>12x0</CELKEMKC>"),
          "hodnotu \"12x0\" pole CELKEMKC nelze převést"},
-        {"bad date", replaced("<DATUM_DPH>5.3.2026", "<DATUM_DPH>35.3.2026"),
-         "pole DATUM_DPH"},
-        {"oversize text", replaced("<NAZEV>Dvořák</NAZEV>", "<NAZEV>" + QString(91, u'x') + "</NAZEV>"),
+        {"bad date", replaced("<DATUM_DPH>5.3.2026", "<DATUM_DPH>35.3.2026"), "pole DATUM_DPH"},
+        {"oversize text",
+         replaced("<NAZEV>Dvořák</NAZEV>", "<NAZEV>" + QString(91, u'x') + "</NAZEV>"),
          "je delší než 90 znaků"},
         {"unknown column", replaced("<NAZEV>Dvořák</NAZEV>", "<NAZEV_X>Dvořák</NAZEV_X>"),
          "pole NAZEV_X v tabulce DOKLADY není"},
@@ -159,7 +164,8 @@ TEST_F(DocumentXmlExchangeTest, MalformedFilesChangeNothing) {
         {"broken XML", replaced("<NAZEV>Dvořák</NAZEV>", "<NAZEV>Dvořák</NAZEVX>"),
          "chybný zápis XML"},
         {"other encoding", replaced("windows-1250", "ISO-8859-2"), "se nepodporuje"},
-        {"doctype", replaced("<DATA_DOKLADY ", "<!DOCTYPE x [<!ENTITY a \"b\">]>\r\n<DATA_DOKLADY "),
+        {"doctype",
+         replaced("<DATA_DOKLADY ", "<!DOCTYPE x [<!ENTITY a \"b\">]>\r\n<DATA_DOKLADY "),
          "DOCTYPE"},
     };
     for (const auto& c : cases) {

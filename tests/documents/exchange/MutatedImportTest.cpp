@@ -1,6 +1,5 @@
-#include <random>
-
 #include <gtest/gtest.h>
+#include <random>
 
 #include "ExchangeFixture.h"
 
@@ -11,9 +10,9 @@ namespace {
 class MutatedImportTest : public ExchangeFixture {
 protected:
     static QByteArray mutated(QByteArray bytes, std::mt19937& rng) {
-        static const QByteArray pieces[] = {"<RECORD>", "</RECORD>", "<",        "&",
-                                            "]]>",      "<MASTER>",  "</DETAIL>", "&#0;",
-                                            "\xFF",     "<POLOZKA>", "\"",        "</DATA_DOKLADY>"};
+        static const QByteArray pieces[] = {
+            "<RECORD>",  "</RECORD>", "<",    "&",         "]]>", "<MASTER>",
+            "</DETAIL>", "&#0;",      "\xFF", "<POLOZKA>", "\"",  "</DATA_DOKLADY>"};
         auto pick = [&](qsizetype n) {
             return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(rng));
         };

@@ -30,16 +30,22 @@ TEST_F(TObj_DokladTest, FindsReadsSetsAndDeletesADocument) {
     EXPECT_EQ(doklad.GetHlavickaAsString("ZAUCTOVANO2"), "T");
     doklad.transaction().commit();
     EXPECT_EQ(scalar("select ZAUCTOVANO2 from DOKLADY where CISLO_DOKLADU = '00001' and "
-                     "DOKLAD_TYP = 'VFA'").trimmed(), "T");
+                     "DOKLAD_TYP = 'VFA'")
+                  .trimmed(),
+              "T");
     commit();
 
     ASSERT_TRUE(doklad.Find("001", "VFA", "00001"));
     doklad.SmazatDoklad();
     doklad.transaction().commit();
     EXPECT_EQ(scalar("select count(*) from DOKLADY where DOKLAD_TYP = 'VFA' and "
-                     "CISLO_DOKLADU = '00001'").toInt(), 0);
+                     "CISLO_DOKLADU = '00001'")
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("select count(*) from POHYB where DOKLAD_TYP = 'VFA' and "
-                     "CISLO_DOKLADU = '00001'").toInt(), 0);
+                     "CISLO_DOKLADU = '00001'")
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("select count(*) from POHYB where DOKLAD_TYP = 'DL'").toInt(), 1);
 }
 
@@ -53,8 +59,7 @@ TEST_F(TObj_DokladTest, VatBasesByTheDocumentsOwnRatesReportLinesOfNoClass) {
     addLine("VFA", "00010", 4, "1", "40", "46", "15", ", CENA_CELKEM", ", 40");
     addLine("VFA", "00010", 5, "1", "0", "0", "null", ", CENA_CELKEM", ", 0");  // a text line
     // Without lines: the header's amounts.
-    addDocument("VFA", "00011", ", ZAKL0, ZAKL22, DPH22, ZAKL5, DPH5",
-                ", 1, 200, 42, 10, 1.2");
+    addDocument("VFA", "00011", ", ZAKL0, ZAKL22, DPH22, ZAKL5, DPH5", ", 1, 200, 42, 10, 1.2");
     commit();
 
     TObj_Doklad doklad(firm(), dialogs);
@@ -71,7 +76,8 @@ TEST_F(TObj_DokladTest, VatBasesByTheDocumentsOwnRatesReportLinesOfNoClass) {
     EXPECT_EQ(b.unclassified, Decimal(40));
     EXPECT_EQ(b.unclassifiedLines, 1);
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts().first().contains("VFA-00010")) << dialogs.texts().first().toStdString();
+    EXPECT_TRUE(dialogs.texts().first().contains("VFA-00010"))
+        << dialogs.texts().first().toStdString();
     EXPECT_TRUE(dialogs.texts().first().contains("40,00"));
 
     // Under an older rate set with 15 %, the same line is the second reduced rate.
@@ -117,15 +123,22 @@ TEST_F(DocumentCsvTest, ImportsNewDocumentsWithTheirLinesAndKeepsExistingOnes) {
     ASSERT_TRUE(importCsv(goodHeaders, goodLines));
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(scalar("select NAZEV from DOKLADY where CISLO_DOKLADU = '00050' and "
-                     "DOKLAD_TYP = 'VFA'").toString(), "Nová; s.r.o.");
+                     "DOKLAD_TYP = 'VFA'")
+                  .toString(),
+              "Nová; s.r.o.");
     EXPECT_EQ(scalar("select list(TEXT, '|') from (select TEXT from POHYB where "
-                     "CISLO_DOKLADU = '00050' and DOKLAD_TYP = 'VFA' order by PORADI)").toString(),
+                     "CISLO_DOKLADU = '00050' and DOKLAD_TYP = 'VFA' order by PORADI)")
+                  .toString(),
               "šroub|dva \"B\"");
     EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU = '00050' and "
-                     "DOKLAD_TYP = 'DL' and STRED = '001'").toInt(), 1);
+                     "DOKLAD_TYP = 'DL' and STRED = '001'")
+                  .toInt(),
+              1);
     // The existing VFA-00001 kept its name and its two lines.
     EXPECT_EQ(scalar("select NAZEV from DOKLADY where CISLO_DOKLADU = '00001' and "
-                     "DOKLAD_TYP = 'VFA'").toString(), "Novák & <Syn> \"velkoobchod\"");
+                     "DOKLAD_TYP = 'VFA'")
+                  .toString(),
+              "Novák & <Syn> \"velkoobchod\"");
     EXPECT_EQ(tables().size(), before.size() + 2 + 3);
 }
 
@@ -134,7 +147,10 @@ TEST_F(DocumentCsvTest, FaultyFilesChangeNothing) {
     addInvoices();
     const QStringList before = tables();
     auto with = [](QStringList list, int n, const QString& line) {
-        if (n < list.size()) list[n] = line; else list << line;
+        if (n < list.size())
+            list[n] = line;
+        else
+            list << line;
         return list;
     };
     const struct {
@@ -148,8 +164,7 @@ TEST_F(DocumentCsvTest, FaultyFilesChangeNothing) {
          "Řádek 3 souboru doklady.csv: doklad 001|VFA|00050 se opakuje"},
         {"line of no header", goodHeaders, with(goodLines, 5, "{G}9;{G}8;1;x;1"),
          "Řádek 5 souboru doklady_specifikace.csv: řádek nepatří k žádnému dokladu"},
-        {"line key unlike its header",
-         goodHeaders,
+        {"line key unlike its header", goodHeaders,
          QStringList{"_CSV9_ID_MASTER;_CSV9_ID;PORADI;DOKLAD_TYP", "{G}2;{G}5;1;PFA"},
          "klíč řádku"},
         {"unknown column", with(goodHeaders, 0, headerLine + ";NAZEVX"), goodLines,

@@ -10,5 +10,4 @@ class MenuDispatcher;
 // DATA_DOKLADY file picked through `pickXml`, inserting new documents and replacing existing
 // ones) and "Import dokladů CSV (ZIP)" ("doklady.csv" with "doklady_specifikace.csv" of the
 // current folder). Without a picker the file-open dialog asks.
-void RegisterDocumentExchange(MenuDispatcher& dispatcher,
-                              std::function<QString()> pickXml = {});
+void RegisterDocumentExchange(MenuDispatcher& dispatcher, std::function<QString()> pickXml = {});

@@ -78,9 +78,9 @@ TEST_F(DocumentExchangeUiTest, ExportOfMarkedInvoicesThenImportFromTheMainMenuRe
     ASSERT_GE(w->logic().model().rowCount(), 3);
     // Marked in the order 00003, 00001, 00002: the file keeps that order.
     for (const char* number : {"00003", "00001", "00002"})
-        w->grid()->selectionModel()->select(w->logic().model().index(rowOf(*w, number), 0),
-                                            QItemSelectionModel::Select |
-                                                QItemSelectionModel::Rows);
+        w->grid()->selectionModel()->select(
+            w->logic().model().index(rowOf(*w, number), 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w->exportXmlItem()->trigger();
     const QStringList files = exportedFiles();
     ASSERT_EQ(files.size(), 1);
@@ -105,7 +105,8 @@ TEST_F(DocumentExchangeUiTest, ExportOfMarkedInvoicesThenImportFromTheMainMenuRe
     const MenuAccess access{true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, false};
     EXPECT_EQ(dispatcher.dispatch("Importdoklad1", access), MenuDispatcher::Outcome::Ran);
     DM1 = nullptr;
-    EXPECT_EQ(dialogs.texts().last().toStdString(), QStringLiteral("Soubor %1 byl zpracován").arg(files.first()).toStdString());
+    EXPECT_EQ(dialogs.texts().last().toStdString(),
+              QStringLiteral("Soubor %1 byl zpracován").arg(files.first()).toStdString());
     EXPECT_EQ(rowsText(tables()), rowsText(before));
 }
 
@@ -122,15 +123,18 @@ TEST_F(DocumentExchangeUiTest, CsvImportOfTheMainMenuEndsWithHotovoOnlyWhenDone)
     EXPECT_EQ(dispatcher.dispatch("ImportdokladCSVZIP1", access), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(dialogs.texts(), QStringList{"Soubor nebyl nalezen"});
     dialogs.clear();
-    writeBytes("_CSV9_ID_MASTER;_CSV9_ID;STRED;DOKLAD_TYP;CISLO_DOKLADU;ROK\r\n;A1;001;PS;00077;2026\r\n",
-               "doklady.csv");
+    writeBytes(
+        "_CSV9_ID_MASTER;_CSV9_ID;STRED;DOKLAD_TYP;CISLO_DOKLADU;ROK\r\n;A1;001;PS;00077;2026\r\n",
+        "doklady.csv");
     writeBytes("_CSV9_ID_MASTER;_CSV9_ID;PORADI;TEXT\r\nA1;B1;1;x\r\n", "doklady_specifikace.csv");
     EXPECT_EQ(dispatcher.dispatch("ImportdokladCSVZIP1", access), MenuDispatcher::Outcome::Ran);
     QDir::setCurrent(old);
     DM1 = nullptr;
     EXPECT_EQ(dialogs.texts(), QStringList{"Hotovo"});
     EXPECT_EQ(scalar("select count(*) from POHYB where DOKLAD_TYP = 'PS' and CISLO_DOKLADU = "
-                     "'00077'").toInt(), 1);
+                     "'00077'")
+                  .toInt(),
+              1);
 }
 
 }  // namespace
