@@ -193,7 +193,7 @@ void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
         db::Query header(d, tx), lines(d, tx);
         header.setSql(QStringLiteral("select * from DOKLADY") + where);
         lines.setSql(QStringLiteral("select * from POHYB") + where +
-                     QStringLiteral(" order by PORADI"));
+                     QStringLiteral(" order by PORADI + 0"));
         qsizetype chars = 0;
         for (const DocumentKey& k : keys) {
             for (db::Query* q : {&header, &lines}) {

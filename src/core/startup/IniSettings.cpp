@@ -73,6 +73,8 @@ template <class... Fs>
 struct Overloaded : Fs... {
     using Fs::operator()...;
 };
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;  // clang needs the guide
 
 void readSetting(const IniFile& ini, const Setting& st) {
     const QString section = QString::fromLatin1(st.section);

@@ -53,8 +53,10 @@ TObj_Doklad::TObj_Doklad(db::Database& firm, DialogService& dialogs, db::TxKind 
     excludedDetailFields = QStringLiteral(";DOKLAD_TYP;CISLO_DOKLADU;STRED;ID_FIRMA;");
     rootElement = QStringLiteral("DATA_DOKLADY");
     master().setSql(QStringLiteral("select * from DOKLADY") + kKeyWhere);
+    // "PORADI + 0": a plain PORADI lets the engine walk the index on PORADI alone through
+    // every line of the firm; this way it finds the key's few lines and sorts them.
     detail().setSql(QStringLiteral("select * from POHYB") + kKeyWhere +
-                    QStringLiteral(" order by PORADI"));
+                    QStringLiteral(" order by PORADI + 0"));
 }
 
 bool TObj_Doklad::Find(const QString& centre, const QString& kind, const QString& number,
