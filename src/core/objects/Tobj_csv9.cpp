@@ -14,13 +14,6 @@ namespace {
 const QChar kDelimiter = u';';
 const QChar kQuote = u'"';
 
-// The first of three control characters that the text does not hold; null when it holds all.
-QChar placeholderFor(const QString& text) {
-    for (const QChar c : {QChar(11), QChar(17), QChar(7)})
-        if (!text.contains(c)) return c;
-    return {};
-}
-
 QString escapeBreaks(QString value) {
     return value.replace(u'\r', QStringLiteral("&#13;")).replace(u'\n', QStringLiteral("&#10;"));
 }
@@ -55,24 +48,22 @@ Tobj_csv9::Tobj_csv9(DialogService& dialogs)
 
 QString Tobj_csv9::QuoteValue(const QString& value) {
     QString out = value;
-    if (out.contains(kQuote)) {
-        const QChar placeholder = placeholderFor(out);
-        if (!placeholder.isNull())
-            out.replace(kQuote, placeholder).replace(placeholder, QStringLiteral("\"\""));
-    }
+    out.replace(kQuote, QStringLiteral("\"\""));
     if (out.contains(kDelimiter)) out = kQuote + out + kQuote;
     return out;
 }
 
 QStringList Tobj_csv9::SplitFields(const QString& line, QChar delimiter, QChar quote) {
-    const QChar placeholder = placeholderFor(line);
-    QString text = line;
-    if (!placeholder.isNull()) text.replace(QString(2, quote), QString(placeholder));
+    // A doubled quote is one quote character; a single one opens or closes a quoted part.
     QStringList fields;
     QString field;
     bool inside = false;
-    for (const QChar c : text) {
-        if (c == quote) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == quote && i + 1 < line.size() && line[i + 1] == quote) {
+            field += quote;
+            ++i;
+        } else if (c == quote) {
             inside = !inside;
         } else if (c == delimiter && !inside) {
             fields << field;
@@ -82,8 +73,6 @@ QStringList Tobj_csv9::SplitFields(const QString& line, QChar delimiter, QChar q
         }
     }
     fields << field;
-    if (!placeholder.isNull())
-        for (QString& f : fields) f.replace(placeholder, quote);
     return fields;
 }
 

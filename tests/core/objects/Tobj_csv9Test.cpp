@@ -32,6 +32,8 @@ TEST(Csv9Quoting, ValuesAreQuotedAndReadBack) {
     const std::vector<Case> cases = {
         {"plain", "plain"},       {"a;b", "\"a;b\""}, {"5\"palců", "5\"\"palců"},
         {"x\";y", "\"x\"\";y\""}, {"", ""},
+        // All three control characters once used as placeholders: quotes still doubled.
+        {QString("\x0B\x11\x07\"q;"), QString("\"\x0B\x11\x07\"\"q;\"")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Tobj_csv9::QuoteValue(c.value), c.written);

@@ -30,7 +30,8 @@ protected:
                 ", 'Šroub M6 <velký>', 1000.4, 'P01'");
         addLine("VFA", "00001", 2, "1", "0", "0", "null", ", TEXT, TYP_POLOZKY, ID_FIRMA",
                 ", 'jen text', 'U', 'P01'");
-        addDocument("VFA", "00002", ", NAZEV, UZAVRENO", ", 'Dvořák', 'T'");
+        addDocument("VFA", "00002", ", NAZEV, UZAVRENO, POPIS",
+                    ", 'Dvořák', 'T', '¤|¤ & ¤ <a> ''b'' \"c\"'");
         addLine("VFA", "00002", 1, "1", "100", "112", "12", ", CENA_CELKEM", ", 100");
         addDocument("VFA", "00003", ", NAZEV", ", 'Bez řádků'");
         addDocument("DL", "00001", ", NAZEV", ", 'Dodák'");
