@@ -82,6 +82,7 @@ public:
     db::Database& database() const { return db_; }
     db::Transaction& transaction() { return tx_; }
     db::Query& master() { return *master_; }
+    const db::Query& master() const { return *master_; }
     db::Query& detail() { return *detail_; }
     db::Query& work1() { return *work1_; }
     db::Query& work2() { return *work2_; }

@@ -69,18 +69,20 @@ bool TObj_Doklad::Find(const QString& centre, const QString& kind, const QString
     master().execute();
     if (!master().next()) return false;  // the key is the primary key: one row or none
     if (count) *count = 1;
-    headerFields_ = QVector<db::FieldInfo>(master().fields().begin(), master().fields().end());
-    header_.resize(master().fieldCount());
-    for (int i = 0; i < master().fieldCount(); ++i) header_[i] = master().value(i);
+    header_.clear();  // read from the row at the first access
     centre_ = centre.trimmed();
     kind_ = KindCode(kind);
     number_ = number.trimmed();
-    reference_ = kind_ + u'-' + number_ + QStringLiteral(" (") + GetHlavickaAsString("ROK") + u';' +
-                 centre_ + u')';
+    reference_ = kind_ + u'-' + number_ + QStringLiteral(" (") + master().value("ROK").toString() +
+                 u';' + centre_ + u')';
     return true;
 }
 
 const db::Value& TObj_Doklad::headerValue(const QString& column) const {
+    if (header_.isEmpty() && master().hasRow()) {
+        headerFields_ = QVector<db::FieldInfo>(master().fields().begin(), master().fields().end());
+        for (int i = 0; i < master().fieldCount(); ++i) header_ << master().value(i);
+    }
     for (int i = 0; i < headerFields_.size(); ++i)
         if (headerFields_[i].name.compare(column, Qt::CaseInsensitive) == 0) return header_[i];
     throw std::out_of_range("Field '" + column.toStdString() + "' not found");

@@ -82,8 +82,8 @@ private:
 
     DialogService& dialogs_;
     QString centre_, kind_, number_, reference_;
-    QVector<db::FieldInfo> headerFields_;
-    QVector<db::Value> header_;
+    mutable QVector<db::FieldInfo> headerFields_;  // the loaded header, read when first asked
+    mutable QVector<db::Value> header_;
     QSet<QString> knownCentres_;
 
     // Goods items of the lines an import deleted or wrote, by centre and warehouse.
