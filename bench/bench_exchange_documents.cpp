@@ -136,6 +136,18 @@ void BM_VatBasesGrouped(benchmark::State& state) {
     state.counters["documents"] = keys.size();
 }
 
+// Finding the documents alone, the part both ways share.
+void BM_FindOnly(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
+    for (auto _ : state) {
+        TObj_Doklad doklad(d, dialogs());
+        int found = 0;
+        for (const DocumentKey& k : keys) found += doklad.Find(k.centre, k.kind, k.number);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 // The bases as five queries over the lines: the total, then base and tax per rate.
 void BM_VatBasesFiveQueries(benchmark::State& state) {
     db::Database& d = exchangeFirm();
@@ -285,6 +297,7 @@ void BM_BareDeleteAndInsertOfTheRows(benchmark::State& state) {
 BENCHMARK(BM_CsvLinesByScanPerMaster)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CsvLinesByIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VatBasesGrouped)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FindOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VatBasesFiveQueries)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XmlExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareFetchOfTheExportedRows)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -69,7 +69,7 @@ bool TObj_Doklad::Find(const QString& centre, const QString& kind, const QString
     master().execute();
     if (!master().next()) return false;  // the key is the primary key: one row or none
     if (count) *count = 1;
-    header_.clear();  // read from the row at the first access
+    changed_.clear();
     centre_ = centre.trimmed();
     kind_ = KindCode(kind);
     number_ = number.trimmed();
@@ -78,14 +78,12 @@ bool TObj_Doklad::Find(const QString& centre, const QString& kind, const QString
     return true;
 }
 
-const db::Value& TObj_Doklad::headerValue(const QString& column) const {
-    if (header_.isEmpty() && master().hasRow()) {
-        headerFields_ = QVector<db::FieldInfo>(master().fields().begin(), master().fields().end());
-        for (int i = 0; i < master().fieldCount(); ++i) header_ << master().value(i);
-    }
-    for (int i = 0; i < headerFields_.size(); ++i)
-        if (headerFields_[i].name.compare(column, Qt::CaseInsensitive) == 0) return header_[i];
-    throw std::out_of_range("Field '" + column.toStdString() + "' not found");
+db::Value TObj_Doklad::headerValue(const QString& column) const {
+    const QString name = column.toUpper();
+    if (const auto it = changed_.constFind(name); it != changed_.constEnd()) return *it;
+    const int index = master().hasRow() ? master().fieldIndex(name) : -1;
+    if (index < 0) throw std::out_of_range("Field '" + column.toStdString() + "' not found");
+    return master().value(index);
 }
 
 QString TObj_Doklad::GetHlavickaAsString(const QString& column) const {
@@ -105,8 +103,7 @@ void TObj_Doklad::SetHlavickaAsString(const QString& column, const QString& text
     bindKey(update, centre_, kind_, number_);
     update.setParam(QStringLiteral("V"), field.value);
     update.execute();
-    for (int i = 0; i < headerFields_.size(); ++i)
-        if (headerFields_[i].name == field.column) header_[i] = field.value;
+    changed_.insert(field.column, field.value);
 }
 
 void TObj_Doklad::SmazatDoklad() {

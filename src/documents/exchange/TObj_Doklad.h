@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QPair>
 #include <QSet>
@@ -71,7 +72,8 @@ public:
     bool ImportCSV(const QString& headersFile, const QString& linesFile);
 
 private:
-    const db::Value& headerValue(const QString& column) const;
+    // A column of the found header (read from its row, or as set since).
+    db::Value headerValue(const QString& column) const;
     static void checkKeyText(const QString& centre, const QString& kind, const QString& number);
     void checkKey(const QString& centre, const QString& kind, const QString& number);
     void checkReplaceAllowed();
@@ -82,8 +84,7 @@ private:
 
     DialogService& dialogs_;
     QString centre_, kind_, number_, reference_;
-    mutable QVector<db::FieldInfo> headerFields_;  // the loaded header, read when first asked
-    mutable QVector<db::Value> header_;
+    QHash<QString, db::Value> changed_;  // header columns set since the document was found
     QSet<QString> knownCentres_;
 
     // Goods items of the lines an import deleted or wrote, by centre and warehouse.
