@@ -29,7 +29,8 @@ void AmountChanges::recount(Field changed) {
 std::optional<DocumentTotals> AmountChanges::values(Field* badField) const {
     QList<Decimal> v;
     for (int i = 0; i < FieldCount; ++i) {
-        const auto value = Decimal::parse(texts_[i].trimmed());
+        const QString text = texts_[i].trimmed();
+        const auto value = text.isEmpty() ? std::optional<Decimal>(0) : Decimal::parse(text);
         if (!value) {
             if (badField) *badField = Field(i);
             return std::nullopt;

@@ -25,8 +25,8 @@ public:
     // A field being entered loses its blanks ("1 234" -> "1234").
     void enter(Field f);
 
-    // All nine values when every text is a number; otherwise nothing, and `badField` names
-    // the first field that is not. Nothing is written before all are known.
+    // All nine values when every text is a number (an empty one is 0); otherwise nothing, and
+    // `badField` names the first field that is not. Nothing is written before all are known.
     std::optional<DocumentTotals> values(Field* badField = nullptr) const;
 
     static QString format(Decimal value);
