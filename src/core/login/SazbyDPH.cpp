@@ -24,7 +24,9 @@ void setReportRates(const QString& s1, const QString& s2, const QString& s3) {
     NastavPromennouSestavy(PromenneIndex::Sazba2, s2 + u'%');
 }
 
-Decimal listRate(const QStringList& fields, int index) {
+}  // namespace
+
+Decimal SazbaZeSeznamu(const QStringList& fields, int index) {
     if (index >= fields.size() || fields.at(index).trimmed().isEmpty()) return Decimal(0);
     const auto value = Decimal::parse(fields.at(index).trimmed());
     if (!value)
@@ -32,8 +34,6 @@ Decimal listRate(const QStringList& fields, int index) {
             QStringLiteral("Sazba DPH dokladu není číslo: %1").arg(fields.at(index)).toStdString());
     return *value;
 }
-
-}  // namespace
 
 Tobj_dph& Obj_dph() {
     static Tobj_dph instance;
@@ -86,9 +86,9 @@ void NastavSazbyDPHDokladu(const QString& rateList, const QDate& date) {
     const QString list = rateList.trimmed();
     if (!list.isEmpty() && list != QStringLiteral("-")) {
         const QStringList fields = list.split(u';');
-        r1 = listRate(fields, 1);
-        r2 = listRate(fields, 2);
-        r3 = listRate(fields, 3);
+        r1 = SazbaZeSeznamu(fields, 1);
+        r2 = SazbaZeSeznamu(fields, 2);
+        r3 = SazbaZeSeznamu(fields, 3);
     } else {
         const Tobj_dph::Rates& r = Obj_dph().ratesOn(Tobj_dph::Domestic, date);
         r1 = r.sazba1;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "core/login/Tobj_dph.h"
 #include "platform/decimal/Decimal.h"
@@ -38,6 +39,10 @@ void NastavSpravneSazbyDPH(const QString& dateText);
 // point date. Sets the rate texts, the list and report variables 16 and 17. A list field that
 // is not a number throws std::invalid_argument.
 void NastavSazbyDPHDokladu(const QString& rateList, const QDate& date);
+
+// Field `index` of a rate list split at ";" as a number; 0 when missing or empty. Throws
+// std::invalid_argument when the field is not a number.
+Decimal SazbaZeSeznamu(const QStringList& fields, int index);
 
 // value rounded to a multiple of step, an exact half to the even multiple; step 0 keeps it.
 Decimal ZaokrouhliNa(Decimal step, Decimal value);
