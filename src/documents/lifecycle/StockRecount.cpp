@@ -1,0 +1,31 @@
+#include "documents/lifecycle/StockRecount.h"
+
+#include "platform/db/Query.h"
+
+void StockRecount::recount(db::Database& firm, db::Transaction& tx, const QString& stred,
+                           const QString& sklad, const QStringList& items) {
+    // The stock ledger of the price list is recounted here once it exists in the program.
+    (void)firm, (void)tx, (void)stred, (void)sklad, (void)items;
+}
+
+QStringList StockRecount::goodsItems(db::Database& firm, db::Transaction& tx,
+                                     const QString& stred, const QString& kind,
+                                     const QString& number) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral(
+        "select distinct ID_CENIK from POHYB where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO "
+        "and STRED = :STRED and TYP_POLOZKY starting with 'Z' and ID_CENIK is not null"));
+    q.setParams({{QStringLiteral("KIND"), kind}, {QStringLiteral("CISLO"), number},
+                 {QStringLiteral("STRED"), stred}});
+    q.execute();
+    QStringList items;
+    while (q.next()) items << q.value(0).trimmed();
+    return items;
+}
+
+QStringList StockRecount::unite(const QStringList& before, const QStringList& after) {
+    QStringList all = before;
+    for (const QString& i : after)
+        if (!all.contains(i)) all << i;
+    return all;
+}
