@@ -26,7 +26,7 @@ CenikItem CenikItem::fromRow(const db::Query& q) {
     c.uzivKod1 = q.value(QStringLiteral("UZIV_KOD1")).toString();
     c.uzivKod2 = q.value(QStringLiteral("UZIV_KOD2")).toString();
     c.dodavatelskeKody = q.value(QStringLiteral("DODAVATELSKE_KODY")).toString();
-    c.idRema = q.value(QStringLiteral("ID_REMA")).trimmed();
+    c.idRema = q.value(QStringLiteral("ID_REMA")).toString().trimmed();
     c.skladem = q.value(QStringLiteral("SKLADEM")).toDecimal();
     c.skladovaCena = q.value(QStringLiteral("SKLADOVA_CENA")).toDecimal();
     return c;

@@ -19,6 +19,8 @@ namespace {
 const QString kWhereDocument = QStringLiteral(
     " where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
 
+constexpr int kNumberLength = 10;  // CISLO_DOKLADU
+
 QString quoted(const QString& column) {
     static const QStringList reserved{QStringLiteral("LOCK"), QStringLiteral("VALUE"),
                                       QStringLiteral("USER"), QStringLiteral("TIMESTAMP")};
@@ -231,6 +233,7 @@ int DocumentLines::takeOver(const QString& kind, const QString& number) {
         dialogs_.showMessage(QStringLiteral("Neznámý druh dokladu: ") + kind);
         return 0;
     }
+    if (number.trimmed().size() > kNumberLength) return 0;  // no document has such a number
     db::Query source(firm_, tx_);
     source.setSql(QStringLiteral("select * from POHYB") + kWhereDocument + QStringLiteral(" order by PORADI"));
     source.setParams({{QStringLiteral("KIND"), KindCode(kind)}, {QStringLiteral("CISLO"), number.trimmed()},
