@@ -1,0 +1,110 @@
+#include "documents/DocumentCopy.h"
+
+#include <QStringList>
+
+#include "core/login/Tobj_dph.h"
+#include "documents/DocumentKinds.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentRates.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+const QString kWhereDocument =
+    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
+
+}  // namespace
+
+DocumentCopy::DocumentCopy(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
+                           Tobj_dph& rates, const QString& centre)
+    : db_(firm), tx_(tx), dialogs_(dialogs), rates_(rates), centre_(centre) {}
+
+const QStringList& DocumentCopy::clearedColumns() {
+    static const QStringList columns = {
+        QStringLiteral("UHRADA_DATUM"),
+        QStringLiteral("DOKLAD"),
+        QStringLiteral("ID_KONTROLNIHLASENI"),
+        QStringLiteral("KH_IDENTIF_DOKLADU"),
+        QStringLiteral("DATUM_DPH_KH"),
+        QStringLiteral("DOBROPIS_DOKLAD"),
+        QStringLiteral("ID_EET"),
+        QStringLiteral("EET_CASTKA"),
+        QStringLiteral("EET_TEXT"),
+        QStringLiteral("EET_DAT_TRZBY"),
+    };
+    return columns;
+}
+
+void DocumentCopy::copyLines(const QString& kind, const QString& from, const QString& to) {
+    db::Query del(db_, tx_);
+    del.setSql(QStringLiteral("delete from POHYB") + kWhereDocument);
+    del.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                   {QStringLiteral("CISLO"), to},
+                   {QStringLiteral("STRED"), centre_}});
+    del.execute();
+    del.close();
+
+    QStringList target, source;
+    for (const QString& column : db_.columns(QStringLiteral("POHYB"))) {
+        const QString quoted = db::Database::quote(column);
+        target << quoted;
+        if (column == QLatin1String("CISLO_DOKLADU"))
+            source << QStringLiteral(":NOVE");
+        else if (column == QLatin1String("LOCK"))
+            source << QStringLiteral("null");
+        else
+            source << quoted;
+    }
+    db::Query ins(db_, tx_);
+    ins.setSql(QStringLiteral("insert into POHYB (") + target.join(u',') +
+               QStringLiteral(") select ") + source.join(u',') + QStringLiteral(" from POHYB") +
+               kWhereDocument + QStringLiteral(" order by PORADI"));
+    ins.setParams({{QStringLiteral("NOVE"), to},
+                   {QStringLiteral("KIND"), KindCode(kind)},
+                   {QStringLiteral("CISLO"), from},
+                   {QStringLiteral("STRED"), centre_}});
+    ins.execute();
+    ins.close();
+}
+
+void DocumentCopy::afterCopy(const QString& kind, const QString& number, const Fresh& fresh) {
+    QString sql = QStringLiteral(
+        "update DOKLADY set DATUM_DPH = :DNES, DATUM_SKLAD = :DNES, DATUM_PRIJEM = :DNES, "
+        "SPLATNOST = :SPLATNOST, VYSTAVIL = :VYSTAVIL, \"TIMESTAMP\" = :CAS, UHRAZENO_KC = 0, "
+        "KOMPLETNE_UHRAZENO = 'F', UZAVRENO = 'F', ROK = :ROK, ZAUCTOVANO = 'F', "
+        "ZAUCTOVANO2 = 'F'");
+    for (const QString& column : clearedColumns()) sql += u',' + column + QStringLiteral(" = null");
+    db::Query q(db_, tx_);
+    q.setSql(sql + kWhereDocument);
+    q.setParams({{QStringLiteral("DNES"), fresh.today},
+                 {QStringLiteral("SPLATNOST"), fresh.today.addDays(fresh.dueDays)},
+                 {QStringLiteral("VYSTAVIL"), fresh.userName},
+                 {QStringLiteral("CAS"), fresh.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))},
+                 {QStringLiteral("ROK"), fresh.year},
+                 {QStringLiteral("KIND"), KindCode(kind)},
+                 {QStringLiteral("CISLO"), number},
+                 {QStringLiteral("STRED"), centre_}});
+    q.execute();
+    q.close();
+
+    db::Query header(db_, tx_);
+    header.setSql(QStringLiteral("select FIRMA_ID, ZAKAZKA, SAZBY_DPH from DOKLADY") +
+                  kWhereDocument);
+    header.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                      {QStringLiteral("CISLO"), number},
+                      {QStringLiteral("STRED"), centre_}});
+    header.execute();
+    if (!header.next())
+        throw db::Error(QStringLiteral("Kopie dokladu nenalezena: ") +
+                        DocumentReference(kind, number));
+    const DocumentLines::HeaderPush push{header.value(0).trimmed(), fresh.today,
+                                         header.value(1).trimmed(), SkladovePriznakyDruhu(kind)};
+    const QString rateList = header.value(2).trimmed();
+    header.close();
+    DocumentLines(db_, tx_, dialogs_, centre_)
+        .AktualizujRadkyDokladu(kind, number, push,
+                                DocumentRates::ofDocument(rateList, fresh.today, rates_));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class DialogService;
+class Tobj_dph;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// What a copied document becomes: a fresh, unpaid, unposted document of today with the
+// source's partner, texts and lines. The list's base copy has already written the header
+// row under its new number.
+class DocumentCopy {
+public:
+    struct Fresh {
+        QDate today;
+        int dueDays = 14;  // [Odbyt] Obvyklá_splatnost
+        QString userName;
+        QDateTime now;
+        int year = 0;  // the current accounting year
+    };
+
+    DocumentCopy(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Tobj_dph& rates,
+                 const QString& centre);
+
+    // The lines of the source number under the target number, replacing the target's
+    // lines. The copies are not frozen for the stock recount (LOCK cleared).
+    void copyLines(const QString& kind, const QString& from, const QString& to);
+
+    // The copied header made fresh: today's dates and due date, the user as issuer, no
+    // payment, not closed, no link; not posted to either journal, not in any VAT control
+    // statement, no credit-note link and no cash-register (EET) record. Then the header is
+    // pushed into the copied lines with the kind's stock flags. Commits retaining.
+    void afterCopy(const QString& kind, const QString& number, const Fresh& fresh);
+
+    // The header columns a copy must not inherit.
+    static const QStringList& clearedColumns();
+
+private:
+    db::Database& db_;
+    db::Transaction& tx_;
+    DialogService& dialogs_;
+    Tobj_dph& rates_;
+    QString centre_;
+};

@@ -1,0 +1,81 @@
+#include "documents/DocumentLines.h"
+
+#include "documents/DocumentKinds.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+const QString kWhereDocument =
+    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
+
+void bindDocument(db::Query& q, const QString& centre, const QString& kind, const QString& number) {
+    q.setParam(QStringLiteral("KIND"), KindCode(kind));
+    q.setParam(QStringLiteral("CISLO"), number.trimmed());
+    q.setParam(QStringLiteral("STRED"), centre);
+}
+
+}  // namespace
+
+DocumentLines::DocumentLines(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
+                             const QString& centre)
+    : db_(firm), tx_(tx), dialogs_(dialogs), centre_(centre) {}
+
+QList<VatLine> DocumentLines::read(const QString& kind, const QString& number) {
+    db::Query q(db_, tx_);
+    q.setSql(QStringLiteral("select KS, JEDN_CENA, CENA_S_DPH, SAZBA_DPH, TYP_POLOZKY from POHYB") +
+             kWhereDocument + QStringLiteral(" order by PORADI"));
+    bindDocument(q, centre_, kind, number);
+    q.execute();
+    QList<VatLine> lines;
+    while (q.next()) {
+        VatLine line{q.value(0).toDecimal(), q.value(1).toDecimal(), q.value(2).toDecimal(),
+                     std::nullopt, q.value(4).trimmed()};
+        if (!q.value(3).isNull()) line.sazbaDph = q.value(3).toDecimal();
+        lines << line;
+    }
+    q.close();
+    return lines;
+}
+
+VatSums DocumentLines::KontrolaSazebDPH_A(const QString& kind, const QString& number,
+                                          const DocumentRates& rates) {
+    const VatSums sums = SumVatLines(read(kind, number), rates);
+    if (sums.unknownRate)
+        dialogs_.showMessage(QStringLiteral("Kontrola A - Neznámá sazba DPH u dokladu ") +
+                             DocumentReference(kind, number));
+    return sums;
+}
+
+VatSums DocumentLines::AktualizujRadkyDokladu(const QString& kind, const QString& number,
+                                              const HeaderPush& push, const DocumentRates& rates) {
+    const QString flags = push.flags.toUpper();
+    QString sql = QStringLiteral(
+        "update POHYB set ID_FIRMA = :FIRMA, DATUM = :DATUM, "
+        "SKLAD = :SKLAD, ODPIS = :ODPIS");
+    if (!push.job.isEmpty())
+        sql += QStringLiteral(
+            ", ZAKAZKA = case when coalesce(ZAKAZKA, '') = '' then :JOB "
+            "else ZAKAZKA end");
+    if (flags.contains(u'P') || flags.contains(u'V')) sql += QStringLiteral(", PRIJEM = :PRIJEM");
+    db::Query q(db_, tx_);
+    q.setSql(sql + kWhereDocument);
+    bindDocument(q, centre_, kind, number);
+    q.setParam(QStringLiteral("FIRMA"), push.partner);
+    q.setParam(QStringLiteral("DATUM"), push.date);
+    q.setParam(QStringLiteral("SKLAD"), flags.contains(u'S') ? "T" : "F");
+    q.setParam(QStringLiteral("ODPIS"), flags.contains(u'O') ? "T" : "F");
+    if (q.hasParam(QStringLiteral("JOB"))) q.setParam(QStringLiteral("JOB"), push.job);
+    if (q.hasParam(QStringLiteral("PRIJEM")))
+        q.setParam(QStringLiteral("PRIJEM"), flags.contains(u'P') ? "T" : "F");
+    q.execute();
+    q.close();
+
+    const VatSums sums = SumVatLines(read(kind, number), rates);
+    if (sums.unknownRateWithBase)
+        dialogs_.showMessage(QStringLiteral("Kontrola B- Neznámá sazba DPH u dokladu ") +
+                             DocumentReference(kind, number));
+    tx_.commitRetaining();
+    return sums;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "documents/DocumentRates.h"
+#include "documents/DocumentTotals.h"
+
+class DialogService;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// The lines (POHYB) of one document of a cost centre, as the summary and the header push
+// see them. Kinds are compared padded or not; every value is bound.
+class DocumentLines {
+public:
+    DocumentLines(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
+                  const QString& centre);
+
+    // The lines of the document in their order.
+    QList<VatLine> read(const QString& kind, const QString& number);
+
+    // The document's sums by rate class in its own rate set; a line of a rate the set does
+    // not know is left out and reported once ("Kontrola A ...").
+    VatSums KontrolaSazebDPH_A(const QString& kind, const QString& number,
+                               const DocumentRates& rates);
+
+    // What the header gives its lines when it is saved or copied.
+    struct HeaderPush {
+        QString partner;  // FIRMA_ID -> ID_FIRMA
+        QDate date;       // DATUM_DPH -> DATUM
+        QString job;      // ZAKAZKA, only into lines without one
+        QString flags;    // the kind's stock flags: S, P/V, O
+    };
+    // Writes the header's partner, date, job and stock flags into every line, sums the
+    // lines (a line of an unknown rate with a base is reported, "Kontrola B- ...") and
+    // commits retaining. `lines` of the result is 0 when the document has none.
+    VatSums AktualizujRadkyDokladu(const QString& kind, const QString& number,
+                                   const HeaderPush& push, const DocumentRates& rates);
+
+private:
+    db::Database& db_;
+    db::Transaction& tx_;
+    DialogService& dialogs_;
+    QString centre_;
+};

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "DocumentFixture.h"
+#include "documents/DocumentCopy.h"
+
+namespace {
+
+class DocumentCopyTest : public DocumentFixture {};
+
+// A copy is a new, unpaid, unposted document of today; its lines carry the kind's stock
+// flags and are not frozen for the stock recount.
+TEST_F(DocumentCopyTest, CopyIsFreshAndItsLinesFollowTheHeader) {
+    const QString posted = QStringLiteral(
+        ", FIRMA_ID, SAZBY_DPH, UHRAZENO_KC, KOMPLETNE_UHRAZENO, UZAVRENO, DOKLAD, ZAUCTOVANO, "
+        "ZAUCTOVANO2, ID_KONTROLNIHLASENI, KH_IDENTIF_DOKLADU, DATUM_DPH_KH, DOBROPIS_DOKLAD, "
+        "ID_EET, EET_CASTKA, EET_TEXT, EET_DAT_TRZBY, NAZEV");
+    const QString values = QStringLiteral(
+        ", 'P01', '0;15;21;10', 363, 'T', 'T', 'VFA-00001', 'T', 'T', 'KH1', 'ID1', '2026-03-05', "
+        "'VFA-00003', 'E1', 363, 'eet', '2026-03-05', 'Odběratel'");
+    for (const QString& number : {QStringLiteral("00001"), QStringLiteral("00002")})
+        addDocument("DVF", number, posted, values);
+    addLine("DVF", "00001", 1, "3", "100", "363", "21", ", LOCK, SKLAD", ", 'T', 'F'");
+    addLine("DVF", "00001", 2, "1", "10", "11.5", "15", ", LOCK", ", 'T'");
+    addLine("DVF", "00002", 1, "9", "9", "9", "21");  // replaced by the copy
+
+    DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
+    copy.copyLines("DVF", "00001", "00002");
+    const DocumentCopy::Fresh fresh{QDate(2026, 12, 12), 10, QStringLiteral("Novák"),
+                                    QDateTime(QDate(2026, 12, 12), QTime(9, 5)), 2026};
+    copy.afterCopy("DVF", "00002", fresh);
+
+    db::Query q(firm(), *tx);
+    q.setSql(
+        "select DATUM_DPH, SPLATNOST, VYSTAVIL, \"TIMESTAMP\", UHRAZENO_KC, "
+        "KOMPLETNE_UHRAZENO, UZAVRENO, ZAUCTOVANO, ZAUCTOVANO2, NAZEV, FIRMA_ID from DOKLADY "
+        "where CISLO_DOKLADU = '00002'");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDate(), QDate(2026, 12, 12));
+    EXPECT_EQ(q.value(1).toDate(), QDate(2026, 12, 22));
+    EXPECT_EQ(q.value(2).trimmed(), "Novák");
+    EXPECT_EQ(q.value(3).trimmed(), "12.12.2026 9:05:00");
+    EXPECT_TRUE(q.value(4).toDecimal().isZero());
+    for (int i : {5, 6, 7, 8}) EXPECT_EQ(q.value(i).trimmed(), "F") << i;
+    EXPECT_EQ(q.value(9).trimmed(), "Odběratel");  // the partner stays
+    q.close();
+    for (const QString& column : DocumentCopy::clearedColumns())
+        EXPECT_TRUE(
+            scalar("select " + column + " from DOKLADY where CISLO_DOKLADU = '00002'").isNull())
+            << column.toStdString();
+    // The source is untouched.
+    EXPECT_EQ(scalar("select ZAUCTOVANO2 from DOKLADY where CISLO_DOKLADU = '00001'").trimmed(),
+              "T");
+
+    EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU = '00002'").toInt(), 2);
+    EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU = '00002' and LOCK is null "
+                     "and SKLAD = 'T' and PRIJEM = 'T' and ID_FIRMA = 'P01' and "
+                     "DATUM = '2026-12-12'")
+                  .toInt(),
+              2);
+    EXPECT_EQ(
+        scalar("select count(*) from POHYB where CISLO_DOKLADU = '00001' and LOCK = 'T'").toInt(),
+        2);
+    // The copy's own rate set (15 % known) leaves no line out.
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+}  // namespace
