@@ -4,6 +4,8 @@
 
 #include "core/catalogue/TZamek.h"
 #include "documents/DocumentKinds.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentRates.h"
 #include "documents/lifecycle/DocumentNumbering.h"
 #include "documents/lifecycle/StockRecount.h"
 #include "platform/db/Dataset.h"
@@ -194,6 +196,15 @@ DocumentEdit::Saved DocumentEdit::save() {
     }
     h.post();
     const QString flags = SkladovePriznakyDruhu(key_.kind);
+    DocumentLines lines(*env_.firm, *tx_, *env_.dialogs, key_.stred);
+    const DocumentRates rates = DocumentRates::ofDocument(
+        h.field(QStringLiteral("SAZBY_DPH")).trimmed(), h.field(QStringLiteral("DATUM_DPH")).toDate(),
+        *env_.rates);
+    lines.AktualizujRadkyDokladu(key_.kind, key_.number,
+                                 {h.field(QStringLiteral("FIRMA_ID")).trimmed(),
+                                  h.field(QStringLiteral("DATUM_DPH")).toDate(),
+                                  h.field(QStringLiteral("ZAKAZKA")).trimmed(), flags},
+                                 rates);
     if (flags.contains(u'S')) {
         const QStringList after =
             StockRecount::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);

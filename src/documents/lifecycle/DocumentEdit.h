@@ -12,6 +12,7 @@
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
+class Tobj_dph;
 class TZamek;
 namespace db {
 class Database;
@@ -32,6 +33,7 @@ public:
         db::Database* firm = nullptr;
         TZamek* locks = nullptr;
         DialogService* dialogs = nullptr;
+        Tobj_dph* rates = nullptr;  // VAT rates by date (the document's own rate set)
         QString stred;
         QString sklad;
         QString userId;    // holder of the edit lock

@@ -2,7 +2,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/DocumentLines.h"
+#include "documents/lines/SpecifikaceDokladu.h"
 #include "documents/lines/LineEditorLogic.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -42,7 +42,7 @@ protected:
     RecordingDialogService dialogs;
     db::Transaction tx{firm()};
     CenikLookup lookup{firm(), tx, QStringLiteral("000"), QStringLiteral("0")};
-    DocumentLines lines{firm(), tx, {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("L1")},
+    SpecifikaceDokladu lines{firm(), tx, {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("L1")},
                         QStringLiteral("0"), dialogs};
     ModuleOpening::LineParams params;
 };

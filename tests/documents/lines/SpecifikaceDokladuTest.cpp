@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "documents/lines/DocumentLines.h"
+#include "documents/lines/SpecifikaceDokladu.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
@@ -10,7 +10,7 @@ namespace {
 
 Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
-class DocumentLinesTest : public SharedDatabasesTest {
+class SpecifikaceDokladuTest : public SharedDatabasesTest {
 protected:
     static void SetUpTestSuite() {
         SharedDatabasesTest::SetUpTestSuite();
@@ -25,7 +25,7 @@ protected:
     }
     void SetUp() override { tx.start(); }
     // Lines with the given texts, item numbers and quantities at positions 1, 2, ...
-    void add(DocumentLines& l, const QString& text, const QString& item = {}, int ks = 1,
+    void add(SpecifikaceDokladu& l, const QString& text, const QString& item = {}, int ks = 1,
              const char* zakl = nullptr) {
         auto line = l.newLine(l.nextPoradi());
         line->setField(QStringLiteral("TEXT"), text);
@@ -33,10 +33,10 @@ protected:
         line->setField(QStringLiteral("KS"), Decimal(ks));
         line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
         if (zakl) line->setField(QStringLiteral("ZAKL_CENA"), d(zakl));
-        DocumentLines::post(*line);
+        SpecifikaceDokladu::post(*line);
         l.reload();
     }
-    QStringList texts(const DocumentLines& l) {
+    QStringList texts(const SpecifikaceDokladu& l) {
         QStringList t;
         for (int r = 0; r < l.count(); ++r)
             t << QString::number(l.poradi(r)) + u'=' + l.value(r, QStringLiteral("TEXT")).toString();
@@ -44,11 +44,11 @@ protected:
     }
     RecordingDialogService dialogs;
     db::Transaction tx{firm()};
-    DocumentLines lines{firm(), tx, {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00001")},
+    SpecifikaceDokladu lines{firm(), tx, {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00001")},
                         QStringLiteral("0"), dialogs};
 };
 
-TEST_F(DocumentLinesTest, NewInsertedAndMovedLinesKeepTheirPositions) {
+TEST_F(SpecifikaceDokladuTest, NewInsertedAndMovedLinesKeepTheirPositions) {
     add(lines, QStringLiteral("a"));
     add(lines, QStringLiteral("b"));
     add(lines, QStringLiteral("c"));
@@ -60,7 +60,7 @@ TEST_F(DocumentLinesTest, NewInsertedAndMovedLinesKeepTheirPositions) {
     EXPECT_EQ(texts(lines), QStringList({"1=a", "3=b", "4=c"}));
     auto inserted = lines.newLine(2, false);
     inserted->setField(QStringLiteral("TEXT"), QStringLiteral("new"));
-    DocumentLines::post(*inserted);
+    SpecifikaceDokladu::post(*inserted);
     lines.reload();
     EXPECT_EQ(texts(lines), QStringList({"1=a", "2=new", "3=b", "4=c"}));
 
@@ -77,7 +77,7 @@ TEST_F(DocumentLinesTest, NewInsertedAndMovedLinesKeepTheirPositions) {
     EXPECT_EQ(lines.search(QStringLiteral("B"), 0), 2);
 }
 
-TEST_F(DocumentLinesTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
+TEST_F(SpecifikaceDokladuTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
     add(lines, QStringLiteral("Kabel UTP"), {}, 2, "100");
     add(lines, QStringLiteral("text"));
     EXPECT_FALSE(lines.applyDiscount(QStringLiteral("1O")));
@@ -92,7 +92,7 @@ TEST_F(DocumentLinesTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
     EXPECT_EQ(lines.search(QStringLiteral("kabel"), 0), 0);
 }
 
-TEST_F(DocumentLinesTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
+TEST_F(SpecifikaceDokladuTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
     add(lines, QStringLiteral("Televize"), QStringLiteral("TV"), 2);
     add(lines, QStringLiteral("Poznámka"));
     add(lines, QStringLiteral("Počítač"), QStringLiteral("PC"), 3);
@@ -107,8 +107,8 @@ TEST_F(DocumentLinesTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
     EXPECT_EQ(lines.value(3, QStringLiteral("CENA_S_DPH")).toDecimal(), d("60.5"));
 }
 
-TEST_F(DocumentLinesTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {
-    DocumentLines source(firm(), tx, {QStringLiteral("000"), QStringLiteral("DL "), QStringLiteral("00007")},
+TEST_F(SpecifikaceDokladuTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {
+    SpecifikaceDokladu source(firm(), tx, {QStringLiteral("000"), QStringLiteral("DL "), QStringLiteral("00007")},
                          QStringLiteral("0"), dialogs);
     add(source, QStringLiteral("x"), QStringLiteral("KAB"), 4);
     add(source, QStringLiteral("y"));
@@ -121,7 +121,7 @@ TEST_F(DocumentLinesTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Neznámý druh dokladu: DL' or '1'='1"));
     EXPECT_EQ(lines.takeOver(QStringLiteral("DL"), QStringLiteral("00007' or '1'='1")), 0);
 
-    DocumentLines::BulkChange change;
+    SpecifikaceDokladu::BulkChange change;
     change.mj = QStringLiteral("bal");
     lines.change({2, 3}, change);
     EXPECT_EQ(lines.value(2, QStringLiteral("MJ")).trimmed(), QStringLiteral("bal"));

@@ -23,11 +23,11 @@ class Transaction;
 // inserted, moved and deleted lines, a discount on all lines, the fee lines of electro-waste
 // items, the take-over of another document's lines, bulk changes, the search. Everything runs
 // in the caller's transaction; the caller commits (with the document, when it is edited).
-class DocumentLines {
+class SpecifikaceDokladu {
 public:
-    DocumentLines(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
+    SpecifikaceDokladu(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
                   DialogService& dialogs);
-    ~DocumentLines();
+    ~SpecifikaceDokladu();
 
     // The lines in PORADI order, read again by reload().
     void reload();

@@ -1,4 +1,4 @@
-#include "documents/lines/DocumentLines.h"
+#include "documents/lines/SpecifikaceDokladu.h"
 
 #include <QHash>
 
@@ -29,16 +29,16 @@ QString quoted(const QString& column) {
 
 }  // namespace
 
-DocumentLines::DocumentLines(db::Database& firm, db::Transaction& tx, DocumentKey key,
+SpecifikaceDokladu::SpecifikaceDokladu(db::Database& firm, db::Transaction& tx, DocumentKey key,
                              QString sklad, DialogService& dialogs)
     : firm_(firm), tx_(tx), key_(std::move(key)), sklad_(std::move(sklad)), dialogs_(dialogs) {
     key_.kind = KindCode(key_.kind);
     reload();
 }
 
-DocumentLines::~DocumentLines() = default;
+SpecifikaceDokladu::~SpecifikaceDokladu() = default;
 
-void DocumentLines::reload() {
+void SpecifikaceDokladu::reload() {
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("select * from POHYB") + kWhereDocument + QStringLiteral(" order by PORADI"));
     q.setParams({{QStringLiteral("KIND"), key_.kind}, {QStringLiteral("CISLO"), key_.number},
@@ -54,21 +54,21 @@ void DocumentLines::reload() {
     }
 }
 
-db::Value DocumentLines::value(int row, const QString& field) const {
+db::Value SpecifikaceDokladu::value(int row, const QString& field) const {
     const int i = fields_.indexOf(field);
     if (row < 0 || row >= rows_.size() || i < 0) return {};
     return rows_[row][i];
 }
 
-int DocumentLines::rowOf(int poradi) const {
+int SpecifikaceDokladu::rowOf(int poradi) const {
     for (int r = 0; r < count(); ++r)
         if (this->poradi(r) == poradi) return r;
     return -1;
 }
 
-int DocumentLines::nextPoradi() const { return count() ? poradi(count() - 1) + 1 : 1; }
+int SpecifikaceDokladu::nextPoradi() const { return count() ? poradi(count() - 1) + 1 : 1; }
 
-std::unique_ptr<db::Dataset> DocumentLines::lineDataset(int poradi) {
+std::unique_ptr<db::Dataset> SpecifikaceDokladu::lineDataset(int poradi) {
     auto ds = std::make_unique<db::Dataset>(firm_, tx_);
     ds->setSelectSql(QStringLiteral("select * from POHYB") + kWhereDocument +
                      QStringLiteral(" and PORADI = :PORADI"));
@@ -84,7 +84,7 @@ std::unique_ptr<db::Dataset> DocumentLines::lineDataset(int poradi) {
     return ds;
 }
 
-std::unique_ptr<db::Dataset> DocumentLines::newLine(int poradi, bool rozpustitF) {
+std::unique_ptr<db::Dataset> SpecifikaceDokladu::newLine(int poradi, bool rozpustitF) {
     auto ds = lineDataset(poradi);
     ds->append();
     ds->setField(QStringLiteral("DOKLAD_TYP"), key_.kind);
@@ -96,7 +96,7 @@ std::unique_ptr<db::Dataset> DocumentLines::newLine(int poradi, bool rozpustitF)
     return ds;
 }
 
-std::unique_ptr<db::Dataset> DocumentLines::editLine(int poradi) {
+std::unique_ptr<db::Dataset> SpecifikaceDokladu::editLine(int poradi) {
     auto ds = lineDataset(poradi);
     if (ds->eof()) return nullptr;
     ds->edit();
@@ -105,12 +105,12 @@ std::unique_ptr<db::Dataset> DocumentLines::editLine(int poradi) {
     return ds;
 }
 
-void DocumentLines::post(db::Dataset& line) {
+void SpecifikaceDokladu::post(db::Dataset& line) {
     line.setField(QStringLiteral("AKTUALIZUJ"), QStringLiteral("T"));
     line.post();
 }
 
-void DocumentLines::exec(const QString& sql,
+void SpecifikaceDokladu::exec(const QString& sql,
                          std::initializer_list<std::pair<QString, db::Value>> extra) {
     db::Query q(firm_, tx_);
     q.setSql(sql);
@@ -120,12 +120,12 @@ void DocumentLines::exec(const QString& sql,
     q.execute();
 }
 
-void DocumentLines::openGap(int poradi) {
+void SpecifikaceDokladu::openGap(int poradi) {
     DocumentNumbering::PosunPoradiRadku(firm_, tx_, key_.kind, key_.number, key_.stred, poradi);
     reload();
 }
 
-int DocumentLines::move(int poradi, bool up) {
+int SpecifikaceDokladu::move(int poradi, bool up) {
     const int row = rowOf(poradi);
     const int other = up ? row - 1 : row + 1;
     if (row < 0 || other < 0 || other >= count()) return poradi;
@@ -139,7 +139,7 @@ int DocumentLines::move(int poradi, bool up) {
     return b;
 }
 
-bool DocumentLines::remove(int poradi) {
+bool SpecifikaceDokladu::remove(int poradi) {
     try {
         exec(QStringLiteral("delete from POHYB") + kWhereDocument + QStringLiteral(" and PORADI = :PORADI"),
              {{QStringLiteral("PORADI"), poradi}});
@@ -152,12 +152,12 @@ bool DocumentLines::remove(int poradi) {
     return true;
 }
 
-void DocumentLines::removeAll() {
+void SpecifikaceDokladu::removeAll() {
     exec(QStringLiteral("delete from POHYB") + kWhereDocument, {});
     reload();
 }
 
-bool DocumentLines::applyDiscount(const QString& typed) {
+bool SpecifikaceDokladu::applyDiscount(const QString& typed) {
     QString text = typed;
     text.remove(u' ').remove(u'%');
     if (text.isEmpty()) return false;
@@ -184,7 +184,7 @@ bool DocumentLines::applyDiscount(const QString& typed) {
     return true;
 }
 
-int DocumentLines::addRemaLines(Decimal basicRate) {
+int SpecifikaceDokladu::addRemaLines(Decimal basicRate) {
     CenikLookup lookup(firm_, tx_, key_.stred, QStringLiteral("0"));
     QStringList codes;
     QHash<QString, Decimal> quantities;
@@ -228,7 +228,7 @@ int DocumentLines::addRemaLines(Decimal basicRate) {
     return made;
 }
 
-int DocumentLines::takeOver(const QString& kind, const QString& number) {
+int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
     if (!FindDocumentKind(kind)) {
         dialogs_.showMessage(QStringLiteral("Neznámý druh dokladu: ") + kind);
         return 0;
@@ -274,7 +274,7 @@ int DocumentLines::takeOver(const QString& kind, const QString& number) {
     return taken;
 }
 
-void DocumentLines::change(const QList<int>& poradi, const BulkChange& values) {
+void SpecifikaceDokladu::change(const QList<int>& poradi, const BulkChange& values) {
     for (int p : poradi) {
         auto line = editLine(p);
         if (!line) continue;
@@ -287,7 +287,7 @@ void DocumentLines::change(const QList<int>& poradi, const BulkChange& values) {
     reload();
 }
 
-int DocumentLines::search(const QString& text, int fromRow) const {
+int SpecifikaceDokladu::search(const QString& text, int fromRow) const {
     if (text.isEmpty() || count() == 0) return fromRow;
     const QString wanted = CzechUpperCase(text);
     for (int r = std::max(0, fromRow); r < count(); ++r) {
