@@ -7,7 +7,7 @@
 #include "documents/DocumentLines.h"
 #include "documents/DocumentRates.h"
 #include "documents/lifecycle/DocumentNumbering.h"
-#include "documents/lifecycle/StockRecount.h"
+#include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -167,7 +167,7 @@ void DocumentEdit::prepare() {
     for (const char* flag : {"UZAVRENO", "UZIV_BOOL1", "UZIV_BOOL2", "UZIV_BOOL3"})
         if (h.field(QString::fromLatin1(flag)).trimmed().isEmpty())
             h.setField(QString::fromLatin1(flag), F);
-    itemsBefore_ = StockRecount::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
+    itemsBefore_ = DocumentStock::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
     db::Query clear(*env_.firm, *tx_);
     clear.setSql(QStringLiteral("update POHYB set AKTUALIZUJ = 'F' where DOKLAD_TYP = :KIND and "
                                 "CISLO_DOKLADU = :CISLO and STRED = :STRED"));
@@ -207,9 +207,9 @@ DocumentEdit::Saved DocumentEdit::save() {
                                  rates);
     if (flags.contains(u'S')) {
         const QStringList after =
-            StockRecount::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
-        StockRecount::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
-                              StockRecount::unite(itemsBefore_, after));
+            DocumentStock::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
+        DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
+                              DocumentStock::unite(itemsBefore_, after));
     }
     Saved saved;
     saved.cashCalculator = h.field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Hotově";

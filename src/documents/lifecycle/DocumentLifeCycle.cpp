@@ -5,7 +5,7 @@
 
 #include "core/files/FilesUtils.h"
 #include "documents/DocumentKinds.h"
-#include "documents/lifecycle/StockRecount.h"
+#include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
@@ -108,7 +108,7 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
             continue;
         }
         const QStringList items =
-            StockRecount::goodsItems(*env_.firm, work.tx(), key.stred, KindCode(key.kind), key.number);
+            DocumentStock::goodsItems(*env_.firm, work.tx(), key.stred, KindCode(key.kind), key.number);
         for (const char* table : {"POHYB", "DOKLADY"}) {
             db::Query q(*env_.firm, work.tx());
             q.setSql(QStringLiteral("delete from ") + QString::fromLatin1(table) + kWhereHeader);
@@ -116,7 +116,7 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
             q.execute();
         }
         if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
-            StockRecount::recount(*env_.firm, work.tx(), key.stred, env_.sklad, items);
+            DocumentStock::recount(*env_.firm, work.tx(), key.stred, env_.sklad, items);
         work.commit();
         ++removed;
     }

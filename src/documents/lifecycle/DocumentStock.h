@@ -10,7 +10,7 @@ class Transaction;
 
 // The one place where saving, copying or deleting document lines recounts the stock of the
 // goods items they touched, inside the caller's transaction before its commit.
-class StockRecount {
+class DocumentStock {
 public:
     static void recount(db::Database& firm, db::Transaction& tx, const QString& stred,
                         const QString& sklad, const QStringList& items);

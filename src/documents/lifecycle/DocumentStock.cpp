@@ -1,14 +1,14 @@
-#include "documents/lifecycle/StockRecount.h"
+#include "documents/lifecycle/DocumentStock.h"
 
 #include "platform/db/Query.h"
 
-void StockRecount::recount(db::Database& firm, db::Transaction& tx, const QString& stred,
+void DocumentStock::recount(db::Database& firm, db::Transaction& tx, const QString& stred,
                            const QString& sklad, const QStringList& items) {
     // The stock ledger of the price list is recounted here once it exists in the program.
     (void)firm, (void)tx, (void)stred, (void)sklad, (void)items;
 }
 
-QStringList StockRecount::goodsItems(db::Database& firm, db::Transaction& tx,
+QStringList DocumentStock::goodsItems(db::Database& firm, db::Transaction& tx,
                                      const QString& stred, const QString& kind,
                                      const QString& number) {
     db::Query q(firm, tx);
@@ -23,7 +23,7 @@ QStringList StockRecount::goodsItems(db::Database& firm, db::Transaction& tx,
     return items;
 }
 
-QStringList StockRecount::unite(const QStringList& before, const QStringList& after) {
+QStringList DocumentStock::unite(const QStringList& before, const QStringList& after) {
     QStringList all = before;
     for (const QString& i : after)
         if (!all.contains(i)) all << i;
