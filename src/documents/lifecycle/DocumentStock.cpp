@@ -1,11 +1,11 @@
 #include "documents/lifecycle/DocumentStock.h"
 
 #include "platform/db/Query.h"
+#include "stock/StockUpdate.h"
 
 void DocumentStock::recount(db::Database& firm, db::Transaction& tx, const QString& stred,
                            const QString& sklad, const QStringList& items) {
-    // The stock ledger of the price list is recounted here once it exists in the program.
-    (void)firm, (void)tx, (void)stred, (void)sklad, (void)items;
+    if (!items.isEmpty()) UpdateStockItems(firm, tx, stred, sklad, items);
 }
 
 QStringList DocumentStock::goodsItems(db::Database& firm, db::Transaction& tx,

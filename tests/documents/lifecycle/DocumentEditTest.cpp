@@ -256,3 +256,46 @@ TEST_F(DocumentLifeCycleTest, CloseOpenAndPaidAreCommitted) {
 }
 
 }  // namespace
+
+namespace {
+
+class DocumentStockTest : public DocumentLifeCycleTest {
+protected:
+    void SetUp() override {
+        DocumentLifeCycleTest::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from CENIK"),
+                                     QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, "
+                                                    "POCATECNI_STAV, POCATECNI_CENA) values "
+                                                    "('A', '000', '0', 'Zboží A', 'Z', 10, 100)")});
+    }
+    Decimal stock() {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select SKLADEM from CENIK where ID = 'A'"));
+        q.execute();
+        return q.next() ? q.value(0).toDecimal() : Decimal(-999);
+    }
+};
+
+TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
+    DocumentKey key;
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.createNew(QStringLiteral("DL")));
+        addLine(edit, QStringLiteral("A"), 3, 200, 21);
+        edit.save();
+        key = edit.key();
+    }
+    EXPECT_EQ(stock(), Decimal(7));
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        addLine(edit, QStringLiteral("A"), 2, 200, 21);
+        edit.cancel();
+    }
+    EXPECT_EQ(stock(), Decimal(7));
+    EXPECT_EQ(cycle().remove({key}), 1);
+    EXPECT_EQ(stock(), Decimal(10));
+}
+
+}  // namespace
