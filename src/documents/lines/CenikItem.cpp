@@ -6,7 +6,7 @@ QString CenikItem::columns() {
     return QStringLiteral(
         "ID, NAZEV, TYP_POLOZKY, SAZBA_DPH, PC_A, PC_B, PC_C, PC_D, PC_E_SDPH, PC_F_SDPH, "
         "PC_G_SDPH, PC_H_SDPH, MJ, EAN, UZIV_KOD1, UZIV_KOD2, DODAVATELSKE_KODY, ID_REMA, "
-        "SKLADEM, SKLADOVA_CENA");
+        "SKLADEM, SKLADOVA_CENA, POZNAMKY");
 }
 
 CenikItem CenikItem::fromRow(const db::Query& q) {
@@ -27,6 +27,7 @@ CenikItem CenikItem::fromRow(const db::Query& q) {
     c.uzivKod2 = q.value(QStringLiteral("UZIV_KOD2")).toString();
     c.dodavatelskeKody = q.value(QStringLiteral("DODAVATELSKE_KODY")).toString();
     c.idRema = q.value(QStringLiteral("ID_REMA")).toString().trimmed();
+    c.poznamky = q.value(QStringLiteral("POZNAMKY")).toString();
     c.skladem = q.value(QStringLiteral("SKLADEM")).toDecimal();
     c.skladovaCena = q.value(QStringLiteral("SKLADOVA_CENA")).toDecimal();
     return c;

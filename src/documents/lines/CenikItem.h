@@ -24,6 +24,7 @@ struct CenikItem {
     QString uzivKod2;
     QString dodavatelskeKody;
     QString idRema;
+    QString poznamky;
     Decimal skladem;
     Decimal skladovaCena;
 

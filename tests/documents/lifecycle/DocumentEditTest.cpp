@@ -299,3 +299,26 @@ TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
 }
 
 }  // namespace
+
+#include "documents/lifecycle/ChangeCalculator.h"
+
+namespace {
+
+TEST(ChangeCalculatorTest, ChangeOrWhatIsMissingFromNumbers) {
+    const Decimal cash = ChangeCalculator::cashToPay(Decimal(1210), Decimal(0));
+    auto r = ChangeCalculator::evaluate(cash, QStringLiteral("1500"));
+    EXPECT_EQ(r.label, QStringLiteral("Vrátit zákazníkovi"));
+    EXPECT_EQ(r.value, QStringLiteral("290"));
+    EXPECT_FALSE(r.red);
+    r = ChangeCalculator::evaluate(cash, QStringLiteral("1000"));
+    EXPECT_EQ(r.label, QStringLiteral("Zbývá doplatit"));
+    EXPECT_EQ(r.value, QStringLiteral("210"));
+    EXPECT_TRUE(r.red);
+    EXPECT_EQ(ChangeCalculator::evaluate(cash, QStringLiteral("1,2,3")).value, QStringLiteral("CHYBA"));
+    EXPECT_EQ(ChangeCalculator::evaluate(cash, {}).value, QString());
+    EXPECT_EQ(ChangeCalculator::cashToPay(Decimal(1210), Decimal(210)), Decimal(1000));
+    // A negative card part (a refund by card) is a number, not "--210".
+    EXPECT_EQ(ChangeCalculator::cashToPay(Decimal(1000), Decimal(-210)), Decimal(1210));
+}
+
+}  // namespace

@@ -131,3 +131,26 @@ TEST_F(SpecifikaceDokladuTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind)
 }
 
 }  // namespace
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "documents/lines/CenikLookup.h"
+#include "documents/lines/SpecifikaceXlsx.h"
+
+namespace {
+
+TEST_F(SpecifikaceDokladuTest, LinesAreWrittenAsAWorkbook) {
+    add(lines, QStringLiteral("Televize"), QStringLiteral("TV"), 2, "1000");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("specifikace.xlsx"));
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    ASSERT_TRUE(SpecifikaceXlsx::write(lines, path, QStringLiteral("V-ORKA DEMO2026"), &lookup));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(2) == "PK");  // a zip container, as every .xlsx is
+    EXPECT_FALSE(SpecifikaceXlsx::write(lines, dir.filePath(QStringLiteral("no/such/folder.xlsx")),
+                                        QStringLiteral("x"), nullptr));
+}
+
+}  // namespace
