@@ -7,15 +7,17 @@
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
 #include "core/dialogs/LogBuffer.h"
+#include "core/dialogs/ui/TLW.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
-#include "core/dialogs/ui/TLW.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
+#include "documents/ui/DocumentWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/MessageBoxDialogService.h"
 #include "registers/Tdm2.h"
 #include "shell/Tdm_ciselnik.h"
+#include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
 #include "vat/TDm_kontrolnihlaseni.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
         startup.appendLine(QStringLiteral("Inicializace TMain"));
         fmain = std::make_unique<TFmain>(&startup);
         Fmain = fmain.get();
+        if (ModuleOpener* opener = ModuleOpener::program()) RegisterDocumentWindows(*opener);
         startup.appendLine(
             QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
         startup.appendLine(QStringLiteral("Inicializace dokončena"));

@@ -202,6 +202,29 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     return true;
 }
 
+bool ListModel::refreshRow(int row, const QStringList& keyFields) {
+    if (!open_ || row < 0 || row >= rowCount()) return false;
+    const QStringList checked = checkedFields(keyFields);
+    if (checked.isEmpty() || checked.size() != keyFields.size()) return false;
+    const QVector<db::Value> key = values(row, keyFields);
+    db::Query q(db_, tx_);
+    q.setSql(order_.whereEqualSql(checked, key));
+    bind(q, key);
+    q.execute();
+    std::vector<Row> found = readBatch(q, 1);
+    q.close();
+    if (found.empty()) {
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        if (current_ >= rowCount() && current_ > 0) --current_;
+        endRemoveRows();
+        return false;
+    }
+    rows_[size_t(row)] = std::move(found.front());
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return true;
+}
+
 // Without a keyset order the row is looked for by reading forward, up to kScanLimit rows.
 bool ListModel::scanFor(const QStringList& fields, const QVector<db::Value>& values) {
     QVector<int> idx;

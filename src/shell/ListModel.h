@@ -50,6 +50,10 @@ public:
     // currentRow(). False (and the list at its first row) when there is no such row.
     bool locate(const QStringList& fields, const QVector<db::Value>& values);
     void close();
+    // Reads one row again by its key fields, leaving the rest of the list as it is: after
+    // a record was edited the list need not be read anew. A row that is gone (or no longer
+    // in the list) is removed. False when it is gone. Database errors are thrown.
+    bool refreshRow(int row, const QStringList& keyFields);
     bool isOpen() const { return open_; }
     // The row that open, openAtEnd or locate chose (0, the last row or the located row).
     int currentRow() const { return current_; }

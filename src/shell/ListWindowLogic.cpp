@@ -1,14 +1,13 @@
 #include "shell/ListWindowLogic.h"
 
-#include "core/catalogue/DataViewCatalogue.h"
-
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/DB_Support.h"
-#include "core/files/IniFile.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/dbhelpers/TSyI.h"
+#include "core/files/IniFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -129,6 +128,15 @@ int ListWindowLogic::reopenAt(const QVector<db::Value>& key) {
         dialogs_.error(e.message());
     }
     return model_->rowCount() > 0 ? 0 : -1;
+}
+
+bool ListWindowLogic::refreshRow(int row) {
+    try {
+        return model_->refreshRow(row, keyFields());
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+        return false;
+    }
 }
 
 QVector<db::Value> ListWindowLogic::keyOf(int row) const {

@@ -84,6 +84,8 @@ public:
     // Reopens the list on the row with the key (the first row when it is gone).
     int reopenAt(const QVector<db::Value>& key);
     QVector<db::Value> keyOf(int row) const;
+    // Reads the one row again after it was edited (errors shown); false when it is gone.
+    bool refreshRow(int row);
 
     // The change counter of the view: created with 0 when missing, noted as seen. A database
     // error of the counter (here and in the refresh) is shown, never thrown.

@@ -158,3 +158,25 @@ TEST_F(ListModelTest, OpeningErrorsReachTheCallerAndReopeningSeesOthersCommits) 
 }
 
 }  // namespace
+
+namespace {
+
+// An edited row is read again on its own; the rows around it stay, a deleted row goes.
+TEST_F(ListModelTest, RefreshesOneRowInPlace) {
+    ListModel m(t.db);
+    m.setQuery(QStringLiteral("select * from T order by ID"), {QStringLiteral("ID")});
+    m.open();
+    QAbstractItemModelTester tester(&m);
+    ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(500)}));
+    const int row = m.currentRow();
+    t.exec({"update T set NAME = 'Nový' where ID = 500", "delete from T where ID = 501"});
+    EXPECT_TRUE(m.refreshRow(row, {QStringLiteral("ID")}));
+    EXPECT_EQ(m.value(row, QStringLiteral("NAME")).trimmed(), QStringLiteral("Nový"));
+    EXPECT_EQ(m.value(row - 1, QStringLiteral("ID")).toInt(), 499);
+    const int rows = m.rowCount();
+    EXPECT_FALSE(m.refreshRow(row + 1, {QStringLiteral("ID")}));
+    EXPECT_EQ(m.rowCount(), rows - 1);
+    EXPECT_EQ(m.value(row + 1, QStringLiteral("ID")).toInt(), 502);
+}
+
+}  // namespace

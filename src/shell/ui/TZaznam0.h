@@ -50,7 +50,7 @@ public:
     Tdatapohled Datapohled;
     QString Klic_zamku;
 
-    void bt_okClick();
+    virtual void bt_okClick();
     void bt_zrusitClick() { reject(); }
     void Import_record_z_txtExecute();
 

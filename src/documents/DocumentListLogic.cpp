@@ -1,0 +1,100 @@
+#include "documents/DocumentListLogic.h"
+
+#include <QStringList>
+
+#include "core/dbhelpers/SystemInfo.h"
+#include "documents/DocumentNumbering.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/ListWindowLogic.h"
+
+namespace {
+
+const QString kYearFilled = QStringLiteral("doklady_rok_ok");
+
+}  // namespace
+
+DocumentListLogic::DocumentListLogic(ListWindowLogic& list, Tobj_dph& rates)
+    : list_(list), rates_(rates) {}
+
+QString DocumentListLogic::kind() const { return KindCode(list_.view().Kod_nahradni); }
+
+void DocumentListLogic::fillYearsOnce() {
+    db::Database& firm = list_.database();
+    db::Transaction& tx = *list_.env().tx;
+    if (!GetSystemInfo(firm, tx, kYearFilled, QString()).isEmpty()) return;
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("update DOKLADY set ROK = extract(year from DATUM_DPH) where "
+                            "(ROK is null or ROK < 1990) and DATUM_DPH is not null"));
+    q.execute();
+    q.close();
+    SetSystemInfo(firm, tx, kYearFilled, QStringLiteral("ok"));
+    tx.commitRetaining();
+}
+
+RowTextColour DocumentListLogic::rowColour(int row) const {
+    const ListModel& m = list_.model();
+    const auto text = [&](const char* f) { return m.value(row, QString::fromLatin1(f)).trimmed(); };
+    const DocumentRowState state{m.value(row, QStringLiteral("UHRAZENO_KC")).toDecimal(),
+                                 m.value(row, QStringLiteral("CELKEMKC")).toDecimal(),
+                                 text("UZAVRENO"), text("KOMPLETNE_UHRAZENO"), text("FIRMA_ID")};
+    return DocumentRowColour(kind(), state, list_.env().costCentre);
+}
+
+QString DocumentListLogic::controlSums(const QList<int>& rows) const {
+    const ListModel& m = list_.model();
+    Decimal net, total, paid;
+    for (int row : rows) {
+        net += m.value(row, QStringLiteral("CELKEM_BEZ_DPH")).toDecimal();
+        total += m.value(row, QStringLiteral("CELKEMKC")).toDecimal();
+        paid += m.value(row, QStringLiteral("UHRAZENO_KC")).toDecimal();
+    }
+    const auto n = [](Decimal d) { return d.toString(-1, u','); };
+    return QStringLiteral("Kontrolní součty \r\rCelkem BEZ dph = ") + n(net) +
+           QStringLiteral("\rCelkem S dph = ") + n(total) +
+           QStringLiteral("\rCelkem uhrazeno = ") + n(paid) +
+           QStringLiteral("\rCelkem dluh = ") + n(total - paid) +
+           QStringLiteral("\r\rPočet sečtených dokladů  = ") + QString::number(rows.size());
+}
+
+QString DocumentListLogic::nextNumber(int year) const {
+    return DalsiCisloDokladu(list_.database(), *list_.env().tx, kind(), list_.env().costCentre,
+                             year);
+}
+
+DocumentCopy DocumentListLogic::copier() const {
+    return DocumentCopy(list_.database(), *list_.env().tx, list_.dialogs(), rates_,
+                        list_.env().costCentre);
+}
+
+void DocumentListLogic::copyLines(const QString& from, const QString& to) {
+    copier().copyLines(kind(), from, to);
+}
+
+void DocumentListLogic::afterCopy(const QString& number, const DocumentCopy::Fresh& fresh) {
+    copier().afterCopy(kind(), number, fresh);
+}
+
+bool DocumentListLogic::ZmenitPole(int row, const QString& column, const db::Value& value) {
+    db::Database& firm = list_.database();
+    const QString quoted = firm.quotedColumn(QStringLiteral("DOKLADY"), column);
+    if (quoted.isEmpty()) throw db::Error(QStringLiteral("Neznámé pole ") + column);
+    const QVector<db::Value> key = list_.keyOf(row);
+    if (key.size() != 3) return false;
+    db::Query q(firm, *list_.env().tx);
+    q.setSql(QStringLiteral("update DOKLADY set ") + quoted +
+             QStringLiteral(" = :HODNOTA where STRED = :K0 and DOKLAD_TYP = :K1 and "
+                            "CISLO_DOKLADU = :K2"));
+    q.setParams({{QStringLiteral("HODNOTA"), value},
+                 {QStringLiteral("K0"), key[0]},
+                 {QStringLiteral("K1"), key[1]},
+                 {QStringLiteral("K2"), key[2]}});
+    q.execute();
+    q.close();
+    list_.env().tx->commitRetaining();
+    list_.incrementCounter();
+    list_.readCounter();
+    return list_.refreshRow(row);
+}

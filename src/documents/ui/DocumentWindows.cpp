@@ -1,0 +1,14 @@
+#include "documents/ui/DocumentWindows.h"
+
+#include "documents/DocumentKinds.h"
+#include "documents/ui/TDP_doklady2.h"
+#include "shell/ui/ModuleOpener.h"
+
+void RegisterDocumentWindows(ModuleOpener& opener) {
+    for (const DocumentKind& kind : DocumentKinds())
+        opener.setWindowClass(
+            kind.code,
+            [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
+                return new TDP_doklady2(std::move(env), view, owner);
+            });
+}

@@ -1,0 +1,85 @@
+#include "documents/ui/FieldBinder.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "platform/db/Dataset.h"
+
+void FieldBinder::bind(QLineEdit* edit, const QString& field) {
+    bindings_ << Binding{edit, field, {}};
+}
+
+void FieldBinder::bindNumber(QLineEdit* edit, const QString& field) {
+    bindings_ << Binding{edit, field, {}, true};
+}
+
+void FieldBinder::bind(QPlainTextEdit* memo, const QString& field) {
+    bindings_ << Binding{memo, field, {}};
+}
+
+void FieldBinder::bind(QComboBox* combo, const QString& field,
+                       const QList<QPair<QString, QString>>& items) {
+    combo->clear();
+    for (const auto& item : items) combo->addItem(item.first, item.second);
+    bindings_ << Binding{combo, field, items};
+}
+
+QWidget* FieldBinder::control(const QString& field) const {
+    for (const Binding& b : bindings_)
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0) return b.widget;
+    return nullptr;
+}
+
+void FieldBinder::loadOne(const Binding& b) {
+    const db::Value v = dataset_->field(b.field);
+    if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
+        e->setText(v.trimmed());
+        e->setCursorPosition(0);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
+        m->setPlainText(v.toString());
+    } else if (auto* c = qobject_cast<QComboBox*>(b.widget)) {
+        const int i = c->findData(v.trimmed());
+        c->setCurrentIndex(i >= 0 ? i : 0);
+    }
+}
+
+void FieldBinder::storeOne(const Binding& b) {
+    if (!dataset_ || dataset_->fieldIndex(b.field) < 0) return;
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
+        if (e->isReadOnly()) return;
+        text = e->text();
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
+        if (m->isReadOnly()) return;
+        text = m->toPlainText();
+    } else if (auto* c = qobject_cast<QComboBox*>(b.widget)) {
+        text = c->currentData().toString();
+    }
+    if (b.number) {
+        const auto value = Decimal::parse(text.trimmed());
+        if (text.trimmed().isEmpty())
+            dataset_->setField(b.field, db::Value());
+        else if (value && *value != dataset_->field(b.field).toDecimal())
+            dataset_->setField(b.field, *value);
+        return;
+    }
+    if (text == dataset_->field(b.field).trimmed() || text == dataset_->field(b.field).toString())
+        return;
+    dataset_->setField(b.field, text.isEmpty() ? db::Value() : db::Value(text));
+}
+
+void FieldBinder::load() {
+    if (!dataset_) return;
+    for (const Binding& b : bindings_)
+        if (dataset_->fieldIndex(b.field) >= 0) loadOne(b);
+}
+
+void FieldBinder::store() {
+    for (const Binding& b : bindings_) storeOne(b);
+}
+
+void FieldBinder::store(QWidget* control) {
+    for (const Binding& b : bindings_)
+        if (b.widget == control) storeOne(b);
+}

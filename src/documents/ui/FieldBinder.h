@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+namespace db {
+class Dataset;
+}
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// Binds edits, memos and combo boxes of a record window to the columns of the row being
+// edited: load() shows the row, store() writes what the user changed back into it. Read-only
+// controls are shown and never written.
+class FieldBinder {
+public:
+    void setDataset(db::Dataset* dataset) { dataset_ = dataset; }
+
+    void bind(QLineEdit* edit, const QString& field);
+    // An edit of a numeric column: shown with the decimal comma, written back as a number
+    // (a text that is no number leaves the column as it was).
+    void bindNumber(QLineEdit* edit, const QString& field);
+    void bind(QPlainTextEdit* memo, const QString& field);
+    // A combo box of shown texts with the stored value of each.
+    void bind(QComboBox* combo, const QString& field, const QList<QPair<QString, QString>>& items);
+
+    void load();
+    void store();
+    // One control's value into its column (when the user leaves the control).
+    void store(QWidget* control);
+    QWidget* control(const QString& field) const;
+
+private:
+    struct Binding {
+        QWidget* widget;
+        QString field;
+        QList<QPair<QString, QString>> items;
+        bool number = false;
+    };
+    void loadOne(const Binding& b);
+    void storeOne(const Binding& b);
+
+    db::Dataset* dataset_ = nullptr;
+    QList<Binding> bindings_;
+};

@@ -1,0 +1,249 @@
+#include "documents/ui/TDP_doklady2.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "documents/ui/TZaznam1.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/RecordWindowLogic.h"
+
+namespace {
+
+// The derive items of the menu, by target kind.
+struct DeriveItem {
+    const char* target;
+    const char* name;
+    const char* caption;
+};
+const DeriveItem kDeriveItems[] = {
+    {"DL", "New_DL", "Vytvoř dodací list (doklad DL) #"},
+    {"DVF", "New_DVF", "Vytvoř dobropis VF (doklad DVF) #"},
+    {"NAB", "new_nab", "Vytvoř Nabídku (doklad NAB) #"},
+    {"VFA", "New_VFA", "Vytvoř Vydanou fakturu (doklad VFA) #"},
+    {"PRO", "new_PRO", "Vytvoř Proforma fakturu (doklad PRO) #"},
+    {"OBC", "new_obc", "Vytvoř objednávku cizí (doklad OBC) #"},
+    {"PS", "New_PS", "Vytvoř Příjemku na sklad (doklad PS) #"},
+    {"DPF", "New_DPF", "Vytvoř dobropis PF (doklad DPF) #"},
+    {"PFA", "New_PFA", "Vytvoř Přijatou fakturu (doklad PFA) #"},
+};
+
+MainWindowServices::Rgb rgb(RowTextColour colour) {
+    switch (colour) {
+        case RowTextColour::Blue:
+            return {0, 0, 255};
+        case RowTextColour::Green:
+            return {0, 128, 0};
+        case RowTextColour::Red:
+            return {255, 0, 0};
+        case RowTextColour::Black:
+            break;
+    }
+    return {0, 0, 0};
+}
+
+DocumentHeaderLogic::Env headerEnv(const ListWindowEnv& env) {
+    return {env.firm,       env.system,        env.tx,       &Obj_dph(),
+            env.costCentre, Akt_program.firma, env.userName, Odbyt_zaokrouhleni};
+}
+
+}  // namespace
+
+TDP_doklady2::Hooks& TDP_doklady2::hooks() {
+    static Hooks h;
+    return h;
+}
+
+TDP_doklady2::TDP_doklady2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDataPohled0(std::move(env), view, parent), documents_(logic(), Obj_dph()) {
+    setObjectName(QStringLiteral("TDP_doklady2"));
+    buildFunctions();
+}
+
+TDP_doklady2::~TDP_doklady2() = default;
+
+void TDP_doklady2::buildFunctions() {
+    QMenu* menu = functionsMenu();
+    QAction* before = menu->actions().value(0);
+    const DocumentKind* k = documents_.documentKind();
+    for (const DeriveItem& d : kDeriveItems) {
+        auto* a = new QAction(QString::fromUtf8(d.caption), this);
+        a->setObjectName(QString::fromLatin1(d.name));
+        const QString target = QString::fromLatin1(d.target);
+        a->setVisible(k && k->derives.contains(target));
+        a->setEnabled(a->isVisible() && bool(hooks().derive));
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (hooks().derive) hooks().derive(*this, target);
+        });
+        menu->insertAction(before, a);
+        deriveItems_ << a;
+    }
+    Specifikace = new QAction(QStringLiteral("Zobraz specifikaci dokladu"), this);
+    Specifikace->setObjectName(QStringLiteral("Specifikace"));
+    Specifikace->setShortcut(QKeySequence(Qt::Key_F9));
+    Specifikace->setShortcutContext(Qt::WindowShortcut);
+    connect(Specifikace, &QAction::triggered, this, &TDP_doklady2::ZobrazSpecifikaciClick);
+    QDialog::addAction(Specifikace);
+    menu->insertAction(before, Specifikace);
+    Soucet = new QAction(QStringLiteral("Součet označených"), this);
+    Soucet->setObjectName(QStringLiteral("SoucetOznacenych"));
+    connect(Soucet, &QAction::triggered, this, &TDP_doklady2::SoucetOznacenychClick);
+    menu->insertAction(before, Soucet);
+}
+
+QAction* TDP_doklady2::deriveItem(const QString& target) const {
+    for (int i = 0; i < deriveItems_.size(); ++i)
+        if (QLatin1String(kDeriveItems[i].target) == target) return deriveItems_.at(i);
+    return nullptr;
+}
+
+void TDP_doklady2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !yearChecked_) {
+        yearChecked_ = true;
+        try {
+            documents_.fillYearsOnce();
+        } catch (const db::Error& e) {
+            logic().dialogs().error(e.message());
+        }
+    }
+    TDataPohled0::showEvent(event);
+    Specifikace->setEnabled(bool(hooks().showLines));
+    for (QAction* a : deriveItems_) a->setEnabled(a->isVisible() && bool(hooks().derive));
+    if (QPushButton* b = button(QStringLiteral("bt_dalsi")))
+        b->setEnabled(b->isEnabled() && bool(hooks().newDocument));
+}
+
+void TDP_doklady2::toggleMark() {
+    heartbeat()->setText(heartbeat()->text() == QStringLiteral(":-)") ? QStringLiteral(";-o")
+                                                                      : QStringLiteral(":-)"));
+}
+
+TZaznam1& TDP_doklady2::headerWindow() {
+    if (!header_) header_ = std::make_unique<TZaznam1>(headerEnv(logic().env()), this);
+    return *header_;
+}
+
+void TDP_doklady2::bt_dalsiClick() {
+    if (!hooks().newDocument) return;
+    TDataPohled0::bt_dalsiClick();
+    hooks().newDocument(*this);
+    toggleMark();
+}
+
+void TDP_doklady2::bt_opravaClick() {
+    const QPushButton* b = button(QStringLiteral("bt_oprava"));
+    if ((b && !b->isEnabled()) || currentRow() < 0) return;
+    if (hooks().editDocument) {
+        TDataPohled0::bt_opravaClick();
+        hooks().editDocument(*this);
+        toggleMark();
+        return;
+    }
+    if (!documents_.documentKind()) return;
+    TDataPohled0::bt_opravaClick();
+    editHeader();
+}
+
+bool TDP_doklady2::editHeader() {
+    const int row = currentRow();
+    const QVector<db::Value> key = logic().keyOf(row);
+    if (key.size() != 3) return false;
+    const ListWindowEnv& env = logic().env();
+    bool saved = false;
+    try {
+        db::Dataset header(*env.firm, *env.tx);
+        header.setUpdateSql(
+            db::UpdateSql::forTable(*env.firm, QStringLiteral("DOKLADY"),
+                                    {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                                     QStringLiteral("CISLO_DOKLADU"), QStringLiteral("ROK")}));
+        header.setSelectSql(
+            QStringLiteral("select * from DOKLADY where STRED = :K0 and "
+                           "DOKLAD_TYP = :K1 and CISLO_DOKLADU = :K2"));
+        for (int i = 0; i < 3; ++i) header.setParam(QStringLiteral("K%1").arg(i), key[i]);
+        header.open();
+        if (header.eof()) return false;
+        header.edit();
+        TZaznam1& window = headerWindow();
+        window.SetDatapohled(Datapohled());
+        saved = window.editRow(header);
+        if (env.tx->isActive()) env.tx->commitRetaining();
+    } catch (const db::Error& e) {
+        logic().dialogs().error(RecordWindowLogic::errorText(e));
+    }
+    startTimer1();
+    // Only the edited row is read again; the list keeps its place.
+    logic().refreshRow(row);
+    logic().readCounter();
+    setCurrentRow(std::min(row, logic().model().rowCount() - 1));
+    if (saved) toggleMark();
+    return saved;
+}
+
+QString TDP_doklady2::Zvolit_ID_pro_kopii_automat() {
+    try {
+        return documents_.nextNumber(Akt_program.rok.toInt());
+    } catch (const db::Error& e) {
+        logic().dialogs().error(e.message());
+        return {};
+    }
+}
+
+void TDP_doklady2::Kopie_detailu(const QString& oldId, const QString& newId) {
+    documents_.copyLines(oldId, newId);
+    copiedNumber_ = newId;
+}
+
+void TDP_doklady2::BT_kopieClick() {
+    const QPushButton* b = button(QStringLiteral("BT_kopie"));
+    if ((b && !b->isEnabled()) || !documents_.documentKind()) return;
+    copiedNumber_.clear();
+    TDataPohled0::BT_kopieClick();
+    startTimer1();
+}
+
+void TDP_doklady2::After_kopie_zmeny() {
+    if (copiedNumber_.isEmpty()) return;
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        documents_.afterCopy(copiedNumber_, {now.date(), Odbyt_params.Obvykla_splatnost,
+                                             logic().env().userName, now, Akt_program.rok.toInt()});
+    } catch (const std::exception& e) {
+        logic().dialogs().error(QString::fromUtf8(e.what()));
+    }
+    logic().refreshRow(currentRow());
+    toggleMark();
+}
+
+void TDP_doklady2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {
+    if (schema() != 0) return;
+    colours.text = rgb(documents_.rowColour(row));
+}
+
+void TDP_doklady2::SoucetOznacenychClick() {
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    logic().dialogs().showMessage(documents_.controlSums(rows));
+}
+
+void TDP_doklady2::ZobrazSpecifikaciClick() {
+    if (hooks().showLines && currentRow() >= 0) hooks().showLines(*this);
+}
+
+bool TDP_doklady2::ZmenitPole(const QString& column, const db::Value& value) {
+    try {
+        const bool kept = documents_.ZmenitPole(currentRow(), column, value);
+        toggleMark();
+        return kept;
+    } catch (const db::Error& e) {
+        logic().dialogs().error(e.message());
+        return false;
+    }
+}

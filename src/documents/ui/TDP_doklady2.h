@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "documents/DocumentListLogic.h"
+#include "shell/ui/TDataPohled0.h"
+
+class TZaznam1;
+
+// The list window of one document kind: the kind's documents of the current cost centre,
+// coloured by payment or closed state, with the derive items and the functions of the kind,
+// the copy of a document with its lines, the control sums of the marked rows and F9 to the
+// lines of the current document.
+class TDP_doklady2 : public TDataPohled0 {
+    Q_OBJECT
+public:
+    // What the document life cycle, derivations and the lines window plug in. An action
+    // whose hook is not set stays disabled.
+    struct Hooks {
+        std::function<void(TDP_doklady2&)> newDocument;   // "Další" (D)
+        std::function<void(TDP_doklady2&)> editDocument;  // "Oprava" (O), Enter
+        std::function<void(TDP_doklady2&, const QString& target)> derive;
+        std::function<void(TDP_doklady2&)> showLines;  // F9
+    };
+    static Hooks& hooks();
+
+    TDP_doklady2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
+    ~TDP_doklady2() override;
+
+    DocumentListLogic& documents() { return documents_; }
+    QString kind() const { return documents_.kind(); }
+    // The derive item of the target kind ("New_DL", "new_nab" ...), null when there is none.
+    QAction* deriveItem(const QString& target) const;
+    QAction* controlSumsItem() const { return Soucet; }
+    QAction* linesItem() const { return Specifikace; }
+
+    // The header window used to edit a document until the kind's own window is plugged in.
+    TZaznam1& headerWindow();
+
+    void bt_dalsiClick() override;
+    void bt_opravaClick() override;
+    void BT_kopieClick() override;
+    QString Zvolit_ID_pro_kopii_automat() override;
+    void Kopie_detailu(const QString& oldId, const QString& newId) override;
+    void After_kopie_zmeny() override;
+    void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
+
+    void SoucetOznacenychClick();
+    void ZobrazSpecifikaciClick();
+    // Sets a column of the current document and refreshes its row; the change mark toggles.
+    bool ZmenitPole(const QString& column, const db::Value& value);
+    // Edits the current document in the header window; the list refreshes that row only.
+    bool editHeader();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFunctions();
+    void toggleMark();
+
+    DocumentListLogic documents_;
+    std::unique_ptr<TZaznam1> header_;
+    QList<QAction*> deriveItems_;
+    QAction* Soucet = nullptr;
+    QAction* Specifikace = nullptr;
+    QString copiedNumber_;
+    bool yearChecked_ = false;
+};
