@@ -6,7 +6,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentRates.h"
-#include "documents/lifecycle/DocumentNumbering.h"
+#include "documents/DocumentNumbering.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -83,9 +83,10 @@ bool DocumentEdit::createNew(const QString& kind, int year) {
     const int rok = year ? year : env_.year;
     tx_ = std::make_unique<db::Transaction>(*env_.firm);
     tx_->start();
-    QString number = rok == env_.year
-                         ? DocumentNumbering::DalsiCisloDokladu(*env_.firm, *tx_, kind, env_.stred, rok)
-                         : DocumentNumbering::VolneCisloDokladu(*env_.firm, *tx_, kind, env_.stred, rok);
+    QString number = DalsiCisloDokladu(*env_.firm, *tx_, kind, env_.stred, rok);
+    // Another year's series may run into numbers this database already holds (the lines
+    // carry no year): the next free one is taken.
+    while (rok != env_.year && numberTaken(kind, number)) number = NextDocumentNumber(number);
     number = askFirstNumber(kind, number);
     key_ = {env_.stred, KindCode(kind), number};
     isNew_ = true;
@@ -125,6 +126,18 @@ bool DocumentEdit::createNew(const QString& kind, int year) {
     }
     prepare();
     return true;
+}
+
+bool DocumentEdit::numberTaken(const QString& kind, const QString& number) {
+    db::Query q(*env_.firm, *tx_);
+    q.setSql(QStringLiteral("select 1 from DOKLADY where DOKLAD_TYP = :KIND and STRED = :STRED "
+                            "and CISLO_DOKLADU = :CISLO"));
+    q.setParams({{QStringLiteral("KIND"), KindCode(kind)}, {QStringLiteral("STRED"), env_.stred},
+                 {QStringLiteral("CISLO"), number}});
+    q.execute();
+    const bool taken = q.next();
+    q.close();
+    return taken;
 }
 
 bool DocumentEdit::openExisting(const DocumentKey& key) {

@@ -85,6 +85,7 @@ public:
 
 private:
     bool lock();
+    bool numberTaken(const QString& kind, const QString& number);
     void prepare();
     void release();
     QString askFirstNumber(const QString& kind, const QString& proposed);

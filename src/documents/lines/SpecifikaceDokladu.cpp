@@ -4,7 +4,6 @@
 
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
-#include "documents/lifecycle/DocumentNumbering.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinePricing.h"
 #include "platform/db/Dataset.h"
@@ -121,7 +120,11 @@ void SpecifikaceDokladu::exec(const QString& sql,
 }
 
 void SpecifikaceDokladu::openGap(int poradi) {
-    DocumentNumbering::PosunPoradiRadku(firm_, tx_, key_.kind, key_.number, key_.stred, poradi);
+    // Last first, so every intermediate key stays unique.
+    const QString shift = QStringLiteral("update POHYB set PORADI = PORADI + 1, AKTUALIZUJ = 'T'") +
+                          kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
+    for (int r = count() - 1; r >= 0 && this->poradi(r) >= poradi; --r)
+        exec(shift, {{QStringLiteral("PORADI"), this->poradi(r)}});
     reload();
 }
 

@@ -8,7 +8,6 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
-#include "documents/lifecycle/DocumentNumbering.h"
 #include "documents/lines/SpecifikaceDokladu.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -189,16 +188,6 @@ TEST_F(DocumentEditTest, DocumentForAnotherYearTakesANumberFreeInThisDatabase) {
     EXPECT_EQ(edit.key().number, QStringLiteral("00044"));
     EXPECT_EQ(edit.header().field(QStringLiteral("ROK")).toInt(), 2025);
     EXPECT_EQ(edit.header().field(QStringLiteral("DATUM_DPH")).toDate(), QDate(2026, 3, 5));
-}
-
-TEST(DocumentNumberingTest, NextNumberKeepsTheWidth) {
-    const struct {
-        const char* last;
-        const char* next;
-    } cases[] = {{"0", "00001"}, {"00041", "00042"}, {"00999", "01000"}, {"000999", "001000"},
-                 {"99999", "100000"}, {"A-12", "00001"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(DocumentNumbering::nextOf(QString::fromLatin1(c.last)), QString::fromLatin1(c.next));
 }
 
 class DocumentLifeCycleTest : public DocumentEditTest {
