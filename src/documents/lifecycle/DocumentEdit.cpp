@@ -60,6 +60,14 @@ QString DocumentEdit::askFirstNumber(const QString& kind, const QString& propose
     return answer && answer->trimmed().size() > 4 ? answer->trimmed() : proposed;
 }
 
+std::unique_ptr<db::Transaction> DocumentEdit::newTransaction() const {
+    std::vector<db::Database*> databases{env_.firm};
+    if (env_.system) databases.push_back(env_.system);
+    auto tx = std::make_unique<db::Transaction>(databases);
+    tx->start();
+    return tx;
+}
+
 namespace {
 
 std::unique_ptr<db::Dataset> headerDataset(db::Database& firm, db::Transaction& tx,
@@ -81,8 +89,7 @@ std::unique_ptr<db::Dataset> headerDataset(db::Database& firm, db::Transaction& 
 
 bool DocumentEdit::createNew(const QString& kind, int year) {
     const int rok = year ? year : env_.year;
-    tx_ = std::make_unique<db::Transaction>(*env_.firm);
-    tx_->start();
+    tx_ = newTransaction();
     QString number = DalsiCisloDokladu(*env_.firm, *tx_, kind, env_.stred, rok);
     // Another year's series may run into numbers this database already holds (the lines
     // carry no year): the next free one is taken.
@@ -144,8 +151,7 @@ bool DocumentEdit::openExisting(const DocumentKey& key) {
     key_ = {key.stred, KindCode(key.kind), key.number};
     isNew_ = false;
     if (!lock()) return false;
-    tx_ = std::make_unique<db::Transaction>(*env_.firm);
-    tx_->start();
+    tx_ = newTransaction();
     header_ = headerDataset(*env_.firm, *tx_, key_);
     if (header_->eof()) {
         tx_->rollback();
@@ -208,22 +214,10 @@ DocumentEdit::Saved DocumentEdit::save() {
         h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
     }
     h.post();
-    const QString flags = SkladovePriznakyDruhu(key_.kind);
-    DocumentLines lines(*env_.firm, *tx_, *env_.dialogs, key_.stred);
-    const DocumentRates rates = DocumentRates::ofDocument(
-        h.field(QStringLiteral("SAZBY_DPH")).trimmed(), h.field(QStringLiteral("DATUM_DPH")).toDate(),
-        *env_.rates);
-    lines.AktualizujRadkyDokladu(key_.kind, key_.number,
-                                 {h.field(QStringLiteral("FIRMA_ID")).trimmed(),
-                                  h.field(QStringLiteral("DATUM_DPH")).toDate(),
-                                  h.field(QStringLiteral("ZAKAZKA")).trimmed(), flags},
-                                 rates);
-    if (flags.contains(u'S')) {
-        const QStringList after =
-            DocumentStock::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
+    const QStringList after = pushHeaderIntoLines(*tx_, h);
+    if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
         DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
-                              DocumentStock::unite(itemsBefore_, after));
-    }
+                               DocumentStock::unite(itemsBefore_, after));
     Saved saved;
     saved.cashCalculator = h.field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Hotově";
     saved.amount = h.field(QStringLiteral("CELKEMKC")).toDecimal();
@@ -234,8 +228,46 @@ DocumentEdit::Saved DocumentEdit::save() {
     return saved;
 }
 
+QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx, db::Dataset& h) {
+    DocumentLines lines(*env_.firm, tx, *env_.dialogs, key_.stred);
+    const DocumentRates rates = DocumentRates::ofDocument(
+        h.field(QStringLiteral("SAZBY_DPH")).trimmed(), h.field(QStringLiteral("DATUM_DPH")).toDate(),
+        *env_.rates);
+    lines.AktualizujRadkyDokladu(key_.kind, key_.number,
+                                 {h.field(QStringLiteral("FIRMA_ID")).trimmed(),
+                                  h.field(QStringLiteral("DATUM_DPH")).toDate(),
+                                  h.field(QStringLiteral("ZAKAZKA")).trimmed(),
+                                  SkladovePriznakyDruhu(key_.kind)},
+                                 rates);
+    return DocumentStock::goodsItems(*env_.firm, tx, key_.stred, key_.kind, key_.number);
+}
+
 void DocumentEdit::cancel() {
     if (tx_ && tx_->isActive()) tx_->rollback();
     finished_ = true;
+    if (tx_) repairCommittedPart();
     release();
+}
+
+void DocumentEdit::repairCommittedPart() {
+    auto tx = newTransaction();
+    auto header = headerDataset(*env_.firm, *tx, key_);
+    if (header->eof()) return;
+    const bool stock = SkladovePriznakyDruhu(key_.kind).contains(u'S');
+    QStringList items = DocumentStock::goodsItems(*env_.firm, *tx, key_.stred, key_.kind, key_.number);
+    if (isNew_) {
+        for (const char* table : {"POHYB", "DOKLADY"}) {
+            db::Query q(*env_.firm, *tx);
+            q.setSql(QStringLiteral("delete from ") + QString::fromLatin1(table) +
+                     QStringLiteral(" where STRED = :STRED and DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
+            q.setParams({{QStringLiteral("STRED"), key_.stred}, {QStringLiteral("KIND"), key_.kind},
+                         {QStringLiteral("CISLO"), key_.number}});
+            q.execute();
+        }
+    } else {
+        items = pushHeaderIntoLines(*tx, *header);
+    }
+    if (stock)
+        DocumentStock::recount(*env_.firm, *tx, key_.stred, env_.sklad, DocumentStock::unite(itemsBefore_, items));
+    tx->commit();
 }

@@ -31,6 +31,7 @@ public:
                                                          const QString& proposal)>;
     struct Env {
         db::Database* firm = nullptr;
+        db::Database* system = nullptr;  // joins the unit of work when set (header window reads it)
         TZamek* locks = nullptr;
         DialogService* dialogs = nullptr;
         Tobj_dph* rates = nullptr;  // VAT rates by date (the document's own rate set)
@@ -77,7 +78,9 @@ public:
     // job and stock flags, the stock of the items before and after is recounted, and all is
     // committed. Database errors are thrown and leave the edit to be cancelled.
     Saved save();
-    // Closed without saving: nothing of the edit stays.
+    // Closed without saving: nothing of the edit stays. Should a window have committed part
+    // of it on the way, a new document is removed again and an edited one has its header
+    // pushed into its lines and its stock recounted, so header, lines and stock agree.
     void cancel();
     bool isFinished() const { return finished_; }
 
@@ -85,9 +88,12 @@ public:
 
 private:
     bool lock();
+    std::unique_ptr<db::Transaction> newTransaction() const;
     bool numberTaken(const QString& kind, const QString& number);
     void prepare();
     void release();
+    void repairCommittedPart();
+    QStringList pushHeaderIntoLines(db::Transaction& tx, db::Dataset& header);
     QString askFirstNumber(const QString& kind, const QString& proposed);
 
     Env env_;

@@ -119,6 +119,16 @@ TEST_F(DocumentEditTest, DiscardedNewDocumentLeavesNeitherHeaderNorLines) {
         addLine(edit, QStringLiteral("A"), 1, 100, 21);
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
+    // A window committed part of the new document on the way: it is removed all the same.
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        addLine(edit, QStringLiteral("A"), 1, 100, 21);
+        edit.tx().commitRetaining();
+        edit.cancel();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
 }
 
 TEST_F(DocumentEditTest, SavedDocumentKeepsItsLinesAndACancelledEditChangesNothing) {
@@ -283,6 +293,15 @@ TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
         edit.cancel();
     }
     EXPECT_EQ(stock(), Decimal(7));
+    // Part of a cancelled edit was committed by a window: the stock follows the lines kept.
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        addLine(edit, QStringLiteral("A"), 1, 200, 21);
+        edit.tx().commitRetaining();
+        edit.cancel();
+    }
+    EXPECT_EQ(stock(), Decimal(6));
     EXPECT_EQ(cycle().remove({key}), 1);
     EXPECT_EQ(stock(), Decimal(10));
 }
