@@ -476,6 +476,10 @@ constexpr int kCommitEvery = 1000;
 
 }  // namespace
 
+bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value& value) {
+    return importValue({0, field.name, importKind(field)}, text, value);
+}
+
 CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database& database,
                           db::Transaction& tx, const QString& table, const QString& skipColumns,
                           DialogService& dialogs) {

@@ -12,6 +12,7 @@ class DialogService;
 
 namespace db {
 class Database;
+struct FieldInfo;
 class Dataset;
 class MemTable;
 class Transaction;
@@ -96,6 +97,9 @@ struct CsvImportResult {
     int imported = 0;
     QStringList problems;  // one line per skipped row or ignored column
 };
+// The value to bind into the field for a text of the program's text forms (decimal comma or
+// point, d.M.yyyy dates, H:mm:ss times); the empty text gives NULL. False when it does not read.
+bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value& value);
 // Inserts the file's rows into the table. Columns in the ";"-list `skipColumns` are left to
 // the database (generators). A row whose value does not convert, or that the database
 // refuses, is skipped and reported by row and field; the problems are shown in one message.

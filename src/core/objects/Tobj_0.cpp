@@ -1,0 +1,354 @@
+#include "core/objects/Tobj_0.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include "core/dbhelpers/DB_Support.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+constexpr int kMaxKeyAttributes = 5;
+
+bool isExcluded(const QString& excluded, const QString& field) {
+    return excluded.contains(u';' + field + u';');
+}
+
+QString lineTrimmedLeft(const QString& line) {
+    int i = 0;
+    while (i < line.size() && line[i].isSpace()) ++i;
+    return line.mid(i);
+}
+
+QString rootNameOf(const QString& trimmed) {
+    int end = 1;
+    while (end < trimmed.size() && trimmed[end] != u' ' && trimmed[end] != u'>') ++end;
+    return trimmed.mid(1, end - 1);
+}
+
+QString recordLabel(const pugi::xml_node& record) {
+    QStringList parts;
+    for (const pugi::xml_attribute& a : record.attributes())
+        parts << QString::fromUtf8(a.name()) + u'=' + QString::fromUtf8(a.value());
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + u')';
+}
+
+}  // namespace
+
+Tobj_0::Tobj_0(db::Database& firm)
+    : db_(firm),
+      tx_(firm, db::TxKind::Edit),
+      master_(std::make_unique<db::Query>(firm, tx_)),
+      work1_(std::make_unique<db::Query>(firm, tx_)),
+      work2_(std::make_unique<db::Query>(firm, tx_)),
+      detail_(std::make_unique<db::Query>(firm, tx_)),
+      alive_(true) {}
+
+Tobj_0::~Tobj_0() { alive_ = false; }
+
+// --- Export ------------------------------------------------------------------------------
+
+QString Tobj_0::EscapeXml(const QString& text, bool attribute) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case u'&':
+                out += QStringLiteral("&amp;");
+                break;
+            case u'<':
+                out += QStringLiteral("&lt;");
+                break;
+            case u'>':
+                out += QStringLiteral("&gt;");
+                break;
+            case u'"':
+                if (attribute) {
+                    out += QStringLiteral("&quot;");
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString Tobj_0::FieldText(const db::Value& value) { return value.trimmed(); }
+
+QString Tobj_0::recordStartTag() const {
+    QString tag = QStringLiteral("  <RECORD");
+    const QStringList keys = keyAttributeFields.split(u';', Qt::SkipEmptyParts);
+    for (int i = 0; i < keys.size() && i < kMaxKeyAttributes; ++i) {
+        const QString& name = keys[i];
+        if (master_->fieldIndex(name) < 0)
+            throw std::out_of_range("Field '" + name.toStdString() + "' not found");
+        tag += u' ' + name + QStringLiteral("=\"") +
+               EscapeXml(FieldText(master_->value(name)), true) + u'"';
+    }
+    return tag + u'>';
+}
+
+void Tobj_0::appendFields(QStringList& lines, const db::Query& query, const QString& excluded,
+                          const QString& indent) const {
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const QString& name = query.field(i).name;
+        if (query.isNull(i) || isExcluded(excluded, name)) continue;
+        lines << indent + u'<' + name + u'>' + EscapeXml(FieldText(query.value(i))) +
+                     QStringLiteral("</") + name + u'>';
+    }
+}
+
+bool Tobj_0::ExportItemXML_SL(QStringList& lines) {
+    lines.clear();
+    lines << recordStartTag() << QStringLiteral("      <MASTER>");
+    appendFields(lines, *master_, excludedMasterFields, QString(8, u' '));
+    lines << QStringLiteral("      </MASTER>");
+    if (hasDetail) {
+        lines << QStringLiteral("      <DETAIL>");
+        detail_->execute();
+        while (detail_->next()) {
+            lines << QStringLiteral("        <POLOZKA>");
+            appendFields(lines, *detail_, excludedDetailFields, QString(10, u' '));
+            lines << QStringLiteral("        </POLOZKA>");
+        }
+        lines << QStringLiteral("      </DETAIL>");
+    }
+    lines << QStringLiteral("  </RECORD>");
+    return true;
+}
+
+QStringList Tobj_0::FileHeader(const QString& rootElement, const QString& version) {
+    return {QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"),
+            u'<' + rootElement + QStringLiteral(" nazevSW=\"V-ORKA SQL\" verzeData=\"") + version +
+                QStringLiteral("\">")};
+}
+
+QString Tobj_0::FileFooter(const QString& rootElement) {
+    return QStringLiteral("</") + rootElement + u'>';
+}
+
+QByteArray Tobj_0::EncodeFile(const QStringList& lines) {
+    QHash<char32_t, QByteArray> encoded;  // characters above ASCII met so far
+    QByteArray out;
+    for (const QString& line : lines) {
+        for (int i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (c.unicode() < 0x80) {
+                out += char(c.unicode());
+                continue;
+            }
+            const bool pair = c.isHighSurrogate() && i + 1 < line.size();
+            const char32_t code = pair ? QChar::surrogateToUcs4(c, line[i + 1]) : c.unicode();
+            const QStringView view(line.constData() + i, pair ? 2 : 1);
+            if (pair) ++i;
+            auto it = encoded.find(code);
+            if (it == encoded.end()) {
+                QByteArray bytes = TextCodec::encode(view, CodePage::Windows1250, '\0');
+                if (bytes.size() != 1 || bytes[0] == '\0')
+                    bytes = "&#x" + QByteArray::number(quint32(code), 16).toUpper() + ';';
+                it = encoded.insert(code, bytes);
+            }
+            out += *it;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool Tobj_0::WriteFile(const QString& fileName, const QString& rootElement, const QString& version,
+                       const QStringList& recordLines) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QStringList lines = FileHeader(rootElement, version);
+    lines += recordLines;
+    lines << FileFooter(rootElement);
+    file.write(EncodeFile(lines));
+    return file.commit();
+}
+
+// --- Import ------------------------------------------------------------------------------
+
+bool Tobj_0::ImportItemXML(const pugi::xml_document&, const QString&) { return false; }
+
+void Tobj_0::importRecord(const QString& text, int number) {
+    pugi::xml_document document;
+    const QByteArray utf8 = text.toUtf8();
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed)
+        throw RecordImportError(QStringLiteral("Záznam %1: chybný zápis XML (%2)")
+                                    .arg(number)
+                                    .arg(QString::fromUtf8(parsed.description())));
+    const pugi::xml_node record = document.document_element().child("RECORD");
+    try {
+        ImportItemXML(document, importMode);
+    } catch (const RecordImportError& e) {
+        throw RecordImportError(
+            QStringLiteral("Záznam %1%2: %3").arg(number).arg(recordLabel(record), e.reason()));
+    } catch (const db::Error& e) {
+        throw RecordImportError(
+            QStringLiteral("Záznam %1%2: %3").arg(number).arg(recordLabel(record), e.message()));
+    }
+}
+
+XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& dialogs) {
+    XmlImportResult result;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.ok = false;
+        result.error = QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
+        dialogs.error(result.error);
+        return result;
+    }
+    QStringList header, record;
+    QString rootName;
+    bool started = false;
+    tx_.ensureStarted();
+    try {
+        while (!file.atEnd()) {
+            QByteArray bytes = file.readLine();
+            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+            const QString line = TextCodec::decode(bytes, CodePage::Windows1250);
+            const QString trimmed = lineTrimmedLeft(line);
+            if (trimmed.startsWith(QStringLiteral("<!DOCTYPE"), Qt::CaseInsensitive) ||
+                trimmed.startsWith(QStringLiteral("<!ENTITY"), Qt::CaseInsensitive))
+                throw RecordImportError(
+                    QStringLiteral("Soubor obsahuje definici typu dokumentu (DOCTYPE), "
+                                   "ta se nepřijímá."));
+            if (!started) {
+                if (trimmed.startsWith(QStringLiteral("<DATA"))) rootName = rootNameOf(trimmed);
+                if (trimmed.startsWith(QStringLiteral("<RECORD"))) {
+                    record << line;
+                    started = true;
+                } else {
+                    header << line;
+                }
+                continue;
+            }
+            record << line;
+            if (trimmed.startsWith(QStringLiteral("</RECORD>"))) {
+                ++result.records;
+                importRecord((header + record + QStringList{QStringLiteral("</") + rootName + u'>'})
+                                 .join(QStringLiteral("\r\n")),
+                             result.records);
+                record.clear();
+            }
+        }
+        tx_.commit();
+    } catch (const RecordImportError& e) {
+        tx_.rollback();
+        result.ok = false;
+        result.error = e.reason();
+    } catch (const db::Error& e) {
+        tx_.rollback();
+        result.ok = false;
+        result.error = e.message();
+    }
+    if (result.ok) {
+        dialogs.showMessage(QStringLiteral("Soubor %1 byl zpracován").arg(fileName));
+    } else {
+        dialogs.error(QStringLiteral("Soubor %1 nebyl načten, v databázi se nic nezměnilo.\n%2")
+                          .arg(fileName, result.error));
+    }
+    return result;
+}
+
+XmlImportResult Tobj_0::ImportLargeXMLFile(const std::function<QString()>& pickFile,
+                                           DialogService& dialogs) {
+    const QString fileName = pickFile();
+    if (fileName.isEmpty()) {
+        XmlImportResult cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    return ImportXMLFile(fileName, dialogs);
+}
+
+QVector<ImportedField> Tobj_0::ImportMasterFields(const pugi::xml_node& fields,
+                                                  const QString& table) {
+    work2_->close();
+    const QString quotedTable = db::Database::quote(table.trimmed().toUpper());
+    if (work2_->sql() != QStringLiteral("select * from ") + quotedTable) {
+        work2_->setSql(QStringLiteral("select * from ") + quotedTable);
+        work2_->prepare();
+    }
+    QVector<ImportedField> out;
+    for (const pugi::xml_node& child : fields.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const QString name = QString::fromUtf8(child.name());
+        const int index = work2_->fieldIndex(name);
+        if (index < 0 || name != name.toUpper())
+            throw RecordImportError(QStringLiteral("pole %1 v tabulce %2 není").arg(name, table));
+        const db::FieldInfo& info = work2_->field(index);
+        db::Value value;
+        const QString text = QString::fromUtf8(child.child_value());
+        if (!ImportFieldValue(info, text, value))
+            throw RecordImportError(
+                QStringLiteral("hodnotu \"%1\" pole %2 nelze převést").arg(text, name));
+        out.push_back({info.name, value});
+    }
+    return out;
+}
+
+bool Tobj_0::WriteImportedRow(const QString& table, const QString& keyFields,
+                              const QVector<ImportedField>& fields, const QString& mode) {
+    const QString t = db::Database::quote(table.trimmed().toUpper());
+    auto valueOf = [&](const QString& column) -> const db::Value* {
+        for (const ImportedField& f : fields)
+            if (f.column == column) return &f.value;
+        return nullptr;
+    };
+    QStringList where;
+    QVector<db::Value> keyValues;
+    for (const QString& key : keyFields.split(u';', Qt::SkipEmptyParts)) {
+        const db::Value* v = valueOf(key);
+        if (!v) throw RecordImportError(QStringLiteral("chybí klíčové pole %1").arg(key));
+        where << db::Database::quote(key) + QStringLiteral(" = :K%1").arg(keyValues.size());
+        keyValues << *v;
+    }
+    auto bindKeys = [&](db::Query& q) {
+        for (int i = 0; i < keyValues.size(); ++i)
+            q.setParam(QStringLiteral("K%1").arg(i), keyValues[i]);
+    };
+    db::Query find(db_, tx_);
+    find.setSql(QStringLiteral("select count(*) from ") + t + QStringLiteral(" where ") +
+                where.join(QStringLiteral(" and ")));
+    bindKeys(find);
+    find.execute();
+    find.next();
+    const bool exists = find.value(0).toInt() > 0;
+    find.close();
+    if (exists ? !mode.contains(u'R') : !mode.contains(u'I')) return false;
+
+    QStringList columns, params, sets;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString column = db::Database::quote(fields[i].column);
+        columns << column;
+        params << QStringLiteral(":P%1").arg(i);
+        sets << column + QStringLiteral(" = :P%1").arg(i);
+    }
+    db::Query write(db_, tx_);
+    if (exists) {
+        write.setSql(QStringLiteral("update ") + t + QStringLiteral(" set ") +
+                     sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
+                     where.join(QStringLiteral(" and ")));
+        bindKeys(write);
+    } else {
+        write.setSql(QStringLiteral("insert into ") + t + QStringLiteral(" (") +
+                     columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                     params.join(QStringLiteral(", ")) + u')');
+    }
+    for (int i = 0; i < fields.size(); ++i)
+        write.setParam(QStringLiteral("P%1").arg(i), fields[i].value);
+    write.execute();
+    return true;
+}

@@ -1,0 +1,193 @@
+#include "core/objects/Tobj_csv9.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+
+#include "core/objects/Tobj_0.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+const QChar kDelimiter = u';';
+const QChar kQuote = u'"';
+
+// The first of three control characters that the text does not hold; null when it holds all.
+QChar placeholderFor(const QString& text) {
+    for (const QChar c : {QChar(11), QChar(17), QChar(7)})
+        if (!text.contains(c)) return c;
+    return {};
+}
+
+QString escapeBreaks(QString value) {
+    return value.replace(u'\r', QStringLiteral("&#13;")).replace(u'\n', QStringLiteral("&#10;"));
+}
+
+QString restoreBreaks(QString value) {
+    return value.replace(QStringLiteral("&#13;"), QStringLiteral("\r"))
+        .replace(QStringLiteral("&#10;"), QStringLiteral("\n"));
+}
+
+QStringList splitHeader(const QString& line) {
+    QStringList names;
+    QString name;
+    bool inside = false;
+    for (const QChar c : line) {
+        if (c == kQuote) {
+            inside = !inside;
+        } else if (!inside && (c == kDelimiter || c == u' ')) {
+            if (!name.isEmpty() || c == kDelimiter) names << name;
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    names << name;
+    return names;
+}
+
+}  // namespace
+
+Tobj_csv9::Tobj_csv9(DialogService& dialogs)
+    : dialogs_(dialogs), prefix_(QUuid::createUuid().toString(QUuid::WithBraces).toUpper()) {}
+
+QString Tobj_csv9::QuoteValue(const QString& value) {
+    QString out = value;
+    if (out.contains(kQuote)) {
+        const QChar placeholder = placeholderFor(out);
+        if (!placeholder.isNull())
+            out.replace(kQuote, placeholder).replace(placeholder, QStringLiteral("\"\""));
+    }
+    if (out.contains(kDelimiter)) out = kQuote + out + kQuote;
+    return out;
+}
+
+QString Tobj_csv9::ExtractField(const QString& line, int n, QChar delimiter, QChar quote) {
+    const QChar placeholder = placeholderFor(line);
+    QString text = line;
+    if (!placeholder.isNull()) text.replace(QString(2, quote), QString(placeholder));
+    QString field;
+    int index = 1;
+    bool inside = false;
+    for (const QChar c : text) {
+        if (c == quote) {
+            inside = !inside;
+        } else if (c == delimiter && !inside) {
+            if (++index > n) break;
+        } else if (index == n) {
+            field += c;
+        }
+    }
+    if (!placeholder.isNull()) field.replace(placeholder, quote);
+    return field;
+}
+
+QString Tobj_csv9::HeaderLine(const db::Query& query) {
+    QStringList parts{QStringLiteral("_CSV9_ID_MASTER"), QStringLiteral("_CSV9_ID")};
+    for (int i = 0; i < query.fieldCount(); ++i) parts << QuoteValue(query.field(i).name);
+    return parts.join(kDelimiter);
+}
+
+QString Tobj_csv9::RecordLine(const db::Query& query, const QString& masterId, QString& id) {
+    id = writeIdentifiers ? prefix_ + QString::number(runningNumber_) : QString();
+    QStringList parts{masterId, id};
+    for (int i = 0; i < query.fieldCount(); ++i)
+        parts << QuoteValue(escapeBreaks(Tobj_0::FieldText(query.value(i))));
+    return parts.join(kDelimiter);
+}
+
+void Tobj_csv9::WriteHeader(const db::Query& query) {
+    lines_.clear();
+    lines_ << HeaderLine(query);
+    runningNumber_ = 1;
+    byteCount_ = lines_.first().size() + 2;
+}
+
+void Tobj_csv9::AddRecord(const db::Query& query, const QString& masterId, QString& id) {
+    lines_ << RecordLine(query, masterId, id);
+    ++runningNumber_;
+    byteCount_ += lines_.last().size() + 2;
+}
+
+bool Tobj_csv9::SaveToFile(const QString& fileName) const {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QString text;
+    for (const QString& line : lines_) text += line + QStringLiteral("\r\n");
+    file.write(TextCodec::encode(text, CodePage::Windows1250));
+    return file.commit();
+}
+
+bool Tobj_csv9::LoadFromFile(const QString& fileName) {
+    lines_.clear();
+    selected_.clear();
+    headerFields_.clear();
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        dialogs_.showMessage(QStringLiteral("Soubor nebyl nalezen"));
+        return false;
+    }
+    QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines_ = text.split(u'\n');
+    if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
+    if (lines_.size() <= 1) {
+        dialogs_.showMessage(
+            QStringLiteral("Soubor %1 neobsahuje žádná upotřebitelná data").arg(fileName));
+        return false;
+    }
+    headerFields_ = splitHeader(lines_.first());
+    return true;
+}
+
+void Tobj_csv9::SelectDetail(const QString& masterId) {
+    if (lines_.size() < 2) {
+        dialogs_.showMessage(QStringLiteral("Soubor CSV nebyl dosud načten :("));
+        return;
+    }
+    selected_ = QStringList{lines_.first()};
+    for (int i = 1; i < lines_.size(); ++i)
+        if (ExtractField(lines_[i], 1) == masterId) selected_ << lines_[i];
+}
+
+void Tobj_csv9::AppendFromOther(const Tobj_csv9& other) {
+    if (lines_.isEmpty()) {
+        lines_ = other.lines_;
+        headerFields_ = other.headerFields_;
+        return;
+    }
+    if (other.lines_.isEmpty()) return;
+    if (lines_.first() != other.lines_.first()) {
+        dialogs_.showMessage(QStringLiteral(
+            "Nelze připojit soubory CSV - nemají stejné hlavičky\rTobj_csv9.AppendFromOther"));
+        return;
+    }
+    lines_ += other.lines_.mid(1);
+}
+
+QString Tobj_csv9::GetLine(int n) {
+    current_ = lines_.value(n);
+    return current_;
+}
+
+int Tobj_csv9::FieldCount() const { return std::max(0, int(headerFields_.size()) - 2); }
+
+QString Tobj_csv9::FieldName(int n) const { return headerFields_.value(n + 2); }
+
+QString Tobj_csv9::FieldValue(int n) const { return restoreBreaks(ExtractField(current_, n + 3)); }
+
+int Tobj_csv9::FieldIndex(const QString& name) const {
+    if (headerFields_.size() < 3) return -1;
+    for (int i = int(headerFields_.size()) - 1; i >= 2; --i)
+        if (headerFields_[i] == name) return i - 2;
+    return -1;
+}
+
+QString Tobj_csv9::FieldValueByName(const QString& name) const {
+    const int index = FieldIndex(name);
+    return index < 0 ? QString() : FieldValue(index);
+}
+
+QString Tobj_csv9::GetID() const { return ExtractField(current_, 2); }
