@@ -35,12 +35,15 @@ bool DocumentLookups::NajdiDokladKUhrade(const Payment& payment, Found& found) {
         if (!found.centre.isEmpty()) sql += QStringLiteral(" and STRED = :STRED");
         QDate limit = payment.date;
         if (matchedByNumber(kind)) {
-            sql += QStringLiteral(" and (CISLO_DOKLADU = :VS or VS = :VS)");
+            sql += QStringLiteral(" and (CISLO_DOKLADU = cast(:VS as varchar(60)) or VS = cast(:VS as varchar(60)))");
         } else {
-            sql += QStringLiteral(" and VS = :VS and UCET = :UCET and BANKA = :BANKA");
+            sql += QStringLiteral(" and VS = cast(:VS as varchar(60)) and UCET = cast(:UCET as varchar(60)) "
+                   "and BANKA = cast(:BANKA as varchar(60))");
             if (limit.isValid()) limit = limit.addDays(30);
         }
         if (limit.isValid()) sql += QStringLiteral(" and DATUM_DPH <= :DATUM");
+        // Symbols from a statement may be longer than the columns: they are compared as
+        // longer texts, so they simply find nothing.
         db::Query q(db_, tx_);
         q.setSql(sql);
         q.setParam(QStringLiteral("KIND"), kind);
