@@ -170,3 +170,11 @@ bool DocumentListFunctions::rozpustit(const DocumentKey& key) {
     });
     return stored && spread;
 }
+
+bool DocumentListFunctions::bulkChange(const QList<DocumentKey>& keys,
+                                       const BulkDocumentChanges::Changes& changes) {
+    return inUnitOfWork([&](db::Transaction& tx) {
+        BulkDocumentChanges(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.warehouse)
+            .apply(keys, changes);
+    });
+}

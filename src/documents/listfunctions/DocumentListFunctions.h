@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "documents/lifecycle/DocumentKey.h"
+#include "documents/listfunctions/BulkDocumentChanges.h"
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
@@ -59,6 +60,9 @@ public:
     // "Rozpustit vedlejší přímé náklady", then the header summed again and the stock of its
     // goods recounted.
     bool rozpustit(const DocumentKey& key);
+
+    // The bulk changes of the marked documents.
+    bool bulkChange(const QList<DocumentKey>& keys, const BulkDocumentChanges::Changes& changes);
 
 private:
     template <typename Work>

@@ -1,6 +1,7 @@
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QMenu>
 
@@ -10,6 +11,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/DocumentListFunctions.h"
+#include "documents/listfunctions/ui/THZ_doklady.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/ui/TFmain.h"
 
@@ -77,6 +79,8 @@ void DocumentListMenu::addItems(TDP_doklady2& list, QMenu& menu) {
                               QStringLiteral("Rozpustit vedlejší přímé náklady"),
                               &DocumentListMenu::mnu_rozpustitClick);
     spread->setVisible(kind == u"PS" || kind == u"PRP");
+    addItem(menu, list, "HromadnZmnyvdokladech1", QStringLiteral("&Hromadné Změny v dokladech"),
+            &DocumentListMenu::HromadnZmnyvdokladech1Click);
     QMenu* helpers = menu.addMenu(QStringLiteral("Pomocné funkce"));
     helpers->setObjectName(QStringLiteral("Pomocnfunkce1"));
     addItem(*helpers, list, "Peslovatdoklad1", QStringLiteral("Přečíslovat doklad"),
@@ -141,4 +145,27 @@ void DocumentListMenu::Snenpotumstdtto1Click(TDP_doklady2& list) {
     changeWidth(list,
                 QStringLiteral("Funkce provede výmaz úvodních bezvýznamových nul před čísla dokladů"),
                 QStringLiteral("6"), false);
+}
+
+std::function<bool(THZ_doklady&)>& DocumentListMenu::showBulkDialog() {
+    static std::function<bool(THZ_doklady&)> show = [](THZ_doklady& d) {
+        return d.exec() == QDialog::Accepted;
+    };
+    return show;
+}
+
+void DocumentListMenu::HromadnZmnyvdokladech1Click(TDP_doklady2& list) {
+    THZ_doklady dialog(&list);
+    if (!showBulkDialog()(dialog) || !dialog.anyTicked()) return;
+    const auto& confirm = list.logic().env().confirmCode;
+    if (dialog.box(10)->isChecked() &&
+        !(confirm && confirm(QStringLiteral("Funkce Změní DUZP u označených dokladů na zvolenou "
+                                            "hodnotu.\rTo může mít škodlivé následky na data!"))))
+        dialog.untickTaxDate();
+    const BulkDocumentChanges::Changes changes = BulkDocumentChanges::changesOf(dialog.inputs());
+    if (!changes.any()) return;
+    if (functionsOf(list).bulkChange(marked(list), changes)) {
+        list.logic().incrementCounter();
+        list.Nacti_data();
+    }
 }
