@@ -10,6 +10,11 @@
 #include "core/startup/ProgramState.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
+#include "documents/ui/TZaznam1.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -25,10 +30,12 @@ protected:
         Akt_program.rok = QString::number(QDate::currentDate().year());
         Akt_program.sklad = QStringLiteral("0");
         saved = TDP_doklady2::hooks();
+        savedReprice = TZaznam1::repriceLines();
         DocumentListMenu::Register();
     }
     void TearDown() override {
         TDP_doklady2::hooks() = saved;
+        TZaznam1::repriceLines() = savedReprice;
         Obj_dph().forget();
         DocumentFixture::TearDown();
     }
@@ -58,6 +65,7 @@ protected:
     TSyI counters{dialogs};
     DataViewCatalogue catalogue;
     TDP_doklady2::Hooks saved;
+    decltype(TZaznam1::repriceLines()) savedReprice = TZaznam1::repriceLines();
     QString answer;
 };
 
@@ -114,6 +122,33 @@ TEST_F(DocumentListMenuTest, SpreadingFromAReceiptListRecountsTheHeader) {
     EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB where PORADI = 1")).toDecimal(),
               Decimal(110));
     EXPECT_EQ(scalar(QStringLiteral("select ZAKL22 from DOKLADY")).toDecimal(), Decimal(110));
+}
+
+TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransaction) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"));
+    addLine(QStringLiteral("VFA"), QStringLiteral("00001"), 1, QStringLiteral("2"),
+            QStringLiteral("10"), QStringLiteral("24.2"), QStringLiteral("21"),
+            QStringLiteral(", ZAKL_CENA, SLEVA"), QStringLiteral(", 10, 0"));
+    db::Dataset header(firm(), *tx);
+    header.setUpdateSql(db::UpdateSql::forTable(
+        firm(), QStringLiteral("DOKLADY"),
+        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")}));
+    header.setSelectSql(QStringLiteral("select * from DOKLADY"));
+    header.open();
+    header.edit();
+    TZaznam1 window(DocumentHeaderLogic::Env{&firm(), &system(), tx.get(), &rates, centre(),
+                                             QStringLiteral("DEMO"), QStringLiteral("Novák"),
+                                             Decimal::fromRaw(10'000)});
+    ASSERT_TRUE(TZaznam1::repriceLines());
+    QTimer::singleShot(0, [&] {
+        TZaznam1::repriceLines()(window, QStringLiteral("VFA"), QStringLiteral("00001"),
+                                 Decimal(25));
+        window.reject();
+    });
+    window.editRow(header);
+    EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB")).toDecimal(), Decimal(500));
+    EXPECT_EQ(scalar(QStringLiteral("select REFERENCNI_CENA2 from POHYB")).toDecimal(),
+              Decimal(10));
 }
 
 }  // namespace

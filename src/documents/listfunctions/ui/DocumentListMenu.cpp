@@ -12,6 +12,9 @@
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/DocumentListFunctions.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
+#include "documents/prices/LinePrices.h"
+#include "documents/ui/TZaznam1.h"
+#include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/ui/TFmain.h"
 
@@ -48,6 +51,15 @@ void DocumentListMenu::Register() {
     auto& hooks = TDP_doklady2::hooks();
     hooks.derive = &DocumentListMenu::derive;
     hooks.functions = &DocumentListMenu::addItems;
+    // "Kurz" of the header window reprices the lines in the document's own unit of work.
+    TZaznam1::repriceLines() = [](TZaznam1& window, const QString& kind, const QString& number,
+                                  Decimal rate) {
+        db::Dataset* header = window.dataset();
+        if (!header) return;
+        LinePrices(header->database(), header->transaction(), DialogService::instance(),
+                   header->field(QStringLiteral("STRED")).trimmed())
+            .PrepocitejCenyRadku(kind, number, {}, rate);
+    };
 }
 
 DocumentListFunctions DocumentListMenu::functionsOf(TDP_doklady2& list) {
