@@ -30,13 +30,8 @@ protected:
         TestDatabases::exec(firm(), {"delete from SYSTEMINFO_F"});
         counters.SetDatabase(firm());
         catalogue.InitDataViews(centre(), "0");
-        Obj_dph().SetDatabase(firm(), *rateTx);
         Akt_program.rok = "2026";
         Akt_program.firma = "DEMO";
-    }
-    void TearDown() override {
-        Obj_dph().forget();
-        DocumentFixture::TearDown();
     }
     ListWindowEnv env() {
         ListWindowEnv e;
@@ -78,8 +73,14 @@ TEST_F(TDP_doklady2Test, EveryKindOpensItsOwnListWindow) {
         for (const char* target : {"DL", "DVF", "NAB", "VFA", "PRO", "OBC", "PS", "DPF", "PFA"})
             EXPECT_EQ(list->deriveItem(target)->isVisible(), k->derives.contains(target)) << target;
         EXPECT_TRUE(list->controlSumsItem()->isEnabled());
-        w->close();
+        delete w;  // the window must not outlive the test's transaction
     }
+    // The documents of the whole firm: the same window, with no kind and no derive items.
+    auto* all = qobject_cast<TDP_doklady2*>(opener.open("DOKLADY"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->kind(), "");
+    EXPECT_FALSE(all->deriveItem("VFA")->isVisible());
+    delete all;
     // The first list filled the years once.
     EXPECT_EQ(GetSystemInfo(firm(), *tx, "doklady_rok_ok"), "ok");
 }
@@ -132,6 +133,7 @@ TEST_F(TDP_doklady2Test, CopyGetsTheNextNumberTodayAndTheLines) {
 // Editing a document in the header window refreshes only its row; the list stays put.
 TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
     for (int i = 1; i <= 5; ++i) addDocument("VFA", QStringLiteral("0000%1").arg(i));
+    addLine("VFA", "00004", 1, "1", "100", "121", "21");
     auto w = window("VFA");
     w->setCurrentRow(3);
     QTimer::singleShot(0, [&] {
@@ -147,10 +149,36 @@ TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
               "Upraveno");
     EXPECT_EQ(scalar("select VYSTAVIL from DOKLADY where CISLO_DOKLADU = '00004'").trimmed(),
               "Novák");
+    // The saved partner went into the document's lines.
+    EXPECT_EQ(scalar("select ID_FIRMA from POHYB where CISLO_DOKLADU = '00004'").trimmed(), "P77");
 
     EXPECT_TRUE(w->ZmenitPole("KOMPLETNE_UHRAZENO", "T"));
     EXPECT_EQ(w->logic().model().value(3, "KOMPLETNE_UHRAZENO").trimmed(), "T");
     EXPECT_FALSE(w->ZmenitPole("NEEXISTUJE", "T"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TDP_doklady2Test, RetailSalesOpenAtTheNewestAndTransfersMarkTheOwnCentre) {
+    for (int i = 1; i <= 3; ++i)
+        addDocument("MAL", QStringLiteral("0000%1").arg(i), ", UZAVRENO, KOMPLETNE_UHRAZENO",
+                    i == 1 ? ", 'T', 'F'" : ", 'T', 'T'");
+    auto mal = window("MAL");
+    EXPECT_EQ(number(*mal, mal->currentRow()), "00003");
+    EXPECT_TRUE(mal->button("bt_Tisk")->isEnabled());
+    MainWindowServices::CellColours c;
+    mal->Barvy_radku(0, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{255, 0, 0}));  // closed, not fully paid
+
+    addDocument("PRV", "00001", ", FIRMA_ID", ", '001'");
+    addDocument("PRV", "00002", ", FIRMA_ID", ", '002'");
+    auto prv = window("PRV");
+    prv->Barvy_radku(0, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{255, 0, 0}));
+    prv->Barvy_radku(1, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{0, 0, 0}));
 }
 
 }  // namespace

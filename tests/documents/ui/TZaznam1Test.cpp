@@ -180,3 +180,18 @@ TEST(TDZmenyCastek, ConfirmsOnlyNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TZaznam1Test, IdFieldsTakeCapitalsOnly) {
+    addDocument("VFA", "00001");
+    open("VFA", "00001");
+    edit([&](TZaznam1& w) {
+        QLineEdit* id = w.edit("FIRMA_ID");
+        id->setFocus();
+        QTest::keyClicks(id, "ab c'1");
+        EXPECT_EQ(id->text(), "AB_C1");
+    });
+}
+
+}  // namespace
