@@ -4,6 +4,15 @@
 
 #include "platform/db/Query.h"
 
+namespace {
+
+// Cost centre and warehouse are compared as expressions: the few distinct values of their
+// indexes would only widen the search that the item, EAN or code index narrows down.
+const QString kCentreAndWarehouse = QStringLiteral(
+    " and STRED || '' = :STRED and ID_SKLAD || '' = :SKLAD order by ID");
+
+}  // namespace
+
 CenikLookup::CenikLookup(db::Database& firm, db::Transaction& tx, QString stred, QString sklad)
     : firm_(firm), tx_(tx), stred_(std::move(stred)), sklad_(std::move(sklad)) {}
 
@@ -11,7 +20,7 @@ std::vector<CenikItem> CenikLookup::select(const QString& where, const QString& 
                                            const QString& value) {
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("select ") + CenikItem::columns() + QStringLiteral(" from CENIK where ") +
-             where + QStringLiteral(" and STRED = :STRED and ID_SKLAD = :SKLAD order by ID"));
+             where + kCentreAndWarehouse);
     q.setParams({{paramName, value}, {QStringLiteral("STRED"), stred_},
                  {QStringLiteral("SKLAD"), sklad_}});
     q.execute();

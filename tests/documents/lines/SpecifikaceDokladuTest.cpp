@@ -154,3 +154,25 @@ TEST_F(SpecifikaceDokladuTest, LinesAreWrittenAsAWorkbook) {
 }
 
 }  // namespace
+
+#include "platform/db/Query.h"
+
+namespace {
+
+TEST_F(SpecifikaceDokladuTest, ALineThatCannotBeDeletedIsReported) {
+    TestDatabases::exec(firm(), {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) "
+                                                "values ('000', 'VFA', '00099', 1, 'held')")});
+    db::Transaction other(firm());
+    db::Query hold(firm(), other);
+    hold.setSql(QStringLiteral("update POHYB set TEXT = 'mine' where CISLO_DOKLADU = '00099'"));
+    hold.execute();
+    SpecifikaceDokladu held(firm(), tx, {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00099")},
+                            QStringLiteral("0"), dialogs);
+    EXPECT_FALSE(held.remove(1));
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("Položku specifikace nelze smazat.")));
+    other.rollback();
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB where CISLO_DOKLADU = '00099'")});
+}
+
+}  // namespace
