@@ -14,6 +14,8 @@
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/TerminationSignals.h"
@@ -91,7 +93,11 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         startup.appendLine(QStringLiteral("Inicializace TMain"));
         fmain = std::make_unique<TFmain>(&startup);
         Fmain = fmain.get();
-        if (ModuleOpener* opener = ModuleOpener::program()) RegisterDocumentWindows(*opener);
+        if (ModuleOpener* opener = ModuleOpener::program()) {
+            RegisterDocumentWindows(*opener);
+            RegisterDocumentLifeCycle(*opener);
+            DocumentListMenu::Register();
+        }
         startup.appendLine(
             QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
         startup.appendLine(QStringLiteral("Inicializace dokončena"));

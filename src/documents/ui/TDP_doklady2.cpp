@@ -98,6 +98,7 @@ void TDP_doklady2::buildFunctions() {
     Soucet->setObjectName(QStringLiteral("SoucetOznacenych"));
     connect(Soucet, &QAction::triggered, this, &TDP_doklady2::SoucetOznacenychClick);
     menu->insertAction(before, Soucet);
+    if (hooks().functions) hooks().functions(*this, *menu);
 }
 
 QAction* TDP_doklady2::deriveItem(const QString& target) const {

@@ -8,6 +8,7 @@
 #include "documents/DocumentListLogic.h"
 #include "shell/ui/TDataPohled0.h"
 
+class QMenu;
 class TZaznam1;
 
 // The list window of one document kind: the kind's documents of the current cost centre,
@@ -24,6 +25,8 @@ public:
         std::function<void(TDP_doklady2&)> editDocument;  // "Oprava" (O), Enter
         std::function<void(TDP_doklady2&, const QString& target)> derive;
         std::function<void(TDP_doklady2&)> showLines;  // F9
+        // Adds the list functions of the kind to the "Funkce" menu when the window is built.
+        std::function<void(TDP_doklady2&, QMenu&)> functions;
     };
     static Hooks& hooks();
 

@@ -62,6 +62,8 @@ public:
     // The transfer lists open only with two cost centres at least.
     bool openTransfer(const QString& kind);
     const ModuleOpening::LineParams& lineParams() const { return lineParams_; }
+    // The line parameters the user changes in the lines window ("&Parametry").
+    ModuleOpening::LineParams& lineParams() { return lineParams_; }
     // After a change of firm or year: every list window holds the old firm's data, so all
     // are closed and made anew at their next opening.
     void closeAll();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/decimal/Decimal.h"
+
+struct StockCard;
+struct StockLine;
+
+// Prices a movement through its link (a credit note or a return priced as the stock document
+// it names). The engines ask it for the line at `index` of the item's lines; lines already
+// walked carry their new results.
+class LinkPricer {
+public:
+    virtual ~LinkPricer() = default;
+    virtual Decimal linkedPrice(const StockCard& card, const std::vector<StockLine>& lines,
+                                std::size_t index) = 0;
+};
+
+// The unit price a receipt brings in: the stored price of a locked line, the linked value of
+// a return or credit note, otherwise the line's own unit price.
+Decimal ReceiptPrice(const StockCard& card, const std::vector<StockLine>& lines, std::size_t index,
+                     LinkPricer& pricer);
+// P = V / Q, six decimals, halves away from zero.
+Decimal AveragePrice(Decimal value, Decimal qty);

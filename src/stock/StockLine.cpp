@@ -1,0 +1,25 @@
+#include "stock/StockLine.h"
+
+#include <algorithm>
+
+bool StockLine::linkedIssue() const {
+    if (!isIssue()) return false;
+    if (dokladTyp == u"DPF") return true;
+    return ks.sign() < 0 && (dokladTyp == u"PS" || dokladTyp == u"PRP");
+}
+
+bool StockLine::linkedReceipt() const {
+    if (isIssue()) return false;
+    if (dokladTyp == u"DVF") return true;
+    return ks.sign() < 0 && (dokladTyp == u"DL" || dokladTyp == u"PRV" || dokladTyp == u"MAL" ||
+                             dokladTyp == u"PHO");
+}
+
+void SortStockLines(std::vector<StockLine>& lines) {
+    std::stable_sort(lines.begin(), lines.end(), [](const StockLine& a, const StockLine& b) {
+        if (a.datum != b.datum) return a.datum < b.datum;
+        if (a.isIssue() != b.isIssue()) return !a.isIssue();
+        if (a.cislo != b.cislo) return a.cislo < b.cislo;
+        return a.poradi < b.poradi;
+    });
+}

@@ -1,0 +1,49 @@
+#include "stock/StockUpdate.h"
+
+#include <algorithm>
+
+#include "platform/db/Database.h"
+#include "stock/StockLinkPricing.h"
+#include "stock/StockMovements.h"
+#include "stock/StockWalk.h"
+#include "stock/TObj_sklad_aktualizace.h"
+
+namespace {
+
+QStringList sortedItems(const QStringList& ids) {
+    QStringList out;
+    for (const QString& id : ids)
+        if (!id.trimmed().isEmpty()) out << id;
+    std::sort(out.begin(), out.end(),
+              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString& id) {
+    std::optional<StockCard> card = store.LoadCard(id, false);
+    if (!card) return 0;
+    std::vector<StockLine> lines = card->isGoods() ? store.LoadLines(id) : std::vector<StockLine>{};
+    StockWalk::Walk(*card, lines, pricer);
+    const int written = store.WriteLines(lines, card->typ);
+    store.WriteCard(*card);
+    return written;
+}
+
+void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& stred,
+                      const QString& sklad, const QStringList& ids) {
+    StockMovements store(firm, tx, stred, sklad);
+    QStringList present;
+    for (const QString& id : sortedItems(ids))
+        if (store.LoadCard(id, true)) present << id;
+    StockLinkPricing pricer(firm, tx, stred);
+    for (const QString& id : present) aktualizace_interni(store, pricer, id);
+}
+
+void UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
+                     const QString& sklad, const QString& id, std::optional<QDate> limit) {
+    TObj_sklad_aktualizace update(firm, tx, stred, sklad);
+    update.AktualizujPolozku(id, limit);
+}

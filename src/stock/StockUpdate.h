@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+class StockMovements;
+class LinkPricer;
+
+// Brings the stock cards of the listed items (CENIK.ID, as the document lines carry them) up
+// to date from their stock lines, after a stock document was saved, copied, derived or
+// deleted: pass the items of the lines before and after the change. Runs in the caller's
+// transaction (the one that saves the document) and never commits, so the document and the
+// stock commit together or not at all. First locks the items' CENIK rows in ID order; a
+// second workstation saving the same item at once gets an update conflict (db::Error with
+// isUpdateConflict()): roll back and save again. Items not on the price list of the cost
+// centre and warehouse are passed over; an item without lines gets its opening state.
+void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& stred,
+                      const QString& sklad, const QStringList& ids);
+
+// The walk of one item by the document engine: loads its lines, walks, writes what changed.
+// The card must be locked by the caller. Returns the line rows written.
+int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString& id);
+
+// The recount of one item (price level "SKLAD" of a document line, the price list, the
+// movements window), in the caller's transaction, without a commit; lines after `limit`
+// (when given) are left as they are and not counted.
+void UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
+                     const QString& sklad, const QString& id, std::optional<QDate> limit = {});

@@ -1,0 +1,77 @@
+#include "stock/StockWalk.h"
+
+#include <algorithm>
+
+#include "stock/LinkPricer.h"
+#include "stock/StockLine.h"
+
+Decimal StockWalk::ShortagePrice(const StockCard& card, const std::vector<StockLine>& lines,
+                                 std::size_t index, Decimal onStock, Decimal value,
+                                 LinkPricer& pricer) {
+    const Decimal need = lines[index].qty();
+    Decimal total, owed, shortBy;
+    if (onStock.sign() > 0) {
+        total = value;
+        shortBy = need - onStock;
+    } else {
+        owed = onStock.abs();
+        shortBy = need;
+    }
+    for (std::size_t j = index + 1; j < lines.size() && shortBy.sign() > 0; ++j) {
+        if (lines[j].isIssue()) continue;
+        const Decimal r = lines[j].qty();
+        const Decimal a = std::min(r, owed);
+        owed -= a;
+        const Decimal u = std::min(r - a, shortBy);
+        if (u.isZero()) continue;
+        total += u * ReceiptPrice(card, lines, j, pricer);
+        shortBy -= u;
+    }
+    return AveragePrice(total, need);
+}
+
+void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer) {
+    card.shortage = false;
+    card.inventuraDiference.reset();
+    if (!card.isGoods()) {
+        card.skladem = Decimal();
+        card.skladovaCena = Decimal();
+        return;
+    }
+    Decimal q = card.openingQty;
+    Decimal p = card.openingPrice;
+    Decimal v = q * p;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        StockLine& line = lines[i];
+        const Decimal qty = line.qty();
+        Decimal price;
+        if (line.isIssue()) {
+            if (line.locked && line.storedPrice) {
+                price = *line.storedPrice;
+            } else if (line.linkedIssue()) {
+                price = pricer.linkedPrice(card, lines, i);
+            } else if ((q - qty).isNegative()) {
+                price = ShortagePrice(card, lines, i, q, v, pricer);
+                p = price;
+                card.shortage = true;
+            } else {
+                price = p;
+            }
+            v -= qty * price;
+            q -= qty;
+        } else {
+            price = ReceiptPrice(card, lines, i, pricer);
+            v += qty * price;
+            q += qty;
+            if (!q.isZero()) p = AveragePrice(v, q);
+        }
+        line.price = price;
+        line.average = p;
+        line.value = line.ks * p;
+        line.endQty = q;
+        line.done = true;
+    }
+    card.skladem = q;
+    if (card.inventuraKs) card.inventuraDiference = *card.inventuraKs - q;
+    card.skladovaCena = q.isNegative() ? Decimal() : p;
+}
