@@ -14,6 +14,7 @@
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
+#include "documents/retail/ui/RetailWindows.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
@@ -97,6 +98,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterDocumentWindows(*opener);
             RegisterDocumentLifeCycle(*opener);
             DocumentListMenu::Register();
+            RegisterRetailWindows(*opener);
         }
         startup.appendLine(
             QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));

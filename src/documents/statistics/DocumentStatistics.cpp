@@ -128,25 +128,23 @@ QString linkedSumsStatement() {
 }
 
 // Each goods line of the batch's documents gets the average stock price of its item on the
-// linked documents (0 when none of them holds it).
+// linked documents (0 when none of them holds it), looked up per line through the index of
+// the documents' links and the lines' key.
 QString averagePriceStatement() {
     return QStringLiteral(
                "merge into POHYB t using (select p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU, "
-               "p.PORADI, case when a.Q is null or abs(a.Q) < 0.0000001 then 0 "
-               "else cast(a.V / a.Q as numeric(18,4)) end PRICE from POHYB p left join ("
-               "select substring(l.DOKLAD from cast(:FROM_CHAR as integer)) CISLO, p.ID_CENIK, "
-               "sum(p.KS) Q, "
-               "sum(%1) V ")
-               .arg(kStock) +
-           kLinkedLines.arg(paramList("R")) +
-           QStringLiteral(
-               " group by 1, 2) a on a.CISLO = p.CISLO_DOKLADU and a.ID_CENIK = p.ID_CENIK "
-               "where p.STRED = :CENTRE and p.DOKLAD_TYP = :KIND and p.CISLO_DOKLADU in (%1) "
-               "and (p.TYP_POLOZKY || '') = 'Z') s "
+               "p.PORADI, coalesce((select case when abs(sum(p2.KS)) < 0.0000001 then 0 else "
+               "cast(sum(%1) / sum(p2.KS) as numeric(18,4)) end "
+               "from DOKLADY l join POHYB p2 on p2.STRED = l.STRED "
+               "and p2.DOKLAD_TYP = l.DOKLAD_TYP and p2.CISLO_DOKLADU = l.CISLO_DOKLADU "
+               "where l.STRED = :CENTRE and l.DOKLAD_TYP = :LINKED "
+               "and l.DOKLAD = :REF_PREFIX || p.CISLO_DOKLADU and p2.ID_CENIK = p.ID_CENIK), 0) "
+               "PRICE from POHYB p where p.STRED = :CENTRE and p.DOKLAD_TYP = :KIND "
+               "and p.CISLO_DOKLADU in (%2) and (p.TYP_POLOZKY || '') = 'Z') s "
                "on t.STRED = s.STRED and t.DOKLAD_TYP = s.DOKLAD_TYP "
                "and t.CISLO_DOKLADU = s.CISLO_DOKLADU and t.PORADI = s.PORADI "
                "when matched then update set JEDN_CENA_SKLAD = s.PRICE")
-               .arg(paramList("N"));
+        .arg(QString(kStock).replace(QStringLiteral("p."), QStringLiteral("p2.")), paramList("N"));
 }
 
 }  // namespace
@@ -184,12 +182,13 @@ void DocumentStatistics::recount(const QString& kind, const QStringList& numbers
                 // A short last batch repeats its last number.
                 const QString number = batch.at(std::min<qsizetype>(i, batch.size() - 1));
                 if (q->hasParam(param("N", i))) q->setParam(param("N", i), number);
-                q->setParam(param("R", i), DocumentReference(kind, number));
+                if (q->hasParam(param("R", i)))
+                    q->setParam(param("R", i), DocumentReference(kind, number));
             }
-            if (q == &own)
-                q->setParam(QStringLiteral("OWN_SIDE"), linked.isEmpty() ? 1 : 0);
-            else
+            if (q == &own) q->setParam(QStringLiteral("OWN_SIDE"), linked.isEmpty() ? 1 : 0);
+            if (q == &links)
                 q->setParam(QStringLiteral("FROM_CHAR"), int(KindCode(kind).size() + 2));
+            if (q == &prices) q->setParam(QStringLiteral("REF_PREFIX"), KindCode(kind) + u'-');
             q->execute();
         }
         if (status)

@@ -1,0 +1,7 @@
+#pragma once
+
+class ModuleOpener;
+
+// Registers the retail windows: the daily closings' list, and the statistics recount items
+// of the document lists.
+void RegisterRetailWindows(ModuleOpener& opener);
