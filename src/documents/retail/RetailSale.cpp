@@ -209,6 +209,7 @@ void RetailSale::deleteSale() {
         }
         DocumentStock::recount(firm_, tx_, env_.centre, env_.warehouse, items);
         tx_.commitRetaining();
+        deleted_ = true;
     } catch (...) {
         tx_.rollbackRetaining();
         throw;
@@ -216,7 +217,7 @@ void RetailSale::deleteSale() {
 }
 
 void RetailSale::abandon() {
-    if (!saved_ && !number_.isEmpty()) deleteSale();
+    if (!saved_ && !deleted_ && !number_.isEmpty()) deleteSale();
 }
 
 bool RetailSale::printReceipt(CashRegisterFiles& files, const CashRegisterSettings& settings) {

@@ -56,6 +56,8 @@ public:
     // (its header deleted) or a refused card part.
     bool save();
     bool saved() const { return saved_; }
+    bool deleted() const { return deleted_; }
+    const Env& env() const { return env_; }
     // Closing without a save: the header and its lines are deleted together.
     void abandon();
     // The receipt of the saved sale; nothing for a sale not saved. Throws on a print failure.
@@ -77,4 +79,5 @@ private:
     Decimal cardPart_;
     Decimal total_;
     bool saved_ = false;
+    bool deleted_ = false;
 };
