@@ -50,11 +50,26 @@ QString typeSumColumns() {
            kStock + QStringLiteral("), 0) SA");
 }
 
-// The linked stock documents of the batch's documents and their lines.
-const QString kLinkedLines = QStringLiteral(
-    "from DOKLADY l join POHYB p on p.STRED = l.STRED and p.DOKLAD_TYP = l.DOKLAD_TYP "
-    "and p.CISLO_DOKLADU = l.CISLO_DOKLADU "
-    "where l.STRED = :CENTRE and l.DOKLAD_TYP = :LINKED and l.DOKLAD in (%1)");
+// The linked stock documents of the batch's documents and their lines. Each link is looked
+// up through the index of links on its own (an IN list would walk the whole kind), and the
+// lines through their key; the documents' columns are joined as expressions so that the
+// lines never drive the join.
+QString linkedLines() {
+    QStringList links;
+    for (int i = 0; i < kBatch; ++i)
+        links << QStringLiteral("(l.STRED = :CENTRE and l.DOKLAD_TYP = :LINKED and l.DOKLAD = :R%1)")
+                     .arg(i);
+    return QStringLiteral(
+               "from DOKLADY l join POHYB p on p.STRED = l.STRED || '' "
+               "and p.DOKLAD_TYP = l.DOKLAD_TYP || '' and p.CISLO_DOKLADU = l.CISLO_DOKLADU || '' "
+               "where ") +
+           links.join(QStringLiteral(" or "));
+}
+
+// The batch's own lines, found through the index of document numbers.
+const QString kOwnLines = QStringLiteral(
+    "from POHYB p where p.STRED || '' = :CENTRE and p.DOKLAD_TYP || '' = :KIND "
+    "and p.CISLO_DOKLADU in (%1)");
 
 // Margin percent of a margin over a base; 0 for a zero base.
 QString percent(const QString& margin, const QString& base) {
@@ -67,15 +82,14 @@ QString percent(const QString& margin, const QString& base) {
 QString ownSumsStatement() {
     const QString own =
         QStringLiteral(
-            "select p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU, %1, cast(:OWN_SIDE as integer) SIDE "
-            "from POHYB p "
-            "where p.STRED = :CENTRE and p.DOKLAD_TYP = :KIND and p.CISLO_DOKLADU in (%2) "
-            "group by p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU")
-            .arg(typeSumColumns(), paramList("N"));
+            "select p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU, %1, cast(:OWN_SIDE as integer) SIDE ")
+            .arg(typeSumColumns()) +
+        kOwnLines.arg(paramList("N")) +
+        QStringLiteral(" group by p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU");
     const QString linked =
         QStringLiteral("select p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU, %1, 1 SIDE ")
             .arg(typeSumColumns()) +
-        kLinkedLines.arg(paramList("R")) +
+        linkedLines() +
         QStringLiteral(" group by p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU");
     const QString side =
         QStringLiteral(
@@ -115,7 +129,7 @@ QString linkedSumsStatement() {
                                    "(p.TYP_POLOZKY || '') = 'Z' then %2 end), 0) CSZ, "
                                    "coalesce(sum(%2), 0) CSA")
                         .arg(kSale, kStock)) +
-           kLinkedLines.arg(paramList("R")) +
+           linkedLines() +
            QStringLiteral(
                " group by l.DOKLAD) s "
                "on d.STRED = :CENTRE and d.DOKLAD_TYP = :KIND and d.CISLO_DOKLADU = s.CISLO "
@@ -134,17 +148,19 @@ QString averagePriceStatement() {
     return QStringLiteral(
                "merge into POHYB t using (select p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU, "
                "p.PORADI, coalesce((select case when abs(sum(p2.KS)) < 0.0000001 then 0 else "
-               "cast(sum(%1) / sum(p2.KS) as numeric(18,4)) end "
-               "from DOKLADY l join POHYB p2 on p2.STRED = l.STRED "
-               "and p2.DOKLAD_TYP = l.DOKLAD_TYP and p2.CISLO_DOKLADU = l.CISLO_DOKLADU "
+               "cast(sum(%1) / sum(p2.KS) as numeric(18,4)) end ")
+               .arg(QString(kStock).replace(QStringLiteral("p."), QStringLiteral("p2."))) +
+           QStringLiteral(
+               "from DOKLADY l join POHYB p2 on p2.STRED = l.STRED || '' "
+               "and p2.DOKLAD_TYP = l.DOKLAD_TYP || '' and p2.CISLO_DOKLADU = l.CISLO_DOKLADU || '' "
                "where l.STRED = :CENTRE and l.DOKLAD_TYP = :LINKED "
-               "and l.DOKLAD = :REF_PREFIX || p.CISLO_DOKLADU and p2.ID_CENIK = p.ID_CENIK), 0) "
-               "PRICE from POHYB p where p.STRED = :CENTRE and p.DOKLAD_TYP = :KIND "
-               "and p.CISLO_DOKLADU in (%2) and (p.TYP_POLOZKY || '') = 'Z') s "
+               "and l.DOKLAD = :REF_PREFIX || p.CISLO_DOKLADU and p2.ID_CENIK || '' = p.ID_CENIK), "
+               "0) PRICE ") +
+           kOwnLines.arg(paramList("N")) +
+           QStringLiteral(" and (p.TYP_POLOZKY || '') = 'Z') s "
                "on t.STRED = s.STRED and t.DOKLAD_TYP = s.DOKLAD_TYP "
                "and t.CISLO_DOKLADU = s.CISLO_DOKLADU and t.PORADI = s.PORADI "
-               "when matched then update set JEDN_CENA_SKLAD = s.PRICE")
-        .arg(QString(kStock).replace(QStringLiteral("p."), QStringLiteral("p2.")), paramList("N"));
+               "when matched then update set JEDN_CENA_SKLAD = s.PRICE");
 }
 
 }  // namespace
