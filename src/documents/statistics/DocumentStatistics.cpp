@@ -57,7 +57,8 @@ QString typeSumColumns() {
 QString linkedLines() {
     QStringList links;
     for (int i = 0; i < kBatch; ++i)
-        links << QStringLiteral("(l.STRED = :CENTRE and l.DOKLAD_TYP = :LINKED and l.DOKLAD = :R%1)")
+        links << QStringLiteral(
+                     "(l.STRED = :CENTRE and l.DOKLAD_TYP = :LINKED and l.DOKLAD = :R%1)")
                      .arg(i);
     return QStringLiteral(
                "from DOKLADY l join POHYB p on p.STRED = l.STRED || '' "
@@ -89,8 +90,7 @@ QString ownSumsStatement() {
     const QString linked =
         QStringLiteral("select p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU, %1, 1 SIDE ")
             .arg(typeSumColumns()) +
-        linkedLines() +
-        QStringLiteral(" group by p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU");
+        linkedLines() + QStringLiteral(" group by p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU");
     const QString side =
         QStringLiteral(
             "select u.*, iif(u.SIDE = 1, u.Z, 0) CZ, iif(u.SIDE = 1, u.SZ, 0) CSZ, "
@@ -152,12 +152,14 @@ QString averagePriceStatement() {
                .arg(QString(kStock).replace(QStringLiteral("p."), QStringLiteral("p2."))) +
            QStringLiteral(
                "from DOKLADY l join POHYB p2 on p2.STRED = l.STRED || '' "
-               "and p2.DOKLAD_TYP = l.DOKLAD_TYP || '' and p2.CISLO_DOKLADU = l.CISLO_DOKLADU || '' "
+               "and p2.DOKLAD_TYP = l.DOKLAD_TYP || '' and p2.CISLO_DOKLADU = l.CISLO_DOKLADU || "
+               "'' "
                "where l.STRED = :CENTRE and l.DOKLAD_TYP = :LINKED "
                "and l.DOKLAD = :REF_PREFIX || p.CISLO_DOKLADU and p2.ID_CENIK || '' = p.ID_CENIK), "
                "0) PRICE ") +
            kOwnLines.arg(paramList("N")) +
-           QStringLiteral(" and (p.TYP_POLOZKY || '') = 'Z') s "
+           QStringLiteral(
+               " and (p.TYP_POLOZKY || '') = 'Z') s "
                "on t.STRED = s.STRED and t.DOKLAD_TYP = s.DOKLAD_TYP "
                "and t.CISLO_DOKLADU = s.CISLO_DOKLADU and t.PORADI = s.PORADI "
                "when matched then update set JEDN_CENA_SKLAD = s.PRICE");

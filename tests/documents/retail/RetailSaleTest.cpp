@@ -4,24 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "../DocumentFixture.h"
+#include "RetailTestEnv.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailSale.h"
 #include "platform/textcodec/TextCodec.h"
 
 class RetailSaleTest : public DocumentFixture {
 protected:
-    RetailSale::Env env(const char* rates = "0;12;21") {
-        RetailSale::Env e;
-        e.centre = centre();
-        e.warehouse = u"0"_qs;
-        e.userName = u"Novák"_qs;
-        e.year = 2026;
-        e.today = QDate(2026, 3, 5);
-        e.now = QDateTime(e.today, QTime(10, 0));
-        e.roundingStep = Decimal(1);
-        e.rates = *DocumentRates::fromList(QString::fromLatin1(rates));
-        return e;
-    }
+    RetailSale::Env env(const char* rates = "0;12;21") { return TestSaleEnv(centre(), rates); }
     void item(RetailSale& s, int poradi, const char* ks, const char* price, const char* withVat,
               const char* rate) {
         addLine(s.kind(), s.number(), poradi, QString::fromLatin1(ks), QString::fromLatin1(price),

@@ -2,9 +2,9 @@
 
 #include <QDir>
 
+#include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "core/startup/ProgramState.h"
-#include "core/login/SazbyDPH.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailSale.h"
 #include "documents/retail/ui/TDMaloProdej.h"
@@ -30,7 +30,8 @@ int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
         TDMaloProdej window(firm, tx, sale, parent);
         window.printReceipt = [&] {
             CashRegisterFiles(firm, tx, env.centre, Akt_program.dumpdir, Akt_program.exedir)
-                .ZapisPokladniUctenku(sale.kind(), sale.number(), CashRegisterSettings::fromProgram());
+                .ZapisPokladniUctenku(sale.kind(), sale.number(),
+                                      CashRegisterSettings::fromProgram());
         };
         if (window.exec() != QDialog::Accepted) break;
         if (sale.saved()) ++sold;

@@ -3,10 +3,10 @@
 #include "core/startup/TDM1.h"
 #include "documents/retail/ui/RetailSaleLoop.h"
 #include "documents/retail/ui/TDP_mal_uzaver2.h"
-#include "shell/MenuDispatcher.h"
-#include "shell/ui/TFmain.h"
 #include "documents/statistics/ui/StatisticsMenu.h"
+#include "shell/MenuDispatcher.h"
 #include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
 
 void RegisterRetailWindows(ModuleOpener& opener) {
     opener.setWindowClass(

@@ -79,12 +79,16 @@ TDMaloProdej::TDMaloProdej(db::Database& firm, db::Transaction& tx, RetailSale& 
     static_cast<QBoxLayout*>(layout())->addLayout(extra);
     connect(kasa, &QPushButton::clicked, this, &TDMaloProdej::BKasaClick);
     connect(tisk, &QPushButton::clicked, this, &TDMaloProdej::BTiskClick);
-    connect(new QShortcut(Qt::Key_F8, this), &QShortcut::activated, this, &TDMaloProdej::Label5Click);
-    connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, this, &TDMaloProdej::BKasaClick);
-    connect(new QShortcut(Qt::Key_F12, this), &QShortcut::activated, this, &TDMaloProdej::BTiskClick);
+    connect(new QShortcut(Qt::Key_F8, this), &QShortcut::activated, this,
+            &TDMaloProdej::Label5Click);
+    connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, this,
+            &TDMaloProdej::BKasaClick);
+    connect(new QShortcut(Qt::Key_F12, this), &QShortcut::activated, this,
+            &TDMaloProdej::BTiskClick);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(DBGrid1->model(), signal, this, &TDMaloProdej::PrepocetCelkem);
-    connect(DBGrid1->model(), &QAbstractItemModel::dataChanged, this, &TDMaloProdej::PrepocetCelkem);
+    connect(DBGrid1->model(), &QAbstractItemModel::dataChanged, this,
+            &TDMaloProdej::PrepocetCelkem);
     showChange = [](TDVratka& d) { d.exec(); };
     PrepocetCelkem();
 }

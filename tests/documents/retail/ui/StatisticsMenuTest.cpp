@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../DocumentFixture.h"
+#include "../RetailTestEnv.h"
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/startup/ProgramState.h"
@@ -28,14 +29,7 @@ protected:
         DocumentFixture::TearDown();
     }
     std::unique_ptr<TDP_doklady2> window(const QString& kind) {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx.get();
-        e.counters = &counters;
-        e.userId = "3";
-        e.userName = "Novák";
-        e.costCentre = centre();
+        const ListWindowEnv e = TestListEnv(firm(), system(), *tx, counters, centre());
         tx->commitRetaining();
         auto w = std::make_unique<TDP_doklady2>(e, catalogue.Datapohled(kind));
         w->show();
@@ -62,8 +56,9 @@ TEST_F(StatisticsMenuTest, RecountFromTheCurrentRowToTheEnd) {
     QAction* all = item(*w, "mnu_prepocetzbozi");
     ASSERT_TRUE(all);
     all->trigger();
-    EXPECT_EQ(dialogs.texts().first(),
-              u"Od aktuálního dokladu do konce dokladové řady provede přepočet Statistiky ZBOŽÍ"_qs);
+    EXPECT_EQ(
+        dialogs.texts().first(),
+        u"Od aktuálního dokladu do konce dokladové řady provede přepočet Statistiky ZBOŽÍ"_qs);
     EXPECT_EQ(scalar(u"select count(*) from DOKLADY where DOKLAD_ZBOZI = 40 "
                      "and ROZDIL_DOKLAD_SKLAD = 40"_qs)
                   .toInt(),

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../../DocumentFixture.h"
+#include "../RetailTestEnv.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "documents/lifecycle/ui/TDVratka.h"
@@ -39,18 +40,7 @@ protected:
         Akt_sazba3_s = u"0"_qs;
         params.psPismeno = 4;
     }
-    RetailSale::Env env() {
-        RetailSale::Env e;
-        e.centre = centre();
-        e.warehouse = u"0"_qs;
-        e.userName = u"Novák"_qs;
-        e.year = 2026;
-        e.today = QDate(2026, 3, 5);
-        e.now = QDateTime(e.today, QTime(10, 0));
-        e.roundingStep = Decimal(1);
-        e.rates = *DocumentRates::fromList(u"0;12;21"_qs);
-        return e;
-    }
+    RetailSale::Env env() { return TestSaleEnv(centre()); }
     // The line editor as the cashier uses it: an EAN scanned, the quantity typed.
     std::function<bool(db::Dataset&)> scanner(std::vector<std::pair<QString, QString>> scans) {
         return [this, scans, next = size_t(0)](db::Dataset& line) mutable {
@@ -76,8 +66,9 @@ TEST_F(TDMaloProdejTest, FromScanToReceipt) {
     {
         QFile form(dir.filePath(u"mprodej.for"_qs));
         ASSERT_TRUE(form.open(QIODevice::WriteOnly));
-        form.write("#ESC@\r\nDoklad #I  #3\r\n#&\r\n----\r\nCelkem #C  #Z\r\n"
-                   "Kartou #K\r\n21%: #9 #:\r\n12%: #5 #.\r\n#FF\r\n");
+        form.write(
+            "#ESC@\r\nDoklad #I  #3\r\n#&\r\n----\r\nCelkem #C  #Z\r\n"
+            "Kartou #K\r\n21%: #9 #:\r\n12%: #5 #.\r\n#FF\r\n");
     }
     const CashRegisterSettings settings{u"#K #j#c #D"_qs, dir.filePath(u"lp0"_qs), u"LAT2"_qs,
                                         u"WIN"_qs, dir.filePath(u"mprodej.for"_qs)};

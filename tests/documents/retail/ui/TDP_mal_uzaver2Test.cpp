@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../../DocumentFixture.h"
+#include "../RetailTestEnv.h"
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/startup/ProgramState.h"
@@ -28,14 +29,7 @@ protected:
         Akt_program.ptsdir = dir.path();
     }
     std::unique_ptr<TDP_mal_uzaver2> window(bool supervisor) {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = tx.get();
-        e.counters = &counters;
-        e.userId = "3";
-        e.userName = "Novák";
-        e.costCentre = centre();
+        ListWindowEnv e = TestListEnv(firm(), system(), *tx, counters, centre());
         e.supervisor = supervisor;
         e.askText = [this](const QString& caption, const QString&, const QString& proposal) {
             asked << caption;
