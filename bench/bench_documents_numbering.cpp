@@ -24,8 +24,9 @@ void BM_NextNumberReadingTheSeries(benchmark::State& state) {
     tx.start();
     for (auto _ : state) {
         db::Query q(d, tx);
-        q.setSql(QStringLiteral("select CISLO_DOKLADU from DOKLADY where DOKLAD_TYP = 'VFA' and "
-                                "STRED = '001' and ROK = 2026 order by CISLO_DOKLADU"));
+        q.setSql(
+            QStringLiteral("select CISLO_DOKLADU from DOKLADY where DOKLAD_TYP = 'VFA' and "
+                           "STRED = '001' and ROK = 2026 order by CISLO_DOKLADU"));
         q.execute();
         QString last;
         while (q.next()) last = q.value(0).trimmed();

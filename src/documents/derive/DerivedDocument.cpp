@@ -50,8 +50,8 @@ DerivedDocument::DerivedDocument(Env env, db::Transaction& tx) : env_(std::move(
 
 const QStringList& DerivedDocument::resetLineColumns() {
     static const QStringList columns = {
-        QStringLiteral("AKTUALIZUJ"),      QStringLiteral("LOCK"),
-        QStringLiteral("JEDN_CENA_SKLAD"), QStringLiteral("SKLADOVA_CENA1"),
+        QStringLiteral("AKTUALIZUJ"),           QStringLiteral("LOCK"),
+        QStringLiteral("JEDN_CENA_SKLAD"),      QStringLiteral("SKLADOVA_CENA1"),
         QStringLiteral("SKLADOVA_CENA_CELKEM"), QStringLiteral("KONC_KS"),
     };
     return columns;
@@ -67,9 +67,9 @@ QString DerivedDocument::VytvorNavaznyDoklad(const QString& targetKind, const QS
         PrevezmiSpecifikaci(target, number, sourceKind, false, true, sourceNumber);
     SynchroFirmaFlagsDatum(target, number, flags);
     if (flags.contains(u'S'))
-        DocumentStock::recount(*env_.firm, tx_, env_.centre, env_.warehouse,
-                               DocumentStock::goodsItems(*env_.firm, tx_, env_.centre, target,
-                                                         number));
+        DocumentStock::recount(
+            *env_.firm, tx_, env_.centre, env_.warehouse,
+            DocumentStock::goodsItems(*env_.firm, tx_, env_.centre, target, number));
     return number;
 }
 
@@ -81,15 +81,16 @@ void DerivedDocument::PrevHlav(const QString& targetKind, const QString& targetN
         values << freshHeaderValue(column);
     }
     const auto bindFresh = [&](db::Query& q) {
-        q.setParams({{QStringLiteral("NSTRED"), env_.centre},
-                     {QStringLiteral("NKIND"), KindCode(targetKind)},
-                     {QStringLiteral("NCISLO"), targetNumber},
-                     {QStringLiteral("ROK"), env_.year},
-                     {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
-                     {QStringLiteral("DNES"), env_.today},
-                     {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
-                     {QStringLiteral("VYSTAVIL"), env_.userName},
-                     {QStringLiteral("CAS"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}});
+        q.setParams(
+            {{QStringLiteral("NSTRED"), env_.centre},
+             {QStringLiteral("NKIND"), KindCode(targetKind)},
+             {QStringLiteral("NCISLO"), targetNumber},
+             {QStringLiteral("ROK"), env_.year},
+             {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
+             {QStringLiteral("DNES"), env_.today},
+             {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
+             {QStringLiteral("VYSTAVIL"), env_.userName},
+             {QStringLiteral("CAS"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}});
     };
     db::Query copy(*env_.firm, tx_);
     copy.setSql(QStringLiteral("insert into DOKLADY (") + columns.join(u',') +
@@ -146,7 +147,8 @@ int DerivedDocument::PrevezmiSpecifikaci(const QString& targetKind, const QStrin
         else if (column == u"STRED")
             values << QStringLiteral(":NSTRED");
         else if (column == u"PORADI")
-            values << QStringLiteral("cast(:START as integer) + row_number() over (order by PORADI)");
+            values << QStringLiteral(
+                "cast(:START as integer) + row_number() over (order by PORADI)");
         else if (resetLineColumns().contains(column))
             values << QStringLiteral("null");
         else
@@ -188,8 +190,10 @@ void DerivedDocument::SynchroFirmaFlagsDatum(const QString& kind, const QString&
                  "PRIJEM = coalesce(:PRIJEM, PRIJEM)") +
              kWhereDocument);
     q.setParams({{QStringLiteral("SKLAD_ID"), env_.warehouse},
-                 {QStringLiteral("SKLAD"), flags.contains(u'S') ? QStringLiteral("T") : QStringLiteral("F")},
-                 {QStringLiteral("ODPIS"), flags.contains(u'O') ? QStringLiteral("T") : QStringLiteral("F")},
+                 {QStringLiteral("SKLAD"),
+                  flags.contains(u'S') ? QStringLiteral("T") : QStringLiteral("F")},
+                 {QStringLiteral("ODPIS"),
+                  flags.contains(u'O') ? QStringLiteral("T") : QStringLiteral("F")},
                  {QStringLiteral("PRIJEM"), receipt.isEmpty() ? db::Value() : db::Value(receipt)},
                  {QStringLiteral("KIND"), KindCode(kind)},
                  {QStringLiteral("CISLO"), number},

@@ -9,10 +9,14 @@ void LineBulkChange::apply(db::Database& firm, db::Transaction& tx, const Docume
                            const QList<int>& positions) const {
     QStringList sets;
     const std::pair<const char*, const std::optional<QString>*> columns[] = {
-        {"MJ", &mj}, {"ZAKAZKA", &zakazka}, {"UCET_NAKLADY", &ucetNaklady},
+        {"MJ", &mj},
+        {"ZAKAZKA", &zakazka},
+        {"UCET_NAKLADY", &ucetNaklady},
         {"UCET_VYNOSY", &ucetVynosy}};
     for (const auto& [column, value] : columns)
-        if (*value) sets << QString::fromLatin1(column) + QStringLiteral(" = :") + QString::fromLatin1(column);
+        if (*value)
+            sets << QString::fromLatin1(column) + QStringLiteral(" = :") +
+                        QString::fromLatin1(column);
     if (sets.isEmpty()) return;
     db::Query q(firm, tx);
     q.setSql(QStringLiteral("update POHYB set ") + sets.join(u',') +

@@ -27,7 +27,8 @@ QString derivedStatus(const QString& target) {
         {QStringLiteral("OBC"), QStringLiteral("Vytvořena OBC k dokladu ")},
         {QStringLiteral("NAB"), QStringLiteral("Vytvořena NAB z dokladu ")},
     };
-    return texts.value(target, QStringLiteral("Vytvořen ") + target + QStringLiteral(" k dokladu "));
+    return texts.value(target,
+                       QStringLiteral("Vytvořen ") + target + QStringLiteral(" k dokladu "));
 }
 
 }  // namespace
@@ -68,8 +69,9 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
 
     if (target == u"VFA" || target == u"PFA") {
         db::Query link(*env_.firm, tx);
-        link.setSql(QStringLiteral("update DOKLADY set DOKLAD = :LINK where STRED = :S and "
-                                   "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+        link.setSql(
+            QStringLiteral("update DOKLADY set DOKLAD = :LINK where STRED = :S and "
+                           "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
         link.setParams({{QStringLiteral("LINK"), DocumentReference(target, number)},
                         {QStringLiteral("S"), env_.centre},
                         {QStringLiteral("T"), KindCode(source.kind)},
@@ -78,8 +80,9 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
     }
     if (target == u"DL") {
         db::Query rate(*env_.firm, tx);
-        rate.setSql(QStringLiteral("select EURO_KURS from DOKLADY where STRED = :S and "
-                                   "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+        rate.setSql(
+            QStringLiteral("select EURO_KURS from DOKLADY where STRED = :S and "
+                           "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
         rate.setParams({{QStringLiteral("S"), env_.centre},
                         {QStringLiteral("T"), KindCode(source.kind)},
                         {QStringLiteral("N"), source.number}});
@@ -123,8 +126,9 @@ bool DocumentListFunctions::renumber(const DocumentKey& key, const QString& newN
 QList<DocumentKey> DocumentListFunctions::seriesKeys(const QString& kind) {
     db::Transaction tx(*env_.firm, db::TxKind::ReadList);
     db::Query q(*env_.firm, tx);
-    q.setSql(QStringLiteral("select CISLO_DOKLADU from DOKLADY where STRED = :S and "
-                            "DOKLAD_TYP = :T order by CISLO_DOKLADU"));
+    q.setSql(
+        QStringLiteral("select CISLO_DOKLADU from DOKLADY where STRED = :S and "
+                       "DOKLAD_TYP = :T order by CISLO_DOKLADU"));
     q.setParams({{QStringLiteral("S"), env_.centre}, {QStringLiteral("T"), KindCode(kind)}});
     q.execute();
     QList<DocumentKey> keys;

@@ -37,8 +37,9 @@ QString DocumentRenumbering::takenMessage(const QString& reference) {
 
 bool DocumentRenumbering::exists(const DocumentKey& key, const QString& number) {
     db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = :T and "
-                            "CISLO_DOKLADU = :N"));
+    q.setSql(
+        QStringLiteral("select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = :T and "
+                       "CISLO_DOKLADU = :N"));
     q.setParams({{QStringLiteral("S"), key.stred},
                  {QStringLiteral("T"), KindCode(key.kind)},
                  {QStringLiteral("N"), number}});
@@ -48,8 +49,7 @@ bool DocumentRenumbering::exists(const DocumentKey& key, const QString& number) 
 
 void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNumber) {
     const QString kind = KindCode(key.kind);
-    if (exists(key, newNumber))
-        throw db::Error(takenMessage(DocumentReference(kind, newNumber)));
+    if (exists(key, newNumber)) throw db::Error(takenMessage(DocumentReference(kind, newNumber)));
     for (const char* sql : kReferenceHolders) {
         db::Query q(db_, tx_);
         q.setSql(QString::fromLatin1(sql));

@@ -36,12 +36,18 @@ protected:
         tx->start();
     }
     DocumentListFunctions functions() {
-        return DocumentListFunctions({&firm(), &dialogs, &rates, centre(), QStringLiteral("0"),
-                                      2026, QDate(2026, 3, 9), 14, QStringLiteral("Novák"),
+        return DocumentListFunctions({&firm(),
+                                      &dialogs,
+                                      &rates,
+                                      centre(),
+                                      QStringLiteral("0"),
+                                      2026,
+                                      QDate(2026, 3, 9),
+                                      14,
+                                      QStringLiteral("Novák"),
                                       QDateTime(QDate(2026, 3, 9), QTime(10, 0)),
-                                      Decimal::fromRaw(10'000), [this](const QString& s) {
-                                          statuses << s;
-                                      },
+                                      Decimal::fromRaw(10'000),
+                                      [this](const QString& s) { statuses << s; },
                                       {}});
     }
     QString header(const QString& kind, const QString& column) {
@@ -57,9 +63,8 @@ protected:
 };
 
 TEST_F(DerivedDocumentTest, DeliveryNoteFromAnInvoiceIsFreshLinkedAndMovesStock) {
-    const QStringList numbers =
-        functions().derive(QStringLiteral("DL"), {{centre(), QStringLiteral("VFA"),
-                                                   QStringLiteral("00007")}});
+    const QStringList numbers = functions().derive(
+        QStringLiteral("DL"), {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")}});
     ASSERT_EQ(numbers, QStringList{QStringLiteral("00001")});
     tx->commit();
     tx->start();
@@ -103,7 +108,8 @@ TEST_F(DerivedDocumentTest, InvoiceFromAnOrderLinksBackAndCreditNoteMovesNoStock
               3);
     EXPECT_EQ(stock(), Decimal(10));
 
-    run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values "
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values "
                        "('001', 'OBJ', '00003', 2026)"));
     tx->commit();
     tx->start();
@@ -138,9 +144,9 @@ TEST_F(DerivedDocumentTest, AFailingDerivationLeavesNothing) {
     // The second source does not exist in another way: its number is too long for a link,
     // so the second derivation fails and the first is rolled back with it.
     const QStringList numbers = functions().derive(
-        QStringLiteral("PS"), {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")},
-                               {centre(), QStringLiteral("VFA"),
-                                QStringLiteral("0123456789012345678901234567890")}});
+        QStringLiteral("PS"),
+        {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")},
+         {centre(), QStringLiteral("VFA"), QStringLiteral("0123456789012345678901234567890")}});
     EXPECT_TRUE(numbers.isEmpty());
     EXPECT_EQ(dialogs.texts().size(), 1);
     tx->commit();
@@ -153,12 +159,19 @@ TEST_F(DerivedDocumentTest, AFailingDerivationLeavesNothing) {
 TEST_F(DerivedDocumentTest, TakingOverLinesAppendsBehindTheLastAndWithoutSourceCopiesNone) {
     db::Transaction work(firm());
     work.start();
-    DerivedDocument derived({&firm(), &dialogs, centre(), QStringLiteral("0"), 2026,
-                             QDate(2026, 3, 9), 14, QStringLiteral("Novák"), {}, {}},
+    DerivedDocument derived({&firm(),
+                             &dialogs,
+                             centre(),
+                             QStringLiteral("0"),
+                             2026,
+                             QDate(2026, 3, 9),
+                             14,
+                             QStringLiteral("Novák"),
+                             {},
+                             {}},
                             work);
     const QString dl = derived.VytvorNavaznyDoklad(QStringLiteral("DL"), QString(),
-                                                   QStringLiteral("000000"),
-                                                   QStringLiteral("SV"));
+                                                   QStringLiteral("000000"), QStringLiteral("SV"));
     EXPECT_EQ(dl, u"00001");
     EXPECT_EQ(derived.PrevezmiSpecifikaci(QStringLiteral("DL"), dl, QStringLiteral("VFA"), true,
                                           false, QStringLiteral("00007")),

@@ -1,6 +1,6 @@
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>

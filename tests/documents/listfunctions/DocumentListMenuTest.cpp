@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -48,8 +47,10 @@ protected:
         e.counters = &counters;
         e.userName = QStringLiteral("Novák");
         e.costCentre = centre();
-        e.askText = [this](const QString&, const QString&, const QString& proposal)
-            -> std::optional<QString> { return answer.isNull() ? proposal : answer; };
+        e.askText = [this](const QString&, const QString&,
+                           const QString& proposal) -> std::optional<QString> {
+            return answer.isNull() ? proposal : answer;
+        };
         auto w = std::make_unique<DocumentListWindow>(e, catalogue.Datapohled(kind));
         w->show();
         return w;
@@ -87,7 +88,8 @@ TEST_F(DocumentListMenuTest, DeriveItemOfTheListMakesADeliveryNoteOfTheCurrentDo
 
 TEST_F(DocumentListMenuTest, HelperFunctionsRenumberAndWidenTheSeries) {
     addDocument(QStringLiteral("VFA"), QStringLiteral("00005"));
-    run(QStringLiteral("insert into DENIK (AIC, STRED, SYMBOL) values "
+    run(
+        QStringLiteral("insert into DENIK (AIC, STRED, SYMBOL) values "
                        "(next value for GEN_DENIK_AIC, '001', 'VFA-00005')"));
     auto w = window(QStringLiteral("VFA"));
     EXPECT_FALSE(item(*w, "mnu_rozpustit")->isVisible());

@@ -61,8 +61,7 @@ void TDinputCisloDokladu::pickDocument() {
 }
 
 bool TDinputCisloDokladu::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         pickDocument();
         return true;
     }

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/db/Transaction.h"
 #include "core/text/Strings.h"
+#include "platform/db/Transaction.h"
 #include "shell/ui/ModuleOpener.h"
 
 namespace {

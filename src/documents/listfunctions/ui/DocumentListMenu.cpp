@@ -87,9 +87,9 @@ DocumentListFunctions DocumentListMenu::functionsOf(TDP_doklady2& list) {
 
 void DocumentListMenu::addItems(TDP_doklady2& list, QMenu& menu) {
     const QString kind = list.kind();
-    QAction* spread = addItem(menu, list, "mnu_rozpustit",
-                              QStringLiteral("Rozpustit vedlejší přímé náklady"),
-                              &DocumentListMenu::mnu_rozpustitClick);
+    QAction* spread =
+        addItem(menu, list, "mnu_rozpustit", QStringLiteral("Rozpustit vedlejší přímé náklady"),
+                &DocumentListMenu::mnu_rozpustitClick);
     spread->setVisible(kind == u"PS" || kind == u"PRP");
     addItem(menu, list, "HromadnZmnyvdokladech1", QStringLiteral("&Hromadné Změny v dokladech"),
             &DocumentListMenu::HromadnZmnyvdokladech1Click);
@@ -148,15 +148,16 @@ void changeWidth(TDP_doklady2& list, const QString& intro, const QString& propos
 }  // namespace
 
 void DocumentListMenu::Provstaktualizacipotumstsladokladuna7mst1Click(TDP_doklady2& list) {
-    changeWidth(list,
-                QStringLiteral("Funkce provede doplnění úvodních bezvýznamových nul před čísla dokladů"),
-                QStringLiteral("7"), true);
+    changeWidth(
+        list,
+        QStringLiteral("Funkce provede doplnění úvodních bezvýznamových nul před čísla dokladů"),
+        QStringLiteral("7"), true);
 }
 
 void DocumentListMenu::Snenpotumstdtto1Click(TDP_doklady2& list) {
-    changeWidth(list,
-                QStringLiteral("Funkce provede výmaz úvodních bezvýznamových nul před čísla dokladů"),
-                QStringLiteral("6"), false);
+    changeWidth(
+        list, QStringLiteral("Funkce provede výmaz úvodních bezvýznamových nul před čísla dokladů"),
+        QStringLiteral("6"), false);
 }
 
 std::function<bool(THZ_doklady&)>& DocumentListMenu::showBulkDialog() {
