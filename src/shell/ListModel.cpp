@@ -306,6 +306,15 @@ int ListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
+namespace {
+int alignmentFlags(int alignment) {
+    const Qt::Alignment h = alignment == 1   ? Qt::AlignRight
+                            : alignment == 2 ? Qt::AlignHCenter
+                                             : Qt::AlignLeft;
+    return int(h | Qt::AlignVCenter);
+}
+}  // namespace
+
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= columns_.size())
         return {};
@@ -314,6 +323,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return v.trimmed();
         case Qt::TextAlignmentRole:
+            if (const auto a = alignments_.constFind(columnField(index.column()).toUpper());
+                a != alignments_.constEnd())
+                return alignmentFlags(*a);
             if (v.holds<std::int64_t>() || v.holds<Decimal>() || v.holds<double>() ||
                 v.holds<QDate>())
                 return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -324,6 +336,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal) {
+        const auto a = alignments_.constFind(columnField(section).toUpper());
+        return a != alignments_.constEnd() ? QVariant(alignmentFlags(*a)) : QVariant();
+    }
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columns_.size()) return {};

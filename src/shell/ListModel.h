@@ -41,6 +41,9 @@ public:
     // The fields shown as columns, in order; fields the query lacks are left out.
     // Empty: every field of the query.
     void setColumns(const QStringList& fields);
+    // Alignment of a shown field's cells and title (0 left, 1 right, 2 centre); fields
+    // without one align by their values.
+    void setAlignments(const QHash<QString, int>& byField) { alignments_ = byField; }
 
     // Opens the list at its first row. Database errors are thrown.
     void open();
@@ -113,6 +116,7 @@ private:
     QStringList keyFields_;
     QHash<QString, db::Value> params_;
     QStringList shownFields_;
+    QHash<QString, int> alignments_;
     ListOrder order_;
     QStringList fieldNames_;
     QVector<int> columns_;  // field index per shown column

@@ -60,11 +60,16 @@ QString ListWindowLogic::sql() const {
     in.columns = view_.Sloupce;
     in.alwaysFields = view_.Pole_vzdy;
     in.keyFields = view_.Klicova_pole;
-    if (env_.profile) {
-        in.layoutFields = GridLayout::read(*env_.profile, caption()).fields();
-        if (!in.layoutFields.isEmpty() && database().isConnected())
-            in.tableColumns = database().columns(view_.Tabulka);
-    }
+    // The layout in use, saved or the view's default, reaches the select: its columns
+    // are fetched. A password column never is.
+    in.layoutFields = layout().fields();
+    in.layoutFields.removeIf(
+        [](const QString& f) { return f.trimmed().compare(u"HESLO", Qt::CaseInsensitive) == 0; });
+    // Only a light column list is widened; a list of all columns needs no look-up.
+    const QString light = view_.Sloupce.trimmed();
+    const bool widened = !light.isEmpty() && light != QLatin1String("*");
+    if (widened && !in.layoutFields.isEmpty() && database().isConnected())
+        in.tableColumns = database().columns(view_.Tabulka);
     return ListQueryBuilder::build(in);
 }
 
@@ -89,7 +94,12 @@ bool ListWindowLogic::open() {
     try {
         model_->setQuery(sql(), keyFields());
         model_->setParams(params());
-        model_->setColumns(layout().fields());
+        const GridLayout shown = layout();
+        model_->setColumns(shown.fields());
+        QHash<QString, int> alignments;
+        for (const GridLayout::Column& c : shown.columns)
+            if (c.alignment != 0) alignments.insert(c.field.toUpper(), c.alignment);
+        model_->setAlignments(alignments);
         model_->open();
         return true;
     } catch (const db::Error& e) {

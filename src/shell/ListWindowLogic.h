@@ -37,7 +37,7 @@ struct ListWindowEnv {
     QString userName;
     QString costCentre;
     bool supervisor = false;
-    const IniFile* profile = nullptr;  // the user's profile with the grid layouts
+    IniFile* profile = nullptr;  // the user's profile with the grid layouts (the chooser saves)
     // The catalogue the view was copied from: when it is rebuilt for another cost centre or
     // warehouse, the window follows at its next opening or refresh.
     const DataViewCatalogue* catalogue = nullptr;

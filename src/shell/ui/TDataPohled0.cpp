@@ -28,6 +28,7 @@
 #include "shell/ListQueryBuilder.h"
 #include "shell/ListRules.h"
 #include "shell/RecordWindowLogic.h"
+#include "shell/columns/ui/TFSeznamSloupcu2.h"
 #include "shell/ui/ListCellDelegate.h"
 #include "shell/ui/TZaznam0.h"
 
@@ -232,6 +233,7 @@ void TDataPohled0::buildMenu() {
     QAction* columns =
         db->addAction(QStringLiteral("Nastavení položek pro datapohled a uložení nastavení"));
     columns->setObjectName(QStringLiteral("EST11"));
+    connect(columns, &QAction::triggered, this, [this] { TFSeznamSloupcu2::chooseFor(*this); });
     QAction* reload = db->addAction(QStringLiteral("Znovunačtení databáze"));
     reload->setObjectName(QStringLiteral("Znovunacteni"));
     reload->setShortcut(QKeySequence(Qt::Key_F7));
