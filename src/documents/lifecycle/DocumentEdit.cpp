@@ -7,6 +7,7 @@
 #include "documents/DocumentLines.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/DocumentRates.h"
+#include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -262,17 +263,7 @@ void DocumentEdit::repairCommittedPart() {
     QStringList items =
         DocumentStock::goodsItems(*env_.firm, *tx, key_.stred, key_.kind, key_.number);
     if (isNew_) {
-        for (const char* table : {"POHYB", "DOKLADY"}) {
-            db::Query q(*env_.firm, *tx);
-            q.setSql(
-                QStringLiteral("delete from ") + QString::fromLatin1(table) +
-                QStringLiteral(
-                    " where STRED = :STRED and DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-            q.setParams({{QStringLiteral("STRED"), key_.stred},
-                         {QStringLiteral("KIND"), key_.kind},
-                         {QStringLiteral("CISLO"), key_.number}});
-            q.execute();
-        }
+        DocumentLifeCycle::deleteRows(*env_.firm, *tx, key_);
     } else {
         items = pushHeaderIntoLines(*tx, *header);
     }

@@ -97,6 +97,16 @@ QString DocumentLifeCycle::ZalohaSmazanehoDokladu(db::Database& firm, db::Transa
     return path;
 }
 
+void DocumentLifeCycle::deleteRows(db::Database& firm, db::Transaction& tx,
+                                   const DocumentKey& key) {
+    for (const char* table : {"POHYB", "DOKLADY"}) {
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral("delete from ") + QString::fromLatin1(table) + kWhereHeader);
+        bindKey(q, key);
+        q.execute();
+    }
+}
+
 int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& now) {
     int removed = 0;
     for (const DocumentKey& key : keys) {
@@ -114,12 +124,7 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
         }
         const QStringList items = DocumentStock::goodsItems(*env_.firm, work.tx(), key.stred,
                                                             KindCode(key.kind), key.number);
-        for (const char* table : {"POHYB", "DOKLADY"}) {
-            db::Query q(*env_.firm, work.tx());
-            q.setSql(QStringLiteral("delete from ") + QString::fromLatin1(table) + kWhereHeader);
-            bindKey(q, key);
-            q.execute();
-        }
+        deleteRows(*env_.firm, work.tx(), key);
         if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
             DocumentStock::recount(*env_.firm, work.tx(), key.stred, env_.sklad, items);
         work.commit();

@@ -204,20 +204,12 @@ QList<DocumentKey> DocumentListWindow::selectedKeys() {
 }
 
 void DocumentListWindow::bt_zrusitClick() {
-    const QList<DocumentKey> keys = selectedKeys();
-    if (keys.isEmpty() ||
+    if (selectedKeys().isEmpty() ||
         !logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
                                DialogButton::No))
         return;
-    try {
-        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
-                                 copiesFolder(), logic().env().supervisor});
-        cycle.remove(keys);
-    } catch (const db::Error& e) {
-        logic().dialogs().error(RecordWindowLogic::errorText(e));
-    }
-    logic().incrementCounter();
-    Nacti_data();
+    onSelected(
+        [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.remove(keys); });
 }
 
 void DocumentListWindow::Dokladkjinemuroku1Click() {
@@ -231,11 +223,13 @@ void DocumentListWindow::Dokladkjinemuroku1Click() {
     newDocument(year);
 }
 
-void DocumentListWindow::setClosed(bool closed) {
+void DocumentListWindow::onSelected(
+    const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action) {
+    const QList<DocumentKey> keys = selectedKeys();
     try {
         DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
                                  copiesFolder(), logic().env().supervisor});
-        cycle.setClosed(selectedKeys(), closed);
+        action(cycle, keys);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     }
@@ -243,16 +237,15 @@ void DocumentListWindow::setClosed(bool closed) {
     Nacti_data();
 }
 
+void DocumentListWindow::setClosed(bool closed) {
+    onSelected([closed](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) {
+        cycle.setClosed(keys, closed);
+    });
+}
+
 void DocumentListWindow::Nastavitdokladjakouhrazen1Click() {
-    try {
-        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
-                                 copiesFolder(), logic().env().supervisor});
-        cycle.markPaid(selectedKeys());
-    } catch (const db::Error& e) {
-        logic().dialogs().error(RecordWindowLogic::errorText(e));
-    }
-    logic().incrementCounter();
-    Nacti_data();
+    onSelected(
+        [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.markPaid(keys); });
 }
 
 void RegisterDocumentLifeCycle(ModuleOpener& opener) {

@@ -51,6 +51,9 @@ public:
 
 private:
     bool runEdit(DocumentEdit& edit);
+    // Runs the action on the selected documents, shows a database error, re-reads the list.
+    void onSelected(
+        const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action);
     void setClosed(bool closed);
     void relocate(const DocumentKey& key);
 };

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -192,6 +193,19 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         EXPECT_EQ(totalShown, stored);
         EXPECT_EQ(scalar(firm, QStringLiteral("select CELKEMKC from DOKLADY")), stored);
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("3"));
+
+        // Closed from the list's functions, it cannot be deleted; opened again, it can, and
+        // leaves its safety copy.
+        list->Uzamknoutdoklad1Click();
+        dialogs.answer(DialogButton::Yes);
+        list->button(QStringLiteral("bt_zrusit"))->click();
+        EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Uzavřený doklad nelze smazat !!! "));
+        list->Odemknoutdoklad1Click();
+        dialogs.answer(DialogButton::Yes);
+        list->button(QStringLiteral("bt_zrusit"))->click();
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")), QStringLiteral("0"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("0"));
+        EXPECT_EQ(QDir(DocumentListWindow::copiesFolder()).entryList(QDir::Files).size(), 1);
 
         TZaznam1::linesWindow() = previousLines;
         DocumentListWindow::showRecordWindow() = [](TZaznam1& w, db::Dataset& h) {
