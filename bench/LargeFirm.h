@@ -6,6 +6,7 @@
 // missing.
 #pragma once
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -229,7 +230,9 @@ inline db::Database& database() {
         return d;
     }
     QDir().mkpath(QFileInfo(p.path).absolutePath());
-    const QString partial = p.path + QStringLiteral(".part");
+    // A process of its own builds into its own file, so two benchmarks started together do not
+    // build into one file; the first rename wins and the other connects to it.
+    const QString partial = p.path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
     QFile::remove(partial);
     db::ConnectParams building = p;
     building.path = partial;

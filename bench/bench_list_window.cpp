@@ -3,7 +3,10 @@
 //   model, against the bare OO API fetching the first 100 rows of the same select;
 // - restoring a remembered row near the end of that view;
 // - the memory the open window holds: rows held and resident-memory growth, for the
-//   1,000,000-row view and for the 20,000-row price list.
+//   1,000,000-row view and for the 20,000-row price list;
+// - a document saved in a list of the firm's 100,000 documents, standing on row 50,000: the
+//   list reads only that row again, against reopening around it and against reading the list
+//   anew down to it.
 #include <QDate>
 #include <QDateTime>
 
@@ -109,11 +112,79 @@ void BM_WindowMemoryCenik20k(benchmark::State& state) {
     openAndScroll(state, kCenikSelect, QStringLiteral("ID;STRED;ID_SKLAD"));
 }
 
+// A document list standing on its 50,000th row; each iteration saves the document (one
+// committed update) and brings the list up to date in the way given.
+enum class AfterSave { RefreshRow, ReopenAtRow, ReadListAgain };
+
+void documentSaved(benchmark::State& state, AfterSave how) {
+    db::Database& d = largefirm::database();
+    const QStringList keys{QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                           QStringLiteral("CISLO_DOKLADU")};
+    ListQueryBuilder::Input in;
+    in.select =
+        QStringLiteral("Select * from DOKLADY where (stred='001') order by rok,CISLO_DOKLADU");
+    in.keyFields = keys.join(u';');
+    ListModel m(d);
+    m.setQuery(ListQueryBuilder::build(in), keys);
+    m.open();
+    constexpr int kRow = 50'000;
+    while (m.rowCount() <= kRow && m.canFetchMore()) m.fetchMore();
+    if (m.rowCount() <= kRow) return state.SkipWithError("list too short");
+    const QVector<db::Value> key = m.values(kRow, keys);
+    int row = kRow;
+    int n = 0;
+    for (auto _ : state) {
+        {
+            db::Transaction tx(d);
+            db::Query q(d, tx);
+            q.setSql(
+                QStringLiteral("update DOKLADY set POPIS = :P where STRED = :S and "
+                               "DOKLAD_TYP = :K and CISLO_DOKLADU = :C"));
+            q.setParams({{QStringLiteral("P"), QStringLiteral("Uloženo %1").arg(++n)},
+                         {QStringLiteral("S"), key[0]},
+                         {QStringLiteral("K"), key[1]},
+                         {QStringLiteral("C"), key[2]}});
+            q.execute();
+            tx.commit();
+        }
+        switch (how) {
+            case AfterSave::RefreshRow:
+                if (!m.refreshRow(row, keys)) state.SkipWithError("row gone");
+                break;
+            case AfterSave::ReopenAtRow:
+                if (!m.locate(keys, key)) state.SkipWithError("row not found");
+                row = m.currentRow();
+                break;
+            case AfterSave::ReadListAgain:
+                m.open();
+                while (m.rowCount() <= kRow && m.canFetchMore()) m.fetchMore();
+                row = kRow;
+                break;
+        }
+        if (m.value(row, QStringLiteral("POPIS")).trimmed() != QStringLiteral("Uloženo %1").arg(n))
+            state.SkipWithError("row not refreshed");
+    }
+    state.counters["rows_held"] = m.rowCount();
+}
+
+void BM_DocumentSavedRefreshRow(benchmark::State& state) {
+    documentSaved(state, AfterSave::RefreshRow);
+}
+void BM_DocumentSavedReopenAtRow(benchmark::State& state) {
+    documentSaved(state, AfterSave::ReopenAtRow);
+}
+void BM_DocumentSavedReadListAgain(benchmark::State& state) {
+    documentSaved(state, AfterSave::ReadListAgain);
+}
+
 BENCHMARK(BM_BareFirst100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocumentSavedRefreshRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DocumentSavedReopenAtRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DocumentSavedReadListAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

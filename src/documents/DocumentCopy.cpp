@@ -7,7 +7,6 @@
 #include "documents/DocumentLines.h"
 #include "documents/DocumentRates.h"
 #include "platform/db/Database.h"
-#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -90,21 +89,5 @@ void DocumentCopy::afterCopy(const QString& kind, const QString& number, const F
     q.execute();
     q.close();
 
-    db::Query header(db_, tx_);
-    header.setSql(QStringLiteral("select FIRMA_ID, ZAKAZKA, SAZBY_DPH from DOKLADY") +
-                  kWhereDocument);
-    header.setParams({{QStringLiteral("KIND"), KindCode(kind)},
-                      {QStringLiteral("CISLO"), number},
-                      {QStringLiteral("STRED"), centre_}});
-    header.execute();
-    if (!header.next())
-        throw db::Error(QStringLiteral("Kopie dokladu nenalezena: ") +
-                        DocumentReference(kind, number));
-    const DocumentLines::HeaderPush push{header.value(0).trimmed(), fresh.today,
-                                         header.value(1).trimmed(), SkladovePriznakyDruhu(kind)};
-    const QString rateList = header.value(2).trimmed();
-    header.close();
-    DocumentLines(db_, tx_, dialogs_, centre_)
-        .AktualizujRadkyDokladu(kind, number, push,
-                                DocumentRates::ofDocument(rateList, fresh.today, rates_));
+    DocumentLines(db_, tx_, dialogs_, centre_).pushHeader(kind, number, rates_);
 }

@@ -43,17 +43,20 @@ QString DocumentHeaderLogic::kind() const { return text("DOKLAD_TYP"); }
 QString DocumentHeaderLogic::number() const { return text("CISLO_DOKLADU"); }
 bool DocumentHeaderLogic::closed() const { return text("UZAVRENO") == QStringLiteral("T"); }
 
-bool DocumentHeaderLogic::partnerLookup(const QString& id) {
-    if (!header_ || id.trimmed().isEmpty() || !text("NAZEV").isEmpty()) return false;
-    db::Dataset partner(*env_.firm, *env_.tx);
+bool DocumentHeaderLogic::openPartner(db::Dataset& partner, const QString& id) {
     partner.setSelectSql(QStringLiteral("select * from ADRESAR where ID = :ID and STRED = :STRED"));
     partner.setParam(QStringLiteral("ID"), id.trimmed());
     partner.setParam(QStringLiteral("STRED"), env_.centre);
     partner.open();
-    if (partner.eof()) {
-        dialogs_.showMessage(notFound(id.trimmed()));
-        return false;
-    }
+    if (!partner.eof()) return true;
+    dialogs_.showMessage(notFound(id.trimmed()));
+    return false;
+}
+
+bool DocumentHeaderLogic::partnerLookup(const QString& id) {
+    if (!header_ || id.trimmed().isEmpty() || !text("NAZEV").isEmpty()) return false;
+    db::Dataset partner(*env_.firm, *env_.tx);
+    if (!openPartner(partner, id)) return false;
     CopyFieldList(partner, *header_, kPartnerFields);
     SplatnostFaktur = int(partner.field(QStringLiteral("SPLATNOST_FAKTUR")).toInt());
     if (!text("FAKT_FIRMA_ID").isEmpty()) billingLookup(text("FAKT_FIRMA_ID"));
@@ -67,14 +70,7 @@ bool DocumentHeaderLogic::partnerLookup(const QString& id) {
 bool DocumentHeaderLogic::billingLookup(const QString& id) {
     if (!header_ || id.trimmed().isEmpty() || !text("FAKT_NAZEV").isEmpty()) return false;
     db::Dataset partner(*env_.firm, *env_.tx);
-    partner.setSelectSql(QStringLiteral("select * from ADRESAR where ID = :ID and STRED = :STRED"));
-    partner.setParam(QStringLiteral("ID"), id.trimmed());
-    partner.setParam(QStringLiteral("STRED"), env_.centre);
-    partner.open();
-    if (partner.eof()) {
-        dialogs_.showMessage(notFound(id.trimmed()));
-        return false;
-    }
+    if (!openPartner(partner, id)) return false;
     CopyFieldList(partner, *header_, kBillingFields);
     return true;
 }

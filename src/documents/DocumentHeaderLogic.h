@@ -81,6 +81,8 @@ public:
 
 private:
     QString text(const char* field) const;
+    // The address-book row of the ID in the current centre; false (and said) when none.
+    bool openPartner(db::Dataset& partner, const QString& id);
 
     Env env_;
     DialogService& dialogs_;

@@ -1,6 +1,7 @@
 #include "documents/DocumentLines.h"
 
 #include "documents/DocumentKinds.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
@@ -78,4 +79,22 @@ VatSums DocumentLines::AktualizujRadkyDokladu(const QString& kind, const QString
                              DocumentReference(kind, number));
     tx_.commitRetaining();
     return sums;
+}
+
+VatSums DocumentLines::pushHeader(const QString& kind, const QString& number, Tobj_dph& rates) {
+    db::Query header(db_, tx_);
+    header.setSql(QStringLiteral("select FIRMA_ID, DATUM_DPH, ZAKAZKA, SAZBY_DPH from DOKLADY") +
+                  kWhereDocument);
+    bindDocument(header, centre_, kind, number);
+    header.execute();
+    if (!header.next())
+        throw db::Error(QStringLiteral("Doklad nenalezen: ") + DocumentReference(kind, number));
+    QDate date = header.value(1).toDate();
+    if (!date.isValid()) date = QDate::currentDate();
+    const HeaderPush push{header.value(0).trimmed(), header.value(1).toDate(),
+                          header.value(2).trimmed(), SkladovePriznakyDruhu(kind)};
+    const QString rateList = header.value(3).trimmed();
+    header.close();
+    return AktualizujRadkyDokladu(kind, number, push,
+                                  DocumentRates::ofDocument(rateList, date, rates));
 }

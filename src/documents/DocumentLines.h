@@ -8,6 +8,7 @@
 #include "documents/DocumentTotals.h"
 
 class DialogService;
+class Tobj_dph;
 namespace db {
 class Database;
 class Transaction;
@@ -40,6 +41,10 @@ public:
     // commits retaining. `lines` of the result is 0 when the document has none.
     VatSums AktualizujRadkyDokladu(const QString& kind, const QString& number,
                                    const HeaderPush& push, const DocumentRates& rates);
+
+    // The header as stored (partner, tax date, job, the kind's stock flags) pushed into its
+    // lines, summed in the document's own rate set. Throws db::Error when there is no header.
+    VatSums pushHeader(const QString& kind, const QString& number, Tobj_dph& rates);
 
 private:
     db::Database& db_;

@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/ListQueryBuilder.h"
 #include "shell/ListWindowLogic.h"
 
 namespace {
@@ -26,8 +27,9 @@ void DocumentListLogic::fillYearsOnce() {
     db::Transaction& tx = *list_.env().tx;
     if (!GetSystemInfo(firm, tx, kYearFilled, QString()).isEmpty()) return;
     db::Query q(firm, tx);
-    q.setSql(QStringLiteral("update DOKLADY set ROK = extract(year from DATUM_DPH) where "
-                            "(ROK is null or ROK < 1990) and DATUM_DPH is not null"));
+    q.setSql(
+        QStringLiteral("update DOKLADY set ROK = extract(year from DATUM_DPH) where "
+                       "(ROK is null or ROK < 1990) and DATUM_DPH is not null"));
     q.execute();
     q.close();
     SetSystemInfo(firm, tx, kYearFilled, QStringLiteral("ok"));
@@ -53,9 +55,8 @@ QString DocumentListLogic::controlSums(const QList<int>& rows) const {
     }
     const auto n = [](Decimal d) { return d.toString(-1, u','); };
     return QStringLiteral("Kontrolní součty \r\rCelkem BEZ dph = ") + n(net) +
-           QStringLiteral("\rCelkem S dph = ") + n(total) +
-           QStringLiteral("\rCelkem uhrazeno = ") + n(paid) +
-           QStringLiteral("\rCelkem dluh = ") + n(total - paid) +
+           QStringLiteral("\rCelkem S dph = ") + n(total) + QStringLiteral("\rCelkem uhrazeno = ") +
+           n(paid) + QStringLiteral("\rCelkem dluh = ") + n(total - paid) +
            QStringLiteral("\r\rPočet sečtených dokladů  = ") + QString::number(rows.size());
 }
 
@@ -81,16 +82,20 @@ bool DocumentListLogic::ZmenitPole(int row, const QString& column, const db::Val
     db::Database& firm = list_.database();
     const QString quoted = firm.quotedColumn(QStringLiteral("DOKLADY"), column);
     if (quoted.isEmpty()) throw db::Error(QStringLiteral("Neznámé pole ") + column);
+    const QStringList keys = ListQueryBuilder::splitFields(list_.view().Klicova_pole);
     const QVector<db::Value> key = list_.keyOf(row);
-    if (key.size() != 3) return false;
+    if (key.isEmpty() || key.size() != keys.size()) return false;
+    QStringList where;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString keyColumn = firm.quotedColumn(QStringLiteral("DOKLADY"), keys[i]);
+        if (keyColumn.isEmpty()) throw db::Error(QStringLiteral("Neznámé pole ") + keys[i]);
+        where << keyColumn + QStringLiteral(" = :K%1").arg(i);
+    }
     db::Query q(firm, *list_.env().tx);
-    q.setSql(QStringLiteral("update DOKLADY set ") + quoted +
-             QStringLiteral(" = :HODNOTA where STRED = :K0 and DOKLAD_TYP = :K1 and "
-                            "CISLO_DOKLADU = :K2"));
-    q.setParams({{QStringLiteral("HODNOTA"), value},
-                 {QStringLiteral("K0"), key[0]},
-                 {QStringLiteral("K1"), key[1]},
-                 {QStringLiteral("K2"), key[2]}});
+    q.setSql(QStringLiteral("update DOKLADY set ") + quoted + QStringLiteral(" = :HODNOTA where ") +
+             where.join(QStringLiteral(" and ")));
+    q.setParam(QStringLiteral("HODNOTA"), value);
+    for (int i = 0; i < keys.size(); ++i) q.setParam(QStringLiteral("K%1").arg(i), key[i]);
     q.execute();
     q.close();
     list_.env().tx->commitRetaining();

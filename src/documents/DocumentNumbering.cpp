@@ -13,8 +13,9 @@ QString NextDocumentNumber(const QString& lastNumber) {
 QString DalsiCisloDokladu(db::Database& firm, db::Transaction& tx, const QString& kind,
                           const QString& centre, int year) {
     db::Query q(firm, tx);
-    q.setSql(QStringLiteral("select first 1 CISLO_DOKLADU from DOKLADY where DOKLAD_TYP = :KIND "
-                            "and STRED = :STRED and ROK = :ROK order by CISLO_DOKLADU desc"));
+    q.setSql(
+        QStringLiteral("select first 1 CISLO_DOKLADU from DOKLADY where DOKLAD_TYP = :KIND "
+                       "and STRED = :STRED and ROK = :ROK order by CISLO_DOKLADU desc"));
     q.setParams({{QStringLiteral("KIND"), KindCode(kind)},
                  {QStringLiteral("STRED"), centre},
                  {QStringLiteral("ROK"), year}});

@@ -171,18 +171,9 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     if (!keyset) return scanFor(fields, values);
 
     // The row's own sort values, then the list read from it forward and backward.
-    Row target;
-    {
-        db::Query q(db_, tx_);
-        q.setSql(order_.whereEqualSql(checked, values));
-        bind(q, values);
-        q.execute();
-        std::vector<Row> found = readBatch(q, 1);
-        q.close();
-        if (found.empty()) return false;
-        target = found.front();
-    }
-    const QVector<db::Value> sort = sortValues(target);
+    const std::optional<Row> target = readRow(checked, values);
+    if (!target) return false;
+    const QVector<db::Value> sort = sortValues(*target);
     startReset();
     try {
         reset();
@@ -202,25 +193,31 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     return true;
 }
 
+std::optional<ListModel::Row> ListModel::readRow(const QStringList& checkedFields,
+                                                 const QVector<db::Value>& values) {
+    db::Query q(db_, tx_);
+    q.setSql(order_.whereEqualSql(checkedFields, values));
+    bind(q, values);
+    q.execute();
+    std::vector<Row> found = readBatch(q, 1);
+    q.close();
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
+}
+
 bool ListModel::refreshRow(int row, const QStringList& keyFields) {
     if (!open_ || row < 0 || row >= rowCount()) return false;
     const QStringList checked = checkedFields(keyFields);
     if (checked.isEmpty() || checked.size() != keyFields.size()) return false;
-    const QVector<db::Value> key = values(row, keyFields);
-    db::Query q(db_, tx_);
-    q.setSql(order_.whereEqualSql(checked, key));
-    bind(q, key);
-    q.execute();
-    std::vector<Row> found = readBatch(q, 1);
-    q.close();
-    if (found.empty()) {
+    std::optional<Row> found = readRow(checked, values(row, keyFields));
+    if (!found) {
         beginRemoveRows({}, row, row);
         rows_.erase(rows_.begin() + row);
         if (current_ >= rowCount() && current_ > 0) --current_;
         endRemoveRows();
         return false;
     }
-    rows_[size_t(row)] = std::move(found.front());
+    rows_[size_t(row)] = std::move(*found);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     return true;
 }

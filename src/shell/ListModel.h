@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -97,6 +98,8 @@ private:
     void startBackward(const QString& sql, const QVector<db::Value>& params);
     void readFields(const db::Query& q);
     std::vector<Row> readBatch(db::Query& q, int limit);
+    // The first row whose fields (checked, quoted) equal the values.
+    std::optional<Row> readRow(const QStringList& checkedFields, const QVector<db::Value>& values);
     QVector<db::Value> sortValues(const Row& row) const;
     bool scanFor(const QStringList& fields, const QVector<db::Value>& values);
     QStringList checkedFields(const QStringList& fields) const;

@@ -311,24 +311,71 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
     return result;
 }
 
+std::unique_ptr<db::Query> ListWindowLogic::detailDelete(const QStringList& keys) {
+    if (!view_.maDetail()) return nullptr;
+    db::Database& d = database();
+    const QString table =
+        view_.Tabulka_detail.isEmpty() ? QString() : d.quotedTable(view_.Tabulka_detail);
+    QStringList where;
+    for (int i = 0; i < keys.size() && !table.isEmpty(); ++i) {
+        const QString column = d.quotedColumn(view_.Tabulka_detail, keys[i]);
+        if (column.isEmpty()) return nullptr;
+        where << column + QStringLiteral(" = :K%1").arg(i);
+    }
+    if (table.isEmpty() || where.isEmpty()) return nullptr;
+    auto del = std::make_unique<db::Query>(d, *env_.tx);
+    del->setSql(QStringLiteral("delete from ") + table + QStringLiteral(" where ") +
+                where.join(QStringLiteral(" and ")));
+    return del;
+}
+
 bool ListWindowLogic::deleteRows(const QList<int>& rows) {
     if (rows.isEmpty()) return false;
+    const QStringList keys = keyFields();
+    // A row with detail rows goes together with them or not at all: lines never outlive
+    // their document.
+    const std::unique_ptr<db::Query> details = detailDelete(keys);
+    if (view_.maDetail() && !details) {
+        dialogs_.warning(
+            QStringLiteral("Záznamy tohoto přehledu mají podřízené řádky, které zde "
+                           "nelze smazat spolu s nimi - mazání nelze provést."));
+        return false;
+    }
     if (!dialogs_.ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"))) return false;
     db::Database& d = database();
-    const QStringList keys = keyFields();
     const db::UpdateSql update = db::UpdateSql::forTable(d, view_.Tabulka, keys);
     db::Query del(d, *env_.tx);
     del.setSql(update.deleteSql);
-    for (int row : rows) {
-        hooks_->Before_smazani(row);
-        const QVector<db::Value> key = keyOf(row);
-        for (int i = 0; i < keys.size(); ++i)
-            del.setParam(QStringLiteral("OLD_") + keys[i].toUpper(), key.value(i));
-        del.execute();
+    // One unit of work: a failure takes back every row and detail deleted so far.
+    runInTransaction(QStringLiteral("SAVEPOINT LIST_DELETE"));
+    try {
+        for (int row : rows) {
+            hooks_->Before_smazani(row);
+            const QVector<db::Value> key = keyOf(row);
+            if (details) {
+                for (int i = 0; i < keys.size(); ++i)
+                    details->setParam(QStringLiteral("K%1").arg(i), key.value(i));
+                details->execute();
+            }
+            for (int i = 0; i < keys.size(); ++i)
+                del.setParam(QStringLiteral("OLD_") + keys[i].toUpper(), key.value(i));
+            del.execute();
+        }
+    } catch (...) {
+        runInTransaction(QStringLiteral("ROLLBACK TO SAVEPOINT LIST_DELETE"));
+        throw;
     }
+    runInTransaction(QStringLiteral("RELEASE SAVEPOINT LIST_DELETE ONLY"));
     incrementCounter();
     commitRetaining();
     return true;
+}
+
+void ListWindowLogic::runInTransaction(const QString& sql) {
+    db::Query q(database(), *env_.tx);
+    q.setParamCheck(false);
+    q.setSql(sql);
+    q.execute();
 }
 
 bool ListWindowLogic::wipe() {

@@ -23,6 +23,7 @@ class TSyI;
 
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }  // namespace db
 
@@ -112,7 +113,9 @@ public:
     // Copies the row: asks, saves it to the record file, pastes it into a new row with a
     // new ID, copies the detail. The new row's key, or nothing when given up.
     std::optional<QVector<db::Value>> copyRecord(int row);
-    // Deletes the rows after asking; true when deleted. Database errors are thrown.
+    // Deletes the rows after asking, each with its detail rows, in one unit of work; true
+    // when deleted. A view whose detail rows cannot be matched to their row refuses.
+    // Database errors are thrown after everything this call deleted is taken back.
     bool deleteRows(const QList<int>& rows);
     // The supervisor's deletion of every row of the view, behind the confirmation code.
     bool wipe();
@@ -126,6 +129,10 @@ private:
     QStringList keyFields() const;
     QHash<QString, db::Value> params() const;
     void commitRetaining();
+    // The delete of one row's detail rows (parameters K0, K1 ... the key fields); nothing
+    // when the view has none or they cannot be matched by the key fields.
+    std::unique_ptr<db::Query> detailDelete(const QStringList& keys);
+    void runInTransaction(const QString& sql);
     QString copySuffix() const;
 
     ListWindowEnv env_;

@@ -1,5 +1,6 @@
 #include "shell/ModuleOpening.h"
 
+#include "core/catalogue/DataViewCatalogue.h"
 #include "core/startup/ProgramState.h"
 
 using R = ModuleOpening::Rule;
@@ -98,4 +99,19 @@ std::pair<int, int> ModuleOpening::yearChoice(int current, std::optional<int> mi
     const int from = minYear.value_or(std::min(current, maxYear.value_or(current)));
     const int to = maxYear.value_or(std::max(current, from));
     return {from, std::max(from, to)};
+}
+
+bool ModuleOpening::needsModuleWindow(const QString& view) {
+    static const QStringList others = {QStringLiteral("DOKLADY"), QStringLiteral("POKL"),
+                                       QStringLiteral("BANKA"),   QStringLiteral("PRIKAZ"),
+                                       QStringLiteral("JDENIK"),  QStringLiteral("DENIK"),
+                                       QStringLiteral("INT"),     QStringLiteral("IND")};
+    return others.contains(view) || DataViewCatalogue::documentKinds().contains(view);
+}
+
+Tdatapohled ModuleOpening::forBaseWindow(const QString& view, Tdatapohled record) {
+    if (!needsModuleWindow(view)) return record;
+    for (const QChar letter : QStringLiteral("DOKZ"))
+        if (!record.Zakazane_akce.contains(letter)) record.Zakazane_akce += letter;
+    return record;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/catalogue/Tdatapohled.h"
+
 // Which list window each menu handler opens and how, the document kinds with the price
 // level their new lines take, and the small rules of the firm and year choice.
 class ModuleOpening {
@@ -44,6 +46,14 @@ public:
     // for a kind without a list of its own (the defaults stay as they were).
     static bool prepareLineParams(const QString& kind, LineParams& params);
     static bool isDocumentKind(const QString& kind);
+
+    // Views of documents (every kind), cash documents, bank statements, payment orders,
+    // journals and internal documents: their rows hang together with lines and postings
+    // that only the module's own window keeps whole.
+    static bool needsModuleWindow(const QString& view);
+    // The record as the list-window base shows it when the module has not registered its own
+    // window: for the views above, new, edit, copy and delete (D, O, K, Z) are disabled.
+    static Tdatapohled forBaseWindow(const QString& view, Tdatapohled record);
 
     // The year of a firm change: brought into the firm's range; an empty bound does not limit.
     static int yearInRange(int year, std::optional<int> minYear, std::optional<int> maxYear);

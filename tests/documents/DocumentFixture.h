@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -23,9 +24,12 @@ protected:
         tx->start();
         rateTx = std::make_unique<db::Transaction>(firm());
         rates.SetDatabase(firm(), *rateTx);
+        // The program's shared rates (the header window sets the lines' rates through them).
+        Obj_dph().SetDatabase(firm(), *rateTx);
     }
     void TearDown() override {
         rates.forget();
+        Obj_dph().forget();
         if (tx->isActive()) tx->commit();
     }
 

@@ -81,7 +81,6 @@ protected:
         return -1;
     }
 
-
     RecordingDialogService dialogs_;
     TSyI counters_{dialogs_};
     DataViewCatalogue catalogue_;
@@ -261,6 +260,81 @@ TEST_F(ListWindowLogicTest, DeletesExactlyTheMarkedRowsAfterAsking) {
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("P0002"), QStringLiteral("P0004"),
                                   QStringLiteral("P0009")}));
     EXPECT_EQ(counters_.GetValue(QStringLiteral("ADR")).toInt(), before.toInt() + 1);
+}
+
+// Two invoices of cost centre 001, each with a line in POHYB, and one of centre 002.
+class DocumentDeleteTest : public ListWindowLogicTest {
+protected:
+    void SetUp() override {
+        ListWindowLogicTest::SetUp();
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY")});
+        for (const char* centreAndNumber : {"001/F1", "001/F2", "002/F1"}) {
+            const QStringList p = QString::fromLatin1(centreAndNumber).split(u'/');
+            TestDatabases::exec(
+                firm(),
+                {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) "
+                                "values ('%1', 'VFA', '%2', 2026)")
+                     .arg(p[0], p[1]),
+                 QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI) "
+                                "values ('%1', 'VFA', '%2', 1)")
+                     .arg(p[0], p[1])});
+        }
+    }
+    QStringList rows(const QString& table) {
+        db::Transaction tx(firm(), db::TxKind::ReadList);
+        db::Query q(firm(), tx);
+        q.setSql(
+            QStringLiteral("select STRED || '/' || CISLO_DOKLADU from %1 order by 1").arg(table));
+        q.execute();
+        QStringList out;
+        while (q.next()) out << q.value(0).trimmed();
+        return out;
+    }
+};
+
+TEST_F(DocumentDeleteTest, DeletingAHeaderDeletesItsLinesInTheSameUnitOfWork) {
+    auto l = std::make_unique<ListWindowLogic>(env(), dialogs_,
+                                               catalogue_.Datapohled(QStringLiteral("VFA")));
+    ASSERT_TRUE(l->open());
+    ASSERT_EQ(l->model().rowCount(), 2);
+    dialogs_.answer(DialogButton::Yes);
+    EXPECT_TRUE(l->deleteRows({0}));
+    tx_->commit();
+    EXPECT_EQ(rows(QStringLiteral("DOKLADY")), (QStringList{"001/F2", "002/F1"}));
+    EXPECT_EQ(rows(QStringLiteral("POHYB")), (QStringList{"001/F2", "002/F1"}));
+}
+
+TEST_F(DocumentDeleteTest, AViewWhoseDetailRowsCannotBeMatchedRefusesToDelete) {
+    Tdatapohled view = catalogue_.Datapohled(QStringLiteral("VFA"));
+    view.Tabulka_detail.clear();  // the detail delete is known only for the whole view
+    auto l = std::make_unique<ListWindowLogic>(env(), dialogs_, view);
+    ASSERT_TRUE(l->open());
+    dialogs_.answer(DialogButton::Yes);
+    EXPECT_FALSE(l->deleteRows({0}));
+    EXPECT_TRUE(dialogs_.texts().last().contains(QStringLiteral("mazání nelze provést")));
+    tx_->commit();
+    EXPECT_EQ(rows(QStringLiteral("DOKLADY")).size(), 3);
+    EXPECT_EQ(rows(QStringLiteral("POHYB")).size(), 3);
+}
+
+TEST_F(DocumentDeleteTest, AFailedDeleteTakesBackTheLinesDeletedBeforeIt) {
+    // The second invoice cannot go (a check stands in for any refusal of the database); the
+    // first invoice and its line come back with it.
+    TestDatabases::exec(
+        firm(), {QStringLiteral("create exception E_KEEP 'kept'"),
+                 QStringLiteral("create trigger T_KEEP for DOKLADY before delete as begin "
+                                "if (old.CISLO_DOKLADU = 'F2') then exception E_KEEP; end")});
+    auto l = std::make_unique<ListWindowLogic>(env(), dialogs_,
+                                               catalogue_.Datapohled(QStringLiteral("VFA")));
+    ASSERT_TRUE(l->open());
+    dialogs_.answer(DialogButton::Yes);
+    EXPECT_THROW(l->deleteRows({0, 1}), db::Error);
+    tx_->commit();
+    TestDatabases::exec(
+        firm(), {QStringLiteral("drop trigger T_KEEP"), QStringLiteral("drop exception E_KEEP")});
+    EXPECT_EQ(rows(QStringLiteral("DOKLADY")).size(), 3);
+    EXPECT_EQ(rows(QStringLiteral("POHYB")).size(), 3);
 }
 
 TEST_F(ListWindowLogicTest, TheWipeIsForTheSupervisorBehindTheCodeAndIsCommitted) {

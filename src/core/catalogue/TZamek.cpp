@@ -139,6 +139,10 @@ bool TZamek::ReleaseLock(const QString& id) {
     }
 }
 
+void TZamek::ReleaseAll() {
+    for (const QString& id : held_.keys()) ReleaseLock(id);
+}
+
 bool TZamek::RenewLock(const QString& id, int seconds) {
     const auto it = held_.find(id);
     if (it == held_.end()) return false;

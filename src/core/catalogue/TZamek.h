@@ -44,6 +44,8 @@ public:
     bool TakeLock(const QString& id, const QString& user, int seconds);
     // Removes the lock this object holds on the ID; false when it holds none any more.
     bool ReleaseLock(const QString& id);
+    // Removes every lock this object still holds (at the end of the program).
+    void ReleaseAll();
     // Extends the lock this object holds on the ID to now + n seconds; false when the lock
     // is no longer this object's (it was released or taken over).
     bool RenewLock(const QString& id, int seconds);

@@ -48,6 +48,9 @@ struct Tdatapohled {
     std::uint8_t Ma_detail = 0;    // the view has detail rows selected by SQL_detail
     QString SQL_detail;            // SELECT of the detail rows
     QString Podminka;              // condition choosing the posting templates for the view's rows
+    // Table of the rows that belong to a row of the view (a document's lines); a detail row
+    // belongs to the row whose Klicova_pole values it carries in columns of the same names.
+    QString Tabulka_detail;
 
     QMap<QString, QString> Parametry;  // values of :STRED / :ID_SKLAD in the texts above
     QString Zaznam;                    // name of the catalogue record it was copied from
@@ -56,6 +59,11 @@ struct Tdatapohled {
     QString kodPohledu() const;
     bool jeZakazano(QChar action) const { return Zakazane_akce.contains(action); }
     bool jeFirma() const { return Databaze == QLatin1String("F"); }
+    // The view's rows have detail rows of their own (lines, items).
+    bool maDetail() const {
+        return Ma_detail != 0 || !Tabulka_detail.isEmpty() ||
+               !SQL_delete_detail.trimmed().isEmpty();
+    }
     // Binds each of Parametry that the query's text uses.
     void bindTo(db::Query& query) const;
 };

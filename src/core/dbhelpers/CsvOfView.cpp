@@ -1,7 +1,6 @@
 #include "core/dbhelpers/CsvOfView.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "core/text/Strings.h"
 #include "platform/textcodec/TextCodec.h"
@@ -69,10 +68,10 @@ QByteArray CsvOfView::encodeLines(const QStringList& lines) {
     return TextCodec::encode(text, CodePage::Windows1250);
 }
 
-QStringList CsvOfView::decodeLines(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = TextCodec::decode(bytes, CodePage::Windows1250);
+QStringList CsvOfView::decodeLines(const QByteArray& bytes, CodePage codePage) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    QString text = bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size()))
+                                         : TextCodec::decode(bytes, codePage);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/textcodec/TextCodec.h"
+
 // The line format of the CSV of views: every value in double quotes, separated by the
 // separator; a double quote, form feed, CR, LF and TAB inside a value are written as
 // "&#34", "&#12", "&#13", "&#10" and "&#09". Files are Windows-1250 with CR LF line ends.
@@ -22,6 +24,8 @@ public:
     static QString baseName(const QString& name);
     // Encodes the lines for the file (Windows-1250, CR LF after each line).
     static QByteArray encodeLines(const QStringList& lines);
-    // Reads a file's lines: UTF-8 when valid, Windows-1250 otherwise.
-    static QStringList decodeLines(const QByteArray& bytes);
+    // Reads a file's lines in the code page given; a file starting with the UTF-8 byte-order
+    // mark is read as UTF-8. Nothing is guessed from the bytes.
+    static QStringList decodeLines(const QByteArray& bytes,
+                                   CodePage codePage = CodePage::Windows1250);
 };

@@ -409,7 +409,7 @@ void ExportSelectedCSV(const QString& fileName, QChar separator, const db::MemTa
 
 namespace {
 
-enum class ImportKind { Text, Number, Date, Time, Timestamp };
+enum class ImportKind { Text, Integer, Number, Date, Time, Timestamp };
 
 struct ImportColumn {
     int position;  // in the file's lines
@@ -422,6 +422,7 @@ ImportKind importKind(const db::FieldInfo& field) {
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64:
+            return field.scale == 0 ? ImportKind::Integer : ImportKind::Number;
         case SQL_FLOAT:
         case SQL_DOUBLE:
         case SQL_D_FLOAT:
@@ -449,6 +450,12 @@ bool importValue(const ImportColumn& column, const QString& text, db::Value& val
             return true;
         case ImportKind::Number:
             if (const std::optional<Decimal> number = Decimal::parse(trimmed))
+                value = db::Value(*number);
+            break;
+        case ImportKind::Integer:
+            // A whole number only: "12,5" would otherwise be rounded to 13 by the database.
+            if (const std::optional<Decimal> number = Decimal::parse(trimmed);
+                number && *number == number->rounded(0))
                 value = db::Value(*number);
             break;
         case ImportKind::Date:
@@ -482,7 +489,7 @@ bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value
 
 CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database& database,
                           db::Transaction& tx, const QString& table, const QString& skipColumns,
-                          DialogService& dialogs) {
+                          DialogService& dialogs, CodePage codePage) {
     const QString t = checkedTable(database, table);
     CsvImportResult result;
     QFile file(fileName);
@@ -491,7 +498,7 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
         dialogs.error(result.problems.join(u'\n'));
         return result;
     }
-    const QStringList lines = CsvOfView::decodeLines(file.readAll());
+    const QStringList lines = CsvOfView::decodeLines(file.readAll(), codePage);
     if (lines.isEmpty()) return result;
 
     db::Query describe(database, tx);

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "platform/db/Value.h"
+#include "platform/textcodec/TextCodec.h"
 
 class DialogService;
 
@@ -103,10 +104,11 @@ bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value
 // Inserts the file's rows into the table. Columns in the ";"-list `skipColumns` are left to
 // the database (generators). A row whose value does not convert, or that the database
 // refuses, is skipped and reported by row and field; the problems are shown in one message.
-// Commits retaining every 1000 rows and at the end.
+// Commits retaining every 1000 rows and at the end. The file is read in the code page given
+// (UTF-8 only when it starts with a byte-order mark). Integer columns take whole numbers only.
 CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database& database,
                           db::Transaction& tx, const QString& table, const QString& skipColumns,
-                          DialogService& dialogs);
+                          DialogService& dialogs, CodePage codePage = CodePage::Windows1250);
 
 // --- Record clipboard ------------------------------------------------------------------
 

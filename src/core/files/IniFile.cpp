@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include "platform/textcodec/TextCodec.h"
 
@@ -23,13 +22,22 @@ QString quotedWhenNeeded(const QString& value) {
     return outerBlank || looksQuoted ? u'"' + value + u'"' : value;
 }
 
-// The file is kept in Windows-1250; a file that an editor saved in UTF-8 is read as such
-// (Czech letters in Windows-1250 practically never form valid UTF-8).
-QString decodeFile(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    return TextCodec::decode(bytes, CodePage::Windows1250);
+// A text the file can hold on one line and give back unchanged: no line break, and only
+// characters that Windows-1250 has.
+bool storable(const QString& text) {
+    if (text.contains(u'\r') || text.contains(u'\n')) return false;
+    return TextCodec::decode(TextCodec::encode(text, CodePage::Windows1250),
+                             CodePage::Windows1250) == text;
+}
+
+bool storableKey(const QString& key) {
+    const QString k = key.trimmed();
+    return !k.isEmpty() && k == key && !k.contains(u'=') && !k.startsWith(u';') &&
+           !k.startsWith(u'[') && storable(k);
+}
+
+bool storableSection(const QString& name) {
+    return name.trimmed() == name && !name.contains(u']') && storable(name);
 }
 
 }  // namespace
@@ -39,7 +47,9 @@ IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
 void IniFile::load() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = decodeFile(file.readAll());
+    // Always Windows-1250: guessing UTF-8 would misread Czech letters whose bytes happen to
+    // form valid UTF-8, and the next save would make the damage permanent.
+    const QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
     Section* current = nullptr;
     for (QString line : text.split(u'\n')) {
         line = line.trimmed();
@@ -110,16 +120,18 @@ Decimal IniFile::readDecimal(const QString& section, const QString& key, Decimal
     return value ? *value : def;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    if (!storableSection(section) || !storableKey(key) || !storable(value)) return false;
     Section& s = sectionFor(section);
     for (Entry& e : s.entries) {
         if (sameName(e.key, key)) {
             e.key = key;  // the file takes the spelling written last
             e.value = value;
-            return;
+            return true;
         }
     }
     s.entries.append({key, value});
+    return true;
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {

@@ -6,7 +6,7 @@
 #include "platform/decimal/Decimal.h"
 
 // A small INI file in the Windows-1250 code page, as the program's settings files are kept
-// (a file saved in UTF-8 by an editor is read too, and written back in Windows-1250).
+// (read and written in that code page only; nothing is guessed).
 // Section and key names compare without regard to case. A missing or unreadable file reads
 // as empty, so every value falls back to its default. Values are trimmed on reading; a value
 // in double quotes keeps its inner blanks (the writer quotes values with outer blanks).
@@ -25,7 +25,10 @@ public:
     // Decimal comma (a dot is accepted too); a value that is not a number gives the default.
     Decimal readDecimal(const QString& section, const QString& key, Decimal def) const;
 
-    void writeString(const QString& section, const QString& key, const QString& value);
+    // False, and nothing changes, for a text the file could not give back exactly: a line
+    // break anywhere, a character Windows-1250 lacks, a key that is empty, has outer blanks,
+    // holds "=" or starts with ";" or "[", a section name with "]" or outer blanks.
+    bool writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void writeDecimal(const QString& section, const QString& key, Decimal value);

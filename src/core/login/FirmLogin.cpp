@@ -5,16 +5,16 @@
 #include <QFileInfo>
 
 #include "core/catalogue/DataViewCatalogue.h"
-#include "core/structure/DatabaseStructure.h"
-#include "core/startup/MainWindowLink.h"
+#include "core/catalogue/TZamek.h"
+#include "core/dbhelpers/TSyI.h"
 #include "core/files/ProfilIni.h"
-#include "core/startup/ProgramPaths.h"
-#include "core/startup/ProgramState.h"
 #include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
-#include "core/dbhelpers/TSyI.h"
-#include "core/catalogue/TZamek.h"
+#include "core/structure/DatabaseStructure.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -22,8 +22,6 @@
 namespace {
 
 constexpr long kIoError = 335544344;  // isc_io_error: the file could not be opened
-
-bool isServerPath(const QString& path) { return !path.startsWith(u'/') && path.contains(u':'); }
 
 db::ConnectParams paramsFor(const QString& path) {
     db::ConnectParams p;
@@ -58,6 +56,13 @@ QString FirmLogin::accountText(const QString& account, const QString& bankCode, 
     return t;
 }
 
+// The firm's master data as read from FIRMY, applied only once its database is open.
+struct FirmLogin::FirmRecord {
+    QStringList header;  // report variables 0 to 15
+    QString name, ico, dic;
+    bool jucto = false;
+};
+
 bool FirmLogin::login_firma(const QString& firm, const QString& year) {
     bool ok = false;
     const int yearNumber = year.trimmed().toInt(&ok);
@@ -65,19 +70,17 @@ bool FirmLogin::login_firma(const QString& firm, const QString& year) {
         dialogs_.error(QStringLiteral("Neplatný rok účetního období: %1").arg(year));
         return false;
     }
-    VyprazdniPromenneSestav();
-    if (!readFirm(firm)) return false;
+    // Nothing of the firm that is open changes until the new database is ready and open:
+    // a switch that fails leaves the open firm, its state and its report variables as
+    // they were.
+    const std::optional<FirmRecord> record = readFirm(firm);
+    if (!record) return false;
+    const QString y = year.trimmed();
+    const QString path = firmDatabasePath(firm, y);
+    if (!prepareFirmDatabase(path) || !switchTo(path)) return false;
 
+    applyFirm(firm, y, *record);
     MainWindowLink& window = MainWindowLink::instance();
-    window.showPanel(MainWindowLink::PanelFirma, firm);
-    window.showPanel(MainWindowLink::PanelRok, year.trimmed());
-    Akt_program.firma = firm;
-    Akt_program.rok = year.trimmed();
-
-    const QString path = firmDatabasePath(firm, Akt_program.rok);
-    closeFirmDatabase();
-    if (!openFirmDatabase(path)) return false;
-    if (!bringStructureUpToDate(path)) return false;
     runSystemTablesImport();
     window.showDatabaseName(path);
     countCostCentres();
@@ -91,7 +94,7 @@ bool FirmLogin::login_firma(const QString& firm, const QString& year) {
     return true;
 }
 
-bool FirmLogin::readFirm(const QString& firm) {
+std::optional<FirmLogin::FirmRecord> FirmLogin::readFirm(const QString& firm) {
     dm_.IBTransaction1.ensureStarted();
     db::Query q(dm_.Database_system, dm_.IBTransaction1);
     q.setSql(QStringLiteral("select * from FIRMY where ID = :ID"));
@@ -101,37 +104,54 @@ bool FirmLogin::readFirm(const QString& firm) {
         dialogs_.error(QStringLiteral("Firma \"%1\" není v seznamu firem - přihlášení do firmy "
                                       "nelze provést.")
                            .arg(firm));
-        return false;
+        return std::nullopt;
     }
-    const QStringList header = {
-        text(q, "NAZEV"),
-        text(q, "ULICE"),
-        text(q, "MESTO"),
-        text(q, "PSC"),
-        text(q, "ICO"),
-        text(q, "DIC"),
-        accountText(text(q, "UCET_CISLO"), text(q, "KOD_BANKY"), text(q, "SS")),
-        text(q, "BANKA"),
-        text(q, "REGISTRACE"),
-        text(q, "WWW"),
-        text(q, "EMAIL"),
-        text(q, "TELEFON1"),
-        text(q, "FAX1"),
-        text(q, "NAZEV2"),
-        QStringLiteral("Jméno uživatele"),
-        QStringLiteral("Kontakt uživatele")};
-    for (int i = 0; i < header.size(); ++i) NastavPromennouSestavy(i, header.at(i));
+    FirmRecord r;
+    r.header = QStringList{text(q, "NAZEV"),
+                           text(q, "ULICE"),
+                           text(q, "MESTO"),
+                           text(q, "PSC"),
+                           text(q, "ICO"),
+                           text(q, "DIC"),
+                           accountText(text(q, "UCET_CISLO"), text(q, "KOD_BANKY"), text(q, "SS")),
+                           text(q, "BANKA"),
+                           text(q, "REGISTRACE"),
+                           text(q, "WWW"),
+                           text(q, "EMAIL"),
+                           text(q, "TELEFON1"),
+                           text(q, "FAX1"),
+                           text(q, "NAZEV2"),
+                           QStringLiteral("Jméno uživatele"),
+                           QStringLiteral("Kontakt uživatele")};
+    r.name = text(q, "NAZEV");
+    r.ico = text(q, "ICO");
+    r.dic = text(q, "DIC");
+    r.jucto = text(q, "JUCTO") == QStringLiteral("T");
+    q.close();
+    return r;
+}
+
+void FirmLogin::applyFirm(const QString& firm, const QString& year, const FirmRecord& r) {
+    Akt_program.firma = firm;
+    Akt_program.rok = year;
+    Akt_program.nazevfirmy = r.name;
+    Akt_program.ico = r.ico;
+    Akt_program.dic = r.dic;
+    Akt_program.jucto = r.jucto;
+    Akt_program.platcedph = !r.dic.isEmpty();
+
+    VyprazdniPromenneSestav();
+    for (int i = 0; i < r.header.size(); ++i) NastavPromennouSestavy(i, r.header.at(i));
     NastavPromennouSestavy(PromenneIndex::Mena, QStringLiteral("Kč"));
+    NastavPromennouSestavy(PromenneIndex::Rok, year);
+    NastavPromennouSestavy(PromenneIndex::Stredisko, Akt_program.stred);
+    NastavPromennouSestavy(PromenneIndex::Sklad, Akt_program.sklad);
     NastavPromennouSestavy(PromenneIndex::Filtry, QStringLiteral("Filtry sestavy"));
     NastavPromennouSestavy(PromenneIndex::NazevSestavy, QStringLiteral("Název sestavy"));
 
-    Akt_program.nazevfirmy = text(q, "NAZEV");
-    Akt_program.ico = text(q, "ICO");
-    Akt_program.dic = text(q, "DIC");
-    Akt_program.jucto = text(q, "JUCTO") == QStringLiteral("T");
-    Akt_program.platcedph = !Akt_program.dic.isEmpty();
-    q.close();
-    return true;
+    MainWindowLink& window = MainWindowLink::instance();
+    window.showPanel(MainWindowLink::PanelFirma, firm);
+    window.showPanel(MainWindowLink::PanelRok, year);
 }
 
 void FirmLogin::closeFirmDatabase() {
@@ -147,22 +167,59 @@ void FirmLogin::reconnectFirm(const QString& path) {
     dm_.restartTransaction();
 }
 
-bool FirmLogin::openFirmDatabase(const QString& path) {
+bool FirmLogin::isOpen(const QString& path) const {
+    return dm_.Database_firma.isConnected() && dm_.Database_firma.path() == path;
+}
+
+bool FirmLogin::prepareFirmDatabase(const QString& path) {
+    if (!isOpen(path)) {
+        try {
+            db::Database trial;
+            trial.connect(paramsFor(path));
+        } catch (const db::Error& e) {
+            // Only a database that is not there is created; anything else is reported, so a
+            // broken network or a locked file never leads to an empty new database.
+            const bool missing =
+                paramsFor(path).isRemote() ? e.hasCode(kIoError) : !QFileInfo::exists(path);
+            if (!missing) {
+                dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2")
+                                   .arg(path, e.message()));
+                return false;
+            }
+            if (!createFirmDatabase(path)) return false;
+        }
+    }
+    return bringStructureUpToDate(path);
+}
+
+bool FirmLogin::switchTo(const QString& path) {
+    if (isOpen(path)) return true;
+    const QString previous =
+        dm_.Database_firma.isConnected() ? dm_.Database_firma.path() : QString();
+    closeFirmDatabase();
     try {
         reconnectFirm(path);
         return true;
     } catch (const db::Error& e) {
-        // Only a database that is not there is created; anything else is reported, so a
-        // broken network or a locked file never leads to an empty new database.
-        const bool missing = isServerPath(path) ? e.hasCode(kIoError) : !QFileInfo::exists(path);
-        if (!missing) {
-            dialogs_.error(
-                QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2").arg(path, e.message()));
-            dm_.restartTransaction();
-            return false;
-        }
+        dialogs_.error(
+            QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2").arg(path, e.message()));
     }
-    return createFirmDatabase(path);
+    reopen(previous);
+    return false;
+}
+
+void FirmLogin::reopen(const QString& previous) {
+    try {
+        if (!previous.isEmpty()) {
+            reconnectFirm(previous);
+            Obj_dph().SetDatabase(dm_.Database_firma, dm_.IBTransaction1);
+            return;
+        }
+    } catch (const db::Error& e) {
+        dialogs_.error(QStringLiteral("Databázi firmy nelze znovu otevřít:\n%1\n\n%2")
+                           .arg(previous, e.message()));
+    }
+    dm_.restartTransaction();
 }
 
 bool FirmLogin::createFirmDatabase(const QString& path) {
@@ -170,12 +227,10 @@ bool FirmLogin::createFirmDatabase(const QString& path) {
                                 &MainWindowLink::instance());
     try {
         structure.CreateFirmDatabase(path);
-        reconnectFirm(path);
         return true;
     } catch (const db::Error& e) {
         dialogs_.error(QStringLiteral("FIRMA.MET Nezadařilo se založit novou databázi...\n%1\n\n%2")
                            .arg(path, e.message()));
-        dm_.restartTransaction();
         return false;
     }
 }
@@ -183,13 +238,15 @@ bool FirmLogin::createFirmDatabase(const QString& path) {
 bool FirmLogin::bringStructureUpToDate(const QString& path) {
     DatabaseStructure structure(structureSettings(), dialogs_, progress_,
                                 &MainWindowLink::instance());
+    // The upgrade runs alone on the file: our attachment steps aside meanwhile when it is
+    // this very file (a new login into the firm and year that are open).
+    const bool ownFile = isOpen(path);
     try {
         if (structure.FirmDatabaseVersion(path) >= DatabaseStructure::FirmVersionRequired)
             return true;
-        // The upgrade runs alone on the file: our attachment steps aside meanwhile.
-        closeFirmDatabase();
+        if (ownFile) closeFirmDatabase();
         const UpgradeResult result = structure.CheckFirmDatabaseVersion(path);
-        reconnectFirm(path);
+        if (ownFile) reopen(path);
         if (result.complete() && result.version >= DatabaseStructure::FirmVersionRequired)
             return true;
         dialogs_.error(QStringLiteral("Databáze firmy nemá požadovanou verzi %1 (má verzi %2) - "
@@ -198,11 +255,10 @@ bool FirmLogin::bringStructureUpToDate(const QString& path) {
                            .arg(result.version)
                            .arg(path));
     } catch (const db::Error& e) {
+        if (ownFile && !dm_.Database_firma.isConnected()) reopen(path);
         dialogs_.error(
             QStringLiteral("Nelze ověřit verzi databáze firmy:\n%1\n\n%2").arg(path, e.message()));
     }
-    closeFirmDatabase();
-    dm_.restartTransaction();
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ConversionProgress;
 class DialogService;
@@ -18,7 +19,7 @@ class TZamek;
 // then makes a cost centre current.
 //
 // Every failure that leaves no usable firm database is reported to the user and returns
-// false; the caller must not go on as if the firm were open.
+// false; the firm that was open stays open, with its state and report variables unchanged.
 class FirmLogin {
 public:
     FirmLogin(TDM1& dm, DialogService& dialogs);
@@ -48,8 +49,16 @@ public:
     static QString accountText(const QString& account, const QString& bankCode, const QString& ss);
 
 private:
-    bool readFirm(const QString& firm);
-    bool openFirmDatabase(const QString& path);
+    struct FirmRecord;
+    std::optional<FirmRecord> readFirm(const QString& firm);
+    void applyFirm(const QString& firm, const QString& year, const FirmRecord& record);
+    bool isOpen(const QString& path) const;
+    // The database exists (created when missing) and has the required version; the firm
+    // that is open stays attached unless the upgrade is of its own file.
+    bool prepareFirmDatabase(const QString& path);
+    // Moves the data module to the database; on failure the previous one is reopened.
+    bool switchTo(const QString& path);
+    void reopen(const QString& previous);
     bool createFirmDatabase(const QString& path);
     bool bringStructureUpToDate(const QString& path);
     void runSystemTablesImport();

@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QSysInfo>
 
-#include "core/structure/ConversionProgress.h"
 #include "core/startup/StatusReporter.h"
+#include "core/structure/ConversionProgress.h"
 #include "core/structure/Tobj_UpdateFB.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -18,27 +18,33 @@
 #include "platform/dialogs/DialogService.h"
 
 struct DatabaseStructure::Kind {
-    QString label;         // "SYSTEM" or "FIRMA"
-    QString table;         // key/value table holding VERZE
-    QString scriptPrefix;  // "SYSTEM_" or "FIRMA_"
-    QString askText;       // shown before an upgrade
-    QString summaryEnd;    // after the error count of the summary
-    bool clearAfterScript; // system: empty the statement view after each script
+    QString label;          // "SYSTEM" or "FIRMA"
+    QString table;          // key/value table holding VERZE
+    QString scriptPrefix;   // "SYSTEM_" or "FIRMA_"
+    QString askText;        // shown before an upgrade
+    QString summaryEnd;     // after the error count of the summary
+    bool clearAfterScript;  // system: empty the statement view after each script
 };
 
 const DatabaseStructure::Kind& DatabaseStructure::systemKind() {
-    static const Kind kind{
-        QStringLiteral("SYSTEM"), QStringLiteral("SYSTEMINFO_S"), QStringLiteral("SYSTEM_"),
-        QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na disku. Bude provedena konverze..."),
-        QStringLiteral(" chyb."), true};
+    static const Kind kind{QStringLiteral("SYSTEM"),
+                           QStringLiteral("SYSTEMINFO_S"),
+                           QStringLiteral("SYSTEM_"),
+                           QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na "
+                                          "disku. Bude provedena konverze..."),
+                           QStringLiteral(" chyb."),
+                           true};
     return kind;
 }
 
 const DatabaseStructure::Kind& DatabaseStructure::firmKind() {
-    static const Kind kind{
-        QStringLiteral("FIRMA"), QStringLiteral("SYSTEMINFO_F"), QStringLiteral("FIRMA_"),
-        QStringLiteral("Požadovaná verze databáze FIRMA je vyšší než verze na disku. Bude provedena konverze...\n"),
-        QStringLiteral(" chyb"), false};
+    static const Kind kind{QStringLiteral("FIRMA"),
+                           QStringLiteral("SYSTEMINFO_F"),
+                           QStringLiteral("FIRMA_"),
+                           QStringLiteral("Požadovaná verze databáze FIRMA je vyšší než verze na "
+                                          "disku. Bude provedena konverze...\n"),
+                           QStringLiteral(" chyb"),
+                           false};
     return kind;
 }
 
@@ -181,11 +187,11 @@ bool DatabaseStructure::otherAttachments(Tobj_UpdateFB& runner) const {
     // process) do not count.
     db::Transaction tx(runner.database(), db::TxKind::ReadList);
     db::Query q(runner.database(), tx);
-    q.setSql(QStringLiteral(
-        "SELECT COUNT(*) FROM MON$ATTACHMENTS A "
-        "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
-        "AND A.MON$REMOTE_PROTOCOL IS NOT NULL "
-        "AND NOT (A.MON$REMOTE_PID = :PID AND UPPER(A.MON$REMOTE_HOST) = :HOST)"));
+    q.setSql(
+        QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS A "
+                       "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
+                       "AND A.MON$REMOTE_PROTOCOL IS NOT NULL "
+                       "AND NOT (A.MON$REMOTE_PID = :PID AND UPPER(A.MON$REMOTE_HOST) = :HOST)"));
     q.setParam(QStringLiteral("PID"), std::int64_t(QCoreApplication::applicationPid()));
     q.setParam(QStringLiteral("HOST"), QSysInfo::machineHostName().toUpper());
     q.execute();
@@ -195,10 +201,10 @@ bool DatabaseStructure::otherAttachments(Tobj_UpdateFB& runner) const {
 UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, const Kind& kind) {
     UpgradeResult r;
     r.version = from;
-    const QString busy = kind.label +
-                         QStringLiteral(": databázi ") + file +
-                         QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
-                                        "databáze nyní nelze provést. Zkuste to prosím později.");
+    const QString busy = kind.label + QStringLiteral(": databázi ") + file +
+                         QStringLiteral(
+                             " právě používá jiná stanice nebo jiný upgrade - upgrade "
+                             "databáze nyní nelze provést. Zkuste to prosím později.");
     UpgradeClaim claim(file);
     if (!claim.held()) {
         r.refused = true;
@@ -259,7 +265,8 @@ void DatabaseStructure::runSteps(Tobj_UpdateFB& runner, int from, int to, const 
             return;
         }
         r.version = v + 1;
-        const QString done = QStringLiteral("Konverze z VER-%1 na VER-%2 provedena OK.").arg(v).arg(v + 1);
+        const QString done =
+            QStringLiteral("Konverze z VER-%1 na VER-%2 provedena OK.").arg(v).arg(v + 1);
         runner.ShowStep(done);
         report(done);
     }
@@ -283,27 +290,58 @@ void DatabaseStructure::summarize(Tobj_UpdateFB& runner, const Kind& kind, const
     runner.SaveLogAndShow(logPath());
 }
 
-int DatabaseStructure::CreateFirmDatabase(const QString& file) {
+void DatabaseStructure::CreateFirmDatabase(const QString& file) {
     dialogs_.showMessage(QStringLiteral("Založení nové firemní databáze..."));
+    // A local database is built under a name of its own and takes its real name only when
+    // complete, so no half-built file is ever found by the next login, even after a crash.
+    const db::ConnectParams target = paramsFor(file, settings_);
+    const QString building = target.isRemote() ? file : file + QStringLiteral(".novy");
+    if (!target.isRemote()) {
+        if (QFileInfo::exists(file))
+            throw db::Error(QStringLiteral("Databáze %1 již existuje.").arg(file));
+        QFile::remove(building);
+    }
     Tobj_UpdateFB runner(progress_);
-    runner.CreateDatabase(file, settings_.user, settings_.password);
+    runner.CreateDatabase(building, settings_.user, settings_.password);
     runner.Zobrazovat = progress_ != nullptr;
     runner.Chyby = 0;
     runner.ShowStep(QStringLiteral("Založení nové firemní databáze"));
-    QString script = findScript(settings_.sqlDir, QStringLiteral("firma.met"));
-    if (script.isEmpty()) script = QDir(settings_.sqlDir).filePath(QStringLiteral("firma.met"));
-    runner.ProcessScriptFile(script);
-    runner.CloseDatabase();
+    const QString script = findScript(settings_.sqlDir, QStringLiteral("firma.met"));
+    QString failure;
+    if (script.isEmpty())
+        failure = QStringLiteral("soubor se scriptem %1 nebyl nalezen")
+                      .arg(QDir(settings_.sqlDir).filePath(QStringLiteral("firma.met")));
+    else if (!runner.ProcessScriptFile(script))
+        failure = runner.firstFailure();
     runner.ClearMemo();
-    if (runner.Chyby > 0) {
-        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - %1 chyb. Bude zobrazen log soubor.")
-                                 .arg(runner.Chyby));
-        runner.SaveLogAndShow(logPath());
-    } else {
-        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - 0 chyb"));
+    if (failure.isEmpty()) {
+        runner.CloseDatabase();
+        if (building != file && !QFile::rename(building, file))
+            failure = QStringLiteral("soubor %1 nelze přejmenovat na %2").arg(building, file);
     }
+    if (failure.isEmpty()) {
+        runner.HideProgress();
+        dialogs_.showMessage(QStringLiteral("FIRMA: nová databáze založena - 0 chyb"));
+        return;
+    }
+    discard(runner, building);
     runner.HideProgress();
-    return runner.Chyby;
+    if (runner.Chyby > 0) runner.SaveLogAndShow(logPath());
+    throw db::Error(QStringLiteral("FIRMA: novou databázi se nepodařilo založit (%1 chyb), "
+                                   "rozpracovaná databáze byla odstraněna.\nNezdařilo se: %2")
+                        .arg(runner.Chyby)
+                        .arg(failure));
+}
+
+void DatabaseStructure::discard(Tobj_UpdateFB& runner, const QString& file) {
+    try {
+        if (!runner.database().isConnected())
+            runner.ConnectDatabase(file, settings_.user, settings_.password);
+        runner.database().drop();
+    } catch (const db::Error&) {
+        runner.CloseDatabase();
+    }
+    if (!paramsFor(file, settings_).isRemote()) QFile::remove(file);
 }
 
 void DatabaseStructure::createSystemDatabase(const QString& path, const QString& sqlDir,

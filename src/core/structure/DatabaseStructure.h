@@ -22,7 +22,9 @@ struct UpgradeResult {
     int failedStep = -1;    // version whose step failed, -1 when none did
     QString missingScript;  // upgrade script that was not found
     bool refused = false;   // the database was in use and was not upgraded
-    bool complete() const { return errors == 0 && failedStep < 0 && missingScript.isEmpty() && !refused; }
+    bool complete() const {
+        return errors == 0 && failedStep < 0 && missingScript.isEmpty() && !refused;
+    }
 };
 
 // Structure versions of the system database and the firm databases: reads them, upgrades
@@ -50,9 +52,11 @@ public:
     UpgradeResult UpgradeSystemDatabase(const QString& file, int from, int to);
     UpgradeResult UpgradeFirmDatabase(const QString& file, int from, int to);
 
-    // Creates the firm database and runs firma.met on it; returns the number of failed
-    // statements. A file that cannot be created raises db::Error.
-    int CreateFirmDatabase(const QString& file);
+    // Creates the firm database and runs firma.met on it, all or nothing: when the script is
+    // missing or a statement fails, the half-built database is removed (dropped on a server),
+    // the log is shown and db::Error names the step that failed. A file that cannot be
+    // created raises db::Error too.
+    void CreateFirmDatabase(const QString& file);
 
     // Installer step: creates the system database from system.met. Any failure raises
     // db::Error and leaves no file behind; an existing file is never touched.
@@ -79,6 +83,7 @@ private:
     void report(const QString& text);
     void summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r);
     QString logPath() const;
+    void discard(Tobj_UpdateFB& runner, const QString& file);
 
     DatabaseStructureSettings settings_;
     DialogService& dialogs_;

@@ -54,14 +54,24 @@ bool Tobj_UpdateFB::ProcessScriptFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         Log << QStringLiteral("ERR exec: Nelze číst soubor se scriptem ") + fileName;
+        if (firstFailure_.isEmpty())
+            firstFailure_ = QStringLiteral("soubor se scriptem %1 nelze číst").arg(fileName);
         ++Chyby;
         result = false;
     } else {
         const QStringList skript = db::ScriptSplitter::lines(QString::fromUtf8(file.readAll()));
         db::ScriptSplitter splitter;
         for (int i = 0; i < skript.size(); ++i) {
-            if (splitter.addLine(skript.at(i)) && !runCollected(splitter.takeStatement().text))
-                result = false;
+            if (splitter.addLine(skript.at(i))) {
+                const bool noneFailedYet = firstFailure_.isEmpty();
+                if (!runCollected(splitter.takeStatement().text)) {
+                    result = false;
+                    if (noneFailedYet)
+                        firstFailure_.prepend(QStringLiteral("řádek %1 scriptu %2: ")
+                                                  .arg(i + 1)
+                                                  .arg(QFileInfo(fileName).fileName()));
+                }
+            }
             if (Zobrazovat) ShowLine(QStringLiteral("[ řádek %1] %2").arg(i).arg(lineMarks(i)));
         }
     }
@@ -93,22 +103,34 @@ bool Tobj_UpdateFB::ExecSQL(const QString& statement) {
             q.execute();
             q.close();
         } catch (const db::Error& e) {
-            Log << QStringLiteral("ERR exec: Nastala chyba při vykonávání příkazu SQL") << e.message();
+            Log << QStringLiteral("ERR exec: Nastala chyba při vykonávání příkazu SQL")
+                << e.message();
+            noteFailure(statement, e.message());
             ok = false;
         }
         try {
             tx.commit();
         } catch (const db::Error& e) {
             Log << QStringLiteral("ERR exec: Nastala chyba při vykonávání COMMIT") << e.message();
+            noteFailure(statement, e.message());
             ok = false;
         }
     } catch (const db::Error& e) {
         Log << QStringLiteral("ERR exec: Nastala chyba při vykonávání příkazu SQL") << e.message();
+        noteFailure(statement, e.message());
         ok = false;
     }
-    if (ok) ++Uspesne;
-    else ++Chyby;
+    if (ok)
+        ++Uspesne;
+    else
+        ++Chyby;
     return ok;
+}
+
+void Tobj_UpdateFB::noteFailure(const QString& statement, const QString& error) {
+    if (!firstFailure_.isEmpty()) return;
+    firstFailure_ =
+        statement.trimmed().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + error;
 }
 
 void Tobj_UpdateFB::ShowStep(const QString& text) {

@@ -38,6 +38,10 @@ public:
     bool SaveLog(const QString& fileName) const;
     bool SaveLogAndShow(const QString& fileName);
 
+    // The first statement that failed (its script line when run from a script, its first
+    // line and the error); empty while none did.
+    const QString& firstFailure() const { return firstFailure_; }
+
     bool Zobrazovat = false;  // show progress
     int Chyby = 0;            // statements that failed in the current count
     int Uspesne = 0;          // statements executed without error
@@ -45,7 +49,9 @@ public:
 
 private:
     bool runCollected(const QString& statement);
+    void noteFailure(const QString& statement, const QString& error);
 
     ConversionProgress* progress_;
     db::Database db_;
+    QString firstFailure_;
 };

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <sys/statvfs.h>
 
@@ -381,8 +382,10 @@ QString StovkySlovy(int value, bool masculine) {
 
 QString CisloSlovy(qint64 n) {
     if (n == 0) return QStringLiteral("nula Kč. ");
+    // Checked before the sign is dropped: the lowest number has no positive counterpart.
+    if (n <= -kWordsLimit || n >= kWordsLimit)
+        throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy.");
     const qint64 a = n < 0 ? -n : n;
-    if (a >= kWordsLimit) throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy.");
     QString out = n < 0 ? QStringLiteral("minus-") : QString();
     const int millions = int(a / 1'000'000);
     if (millions > 0) {
@@ -424,6 +427,7 @@ QString CastkaSlovy(const QString& currency, const QString& fractionWord, int de
 }
 
 QString GetDaysText(int n) {
+    if (n == std::numeric_limits<int>::min()) throw std::out_of_range("Počet dní mimo rozsah.");
     const int lastTwo = std::abs(n) % 100;
     const int last = std::abs(n) % 10;
     QString word;

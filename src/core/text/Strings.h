@@ -124,7 +124,8 @@ QString CisloSlovy(qint64 n);
 // Throws std::out_of_range for amounts of 1 000 000 000 or more.
 QString CastkaSlovy(const QString& currency, const QString& fractionWord, int denominator,
                     Decimal value);
-// "1 den", "2 dny", "5 dnů".
+// "1 den", "2 dny", "5 dnů". Throws std::out_of_range for the lowest int, which has no
+// positive counterpart.
 QString GetDaysText(int n);
 
 // --- Money texts -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "documents/DocumentLines.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -115,6 +116,16 @@ void TDP_doklady2::showEvent(QShowEvent* event) {
         }
     }
     TDataPohled0::showEvent(event);
+    if (!event->spontaneous() && documents_.kind() == QLatin1String("MAL")) {
+        // Retail sales print from the list and open at the newest sale.
+        if (QPushButton* print = button(QStringLiteral("bt_Tisk"))) print->setEnabled(true);
+        try {
+            logic().model().openAtEnd();
+            if (logic().model().rowCount() > 0) setCurrentRow(logic().model().currentRow());
+        } catch (const db::Error& e) {
+            logic().dialogs().error(e.message());
+        }
+    }
     Specifikace->setEnabled(bool(hooks().showLines));
     for (QAction* a : deriveItems_) a->setEnabled(a->isVisible() && bool(hooks().derive));
     if (QPushButton* b = button(QStringLiteral("bt_dalsi")))
@@ -154,8 +165,10 @@ void TDP_doklady2::bt_opravaClick() {
 
 bool TDP_doklady2::editHeader() {
     const int row = currentRow();
-    const QVector<db::Value> key = logic().keyOf(row);
-    if (key.size() != 3) return false;
+    if (row < 0) return false;
+    const QVector<db::Value> key = logic().model().values(
+        row,
+        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")});
     const ListWindowEnv& env = logic().env();
     bool saved = false;
     try {
@@ -174,9 +187,15 @@ bool TDP_doklady2::editHeader() {
         TZaznam1& window = headerWindow();
         window.SetDatapohled(Datapohled());
         saved = window.editRow(header);
+        // The saved header's partner, date, job and stock flags go into its lines.
+        if (saved)
+            DocumentLines(*env.firm, *env.tx, logic().dialogs(), env.costCentre)
+                .pushHeader(kind(), key[2].trimmed(), Obj_dph());
         if (env.tx->isActive()) env.tx->commitRetaining();
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
+    } catch (const Tobj_dph::MissingRate& e) {
+        logic().dialogs().error(QString::fromUtf8(e.what()));
     }
     startTimer1();
     // Only the edited row is read again; the list keeps its place.

@@ -15,8 +15,8 @@
 namespace {
 
 const char* const kLabels[AmountChanges::FieldCount] = {
-    "Zákl. 0%",        "Zákl. 5%",   "Zákl. 19%",        "DPH 5%",     "DPH 19%",
-    "Celkem\nbez DPH", "Zaokrouhl.", "Celkem\nk úhradě", "celkem\nDPH"};
+    "Zákl. 0%",        "Zákl. 5%",    "Zákl. 19%",        "DPH 5%",    "DPH 19%",
+    "Celkem\nbez DPH", "celkem\nDPH", "Celkem\nk úhradě", "Zaokrouhl."};
 const char* const kNewNames[AmountChanges::FieldCount] = {"Z0",    "Z5",    "Z22",  "dph5", "dph22",
                                                           "C_BEZ", "c_dph", "c_kc", "zaok"};
 const char* const kComputedNames[AmountChanges::FieldCount] = {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "core/text/Strings.h"
 #include "documents/PresetTextFiles.h"
 #include "documents/ui/TDZmenyCastek.h"
 #include "platform/db/Dataset.h"
@@ -27,6 +29,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/LookupServices.h"
 #include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
 
 namespace {
 
@@ -62,12 +65,17 @@ TZaznam1::TZaznam1(DocumentHeaderLogic::Env env, QWidget* parent)
     askChanges = [this](const DocumentTotals& stored, const DocumentTotals& computed, bool lock) {
         TDZmenyCastek dialog(stored, computed, dialogs_, this);
         dialog.ZamknoutCelkem = lock;
-        return dialog.ask();
+        const auto confirmed = dialog.ask();
+        activateWindow();
+        return confirmed;
     };
     buildPages();
 }
 
-TZaznam1::~TZaznam1() = default;
+TZaznam1::~TZaznam1() {
+    // The pages go after this window's own members: no page change may reach them.
+    disconnect(PageControl1, nullptr, this, nullptr);
+}
 
 QLineEdit* TZaznam1::edit(const QString& field) const {
     return qobject_cast<QLineEdit*>(fields_.control(field));
@@ -139,6 +147,15 @@ void TZaznam1::buildPages() {
     PageControl1->addTab(textsPage(), QStringLiteral("Texty"));
     PageControl1->addTab(appendixPage(), QStringLiteral("Dodatky"));
     PageControl1->addTab(billingPage(), QStringLiteral("Fakturační adresa"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 2) markUndelivered();
+        static const char* const firstField[] = {"FIRMA_ID", nullptr, "UCTO_PREDKONTACE",
+                                                 "FAKT_FIRMA_ID"};
+        if (page == 1)
+            ComboBox2->setFocus();
+        else if (page >= 0 && page < 4 && firstField[page])
+            edit(QString::fromLatin1(firstField[page]))->setFocus();
+    });
     layout->addWidget(PageControl1);
 
     const auto shortcut = [this](const QKeySequence& key, std::function<void()> handler) {
@@ -230,6 +247,7 @@ QWidget* TZaznam1::textsPage() {
         auto* m = new QPlainTextEdit;
         m->setObjectName(field);
         m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m->installEventFilter(this);
         fields_.bind(m, field);
         row->addWidget(m, 1);
         auto* side = new QVBoxLayout;
@@ -273,6 +291,7 @@ QWidget* TZaznam1::textsPage() {
               false);
     Button7 = new QPushButton(QStringLiteral("Přidat Ceník.Pozn"));
     Button7->setObjectName(QStringLiteral("Button7"));
+    Button7->installEventFilter(this);
     Button7->setToolTip(QStringLiteral(
         "Na konec textu za specifikací se přidají produktové poznámky položek z ceníku\n"
         "pod jejich ID.\nPožadovaný text patří do ceníku jako dokladová poznámka položky."));
@@ -381,6 +400,15 @@ bool TZaznam1::guarded(const std::function<void()>& action) {
 }
 
 void TZaznam1::reload() { fields_.load(); }
+
+void TZaznam1::markUndelivered() {
+    QLineEdit* e = edit(QStringLiteral("ROZDIL_DOKLAD_SKLAD"));
+    const bool short_ =
+        dataset() && dataset()->field(QStringLiteral("ROZDIL_DOKLAD_SKLAD")).toDecimal().abs() >
+                         Decimal::fromRaw(100'000);
+    e->setStyleSheet(short_ ? QStringLiteral("background: #e0e0e0; color: red; font-weight: bold")
+                            : QStringLiteral("background: #e0e0e0"));
+}
 
 void TZaznam1::FormShow() {
     TZaznam0::FormShow();
@@ -537,8 +565,35 @@ void TZaznam1::bt_okClick() {
 }
 
 bool TZaznam1::eventFilter(QObject* watched, QEvent* event) {
+    static const QStringList idFields{
+        QStringLiteral("FIRMA_ID"), QStringLiteral("UCTO_PREDKONTACE"), QStringLiteral("ZAKAZKA")};
+    if (event->type() == QEvent::KeyPress && idFields.contains(watched->objectName())) {
+        // Identifier fields take only what an ID may hold, in capitals.
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* e = static_cast<QLineEdit*>(watched);
+        if (key->text().size() == 1 && key->text().at(0).isPrint()) {
+            const QChar typed = key->text().at(0);
+            const QChar kept = IdKeyFilter(typed);
+            if (kept != typed) {
+                if (!kept.isNull()) e->insert(QString(kept));
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers().testFlag(Qt::ShiftModifier)) {
+            static const QHash<QString, QString> topics{
+                {QStringLiteral("FIRMA_ID"), QStringLiteral("MM Adresář a zpráva")},
+                {QStringLiteral("ZAKAZKA"), QStringLiteral("MM Jak na zakázkovou evidenci")},
+                {QStringLiteral("TEXT_PRED"), QStringLiteral("MM Doklady a jejich texty")},
+                {QStringLiteral("Button7"),
+                 QStringLiteral("MM Doklady a speciální poznámky ke zboží")},
+                {QStringLiteral("DOBROPIS_DOKLAD"), QStringLiteral("MM Jak na dobropisy")}};
+            const QString topic = topics.value(watched->objectName());
+            if (!topic.isEmpty() && Fmain) Fmain->ZobrazManualPDF(topic);
+            return !topic.isEmpty();
+        }
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && key->key() == Qt::Key_F2) {
             keyF2(e);
@@ -582,6 +637,16 @@ void TZaznam1::keyF2(QLineEdit* e) {
                     QString::fromUtf8(list.second), QStringLiteral("hodnota"),
                     QStringLiteral("hodnota"), picked);
             });
+    if (name == QLatin1String("VYSTAVIL") && logic_.header()) {
+        // The issuer is read-only: only the pick of a user changes it.
+        guarded([&] {
+            db::Transaction tx(*ModuleOpener::programEnv().system);
+            ModuleOpener::VyberZTabulky(*ModuleOpener::programEnv().system, tx,
+                                        QStringLiteral("Uzivatel"), e->text().trimmed(),
+                                        QStringLiteral("JMENO"), picked);
+        });
+        if (!picked.isEmpty()) logic_.header()->setField(QStringLiteral("VYSTAVIL"), picked);
+    }
     if (name == QLatin1String("UCTO_PREDKONTACE") && opener) {
         picked = Akt_program.jucto ? opener->VyberJKonto() : opener->VyberVztah(QString());
         if (!picked.isEmpty())

@@ -75,6 +75,7 @@ private:
     QLineEdit* addEdit(class QGridLayout* grid, int row, int column, const QString& caption,
                        const QString& field, bool readOnly = false);
     void reload();
+    void markUndelivered();
     void fillPresets();
     void keyF2(QLineEdit* edit);
     bool guarded(const std::function<void()>& action);

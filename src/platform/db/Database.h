@@ -16,6 +16,8 @@ struct ConnectParams {
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString charset = QStringLiteral("UTF8");
+    // A path on a server ("host:path", "host/port:path") rather than a local file.
+    bool isRemote() const { return !path.startsWith(u'/') && path.contains(u':'); }
 };
 
 // One attachment to a Firebird database.

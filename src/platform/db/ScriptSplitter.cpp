@@ -43,9 +43,12 @@ ScriptSplitter::Scan ScriptSplitter::scan(const QString& line) {
         }
         if (!quote_.isNull()) {
             if (c == quote_) {
-                if (i + 1 < n && line.at(i + 1) == quote_) ++i;  // doubled quote inside
-                else quote_ = QChar();
+                if (i + 1 < n && line.at(i + 1) == quote_)
+                    result.code += c, ++i;  // doubled
+                else
+                    quote_ = QChar();
             }
+            result.code += c;
             continue;
         }
         if (line.mid(i, terminator_.size()) == terminator_) {
@@ -57,10 +60,14 @@ ScriptSplitter::Scan ScriptSplitter::scan(const QString& line) {
         } else if (c == QLatin1Char('/') && i + 1 < n && line.at(i + 1) == QLatin1Char('*')) {
             inComment_ = true;
             result.comment = true;
+            result.code += QLatin1Char(' ');  // the comment still parts the words around it
             ++i;
+            continue;
         } else if (c == QLatin1Char('-') && i + 1 < n && line.at(i + 1) == QLatin1Char('-')) {
+            result.code += line.mid(i);
             return result;  // a line comment runs to the end of the line
         }
+        result.code += c;
     }
     return result;
 }
@@ -90,10 +97,9 @@ bool ScriptSplitter::addLine(const QString& line) {
         return true;
     }
     const Scan s = scan(line);
-    if (!s.comment) {
-        const QString part = s.terminatorAt < 0 ? line : line.left(s.terminatorAt);
-        if (continuesQuote || !isBlank(part)) collected_.append(part);
-    }
+    // A line touched by a block comment keeps the code around the comment.
+    const QString part = s.comment ? s.code : s.terminatorAt < 0 ? line : line.left(s.terminatorAt);
+    if (continuesQuote || !isBlank(part)) collected_.append(part);
     if (s.terminatorAt < 0) return false;
     finish(index);
     return true;

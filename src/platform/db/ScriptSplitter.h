@@ -12,8 +12,9 @@ namespace db {
 // - a line beginning with SET TERM sets the terminator to its third word
 //   ("SET TERM ^ ;" makes "^" the terminator, "SET TERM ; ^" restores ";"), is not collected
 //   and ends the statement collected so far;
-// - a line touched by a block comment ("/*" ... "*/") is a comment line and is never collected,
-//   though a terminator on it outside the comment still ends the statement collected so far;
+// - block comments ("/*" ... "*/") are left out: a line holding only comments is not collected,
+//   a line with code beside a comment is collected without the comment, and a terminator
+//   outside the comment still ends the statement collected so far;
 // - quoted literals and identifiers are plain text, also when they span lines: a terminator,
 //   "/*" or "--" inside them means nothing; a terminator after "--" belongs to that comment.
 // The splitter only cuts; it knows nothing of a database or a window.
@@ -42,14 +43,15 @@ private:
     struct Scan {
         qsizetype terminatorAt = -1;  // first terminator outside quotes and comments
         bool comment = false;         // the line is touched by a block comment
+        QString code;                 // the line up to the terminator, comments left out
     };
     Scan scan(const QString& line);
     static QString termFromSetTerm(const QString& line, const QString& current);
     void finish(int line);
 
     QString terminator_ = QStringLiteral(";");
-    QChar quote_;            // quote still open at the end of the previous line
-    bool inComment_ = false; // block comment still open at the end of the previous line
+    QChar quote_;             // quote still open at the end of the previous line
+    bool inComment_ = false;  // block comment still open at the end of the previous line
     QStringList collected_;
     int lineIndex_ = 0;
     Statement ready_;

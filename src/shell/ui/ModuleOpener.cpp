@@ -4,11 +4,11 @@
 #include <QWidget>
 
 #include "core/catalogue/DataViewCatalogue.h"
-#include "core/login/FirmLogin.h"
+#include "core/dialogs/ui/TDVolba.h"
 #include "core/files/ProfilIni.h"
+#include "core/login/FirmLogin.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
-#include "core/dialogs/ui/TDVolba.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/LookupServices.h"
@@ -54,7 +54,7 @@ ListWindowEnv ModuleOpener::programEnv() {
 TDataPohled0* ModuleOpener::create(const QString& view, const Tdatapohled& record, QWidget* owner) {
     auto it = classes_.constFind(view);
     if (it != classes_.constEnd()) return it.value()(env_(), record, owner);
-    auto* w = new TDataPohled0(env_(), record, owner);
+    auto* w = new TDataPohled0(env_(), ModuleOpening::forBaseWindow(view, record), owner);
     // The address book and the price list offer the wipe of their rows.
     if (view == QLatin1String("ADR") || view == QLatin1String("CEN"))
         w->initItem()->setVisible(true);
@@ -351,8 +351,8 @@ bool ModuleOpener::mnu_volbarokuClick() {
         chosen == current)
         return false;
     closeAll();
-    Akt_program.rok = QString::number(chosen);
-    return switch_.login && switch_.login(Akt_program.firma, Akt_program.rok);
+    // The login makes the year current; a login that fails leaves the open year as it was.
+    return switch_.login && switch_.login(Akt_program.firma, QString::number(chosen));
 }
 
 bool ModuleOpener::mnu_volbastrediskaClick() {

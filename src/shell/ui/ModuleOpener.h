@@ -26,7 +26,9 @@ class QWidget;
 // A module window lives from its first opening, hidden between uses; one that frees itself
 // on close is made anew, with a fresh copy of its view, at the next click. A window is only
 // ever created again when the previous one is gone, so none is orphaned. Module issues
-// register their own window classes; views without one open in the list-window base.
+// register their own window classes; views without one open in the list-window base, which
+// keeps documents, cash documents, bank statements, payment orders, journals and internal
+// documents read-only (ModuleOpening::forBaseWindow) until their module's window is there.
 class ModuleOpener : public QObject {
     Q_OBJECT
 public:

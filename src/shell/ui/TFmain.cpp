@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include "core/dbhelpers/TSyI.h"
 #include "core/catalogue/TZamek.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/dialogs/ui/TTeplomer.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "platform/db/Error.h"
 #include "shell/MainMenu.h"
@@ -294,7 +296,42 @@ void TFmain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    releaseLocks();
     QMainWindow::closeEvent(event);
+}
+
+// Edit locks still held (a record window's opener that has not come back yet) would keep
+// others out of those records until they expire.
+void TFmain::releaseLocks() {
+    try {
+        zamek_->ReleaseAll();
+    } catch (const db::Error&) {
+        // The firm database is gone; its locks expire by themselves.
+    }
+}
+
+void TFmain::endSession() {
+    Timer1->stop();
+    loginStarted_ = true;  // a login not yet begun is not begun any more
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<TTeplomer*>(w); progress && progress->isVisible())
+            progress->state().abort();
+    closeWhenIdle();
+}
+
+void TFmain::closeWhenIdle() {
+    // Rejecting returns each modal window's exec() to its caller once this handler is done.
+    for (int i = 0; i < 50; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    // A running operation keeps the window open; it is tried again after the operation's
+    // next step.
+    if (!close()) QTimer::singleShot(100, this, &TFmain::closeWhenIdle);
 }
 
 QAction* TFmain::menuAction(const QString& name) const { return actions_.value(name.toLower()); }

@@ -58,6 +58,12 @@ public:
     // Off: showing the window does not start the login (tests).
     void setLoginOnShow(bool on) { loginOnShow_ = on; }
 
+    // The system asks the program to end (logout, shutdown, Ctrl+C, service stop): open
+    // modal windows are cancelled (a record window drops its unsaved edit, a question gets
+    // no), a shown progress is asked to stop, and the window closes as by "Konec" - after
+    // the running long operation, if one runs.
+    void endSession();
+
     MainMenuState& menuState() { return menu_; }
     MenuDispatcher& dispatcher() { return dispatcher_; }
     MainWindowServices& services() { return services_; }
@@ -86,6 +92,8 @@ private:
     void createLogin();
     void showPdfItems();
     void Timer1Timer();
+    void closeWhenIdle();
+    void releaseLocks();
     void trigger(const QString& name);
     MenuAccess access() const;
 

@@ -59,6 +59,14 @@ TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
         };
         for (const QString& f : fields(v.Klicova_pole) + fields(v.Pole_ID) + fields(v.Sloupce))
             if (f != QLatin1String("*")) EXPECT_TRUE(columns.contains(f)) << f.toStdString();
+        // A view with detail rows names their table, which carries the view's key fields.
+        EXPECT_EQ(v.maDetail(), !v.Tabulka_detail.isEmpty());
+        if (!v.Tabulka_detail.isEmpty()) {
+            const QStringList detail = db.columns(v.Tabulka_detail);
+            for (const QString& f : fields(v.Klicova_pole))
+                EXPECT_TRUE(detail.contains(f))
+                    << v.Tabulka_detail.toStdString() << "." << f.toStdString();
+        }
         // Every statement prepares and runs (the tables are empty).
         for (const QString& sql : {v.SQL_select, v.SQL_detail, v.SQL_delete, v.SQL_delete_detail})
             if (!sql.isEmpty()) EXPECT_NO_THROW(run(v, sql)) << sql.toStdString();

@@ -111,6 +111,23 @@ TEST_F(TZamekTest, ReleaseAndRenewNeedATakenLock) {
     EXPECT_EQ(rows(kDoc).size(), 1);
 }
 
+// At the end of the program: every lock still held goes, a lock taken over stays its taker's.
+TEST_F(TZamekTest, ReleaseAllRemovesOnlyTheLocksStillHeld) {
+    const QString second = QStringLiteral("second");
+    const QString takenOver = QStringLiteral("taken over");
+    setTime("2026-03-11 10:00:00");
+    ASSERT_TRUE(anna_.TakeLock(kDoc, kAnna, 30));
+    ASSERT_TRUE(anna_.TakeLock(second, kAnna, 30));
+    ASSERT_TRUE(anna_.TakeLock(takenOver, kAnna, 30));
+    setTime("2026-03-11 10:01:00");
+    ASSERT_TRUE(beda_.TakeLock(takenOver, kBeda, 30));
+    anna_.ReleaseAll();
+    EXPECT_TRUE(rows(kDoc).isEmpty());
+    EXPECT_TRUE(rows(second).isEmpty());
+    EXPECT_EQ(rows(takenOver), QStringList{kBeda + QStringLiteral("|20260311100130")});
+    EXPECT_FALSE(anna_.ReleaseLock(kDoc));
+}
+
 TEST_F(TZamekTest, ServerClockDecidesWhatIsLive) {
     // No clock set: the server's CURRENT_TIMESTAMP.
     ASSERT_TRUE(anna_.TakeLock(kDoc, kAnna, 30));

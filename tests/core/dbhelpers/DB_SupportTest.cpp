@@ -273,6 +273,7 @@ TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
         "\"3\";\"Delta\";\"12.5\";\"7.3.2026\";\"4\"",
         "\"4\";\"Chybná\";\"12 Kč\";\"7.3.2026\";\"4\"",
         "\"5\";\"Datum\";\"1\";\"31.2.2026\";\"4\"",
+        "\"6\";\"Počet\";\"1\";\"7.3.2026\";\"12,5\"",
     }));
     file.close();
     temp.exec({"delete from ADRESAR"});
@@ -281,9 +282,11 @@ TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
         ImportCSV(exported, u';', temp.db, tx, "ADRESAR", "AIC", dialogs);
     tx.commit();
     EXPECT_EQ(result.imported, 4);
-    ASSERT_EQ(result.problems.size(), 2);
+    ASSERT_EQ(result.problems.size(), 3);
     EXPECT_TRUE(result.problems[0].startsWith(u"Řádek 6: hodnotu pole CENA"_qs));
     EXPECT_TRUE(result.problems[1].startsWith(u"Řádek 7: hodnotu pole DATUM"_qs));
+    // An integer column takes whole numbers only, never a rounded fraction.
+    EXPECT_TRUE(result.problems[2].startsWith(u"Řádek 8: hodnotu pole POCET"_qs));
     EXPECT_EQ(dialogs.texts().size(), 1);
 
     EXPECT_EQ(column("select NAZEV from ADRESAR order by AIC").first(),
@@ -293,6 +296,16 @@ TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
     EXPECT_EQ(column("select AIC from ADRESAR order by AIC"), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(column("select DATUM from ADRESAR order by AIC").mid(0, 3),
               (QStringList{"5.3.2026", "6.3.2026", ""}));
+}
+
+TEST_F(DbSupportTest, CsvIsReadInTheCodePageTheCallerNames) {
+    // "ČŠ Praha" in Windows-1250 happens to be valid UTF-8; it must not be read as such.
+    const QByteArray cp1250 = TextCodec::encode(u"\"ČŠ Praha\"", CodePage::Windows1250);
+    EXPECT_EQ(CsvOfView::decodeLines(cp1250), QStringList{u"\"ČŠ Praha\""_qs});
+    EXPECT_EQ(CsvOfView::decodeLines(TextCodec::encode(u"Čáp", CodePage::Latin2), CodePage::Latin2),
+              QStringList{u"Čáp"_qs});
+    EXPECT_EQ(CsvOfView::decodeLines("\xEF\xBB\xBF" + QStringLiteral("Čáp\r\nb").toUtf8()),
+              (QStringList{u"Čáp"_qs, "b"}));
 }
 
 TEST_F(DbSupportTest, ImportReportsColumnsTheTableLacks) {

@@ -1,17 +1,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "core/login/FirmLogin.h"
 #include "core/files/ProfilIni.h"
-#include "core/startup/ProgramPaths.h"
-#include "core/startup/ProgramState.h"
+#include "core/login/FirmLogin.h"
 #include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "support/RecordingDialogService.h"
 #include "support/RecordingMainWindowLink.h"
 #include "support/TestDatabases.h"
@@ -92,14 +94,86 @@ TEST_F(FirmLoginTest, OpensTheFirmAndFillsTheReportVariables) {
     EXPECT_TRUE(window.severalCostCentres);
 }
 
-TEST_F(FirmLoginTest, UnknownFirmIsReportedAndNothingIsOpened) {
-    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
-    dialogs.clear();
+// A firm, year and cost centre are open; a switch that fails must leave all of it as it was.
+class FailedSwitchTest : public FirmLoginTest {
+protected:
+    void SetUp() override {
+        FirmLoginTest::SetUp();
+        ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+        login.setCatalogueRebuild([] {});
+        login.SetCostCentre(QStringLiteral("K01"));
+        variables = Promenne_sestav;
+        path = dm.Database_firma.path();
+        panels = window.panels;
+        dialogs.clear();
+    }
+    void expectUnchanged() {
+        EXPECT_EQ(Promenne_sestav, variables);
+        EXPECT_TRUE(dm.Database_firma.isConnected());
+        EXPECT_EQ(dm.Database_firma.path(), path);
+        EXPECT_EQ(window.panels, panels);
+        EXPECT_EQ(Akt_program.firma, QStringLiteral("DEMO"));
+        EXPECT_EQ(Akt_program.rok, year());
+        EXPECT_EQ(Akt_program.stred, QStringLiteral("K01"));
+        // The open firm still answers.
+        db::Query q(dm.Database_firma, dm.IBTransaction1);
+        q.setSql(QStringLiteral("select count(*) from STRED"));
+        EXPECT_NO_THROW(q.execute());
+    }
+    QStringList variables;
+    QString path;
+    decltype(window.panels) panels;
+};
+
+TEST_F(FailedSwitchTest, UnknownFirm) {
     EXPECT_FALSE(login.login_firma(QStringLiteral("XYZ"), year()));
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("\"XYZ\" není v seznamu firem")));
-    EXPECT_EQ(Akt_program.firma, QStringLiteral("DEMO"));
-    EXPECT_TRUE(Promenne_sestav[0].isEmpty());
+    expectUnchanged();
+}
+
+TEST_F(FailedSwitchTest, YearWhoseFileIsBroken) {
+    QFile broken(FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database");
+    broken.close();
+    EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), QStringLiteral("2001")));
+    expectUnchanged();
+}
+
+TEST_F(FailedSwitchTest, YearWhoseDatabaseCannotBeCreatedIsTriedAgainNextTime) {
+    QTemporaryDir scripts;
+    QFile bad(scripts.filePath(QStringLiteral("firma.met")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(
+        "CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80), \"VALUE\" VARCHAR(100));\n"
+        "CREATE TABLE BROKEN (;\n");
+    bad.close();
+    const QString realScripts = Akt_program.sqldir;
+    Akt_program.sqldir = scripts.path();
+    const QString next = QString::number(TestDatabases::year() + 1);
+    const QString nextPath = FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), next);
+
+    EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), next));
+    EXPECT_FALSE(QFileInfo::exists(nextPath));
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("řádek 2 scriptu firma.met")))
+        << dialogs.texts().back().toStdString();
+    expectUnchanged();
+
+    Akt_program.sqldir = realScripts;
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), next));
+    EXPECT_EQ(dm.Database_firma.path(), nextPath);
+    EXPECT_EQ(Promenne_sestav[19], next);
+}
+
+TEST_F(FirmLoginTest, LoginFillsYearCostCentreAndWarehouseVariables) {
+    Akt_program.stred = QStringLiteral("000");
+    Akt_program.sklad = QStringLiteral("0");
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    EXPECT_EQ(Promenne_sestav[19], year());
+    EXPECT_EQ(Promenne_sestav[20], QStringLiteral("000"));
+    EXPECT_EQ(Promenne_sestav[21], QStringLiteral("0"));
 }
 
 TEST_F(FirmLoginTest, InvalidYearIsRefused) {

@@ -174,11 +174,11 @@ TEST_F(IniSettingsTest, WriteIniRoundTripsInWindows1250) {
     EXPECT_EQ(RefreshDatapohled, 60);
 }
 
-TEST_F(IniSettingsTest, FileSavedInUtf8IsReadToo) {
+TEST_F(IniSettingsTest, CzechKeysAreReadInWindows1250) {
     QFile f(exe() + QStringLiteral("VORKA.INI"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(
-        QStringLiteral("[Obecne]\nVelikost_Písma=12\n[Odbyt]\nObvyklá_splatnost=21\n").toUtf8());
+    f.write(TextCodec::encode(u"[Obecne]\nVelikost_Písma=12\n[Odbyt]\nObvyklá_splatnost=21\n",
+                              CodePage::Windows1250));
     f.close();
     ReadIni(IniPart::Modules);
     EXPECT_EQ(Velikost_pisma, 12);

@@ -32,11 +32,15 @@ protected:
         db::Database database;
         database.create(params());
         if (version == 0) return;
-        TestDatabases::exec(database, {QStringLiteral("CREATE TABLE %1 (ID VARCHAR(80) NOT NULL PRIMARY KEY, "
-                                                      "\"VALUE\" VARCHAR(1000))").arg(table)});
+        TestDatabases::exec(database,
+                            {QStringLiteral("CREATE TABLE %1 (ID VARCHAR(80) NOT NULL PRIMARY KEY, "
+                                            "\"VALUE\" VARCHAR(1000))")
+                                 .arg(table)});
         if (version > 0)
-            TestDatabases::exec(database, {QStringLiteral("INSERT INTO %1 (ID, \"VALUE\") VALUES ('VERZE', '%2')")
-                                               .arg(table).arg(version)});
+            TestDatabases::exec(
+                database, {QStringLiteral("INSERT INTO %1 (ID, \"VALUE\") VALUES ('VERZE', '%2')")
+                               .arg(table)
+                               .arg(version)});
     }
 
     void writeScript(const QString& name, const QString& text) {
@@ -64,7 +68,9 @@ protected:
         return database.tableExists(table);
     }
 
-    DatabaseStructure structure() { return DatabaseStructure(settings, dialogs, &progress, &progress); }
+    DatabaseStructure structure() {
+        return DatabaseStructure(settings, dialogs, &progress, &progress);
+    }
 
     QTemporaryDir dir;
     DatabaseStructureSettings settings;
@@ -82,7 +88,8 @@ TEST_F(DatabaseStructureTest, VersionIsZeroWithoutTheTableAndMinusOneWithoutTheR
     QFile::remove(file);
     makeDatabase(QStringLiteral("SYSTEMINFO_S"), 7);
     EXPECT_EQ(structure().SystemDatabaseVersion(file), 7);
-    EXPECT_THROW(structure().SystemDatabaseVersion(dir.filePath(QStringLiteral("none.fdb"))), db::Error);
+    EXPECT_THROW(structure().SystemDatabaseVersion(dir.filePath(QStringLiteral("none.fdb"))),
+                 db::Error);
 }
 
 TEST_F(DatabaseStructureTest, SystemUpgradeFromEightRunsBothStepsAndReportsThroughTheStatus) {
@@ -95,7 +102,8 @@ TEST_F(DatabaseStructureTest, SystemUpgradeFromEightRunsBothStepsAndReportsThrou
     EXPECT_EQ(structure().SystemDatabaseVersion(file), 10);
     EXPECT_TRUE(tableExists(QStringLiteral("STEP_8")) && tableExists(QStringLiteral("STEP_9")));
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na disku. Bude provedena konverze..."),
+              (QStringList{QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na "
+                                          "disku. Bude provedena konverze..."),
                            QStringLiteral("SYSTEM: upgrade databáze proveden - 0 chyb")}));
     EXPECT_EQ(progress.status,
               (QStringList{QStringLiteral("Konverze z verze 8 na verzi 9"),
@@ -117,8 +125,9 @@ TEST_F(DatabaseStructureTest, MissingMiddleScriptStopsAndIsNamedInTheSummary) {
     const QStringList texts = dialogs.texts();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].endsWith(file));
-    EXPECT_EQ(texts[1], QStringLiteral("Není možné najít soubor se scriptem pro UPGRADE databáze\n") +
-                            QDir(settings.sqlDir).filePath(QStringLiteral("FIRMA_89_90.MET")));
+    EXPECT_EQ(texts[1],
+              QStringLiteral("Není možné najít soubor se scriptem pro UPGRADE databáze\n") +
+                  QDir(settings.sqlDir).filePath(QStringLiteral("FIRMA_89_90.MET")));
     EXPECT_EQ(texts[2], QStringLiteral("FIRMA: upgrade databáze nebyl dokončen - chybí script "
                                        "FIRMA_89_90.MET, databáze zůstává ve verzi 89."));
 }
@@ -127,7 +136,8 @@ TEST_F(DatabaseStructureTest, FailingMiddleStepKeepsTheVersionAndStopsTheUpgrade
     makeDatabase(QStringLiteral("SYSTEMINFO_F"), 5);
     writeStep(QStringLiteral("FIRMA_"), 5);
     writeScript(QStringLiteral("FIRMA_6_7.MET"),
-                QStringLiteral("CREATE TABLE STEP_6 (A INTEGER);\nINSERT INTO NO_SUCH_TABLE VALUES (1);\n"));
+                QStringLiteral(
+                    "CREATE TABLE STEP_6 (A INTEGER);\nINSERT INTO NO_SUCH_TABLE VALUES (1);\n"));
     writeStep(QStringLiteral("FIRMA_"), 7);
     const UpgradeResult r = structure().UpgradeFirmDatabase(file, 5, 8);
     EXPECT_EQ(r.version, 6);
@@ -137,8 +147,9 @@ TEST_F(DatabaseStructureTest, FailingMiddleStepKeepsTheVersionAndStopsTheUpgrade
     EXPECT_FALSE(tableExists(QStringLiteral("STEP_7")));
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(dialogs.texts()[0],
-              QStringLiteral("FIRMA: upgrade databáze nebyl dokončen - 1 chyb\nKonverze z verze 6 na verzi 7 "
-                             "se nezdařila, databáze zůstává ve verzi 6. Bude zobrazen log soubor."));
+              QStringLiteral(
+                  "FIRMA: upgrade databáze nebyl dokončen - 1 chyb\nKonverze z verze 6 na verzi 7 "
+                  "se nezdařila, databáze zůstává ve verzi 6. Bude zobrazen log soubor."));
     const QString log = QDir(settings.dumpDir).filePath(QStringLiteral("Update_script_FN.txt"));
     EXPECT_EQ(progress.logFiles, QStringList{log});
     QFile f(log);
@@ -162,16 +173,18 @@ TEST_F(DatabaseStructureTest, SecondUpgradeOfTheSameDatabaseIsRefusedWhileTheFir
     RecordingProgress otherProgress;
     progress.onStatus = [&](const QString& text) {
         if (text.startsWith(QStringLiteral("Konverze z verze")))
-            second = DatabaseStructure(settings, dialogs, &otherProgress).UpgradeFirmDatabase(file, 90, 91);
+            second = DatabaseStructure(settings, dialogs, &otherProgress)
+                         .UpgradeFirmDatabase(file, 90, 91);
     };
     const UpgradeResult first = structure().CheckFirmDatabaseVersion(file);
     EXPECT_TRUE(first.complete());
     EXPECT_TRUE(second.refused);
     EXPECT_EQ(second.version, 90);
     EXPECT_TRUE(otherProgress.steps.isEmpty());
-    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("FIRMA: databázi ") + file +
-                                         QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
-                                                        "databáze nyní nelze provést. Zkuste to prosím později.")));
+    EXPECT_TRUE(dialogs.texts().contains(
+        QStringLiteral("FIRMA: databázi ") + file +
+        QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
+                       "databáze nyní nelze provést. Zkuste to prosím později.")));
     EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
 }
 
@@ -184,7 +197,8 @@ TEST_F(DatabaseStructureTest, UpgradeIsRefusedWhileAnotherProgramHoldsTheDatabas
     other.start(isql, {QStringLiteral("-u"), TestDatabases::user(), file});
     ASSERT_TRUE(other.waitForStarted());
     other.write("SELECT 'ATTACHED' FROM RDB$DATABASE;\n");
-    while (!other.readAllStandardOutput().contains("ATTACHED")) ASSERT_TRUE(other.waitForReadyRead(5000));
+    while (!other.readAllStandardOutput().contains("ATTACHED"))
+        ASSERT_TRUE(other.waitForReadyRead(5000));
 
     const UpgradeResult r = structure().UpgradeFirmDatabase(file, 90, 91);
     EXPECT_TRUE(r.refused);
@@ -205,41 +219,69 @@ TEST_F(DatabaseStructureTest, CurrentFirmDatabaseIsLeftAlone) {
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
-TEST_F(DatabaseStructureTest, CreatingAFirmDatabaseReportsItsErrorsAndShowsTheLog) {
-    writeScript(QStringLiteral("firma.met"),
-                QStringLiteral("CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80) NOT NULL PRIMARY KEY, \"VALUE\" VARCHAR(1000));\n"
-                               "INSERT INTO SYSTEMINFO_F (ID, \"VALUE\") VALUES ('VERZE', '91');\n"));
-    EXPECT_EQ(structure().CreateFirmDatabase(file), 0);
-    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Založení nové firemní databáze..."),
-                                            QStringLiteral("FIRMA: nová databáze založena - 0 chyb")}));
-    EXPECT_TRUE(progress.logFiles.isEmpty());
+TEST_F(DatabaseStructureTest, FirmDatabaseIsCreatedWholeOrNotAtAll) {
+    // Missing script: nothing is left behind and the message names what is missing.
+    try {
+        structure().CreateFirmDatabase(file);
+        ADD_FAILURE() << "created without a script";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("firma.met nebyl nalezen")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 
+    // A failing script: the half-built database goes, the log is shown, the message names
+    // the first statement that failed and its line.
+    writeScript(
+        QStringLiteral("firma.met"),
+        QStringLiteral("/* the firm */\nCREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"
+                       "INSERT INTO B VALUES (1);\nINSERT INTO A VALUES ('x');\n"));
     dialogs.clear();
-    writeScript(QStringLiteral("firma.met"),
-                QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"
-                               "INSERT INTO B VALUES (1);\nINSERT INTO A VALUES ('x');\n"));
-    const QString second = dir.filePath(QStringLiteral("second.fdb"));
-    EXPECT_EQ(structure().CreateFirmDatabase(second), 3);
-    EXPECT_EQ(dialogs.texts().value(1),
-              QStringLiteral("FIRMA: nová databáze založena - 3 chyb. Bude zobrazen log soubor."));
+    try {
+        structure().CreateFirmDatabase(file);
+        ADD_FAILURE() << "a failing script created the database";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(3 chyb)"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("řádek 3 scriptu firma.met: CREATE TABLE A (X INTEGER)")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
     const QString log = QDir(settings.dumpDir).filePath(QStringLiteral("Update_script_FN.txt"));
     EXPECT_EQ(progress.logFiles, QStringList{log});
     EXPECT_TRUE(QFile::exists(log));
-    EXPECT_THROW(structure().CreateFirmDatabase(second), db::Error);
+
+    // The next try with a sound script creates it.
+    writeScript(
+        QStringLiteral("firma.met"),
+        QStringLiteral("CREATE TABLE SYSTEMINFO_F (ID VARCHAR(80) NOT NULL PRIMARY KEY, \"VALUE\" "
+                       "VARCHAR(1000));\n"
+                       "INSERT INTO SYSTEMINFO_F (ID, \"VALUE\") VALUES ('VERZE', '91');\n"));
+    dialogs.clear();
+    structure().CreateFirmDatabase(file);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("Založení nové firemní databáze..."),
+                           QStringLiteral("FIRMA: nová databáze založena - 0 chyb")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.fdb")});
+    EXPECT_THROW(structure().CreateFirmDatabase(file), db::Error);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
 }
 
 TEST_F(DatabaseStructureTest, SystemDatabaseIsCreatedWholeOrNotAtAll) {
     const QString path = dir.filePath(QStringLiteral("System_data.gdb"));
-    DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(), TestDatabases::user(), QString());
+    DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(), TestDatabases::user(),
+                                            QString());
     EXPECT_EQ(structure().SystemDatabaseVersion(path), 10);
-    EXPECT_THROW(DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(), TestDatabases::user(),
-                                                         QString()),
+    EXPECT_THROW(DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(),
+                                                         TestDatabases::user(), QString()),
                  db::Error);
 
-    writeScript(QStringLiteral("system.met"), QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"));
+    writeScript(QStringLiteral("system.met"),
+                QStringLiteral("CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n"));
     const QString broken = dir.filePath(QStringLiteral("broken.gdb"));
-    EXPECT_THROW(DatabaseStructure::createSystemDatabase(broken, settings.sqlDir, TestDatabases::user(), QString()),
+    EXPECT_THROW(DatabaseStructure::createSystemDatabase(broken, settings.sqlDir,
+                                                         TestDatabases::user(), QString()),
                  db::Error);
     EXPECT_FALSE(QFile::exists(broken));
 }

@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 
 #include "core/text/Strings.h"
@@ -204,6 +205,7 @@ TEST(StringsWordsTest, NumbersInWords) {
     EXPECT_EQ(StovkySlovy(0, true), "");
     EXPECT_THROW(CisloSlovy(1'000'000'000), std::out_of_range);
     EXPECT_THROW(CisloSlovy(-1'000'000'000), std::out_of_range);
+    EXPECT_THROW(CisloSlovy(std::numeric_limits<qint64>::min()), std::out_of_range);
 }
 
 TEST(StringsWordsTest, AmountsInWordsKeepEveryHalerAndNameTheCurrencyOnce) {
@@ -233,6 +235,7 @@ TEST(StringsWordsTest, DaysText) {
         {112, u"112 dnů"}, {1004, u"1004 dny"}, {0, u"0 dnů"},
     };
     for (auto [n, text] : cases) EXPECT_EQ(GetDaysText(n), QString::fromUtf16(text)) << n;
+    EXPECT_THROW(GetDaysText(std::numeric_limits<int>::min()), std::out_of_range);
 }
 
 TEST(StringsMoneyTest, CzechMoneyTexts) {

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue/DataViewCatalogue.h"
-#include "core/startup/ProgramState.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/dialogs/ui/TDVolba.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "shell/MainMenu.h"
@@ -130,6 +130,27 @@ TEST_F(ModuleOpenerTest, AModuleWindowIsShownAgainAndMadeAnewOnlyWhenGone) {
     opener_->closeAll();  // after a firm change
     EXPECT_TRUE(held.isNull());
     EXPECT_EQ(opener_->window(QStringLiteral("ADR")), nullptr);
+}
+
+TEST_F(ModuleOpenerTest, DocumentsOpenReadOnlyUntilTheirModuleRegistersItsWindow) {
+    const QStringList record = {"bt_dalsi", "bt_oprava", "BT_kopie", "bt_zrusit"};
+    for (const char* view :
+         {"VFA", "DL", "DOKLADY", "POKL", "BANKA", "PRIKAZ", "JDENIK", "DENIK", "INT", "IND"}) {
+        TDataPohled0* w = opener_->open(QString::fromLatin1(view));
+        for (const QString& b : record)
+            EXPECT_FALSE(w->button(b)->isEnabled()) << view << " " << b.toStdString();
+        EXPECT_TRUE(w->button(QStringLiteral("bt_hledani"))->isEnabled()) << view;
+    }
+    EXPECT_TRUE(
+        opener_->open(QStringLiteral("ADR"))->button(QStringLiteral("bt_zrusit"))->isEnabled());
+
+    opener_->closeAll();
+    opener_->setWindowClass(QStringLiteral("VFA"),
+                            [](ListWindowEnv env, const Tdatapohled& v, QWidget* owner) {
+                                return new TDataPohled0(std::move(env), v, owner);
+                            });
+    TDataPohled0* own = opener_->open(QStringLiteral("VFA"));
+    for (const QString& b : record) EXPECT_TRUE(own->button(b)->isEnabled()) << b.toStdString();
 }
 
 TEST_F(ModuleOpenerTest, MenuHandlersOpenTheirModulesAndUnknownKindsOnlySaySo) {

@@ -1,5 +1,4 @@
-#include "core/structure/ui/TUkazatel_Konverze.h"
-
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -7,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/structure/Tobj_UpdateFB.h"
+#include "core/structure/ui/TUkazatel_Konverze.h"
 
 namespace {
 
@@ -25,13 +25,33 @@ TEST(TUkazatel_KonverzeTest, AppearsThroughItsTimerAndShowsStepLineAndStatement)
 
     runner.ShowLine(QStringLiteral("[ řádek 0] ×"));
     window.showStatement(QStringLiteral("CREATE TABLE A (X INTEGER)"));
+    QTest::qWait(TUkazatel_Konverze::kRepaintIntervalMs + 30);  // painted once idle
     EXPECT_EQ(window.Label1->text(), QStringLiteral("Konverze z verze 8 na verzi 9"));
     EXPECT_EQ(window.Label2->text(), QStringLiteral("[ řádek 0] ×"));
     EXPECT_EQ(window.Memo1->toPlainText(), QStringLiteral("CREATE TABLE A (X INTEGER)"));
     runner.ClearMemo();
-    EXPECT_TRUE(window.Memo1->toPlainText().isEmpty());
     runner.HideProgress();
+    EXPECT_TRUE(window.Memo1->toPlainText().isEmpty());
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(TUkazatel_KonverzeTest, RepaintsAtMostEveryFiftyMillisecondsAndPaintsTheFinalState) {
+    TUkazatel_Konverze window;
+    window.show();
+    Tobj_UpdateFB runner(&window);
+    runner.Zobrazovat = true;
+    QElapsedTimer clock;
+    clock.start();
+    QString last;
+    for (int i = 0; i < 20000; ++i) {
+        last = QStringLiteral("[ řádek %1] ×").arg(i);
+        runner.ShowLine(last);
+    }
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(window.repaints(), 1);
+    EXPECT_LE(window.repaints(), elapsed / TUkazatel_Konverze::kRepaintIntervalMs + 1);
+    runner.HideProgress();
+    EXPECT_EQ(window.Label2->text(), last);
 }
 
 TEST(TUkazatel_KonverzeTest, StaysHiddenWhenTheRunnerIsNotAskedToShowProgress) {

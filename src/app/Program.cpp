@@ -1,0 +1,126 @@
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+
+#include "books_double/Tdm_vysledovkarozvaha.h"
+#include "core/dialogs/LogBuffer.h"
+#include "core/dialogs/ui/TLW.h"
+#include "core/startup/StartupSequence.h"
+#include "core/startup/TDM1.h"
+#include "core/startup/ui/TFStartupScreen.h"
+#include "core/structure/ui/TUkazatel_Konverze.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/ui/DocumentWindows.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/os/TerminationSignals.h"
+#include "platform/ui/MessageBoxDialogService.h"
+#include "registers/Tdm2.h"
+#include "shell/Tdm_ciselnik.h"
+#include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
+#include "stock/Tdm_oldcenik.h"
+#include "vat/TDm_kontrolnihlaseni.h"
+
+namespace {
+
+// The data modules that live for the whole run, created in this order after TDM1.
+struct DataModules {
+    Tdm2 dm2;
+    Tdm_ciselnik ciselnik;
+    Tdm_oldcenik oldcenik;
+    TDm_kontrolnihlaseni kontrolnihlaseni;
+    Tdm_vysledovkarozvaha vysledovkarozvaha;
+};
+
+// The farewell's lines where nobody watches the screen: one line each on standard error.
+struct ErrorOutputProgress : StartupProgress {
+    explicit ErrorOutputProgress(QString prefix) : prefix(std::move(prefix)) {}
+    void appendLine(const QString& line) override {
+        std::fprintf(stderr, "%s%s\n", qPrintable(prefix), qPrintable(line));
+        std::fflush(stderr);
+    }
+    QString prefix;
+};
+
+// The log window saves its lines into the user's private folder.
+QString logWindowFile() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("lw.txt"));
+}
+
+void farewell(int signal) {
+    if (signal != 0) {
+        ErrorOutputProgress log(TerminationSignals::name(signal) + QStringLiteral(": "));
+        StartupSequence::farewell(log, [](int) {});
+        return;
+    }
+    TFStartupScreen screen;
+    screen.show();
+    StartupSequence::farewell(screen);
+}
+
+}  // namespace
+
+int runProgram(const QString& programFolder, const std::function<void(TFmain&)>& mainWindowReady) {
+    TerminationSignals termination;
+    MessageBoxDialogService dialogs;
+    DialogService::setInstance(&dialogs);
+
+    auto dm1 = std::make_unique<TDM1>();
+    DM1 = dm1.get();
+    auto screen = std::make_unique<TFStartupScreen>();
+    screen->show();
+    TUkazatel_Konverze conversion;
+    StartupSequence startup(*dm1, *screen, dialogs);
+    startup.setConversionProgress(&conversion);
+    startup.appendLine(QStringLiteral("Start aplikace"));
+    TLW lw(LogBuffer::global(), dialogs, logWindowFile());
+    startup.run(programFolder);
+    screen->Ukoncit = startup.Ukoncit();
+    auto modules = std::make_unique<DataModules>();
+    if (!startup.Ukoncit()) modules->ciselnik.bind(dm1->Database_system);
+    startup.appendLine(QStringLiteral("Inicializace DM1"));
+
+    std::unique_ptr<TFmain> fmain;
+    if (!startup.Ukoncit()) {
+        startup.appendLine(QStringLiteral("Inicializace TMain"));
+        fmain = std::make_unique<TFmain>(&startup);
+        Fmain = fmain.get();
+        if (ModuleOpener* opener = ModuleOpener::program()) {
+            RegisterDocumentWindows(*opener);
+            RegisterDocumentLifeCycle(*opener);
+        }
+        startup.appendLine(
+            QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
+        startup.appendLine(QStringLiteral("Inicializace dokončena"));
+        startup.writeLog();
+    }
+    screen.reset();
+
+    int rc = 0;
+    if (fmain) {
+        // One way to end: a termination signal closes the main window as "Konec" does.
+        QObject::connect(&termination, &TerminationSignals::endRequested, fmain.get(),
+                         &TFmain::endSession);
+        if (mainWindowReady) mainWindowReady(*fmain);
+        if (termination.received() == 0) {
+            fmain->show();
+            rc = QApplication::exec();
+        }
+        Fmain = nullptr;
+        fmain.reset();
+    }
+    modules.reset();
+    // The main data module says goodbye as it ends, after an aborted start as well.
+    farewell(termination.received());
+    DM1 = nullptr;
+    dm1.reset();
+    DialogService::setInstance(nullptr);
+    return rc;
+}

@@ -1,0 +1,63 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/files/IniFile.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("test.ini")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, EveryValueRoundTripsExactlyOrIsRefused) {
+    IniFile ini(path());
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("Data"), QStringLiteral("BASE"), QStringLiteral("/data")));
+    const QString kept[] = {QStringLiteral("  blanks  "), QStringLiteral("\"quoted\""),
+                            QStringLiteral("a=b;c"), QStringLiteral("Žluťoučký kůň"),
+                            QStringLiteral("\t[Data]")};
+    const auto key = [](int i) { return QStringLiteral("K%1").arg(i); };
+    for (int i = 0; i < int(std::size(kept)); ++i)
+        EXPECT_TRUE(ini.writeString(QStringLiteral("Obecne"), key(i), kept[i]));
+    // A line break would start a new line (here: a section that takes over BASE).
+    const QString refused[] = {QStringLiteral("a\n[Data]\nBASE=/jinam"), QStringLiteral("a\rb"),
+                               QStringLiteral("a\r\n"), QStringLiteral("日本")};
+    for (const QString& v : refused)
+        EXPECT_FALSE(ini.writeString(QStringLiteral("Obecne"), QStringLiteral("X"), v));
+    EXPECT_FALSE(
+        ini.writeString(QStringLiteral("Obecne"), QStringLiteral("A=B"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        ini.writeString(QStringLiteral("Obecne"), QStringLiteral("[K"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        ini.writeString(QStringLiteral("Ob]ecne"), QStringLiteral("K"), QStringLiteral("1")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Obecne"), QStringLiteral("X")));
+    ASSERT_TRUE(ini.save());
+
+    const IniFile back(path());
+    for (int i = 0; i < int(std::size(kept)); ++i)
+        EXPECT_EQ(back.readString(QStringLiteral("Obecne"), key(i), {}), kept[i]);
+    EXPECT_EQ(back.readString(QStringLiteral("Data"), QStringLiteral("BASE"), {}),
+              QStringLiteral("/data"));
+    EXPECT_EQ(back.sections(), (QStringList{QStringLiteral("Data"), QStringLiteral("Obecne")}));
+}
+
+TEST_F(IniFileTest, FileIsAlwaysReadAsWindows1250) {
+    // The bytes of "ČŠ Praha" in Windows-1250 also form valid UTF-8.
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TextCodec::encode(u"[Firma]\r\nMesto=ČŠ Praha\r\n", CodePage::Windows1250));
+    f.close();
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Firma"), QStringLiteral("Mesto"), {}),
+              QStringLiteral("ČŠ Praha"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Firma"), QStringLiteral("Mesto"), {}),
+              QStringLiteral("ČŠ Praha"));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "../DocumentFixture.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/SystemInfo.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "documents/ui/DocumentWindows.h"
+#include "documents/ui/TDP_doklady2.h"
+#include "documents/ui/TZaznam1.h"
+#include "shell/ui/ModuleOpener.h"
+
+namespace {
+
+class TDP_doklady2Test : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        TestDatabases::exec(firm(), {"delete from SYSTEMINFO_F"});
+        counters.SetDatabase(firm());
+        catalogue.InitDataViews(centre(), "0");
+        Akt_program.rok = "2026";
+        Akt_program.firma = "DEMO";
+    }
+    ListWindowEnv env() {
+        ListWindowEnv e;
+        e.firm = &firm();
+        e.system = &system();
+        e.tx = tx.get();
+        e.counters = &counters;
+        e.userId = "3";
+        e.userName = "Novák";
+        e.costCentre = centre();
+        return e;
+    }
+    std::unique_ptr<TDP_doklady2> window(const QString& kind) {
+        tx->commitRetaining();
+        auto w = std::make_unique<TDP_doklady2>(env(), catalogue.Datapohled(kind));
+        w->show();
+        return w;
+    }
+    static QString number(TDP_doklady2& w, int row) {
+        return w.logic().model().value(row, "CISLO_DOKLADU").trimmed();
+    }
+
+    TSyI counters{dialogs};
+    DataViewCatalogue catalogue;
+};
+
+TEST_F(TDP_doklady2Test, EveryKindOpensItsOwnListWindow) {
+    ModuleOpener opener(
+        catalogue, [this] { return env(); }, nullptr);
+    RegisterDocumentWindows(opener);
+    for (const QString& kind : DataViewCatalogue::documentKinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        TDataPohled0* w = opener.open(kind);
+        auto* list = qobject_cast<TDP_doklady2*>(w);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->kind(), kind);
+        // The derive items the kind shows, and none of the others.
+        const DocumentKind* k = FindDocumentKind(kind);
+        for (const char* target : {"DL", "DVF", "NAB", "VFA", "PRO", "OBC", "PS", "DPF", "PFA"})
+            EXPECT_EQ(list->deriveItem(target)->isVisible(), k->derives.contains(target)) << target;
+        EXPECT_TRUE(list->controlSumsItem()->isEnabled());
+        delete w;  // the window must not outlive the test's transaction
+    }
+    // The documents of the whole firm: the same window, with no kind and no derive items.
+    auto* all = qobject_cast<TDP_doklady2*>(opener.open("DOKLADY"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->kind(), "");
+    EXPECT_FALSE(all->deriveItem("VFA")->isVisible());
+    delete all;
+    // The first list filled the years once.
+    EXPECT_EQ(GetSystemInfo(firm(), *tx, "doklady_rok_ok"), "ok");
+}
+
+TEST_F(TDP_doklady2Test, RowsColouredByPaymentAndControlSums) {
+    const QString cols = ", CELKEM_BEZ_DPH, CELKEMKC, UHRAZENO_KC";
+    addDocument("VFA", "00001", cols, ", 100, 121, 120.5");  // 0.50 short: blue
+    addDocument("VFA", "00002", cols, ", 100, 121, 116");    // 5 short: red
+    addDocument("VFA", "00003", cols, ", 100, 121, 126");    // 5 more: green
+    addDocument("VFA", "00004", cols, ", 100, 121, 121");    // paid: black
+    auto w = window("VFA");
+    const MainWindowServices::Rgb expected[] = {{0, 0, 255}, {255, 0, 0}, {0, 128, 0}, {0, 0, 0}};
+    for (int row = 0; row < 4; ++row) {
+        MainWindowServices::CellColours c;
+        w->Barvy_radku(row, c);
+        EXPECT_EQ(c.text, expected[row]) << row;
+    }
+    w->grid()->selectionModel()->select(w->logic().model().index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->grid()->selectionModel()->select(w->logic().model().index(2, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->controlSumsItem()->trigger();
+    EXPECT_EQ(dialogs.texts().last(),
+              "Kontrolní součty \r\rCelkem BEZ dph = 200\rCelkem S dph = 242\r"
+              "Celkem uhrazeno = 246,5\rCelkem dluh = -4,5\r\rPočet sečtených dokladů  = 2");
+}
+
+TEST_F(TDP_doklady2Test, CopyGetsTheNextNumberTodayAndTheLines) {
+    addDocument("PS", "00001", ", UHRAZENO_KC, ZAUCTOVANO2, FIRMA_ID", ", 50, 'T', 'P01'");
+    addDocument("PS", "00002");
+    addLine("PS", "00001", 1, "2", "10", "24.2", "21", ", LOCK", ", 'T'");
+    auto w = window("PS");
+    w->setCurrentRow(0);
+    const QString mark = w->heartbeat()->text();
+    dialogs.answer(DialogButton::Yes);
+    w->BT_kopieClick();
+    EXPECT_EQ(number(*w, w->currentRow()), "00003");
+    EXPECT_EQ(w->logic().model().value(w->currentRow(), "DATUM_DPH").toDate(),
+              QDate::currentDate());
+    EXPECT_TRUE(w->logic().model().value(w->currentRow(), "UHRAZENO_KC").toDecimal().isZero());
+    EXPECT_EQ(scalar("select ZAUCTOVANO2 from DOKLADY where CISLO_DOKLADU = '00003'").trimmed(),
+              "F");
+    EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU = '00003' and SKLAD = 'T' "
+                     "and PRIJEM = 'T' and LOCK is null")
+                  .toInt(),
+              1);
+    EXPECT_NE(w->heartbeat()->text(), mark);  // the change mark toggled
+}
+
+// Editing a document in the header window refreshes only its row; the list stays put.
+TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
+    for (int i = 1; i <= 5; ++i) addDocument("VFA", QStringLiteral("0000%1").arg(i));
+    addLine("VFA", "00004", 1, "1", "100", "121", "21");
+    auto w = window("VFA");
+    w->setCurrentRow(3);
+    QTimer::singleShot(0, [&] {
+        TZaznam1& h = w->headerWindow();
+        h.edit("POPIS")->setText("Upraveno");
+        h.edit("FIRMA_ID")->setText("P77");
+        h.okButton()->click();
+    });
+    EXPECT_TRUE(w->editHeader());
+    EXPECT_EQ(w->currentRow(), 3);
+    EXPECT_EQ(w->logic().model().value(3, "FIRMA_ID").trimmed(), "P77");
+    EXPECT_EQ(scalar("select POPIS from DOKLADY where CISLO_DOKLADU = '00004'").trimmed(),
+              "Upraveno");
+    EXPECT_EQ(scalar("select VYSTAVIL from DOKLADY where CISLO_DOKLADU = '00004'").trimmed(),
+              "Novák");
+    // The saved partner went into the document's lines.
+    EXPECT_EQ(scalar("select ID_FIRMA from POHYB where CISLO_DOKLADU = '00004'").trimmed(), "P77");
+
+    EXPECT_TRUE(w->ZmenitPole("KOMPLETNE_UHRAZENO", "T"));
+    EXPECT_EQ(w->logic().model().value(3, "KOMPLETNE_UHRAZENO").trimmed(), "T");
+    EXPECT_FALSE(w->ZmenitPole("NEEXISTUJE", "T"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TDP_doklady2Test, RetailSalesOpenAtTheNewestAndTransfersMarkTheOwnCentre) {
+    for (int i = 1; i <= 3; ++i)
+        addDocument("MAL", QStringLiteral("0000%1").arg(i), ", UZAVRENO, KOMPLETNE_UHRAZENO",
+                    i == 1 ? ", 'T', 'F'" : ", 'T', 'T'");
+    auto mal = window("MAL");
+    EXPECT_EQ(number(*mal, mal->currentRow()), "00003");
+    EXPECT_TRUE(mal->button("bt_Tisk")->isEnabled());
+    MainWindowServices::CellColours c;
+    mal->Barvy_radku(0, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{255, 0, 0}));  // closed, not fully paid
+
+    addDocument("PRV", "00001", ", FIRMA_ID", ", '001'");
+    addDocument("PRV", "00002", ", FIRMA_ID", ", '002'");
+    auto prv = window("PRV");
+    prv->Barvy_radku(0, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{255, 0, 0}));
+    prv->Barvy_radku(1, c);
+    EXPECT_EQ(c.text, (MainWindowServices::Rgb{0, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "../DocumentFixture.h"
+#include "core/startup/ProgramState.h"
+#include "documents/PresetTextFiles.h"
+#include "documents/ui/TDZmenyCastek.h"
+#include "documents/ui/TZaznam1.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
+
+namespace {
+
+class TZaznam1Test : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        Akt_program.exedir = programDir.path() + u'/';
+        Akt_program.firma = "DEMO";
+        Akt_program.rok = "2026";
+        Akt_program.stred = centre();
+        run("insert into ADRESAR (ID, STRED, NAZEV, MESTO) values ('P01', '001', 'Odběratel', "
+            "'Brno')");
+    }
+    // The window over the header in edit state.
+    TZaznam1& open(const QString& kind, const QString& number) {
+        header = std::make_unique<db::Dataset>(firm(), *tx);
+        header->setUpdateSql(db::UpdateSql::forTable(
+            firm(), "DOKLADY", {"STRED", "DOKLAD_TYP", "CISLO_DOKLADU", "ROK"}));
+        header->setSelectSql("select * from DOKLADY where DOKLAD_TYP = :K and CISLO_DOKLADU = :C");
+        header->setParam("K", kind);
+        header->setParam("C", number);
+        header->open();
+        header->edit();
+        window = std::make_unique<TZaznam1>(
+            DocumentHeaderLogic::Env{&firm(), &system(), tx.get(), &rates, centre(), "DEMO",
+                                     "Novák", Decimal::fromRaw(500'000)});
+        return *window;
+    }
+    // Shows the window, runs `inside` while it is open, and gives whether it was saved.
+    bool edit(const std::function<void(TZaznam1&)>& inside) {
+        QTimer::singleShot(0, [&] {
+            inside(*window);
+            if (window->isVisible()) window->reject();
+        });
+        return window->editRow(*header);
+    }
+
+    QTemporaryDir programDir;
+    std::unique_ptr<db::Dataset> header;
+    std::unique_ptr<TZaznam1> window;
+};
+
+// "Uložit" closes the window with OK only when the header was written.
+TEST_F(TZaznam1Test, SaveClosesOnlyAfterASuccessfulPost) {
+    addDocument("VFA", "00001");
+    open("VFA", "00001");
+    bool stayedOpen = false;
+    EXPECT_FALSE(edit([&](TZaznam1& w) {
+        w.edit("TYP_DOKLADU")->setText("ABCDEF");  // longer than the column
+        w.okButton()->click();
+        stayedOpen = w.isVisible();
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(dialogs.texts().isEmpty());
+
+    open("VFA", "00001");
+    EXPECT_TRUE(edit([&](TZaznam1& w) {
+        w.edit("TYP_DOKLADU")->setText("ABC");
+        w.okButton()->click();
+    }));
+    EXPECT_EQ(scalar("select TYP_DOKLADU from DOKLADY").trimmed(), "ABC");
+    EXPECT_EQ(scalar("select EURO_KURS from DOKLADY").toDecimal(), Decimal(1));
+}
+
+TEST_F(TZaznam1Test, NewHeaderTakesPresetFilesAndPartnerOnLeavingTheId) {
+    const QString folder = QDir(programDir.path()).filePath("data/DEMO/2026");
+    PresetTextFiles(folder, "VFA", "001").save(PresetTextFiles::Before, true, "Fakturujeme Vám");
+    PresetTextFiles(folder, "VFA", "001").save(PresetTextFiles::After, false, "Splatnost 14 dní");
+    run("insert into TEXTY (STRED, ID, POPIS, RADY, POZNAMKA) values ('*', '1', 'Záruka', "
+        "'VFA', 'Záruka 24 měsíců')");
+    addDocument("VFA", "00001");
+    open("VFA", "00001");
+    EXPECT_TRUE(edit([&](TZaznam1& w) {
+        EXPECT_EQ(w.memo("TEXT_PRED")->toPlainText(), "Fakturujeme Vám");
+        EXPECT_EQ(w.memo("POZNAMKA")->toPlainText(), "Splatnost 14 dní");
+        ASSERT_EQ(w.presetsAfter()->count(), 2);
+        EXPECT_EQ(w.presetsBefore()->count(), 1);
+        w.presetChosen(false, 1);
+        EXPECT_EQ(w.memo("POZNAMKA")->toPlainText(), "Splatnost 14 dní\nZáruka 24 měsíců");
+        w.edit("FIRMA_ID")->setText("P01");
+        w.DBEdit3Exit();
+        EXPECT_EQ(w.edit("NAZEV")->text(), "Odběratel");
+        w.okButton()->click();
+    }));
+    EXPECT_EQ(scalar("select MESTO from DOKLADY").trimmed(), "Brno");
+    EXPECT_EQ(scalar("select POZNAMKA from DOKLADY").toString(),
+              "Splatnost 14 dní\nZáruka 24 měsíců");
+
+    // A header with a partner never loads the files again.
+    run("update DOKLADY set TEXT_PRED = 'Vlastní'");
+    open("VFA", "00001");
+    edit([&](TZaznam1& w) { EXPECT_EQ(w.memo("TEXT_PRED")->toPlainText(), "Vlastní"); });
+}
+
+TEST_F(TZaznam1Test, RecountOffersTheAmountsOfTheLines) {
+    addDocument("VFA", "00001", ", SAZBY_DPH, CELKEM_BEZ_DPH", ", '0;12;21', 0");
+    addLine("VFA", "00001", 1, "3", "100", "363", "21");
+    open("VFA", "00001");
+    bool locked = false;
+    window->askChanges = [&](const DocumentTotals& stored, const DocumentTotals& computed,
+                             bool lock) -> std::optional<DocumentTotals> {
+        locked = lock;
+        EXPECT_EQ(stored.celkemKc, Decimal(0));
+        DocumentTotals edited = computed;
+        edited.zaokrouhleni = *Decimal::parse(u"0,5");
+        edited.celkemKc = *Decimal::parse(u"363,5");
+        return edited;
+    };
+    EXPECT_TRUE(edit([&](TZaznam1& w) {
+        w.PrepocetExecute();
+        EXPECT_EQ(w.edit("CELKEMKC")->text(), "363,5");
+        w.okButton()->click();
+    }));
+    EXPECT_TRUE(locked);  // ordinary VAT: the amount to pay is not typed
+    EXPECT_EQ(scalar("select CELKEMKC from DOKLADY").toDecimal(), *Decimal::parse(u"363,5"));
+    EXPECT_EQ(scalar("select ZAKL22 from DOKLADY").toDecimal(), Decimal(300));
+
+    // A closed document is not recounted.
+    run("update DOKLADY set UZAVRENO = 'T', TYP_DPH = '92e'");
+    open("VFA", "00001");
+    bool asked = false;
+    window->askChanges = [&](const DocumentTotals&, const DocumentTotals&, bool) {
+        asked = true;
+        return std::optional<DocumentTotals>();
+    };
+    edit([&](TZaznam1& w) {
+        EXPECT_FALSE(w.findChild<QPushButton*>("BT_prepocet")->isEnabled());
+        w.PrepocetExecute();
+        w.BSpecifikaceClick();
+    });
+    EXPECT_FALSE(asked);
+}
+
+// The correction dialog writes nothing while a field is not a number.
+TEST(TDZmenyCastek, ConfirmsOnlyNumbers) {
+    RecordingDialogService dialogs;
+    const DocumentTotals computed = TotalsFromValues({0, 0, 300, 0, 63, 300, 63, 363, 0});
+    TDZmenyCastek d(DocumentTotals{}, computed, dialogs);
+    d.ZamknoutCelkem = true;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(d.newValue(AmountChanges::CKc)->isReadOnly());
+        QLineEdit* z0 = d.newValue(AmountChanges::Z0);
+        z0->selectAll();
+        QTest::keyClicks(z0, "100");
+        EXPECT_EQ(d.newValue(AmountChanges::CBez)->text(), "400");
+        EXPECT_EQ(d.newValue(AmountChanges::CKc)->text(), "463");
+        QLineEdit* zaok = d.newValue(AmountChanges::Zaok);
+        zaok->selectAll();
+        QTest::keyClicks(zaok, "x");
+        d.okButton()->click();
+        EXPECT_TRUE(d.isVisible());
+        zaok->selectAll();
+        QTest::keyClicks(zaok, "0");
+        d.okButton()->click();
+    });
+    const auto result = d.ask();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->zakl0, Decimal(100));
+    EXPECT_EQ(result->celkemKc, Decimal(463));
+    EXPECT_EQ(dialogs.texts().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TZaznam1Test, IdFieldsTakeCapitalsOnly) {
+    addDocument("VFA", "00001");
+    open("VFA", "00001");
+    edit([&](TZaznam1& w) {
+        QLineEdit* id = w.edit("FIRMA_ID");
+        id->setFocus();
+        QTest::keyClicks(id, "ab c'1");
+        EXPECT_EQ(id->text(), "AB_C1");
+    });
+}
+
+}  // namespace
