@@ -26,7 +26,7 @@ class Transaction;
 class SpecifikaceDokladu {
 public:
     SpecifikaceDokladu(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
-                  DialogService& dialogs);
+                       DialogService& dialogs);
     ~SpecifikaceDokladu();
 
     // The lines in PORADI order, read again by reload().

@@ -14,8 +14,8 @@
 
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
-#include "core/startup/ProgramState.h"
 #include "core/login/Tobj_dph.h"
+#include "core/startup/ProgramState.h"
 #include "documents/DocumentRates.h"
 #include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
@@ -52,7 +52,8 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     : QDialog(parent), Editace(editable), firm_(firm), tx_(tx) {
     setObjectName(QStringLiteral("DSpecifikace"));
     setWindowTitle(QStringLiteral("Specifikace dokladu"));
-    lines_ = std::make_unique<SpecifikaceDokladu>(firm, tx, key, Akt_program.sklad, DialogService::instance());
+    lines_ = std::make_unique<SpecifikaceDokladu>(firm, tx, key, Akt_program.sklad,
+                                                  DialogService::instance());
     lookup_ = std::make_unique<CenikLookup>(firm, tx, key.stred, Akt_program.sklad);
     AutomatickyNovy = editable && lines_->count() == 0;
     for (const QString& pair : presetLayout().split(u';', Qt::SkipEmptyParts).mid(1))
@@ -95,16 +96,20 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
 
     PopupMenu1 = new QMenu(this);
     if (Editace) {
-        PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this, &TDSpecifikace::mnu_remaClick);
+        PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
+                              &TDSpecifikace::mnu_remaClick);
         PopupMenu1->addAction(QStringLiteral("Hromadné změny"), this,
                               &TDSpecifikace::mnu_hromadne_zmenyClick)
             ->setObjectName(QStringLiteral("mnu_hromadne_zmeny"));
         PopupMenu1->addAction(QStringLiteral("Převzetí specifikace z jiného dokladu"), this,
                               &TDSpecifikace::mnu_prevzitClick);
-        PopupMenu1->addAction(QStringLiteral("Inicializace specifikace dokladu"), this, &TDSpecifikace::mnu_initClick);
-        PopupMenu1->addAction(QStringLiteral("Přesun položky nahoru "), QKeySequence(QStringLiteral("Ctrl+U")), this,
+        PopupMenu1->addAction(QStringLiteral("Inicializace specifikace dokladu"), this,
+                              &TDSpecifikace::mnu_initClick);
+        PopupMenu1->addAction(QStringLiteral("Přesun položky nahoru "),
+                              QKeySequence(QStringLiteral("Ctrl+U")), this,
                               [this] { moveLine(true); });
-        PopupMenu1->addAction(QStringLiteral("Přesun položky dolu"), QKeySequence(QStringLiteral("Ctrl+J")), this,
+        PopupMenu1->addAction(QStringLiteral("Přesun položky dolu"),
+                              QKeySequence(QStringLiteral("Ctrl+J")), this,
                               [this] { moveLine(false); });
     }
     QMenu* xls = PopupMenu1->addMenu(QStringLiteral("Export do XLS"));
@@ -114,13 +119,13 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     addActions(PopupMenu1->actions());
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    connect(new QShortcut(Qt::Key_F4, this), &QShortcut::activated, this, &TDSpecifikace::BDalsiClick);
+    connect(new QShortcut(Qt::Key_F4, this), &QShortcut::activated, this,
+            &TDSpecifikace::BDalsiClick);
     connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
         if (Editace) accept();
     });
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        row < lines_->count() ? BOpravaClick() : BDalsiClick();
-    });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { row < lines_->count() ? BOpravaClick() : BDalsiClick(); });
     fill();
     resize(900, 420);
 }
@@ -239,14 +244,16 @@ std::optional<QString> TDSpecifikace::ask(const QString& caption, const QString&
                                           const QString& proposal) {
     if (askText) return askText(caption, prompt, proposal);
     bool ok = false;
-    const QString text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposal, &ok);
+    const QString text =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposal, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
 void TDSpecifikace::BHromSlevaClick() {
     if (!Editace) return;
-    DialogService::instance().showMessage(QStringLiteral(
-        "Bude uplatněna sleva v zadané výši pro všechny položky specifikace\npro slevu zadejte se znaménkem minus"));
+    DialogService::instance().showMessage(
+        QStringLiteral("Bude uplatněna sleva v zadané výši pro všechny položky specifikace\npro "
+                       "slevu zadejte se znaménkem minus"));
     const auto answer = ask(QStringLiteral("Vložte koeficient základní úpravy"),
                             QStringLiteral("výše úpravy v % (např.\"-10\")"), {});
     if (answer) lines_->applyDiscount(*answer);
@@ -272,15 +279,19 @@ void TDSpecifikace::mnu_remaClick() {
         "U položek kde nemá být REMA vyčíslena uveďte neexistující REMA kód, např. \"REMA0\""));
     // The fee lines take the basic rate of the document's own rate set.
     db::Query header(firm_, tx_);
-    header.setSql(QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :STRED and "
-                                 "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-    header.setParams({{QStringLiteral("STRED"), lines_->key().stred}, {QStringLiteral("KIND"), lines_->key().kind},
+    header.setSql(
+        QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :STRED and "
+                       "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
+    header.setParams({{QStringLiteral("STRED"), lines_->key().stred},
+                      {QStringLiteral("KIND"), lines_->key().kind},
                       {QStringLiteral("CISLO"), lines_->key().number}});
     header.execute();
     Decimal rate = Akt_sazba2;
     if (header.next()) {
         try {
-            rate = DocumentRates::ofDocument(header.value(0).trimmed(), header.value(1).toDate(), Obj_dph()).rate2;
+            rate = DocumentRates::ofDocument(header.value(0).trimmed(), header.value(1).toDate(),
+                                             Obj_dph())
+                       .rate2;
         } catch (const Tobj_dph::MissingRate&) {
             DialogService::instance().showMessage(Tobj_dph::MissingRate::text());
             return;
@@ -293,9 +304,11 @@ void TDSpecifikace::mnu_remaClick() {
 
 void TDSpecifikace::mnu_prevzitClick() {
     if (!Editace) return;
-    const auto kind = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"), QStringLiteral("Druh dokladu"), {});
+    const auto kind = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"),
+                          QStringLiteral("Druh dokladu"), {});
     if (!kind || kind->trimmed().isEmpty()) return;
-    const auto number = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"), QStringLiteral("Číslo dokladu"), {});
+    const auto number = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"),
+                            QStringLiteral("Číslo dokladu"), {});
     if (!number || number->trimmed().isEmpty()) return;
     lines_->takeOver(kind->trimmed().toUpper(), number->trimmed());
     fill();
@@ -322,8 +335,10 @@ void TDSpecifikace::mnu_hromadne_zmenyClick() {
 
 void TDSpecifikace::mnu_initClick() {
     if (!Editace) return;
-    const QString warning = QStringLiteral("Funkce VYMAŽE celou specifikaci\nBEZ MOŽNOSTI obnovení !!!");
-    const bool confirmed = confirmCode ? confirmCode(warning) : TFDialog_ACCESS::PotvrzeniKodem(warning, this);
+    const QString warning =
+        QStringLiteral("Funkce VYMAŽE celou specifikaci\nBEZ MOŽNOSTI obnovení !!!");
+    const bool confirmed =
+        confirmCode ? confirmCode(warning) : TFDialog_ACCESS::PotvrzeniKodem(warning, this);
     if (!confirmed) return;
     lines_->removeAll();
     fill();
@@ -332,10 +347,11 @@ void TDSpecifikace::mnu_initClick() {
 QString TDSpecifikace::exportXls(bool extended, const QString& folder) {
     DialogService::instance().showMessage(QStringLiteral("Aktualizace XLS spuštěna... "));
     const QString dir = folder.isEmpty() ? PrivateUserFolder() : folder;
-    const QString path = QDir(dir).filePath(QStringLiteral("Specifikace ") + lines_->key().kind + u'-' +
-                                            lines_->key().number + QStringLiteral(".xlsx"));
+    const QString path = QDir(dir).filePath(QStringLiteral("Specifikace ") + lines_->key().kind +
+                                            u'-' + lines_->key().number + QStringLiteral(".xlsx"));
     const QString sheet = QStringLiteral("V-ORKA ") + Akt_program.firma + Akt_program.rok;
-    if (dir.isEmpty() || !SpecifikaceXlsx::write(*lines_, path, sheet, extended ? lookup_.get() : nullptr)) {
+    if (dir.isEmpty() ||
+        !SpecifikaceXlsx::write(*lines_, path, sheet, extended ? lookup_.get() : nullptr)) {
         DialogService::instance().error(QStringLiteral("Sešit nelze zapsat: ") + path);
         return {};
     }

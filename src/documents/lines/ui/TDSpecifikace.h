@@ -30,8 +30,8 @@ class Transaction;
 class TDSpecifikace : public QDialog {
     Q_OBJECT
 public:
-    using AskText = std::function<std::optional<QString>(const QString& caption, const QString& prompt,
-                                                         const QString& proposal)>;
+    using AskText = std::function<std::optional<QString>(
+        const QString& caption, const QString& prompt, const QString& proposal)>;
     TDSpecifikace(db::Database& firm, db::Transaction& tx, const DocumentKey& key, bool editable,
                   QWidget* parent = nullptr);
     ~TDSpecifikace() override;
@@ -39,9 +39,9 @@ public:
     // The line editor: shows the line (insert or edit state), true when saved. The program's
     // editor by default; tests put their own.
     std::function<bool(db::Dataset& line)> lineEditor;
-    AskText askText;                                       // one-line input
+    AskText askText;                                          // one-line input
     std::function<bool(const QString& warning)> confirmCode;  // the confirmation code
-    std::function<void(const QString& path)> openFile;    // opens the exported workbook
+    std::function<void(const QString& path)> openFile;        // opens the exported workbook
 
     SpecifikaceDokladu& lines() { return *lines_; }
     int currentPoradi() const;
@@ -92,7 +92,8 @@ protected:
 private:
     void fill();
     bool editWithProgramEditor(db::Dataset& line);
-    std::optional<QString> ask(const QString& caption, const QString& prompt, const QString& proposal);
+    std::optional<QString> ask(const QString& caption, const QString& prompt,
+                               const QString& proposal);
 
     db::Database& firm_;
     db::Transaction& tx_;
