@@ -1,5 +1,6 @@
 #include "documents/listfunctions/DocumentListFunctions.h"
 
+#include "core/login/SazbyDPH.h"
 #include "documents/DocumentKinds.h"
 #include "documents/derive/DerivedDocument.h"
 #include "documents/lifecycle/DocumentStock.h"
@@ -181,4 +182,22 @@ bool DocumentListFunctions::bulkChange(const QList<DocumentKey>& keys,
         BulkDocumentChanges(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.warehouse)
             .apply(keys, changes);
     });
+}
+
+bool DocumentListFunctions::setPrintRates(const DocumentKey& key) {
+    db::Transaction tx(*env_.firm, db::TxKind::ReadList);
+    db::Query q(*env_.firm, tx);
+    q.setSql(QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :S and "
+                            "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+    q.setParams({{QStringLiteral("S"), key.stred},
+                 {QStringLiteral("T"), KindCode(key.kind)},
+                 {QStringLiteral("N"), key.number}});
+    q.execute();
+    if (!q.next()) return false;
+    try {
+        NastavSazbyDPHDokladu(q.value(0).trimmed(), q.value(1).toDate());
+    } catch (...) {
+        return false;  // the rates in force stay
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/login/SazbyDPH.h"
+#include "core/login/PromenneSestav.h"
 #include "core/startup/ProgramState.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
@@ -124,6 +125,17 @@ TEST_F(DocumentListMenuTest, SpreadingFromAReceiptListRecountsTheHeader) {
     EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB where PORADI = 1")).toDecimal(),
               Decimal(110));
     EXPECT_EQ(scalar(QStringLiteral("select ZAKL22 from DOKLADY")).toDecimal(), Decimal(110));
+}
+
+TEST_F(DocumentListMenuTest, PrintingTakesTheDocumentsOwnRates) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral(", SAZBY_DPH"),
+                QStringLiteral(", '0;10;20'"));
+    auto w = window(QStringLiteral("VFA"));
+    w->setCurrentRow(0);
+    ASSERT_TRUE(TDP_doklady2::hooks().beforePrint);
+    TDP_doklady2::hooks().beforePrint(*w);
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Sazba1), u"10%");
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Sazba2), u"20%");
 }
 
 TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransaction) {

@@ -51,6 +51,9 @@ void DocumentListMenu::Register() {
     auto& hooks = TDP_doklady2::hooks();
     hooks.derive = &DocumentListMenu::derive;
     hooks.functions = &DocumentListMenu::addItems;
+    hooks.beforePrint = [](TDP_doklady2& list) {
+        if (const auto key = current(list)) functionsOf(list).setPrintRates(*key);
+    };
     // "Kurz" of the header window reprices the lines in the document's own unit of work.
     TZaznam1::repriceLines() = [](TZaznam1& window, const QString& kind, const QString& number,
                                   Decimal rate) {
