@@ -48,15 +48,6 @@ QString freshHeaderValue(const QString& column) {
 
 DerivedDocument::DerivedDocument(Env env, db::Transaction& tx) : env_(std::move(env)), tx_(tx) {}
 
-const QStringList& DerivedDocument::resetLineColumns() {
-    static const QStringList columns = {
-        QStringLiteral("AKTUALIZUJ"),           QStringLiteral("LOCK"),
-        QStringLiteral("JEDN_CENA_SKLAD"),      QStringLiteral("SKLADOVA_CENA1"),
-        QStringLiteral("SKLADOVA_CENA_CELKEM"), QStringLiteral("KONC_KS"),
-    };
-    return columns;
-}
-
 QString DerivedDocument::VytvorNavaznyDoklad(const QString& targetKind, const QString& sourceKind,
                                              const QString& sourceNumber, const QString& flags) {
     const QString target = KindCode(targetKind);
@@ -149,7 +140,7 @@ int DerivedDocument::PrevezmiSpecifikaci(const QString& targetKind, const QStrin
         else if (column == u"PORADI")
             values << QStringLiteral(
                 "cast(:START as integer) + row_number() over (order by PORADI)");
-        else if (resetLineColumns().contains(column))
+        else if (DocumentCopy::resetLineColumns().contains(column))
             values << QStringLiteral("null");
         else
             values << db::Database::quote(column);

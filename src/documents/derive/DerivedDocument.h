@@ -58,9 +58,6 @@ public:
     // into every line.
     void SynchroFirmaFlagsDatum(const QString& kind, const QString& number, const QString& flags);
 
-    // Columns a copied line never carries: change mark, stock values, freeze.
-    static const QStringList& resetLineColumns();
-
 private:
     int lastPoradi(const QString& kind, const QString& number);
 

@@ -187,8 +187,9 @@ bool DocumentListFunctions::bulkChange(const QList<DocumentKey>& keys,
 bool DocumentListFunctions::setPrintRates(const DocumentKey& key) {
     db::Transaction tx(*env_.firm, db::TxKind::ReadList);
     db::Query q(*env_.firm, tx);
-    q.setSql(QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :S and "
-                            "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+    q.setSql(
+        QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :S and "
+                       "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
     q.setParams({{QStringLiteral("S"), key.stred},
                  {QStringLiteral("T"), KindCode(key.kind)},
                  {QStringLiteral("N"), key.number}});

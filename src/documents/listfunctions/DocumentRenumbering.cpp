@@ -40,8 +40,9 @@ QString DocumentRenumbering::takenMessage(const QString& reference) {
 bool DocumentRenumbering::exists(const DocumentKey& key, const QString& number) {
     if (!exists_) {
         exists_ = std::make_unique<db::Query>(db_, tx_);
-        exists_->setSql(QStringLiteral("select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = "
-                                       ":T and CISLO_DOKLADU = :N"));
+        exists_->setSql(
+            QStringLiteral("select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = "
+                           ":T and CISLO_DOKLADU = :N"));
     }
     exists_->setParams({{QStringLiteral("S"), key.stred},
                         {QStringLiteral("T"), KindCode(key.kind)},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "documents/DocumentCopy.h"
 #include "documents/DocumentFixture.h"
 #include "documents/derive/DerivedDocument.h"
 #include "documents/lifecycle/DocumentStock.h"
@@ -186,6 +187,17 @@ TEST_F(DerivedDocumentTest, TakingOverLinesAppendsBehindTheLastAndWithoutSourceC
     EXPECT_EQ(count(QStringLiteral("select max(PORADI) from POHYB where DOKLAD_TYP = 'DL'")), 6);
     EXPECT_EQ(dialogs.texts().value(0),
               u"Specifikace dokladu VFA-00007\rpřenesena do dokladu DL-00001");
+}
+
+TEST_F(DerivedDocumentTest, ACopiedDocumentsLinesCarryNoMarksStockValuesOrFreeze) {
+    DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
+    copy.copyLines(QStringLiteral("VFA"), QStringLiteral("00007"), QStringLiteral("00008"));
+    EXPECT_EQ(int(scalar(QStringLiteral(
+                             "select count(*) from POHYB where CISLO_DOKLADU = '00008' and "
+                             "AKTUALIZUJ is null and \"LOCK\" is null and SKLADOVA_CENA1 is null "
+                             "and KONC_KS is null"))
+                      .toInt()),
+              3);
 }
 
 }  // namespace

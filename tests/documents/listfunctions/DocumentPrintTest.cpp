@@ -29,15 +29,16 @@ QString pdfText(const QString& pdf) {
 class DocumentPrintTest : public DocumentFixture {};
 
 TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
-    addDocument(QStringLiteral("VFA"), QStringLiteral("00042"),
-                QStringLiteral(", DATUM_SKLAD, SPLATNOST, FIRMA_ID, NAZEV, ULICE, PSC, MESTO, ICO, "
-                               "DIC, VS, KS, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, "
-                               "CELKEM_DPH, ZAOKROUHLENI, CELKEMKC, NAS_UCET, NAS_KODBANKY, NAS_SS, "
-                               "MENA, VYSTAVIL"),
-                QStringLiteral(", '2026-03-05', '2026-03-19', 'P1', 'Odběratel s.r.o.', "
-                               "'Dlouhá 5', '602 00', 'Brno', '12345678', 'CZ12345678', "
-                               "'2600042', '0308', 0, 100, 200, 12, 42, 300, 54, 0, 354, "
-                               "'123456789', '0100', '', 'CZK', 'Novák'"));
+    addDocument(
+        QStringLiteral("VFA"), QStringLiteral("00042"),
+        QStringLiteral(", DATUM_SKLAD, SPLATNOST, FIRMA_ID, NAZEV, ULICE, PSC, MESTO, ICO, "
+                       "DIC, VS, KS, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, "
+                       "CELKEM_DPH, ZAOKROUHLENI, CELKEMKC, NAS_UCET, NAS_KODBANKY, NAS_SS, "
+                       "MENA, VYSTAVIL"),
+        QStringLiteral(", '2026-03-05', '2026-03-19', 'P1', 'Odběratel s.r.o.', "
+                       "'Dlouhá 5', '602 00', 'Brno', '12345678', 'CZ12345678', "
+                       "'2600042', '0308', 0, 100, 200, 12, 42, 300, 54, 0, 354, "
+                       "'123456789', '0100', '', 'CZK', 'Novák'"));
     addLine(QStringLiteral("VFA"), QStringLiteral("00042"), 1, QStringLiteral("2"),
             QStringLiteral("100"), QStringLiteral("242"), QStringLiteral("21"),
             QStringLiteral(", TEXT, MJ, CENA_CELKEM"), QStringLiteral(", 'Kabel UTP', 'm', 200"));
@@ -59,8 +60,8 @@ TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
     ListWindowLogic list(env, dialogs, catalogue.Datapohled(QStringLiteral("VFA")));
     ASSERT_TRUE(list.open());
     ListFunctions functions(list, [this](const QStringList& lines) {
-        return SqlMacros::expand(lines, {centre(), QStringLiteral("0"), QDate(2026, 3, 5)},
-                                 nullptr, dialogs);
+        return SqlMacros::expand(lines, {centre(), QStringLiteral("0"), QDate(2026, 3, 5)}, nullptr,
+                                 dialogs);
     });
 
     std::optional<ReportDefinition> form;
@@ -90,11 +91,27 @@ TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
     ASSERT_TRUE(tmpl);
     ASSERT_EQ(output.writePdf(*report, *tmpl, dir.path() + QStringLiteral("/faktura.pdf")), 1);
     const QString text = pdfText(dir.path() + QStringLiteral("/faktura.pdf"));
-    for (const char* want :
-         {"Faktura - daňový doklad", "00042", "Účetní Vorka s.r.o.", "87654321", "CZ87654321",
-          "Odběratel s.r.o.", "Dlouhá 5", "12345678", "CZ12345678", "5.3.2026", "19.3.2026",
-          "2600042", "123456789 / 0100", "Kabel UTP", "Kniha", "Základní sazba 21%",
-          "Snížená sazba 12%", "Celkem k úhradě", "354,00", "Kč", "třistapadesátčtyři korun"})
+    for (const char* want : {"Faktura - daňový doklad",
+                             "00042",
+                             "Účetní Vorka s.r.o.",
+                             "87654321",
+                             "CZ87654321",
+                             "Odběratel s.r.o.",
+                             "Dlouhá 5",
+                             "12345678",
+                             "CZ12345678",
+                             "5.3.2026",
+                             "19.3.2026",
+                             "2600042",
+                             "123456789 / 0100",
+                             "Kabel UTP",
+                             "Kniha",
+                             "Základní sazba 21%",
+                             "Snížená sazba 12%",
+                             "Celkem k úhradě",
+                             "354,00",
+                             "Kč",
+                             "třistapadesátčtyři korun"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want;
     EXPECT_TRUE(text.contains(u"Vystavil: Novák"_qs)) << text.toStdString();
 }
