@@ -102,6 +102,23 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         ASSERT_TRUE(window->mnu_prihlaseniClick());
         auto* opener = window->findChild<ModuleOpener*>();
         ASSERT_NE(opener, nullptr);
+        // The plug-ins are program-wide: the other tests get them back as they were.
+        struct Restore {
+            TDP_doklady2::Hooks hooks = TDP_doklady2::hooks();
+            std::function<void(TZaznam1&, bool)> lines = TZaznam1::linesWindow();
+            std::function<bool(TZaznam1&, db::Dataset&)> show =
+                DocumentListWindow::showRecordWindow();
+            std::function<void(Decimal, Decimal)> calculator = DocumentListWindow::showCalculator();
+            std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
+                ask = DocumentListWindow::askText();
+            ~Restore() {
+                TDP_doklady2::hooks() = hooks;
+                TZaznam1::linesWindow() = lines;
+                DocumentListWindow::showRecordWindow() = show;
+                DocumentListWindow::showCalculator() = calculator;
+                DocumentListWindow::askText() = ask;
+            }
+        } restore;
         RegisterDocumentWindows(*opener);
         RegisterDocumentLifeCycle(*opener);
 
@@ -115,7 +132,6 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         const QList<Typed> typed{{QStringLiteral("8590000000011"), {}, QStringLiteral("2")},
                                  {{}, QStringLiteral("KNIHA"), QStringLiteral("1")},
                                  {{}, QStringLiteral("SERVIS"), QStringLiteral("3")}};
-        const auto previousLines = TZaznam1::linesWindow();
         TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
             db::Dataset* row = header.dataset();
             TDSpecifikace lines(row->database(), row->transaction(),
@@ -150,7 +166,6 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         };
         DocumentListWindow::showCalculator() = [](Decimal, Decimal) {};
         QStringList asked;
-        const auto previousAsk = DocumentListWindow::askText();
         DocumentListWindow::askText() = [&](const QString& caption, const QString&,
                                             const QString& proposal) {
             asked << caption;
@@ -203,15 +218,11 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         list->Odemknoutdoklad1Click();
         dialogs.answer(DialogButton::Yes);
         list->button(QStringLiteral("bt_zrusit"))->click();
-        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")), QStringLiteral("0"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")),
+                  QStringLiteral("0"));
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("0"));
         EXPECT_EQ(QDir(DocumentListWindow::copiesFolder()).entryList(QDir::Files).size(), 1);
 
-        TZaznam1::linesWindow() = previousLines;
-        DocumentListWindow::showRecordWindow() = [](TZaznam1& w, db::Dataset& h) {
-            return w.editRow(h);
-        };
-        DocumentListWindow::askText() = previousAsk;
         window.reset();
         Fmain = nullptr;
     }
