@@ -14,8 +14,10 @@
 #include "shell/LookupServices.h"
 #include "shell/MenuDispatcher.h"
 #include "shell/Tobj_user.h"
+#include "platform/db/Error.h"
 #include "shell/definitions/ui/TDP_filtry2.h"
 #include "shell/definitions/ui/TDP_sestavy2.h"
+#include "shell/ui/TDCiselniky.h"
 #include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TFDialog_ACCESS.h"
 #include "shell/ui/TFmain.h"
@@ -34,6 +36,7 @@ ModuleOpener::ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget
 ModuleOpener::~ModuleOpener() {
     if (program_ == this) program_ = nullptr;
     closeAll();
+    delete codeLists_.data();
 }
 
 ListWindowEnv ModuleOpener::programEnv() {
@@ -74,6 +77,9 @@ TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose) {
     if (w.isNull() || !w->Zije) {
         w = create(view, catalogue_.Datapohled(view), owner_);
         w->Uvolnit_pri_zavreni = freeOnClose;
+        // A cost centre added or deleted in the list changes what the menu offers.
+        if (view == QLatin1String("STRED"))
+            connect(w, &QDialog::finished, this, &ModuleOpener::recountCostCentres);
     }
     w->show();
     w->raise();
@@ -84,6 +90,7 @@ TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose) {
 void ModuleOpener::closeAll() {
     for (QPointer<TDataPohled0>& w : windows_) {
         if (w.isNull()) continue;
+        w->disconnect(this);
         w->close();
         delete w.data();
     }
@@ -114,6 +121,9 @@ void ModuleOpener::registerHandlers(MenuDispatcher& dispatcher) {
         if (!dispatcher.hasHandler(action))
             dispatcher.registerHandler(action, [this, h = handler] { (this->*h)(); });
     }
+    if (!dispatcher.hasHandler(QStringLiteral("mnu_interniciselnikClick")))
+        dispatcher.registerHandler(QStringLiteral("mnu_interniciselnikClick"),
+                                   [this] { openCodeLists(); });
     for (const char* kind : {"PRP", "PRV"}) {
         const QString action =
             QStringLiteral("mnu_%1Click").arg(QString::fromLatin1(kind).toLower());
@@ -145,6 +155,27 @@ bool ModuleOpener::openTransfer(const QString& kind) {
         return false;
     }
     return ZobrazSeznamDokladu(kind);
+}
+
+void ModuleOpener::recountCostCentres() {
+    if (!costCentres_ || !transfers_) return;
+    try {
+        transfers_(costCentres_() > 1);
+    } catch (const db::Error&) {
+        // No firm database to count in: the menu stays as the last login left it.
+    }
+}
+
+TDCiselniky* ModuleOpener::openCodeLists() {
+    if (codeLists_.isNull()) {
+        const ListWindowEnv env = env_();
+        if (!env.system || !env.tx) return nullptr;
+        codeLists_ = new TDCiselniky(*env.system, *env.tx, DialogService::instance(), owner_);
+    }
+    codeLists_->show();
+    codeLists_->raise();
+    codeLists_->activateWindow();
+    return codeLists_;
 }
 
 QString ModuleOpener::pick(const QString& view, const std::function<void(Tdatapohled&)>& adjust) {

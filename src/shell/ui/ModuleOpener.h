@@ -21,6 +21,7 @@ class Transaction;
 }  // namespace db
 class MenuDispatcher;
 class QWidget;
+class TDCiselniky;
 
 // Opens the module list windows of the main menu and runs the pick routines over them.
 // A module window lives from its first opening, hidden between uses; one that frees itself
@@ -61,6 +62,11 @@ public:
     bool ZobrazSeznamDokladu(const QString& kind);
     // The transfer lists open only with two cost centres at least.
     bool openTransfer(const QString& kind);
+    // The transfer items and the cost-centre choice are offered when there are two cost
+    // centres at least; run when the cost-centre list closes.
+    void recountCostCentres();
+    // The internal code lists, kept between uses.
+    TDCiselniky* openCodeLists();
     const ModuleOpening::LineParams& lineParams() const { return lineParams_; }
     // After a change of firm or year: every list window holds the old firm's data, so all
     // are closed and made anew at their next opening.
@@ -129,6 +135,7 @@ private:
     QWidget* owner_;
     QHash<QString, WindowFactory> classes_;
     QHash<QString, QPointer<TDataPohled0>> windows_;
+    QPointer<TDCiselniky> codeLists_;
     std::function<void(const QString&)> status_;
     std::function<int()> costCentres_;
     std::function<void(bool)> transfers_;

@@ -5,18 +5,21 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/files/DesktopPrograms.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -55,6 +58,9 @@ const PanelDef kPanels[] = {
 QString documentPath(const char* name) {
     return JoinPath(Akt_program.basedir, QStringLiteral("Dokumenty/") + QString::fromUtf8(name));
 }
+
+// The maker's download centre.
+const char* const kDownloadPage = "https://www.v-orka.cz/v-orka/download";
 
 const char* const kLicence = "Licenční smlouva k V-ORKA SQL.pdf";
 const char* const kSupport = "Podmínky a obsah služby TECHNICKÁ PODPORA V-ORKA.pdf";
@@ -192,7 +198,6 @@ QAction* TFmain::addItem(QMenu* menu, const MainMenuItem& item) {
         addItems(sub, name);
     } else {
         action = menu->addAction(item.captionText());
-        if (item.shortcut[0] != '\0') action->setShortcut(QKeySequence(item.shortcutText()));
         action->setCheckable(item.has(MainMenuItem::Checkable));
         connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
     }
@@ -202,13 +207,29 @@ QAction* TFmain::addItem(QMenu* menu, const MainMenuItem& item) {
 }
 
 void TFmain::refreshMenu() {
+    QSet<QString> keysTaken;
     for (const MainMenuItem& item : MainMenu::items()) {
         QAction* action = actions_.value(item.nameText().toLower());
         if (action == nullptr) continue;
         action->setEnabled(menu_.isEnabled(item.nameText()));
         action->setVisible(menu_.isVisible(item.nameText()));
         if (action->isCheckable()) action->setChecked(menu_.isChecked(item.nameText()));
+        if (item.shortcut[0] != '\0') assignShortcut(item, action, keysTaken);
     }
+}
+
+// Qt runs neither of two enabled actions that share a key, so the key goes to the first
+// offered item in menu order; another item with the same key only shows it in its caption.
+void TFmain::assignShortcut(const MainMenuItem& item, QAction* action, QSet<QString>& keysTaken) {
+    const QKeySequence key(item.shortcutText());
+    const QString keyText = key.toString(QKeySequence::PortableText);
+    const bool owner =
+        action->isEnabled() && action->isVisible() && !keysTaken.contains(keyText);
+    if (owner) keysTaken.insert(keyText);
+    action->setShortcut(owner ? key : QKeySequence());
+    action->setText(owner ? item.captionText()
+                          : item.captionText() + QLatin1Char('\t') +
+                                key.toString(QKeySequence::NativeText));
 }
 
 MenuAccess TFmain::access() const {
@@ -252,6 +273,20 @@ void TFmain::registerHandlers() {
         [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kLicence))); });
     add("mnu_podminkypodporaClick",
         [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kSupport))); });
+    add("mnu_kalkulackaClick", [this] {
+        const RunResult run = StartCalculator();
+        if (!run.started) dialogs_.information(run.error);
+    });
+    add("mnu_downloadwwwClick", [this] {
+        const RunResult run = ShellOpenHttp(QString::fromLatin1(kDownloadPage));
+        if (!run.started) dialogs_.error(run.error);
+    });
+    add("OpravastarhosouboruV1Click", [this] {
+        QEventLoop wait;
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec();
+        dialogs_.showMessage(QStringLiteral("Hotovo - provedeno 1"));
+    });
     // The module list windows, the document lists and the firm, year and cost-centre choice.
     auto* modules = new ModuleOpener(DataViews(), &ModuleOpener::programEnv, this);
     modules_ = modules;
