@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,6 +21,7 @@
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/files/DesktopPrograms.h"
+#include "core/files/IniFile.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -32,6 +34,7 @@
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "platform/db/Error.h"
 #include "shell/MainMenu.h"
+#include "shell/WindowPlacement.h"
 #include "shell/Tobj_user.h"
 #include "shell/ui/TDLogin.h"
 #include "shell/ui/TDPassChange.h"
@@ -59,6 +62,8 @@ QString documentPath(const char* name) {
     return JoinPath(Akt_program.basedir, QStringLiteral("Dokumenty/") + QString::fromUtf8(name));
 }
 
+const char* const kPlacementSection = "Hlavni_okno";
+
 // The maker's download centre.
 const char* const kDownloadPage = "https://www.v-orka.cz/v-orka/download";
 
@@ -77,6 +82,7 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     setMinimumSize(580, 420);
     resize(1200, 800);
     setWindowState(Qt::WindowMaximized);
+    restorePlacement();
     buildStatusBar();
     buildCentre();
     services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
@@ -334,6 +340,7 @@ void TFmain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    savePlacement();
     releaseLocks();
     QMainWindow::closeEvent(event);
 }
@@ -370,6 +377,29 @@ void TFmain::closeWhenIdle() {
     // A running operation keeps the window open; it is tried again after the operation's
     // next step.
     if (!close()) QTimer::singleShot(100, this, &TFmain::closeWhenIdle);
+}
+
+// The window's placement lives in VORKA.INI of the program folder, section "Hlavni_okno".
+void TFmain::restorePlacement() {
+    if (Akt_program.basedir.isEmpty()) return;
+    const std::optional<WindowPlacement> stored =
+        WindowPlacement::read(IniFile(IniFilePath()), QString::fromLatin1(kPlacementSection));
+    if (!stored) return;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const WindowPlacement p = stored->fittedInto(available, minimumSize());
+    setWindowState(Qt::WindowNoState);
+    setGeometry(p.normal);
+    if (p.maximized) setWindowState(Qt::WindowMaximized);
+}
+
+void TFmain::savePlacement() const {
+    if (Akt_program.basedir.isEmpty()) return;
+    WindowPlacement p;
+    p.normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    p.maximized = isMaximized();
+    IniFile ini(IniFilePath());
+    p.write(ini, QString::fromLatin1(kPlacementSection));
+    ini.save();
 }
 
 QAction* TFmain::menuAction(const QString& name) const { return actions_.value(name.toLower()); }

@@ -93,6 +93,8 @@ private:
     void registerHandlers();
     void createLogin();
     void showPdfItems();
+    void restorePlacement();
+    void savePlacement() const;
     void Timer1Timer();
     void closeWhenIdle();
     void releaseLocks();
