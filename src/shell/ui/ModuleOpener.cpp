@@ -63,12 +63,17 @@ ListWindowEnv ModuleOpener::programEnv() {
 }
 
 TDataPohled0* ModuleOpener::create(const QString& view, const Tdatapohled& record, QWidget* owner) {
+    TDataPohled0* w = nullptr;
     auto it = classes_.constFind(view);
-    if (it != classes_.constEnd()) return it.value()(env_(), record, owner);
-    auto* w = new TDataPohled0(env_(), ModuleOpening::forBaseWindow(view, record), owner);
-    // The address book and the price list offer the wipe of their rows.
-    if (view == QLatin1String("ADR") || view == QLatin1String("CEN"))
-        w->initItem()->setVisible(true);
+    if (it != classes_.constEnd()) {
+        w = it.value()(env_(), record, owner);
+    } else {
+        w = new TDataPohled0(env_(), ModuleOpening::forBaseWindow(view, record), owner);
+        // The address book and the price list offer the wipe of their rows.
+        if (view == QLatin1String("ADR") || view == QLatin1String("CEN"))
+            w->initItem()->setVisible(true);
+    }
+    w->FormCreate();
     return w;
 }
 
@@ -92,7 +97,7 @@ void ModuleOpener::closeAll() {
         if (w.isNull()) continue;
         w->disconnect(this);
         w->close();
-        delete w.data();
+        TDataPohled0::release(w.data());
     }
     windows_.clear();
 }
@@ -182,7 +187,7 @@ QString ModuleOpener::pick(const QString& view, const std::function<void(Tdatapo
     Tdatapohled record = catalogue_.Datapohled(view);
     if (adjust) adjust(record);
     record.Rezim = 1;
-    std::unique_ptr<TDataPohled0> w(create(view, record, owner_));
+    std::unique_ptr<TDataPohled0, TDataPohled0::Release> w(create(view, record, owner_));
     if (beforePickShown) beforePickShown(*w);
     w->exec();
     return w->Datapohled().Vybrano;
@@ -244,7 +249,8 @@ bool ModuleOpener::VyberBankovniPolozku(QString& datum, Decimal& castka, QString
                                         QString& popis) {
     Tdatapohled record = catalogue_.Datapohled(QStringLiteral("BANKA"));
     record.Rezim = 1;
-    std::unique_ptr<TDataPohled0> w(create(QStringLiteral("BANKA"), record, owner_));
+    std::unique_ptr<TDataPohled0, TDataPohled0::Release> w(
+        create(QStringLiteral("BANKA"), record, owner_));
     if (beforePickShown) beforePickShown(*w);
     w->exec();
     // The row the window stood on, whether or not it was picked.

@@ -154,6 +154,38 @@ TEST_F(ModuleOpenerTest, DocumentsOpenReadOnlyUntilTheirModuleRegistersItsWindow
     for (const QString& b : record) EXPECT_TRUE(own->button(b)->isEnabled()) << b.toStdString();
 }
 
+// A module's own window class: its create handler runs when the opener made it, before the
+// first show; its destroy handler when the opener lets it go.
+class HookedWindow : public TDataPohled0 {
+public:
+    HookedWindow(ListWindowEnv env, const Tdatapohled& view, QStringList& log)
+        : TDataPohled0(std::move(env), view), log_(log) {}
+    void On_FormCreate() override { log_ << QStringLiteral("create") + (isVisible() ? "+" : "-"); }
+    void On_FormDestroy() override { log_ << QStringLiteral("destroy"); }
+
+private:
+    QStringList& log_;
+};
+
+TEST_F(ModuleOpenerTest, AModuleWindowClassGetsItsCreateAndDestroyHandlers) {
+    QStringList log;
+    opener_->setWindowClass(QStringLiteral("ADR"),
+                            [&log](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) {
+                                auto* w = new HookedWindow(std::move(env), view, log);
+                                w->setParent(owner, w->windowFlags());
+                                return w;
+                            });
+    opener_->open(QStringLiteral("ADR"));
+    EXPECT_EQ(log, QStringList{QStringLiteral("create-")});
+    opener_->closeAll();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("create-"), QStringLiteral("destroy")}));
+
+    log.clear();
+    pickRow(QStringLiteral("P1"));
+    EXPECT_EQ(opener_->VyberAdresu(), QStringLiteral("P1"));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("create-"), QStringLiteral("destroy")}));
+}
+
 TEST_F(ModuleOpenerTest, MenuHandlersOpenTheirModulesAndUnknownKindsOnlySaySo) {
     RecordingDialogService dialogs;
     MenuDispatcher dispatcher(dialogs);
