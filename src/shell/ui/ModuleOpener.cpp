@@ -184,13 +184,28 @@ TDCiselniky* ModuleOpener::openCodeLists() {
 }
 
 QString ModuleOpener::pick(const QString& view, const std::function<void(Tdatapohled&)>& adjust) {
-    Tdatapohled record = catalogue_.Datapohled(view);
+    return showPick(view, adjust, true)->Datapohled().Vybrano;
+}
+
+// The window's view goes back into the catalogue, so what the user changed during the pick
+// (the sort) stays for the next one; the catalogue keeps its own select and browse mode.
+ModuleOpener::PickWindow ModuleOpener::showPick(const QString& view,
+                                                const std::function<void(Tdatapohled&)>& adjust,
+                                                bool putBack) {
+    const Tdatapohled own = catalogue_.Datapohled(view);
+    Tdatapohled record = own;
     if (adjust) adjust(record);
     record.Rezim = 1;
-    std::unique_ptr<TDataPohled0, TDataPohled0::Release> w(create(view, record, owner_));
+    PickWindow w(create(view, record, owner_));
     if (beforePickShown) beforePickShown(*w);
     w->exec();
-    return w->Datapohled().Vybrano;
+    if (!putBack) return w;
+    Tdatapohled back = w->Datapohled();
+    back.Rezim = 0;
+    back.SQL_select = own.SQL_select;
+    back.Parametry = own.Parametry;
+    catalogue_.putBack(view, back);
+    return w;
 }
 
 QString ModuleOpener::pickWithModuleWindow(const QString& view) {
@@ -247,12 +262,7 @@ QString ModuleOpener::VyberUcet(const QString& prefix) {
 
 bool ModuleOpener::VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss,
                                         QString& popis) {
-    Tdatapohled record = catalogue_.Datapohled(QStringLiteral("BANKA"));
-    record.Rezim = 1;
-    std::unique_ptr<TDataPohled0, TDataPohled0::Release> w(
-        create(QStringLiteral("BANKA"), record, owner_));
-    if (beforePickShown) beforePickShown(*w);
-    w->exec();
+    const PickWindow w = showPick(QStringLiteral("BANKA"), {}, true);
     // The row the window stood on, whether or not it was picked.
     const ListModel& m = w->logic().model();
     const int row = w->currentRow();
@@ -295,7 +305,8 @@ bool ModuleOpener::VyberZTabulky(db::Database& system, db::Transaction& tx, cons
 QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
     description.clear();
     const ListWindowEnv env = env_();
-    const QString key = pick(QStringLiteral("DOKLADY"), [&](Tdatapohled& v) {
+    // A local variant of the all-documents view: nothing of it goes back into the catalogue.
+    const QString key = showPick(QStringLiteral("DOKLADY"), [&](Tdatapohled& v) {
         v.Zakazane_akce = QStringLiteral("OKZJDTSF");
         v.SQL_select =
             kind == QLatin1String("PHO")
@@ -310,7 +321,7 @@ QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
         v.Parametry.insert(QStringLiteral("STRED"), env.costCentre);
         v.Kod_nahradni = kind;
         v.Pole_pozice = QStringLiteral("CISLO_DOKLADU");
-    });
+    }, false)->Datapohled().Vybrano;
     if (DM1 && DM1->isAvailable(QStringLiteral("q_doklady")))
         description = LookupServices::PositionDocument(DM1->dataset(QStringLiteral("q_doklady")),
                                                        kind, env.costCentre, key);

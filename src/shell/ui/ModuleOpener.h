@@ -74,7 +74,8 @@ public:
 
     // Opens a new window of the view in pick mode (one row) modally; the picked value, empty
     // when nothing was picked. `adjust` may narrow the view first. A module window of the
-    // same view that is open stays as it is.
+    // same view that is open stays as it is. The window's view record goes back into the
+    // catalogue afterwards, with the catalogue's own select.
     QString pick(const QString& view, const std::function<void(Tdatapohled&)>& adjust = {});
     // The module's own window in pick mode (it stays alive, hidden, afterwards).
     QString pickWithModuleWindow(const QString& view);
@@ -128,6 +129,11 @@ public:
     std::function<void(TDataPohled0&)> beforePickShown;
 
 private:
+    using PickWindow = std::unique_ptr<TDataPohled0, TDataPohled0::Release>;
+    // The pick window after its modal show; with putBack its view record goes back into the
+    // catalogue (with the catalogue's own select and browse mode).
+    PickWindow showPick(const QString& view, const std::function<void(Tdatapohled&)>& adjust,
+                        bool putBack);
     TDataPohled0* create(const QString& view, const Tdatapohled& record, QWidget* owner);
 
     DataViewCatalogue& catalogue_;

@@ -275,6 +275,34 @@ TEST_F(ModuleOpenerTest, AccountPrefixesAndDocumentsAreBoundNotPasted) {
     EXPECT_EQ(offered, QStringList{QStringLiteral("0004")});  // paid cash sales too
 }
 
+// The sort the user chose in a pick window stays for the next pick; the pick's own narrowing
+// and mode do not.
+TEST_F(ModuleOpenerTest, APickHandsTheWindowsViewBackToTheCatalogue) {
+    const Tdatapohled before = catalogue_.Datapohled(QStringLiteral("OSNOVA"));
+    opener_->beforePickShown = [](TDataPohled0& w) {
+        QTimer::singleShot(0, &w, [&w] {
+            w.Datapohled().OrderBy = QStringLiteral("NAZEV");
+            w.setCurrentRow(0);
+            w.Enter_pressed();
+        });
+    };
+    EXPECT_EQ(opener_->VyberUcetNaklady(), QStringLiteral("501000"));
+    const Tdatapohled& after = catalogue_.Datapohled(QStringLiteral("OSNOVA"));
+    EXPECT_EQ(after.OrderBy, QStringLiteral("NAZEV"));
+    EXPECT_EQ(after.SQL_select, before.SQL_select);
+    EXPECT_EQ(after.Parametry, before.Parametry);
+    EXPECT_EQ(after.Rezim, 0);
+
+    // The document pick works on a variant of the all-documents view and hands nothing back.
+    const Tdatapohled documents = catalogue_.Datapohled(QStringLiteral("DOKLADY"));
+    pickRow(QStringLiteral("0002"));
+    QString description;
+    opener_->VyberDoklad(QStringLiteral("VFA"), description);
+    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("DOKLADY")).Zakazane_akce,
+              documents.Zakazane_akce);
+    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("DOKLADY")).SQL_select, documents.SQL_select);
+}
+
 // Answers the next pick-one dialog with the line that starts with `line` (cancel when empty).
 void answerVolba(const QString& line) {
     QTimer::singleShot(0, [line] {
