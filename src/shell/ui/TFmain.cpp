@@ -86,9 +86,8 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     buildStatusBar();
     buildCentre();
     services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
-    services_.setCodeConfirmation([this](const QString& warning, const QString&) {
-        return TFDialog_ACCESS::PotvrzeniKodem(warning, this);
-    });
+    services_.setCodeConfirmation(
+        [this](const QString& warning) { return TFDialog_ACCESS::PotvrzeniKodem(warning, this); });
     services_.setFileOpener(
         [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     syI_ = std::make_unique<TSyI>(dialogs_);
