@@ -36,6 +36,40 @@ QStringList panelTexts(const TFmain& window) {
     return texts;
 }
 
+// A main window logged in as the supervisor of the test firm.
+class LoggedInWindow {
+public:
+    LoggedInWindow() {
+        dbs.pointProgramHere();
+        dm.Database_system.connect(dbs.systemParams());
+        dm.startSystemTransaction();
+        DM1 = &dm;
+        window = std::make_unique<TFmain>();
+        Fmain = window.get();
+        window->setLoginOnShow(false);
+        window->user()->setLoginPrompt([](const QStringList&) {
+            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
+        });
+        window->user()->setPasswordPrompt([](PasswordChange& change) {
+            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
+        });
+        window->show();
+    }
+    ~LoggedInWindow() {
+        window.reset();
+        Fmain = nullptr;
+        Obj_dph().forget();
+        DM1 = nullptr;
+        Akt_program = {};
+    }
+    ModuleOpener& opener() { return *window->findChild<ModuleOpener*>(); }
+
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    TDM1 dm;
+    std::unique_ptr<TFmain> window;
+};
+
 TEST(TFmainMenu, StatusPanelsAndTheWholeMenuAppear) {
     RecordingDialogService dialogs;
     TFmain window;
@@ -117,41 +151,17 @@ TEST(TFmainMenu, LoginFillsThePanelsAndEnablesTheMenu) {
 // At the end of the program the open list windows close while the main window goes: they
 // store their sort through the main window's key/value object, which must still be there.
 TEST(TFmainMenu, ListWindowsOpenAtTheEndStoreTheirSort) {
-    TestDatabases dbs;
-    RecordingDialogService dialogs;
-    dbs.pointProgramHere();
-    TDM1 dm;
-    DM1 = &dm;
-    dm.Database_system.connect(dbs.systemParams());
-    dm.startSystemTransaction();
-    QString sortKey;
-    {
-        auto window = std::make_unique<TFmain>();
-        Fmain = window.get();
-        window->setLoginOnShow(false);
-        window->user()->setLoginPrompt([](const QStringList&) {
-            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
-        });
-        window->user()->setPasswordPrompt([](PasswordChange& change) {
-            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
-        });
-        window->show();
-        ASSERT_TRUE(window->mnu_prihlaseniClick());
-        auto* opener = window->findChild<ModuleOpener*>();
-        ASSERT_NE(opener, nullptr);
-        TDataPohled0* adr = opener->open(QStringLiteral("ADR"));
-        ASSERT_NE(adr, nullptr);
-        sortKey = ListRules::sortKey(window->user()->ID_uzivatele, adr->logic().code());
-        adr->Aktualni_trideni = QStringLiteral("NAZEV");  // the user sorted the list
-        window.reset();
-        Fmain = nullptr;
-    }
-    TSyI stored(dialogs);
-    stored.SetDatabase(dm.Database_firma);
+    LoggedInWindow l;
+    ASSERT_TRUE(l.window->mnu_prihlaseniClick());
+    TDataPohled0* adr = l.opener().open(QStringLiteral("ADR"));
+    ASSERT_NE(adr, nullptr);
+    const QString sortKey = ListRules::sortKey(l.window->user()->ID_uzivatele, adr->logic().code());
+    adr->Aktualni_trideni = QStringLiteral("NAZEV");  // the user sorted the list
+    l.window.reset();
+    Fmain = nullptr;
+    TSyI stored(l.dialogs);
+    stored.SetDatabase(l.dm.Database_firma);
     EXPECT_EQ(stored.GetValue(sortKey), QStringLiteral("NAZEV"));
-    Obj_dph().forget();
-    DM1 = nullptr;
-    Akt_program = {};
 }
 
 // A login through the menu replaces the user: the list windows of the previous login (its
@@ -201,40 +211,6 @@ TEST(TFmainMenu, ALoginThroughTheMenuClosesThePreviousUsersListWindows) {
     DM1 = nullptr;
     Akt_program = {};
 }
-
-// A main window logged in as the supervisor of the test firm.
-class LoggedInWindow {
-public:
-    LoggedInWindow() {
-        dbs.pointProgramHere();
-        dm.Database_system.connect(dbs.systemParams());
-        dm.startSystemTransaction();
-        DM1 = &dm;
-        window = std::make_unique<TFmain>();
-        Fmain = window.get();
-        window->setLoginOnShow(false);
-        window->user()->setLoginPrompt([](const QStringList&) {
-            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
-        });
-        window->user()->setPasswordPrompt([](PasswordChange& change) {
-            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
-        });
-        window->show();
-    }
-    ~LoggedInWindow() {
-        window.reset();
-        Fmain = nullptr;
-        Obj_dph().forget();
-        DM1 = nullptr;
-        Akt_program = {};
-    }
-    ModuleOpener& opener() { return *window->findChild<ModuleOpener*>(); }
-
-    TestDatabases dbs;
-    RecordingDialogService dialogs;
-    TDM1 dm;
-    std::unique_ptr<TFmain> window;
-};
 
 // Ctrl+Shift+O belongs to "Proforma faktura" and "Osnova": the first offered one in menu
 // order runs, never neither.
