@@ -119,7 +119,8 @@ TEST_F(ChildProgram, ASecondSignalEndsTheProcessAtOnce) {
 // The shared dialogs are made once at start, and the start-up log names those made.
 TEST_F(ChildProgram, TheSharedDialogsAreMadeAtStartAndTheLogNamesThem) {
     start("dialogs");
-    for (const char* dialog : {"TDJdi", "TDFind", "TTeplomer", "TDNewID", "TFVyberCo"})
+    for (const char* dialog :
+         {"TDJdi", "TDFind", "TFVyberParametry", "TTeplomer", "TDNewID", "TFVyberCo"})
         EXPECT_TRUE(out.contains(QByteArray("WINDOW ") + dialog + '\n')) << dialog;
     send(SIGTERM);
     ASSERT_TRUE(endsWithZero());
@@ -129,7 +130,7 @@ TEST_F(ChildProgram, TheSharedDialogsAreMadeAtStartAndTheLogNamesThem) {
     QFile log(it.next());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(lines.contains(QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc\n")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,VyberParam\n")))
         << lines.toStdString();
 }
 
