@@ -8,8 +8,13 @@
 #include <memory>
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
+#include "books_double/ui/TFVyberCo.h"
 #include "core/dialogs/LogBuffer.h"
+#include "core/dialogs/ui/TDFind.h"
+#include "core/dialogs/ui/TDJdi.h"
+#include "core/dialogs/ui/TDNewID.h"
 #include "core/dialogs/ui/TLW.h"
+#include "core/dialogs/ui/TTeplomer.h"
 #include "core/reports/ui/TFVyberParametry.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
@@ -38,6 +43,20 @@ struct DataModules {
     Tdm_oldcenik oldcenik;
     TDm_kontrolnihlaseni kontrolnihlaseni;
     Tdm_vysledovkarozvaha vysledovkarozvaha;
+};
+
+// The dialogs created once after the main window and kept for the whole run (those built so
+// far); the start-up line names the groups among them, with the report-parameter dialog
+// TFVyberParametry (VyberParam) that the data module uses.
+struct SharedDialogs {
+    TDJdi jdi;
+    TDFind find{DialogService::instance()};
+    TTeplomer teplomer;
+    TDNewID newId;
+    TFVyberCo vyberCo;
+    static QString startupLine() {
+        return QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,VyberParam");
+    }
 };
 
 // The farewell's lines where nobody watches the screen: one line each on standard error.
@@ -92,6 +111,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
 
     std::unique_ptr<TFmain> fmain;
     std::unique_ptr<TFVyberParametry> vyberParametry;
+    std::unique_ptr<SharedDialogs> sharedDialogs;
     if (!startup.Ukoncit()) {
         startup.appendLine(QStringLiteral("Inicializace TMain"));
         fmain = std::make_unique<TFmain>(&startup);
@@ -102,8 +122,8 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             DocumentListMenu::Register();
         }
         RegisterStockMenu(*fmain);
-        startup.appendLine(
-            QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
+        startup.appendLine(SharedDialogs::startupLine());
+        sharedDialogs = std::make_unique<SharedDialogs>();
         vyberParametry = std::make_unique<TFVyberParametry>(fmain.get());
         dm1->parameterDialog = vyberParametry.get();
         startup.appendLine(QStringLiteral("Inicializace dokončena"));
@@ -126,6 +146,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         Fmain = nullptr;
         fmain.reset();
     }
+    sharedDialogs.reset();
     modules.reset();
     // The main data module says goodbye as it ends, after an aborted start as well.
     farewell(termination.received());
