@@ -2,8 +2,8 @@
 // project's own sql/firma.met, then filled by set-based statements with 20,000 price-list
 // items, 2,000 partners, 100,000 documents and 1,000,000 document lines with Czech texts
 // and dates of two years. The file is kept between runs (VORKA_BENCH_FIRM names it;
-// default /tmp/vorka-bench/firma-large-<hash of firma.met>.fdb) and rebuilt only when it is
-// missing.
+// default /tmp/vorka-bench/firma-large-<hash of firma.met>-g<generator version>.fdb) and rebuilt
+// only when it is missing.
 #pragma once
 
 #include <QCoreApplication>
@@ -28,6 +28,8 @@ constexpr int kPartners = 2'000;
 constexpr int kDocuments = 100'000;
 constexpr int kLinesPerDocument = 10;
 constexpr int kLines = kDocuments * kLinesPerDocument;
+// Part of the cached file's name: raised whenever the generated data change.
+constexpr int kGeneratorVersion = 2;
 
 inline void exec(db::Database& d, const QString& sql) {
     db::Transaction tx(d);
@@ -183,7 +185,8 @@ inline void fill(db::Database& d) {
             .arg(p, partnerName(p), partnerStreet(p), partnerTown(p), net)
             .arg(kDocuments / 2)
             .arg(kDocuments / 1000));
-    // Lines: ten per document, each naming a price-list item.
+    // Lines: ten per document, each naming a price-list item; lines of the stock kinds (DL, PS,
+    // PHO, MAL) move stock (SKLAD 'T'), the others do not.
     const QString c = QStringLiteral("cast(d.CISLO_DOKLADU as integer)");
     step(
         "document lines", d,
@@ -197,7 +200,8 @@ inline void fill(db::Database& d) {
             "%1 || ' ' || %2 || ' ' || (l.I * 5 + 6) || ' mm', "
             "'ZB' || lpad(mod(%3 * 13 + l.I * 101, %4), 5, '0'), 'ks', "
             "l.I + 1, 10 + l.I * 3.5, 10 + l.I * 3.5, (l.I + 1) * (10 + l.I * 3.5), "
-            "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, 'T', "
+            "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, "
+            "case when d.DOKLAD_TYP in ('DL', 'PS', 'PHO', 'MAL') then 'T' else 'F' end, "
             "case when d.DOKLAD_TYP in ('PFA', 'PS') then 'T' else 'F' end, '0' "
             "from DOKLADY d cross join BENCH_N l where l.I < %5")
             .arg(pick(QStringLiteral("l.I * 3 + ") + c, adjectives()),
@@ -215,7 +219,9 @@ inline QString defaultPath() {
     script.open(QIODevice::ReadOnly);
     const QByteArray hash =
         QCryptographicHash::hash(script.readAll(), QCryptographicHash::Sha1).toHex().left(10);
-    return QStringLiteral("/tmp/vorka-bench/firma-large-%1.fdb").arg(QString::fromLatin1(hash));
+    return QStringLiteral("/tmp/vorka-bench/firma-large-%1-g%2.fdb")
+        .arg(QString::fromLatin1(hash))
+        .arg(kGeneratorVersion);
 }
 
 // The large firm database, generated on first use.
@@ -232,7 +238,8 @@ inline db::Database& database() {
     QDir().mkpath(QFileInfo(p.path).absolutePath());
     // A process of its own builds into its own file, so two benchmarks started together do not
     // build into one file; the first rename wins and the other connects to it.
-    const QString partial = p.path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
+    const QString partial =
+        p.path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
     QFile::remove(partial);
     db::ConnectParams building = p;
     building.path = partial;

@@ -10,6 +10,7 @@
 #include "books_double/Tdm_vysledovkarozvaha.h"
 #include "core/dialogs/LogBuffer.h"
 #include "core/dialogs/ui/TLW.h"
+#include "core/reports/ui/TFVyberParametry.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
@@ -24,6 +25,7 @@
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
+#include "stock/ui/StockMenuWidgets.h"
 #include "vat/TDm_kontrolnihlaseni.h"
 
 namespace {
@@ -88,6 +90,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     startup.appendLine(QStringLiteral("Inicializace DM1"));
 
     std::unique_ptr<TFmain> fmain;
+    std::unique_ptr<TFVyberParametry> vyberParametry;
     if (!startup.Ukoncit()) {
         startup.appendLine(QStringLiteral("Inicializace TMain"));
         fmain = std::make_unique<TFmain>(&startup);
@@ -96,8 +99,11 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterDocumentWindows(*opener);
             RegisterDocumentLifeCycle(*opener);
         }
+        RegisterStockMenu(*fmain);
         startup.appendLine(
             QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
+        vyberParametry = std::make_unique<TFVyberParametry>(fmain.get());
+        dm1->parameterDialog = vyberParametry.get();
         startup.appendLine(QStringLiteral("Inicializace dokončena"));
         startup.writeLog();
     }
@@ -113,6 +119,8 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             fmain->show();
             rc = QApplication::exec();
         }
+        dm1->parameterDialog = nullptr;
+        vyberParametry.reset();
         Fmain = nullptr;
         fmain.reset();
     }

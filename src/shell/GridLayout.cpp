@@ -1,20 +1,39 @@
 #include "shell/GridLayout.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 #include "core/files/IniFile.h"
 
 namespace {
 QString key(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
+
+// The highest n of the section's F<n>N keys.
+int lastEntry(const IniFile& ini, const QString& section) {
+    static const QRegularExpression name(QStringLiteral("^F(\\d+)N$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    int last = 0;
+    for (const QString& k : ini.keys(section)) {
+        const QRegularExpressionMatch m = name.match(k);
+        if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
+    }
+    return last;
+}
 }  // namespace
 
 GridLayout GridLayout::read(const IniFile& ini, const QString& section) {
     GridLayout out;
     const QString s = section.trimmed();
-    const int count = ini.readInteger(s, QStringLiteral("Pocet"), 20);
+    // Only the entries present are read: a damaged Pocet cannot drive the loop.
+    const int count = std::min(ini.readInteger(s, QStringLiteral("Pocet"), 20), lastEntry(ini, s));
     for (int n = 1; n <= count; ++n) {
         Column c;
         c.field = ini.readString(s, key("F%1N", n), {}).trimmed();
-        c.width = ini.readInteger(s, key("F%1W", n), 0);
-        if (c.field.isEmpty() || c.width < 0) continue;
+        bool numeric = true;
+        const QString width = ini.readString(s, key("F%1W", n), QStringLiteral("0"));
+        c.width = width.toInt(&numeric);
+        if (c.field.isEmpty() || !numeric || c.width < 0) continue;
         c.alignment = ini.readInteger(s, key("F%1A", n), 0) & 0x7F;
         out.columns << c;
     }
@@ -23,6 +42,7 @@ GridLayout GridLayout::read(const IniFile& ini, const QString& section) {
 
 void GridLayout::write(IniFile& ini, const QString& section) const {
     const QString s = section.trimmed();
+    ini.eraseSection(s);  // no entries of an earlier, longer layout stay behind
     for (int i = 0; i < columns.size(); ++i) {
         const int n = i + 1;
         ini.writeString(s, key("F%1N", n), columns[i].field);
@@ -42,7 +62,8 @@ QStringList GridLayout::fields() const {
 GridLayout GridLayout::fromDefault(const QString& text) {
     GridLayout out;
     const QStringList parts = text.split(u';');
-    for (int i = 1; i < parts.size(); ++i) {
+    const int count = std::min(parts.value(0).trimmed().toInt(), int(parts.size()) - 1);
+    for (int i = 1; i <= count; ++i) {
         const QString item = parts[i].trimmed();
         if (item.isEmpty()) continue;
         Column c;

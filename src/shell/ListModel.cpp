@@ -113,6 +113,9 @@ void ListModel::open() {
             probe.setSql(order_.head());
             bind(probe, {});
             probe.prepare();
+            // A list shows rows: a stored statement that is anything else is not run.
+            if (!probe.isSelect())
+                throw db::Error(QStringLiteral("Dotaz seznamu smí být pouze příkaz SELECT."));
             readFields(probe);
         }
         QStringList ties;
@@ -166,9 +169,7 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     if (!open_) open();
     const QStringList checked = checkedFields(fields);
     if (checked.isEmpty() || checked.size() != fields.size()) return false;
-    bool keyset = order_.keyset();
-    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
-    if (!keyset) return scanFor(fields, values);
+    if (!keysetReady()) return scanFor(fields, values);
 
     // The row's own sort values, then the list read from it forward and backward.
     const std::optional<Row> target = readRow(checked, values);
@@ -220,6 +221,70 @@ bool ListModel::refreshRow(int row, const QStringList& keyFields) {
     rows_[size_t(row)] = std::move(*found);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     return true;
+}
+
+std::optional<int> ListModel::findStarting(const QString& field, const QString& text, bool number,
+                                           int fromRow) {
+    if (!open_) open();
+    const QStringList column = checkedFields({field});
+    if (column.isEmpty()) return -1;
+    if (!keysetReady()) return std::nullopt;
+    const QString condition =
+        (number ? QStringLiteral("cast(") + column.front() + QStringLiteral(" as varchar(40))")
+                : column.front()) +
+        QStringLiteral(" starting with :GOTO_TEXT");
+    QVector<db::Value> from;
+    if (fromRow >= 0 && fromRow < int(rows_.size())) from = sortValues(rows_[size_t(fromRow)]);
+    QStringList keys;
+    for (const QString& k : keyFields_)
+        if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
+    const QString text2 = number ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
+    auto first = [&](bool ordered) {
+        db::Query q(db_, tx_);
+        q.setSql((from.isEmpty() ? order_.whereSql(condition, ordered)
+                                 : order_.fromSqlWhere(from, condition, ordered)) +
+                 QStringLiteral(" rows 1"));
+        bind(q, from);
+        q.setParam(QStringLiteral("GOTO_TEXT"), text2);
+        q.execute();
+        std::vector<Row> found = readBatch(q, 1);
+        q.close();
+        return found;
+    };
+    // Whether there is any such row at all is asked first without the order: a miss then
+    // costs one plain scan instead of a walk along the order's index.
+    if (first(false).empty()) return -1;
+    const std::vector<Row> found = first(true);
+    if (found.empty()) return -1;
+    QVector<db::Value> key;
+    for (const QString& k : keys.isEmpty() ? order_.columns() : keys)
+        key << found.front().value(fieldIndex(k));
+    if (keys.isEmpty()) keys = order_.columns();
+    return locate(keys, key) ? current_ : -1;
+}
+
+// The order can be read from any row on: plain columns, each one a field of the list.
+bool ListModel::keysetReady() const {
+    bool keyset = order_.keyset();
+    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
+    return keyset;
+}
+
+std::unique_ptr<db::Query> ListModel::rowsAfterHeld() {
+    if (!open_ || rows_.empty() || !keysetReady()) return nullptr;
+    const QVector<db::Value> last = sortValues(rows_.back());
+    auto q = std::make_unique<db::Query>(db_, tx_);
+    q->setSql(order_.fromSql(last, false));
+    bind(*q, last);
+    q->execute();
+    return q;
+}
+
+QStringList ListModel::rowKeyFields() const {
+    QStringList keys;
+    for (const QString& k : keyFields_)
+        if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
+    return keys.isEmpty() ? order_.columns() : keys;
 }
 
 // Without a keyset order the row is looked for by reading forward, up to kScanLimit rows.
@@ -306,6 +371,15 @@ int ListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
+namespace {
+int alignmentFlags(int alignment) {
+    const Qt::Alignment h = alignment == 1   ? Qt::AlignRight
+                            : alignment == 2 ? Qt::AlignHCenter
+                                             : Qt::AlignLeft;
+    return int(h | Qt::AlignVCenter);
+}
+}  // namespace
+
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= columns_.size())
         return {};
@@ -314,6 +388,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return v.trimmed();
         case Qt::TextAlignmentRole:
+            if (const auto a = alignments_.constFind(columnField(index.column()).toUpper());
+                a != alignments_.constEnd())
+                return alignmentFlags(*a);
             if (v.holds<std::int64_t>() || v.holds<Decimal>() || v.holds<double>() ||
                 v.holds<QDate>())
                 return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -324,6 +401,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal) {
+        const auto a = alignments_.constFind(columnField(section).toUpper());
+        return a != alignments_.constEnd() ? QVariant(alignmentFlags(*a)) : QVariant();
+    }
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columns_.size()) return {};

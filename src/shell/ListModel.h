@@ -41,6 +41,9 @@ public:
     // The fields shown as columns, in order; fields the query lacks are left out.
     // Empty: every field of the query.
     void setColumns(const QStringList& fields);
+    // Alignment of a shown field's cells and title (0 left, 1 right, 2 centre); fields
+    // without one align by their values.
+    void setAlignments(const QHash<QString, int>& byField) { alignments_ = byField; }
 
     // Opens the list at its first row. Database errors are thrown.
     void open();
@@ -50,6 +53,17 @@ public:
     // Opens the list around the row whose fields have the values; the row's index is then
     // currentRow(). False (and the list at its first row) when there is no such row.
     bool locate(const QStringList& fields, const QVector<db::Value>& values);
+    // Go-to by one statement: the first row, at or after `fromRow` (from the first row when
+    // it is -1), whose field begins with the text (numbers compared as their text with a
+    // decimal point); the list is reopened around it and its index returned. -1 when there
+    // is none; nothing when the list's order has no keyset form (the caller walks the rows).
+    std::optional<int> findStarting(const QString& field, const QString& text, bool number,
+                                    int fromRow);
+    // A cursor over the rows after the last row held, in list order, for a search that must
+    // not hold every row it passes; nothing when the order has no keyset form.
+    std::unique_ptr<db::Query> rowsAfterHeld();
+    // The fields that identify a row, as the query names them.
+    QStringList rowKeyFields() const;
     void close();
     // Reads one row again by its key fields, leaving the rest of the list as it is: after
     // a record was edited the list need not be read anew. A row that is gone (or no longer
@@ -101,6 +115,7 @@ private:
     // The first row whose fields (checked, quoted) equal the values.
     std::optional<Row> readRow(const QStringList& checkedFields, const QVector<db::Value>& values);
     QVector<db::Value> sortValues(const Row& row) const;
+    bool keysetReady() const;
     bool scanFor(const QStringList& fields, const QVector<db::Value>& values);
     QStringList checkedFields(const QStringList& fields) const;
     void bind(db::Query& q, const QVector<db::Value>& params) const;
@@ -113,6 +128,7 @@ private:
     QStringList keyFields_;
     QHash<QString, db::Value> params_;
     QStringList shownFields_;
+    QHash<QString, int> alignments_;
     ListOrder order_;
     QStringList fieldNames_;
     QVector<int> columns_;  // field index per shown column

@@ -241,3 +241,14 @@ QString ListOrder::whereEqualSql(const QStringList& fields,
                                                     : QStringLiteral(" = ") + param(i));
     return withCondition(eq.join(QStringLiteral(" and "))) + orderBy(false);
 }
+
+QString ListOrder::whereSql(const QString& condition, bool ordered) const {
+    return withCondition(condition) + (ordered ? orderBy(false) : QString());
+}
+
+QString ListOrder::fromSqlWhere(const QVector<db::Value>& values, const QString& condition,
+                                bool ordered) const {
+    return withCondition(QStringLiteral("(") + condition + QStringLiteral(") and (") +
+                         afterCondition(values, false, true) + QStringLiteral(")")) +
+           (ordered ? orderBy(false) : QString());
+}

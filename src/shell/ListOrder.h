@@ -36,6 +36,11 @@ public:
     QString reversedSql() const;
     QString fromSql(const QVector<db::Value>& values, bool inclusive) const;
     QString beforeSql(const QVector<db::Value>& values) const;
+    // The rows meeting an extra condition, from the first row or from (at) a row whose sort
+    // values are given, in list order (or in no order, for a mere test whether there is any).
+    QString whereSql(const QString& condition, bool ordered = true) const;
+    QString fromSqlWhere(const QVector<db::Value>& values, const QString& condition,
+                         bool ordered = true) const;
     // The rows whose fields equal the values (bound as :K0.., NULL as IS NULL), in list order.
     QString whereEqualSql(const QStringList& fields, const QVector<db::Value>& values) const;
 

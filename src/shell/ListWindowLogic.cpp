@@ -33,7 +33,10 @@ QString ListWindowLogic::code() const {
     return ListRules::viewCode(view_.Kod, view_.Kod_nahradni, view_.Titulek);
 }
 
-QString ListWindowLogic::caption() const { return ListRules::caption(view_.Titulek); }
+QString ListWindowLogic::caption() const {
+    const QString base = ListRules::caption(view_.Titulek);
+    return filterName_.isEmpty() ? base : base + QStringLiteral(" FILTR (") + filterName_ + u')';
+}
 
 GridLayout ListWindowLogic::layout() const {
     if (env_.profile) {
@@ -51,20 +54,40 @@ QHash<QString, db::Value> ListWindowLogic::params() const {
     QHash<QString, db::Value> out;
     for (auto it = view_.Parametry.constBegin(); it != view_.Parametry.constEnd(); ++it)
         out.insert(it.key(), it.value());
+    for (auto it = filterParams_.constBegin(); it != filterParams_.constEnd(); ++it)
+        out.insert(it.key(), it.value());
     return out;
 }
 
+void ListWindowLogic::setFilter(const QString& select, const QHash<QString, db::Value>& params,
+                                const QString& name) {
+    filterSql_ = select;
+    filterParams_ = params;
+    filterName_ = select.isEmpty() ? QString() : name;
+}
+
 QString ListWindowLogic::sql() const {
+    const QString base = filterSql_.isEmpty() ? builtSql() : filterSql_;
+    // Without a sort of the user's the select keeps its own order.
+    return view_.OrderBy.isEmpty() ? base : ListRules::withOrderBy(base, view_.OrderBy);
+}
+
+QString ListWindowLogic::builtSql() const {
     ListQueryBuilder::Input in;
     in.select = view_.SQL_select;
     in.columns = view_.Sloupce;
     in.alwaysFields = view_.Pole_vzdy;
     in.keyFields = view_.Klicova_pole;
-    if (env_.profile) {
-        in.layoutFields = GridLayout::read(*env_.profile, caption()).fields();
-        if (!in.layoutFields.isEmpty() && database().isConnected())
-            in.tableColumns = database().columns(view_.Tabulka);
-    }
+    // The layout in use, saved or the view's default, reaches the select: its columns
+    // are fetched. A password column never is.
+    in.layoutFields = layout().fields();
+    in.layoutFields.removeIf(
+        [](const QString& f) { return f.trimmed().compare(u"HESLO", Qt::CaseInsensitive) == 0; });
+    // Only a light column list is widened; a list of all columns needs no look-up.
+    const QString light = view_.Sloupce.trimmed();
+    const bool widened = !light.isEmpty() && light != QLatin1String("*");
+    if (widened && !in.layoutFields.isEmpty() && database().isConnected())
+        in.tableColumns = database().columns(view_.Tabulka);
     return ListQueryBuilder::build(in);
 }
 
@@ -89,7 +112,12 @@ bool ListWindowLogic::open() {
     try {
         model_->setQuery(sql(), keyFields());
         model_->setParams(params());
-        model_->setColumns(layout().fields());
+        const GridLayout shown = layout();
+        model_->setColumns(shown.fields());
+        QHash<QString, int> alignments;
+        for (const GridLayout::Column& c : shown.columns)
+            if (c.alignment != 0) alignments.insert(c.field.toUpper(), c.alignment);
+        model_->setAlignments(alignments);
         model_->open();
         return true;
     } catch (const db::Error& e) {

@@ -17,6 +17,7 @@ const std::vector<ModuleOpening::Module>& ModuleOpening::modules() {
         {"mnu_filtryClick", "FILTRY", R::Kept, false},
         {"mnu_sestavyClick", "SEST", R::Kept, false},
         {"mnu_textyClick", "TEXTY", R::Kept, false},
+        {"Mnu_PSCClick", "PSC", R::Kept, false},
         {"mnu_uzaClick", "MUZAVER", R::Kept, false},
         {"mnu_u1_denikClick", "JDENIK", R::Kept, false},
         {"mnu_u1_pohybyClick", "JPOHYBY", R::Kept, false},

@@ -43,7 +43,10 @@ bool PasswordChange::apply(const QString& oldPassword, const QString& newPasswor
     try {
         message_ = check(oldPassword, newPassword, confirmation);
         if (!message_.isEmpty()) return false;
-        store(system_, tx_, userId_, newPassword, false);
+        if (deferred_)
+            newHash_ = PasswordHash::hash(newPassword);
+        else
+            store(system_, tx_, userId_, newPassword, false);
         return true;
     } catch (const db::Error& e) {
         message_ = notStoredText() + e.message();

@@ -26,6 +26,10 @@ public:
     // store it (the row is held by another workstation, the connection is gone ...).
     bool apply(const QString& oldPassword, const QString& newPassword, const QString& confirmation);
     const QString& message() const { return message_; }
+    // The record window of a user keeps the new password's hash for the row it edits,
+    // stored when the record is saved: apply() then only checks and hashes.
+    void setDeferred(bool deferred) { deferred_ = deferred; }
+    const QString& newHash() const { return newHash_; }
 
     // Stores the hash of the password and the must-change flag (commit-retaining).
     static void store(db::Database& system, db::Transaction& tx, const QString& userId,
@@ -49,4 +53,6 @@ private:
     bool forced_;
     QString loginPassword_;
     QString message_;
+    bool deferred_ = false;
+    QString newHash_;
 };

@@ -49,14 +49,20 @@ std::optional<UserRow> readUser(TDM1& dm, const QString& jmeno) {
     return r;
 }
 
+// The login name as a file name, one to one: the characters a file name may not hold, "%"
+// itself and a leading "." are written as "%" and their code in hex, so no two names share
+// a profile file. An empty name is "%".
 QString safeFileName(const QString& name) {
+    if (name.isEmpty()) return QStringLiteral("%");
     QString out;
-    for (const QChar c : name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
         const bool bad = c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' ||
-                         c == u'"' || c == u'<' || c == u'>' || c == u'|' || c.unicode() < 32;
-        out += bad ? u'_' : c;
+                         c == u'"' || c == u'<' || c == u'>' || c == u'|' || c == u'%' ||
+                         c.unicode() < 32 || (i == 0 && c == u'.');
+        out += bad ? u'%' + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper()
+                   : QString(c);
     }
-    if (out.isEmpty() || out.startsWith(u'.')) out.prepend(u'_');
     return out;
 }
 

@@ -126,6 +126,23 @@ TEST_F(ListWindowLogicTest, EveryViewWhoseTableExistsOpensAndFindsItsRows) {
     EXPECT_TRUE(dialogs_.shown().isEmpty());
 }
 
+TEST_F(ListWindowLogicTest, EveryViewShipsALayoutOfItsTablesColumnsThatReachesTheSelect) {
+    for (const QString& name : catalogue_.names()) {
+        const Tdatapohled& view = catalogue_.Datapohled(name);
+        db::Database& d = view.jeFirma() ? firm() : dbs().system();
+        if (view.SQL_select.isEmpty() || !d.tableExists(view.Tabulka)) continue;
+        SCOPED_TRACE(name.toStdString());
+        const GridLayout shipped = GridLayout::fromDefault(view.Rozlozeni_default);
+        ASSERT_FALSE(shipped.isEmpty());
+        const QStringList columns = d.columns(view.Tabulka);
+        for (const QString& f : shipped.fields()) EXPECT_TRUE(columns.contains(f)) << f.toStdString();
+    }
+    // The document list's light column list is widened by its default layout.
+    ListWindowLogic invoices(env(), dialogs_, catalogue_.Datapohled(QStringLiteral("VFA")));
+    for (const char* f : {"NAZEV", "MESTO", "ICO"})
+        EXPECT_TRUE(invoices.sql().contains(QString::fromLatin1(f))) << f;
+}
+
 TEST_F(ListWindowLogicTest, AnOpenWindowFollowsAChangeOfCostCentre) {
     ListWindowEnv e = env();
     e.catalogue = &catalogue_;

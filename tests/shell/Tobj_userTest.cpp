@@ -298,7 +298,12 @@ TEST(UserProfile, ProfilePathIsAFileInProfily) {
     EXPECT_EQ(Tobj_user::profilePath(QStringLiteral("Jan Novák")),
               QStringLiteral("/opt/vorka/Profily/Jan Novák.ini"));
     EXPECT_EQ(Tobj_user::profilePath(QStringLiteral("../../etc/x")),
-              QStringLiteral("/opt/vorka/Profily/_.._.._etc_x.ini"));
+              QStringLiteral("/opt/vorka/Profily/%2E.%2F..%2Fetc%2Fx.ini"));
+    // Names map to files one to one: "A/B" and "A_B" keep their own profiles.
+    EXPECT_NE(Tobj_user::profilePath(QStringLiteral("A/B")),
+              Tobj_user::profilePath(QStringLiteral("A_B")));
+    EXPECT_NE(Tobj_user::profilePath(QStringLiteral("A%2FB")),
+              Tobj_user::profilePath(QStringLiteral("A/B")));
     Akt_program = {};
 }
 

@@ -160,6 +160,17 @@ bool IniFile::save() const {
     return file.commit();
 }
 
+bool IniFile::saveSection(const QString& section) const {
+    IniFile disk(path_);
+    disk.eraseSection(section);
+    if (const Section* s = findSection(section)) disk.sections_.append(*s);
+    return disk.save();
+}
+
+void IniFile::eraseSection(const QString& section) {
+    sections_.removeIf([&](const Section& s) { return sameName(s.name, section); });
+}
+
 QStringList IniFile::sections() const {
     QStringList names;
     for (const Section& s : sections_) names << s.name;

@@ -35,6 +35,10 @@ public:
 
     // Writes the whole file in Windows-1250; false when it cannot be written.
     bool save() const;
+    // Rewrites only this section in the file on disk, keeping every other section as the
+    // file holds it now (another window or program may have written them meanwhile).
+    bool saveSection(const QString& section) const;
+    void eraseSection(const QString& section);
 
     QStringList sections() const;
     QStringList keys(const QString& section) const;

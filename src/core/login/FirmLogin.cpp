@@ -46,6 +46,12 @@ FirmLogin::FirmLogin(TDM1& dm, DialogService& dialogs)
       dialogs_(dialogs),
       rebuildCatalogue_([] { DataViews().InitDataViews(Akt_program.stred, Akt_program.sklad); }) {}
 
+bool FirmLogin::isSafeFirmId(const QString& firm) {
+    const QString id = firm.trimmed();
+    return !id.isEmpty() && !id.contains(u'/') && !id.contains(u'\\') && !id.contains(u':') &&
+           !id.contains(QStringLiteral(".."));
+}
+
 QString FirmLogin::firmDatabasePath(const QString& firm, const QString& year) {
     return Akt_program.datadir + firm + u'-' + year + QStringLiteral(".gdb");
 }
@@ -68,6 +74,12 @@ bool FirmLogin::login_firma(const QString& firm, const QString& year) {
     const int yearNumber = year.trimmed().toInt(&ok);
     if (!ok || yearNumber <= 0) {
         dialogs_.error(QStringLiteral("Neplatný rok účetního období: %1").arg(year));
+        return false;
+    }
+    // The firm ID names the database file: one that would lead out of the data folder is
+    // not opened.
+    if (!isSafeFirmId(firm)) {
+        dialogs_.error(QStringLiteral("Neplatné ID firmy: %1").arg(firm));
         return false;
     }
     // Nothing of the firm that is open changes until the new database is ready and open:

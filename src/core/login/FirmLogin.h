@@ -45,6 +45,9 @@ public:
 
     // Data folder + firm + "-" + year + ".gdb".
     static QString firmDatabasePath(const QString& firm, const QString& year);
+    // Whether the firm ID keeps its database file in the data folder (no path separators,
+    // drive colons or "..").
+    static bool isSafeFirmId(const QString& firm);
     // Account text of report variable 6: "1234 / 0100", with " SS:77" when SS is not empty.
     static QString accountText(const QString& account, const QString& bankCode, const QString& ss);
 

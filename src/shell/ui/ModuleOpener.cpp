@@ -14,6 +14,8 @@
 #include "shell/LookupServices.h"
 #include "shell/MenuDispatcher.h"
 #include "shell/Tobj_user.h"
+#include "shell/definitions/ui/TDP_filtry2.h"
+#include "shell/definitions/ui/TDP_sestavy2.h"
 #include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TFDialog_ACCESS.h"
 #include "shell/ui/TFmain.h"
@@ -21,6 +23,12 @@
 ModuleOpener::ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget* owner)
     : QObject(owner), catalogue_(catalogue), env_(std::move(env)), owner_(owner) {
     if (!program_) program_ = this;
+    setWindowClass(QStringLiteral("FILTRY"), [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) {
+        return new TDP_filtry2(std::move(e), v, o);
+    });
+    setWindowClass(QStringLiteral("SEST"), [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) {
+        return new TDP_sestavy2(std::move(e), v, o);
+    });
 }
 
 ModuleOpener::~ModuleOpener() {

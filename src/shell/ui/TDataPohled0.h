@@ -4,6 +4,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+#include "core/dialogs/GoToSearch.h"
+#include "shell/ListFunctions.h"
 #include "shell/ListWindowHooks.h"
 #include "shell/ListWindowLogic.h"
 #include "shell/MainWindowServices.h"
@@ -68,14 +73,21 @@ public:
     // list standing on the row. True when the row was saved.
     bool editInRecordWindow(TZaznam0& record, db::Dataset& row);
     // Find, go-to, filters, print forms, reports, sort presets: the list functions.
-    virtual void Hledn2Click() {}
-    virtual void bt_JdiClick() {}
-    virtual void bt_FiltryClick() {}
-    virtual void bt_TiskClick() {}
-    virtual void bt_sestavyClick() {}
-    virtual void bt_trideniClick() {}
-    virtual void PrimyTiskClick() {}
-    virtual void ProvedTrideni(const QString& fields) {}
+    virtual void Hledn2Click();
+    virtual void bt_JdiClick();
+    virtual void bt_FiltryClick();
+    virtual void bt_TiskClick();
+    virtual void bt_sestavyClick();
+    virtual void bt_trideniClick();
+    virtual void PrimyTiskClick();
+    void ProvedTrideni(const QString& fields) override;
+    void Tisk_formulare(bool direct) override;
+    // Runs one definition: preview, printing at once, or the template editor.
+    void Tisk_sestavy(const ReportDefinition& definition, bool print);
+    ListFunctions& functions() { return *functions_; }
+    // The go-to field and the dialog's kind of key for it.
+    QString goToField() const;
+    KeyKind goToKind(const QString& field) const;
 
     // Virtual operations of the base.
     QString Zvolit_ID_pro_kopii(const QString& oldId) override;
@@ -119,8 +131,12 @@ private:
     void toggleHeartbeat();
     void fetchEarlierAtTop();
     bool enabled(const QString& buttonName) const;
+    void initListFunctions();
+    // Picks one definition by its title (the only one without asking); nothing when none.
+    std::optional<ReportDefinition> chooseDefinition(bool reports);
 
     ListWindowLogic logic_;
+    std::unique_ptr<ListFunctions> functions_;
     QTableView* DBGrid1 = nullptr;
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;

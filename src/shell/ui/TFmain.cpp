@@ -32,6 +32,7 @@
 #include "shell/Tobj_user.h"
 #include "shell/ui/TDLogin.h"
 #include "shell/ui/TDPassChange.h"
+#include "shell/masterdata/ui/MasterDataWindows.h"
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFDialog_ACCESS.h"
 
@@ -257,7 +258,9 @@ void TFmain::registerHandlers() {
     modules->setStatus([this](const QString& text) { ZobrazStatus(text); });
     modules->setCostCentreCount([this] { return PocetZaznamu(QStringLiteral("STRED")); });
     modules->setTransfersEnabled([this](bool on) { menu_.setSeveralCostCentres(on); });
+    registerMasterDataWindows(*modules);
     modules->registerHandlers(dispatcher_);
+    registerAddressBookExchange(dispatcher_);
 }
 
 void TFmain::showPdfItems() {

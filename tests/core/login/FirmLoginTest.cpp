@@ -176,6 +176,16 @@ TEST_F(FirmLoginTest, LoginFillsYearCostCentreAndWarehouseVariables) {
     EXPECT_EQ(Promenne_sestav[21], QStringLiteral("0"));
 }
 
+TEST_F(FirmLoginTest, AFirmIdLeadingOutOfTheDataFolderIsRefused) {
+    execSystem(QStringLiteral("insert into FIRMY (ID, NAZEV) values ('../X', 'Ven')"));
+    EXPECT_FALSE(login.login_firma(QStringLiteral("../X"), year()));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Neplatné ID firmy: ../X")});
+    EXPECT_FALSE(dm.Database_firma.isConnected());
+    for (const char* id : {"A/B", "C:X", "..", "A\\B"})
+        EXPECT_FALSE(FirmLogin::isSafeFirmId(QString::fromLatin1(id))) << id;
+    EXPECT_TRUE(FirmLogin::isSafeFirmId(QStringLiteral("FIRMA.1")));
+}
+
 TEST_F(FirmLoginTest, InvalidYearIsRefused) {
     EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), QStringLiteral("20x6")));
     EXPECT_EQ(dialogs.shown().size(), 1);

@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuDispatcher.h"
+#include "shell/masterdata/ui/MasterDataWindows.h"
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TDataPohled0.h"
 #include "support/RecordingDialogService.h"
@@ -176,6 +177,35 @@ TEST_F(ModuleOpenerTest, MenuHandlersOpenTheirModulesAndUnknownKindsOnlySaySo) {
     EXPECT_FALSE(opener_->openTransfer(QStringLiteral("PRP")));
     EXPECT_FALSE(enabled);
     EXPECT_EQ(opener_->window(QStringLiteral("PRP")), nullptr);
+}
+
+TEST_F(ModuleOpenerTest, MasterDataMenuItemsOpenTheirOwnWindows) {
+    RecordingDialogService dialogs;
+    MenuDispatcher dispatcher(dialogs);
+    registerMasterDataWindows(*opener_);
+    opener_->registerHandlers(dispatcher);
+    MenuAccess access;
+    access.loggedIn = true;
+    access.supervisor = true;
+    access.letters = QStringLiteral("SKAOTMJ-RFE-G");
+    const std::pair<const char*, const char*> items[] = {
+        {"mnu_adresar", "TDP_Adresar2"},  {"mnu_Uzivatele", "TDP_uzivatele2"},
+        {"Mnu_PSC", "TDP_PSC2"},          {"mnu_strediska", "TDP_stred2"},
+        {"mnu_texty", "Tdp_texty2"},      {"mnu_firmy", "TDP_firmy2"},
+    };
+    for (const auto& [item, windowClass] : items) {
+        SCOPED_TRACE(item);
+        dispatcher.dispatch(QString::fromLatin1(item), access);
+        const ModuleOpening::Module* m =
+            ModuleOpening::module(QString::fromLatin1(item) + QStringLiteral("Click"));
+        ASSERT_NE(m, nullptr);
+        TDataPohled0* w = opener_->window(QString::fromLatin1(m->view));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(windowClass));
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 }
 
 TEST_F(ModuleOpenerTest, PicksReturnTheKeyAndLeaveTheModuleWindowAlone) {

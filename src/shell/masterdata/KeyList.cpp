@@ -1,0 +1,25 @@
+#include "shell/masterdata/KeyList.h"
+
+#include <algorithm>
+
+#include "platform/db/Query.h"
+
+QString KeyList::inList(const char* column) const {
+    if (values_.isEmpty()) return QStringLiteral("1 = 0");
+    // The server takes at most 1,500 values in one IN list: longer lists are joined by OR.
+    constexpr int kChunk = 1000;
+    QStringList parts;
+    for (int start = 0; start < values_.size(); start += kChunk) {
+        QStringList params;
+        for (int i = start; i < std::min(int(values_.size()), start + kChunk); ++i)
+            params << QStringLiteral(":K%1").arg(i);
+        parts << QString::fromLatin1(column) + QStringLiteral(" in (") +
+                     params.join(QStringLiteral(", ")) + u')';
+    }
+    return u'(' + parts.join(QStringLiteral(" or ")) + u')';
+}
+
+void KeyList::bind(db::Query& q) const {
+    for (int i = 0; i < values_.size(); ++i)
+        q.setParam(QStringLiteral("K%1").arg(i), values_[i].trimmed());
+}

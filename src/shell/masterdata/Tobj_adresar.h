@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include "core/objects/Tobj_0.h"
+
+class DialogService;
+
+// The business object of the address book: finds a partner, counts the documents naming
+// it, and exchanges the whole address book with "adresar.csv". The import checks every line
+// before it writes any and is one unit of work: a bad line (a value too long for its column,
+// a date or number that does not read, an unknown column) names the line and imports
+// nothing.
+class Tobj_adresar : public Tobj_0 {
+public:
+    Tobj_adresar(db::Database& firm, DialogService& dialogs);
+
+    // True when exactly one partner has the cost centre and ID; they are then remembered.
+    bool Find(const QString& stred, const QString& id);
+    const QString& stred() const { return stred_; }
+    const QString& id() const { return id_; }
+    // The documents of every cost centre naming the remembered partner as buyer or as the
+    // invoiced partner.
+    int Get_Pocet_dokladu();
+
+    // Every partner of every cost centre, ordered by ID, with the header line.
+    bool ExportCSV(const QString& fileName);
+    // Adds the partners of the file that are not there yet; the number added, or -1 when
+    // the file was refused (the reason shown, nothing written).
+    int ImportCSV(const QString& fileName);
+
+private:
+    DialogService& dialogs_;
+    QString stred_;
+    QString id_;
+};

@@ -1,0 +1,60 @@
+#include "shell/masterdata/ui/MasterDataWindows.h"
+
+#include <QDir>
+
+#include "core/startup/TDM1.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/MenuDispatcher.h"
+#include "shell/masterdata/Tobj_adresar.h"
+#include "shell/masterdata/ui/TDP_Adresar2.h"
+#include "shell/masterdata/ui/TDP_PSC2.h"
+#include "shell/masterdata/ui/TDP_firmy2.h"
+#include "shell/masterdata/ui/TDP_stred2.h"
+#include "shell/masterdata/ui/TDP_uzivatele2.h"
+#include "shell/masterdata/ui/Tdp_texty2.h"
+#include "shell/ui/ModuleOpener.h"
+
+namespace {
+
+template <typename Window>
+ModuleOpener::WindowFactory factory() {
+    return [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
+        return new Window(std::move(env), view, owner);
+    };
+}
+
+}  // namespace
+
+void registerMasterDataWindows(ModuleOpener& opener) {
+    opener.setWindowClass(QStringLiteral("ADR"), factory<TDP_Adresar2>());
+    opener.setWindowClass(QStringLiteral("UZIV"), factory<TDP_uzivatele2>());
+    opener.setWindowClass(QStringLiteral("PSC"), factory<TDP_PSC2>());
+    opener.setWindowClass(QStringLiteral("STRED"), factory<TDP_stred2>());
+    opener.setWindowClass(QStringLiteral("TEXTY"), factory<Tdp_texty2>());
+    opener.setWindowClass(QStringLiteral("FIR"), factory<TDP_firmy2>());
+}
+
+void registerAddressBookExchange(MenuDispatcher& dispatcher) {
+    const auto file = [] { return QDir::current().filePath(QStringLiteral("adresar.csv")); };
+    const std::pair<const char*, std::function<void()>> items[] = {
+        {"Epxortadresar1Click",
+         [file] {
+             if (!DM1) return;
+             Tobj_adresar adresar(DM1->Database_firma, DialogService::instance());
+             if (adresar.ExportCSV(file()))
+                 DialogService::instance().showMessage(QStringLiteral("Hotovo"));
+             else
+                 DialogService::instance().error(QStringLiteral("Soubor nelze zapsat: ") + file());
+         }},
+        {"Importadresar1Click",
+         [file] {
+             if (!DM1) return;
+             Tobj_adresar adresar(DM1->Database_firma, DialogService::instance());
+             if (adresar.ImportCSV(file()) >= 0)
+                 DialogService::instance().showMessage(QStringLiteral("Hotovo"));
+         }},
+    };
+    for (const auto& [id, run] : items)
+        if (!dispatcher.hasHandler(QString::fromLatin1(id)))
+            dispatcher.registerHandler(QString::fromLatin1(id), run);
+}

@@ -1,0 +1,72 @@
+#include "shell/masterdata/ui/TDP_Adresar2.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/masterdata/PartnerUsage.h"
+#include "shell/masterdata/ui/TZaznam_adresar.h"
+#include "shell/masterdata/ui/Thz_adresar.h"
+
+TDP_Adresar2::TDP_Adresar2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDataPohledSeznam(std::move(env), view, parent), record_(new TZaznam_adresar(this)) {
+    setObjectName(QStringLiteral("TDP_Adresar2"));
+    initItem()->setVisible(true);
+    addFunction(QStringLiteral("Hromadné změny v adresáři"), QStringLiteral("Hromadnezmeny"),
+                [this] { HromadnezmenyClick(); });
+    askBulkChange = [this]() -> std::optional<BulkAnswer> {
+        Thz_adresar dialog(this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return BulkAnswer{dialog.change(), dialog.scope()};
+    };
+}
+
+// The marketing groups and the mailing flag: 'F' in all, or in the empty ones.
+void TDP_Adresar2::groupFlags(db::Dataset& row, bool onlyEmpty) {
+    QStringList flags{QStringLiteral("MAILING")};
+    for (int i = 1; i <= 8; ++i) flags << QStringLiteral("SK_%1").arg(i);
+    for (const QString& f : flags)
+        if (!onlyEmpty || row.field(f).trimmed().isEmpty()) row.setField(f, "F");
+}
+
+void TDP_Adresar2::bt_dalsiClick() {
+    if (!isEnabled("bt_dalsi")) return;
+    TDataPohledSeznam::bt_dalsiClick();
+    record_->setCostCentre(logic().env().costCentre);
+    editNewIn(*record_, [this](db::Dataset& row) {
+        row.setField(QStringLiteral("STRED"), logic().env().costCentre);
+        groupFlags(row, false);
+    });
+}
+
+void TDP_Adresar2::bt_opravaClick() {
+    if (!isEnabled("bt_oprava")) return;
+    TDataPohledSeznam::bt_opravaClick();
+    if (currentValue(QStringLiteral("ID")).isEmpty()) return;
+    record_->setCostCentre(logic().env().costCentre);
+    editCurrentIn(*record_, [](db::Dataset& row) { groupFlags(row, true); });
+}
+
+void TDP_Adresar2::bt_zrusitClick() {
+    if (!isEnabled("bt_zrusit")) return;
+    PartnerUsage usage(*logic().env().firm, tx());
+    const QString refusal = usage.deleteRefusal(markedOrCurrent(QStringLiteral("ID")));
+    if (!refusal.isEmpty()) {
+        DialogService::instance().showMessage(refusal);
+        return;
+    }
+    TDataPohledSeznam::bt_zrusitClick();
+}
+
+void TDP_Adresar2::HromadnezmenyClick() {
+    const std::optional<BulkAnswer> answer = askBulkChange();
+    if (!answer || answer->bulk.boxes() == 0) return;
+    QStringList ids;
+    if (answer->scope == AdresarChanges::Scope::Current)
+        ids << currentValue(QStringLiteral("ID"));
+    else if (answer->scope == AdresarChanges::Scope::Marked)
+        ids = markedOrCurrent(QStringLiteral("ID"));
+    AdresarChanges changes(database(), tx(), DialogService::instance());
+    const int count =
+        changes.bulkChange(logic().env().costCentre, answer->scope, ids, answer->bulk);
+    if (count < 0) return;
+    DialogService::instance().showMessage(AdresarChanges::doneText(count));
+}

@@ -1,0 +1,76 @@
+#include "shell/masterdata/ui/TDataPohledSeznam.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+#include "platform/db/Dataset.h"
+#include "shell/masterdata/RecordRow.h"
+#include "shell/masterdata/ui/TZaznamPolozky.h"
+
+db::Transaction& TDataPohledSeznam::tx() { return *logic().env().tx; }
+
+bool TDataPohledSeznam::isEnabled(const char* buttonName) const {
+    const QPushButton* b = button(QString::fromLatin1(buttonName));
+    return b && b->isEnabled();
+}
+
+std::unique_ptr<db::Dataset> TDataPohledSeznam::currentRecord() {
+    const int row = currentRow();
+    if (row < 0) return nullptr;
+    auto record = RecordRow::open(database(), tx(), Datapohled().Tabulka, Datapohled().Klicova_pole,
+                                  logic().keyOf(row));
+    if (record->eof()) return nullptr;
+    return record;
+}
+
+std::unique_ptr<db::Dataset> TDataPohledSeznam::newRecord() {
+    return RecordRow::append(database(), tx(), Datapohled().Tabulka, Datapohled().Klicova_pole);
+}
+
+QStringList TDataPohledSeznam::markedOrCurrent(const QString& field) {
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    QStringList values;
+    for (int r : rows) values << logic().model().value(r, field).trimmed();
+    return values;
+}
+
+QString TDataPohledSeznam::currentValue(const QString& field) {
+    return currentRow() < 0 ? QString() : logic().model().value(currentRow(), field).trimmed();
+}
+
+QAction* TDataPohledSeznam::addFunction(const QString& caption, const QString& name,
+                                        std::function<void()> run) {
+    QAction* a = new QAction(caption, this);
+    a->setObjectName(name);
+    // Before the separator above "Databázové funkce", in the order they are added.
+    QAction* before = nullptr;
+    for (QAction* item : functionsMenu()->actions())
+        if (item->isSeparator()) {
+            before = item;
+            break;
+        }
+    functionsMenu()->insertAction(before, a);
+    connect(a, &QAction::triggered, this, std::move(run));
+    return a;
+}
+
+bool TDataPohledSeznam::editNewIn(TZaznamPolozky& record, const Prepare& prepare) {
+    auto row = newRecord();
+    if (prepare) prepare(*row);
+    record.setFieldReadOnly(QStringLiteral("ID"), false);
+    return editInRecordWindow(record, *row);
+}
+
+bool TDataPohledSeznam::editCurrentIn(TZaznamPolozky& record, const Prepare& prepare) {
+    auto row = currentRecord();
+    if (!row) return false;
+    row->edit();
+    if (prepare) prepare(*row);
+    // A record's key is not changed by editing.
+    record.setFieldReadOnly(QStringLiteral("ID"), true);
+    const bool saved = editInRecordWindow(record, *row);
+    record.setFieldReadOnly(QStringLiteral("ID"), false);
+    return saved;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "shell/ui/TDataPohled0.h"
+
+namespace db {
+class Database;
+class Dataset;
+class Transaction;
+}  // namespace db
+
+// The list-window base with what the master-data lists share: the row of the current
+// record read for its record window, a new row, the marked rows' keys, and items of the
+// functions menu.
+class TZaznam0;
+class TZaznamPolozky;
+
+class TDataPohledSeznam : public TDataPohled0 {
+    Q_OBJECT
+public:
+    using TDataPohled0::TDataPohled0;
+
+    db::Database& database() { return logic().database(); }
+    db::Transaction& tx();
+    bool isEnabled(const char* buttonName) const;
+
+    // The current row of the list, read by its key with the table's update statements;
+    // null when the list has no row.
+    std::unique_ptr<db::Dataset> currentRecord();
+    std::unique_ptr<db::Dataset> newRecord();
+    // The field's values of the marked rows, or of the current row when none is marked.
+    QStringList markedOrCurrent(const QString& field);
+    QString currentValue(const QString& field);
+    QAction* addFunction(const QString& caption, const QString& name, std::function<void()> run);
+
+    // The second half of new and edit: the new row (filled by `prepare`) or the current row
+    // put into edit state, shown in the record window with the ID writable only for a new
+    // row. False when there was no row or it was not saved.
+    using Prepare = std::function<void(db::Dataset&)>;
+    bool editNewIn(TZaznamPolozky& record, const Prepare& prepare = {});
+    bool editCurrentIn(TZaznamPolozky& record, const Prepare& prepare = {});
+};

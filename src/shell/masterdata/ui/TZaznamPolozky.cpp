@@ -1,0 +1,176 @@
+#include "shell/masterdata/ui/TZaznamPolozky.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "platform/db/Dataset.h"
+
+TZaznamPolozky::TZaznamPolozky(QWidget* parent) : TZaznam0(parent) {}
+
+QChar TZaznamPolozky::upperKey(QChar c) { return c.toUpper(); }
+
+void TZaznamPolozky::bind(const QString& field, QWidget* widget, const QStringList& values) {
+    widget->setObjectName(field);
+    bindings_ << Binding{field.toUpper(), widget, values, {}};
+}
+
+QLineEdit* TZaznamPolozky::addEdit(QFormLayout* form, const QString& label, const QString& field,
+                                   int maxLength, KeyFilter filter) {
+    auto* e = new QLineEdit(this);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    if (filter) {
+        connect(e, &QLineEdit::textEdited, e, [e, filter](const QString& typed) {
+            QString out;
+            for (QChar c : typed)
+                if (const QChar k = filter(c); !k.isNull()) out += k;
+            if (out == typed) return;
+            const int cursor = std::min<int>(e->cursorPosition(), out.size());
+            e->setText(out);
+            e->setCursorPosition(cursor);
+        });
+    }
+    form->addRow(label, e);
+    bind(field, e);
+    return e;
+}
+
+QCheckBox* TZaznamPolozky::addCheck(QFormLayout* form, const QString& caption,
+                                    const QString& field) {
+    auto* c = new QCheckBox(caption, this);
+    form->addRow(QString(), c);
+    bind(field, c);
+    return c;
+}
+
+QPlainTextEdit* TZaznamPolozky::addMemo(QFormLayout* form, const QString& label,
+                                        const QString& field) {
+    auto* m = new QPlainTextEdit(this);
+    m->setTabChangesFocus(true);
+    m->setMaximumHeight(90);
+    form->addRow(label, m);
+    bind(field, m);
+    return m;
+}
+
+QComboBox* TZaznamPolozky::addCombo(QFormLayout* form, const QString& label, const QString& field,
+                                    const QStringList& captions, const QStringList& values) {
+    auto* c = new QComboBox(this);
+    c->addItems(captions);
+    form->addRow(label, c);
+    bind(field, c, values);
+    return c;
+}
+
+QWidget* TZaznamPolozky::control(const QString& field) const {
+    for (const Binding& b : bindings_)
+        if (b.field == field.toUpper()) return b.widget;
+    return nullptr;
+}
+
+QLineEdit* TZaznamPolozky::edit(const QString& field) const {
+    return qobject_cast<QLineEdit*>(control(field));
+}
+
+QString TZaznamPolozky::widgetValue(const Binding& b) const {
+    if (auto* e = qobject_cast<QLineEdit*>(b.widget)) return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) return m->toPlainText();
+    if (auto* c = qobject_cast<QCheckBox*>(b.widget))
+        return c->isChecked() ? QStringLiteral("T") : QStringLiteral("F");
+    if (auto* c = qobject_cast<QComboBox*>(b.widget)) return b.values.value(c->currentIndex());
+    return {};
+}
+
+void TZaznamPolozky::setWidgetValue(const Binding& b, const QString& value) {
+    if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
+        e->setText(value);
+        e->setCursorPosition(0);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
+        m->setPlainText(value);
+    } else if (auto* c = qobject_cast<QCheckBox*>(b.widget)) {
+        c->setChecked(value.trimmed() == QLatin1String("T"));
+    } else if (auto* c = qobject_cast<QComboBox*>(b.widget)) {
+        c->setCurrentIndex(std::max<int>(-1, b.values.indexOf(value.trimmed())));
+    }
+}
+
+QString TZaznamPolozky::value(const QString& field) const {
+    for (const Binding& b : bindings_)
+        if (b.field == field.toUpper()) return widgetValue(b);
+    return {};
+}
+
+void TZaznamPolozky::setValue(const QString& field, const QString& value) {
+    for (const Binding& b : bindings_)
+        if (b.field == field.toUpper()) setWidgetValue(b, value);
+}
+
+void TZaznamPolozky::setFieldReadOnly(const QString& field, bool readOnly) {
+    QWidget* w = control(field);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setReadOnly(readOnly);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->setReadOnly(readOnly);
+    else if (w)
+        w->setEnabled(!readOnly);
+}
+
+void TZaznamPolozky::onKey(const QString& field, QKeyCombination key,
+                           std::function<void()> action) {
+    if (QWidget* w = control(field)) {
+        keys_[w].insert(key.toCombined(), std::move(action));
+        w->installEventFilter(this);
+    }
+}
+
+bool TZaznamPolozky::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto actions = keys_.constFind(watched);
+        if (actions != keys_.constEnd()) {
+            const auto run = actions->constFind(key->keyCombination().toCombined());
+            if (run != actions->constEnd()) {
+                (*run)();
+                return true;
+            }
+        }
+    }
+    return TZaznam0::eventFilter(watched, event);
+}
+
+void TZaznamPolozky::loadFields() {
+    db::Dataset* row = dataset();
+    for (Binding& b : bindings_) {
+        const bool has = row && row->fieldIndex(b.field) >= 0;
+        b.loaded = has ? row->field(b.field).toString() : QString();
+        // Text columns keep their padding in the row; the control shows the text.
+        if (qobject_cast<QLineEdit*>(b.widget)) b.loaded = b.loaded.trimmed();
+        setWidgetValue(b, b.loaded);
+        b.loaded = widgetValue(b);
+    }
+}
+
+void TZaznamPolozky::storeFields() {
+    db::Dataset* row = dataset();
+    if (!row) return;
+    for (const Binding& b : bindings_) {
+        if (row->fieldIndex(b.field) < 0) continue;
+        const QString now = widgetValue(b);
+        if (now == b.loaded) continue;
+        row->setField(b.field, now.isEmpty() ? db::Value::null() : db::Value(now));
+    }
+}
+
+void TZaznamPolozky::FormShow() {
+    TZaznam0::FormShow();
+    loadFields();
+}
+
+void TZaznamPolozky::bt_okClick() {
+    storeFields();
+    if (!checkBeforeSave()) return;
+    TZaznam0::bt_okClick();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QKeyCombination>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "shell/ui/TZaznam0.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QPlainTextEdit;
+
+// A record window whose controls are bound to columns of the edited row: the values are
+// shown when the window opens and written into the row, when changed, before it is saved.
+// Descendants lay out their controls with the add... helpers and may check the row in
+// checkBeforeSave().
+class TZaznamPolozky : public TZaznam0 {
+    Q_OBJECT
+public:
+    explicit TZaznamPolozky(QWidget* parent = nullptr);
+
+    using KeyFilter = std::function<QChar(QChar)>;
+
+    QWidget* control(const QString& field) const;
+    QLineEdit* edit(const QString& field) const;
+    // The control's value as the row would get it ("T"/"F" for check boxes).
+    QString value(const QString& field) const;
+    void setValue(const QString& field, const QString& value);
+    void setFieldReadOnly(const QString& field, bool readOnly);
+    // F2 in the control runs the action.
+    void onF2(const QString& field, std::function<void()> action) {
+        onKey(field, QKeyCombination(Qt::Key_F2), std::move(action));
+    }
+    void onKey(const QString& field, QKeyCombination key, std::function<void()> action);
+
+    // Writes the changed controls into the row (also done by the save).
+    void storeFields();
+    void loadFields();
+
+    void bt_okClick() override;
+
+protected:
+    QLineEdit* addEdit(QFormLayout* form, const QString& label, const QString& field,
+                       int maxLength = 0, KeyFilter filter = {});
+    QCheckBox* addCheck(QFormLayout* form, const QString& caption, const QString& field);
+    QPlainTextEdit* addMemo(QFormLayout* form, const QString& label, const QString& field);
+    // A list of captions stored as the values.
+    QComboBox* addCombo(QFormLayout* form, const QString& label, const QString& field,
+                        const QStringList& captions, const QStringList& values);
+    void FormShow() override;
+    // The row with the controls' values; false keeps the window open (reason shown).
+    virtual bool checkBeforeSave() { return true; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Letters become capitals.
+    static QChar upperKey(QChar c);
+
+private:
+    struct Binding {
+        QString field;
+        QWidget* widget = nullptr;
+        QStringList values;  // combo boxes
+        QString loaded;
+    };
+    void bind(const QString& field, QWidget* widget, const QStringList& values = {});
+    QString widgetValue(const Binding& b) const;
+    void setWidgetValue(const Binding& b, const QString& value);
+
+    QList<Binding> bindings_;
+    QHash<QObject*, QHash<int, std::function<void()>>> keys_;
+};

@@ -1,0 +1,147 @@
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/files/IniFile.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/ListWindowLogic.h"
+#include "shell/columns/ui/TFSeznamSloupcu2.h"
+#include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ui/MasterDataWindowTest.h"
+#include "shell/masterdata/ui/TDP_Adresar2.h"
+#include "shell/masterdata/ui/TZaznam_adresar.h"
+#include "support/RecordingDialogService.h"
+
+namespace {
+
+class AddressBookWindowTest : public MasterDataWindowTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from ADRESAR"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from SYSTEMINFO_F")});
+        for (int i = 1; i <= 5; ++i)
+            TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, "
+                                                        "ULICE) values ('P000%1', '001', 'Firma "
+                                                        "%1', 'Ulice %1')")
+                                             .arg(i)});
+        MasterDataWindowTest::SetUp();
+        profile_ = std::make_unique<IniFile>(profilePath());
+    }
+    QString profilePath() const { return dir_.filePath(QStringLiteral("Jan.ini")); }
+    ListWindowEnv env() {
+        ListWindowEnv e = MasterDataWindowTest::env();
+        e.profile = profile_.get();
+        return e;
+    }
+    Tdatapohled adr() const { return view("ADR"); }
+    QString value(const QString& sql) { return committedValue(firm(), sql); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<IniFile> profile_;
+};
+
+TEST_F(AddressBookWindowTest, ANewPartnerGetsTheCostCentreAndCleanGroupFlags) {
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    QTimer::singleShot(0, w.record(), [&] {
+        w.record()->edit(QStringLiteral("ID"))->setText(QStringLiteral("NOVY"));
+        w.record()->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Nový partner"));
+        EXPECT_EQ(w.record()->value(QStringLiteral("STRED")), QStringLiteral("001"));
+        w.record()->bt_okClick();
+    });
+    QTest::keyClick(w.grid(), Qt::Key_D);
+    EXPECT_EQ(value(QStringLiteral("select SK_1 || SK_8 || MAILING || STRED from ADRESAR where "
+                                   "ID = 'NOVY'")),
+              QStringLiteral("FFF001"));
+    EXPECT_EQ(w.logic().model().value(w.currentRow(), QStringLiteral("ID")).trimmed(),
+              QStringLiteral("NOVY"));
+}
+
+TEST_F(AddressBookWindowTest, ThePostalCodePickFillsCodeAndTown) {
+    TestDatabases::exec(system(),
+                        {QStringLiteral("delete from PSC"),
+                         QStringLiteral("insert into PSC (MESTO, PSC) values ('Brno', '60200')"),
+                         QStringLiteral("insert into PSC (MESTO, PSC) values ('Brno', '61200')")});
+    ListWindowLogic list(env(), dialogs_, catalogue_.Datapohled(QStringLiteral("PSC")));
+    ASSERT_TRUE(list.open());
+    list.pick({}, 1);
+    const QString picked = list.view().Vybrano;
+    EXPECT_EQ(picked, QChar(0xDF) + QStringLiteral("Brno") + QChar(0xDF) + QStringLiteral("61200"));
+
+    TZaznam_adresar record;
+    record.pickPostalCode = [&] { return picked; };
+    record.show();
+    QTest::keyClick(record.edit(QStringLiteral("PSC")), Qt::Key_F2);
+    EXPECT_EQ(record.value(QStringLiteral("PSC")), QStringLiteral("61200"));
+    EXPECT_EQ(record.value(QStringLiteral("MESTO")), QStringLiteral("Brno"));
+}
+
+TEST_F(AddressBookWindowTest, DeletingMarkedPartnersIsRefusedWhenOneHasDocuments) {
+    for (int i = 1; i <= 3; ++i)
+        TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, "
+                                                    "CISLO_DOKLADU, ROK, FIRMA_ID) values ('001', "
+                                                    "'VFA', '%1', 2026, 'P0002')")
+                                         .arg(i)});
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    w.setCurrentRow(0);
+    w.grid()->selectionModel()->select(
+        QItemSelection(w.logic().model().index(0, 0), w.logic().model().index(2, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(w.grid(), Qt::Key_Z);
+    EXPECT_EQ(dialogs_.texts(),
+              QStringList{QStringLiteral("Nelze smazat používaný kontakt. počet=3\nP0002")});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ADRESAR")), QStringLiteral("5"));
+}
+
+TEST_F(AddressBookWindowTest, AHiddenColumnStaysHiddenAfterARestart) {
+    {
+        TDP_Adresar2 w(env(), adr());
+        showActive(w);
+        ASSERT_GE(w.logic().model().columnOfField(QStringLiteral("ULICE")), 0);
+        TFSeznamSloupcu2 chooser(w);
+        int ulice = -1;
+        for (int r = 0; r < chooser.StringGrid1->rowCount(); ++r)
+            if (chooser.StringGrid1->item(r, 3)->text() == QLatin1String("ULICE")) ulice = r;
+        ASSERT_GE(ulice, 0);
+        EXPECT_EQ(chooser.StringGrid1->item(ulice, 2)->text(), QStringLiteral("Ano"));
+        chooser.cellClicked(ulice, 2);
+        EXPECT_EQ(chooser.StringGrid1->item(ulice, 2)->text(), QStringLiteral("Ne"));
+        chooser.Button1Click();
+        w.Nacti_data();
+        EXPECT_EQ(w.logic().model().columnOfField(QStringLiteral("ULICE")), -1);
+    }
+    profile_ = std::make_unique<IniFile>(profilePath());  // the next run reads the file
+    TDP_Adresar2 again(env(), adr());
+    showActive(again);
+    EXPECT_EQ(again.logic().model().columnOfField(QStringLiteral("ULICE")), -1);
+    EXPECT_GE(again.logic().model().columnOfField(QStringLiteral("NAZEV")), 0);
+}
+
+TEST_F(AddressBookWindowTest, BulkChangeOfAllRecordsReportsTheChanges) {
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    w.askBulkChange = [] {
+        TDP_Adresar2::BulkAnswer a{{}, AdresarChanges::Scope::All};
+        a.bulk.zprava = QStringLiteral("Pozor");
+        return std::optional<TDP_Adresar2::BulkAnswer>(a);
+    };
+    w.HromadnezmenyClick();
+    EXPECT_EQ(dialogs_.texts(),
+              QStringList{QStringLiteral("Hotovo - požadované změny provedeny\npočet změn 5")});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ADRESAR where ZPRAVA = 'Pozor'")),
+              QStringLiteral("5"));
+}
+
+}  // namespace
