@@ -22,6 +22,7 @@
 #include "documents/lines/SpecifikaceXlsx.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "documents/lines/ui/Tfparamspec.h"
+#include "documents/lines/ui/Thz_specifikace.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -97,6 +98,8 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     if (Editace) {
         PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
                               &TDSpecifikace::mnu_remaClick);
+        PopupMenu1->addAction(QStringLiteral("Hromadné změny"), this,
+                              &TDSpecifikace::mnu_hromadne_zmenyClick);
         PopupMenu1->addAction(QStringLiteral("Převzetí specifikace z jiného dokladu"), this,
                               &TDSpecifikace::mnu_prevzitClick);
         PopupMenu1->addAction(QStringLiteral("Inicializace specifikace dokladu"), this,
@@ -295,6 +298,24 @@ void TDSpecifikace::mnu_remaClick() {
     }
     header.close();
     lines_->addRemaLines(rate);
+    fill();
+}
+
+void TDSpecifikace::mnu_hromadne_zmenyClick() {
+    if (!Editace) return;
+    std::optional<SpecifikaceDokladu::BulkChange> change;
+    if (askBulkChange) {
+        change = askBulkChange();
+    } else {
+        Thz_specifikace dialog(this);
+        if (dialog.exec() == QDialog::Accepted) change = dialog.change();
+    }
+    if (!change) return;
+    QList<int> poradi;
+    for (const QModelIndex& row : DBGrid1->selectionModel()->selectedRows())
+        if (row.row() < lines_->count()) poradi << lines_->poradi(row.row());
+    if (poradi.isEmpty() && currentPoradi() >= 0) poradi << currentPoradi();
+    lines_->change(poradi, *change);
     fill();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "documents/lifecycle/DocumentKey.h"
+#include "documents/lines/SpecifikaceDokladu.h"
 #include "shell/ModuleOpening.h"
 
 class CenikLookup;
@@ -58,6 +59,9 @@ public:
     void BHledejClick();
     void BParametryClick();
     void mnu_remaClick();
+    // "Hromadné změny": the selected lines (or the current one) get the ticked columns.
+    void mnu_hromadne_zmenyClick();
+    std::function<std::optional<SpecifikaceDokladu::BulkChange>()> askBulkChange;
     void mnu_prevzitClick();
     void mnu_initClick();
     // The workbook of the lines (extended: with the items' codes and notes); its path.
