@@ -16,6 +16,7 @@
 #include "core/startup/ui/TFStartupScreen.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/TerminationSignals.h"
@@ -98,6 +99,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         if (ModuleOpener* opener = ModuleOpener::program()) {
             RegisterDocumentWindows(*opener);
             RegisterDocumentLifeCycle(*opener);
+            DocumentListMenu::Register();
         }
         RegisterStockMenu(*fmain);
         startup.appendLine(

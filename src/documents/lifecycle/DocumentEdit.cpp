@@ -122,7 +122,17 @@ bool DocumentEdit::createNew(const QString& kind, int year) {
                    QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy H:mm:ss")));
         for (const char* b : {"UZIV_BOOL1", "UZIV_BOOL2", "UZIV_BOOL3"})
             h.setField(QString::fromLatin1(b), F);
-        h.post();
+        // Another workstation may be writing a document under the same number: the next
+        // free one is taken then.
+        number = InsertUnderNextNumber(
+            *env_.firm, *tx_, kind, env_.stred, rok,
+            [&h](const QString& n) {
+                h.setField(QStringLiteral("CISLO_DOKLADU"), n);
+                h.post();
+            },
+            number);
+        key_.number = number;
+        h.setParam(QStringLiteral("CISLO"), number);
     } catch (const db::Error& e) {
         env_.dialogs->error(RecordWindowLogic::errorText(e));
         tx_->rollback();

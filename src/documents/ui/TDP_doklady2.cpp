@@ -98,6 +98,7 @@ void TDP_doklady2::buildFunctions() {
     Soucet->setObjectName(QStringLiteral("SoucetOznacenych"));
     connect(Soucet, &QAction::triggered, this, &TDP_doklady2::SoucetOznacenychClick);
     menu->insertAction(before, Soucet);
+    if (hooks().functions) hooks().functions(*this, *menu);
 }
 
 QAction* TDP_doklady2::deriveItem(const QString& target) const {
@@ -140,6 +141,11 @@ void TDP_doklady2::toggleMark() {
 TZaznam1& TDP_doklady2::headerWindow() {
     if (!header_) header_ = std::make_unique<TZaznam1>(headerEnv(logic().env()), this);
     return *header_;
+}
+
+void TDP_doklady2::bt_TiskClick() {
+    if (hooks().beforePrint) hooks().beforePrint(*this);
+    TDataPohled0::bt_TiskClick();
 }
 
 void TDP_doklady2::bt_dalsiClick() {

@@ -21,6 +21,7 @@
 #include "core/login/Tobj_dph.h"
 #include "core/startup/ProgramState.h"
 #include "documents/DocumentRates.h"
+#include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/SpecifikaceDokladu.h"
 #include "documents/lines/SpecifikaceXlsx.h"
@@ -100,7 +101,8 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
         PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
                               &TDSpecifikace::mnu_remaClick);
         PopupMenu1->addAction(QStringLiteral("Hromadné změny"), this,
-                              &TDSpecifikace::mnu_hromadne_zmenyClick);
+                              &TDSpecifikace::mnu_hromadne_zmenyClick)
+            ->setObjectName(QStringLiteral("mnu_hromadne_zmeny"));
         PopupMenu1->addAction(QStringLiteral("Převzetí specifikace z jiného dokladu"), this,
                               &TDSpecifikace::mnu_prevzitClick);
         PopupMenu1->addAction(QStringLiteral("Inicializace specifikace dokladu"), this,
@@ -390,6 +392,24 @@ void TDSpecifikace::mnu_prevzitClick() {
     lines_->takeOver(kind->trimmed().toUpper(), number->trimmed());
     fill();
     if (lines_->count()) DBGrid1->setCurrentCell(lines_->count() - 1, 0);
+}
+
+void TDSpecifikace::mnu_hromadne_zmenyClick() {
+    if (!Editace) return;
+    Thz_specifikace dialog(this);
+    const bool ok = showDialog ? showDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    const LineBulkChange changes = dialog.changes();
+    if (!ok || !changes.any()) return;
+    QList<int> positions;
+    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
+        if (index.row() < lines_->count()) positions << lines_->poradi(index.row());
+    if (positions.isEmpty() && currentPoradi() > 0) positions << currentPoradi();
+    try {
+        changes.apply(firm_, tx_, lines_->key(), positions);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    fill();
 }
 
 void TDSpecifikace::mnu_initClick() {

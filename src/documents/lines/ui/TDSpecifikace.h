@@ -63,6 +63,9 @@ public:
     void mnu_hromadne_zmenyClick();
     std::function<std::optional<SpecifikaceDokladu::BulkChange>()> askBulkChange;
     void mnu_prevzitClick();
+    // "Hromadné změny": the ticked line columns set on the selected lines (or the current one).
+    void mnu_hromadne_zmenyClick();
+    std::function<bool(QDialog& dialog)> showDialog;  // modal by default; tests answer it
     void mnu_initClick();
     // The workbook of the lines (extended: with the items' codes and notes); its path.
     QString exportXls(bool extended, const QString& folder = {});
