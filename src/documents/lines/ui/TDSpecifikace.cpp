@@ -27,7 +27,6 @@
 #include "documents/lines/SpecifikaceXlsx.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "documents/lines/ui/Tfparamspec.h"
-#include "documents/lines/ui/Thz_specifikace.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -100,8 +99,9 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     if (Editace) {
         PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
                               &TDSpecifikace::mnu_remaClick);
-        PopupMenu1->addAction(QStringLiteral("Hromadné změny"), this,
-                              &TDSpecifikace::mnu_hromadne_zmenyClick)
+        PopupMenu1
+            ->addAction(QStringLiteral("Hromadné změny"), this,
+                        &TDSpecifikace::mnu_hromadne_zmenyClick)
             ->setObjectName(QStringLiteral("mnu_hromadne_zmeny"));
         PopupMenu1->addAction(QStringLiteral("Převzetí specifikace z jiného dokladu"), this,
                               &TDSpecifikace::mnu_prevzitClick);
@@ -360,24 +360,6 @@ void TDSpecifikace::mnu_remaClick() {
     }
     header.close();
     lines_->addRemaLines(rate);
-    fill();
-}
-
-void TDSpecifikace::mnu_hromadne_zmenyClick() {
-    if (!Editace) return;
-    std::optional<SpecifikaceDokladu::BulkChange> change;
-    if (askBulkChange) {
-        change = askBulkChange();
-    } else {
-        Thz_specifikace dialog(this);
-        if (dialog.exec() == QDialog::Accepted) change = dialog.change();
-    }
-    if (!change) return;
-    QList<int> poradi;
-    for (const QModelIndex& row : DBGrid1->selectionModel()->selectedRows())
-        if (row.row() < lines_->count()) poradi << lines_->poradi(row.row());
-    if (poradi.isEmpty() && currentPoradi() >= 0) poradi << currentPoradi();
-    lines_->change(poradi, *change);
     fill();
 }
 

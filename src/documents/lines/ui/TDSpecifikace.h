@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "documents/lifecycle/DocumentKey.h"
-#include "documents/lines/SpecifikaceDokladu.h"
 #include "shell/ModuleOpening.h"
 
 class CenikLookup;
@@ -59,9 +58,6 @@ public:
     void BHledejClick();
     void BParametryClick();
     void mnu_remaClick();
-    // "Hromadné změny": the selected lines (or the current one) get the ticked columns.
-    void mnu_hromadne_zmenyClick();
-    std::function<std::optional<SpecifikaceDokladu::BulkChange>()> askBulkChange;
     void mnu_prevzitClick();
     // "Hromadné změny": the ticked line columns set on the selected lines (or the current one).
     void mnu_hromadne_zmenyClick();

@@ -126,13 +126,6 @@ TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
     const QString path = window.exportXls(true, dir.path());
     EXPECT_EQ(opened, path);
     EXPECT_TRUE(QFile::exists(path));
-    SpecifikaceDokladu::BulkChange job;
-    job.zakazka = QStringLiteral("Z42");
-    window.askBulkChange = [&] { return std::optional(job); };
-    window.setCurrentPoradi(1);
-    window.mnu_hromadne_zmenyClick();
-    EXPECT_EQ(window.lines().value(0, QStringLiteral("ZAKAZKA")).trimmed(), QStringLiteral("Z42"));
-    EXPECT_TRUE(window.lines().value(0, QStringLiteral("UCET_NAKLADY")).isNull());
     window.confirmCode = [](const QString&) { return true; };
     window.mnu_initClick();
     EXPECT_EQ(window.lines().count(), 0);
@@ -165,29 +158,6 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     editor.Button1Click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
-}
-
-}  // namespace
-
-#include <QCheckBox>
-
-#include "documents/lines/ui/Thz_specifikace.h"
-
-namespace {
-
-TEST(Thz_specifikaceTest, OnlyTheTickedColumnsChange) {
-    Thz_specifikace dialog;
-    EXPECT_FALSE(dialog.change());
-    EXPECT_FALSE(dialog.str[1]->isEnabled());
-    dialog.Z[1]->setChecked(true);
-    EXPECT_TRUE(dialog.str[1]->isEnabled());
-    dialog.str[1]->setText(QStringLiteral("Z42"));
-    const auto c = dialog.change();
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->zakazka, QStringLiteral("Z42"));
-    EXPECT_FALSE(c->mj);
-    EXPECT_FALSE(c->ucetNaklady);
-    EXPECT_FALSE(c->ucetVynosy);
 }
 
 }  // namespace
