@@ -6,7 +6,6 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentNumbering.h"
-#include "documents/DocumentRates.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Dataset.h"
@@ -230,7 +229,7 @@ DocumentEdit::Saved DocumentEdit::save() {
         h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
     }
     h.post();
-    const QStringList after = pushHeaderIntoLines(*tx_, h);
+    const QStringList after = pushHeaderIntoLines(*tx_);
     if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
         DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
                                DocumentStock::unite(itemsBefore_, after));
@@ -244,17 +243,9 @@ DocumentEdit::Saved DocumentEdit::save() {
     return saved;
 }
 
-QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx, db::Dataset& h) {
-    DocumentLines lines(*env_.firm, tx, *env_.dialogs, key_.stred);
-    const DocumentRates rates =
-        DocumentRates::ofDocument(h.field(QStringLiteral("SAZBY_DPH")).trimmed(),
-                                  h.field(QStringLiteral("DATUM_DPH")).toDate(), *env_.rates);
-    lines.AktualizujRadkyDokladu(
-        key_.kind, key_.number,
-        {h.field(QStringLiteral("FIRMA_ID")).trimmed(),
-         h.field(QStringLiteral("DATUM_DPH")).toDate(),
-         h.field(QStringLiteral("ZAKAZKA")).trimmed(), SkladovePriznakyDruhu(key_.kind)},
-        rates);
+QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx) {
+    DocumentLines(*env_.firm, tx, *env_.dialogs, key_.stred)
+        .pushHeader(key_.kind, key_.number, *env_.rates);
     return DocumentStock::goodsItems(*env_.firm, tx, key_.stred, key_.kind, key_.number);
 }
 
@@ -275,7 +266,7 @@ void DocumentEdit::repairCommittedPart() {
     if (isNew_) {
         DocumentLifeCycle::deleteRows(*env_.firm, *tx, key_);
     } else {
-        items = pushHeaderIntoLines(*tx, *header);
+        items = pushHeaderIntoLines(*tx);
     }
     if (stock)
         DocumentStock::recount(*env_.firm, *tx, key_.stred, env_.sklad,

@@ -92,7 +92,7 @@ private:
     void prepare();
     void release();
     void repairCommittedPart();
-    QStringList pushHeaderIntoLines(db::Transaction& tx, db::Dataset& header);
+    QStringList pushHeaderIntoLines(db::Transaction& tx);
     QString askFirstNumber(const QString& kind, const QString& proposed);
 
     Env env_;

@@ -292,19 +292,6 @@ int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
     return taken;
 }
 
-void SpecifikaceDokladu::change(const QList<int>& poradi, const BulkChange& values) {
-    for (int p : poradi) {
-        auto line = editLine(p);
-        if (!line) continue;
-        if (values.mj) line->setField(QStringLiteral("MJ"), *values.mj);
-        if (values.zakazka) line->setField(QStringLiteral("ZAKAZKA"), *values.zakazka);
-        if (values.ucetNaklady) line->setField(QStringLiteral("UCET_NAKLADY"), *values.ucetNaklady);
-        if (values.ucetVynosy) line->setField(QStringLiteral("UCET_VYNOSY"), *values.ucetVynosy);
-        post(*line);
-    }
-    reload();
-}
-
 int SpecifikaceDokladu::search(const QString& text, int fromRow) const {
     if (text.isEmpty() || count() == 0) return fromRow;
     const QString wanted = CzechUpperCase(text);

@@ -129,11 +129,6 @@ TEST_F(SpecifikaceDokladuTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind)
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Neznámý druh dokladu: DL' or '1'='1"));
     EXPECT_EQ(lines.takeOver(QStringLiteral("DL"), QStringLiteral("00007' or '1'='1")), 0);
 
-    SpecifikaceDokladu::BulkChange change;
-    change.mj = QStringLiteral("bal");
-    lines.change({2, 3}, change);
-    EXPECT_EQ(lines.value(2, QStringLiteral("MJ")).trimmed(), QStringLiteral("bal"));
-    EXPECT_TRUE(lines.value(0, QStringLiteral("MJ")).isNull());
     lines.removeAll();
     EXPECT_EQ(lines.count(), 0);
 }

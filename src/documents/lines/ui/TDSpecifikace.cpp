@@ -1,6 +1,8 @@
 #include "documents/lines/ui/TDSpecifikace.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -13,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "core/files/FilesUtils.h"
+#include "core/files/IniFile.h"
+#include "core/files/ProfilIni.h"
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "core/startup/ProgramState.h"
@@ -27,6 +31,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/GridLayout.h"
 #include "shell/RecordWindowLogic.h"
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFDialog_ACCESS.h"
@@ -56,16 +61,12 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
                                                   DialogService::instance());
     lookup_ = std::make_unique<CenikLookup>(firm, tx, key.stred, Akt_program.sklad);
     AutomatickyNovy = editable && lines_->count() == 0;
-    for (const QString& pair : presetLayout().split(u';', Qt::SkipEmptyParts).mid(1))
-        columns_ << pair.section(u'/', 0, 0);
 
     auto* layout = new QVBoxLayout(this);
     DBGrid1 = new QTableWidget;
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setColumnCount(int(columns_.size()));
-    DBGrid1->setHorizontalHeaderLabels(columns_);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(DBGrid1);
     auto* bottom = new QHBoxLayout;
@@ -98,8 +99,9 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     if (Editace) {
         PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
                               &TDSpecifikace::mnu_remaClick);
-        PopupMenu1->addAction(QStringLiteral("Hromadné změny"), this,
-                              &TDSpecifikace::mnu_hromadne_zmenyClick)
+        PopupMenu1
+            ->addAction(QStringLiteral("Hromadné změny"), this,
+                        &TDSpecifikace::mnu_hromadne_zmenyClick)
             ->setObjectName(QStringLiteral("mnu_hromadne_zmeny"));
         PopupMenu1->addAction(QStringLiteral("Převzetí specifikace z jiného dokladu"), this,
                               &TDSpecifikace::mnu_prevzitClick);
@@ -116,6 +118,13 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     xls->addAction(QStringLiteral("Normální formát"), this, [this] { exportXls(false); });
     xls->addAction(QStringLiteral("Rozšířený formát (vč. DK, poznámky a www odkazu)"), this,
                    [this] { exportXls(true); });
+    PopupMenu1->addAction(QStringLiteral("Uložení nastavení zobrazení"), this,
+                          &TDSpecifikace::Uloennastavenzobrazen1Click);
+    PopupMenu1->addAction(QStringLiteral("Načti přednastavené"), this,
+                          &TDSpecifikace::Natipednastaven1Click);
+    if (!Editace)
+        PopupMenu1->addAction(QStringLiteral("Ulož jako přednastavené"), this,
+                              &TDSpecifikace::Ulojakopednastaven1Click);
     addActions(PopupMenu1->actions());
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
@@ -126,11 +135,63 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { row < lines_->count() ? BOpravaClick() : BDalsiClick(); });
-    fill();
+    const GridLayout own =
+        Ini_uzivatel ? GridLayout::read(*Ini_uzivatel, layoutSection()) : GridLayout();
+    applyLayout(own.isEmpty() ? GridLayout::fromDefault(presetLayout()) : own);
     resize(900, 420);
 }
 
 TDSpecifikace::~TDSpecifikace() = default;
+
+QString TDSpecifikace::layoutSection() const {
+    return QStringLiteral("Specifikace") + lines_->key().kind;
+}
+
+void TDSpecifikace::applyLayout(const GridLayout& layout) {
+    columns_.clear();
+    QList<int> widths;
+    for (const GridLayout::Column& c : layout.columns)
+        if (lines_->fields().contains(c.field)) {
+            columns_ << c.field;
+            widths << c.width;
+        }
+    DBGrid1->clear();
+    DBGrid1->setColumnCount(int(columns_.size()));
+    DBGrid1->setHorizontalHeaderLabels(columns_);
+    for (int c = 0; c < widths.size(); ++c)
+        if (widths[c] > 0) DBGrid1->setColumnWidth(c, widths[c]);
+    fill();
+}
+
+namespace {
+
+GridLayout layoutOf(const QTableWidget& grid, const QStringList& columns) {
+    GridLayout layout;
+    for (int c = 0; c < columns.size(); ++c)
+        layout.columns << GridLayout::Column{columns[c], grid.columnWidth(c), 0};
+    return layout;
+}
+
+}  // namespace
+
+void TDSpecifikace::Uloennastavenzobrazen1Click() {
+    if (!Ini_uzivatel) return;
+    layoutOf(*DBGrid1, columns_).write(*Ini_uzivatel, layoutSection());
+    Ini_uzivatel->save();
+}
+
+void TDSpecifikace::Natipednastaven1Click() {
+    applyLayout(GridLayout::fromDefault(presetLayout()));
+}
+
+QString TDSpecifikace::Ulojakopednastaven1Click() {
+    QString text = QString::number(columns_.size()) + u';';
+    for (const GridLayout::Column& c : layoutOf(*DBGrid1, columns_).columns)
+        text += c.field + u'/' + QString::number(c.width) + u';';
+    QGuiApplication::clipboard()->setText(text);
+    DialogService::instance().showMessage(text + QStringLiteral("\r... uloženo do clipboardu"));
+    return text;
+}
 
 void TDSpecifikace::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -80,6 +80,13 @@ public:
     QMenu* PopupMenu1 = nullptr;
 
     static QString presetLayout();
+    // The grid's columns: "Uložení nastavení zobrazení" into the user's profile (section
+    // "Specifikace" + kind), "Načti přednastavené" from the built-in preset, "Ulož jako
+    // přednastavené" as preset text on the clipboard (returned).
+    void Uloennastavenzobrazen1Click();
+    void Natipednastaven1Click();
+    QString Ulojakopednastaven1Click();
+    QStringList columns() const { return columns_; }
     // The rate that replaces the item's own on lines filled from the price list while a
     // document of a kind with a preset rate is edited; empty otherwise.
     static inline QString PredvolenaSazbaDPH;
@@ -91,6 +98,8 @@ protected:
 
 private:
     void fill();
+    void applyLayout(const struct GridLayout& layout);
+    QString layoutSection() const;
     bool editWithProgramEditor(db::Dataset& line);
     std::optional<QString> ask(const QString& caption, const QString& prompt,
                                const QString& proposal);

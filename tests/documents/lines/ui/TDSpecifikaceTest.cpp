@@ -161,3 +161,29 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
 }
 
 }  // namespace
+
+#include "core/files/IniFile.h"
+#include "core/files/ProfilIni.h"
+
+namespace {
+
+TEST_F(TDSpecifikaceTest, GridLayoutIsKeptInTheUsersProfilePerKind) {
+    QTemporaryDir dir;
+    Ini_uzivatel = std::make_unique<IniFile>(dir.filePath(QStringLiteral("user.ini")));
+    {
+        TDSpecifikace window(firm(), tx, key, false);
+        EXPECT_EQ(window.columns().size(), 42);  // the built-in preset
+        window.DBGrid1->setColumnWidth(0, 77);
+        window.DBGrid1->setColumnWidth(3, 99);
+        window.Uloennastavenzobrazen1Click();
+        EXPECT_TRUE(window.Ulojakopednastaven1Click().startsWith(QStringLiteral("42;PORADI/77;")));
+    }
+    TDSpecifikace again(firm(), tx, key, true);
+    EXPECT_EQ(again.DBGrid1->columnWidth(0), 77);
+    EXPECT_EQ(again.DBGrid1->columnWidth(3), 99);
+    again.Natipednastaven1Click();
+    EXPECT_EQ(again.DBGrid1->columnWidth(3), 240);  // TEXT of the preset
+    Ini_uzivatel.reset();
+}
+
+}  // namespace
