@@ -2,8 +2,8 @@
 // project's own sql/firma.met, then filled by set-based statements with 20,000 price-list
 // items, 2,000 partners, 100,000 documents and 1,000,000 document lines with Czech texts
 // and dates of two years. The file is kept between runs (VORKA_BENCH_FIRM names it;
-// default /tmp/vorka-bench/firma-large-<hash of firma.met>.fdb) and rebuilt only when it is
-// missing.
+// default /tmp/vorka-bench/firma-large-<hash of firma.met>-g<generator version>.fdb) and rebuilt
+// only when it is missing.
 #pragma once
 
 #include <QCoreApplication>
@@ -28,9 +28,8 @@ constexpr int kPartners = 2'000;
 constexpr int kDocuments = 100'000;
 constexpr int kLinesPerDocument = 10;
 constexpr int kLines = kDocuments * kLinesPerDocument;
-// Part of the file name's hash: a changed generator builds a new file.
-constexpr const char* kGeneratorVersion =
-    "2: DL linked to invoices, stock prices, mixed line types";
+// Part of the cached file's name: raised whenever the generated data change.
+constexpr int kGeneratorVersion = 3;  // 3: delivery notes linked, stock prices, line types
 
 inline void exec(db::Database& d, const QString& sql) {
     db::Transaction tx(d);
@@ -190,7 +189,8 @@ inline void fill(db::Database& d) {
              .arg(kDocuments / 1000));
     // Lines: ten per document, each naming a price-list item (a delivery note the items of its
     // invoice); eight goods lines and two of transport, services, fees or other, with stock
-    // prices.
+    // prices; lines of the stock kinds (DL, PS, PHO, MAL) move stock (SKLAD 'T'), the others
+    // do not.
     const QString c = QStringLiteral("cast(d.CISLO_DOKLADU as integer)");
     step("document lines", d,
          QStringLiteral(
@@ -206,7 +206,8 @@ inline void fill(db::Database& d) {
              "'ZB' || lpad(mod((%3 - iif(d.DOKLAD_TYP = 'DL', 2, 0)) * 13 + l.I * 101, %4), 5, "
              "'0'), 'ks', "
              "l.I + 1, 10 + l.I * 3.5, 10 + l.I * 3.5, (l.I + 1) * (10 + l.I * 3.5), "
-             "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, 'T', "
+             "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, "
+             "case when d.DOKLAD_TYP in ('DL', 'PS', 'PHO', 'MAL') then 'T' else 'F' end, "
              "case when d.DOKLAD_TYP in ('PFA', 'PS') then 'T' else 'F' end, '0', 8 + l.I * 2.8 "
              "from DOKLADY d cross join BENCH_N l where l.I < %5")
              .arg(pick(QStringLiteral("l.I * 3 + ") + c, adjectives()),
@@ -223,10 +224,10 @@ inline QString defaultPath() {
     QFile script(QStringLiteral(VORKA_SQL_DIR) + QStringLiteral("/firma.met"));
     script.open(QIODevice::ReadOnly);
     const QByteArray hash =
-        QCryptographicHash::hash(script.readAll() + kGeneratorVersion, QCryptographicHash::Sha1)
-            .toHex()
-            .left(10);
-    return QStringLiteral("/tmp/vorka-bench/firma-large-%1.fdb").arg(QString::fromLatin1(hash));
+        QCryptographicHash::hash(script.readAll(), QCryptographicHash::Sha1).toHex().left(10);
+    return QStringLiteral("/tmp/vorka-bench/firma-large-%1-g%2.fdb")
+        .arg(QString::fromLatin1(hash))
+        .arg(kGeneratorVersion);
 }
 
 // The large firm database, generated on first use.

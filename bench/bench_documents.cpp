@@ -28,12 +28,15 @@ db::Database& priceList() {
     p.path = dir.filePath(QStringLiteral("cenik.fdb"));
     d.create(p);
     largefirm::runScript(d, QStringLiteral(VORKA_SQL_DIR) + QStringLiteral("/firma.met"));
-    largefirm::exec(d, QStringLiteral(
-        "execute block as declare i integer = 0; begin while (i < %1) do begin "
-        "insert into CENIK (ID, STRED, ID_SKLAD, EAN, NAZEV, TYP_POLOZKY, SAZBA_DPH, PC_A, "
-        "DODAVATELSKE_KODY) values ('ZB' || lpad(:i, 6, '0'), '001', '0', '859' || lpad(:i, 10, '0'), "
-        "'Zboží ' || :i, 'Z', 22, 10, 'X.' || lpad(:i, 6, '0') || ' Y.' || :i); i = i + 1; end end")
-                                .arg(kPriceList));
+    largefirm::exec(
+        d, QStringLiteral(
+               "execute block as declare i integer = 0; begin while (i < %1) do begin "
+               "insert into CENIK (ID, STRED, ID_SKLAD, EAN, NAZEV, TYP_POLOZKY, SAZBA_DPH, PC_A, "
+               "DODAVATELSKE_KODY) values ('ZB' || lpad(:i, 6, '0'), '001', '0', '859' || lpad(:i, "
+               "10, '0'), "
+               "'Zboží ' || :i, 'Z', 22, 10, 'X.' || lpad(:i, 6, '0') || ' Y.' || :i); i = i + 1; "
+               "end end")
+               .arg(kPriceList));
     return d;
 }
 
@@ -84,7 +87,8 @@ void saveTwentyLines(benchmark::State& state, const QString& kind) {
         SpecifikaceDokladu lines(d, edit.tx(), edit.key(), env.sklad, *env.dialogs);
         for (int i = 1; i <= 20; ++i) {
             auto line = lines.newLine(i);
-            line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("ZB%1").arg(i * 977, 5, 10, QChar(u'0')));
+            line->setField(QStringLiteral("ID_CENIK"),
+                           QStringLiteral("ZB%1").arg(i * 977, 5, 10, QChar(u'0')));
             line->setField(QStringLiteral("TYP_POLOZKY"), QStringLiteral("Z"));
             line->setField(QStringLiteral("TEXT"), QStringLiteral("Položka %1").arg(i));
             line->setField(QStringLiteral("KS"), Decimal(i));
@@ -98,7 +102,9 @@ void saveTwentyLines(benchmark::State& state, const QString& kind) {
     }
 }
 
-void BM_SaveTwentyLineInvoice(benchmark::State& state) { saveTwentyLines(state, QStringLiteral("VFA")); }
+void BM_SaveTwentyLineInvoice(benchmark::State& state) {
+    saveTwentyLines(state, QStringLiteral("VFA"));
+}
 void BM_SaveTwentyLineDeliveryNoteWithStock(benchmark::State& state) {
     saveTwentyLines(state, QStringLiteral("DL"));
 }

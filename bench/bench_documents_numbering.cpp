@@ -4,6 +4,7 @@
 
 #include "LargeFirm.h"
 #include "documents/DocumentNumbering.h"
+#include "documents/listfunctions/DocumentRenumbering.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ void BM_NextNumberReadingTheSeries(benchmark::State& state) {
     tx.start();
     for (auto _ : state) {
         db::Query q(d, tx);
-        q.setSql(QStringLiteral("select CISLO_DOKLADU from DOKLADY where DOKLAD_TYP = 'VFA' and "
-                                "STRED = '001' and ROK = 2026 order by CISLO_DOKLADU"));
+        q.setSql(
+            QStringLiteral("select CISLO_DOKLADU from DOKLADY where DOKLAD_TYP = 'VFA' and "
+                           "STRED = '001' and ROK = 2026 order by CISLO_DOKLADU"));
         q.execute();
         QString last;
         while (q.next()) last = q.value(0).trimmed();
@@ -33,6 +35,29 @@ void BM_NextNumberReadingTheSeries(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NextNumberReadingTheSeries)->Unit(benchmark::kMicrosecond);
+
+// One invoice renumbered with every reference holder of its cost centre (lines, journals,
+// bank and cash symbols, links), rolled back after each run.
+void BM_RenumberOneDocument(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    QString number;
+    {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select first 1 CISLO_DOKLADU from DOKLADY where DOKLAD_TYP = "
+                                "'VFA' and STRED = '001'"));
+        q.execute();
+        if (q.next()) number = q.value(0).trimmed();
+    }
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        DocumentRenumbering(d, tx).renumber({QStringLiteral("001"), QStringLiteral("VFA"), number},
+                                            QStringLiteral("R") + number);
+        tx.rollback();
+    }
+}
+BENCHMARK(BM_RenumberOneDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

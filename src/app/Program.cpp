@@ -8,8 +8,14 @@
 #include <memory>
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
+#include "books_double/ui/TFVyberCo.h"
 #include "core/dialogs/LogBuffer.h"
+#include "core/dialogs/ui/TDFind.h"
+#include "core/dialogs/ui/TDJdi.h"
+#include "core/dialogs/ui/TDNewID.h"
 #include "core/dialogs/ui/TLW.h"
+#include "core/dialogs/ui/TTeplomer.h"
+#include "core/reports/ui/TFVyberParametry.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
@@ -26,6 +32,7 @@
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
+#include "stock/ui/StockMenuWidgets.h"
 #include "vat/TDm_kontrolnihlaseni.h"
 
 namespace {
@@ -37,6 +44,20 @@ struct DataModules {
     Tdm_oldcenik oldcenik;
     TDm_kontrolnihlaseni kontrolnihlaseni;
     Tdm_vysledovkarozvaha vysledovkarozvaha;
+};
+
+// The dialogs created once after the main window and kept for the whole run (those built so
+// far); the start-up line names the groups among them, with the report-parameter dialog
+// TFVyberParametry (VyberParam) that the data module uses.
+struct SharedDialogs {
+    TDJdi jdi;
+    TDFind find{DialogService::instance()};
+    TTeplomer teplomer;
+    TDNewID newId;
+    TFVyberCo vyberCo;
+    static QString startupLine() {
+        return QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,VyberParam");
+    }
 };
 
 // The farewell's lines where nobody watches the screen: one line each on standard error.
@@ -90,6 +111,8 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     startup.appendLine(QStringLiteral("Inicializace DM1"));
 
     std::unique_ptr<TFmain> fmain;
+    std::unique_ptr<TFVyberParametry> vyberParametry;
+    std::unique_ptr<SharedDialogs> sharedDialogs;
     if (!startup.Ukoncit()) {
         startup.appendLine(QStringLiteral("Inicializace TMain"));
         fmain = std::make_unique<TFmain>(&startup);
@@ -100,8 +123,11 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             DocumentListMenu::Register();
             RegisterRetailWindows(*opener);
         }
-        startup.appendLine(
-            QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
+        RegisterStockMenu(*fmain);
+        startup.appendLine(SharedDialogs::startupLine());
+        sharedDialogs = std::make_unique<SharedDialogs>();
+        vyberParametry = std::make_unique<TFVyberParametry>(fmain.get());
+        dm1->parameterDialog = vyberParametry.get();
         startup.appendLine(QStringLiteral("Inicializace dokončena"));
         startup.writeLog();
     }
@@ -117,9 +143,12 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             fmain->show();
             rc = QApplication::exec();
         }
+        dm1->parameterDialog = nullptr;
+        vyberParametry.reset();
         Fmain = nullptr;
         fmain.reset();
     }
+    sharedDialogs.reset();
     modules.reset();
     // The main data module says goodbye as it ends, after an aborted start as well.
     farewell(termination.received());

@@ -1,5 +1,6 @@
 // Lays out the self-contained program folder, as an installer would: the executable, SQL/,
-// PTS/, Splash/, Data/ and DUMP/, and a system database created from the SQL scripts when
+// PTS/ (shipped templates in PTS/autor), Splash/, "Importy dat"/, Data/ and DUMP/, and a
+// system database created from the SQL scripts, with the shipped report definitions, when
 // the folder has none yet.
 // Usage: vorka-install <source-root> <program-folder>
 
@@ -11,11 +12,14 @@
 
 #include <cstdio>
 
-#include "core/structure/DatabaseStructure.h"
+#include "core/reports/AuthorDefinitions.h"
 #include "core/startup/IniSettings.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
+#include "core/structure/DatabaseStructure.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
 
 namespace {
 
@@ -61,6 +65,9 @@ int main(int argc, char** argv) {
     ok = copyFolder(root + QStringLiteral("/sql"), dist + QStringLiteral("/SQL")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/PTS"), dist + QStringLiteral("/PTS")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/Splash"), dist + QStringLiteral("/Splash")) && ok;
+    ok = copyFolder(root + QStringLiteral("/data/Importy dat"),
+                    dist + QStringLiteral("/Importy dat")) &&
+         ok;
     if (!ok) {
         fail(QStringLiteral("cannot copy the program files into ") + dist);
         return 1;
@@ -80,5 +87,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("vorka-install: created %s\n", qPrintable(systemDb));
+    // The new system database gets the shipped report definitions of every view.
+    try {
+        db::Database system;
+        system.connect({systemDb, Akt_program.dbuser, Akt_program.dbpassword});
+        if (!AuthorDefinitions::import(dist + QStringLiteral("/Importy dat/sest.csv"), system,
+                                       DialogService::instance())) {
+            fail(QStringLiteral("cannot import the report definitions"));
+            return 1;
+        }
+    } catch (const db::Error& e) {
+        fail(QStringLiteral("cannot import the report definitions: ") + e.message());
+        return 1;
+    }
     return 0;
 }

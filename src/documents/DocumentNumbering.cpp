@@ -22,7 +22,8 @@ bool isWholeNumber(const QString& text) {
 }  // namespace
 
 QString NextDocumentNumber(const QString& lastNumber) {
-    const QString last = lastNumber.trimmed().isEmpty() ? QStringLiteral("0") : lastNumber.trimmed();
+    const QString last =
+        lastNumber.trimmed().isEmpty() ? QStringLiteral("0") : lastNumber.trimmed();
     const qint64 value = isWholeNumber(last) ? last.toLongLong() : 0;
     return PadLeftChar(QString::number(value + 1), std::max<int>(int(last.size()), 5), u'0');
 }

@@ -74,29 +74,35 @@ void ListModel::bind(db::Query& q, const QVector<db::Value>& params) const {
     }
 }
 
-void ListModel::startForward(const QString& sql, const QVector<db::Value>& params) {
-    forward_ = std::make_unique<db::Query>(db_, tx_);
-    forward_->setSql(sql);
-    bind(*forward_, params);
-    forward_->execute();
+std::unique_ptr<ListCursor> ListModel::cursor(const QStringList& parts,
+                                              const QVector<db::Value>& params) {
+    return std::make_unique<ListCursor>(db_, tx_, parts,
+                                        [this, params](db::Query& q) { bind(q, params); });
+}
+
+void ListModel::startForward(const QStringList& parts, const QVector<db::Value>& params) {
+    forward_ = cursor(parts, params);
     forwardDone_ = false;
 }
 
-void ListModel::startBackward(const QString& sql, const QVector<db::Value>& params) {
-    backward_ = std::make_unique<db::Query>(db_, tx_);
-    backward_->setSql(sql);
-    bind(*backward_, params);
-    backward_->execute();
+void ListModel::startBackward(const QStringList& parts, const QVector<db::Value>& params) {
+    backward_ = cursor(parts, params);
     backwardDone_ = false;
 }
 
-std::vector<ListModel::Row> ListModel::readBatch(db::Query& q, int limit) {
+// Up to `limit` rows; the next part of the cursor is started only while fewer than `enough`
+// rows were read.
+std::vector<ListModel::Row> ListModel::readBatch(ListCursor& c, int limit, int enough) {
     std::vector<Row> batch;
     batch.reserve(size_t(limit));
-    const int n = q.fieldCount();
-    while (int(batch.size()) < limit && q.next()) {
+    while (int(batch.size()) < limit) {
+        if (!c.next()) {
+            if (int(batch.size()) >= enough || !c.startNextPart()) break;
+            continue;
+        }
+        const int n = c.fieldCount();
         Row r(n);
-        for (int i = 0; i < n; ++i) r[i] = q.value(i);
+        for (int i = 0; i < n; ++i) r[i] = c.value(i);
         batch.push_back(std::move(r));
     }
     return batch;
@@ -113,14 +119,16 @@ void ListModel::open() {
             probe.setSql(order_.head());
             bind(probe, {});
             probe.prepare();
+            // A list shows rows: a stored statement that is anything else is not run.
+            if (!probe.isSelect())
+                throw db::Error(QStringLiteral("Dotaz seznamu smí být pouze příkaz SELECT."));
             readFields(probe);
         }
         QStringList ties;
         for (const QString& k : keyFields_)
             if (fieldIndex(k) >= 0) ties << k.trimmed().toUpper();
         order_.addTieBreakers(ties);
-        startForward(order_.keyset() ? order_.sql() : select_, {});
-        readFields(*forward_);
+        startForward({order_.keyset() ? order_.sql() : select_});
         for (Row& r : readBatch(*forward_, kBatch)) rows_.push_back(std::move(r));
         forwardDone_ = !forward_->isOpen();
         open_ = true;
@@ -145,7 +153,7 @@ void ListModel::openAtEnd() {
     startReset();
     try {
         reset();
-        startBackward(order_.reversedSql(), {});
+        startBackward({order_.reversedSql()});
         for (Row& r : readBatch(*backward_, kBatch)) rows_.push_front(std::move(r));
         backwardDone_ = !backward_->isOpen();
         current_ = int(rows_.size()) - 1;
@@ -166,9 +174,7 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     if (!open_) open();
     const QStringList checked = checkedFields(fields);
     if (checked.isEmpty() || checked.size() != fields.size()) return false;
-    bool keyset = order_.keyset();
-    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
-    if (!keyset) return scanFor(fields, values);
+    if (!keysetReady()) return scanFor(fields, values);
 
     // The row's own sort values, then the list read from it forward and backward.
     const std::optional<Row> target = readRow(checked, values);
@@ -177,11 +183,11 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     startReset();
     try {
         reset();
-        startForward(order_.fromSql(sort, true), sort);
-        for (Row& r : readBatch(*forward_, kBatch)) rows_.push_back(std::move(r));
+        startForward(order_.fromParts(sort, true), sort);
+        for (Row& r : readBatch(*forward_, kBatch, kScreen)) rows_.push_back(std::move(r));
         forwardDone_ = !forward_->isOpen();
-        startBackward(order_.beforeSql(sort), sort);
-        std::vector<Row> before = readBatch(*backward_, kBatch);
+        startBackward(order_.beforeParts(sort), sort);
+        std::vector<Row> before = readBatch(*backward_, kBatch, kScreen);
         backwardDone_ = !backward_->isOpen();
         current_ = int(before.size());
         for (Row& r : before) rows_.push_front(std::move(r));
@@ -195,12 +201,8 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
 
 std::optional<ListModel::Row> ListModel::readRow(const QStringList& checkedFields,
                                                  const QVector<db::Value>& values) {
-    db::Query q(db_, tx_);
-    q.setSql(order_.whereEqualSql(checkedFields, values));
-    bind(q, values);
-    q.execute();
-    std::vector<Row> found = readBatch(q, 1);
-    q.close();
+    std::unique_ptr<ListCursor> c = cursor({order_.whereEqualSql(checkedFields, values)}, values);
+    std::vector<Row> found = readBatch(*c, 1);
     if (found.empty()) return std::nullopt;
     return std::move(found.front());
 }
@@ -220,6 +222,68 @@ bool ListModel::refreshRow(int row, const QStringList& keyFields) {
     rows_[size_t(row)] = std::move(*found);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     return true;
+}
+
+std::optional<int> ListModel::findStarting(const QString& field, const QString& text, bool number,
+                                           int fromRow) {
+    if (!open_) open();
+    const QStringList column = checkedFields({field});
+    if (column.isEmpty()) return -1;
+    if (!keysetReady()) return std::nullopt;
+    const QString condition =
+        (number ? QStringLiteral("cast(") + column.front() + QStringLiteral(" as varchar(40))")
+                : column.front()) +
+        QStringLiteral(" starting with :GOTO_TEXT");
+    QVector<db::Value> from;
+    if (fromRow >= 0 && fromRow < int(rows_.size())) from = sortValues(rows_[size_t(fromRow)]);
+    QStringList keys;
+    for (const QString& k : keyFields_)
+        if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
+    const QString text2 = number ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
+    auto first = [&](bool ordered) {
+        const QString sql = (from.isEmpty() ? order_.whereSql(condition, ordered)
+                                            : order_.fromSqlWhere(from, condition, ordered)) +
+                            QStringLiteral(" rows 1");
+        ListCursor c(db_, tx_, {sql}, [&](db::Query& q) {
+            bind(q, from);
+            q.setParam(QStringLiteral("GOTO_TEXT"), text2);
+        });
+        return readBatch(c, 1);
+    };
+    // Whether there is any such row at all is asked first without the order: a miss then
+    // costs one plain scan instead of a walk along the order's index.
+    if (first(false).empty()) return -1;
+    const std::vector<Row> found = first(true);
+    if (found.empty()) return -1;
+    QVector<db::Value> key;
+    for (const QString& k : keys.isEmpty() ? order_.columns() : keys)
+        key << found.front().value(fieldIndex(k));
+    if (keys.isEmpty()) keys = order_.columns();
+    return locate(keys, key) ? current_ : -1;
+}
+
+// The order can be read from any row on: plain columns, each one a field of the list.
+bool ListModel::keysetReady() const {
+    bool keyset = order_.keyset();
+    for (const QString& c : order_.columns()) keyset = keyset && fieldIndex(c) >= 0;
+    return keyset;
+}
+
+std::unique_ptr<db::Query> ListModel::rowsAfterHeld() {
+    if (!open_ || rows_.empty() || !keysetReady()) return nullptr;
+    const QVector<db::Value> last = sortValues(rows_.back());
+    auto q = std::make_unique<db::Query>(db_, tx_);
+    q->setSql(order_.fromSql(last, false));
+    bind(*q, last);
+    q->execute();
+    return q;
+}
+
+QStringList ListModel::rowKeyFields() const {
+    QStringList keys;
+    for (const QString& k : keyFields_)
+        if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
+    return keys.isEmpty() ? order_.columns() : keys;
 }
 
 // Without a keyset order the row is looked for by reading forward, up to kScanLimit rows.

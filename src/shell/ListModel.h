@@ -12,6 +12,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/ListCursor.h"
 #include "shell/ListOrder.h"
 
 namespace db {
@@ -29,6 +30,9 @@ public:
     static constexpr int kBatch = 200;
     // Rows read at most when a row is looked for in a list whose order has no keyset form.
     static constexpr int kScanLimit = 5000;
+    // Rows read around a located row before the reading stops at the end of a part (the
+    // next part may walk a long run of equal values; it is read when scrolled to).
+    static constexpr int kScreen = 50;
 
     explicit ListModel(db::Database& database, QObject* parent = nullptr);
     ~ListModel() override;
@@ -53,6 +57,17 @@ public:
     // Opens the list around the row whose fields have the values; the row's index is then
     // currentRow(). False (and the list at its first row) when there is no such row.
     bool locate(const QStringList& fields, const QVector<db::Value>& values);
+    // Go-to by one statement: the first row, at or after `fromRow` (from the first row when
+    // it is -1), whose field begins with the text (numbers compared as their text with a
+    // decimal point); the list is reopened around it and its index returned. -1 when there
+    // is none; nothing when the list's order has no keyset form (the caller walks the rows).
+    std::optional<int> findStarting(const QString& field, const QString& text, bool number,
+                                    int fromRow);
+    // A cursor over the rows after the last row held, in list order, for a search that must
+    // not hold every row it passes; nothing when the order has no keyset form.
+    std::unique_ptr<db::Query> rowsAfterHeld();
+    // The fields that identify a row, as the query names them.
+    QStringList rowKeyFields() const;
     void close();
     // Reads one row again by its key fields, leaving the rest of the list as it is: after
     // a record was edited the list need not be read anew. A row that is gone (or no longer
@@ -97,21 +112,23 @@ private:
     void reset();
     void startReset();
     void finishReset();
-    void startForward(const QString& sql, const QVector<db::Value>& params);
-    void startBackward(const QString& sql, const QVector<db::Value>& params);
+    std::unique_ptr<ListCursor> cursor(const QStringList& parts, const QVector<db::Value>& params);
+    void startForward(const QStringList& parts, const QVector<db::Value>& params = {});
+    void startBackward(const QStringList& parts, const QVector<db::Value>& params = {});
     void readFields(const db::Query& q);
-    std::vector<Row> readBatch(db::Query& q, int limit);
+    std::vector<Row> readBatch(ListCursor& c, int limit, int enough = 1);
     // The first row whose fields (checked, quoted) equal the values.
     std::optional<Row> readRow(const QStringList& checkedFields, const QVector<db::Value>& values);
     QVector<db::Value> sortValues(const Row& row) const;
+    bool keysetReady() const;
     bool scanFor(const QStringList& fields, const QVector<db::Value>& values);
     QStringList checkedFields(const QStringList& fields) const;
     void bind(db::Query& q, const QVector<db::Value>& params) const;
 
     db::Database& db_;
     db::Transaction tx_;
-    std::unique_ptr<db::Query> forward_;
-    std::unique_ptr<db::Query> backward_;
+    std::unique_ptr<ListCursor> forward_;
+    std::unique_ptr<ListCursor> backward_;
     QString select_;
     QStringList keyFields_;
     QHash<QString, db::Value> params_;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/ListOrder.h"
+
 QChar ListRules::letter(Action action) {
     switch (action) {
         case Action::Delete:
@@ -90,4 +92,27 @@ int ListRules::wheelRows(int angleDelta) {
 int ListRules::centreOffset(int currentLine, int visibleLines, bool firstLine) {
     if (firstLine) return currentLine - 1;
     return int(std::nearbyint(double(visibleLines - 1) / 2.0));  // ties to even
+}
+
+QString ListRules::withOrderBy(const QString& select, const QString& fields) {
+    const QString head = ListOrder::parse(select).head();
+    if (fields.trimmed().isEmpty()) return head;
+    return head + QStringLiteral("\norder by ") + fields.trimmed();
+}
+
+bool ListRules::listHasField(const QString& list, const QString& field) {
+    const QString wanted = field.trimmed();
+    if (wanted.isEmpty()) return false;
+    for (const QString& item : list.split(QLatin1Char(';')))
+        if (item.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+int ListRules::goToKind(const QString& field, FieldType type, const QString& upperFields,
+                        const QString& czechUpperFields) {
+    if (type == FieldType::WholeNumber) return 3;
+    if (type == FieldType::DecimalNumber) return 4;
+    if (listHasField(upperFields, field)) return 2;
+    if (listHasField(czechUpperFields, field)) return 1;
+    return 0;
 }

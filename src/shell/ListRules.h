@@ -50,6 +50,17 @@ public:
     // leading zeros (FA-0099 -> FA-0100), else the old ID + "-1".
     static QString proposeCopyId(const QString& oldId);
 
+    // The select with its outer ORDER BY (not a sub-select's) replaced by the field list;
+    // an empty list leaves the select unordered.
+    static QString withOrderBy(const QString& select, const QString& fields);
+    // Whether a ";"-separated list holds the field as a whole item (any letter case).
+    static bool listHasField(const QString& list, const QString& field);
+    // The go-to dialog's kind of key for a field: 3 whole numbers, 4 decimal numbers, else 2
+    // for the view's upper-case fields, 1 for its Czech upper-case fields, 0 otherwise.
+    enum class FieldType { Text, WholeNumber, DecimalNumber };
+    static int goToKind(const QString& field, FieldType type, const QString& upperFields,
+                        const QString& czechUpperFields);
+
     // Rows a wheel turn moves (negative: up); one 120-unit notch moves 13 rows.
     static int wheelRows(int angleDelta);
     // Rows to scroll past the current one so it stands centred (or on the first line).

@@ -12,6 +12,10 @@ public:
     virtual QString Zvolit_ID_pro_kopii_automat() { return {}; }
     // Copies the detail rows of a copied row.
     virtual void Kopie_detailu(const QString& oldId, const QString& newId) {}
+    // Prints with a print form: the first one at once (direct), else the one chosen.
+    virtual void Tisk_formulare(bool direct) {}
+    // Sorts the list by the fields, keeping the current row.
+    virtual void ProvedTrideni(const QString& fields) {}
     // Runs before a row is deleted; the row is given by its index in the list.
     virtual void Before_smazani(int row) {}
 };

@@ -33,7 +33,10 @@ QString ListWindowLogic::code() const {
     return ListRules::viewCode(view_.Kod, view_.Kod_nahradni, view_.Titulek);
 }
 
-QString ListWindowLogic::caption() const { return ListRules::caption(view_.Titulek); }
+QString ListWindowLogic::caption() const {
+    const QString base = ListRules::caption(view_.Titulek);
+    return filterName_.isEmpty() ? base : base + QStringLiteral(" FILTR (") + filterName_ + u')';
+}
 
 GridLayout ListWindowLogic::layout() const {
     if (env_.profile) {
@@ -51,10 +54,25 @@ QHash<QString, db::Value> ListWindowLogic::params() const {
     QHash<QString, db::Value> out;
     for (auto it = view_.Parametry.constBegin(); it != view_.Parametry.constEnd(); ++it)
         out.insert(it.key(), it.value());
+    for (auto it = filterParams_.constBegin(); it != filterParams_.constEnd(); ++it)
+        out.insert(it.key(), it.value());
     return out;
 }
 
+void ListWindowLogic::setFilter(const QString& select, const QHash<QString, db::Value>& params,
+                                const QString& name) {
+    filterSql_ = select;
+    filterParams_ = params;
+    filterName_ = select.isEmpty() ? QString() : name;
+}
+
 QString ListWindowLogic::sql() const {
+    const QString base = filterSql_.isEmpty() ? builtSql() : filterSql_;
+    // Without a sort of the user's the select keeps its own order.
+    return view_.OrderBy.isEmpty() ? base : ListRules::withOrderBy(base, view_.OrderBy);
+}
+
+QString ListWindowLogic::builtSql() const {
     ListQueryBuilder::Input in;
     in.select = view_.SQL_select;
     in.columns = view_.Sloupce;

@@ -72,7 +72,8 @@ public:
     QString code() const;
     QString caption() const;
     GridLayout layout() const;  // the user's layout, else the view's default
-    QString sql() const;        // the select as the list runs it
+    QString sql() const;        // the select as the list runs it (filter and sort applied)
+    QString builtSql() const;   // the view's own select with its column list
 
     // Builds and opens the list; a database error is shown and leaves the list empty.
     bool open();
@@ -122,12 +123,22 @@ public:
     // The view code and the select (Shift+F1).
     QString informationText() const;
 
+    // A saved filter in force: its select (macros bound as parameters) replaces the view's
+    // until cleared; the name shows in the caption.
+    void setFilter(const QString& select, const QHash<QString, db::Value>& params,
+                   const QString& name);
+    void clearFilter() { setFilter({}, {}, {}); }
+    const QString& filterName() const { return filterName_; }
+    const QString& filterSelect() const { return filterSql_; }
+    QHash<QString, db::Value> filterParams() const { return filterParams_; }
+    // The list's parameters: the view's and the filter's.
+    QHash<QString, db::Value> params() const;
+
     // ListWindowHooks: the base proposal and question.
     QString Zvolit_ID_pro_kopii(const QString& oldId) override;
 
 private:
     QStringList keyFields() const;
-    QHash<QString, db::Value> params() const;
     void commitRetaining();
     // The delete of one row's detail rows (parameters K0, K1 ... the key fields); nothing
     // when the view has none or they cannot be matched by the key fields.
@@ -142,4 +153,7 @@ private:
     ListWindowHooks* hooks_ = this;
     int seenCounter_ = 0;
     int seenGeneration_ = -1;
+    QString filterSql_;
+    QHash<QString, db::Value> filterParams_;
+    QString filterName_;
 };

@@ -182,6 +182,7 @@ const std::vector<MainMenuItem> kItems = {
     {"Exportsouvztanosti1", "Exportydatabz1", "Export souvztažnosti", "", U, "Exportsouvztanosti1Click"},
     {"Importydatabz1", "mnu_Komunikace1", "Importy_databází", "", U, ""},
     {"Importadresar1", "Importydatabz1", "Import adresar", "", U, "Importadresar1Click"},
+    {"Importcenik1", "Importydatabz1", "Import cenik", "", U, "Importcenik1Click"},
     {"Importetnosnovy11", "Importydatabz1", "Import účetní osnovy", "", U, "Importetnosnovy11Click"},
     {"Importsouvztanosti1", "Importydatabz1", "Import souvztažnosti", "", U, "Importsouvztanosti1Click"},
     {"Importydatabzautor1", "mnu_Komunikace1", "Importy databází autor", "", U, ""},

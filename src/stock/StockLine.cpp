@@ -23,3 +23,22 @@ void SortStockLines(std::vector<StockLine>& lines) {
         return a.poradi < b.poradi;
     });
 }
+
+bool StockCard::startCount() {
+    shortage = false;
+    inventuraDiference.reset();
+    if (isGoods()) return true;
+    skladem = Decimal();
+    skladovaCena = Decimal();
+    stockValue = Decimal();
+    return false;
+}
+
+void StockCard::finishCount(Decimal qty, Decimal value, const std::vector<StockLine>& lines) {
+    Decimal yearly;
+    for (const StockLine& line : lines) yearly += line.signedQty();
+    letosniPohyby = yearly;
+    skladem = qty;
+    stockValue = value;
+    if (inventuraKs) inventuraDiference = *inventuraKs - qty;
+}

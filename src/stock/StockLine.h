@@ -68,12 +68,17 @@ struct StockCard {
     // Computed by an engine.
     Decimal skladem;
     Decimal skladovaCena;
+    Decimal stockValue;                    // the value left: opening value + receipts - issues
     std::optional<Decimal> letosniPohyby;  // only the recount sets it
     std::optional<Decimal> inventuraDiference;
     bool shortage = false;  // the stock went below zero on the way (priced from later receipts
                             // or receipts moved in front)
 
     bool isGoods() const { return typ.startsWith(u'Z'); }
+    // Starts an engine's run: false (and 0 on stock at 0) for an item that is not goods.
+    bool startCount();
+    // Ends it with the quantity and value left after the lines.
+    void finishCount(Decimal qty, Decimal value, const std::vector<StockLine>& lines);
 };
 
 // The order of movements both engines walk: by date, on one date receipts before issues,

@@ -1,5 +1,7 @@
 #include "stock/StockLinkPricing.h"
 
+#include <algorithm>
+
 #include "platform/db/Query.h"
 #include "stock/StockLine.h"
 
@@ -59,11 +61,15 @@ Decimal StockLinkPricing::documentValue(const StockCard& card, const std::vector
         const QString number = q.value(1).toString();
         const std::int64_t poradi = q.value(2).toInt();
         Decimal lineValue = q.value(4).toDecimal();
-        for (const StockLine& walked : lines) {
-            if (walked.done && !walked.locked && walked.sameKey(typ, number, poradi)) {
-                lineValue = walked.value.rounded(4);
-                break;
-            }
+        const auto walked = std::find_if(lines.begin(), lines.end(), [&](const StockLine& l) {
+            return l.sameKey(typ, number, poradi);
+        });
+        if (walked != lines.end()) {
+            // A line of this walk counts with its new value; one the walk has not reached yet
+            // (a credit note before the document it returns) does not count at all, so the
+            // result never depends on what an earlier run stored.
+            if (!walked->done) continue;
+            if (!walked->locked) lineValue = walked->value.rounded(4);
         }
         qty += q.value(3).toDecimal();
         value += lineValue;

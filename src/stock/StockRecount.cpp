@@ -79,19 +79,9 @@ struct Pass {
 }  // namespace
 
 void StockRecount::Recount(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer) {
-    card.shortage = false;
-    card.inventuraDiference.reset();
-    if (!card.isGoods()) {
-        card.skladem = Decimal();
-        card.skladovaCena = Decimal();
-        return;
-    }
+    if (!card.startCount()) return;
     Pass pass{card, lines, pricer, card.openingQty, card.openingQty * card.openingPrice, {}};
     pass.run();
-    Decimal yearly;
-    for (const StockLine& line : lines) yearly += line.signedQty();
-    card.skladem = pass.q;
+    card.finishCount(pass.q, pass.v, lines);
     card.skladovaCena = pass.q.sign() > 0 ? AveragePrice(pass.v, pass.q) : Decimal();
-    card.letosniPohyby = yearly;
-    if (card.inventuraKs) card.inventuraDiference = *card.inventuraKs - pass.q;
 }

@@ -1,8 +1,13 @@
 #include "stock/StockUpdate.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <algorithm>
 
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "stock/StockLinkPricing.h"
 #include "stock/StockMovements.h"
 #include "stock/StockWalk.h"
@@ -40,6 +45,23 @@ void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& st
         if (store.LoadCard(id, true)) present << id;
     StockLinkPricing pricer(firm, tx, stred);
     for (const QString& id : present) aktualizace_interni(store, pricer, id);
+}
+
+bool SaveWithStock(db::Database& firm, const QString& stred, const QString& sklad,
+                   const std::function<QStringList(db::Transaction&)>& save, int attempts) {
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        db::Transaction tx(firm);
+        try {
+            UpdateStockItems(firm, tx, stred, sklad, save(tx));
+            tx.commit();
+            return true;
+        } catch (const db::Error& e) {
+            tx.rollback();
+            if (!e.isUpdateConflict()) throw;
+        }
+        QThread::msleep(20 * attempt + QRandomGenerator::global()->bounded(20));
+    }
+    return false;
 }
 
 void UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,

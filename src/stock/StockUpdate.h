@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -24,6 +25,14 @@ class LinkPricer;
 // centre and warehouse are passed over; an item without lines gets its opening state.
 void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& stred,
                       const QString& sklad, const QStringList& ids);
+
+// A save of a stock document with its stock: `save` writes the document in the transaction
+// and returns the items of its lines before and after; the stock follows and all commits
+// together. When another workstation holds an item (update conflict), the transaction is
+// rolled back and the save tried again, `attempts` times in all, a little later each time.
+// False when every attempt met a conflict (nothing saved); other errors are thrown on.
+bool SaveWithStock(db::Database& firm, const QString& stred, const QString& sklad,
+                   const std::function<QStringList(db::Transaction&)>& save, int attempts = 5);
 
 // The walk of one item by the document engine: loads its lines, walks, writes what changed.
 // The card must be locked by the caller. Returns the line rows written.

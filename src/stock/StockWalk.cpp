@@ -31,13 +31,7 @@ Decimal StockWalk::ShortagePrice(const StockCard& card, const std::vector<StockL
 }
 
 void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer) {
-    card.shortage = false;
-    card.inventuraDiference.reset();
-    if (!card.isGoods()) {
-        card.skladem = Decimal();
-        card.skladovaCena = Decimal();
-        return;
-    }
+    if (!card.startCount()) return;
     Decimal q = card.openingQty;
     Decimal p = card.openingPrice;
     Decimal v = q * p;
@@ -59,6 +53,9 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             }
             v -= qty * price;
             q -= qty;
+            // The average of what is left (P itself after an issue at P; an issue at another
+            // price, linked or locked, moves it).
+            if (q.sign() > 0) p = AveragePrice(v, q);
         } else {
             price = ReceiptPrice(card, lines, i, pricer);
             v += qty * price;
@@ -67,11 +64,11 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
         }
         line.price = price;
         line.average = p;
-        line.value = line.ks * p;
+        // An issue is worth what it took, a receipt its quantity at the new average.
+        line.value = line.ks * (line.isIssue() ? price : p);
         line.endQty = q;
         line.done = true;
     }
-    card.skladem = q;
-    if (card.inventuraKs) card.inventuraDiference = *card.inventuraKs - q;
+    card.finishCount(q, v, lines);
     card.skladovaCena = q.isNegative() ? Decimal() : p;
 }

@@ -2,12 +2,13 @@
 
 #include <QTextStream>
 
-#include "core/dbhelpers/TSyI.h"
 #include "core/catalogue/TZamek.h"
+#include "core/dbhelpers/TSyI.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "stock/StockUpdate.h"
 
 namespace {
 
@@ -36,6 +37,28 @@ QString update(db::Database& conn, const QString& key, const QString& value) {
     } catch (const db::Error& e) {
         return QStringLiteral("conflict %1 %2").arg(e.isUpdateConflict()).arg(e.gdsCode());
     }
+}
+
+// N saves of a receipt of one piece of item A, each line with the stock in one transaction.
+QString stockSaves(db::Database& conn, const QString& prefix, int n) {
+    int unsaved = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool saved = SaveWithStock(
+            conn, QStringLiteral("S1"), QStringLiteral("1"),
+            [&](db::Transaction& tx) {
+                db::Query q(conn, tx);
+                q.setSql(QStringLiteral(
+                    "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, "
+                    "ID_SKLAD, SKLAD, PRIJEM, KS, JEDN_CENA) values ('S1', 'PS', :C, 1, "
+                    "current_date, 'A', '1', 'T', 'T', 1, 100)"));
+                q.setParam(QStringLiteral("C"), prefix + QString::number(i));
+                q.execute();
+                return QStringList{QStringLiteral("A")};
+            },
+            50);
+        if (!saved) ++unsaved;
+    }
+    return QStringLiteral("done %1").arg(unsaved);
 }
 
 }  // namespace
@@ -85,6 +108,8 @@ int runChild(const QStringList& args) {
         for (int i = 0; i < a.at(1).toInt(); ++i) syi.IncKey(a.at(0));
         out << (dialogs.shown.isEmpty() ? QStringLiteral("done")
                                         : dialogs.shown.join(QLatin1Char('|')));
+    } else if (cmd == QLatin1String("stocksave")) {
+        out << stockSaves(conn, a.at(0), a.at(1).toInt());
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else {

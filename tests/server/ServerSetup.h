@@ -23,4 +23,6 @@ struct ServerSetup {
 //   test ID                -> "free" or the lock message
 //   inc KEY N              -> "done" after N increments of the key through TSyI
 //   update KEY VALUE       -> "ok" or "conflict <isUpdateConflict> <gds code>"
+//   stocksave PREFIX N     -> "done <unsaved>" after N saves of a receipt of item A with its
+//                             stock (documents PS PREFIX0..), retried on conflicts
 int runChild(const QStringList& args);

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "ServerSetup.h"
-#include "core/structure/DatabaseStructure.h"
-#include "core/dbhelpers/TSyI.h"
 #include "core/catalogue/TZamek.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/structure/DatabaseStructure.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -173,3 +173,33 @@ TEST_F(SeveralWorkstations, NoWaitUpdateConflictReachesTheCallerWithItsCode) {
 }
 
 }  // namespace
+
+namespace {
+
+QString stockCard(db::Database& firm) {
+    db::Transaction tx(firm, db::TxKind::ReadList);
+    db::Query q(firm, tx);
+    q.setSql(
+        QStringLiteral("select SKLADEM, (select count(*) from POHYB where ID_CENIK = 'A') "
+                       "from CENIK where ID = 'A' and STRED = 'S1'"));
+    q.execute();
+    return q.next() ? q.value(0).toDecimal().toString() + u'|' + q.value(1).toString() : QString();
+}
+
+}  // namespace
+
+// Two workstations saving receipts of one item at once: each save locks the item's card, so
+// the later one waits its turn (retrying its save) and no update is lost.
+TEST_F(SeveralWorkstations, SimultaneousStockSavesOfOneItemLoseNothing) {
+    exec(QStringLiteral("delete from POHYB"));
+    exec(QStringLiteral("delete from CENIK"));
+    exec(
+        QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, "
+                       "POCATECNI_CENA) values ('A', 'S1', '1', 'Z', 0, 0)"));
+    constexpr int kEach = 25;
+    auto a = start({QStringLiteral("stocksave"), QStringLiteral("A"), QString::number(kEach)});
+    auto b = start({QStringLiteral("stocksave"), QStringLiteral("B"), QString::number(kEach)});
+    EXPECT_EQ(result(*a), QStringLiteral("done 0"));
+    EXPECT_EQ(result(*b), QStringLiteral("done 0"));
+    EXPECT_EQ(stockCard(*firm_), QStringLiteral("%1|%1").arg(2 * kEach));
+}

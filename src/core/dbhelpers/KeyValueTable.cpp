@@ -40,6 +40,14 @@ void KeyValueTable::write(db::Transaction& tx, const QString& key, const QString
     q.execute();
 }
 
+void KeyValueTable::insert(db::Transaction& tx, const QString& key, const QString& value) const {
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("insert into %1 (ID, \"VALUE\") values (:ID, :V)").arg(table_));
+    q.setParam(QStringLiteral("ID"), key);
+    q.setParam(QStringLiteral("V"), value);
+    q.execute();
+}
+
 void KeyValueTable::remove(db::Transaction& tx, const QString& key) const {
     db::Query q(db_, tx);
     q.setSql(QStringLiteral("delete from %1 where ID = :ID").arg(table_));

@@ -22,6 +22,9 @@ public:
     // Like read, and locks the row until the transaction ends (no wait).
     std::optional<QString> readForUpdate(db::Transaction& tx, const QString& key) const;
     void write(db::Transaction& tx, const QString& key, const QString& value) const;
+    // Adds a row for a key that has none; a concurrent writer of the same key makes it fail
+    // with a unique-key or lock conflict instead of overwriting that writer's value.
+    void insert(db::Transaction& tx, const QString& key, const QString& value) const;
     void remove(db::Transaction& tx, const QString& key) const;
     // Stores the value only where the key has no row or an empty value.
     void writeIfEmpty(db::Transaction& tx, const QString& key, const QString& value) const;

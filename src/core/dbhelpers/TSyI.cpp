@@ -106,12 +106,19 @@ bool TSyI::IncKey(const QString& key) {
     if (k.startsWith(QLatin1Char('_'))) return false;
     try {
         run([&](const KeyValueTable& t, db::Transaction& tx) {
-            QString v = t.readForUpdate(tx, k).value_or(QString());
+            // A missing row cannot be locked: it is added by a plain insert, so of two
+            // workstations counting a new key at once the second meets the first's row and
+            // counts again instead of writing the same number over it.
+            const std::optional<QString> stored = t.readForUpdate(tx, k);
+            QString v = stored.value_or(QString());
             if (v.isEmpty() || v == NotAvailable) v = QStringLiteral("0");
             bool ok = false;
             const qint64 n = v.toLongLong(&ok);
             if (!ok) throw NotInteger{};
-            t.write(tx, k, QString::number(n + 1));
+            if (stored)
+                t.write(tx, k, QString::number(n + 1));
+            else
+                t.insert(tx, k, QString::number(n + 1));
             return 0;
         });
         return true;

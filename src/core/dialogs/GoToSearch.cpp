@@ -30,6 +30,9 @@ int GoToSearch::find(ListRows& rows, const QString& keyColumn, const QString& ty
         throw std::invalid_argument(("Pole " + keyColumn + " v seznamu není").toStdString());
     if (typed.isEmpty()) return -1;
     const QString wanted = kind == KeyKind::UpperCase ? CzechUpperCase(typed) : typed;
+    const bool number = kind == KeyKind::WholeNumber || kind == KeyKind::DecimalNumber;
+    if (const std::optional<int> found = rows.findStarting(column, wanted, number, fromStart))
+        return *found;
     for (int row = fromStart ? 0 : std::max(rows.currentRow(), 0); rows.hasRow(row); ++row)
         if (rows.text(row, column).startsWith(wanted)) return row;
     return -1;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The rows of a list as the go-to and find dialogs walk them. Rows count from 0 in the list's
 // order. An implementation over a lazily fetched cursor fetches further rows only when asked
 // for them, so a search never pulls a whole table in at once.
@@ -25,6 +27,13 @@ public:
 
     virtual int currentRow() const = 0;
     virtual void setCurrentRow(int row) = 0;
+    // A list that can find the first row, from the current row (or the first), whose column
+    // begins with the text by itself (one statement instead of a walk); nothing when it
+    // cannot, -1 when there is no such row.
+    virtual std::optional<int> findStarting(int column, const QString& text, bool number,
+                                            bool fromStart) {
+        return std::nullopt;
+    }
     // Around a search: the list may stop repainting meanwhile.
     virtual void beginSearch() {}
     virtual void endSearch() {}

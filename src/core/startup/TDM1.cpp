@@ -1,6 +1,9 @@
 #include "core/startup/TDM1.h"
 
+#include "core/login/PromenneSestav.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
 
 TDM1* DM1 = nullptr;
 
@@ -249,4 +252,12 @@ db::Dataset& TDM1::dataset(const QString& name) {
     if (!def->generator.isEmpty())
         ds->setGenerator(keyList(def->key).constLast(), def->generator, def->fill);
     return **datasets_.insert(id, ds);
+}
+
+std::optional<ExpandedSql> TDM1::ExpandSqlMacros(const QStringList& lines) {
+    const MacroContext context{Akt_program.stred, Akt_program.sklad, QDate::currentDate()};
+    std::optional<ExpandedSql> out =
+        SqlMacros::expand(lines, context, parameterDialog, DialogService::instance());
+    if (out && !out->summary.isEmpty()) NastavPromennouSestavy(PromenneIndex::Filtry, out->summary);
+    return out;
 }

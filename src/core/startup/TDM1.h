@@ -7,10 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/reports/SqlMacros.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
+
+class ParameterDialog;
 
 // The main data module shared by every module: the system and firm connections, the one
 // editing transaction over them, and the datasets with the update statements of most tables.
@@ -67,6 +70,14 @@ public:
     bool isAvailable(const QString& name);
     // The update statements of an update object by name (ibu_..., also the second objects).
     const db::UpdateSql& updateObject(const QString& name);
+
+    // Expands the "ß" macros of report and filter SQL (cost centre, warehouse, today, and the
+    // inputs of the parameter dialog); the summary of the chosen values becomes report
+    // variable 22. Nothing when the user cancelled the dialog.
+    std::optional<ExpandedSql> ExpandSqlMacros(const QStringList& lines);
+    // "Výběrový formulář", created once by the program; without it a text that asks for
+    // input is not run.
+    ParameterDialog* parameterDialog = nullptr;
 
     static const std::vector<DatasetDef>& datasetDefs();
     static const std::vector<UpdateDef>& updateDefs();

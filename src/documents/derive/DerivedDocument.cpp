@@ -48,15 +48,6 @@ QString freshHeaderValue(const QString& column) {
 
 DerivedDocument::DerivedDocument(Env env, db::Transaction& tx) : env_(std::move(env)), tx_(tx) {}
 
-const QStringList& DerivedDocument::resetLineColumns() {
-    static const QStringList columns = {
-        QStringLiteral("AKTUALIZUJ"),      QStringLiteral("LOCK"),
-        QStringLiteral("JEDN_CENA_SKLAD"), QStringLiteral("SKLADOVA_CENA1"),
-        QStringLiteral("SKLADOVA_CENA_CELKEM"), QStringLiteral("KONC_KS"),
-    };
-    return columns;
-}
-
 QString DerivedDocument::VytvorNavaznyDoklad(const QString& targetKind, const QString& sourceKind,
                                              const QString& sourceNumber, const QString& flags) {
     const QString target = KindCode(targetKind);
@@ -67,9 +58,9 @@ QString DerivedDocument::VytvorNavaznyDoklad(const QString& targetKind, const QS
         PrevezmiSpecifikaci(target, number, sourceKind, false, true, sourceNumber);
     SynchroFirmaFlagsDatum(target, number, flags);
     if (flags.contains(u'S'))
-        DocumentStock::recount(*env_.firm, tx_, env_.centre, env_.warehouse,
-                               DocumentStock::goodsItems(*env_.firm, tx_, env_.centre, target,
-                                                         number));
+        DocumentStock::recount(
+            *env_.firm, tx_, env_.centre, env_.warehouse,
+            DocumentStock::goodsItems(*env_.firm, tx_, env_.centre, target, number));
     return number;
 }
 
@@ -81,15 +72,16 @@ void DerivedDocument::PrevHlav(const QString& targetKind, const QString& targetN
         values << freshHeaderValue(column);
     }
     const auto bindFresh = [&](db::Query& q) {
-        q.setParams({{QStringLiteral("NSTRED"), env_.centre},
-                     {QStringLiteral("NKIND"), KindCode(targetKind)},
-                     {QStringLiteral("NCISLO"), targetNumber},
-                     {QStringLiteral("ROK"), env_.year},
-                     {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
-                     {QStringLiteral("DNES"), env_.today},
-                     {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
-                     {QStringLiteral("VYSTAVIL"), env_.userName},
-                     {QStringLiteral("CAS"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}});
+        q.setParams(
+            {{QStringLiteral("NSTRED"), env_.centre},
+             {QStringLiteral("NKIND"), KindCode(targetKind)},
+             {QStringLiteral("NCISLO"), targetNumber},
+             {QStringLiteral("ROK"), env_.year},
+             {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
+             {QStringLiteral("DNES"), env_.today},
+             {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
+             {QStringLiteral("VYSTAVIL"), env_.userName},
+             {QStringLiteral("CAS"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}});
     };
     db::Query copy(*env_.firm, tx_);
     copy.setSql(QStringLiteral("insert into DOKLADY (") + columns.join(u',') +
@@ -146,8 +138,9 @@ int DerivedDocument::PrevezmiSpecifikaci(const QString& targetKind, const QStrin
         else if (column == u"STRED")
             values << QStringLiteral(":NSTRED");
         else if (column == u"PORADI")
-            values << QStringLiteral("cast(:START as integer) + row_number() over (order by PORADI)");
-        else if (resetLineColumns().contains(column))
+            values << QStringLiteral(
+                "cast(:START as integer) + row_number() over (order by PORADI)");
+        else if (DocumentCopy::resetLineColumns().contains(column))
             values << QStringLiteral("null");
         else
             values << db::Database::quote(column);
@@ -188,8 +181,10 @@ void DerivedDocument::SynchroFirmaFlagsDatum(const QString& kind, const QString&
                  "PRIJEM = coalesce(:PRIJEM, PRIJEM)") +
              kWhereDocument);
     q.setParams({{QStringLiteral("SKLAD_ID"), env_.warehouse},
-                 {QStringLiteral("SKLAD"), flags.contains(u'S') ? QStringLiteral("T") : QStringLiteral("F")},
-                 {QStringLiteral("ODPIS"), flags.contains(u'O') ? QStringLiteral("T") : QStringLiteral("F")},
+                 {QStringLiteral("SKLAD"),
+                  flags.contains(u'S') ? QStringLiteral("T") : QStringLiteral("F")},
+                 {QStringLiteral("ODPIS"),
+                  flags.contains(u'O') ? QStringLiteral("T") : QStringLiteral("F")},
                  {QStringLiteral("PRIJEM"), receipt.isEmpty() ? db::Value() : db::Value(receipt)},
                  {QStringLiteral("KIND"), KindCode(kind)},
                  {QStringLiteral("CISLO"), number},

@@ -45,8 +45,8 @@ public:
 
     // Writes the target's header as a fresh copy of the source's (an empty one when the
     // source is not there). Throws the database error of a taken number.
-    void PrevHlav(const QString& targetKind, const QString& targetNumber,
-                  const QString& sourceKind, const QString& sourceNumber);
+    void PrevHlav(const QString& targetKind, const QString& targetNumber, const QString& sourceKind,
+                  const QString& sourceNumber);
 
     // Copies the source's lines behind the target's lines (or in place of them with
     // `replace`), numbered on in the source's order. Returns the number of lines copied.
@@ -57,9 +57,6 @@ public:
     // Partner, tax date, cost centre, warehouse and the flags' stock columns from the header
     // into every line.
     void SynchroFirmaFlagsDatum(const QString& kind, const QString& number, const QString& flags);
-
-    // Columns a copied line never carries: change mark, stock values, freeze.
-    static const QStringList& resetLineColumns();
 
 private:
     int lastPoradi(const QString& kind, const QString& number);

@@ -11,7 +11,8 @@ public:
     static Decimal cashToPay(Decimal amount, Decimal card) { return amount - card; }
     struct Result {
         QString label;  // "Vrátit zákazníkovi" / "Zbývá doplatit"
-        QString value;  // the amount, "CHYBA" for a text that is no number, empty when nothing was typed
+        QString value;  // the amount, "CHYBA" for a text that is no number, empty when nothing was
+                        // typed
         bool red = false;
     };
     static Result evaluate(Decimal cashToPay, const QString& paid);

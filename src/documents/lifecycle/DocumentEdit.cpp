@@ -5,8 +5,8 @@
 #include "core/catalogue/TZamek.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
-#include "documents/DocumentRates.h"
 #include "documents/DocumentNumbering.h"
+#include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -73,8 +73,9 @@ namespace {
 std::unique_ptr<db::Dataset> headerDataset(db::Database& firm, db::Transaction& tx,
                                            const DocumentKey& key) {
     auto ds = std::make_unique<db::Dataset>(firm, tx);
-    ds->setSelectSql(QStringLiteral("select * from DOKLADY where STRED = :STRED and DOKLAD_TYP = "
-                                    ":KIND and CISLO_DOKLADU = :CISLO"));
+    ds->setSelectSql(
+        QStringLiteral("select * from DOKLADY where STRED = :STRED and DOKLAD_TYP = "
+                       ":KIND and CISLO_DOKLADU = :CISLO"));
     ds->setParam(QStringLiteral("STRED"), key.stred);
     ds->setParam(QStringLiteral("KIND"), key.kind);
     ds->setParam(QStringLiteral("CISLO"), key.number);
@@ -147,9 +148,11 @@ bool DocumentEdit::createNew(const QString& kind, int year) {
 
 bool DocumentEdit::numberTaken(const QString& kind, const QString& number) {
     db::Query q(*env_.firm, *tx_);
-    q.setSql(QStringLiteral("select 1 from DOKLADY where DOKLAD_TYP = :KIND and STRED = :STRED "
-                            "and CISLO_DOKLADU = :CISLO"));
-    q.setParams({{QStringLiteral("KIND"), KindCode(kind)}, {QStringLiteral("STRED"), env_.stred},
+    q.setSql(
+        QStringLiteral("select 1 from DOKLADY where DOKLAD_TYP = :KIND and STRED = :STRED "
+                       "and CISLO_DOKLADU = :CISLO"));
+    q.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                 {QStringLiteral("STRED"), env_.stred},
                  {QStringLiteral("CISLO"), number}});
     q.execute();
     const bool taken = q.next();
@@ -198,9 +201,11 @@ void DocumentEdit::prepare() {
             h.setField(QString::fromLatin1(flag), F);
     itemsBefore_ = DocumentStock::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
     db::Query clear(*env_.firm, *tx_);
-    clear.setSql(QStringLiteral("update POHYB set AKTUALIZUJ = 'F' where DOKLAD_TYP = :KIND and "
-                                "CISLO_DOKLADU = :CISLO and STRED = :STRED"));
-    clear.setParams({{QStringLiteral("KIND"), key_.kind}, {QStringLiteral("CISLO"), key_.number},
+    clear.setSql(
+        QStringLiteral("update POHYB set AKTUALIZUJ = 'F' where DOKLAD_TYP = :KIND and "
+                       "CISLO_DOKLADU = :CISLO and STRED = :STRED"));
+    clear.setParams({{QStringLiteral("KIND"), key_.kind},
+                     {QStringLiteral("CISLO"), key_.number},
                      {QStringLiteral("STRED"), key_.stred}});
     clear.execute();
     if (!isNew_) return;
@@ -224,7 +229,7 @@ DocumentEdit::Saved DocumentEdit::save() {
         h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
     }
     h.post();
-    const QStringList after = pushHeaderIntoLines(*tx_, h);
+    const QStringList after = pushHeaderIntoLines(*tx_);
     if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
         DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
                                DocumentStock::unite(itemsBefore_, after));
@@ -238,17 +243,9 @@ DocumentEdit::Saved DocumentEdit::save() {
     return saved;
 }
 
-QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx, db::Dataset& h) {
-    DocumentLines lines(*env_.firm, tx, *env_.dialogs, key_.stred);
-    const DocumentRates rates = DocumentRates::ofDocument(
-        h.field(QStringLiteral("SAZBY_DPH")).trimmed(), h.field(QStringLiteral("DATUM_DPH")).toDate(),
-        *env_.rates);
-    lines.AktualizujRadkyDokladu(key_.kind, key_.number,
-                                 {h.field(QStringLiteral("FIRMA_ID")).trimmed(),
-                                  h.field(QStringLiteral("DATUM_DPH")).toDate(),
-                                  h.field(QStringLiteral("ZAKAZKA")).trimmed(),
-                                  SkladovePriznakyDruhu(key_.kind)},
-                                 rates);
+QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx) {
+    DocumentLines(*env_.firm, tx, *env_.dialogs, key_.stred)
+        .pushHeader(key_.kind, key_.number, *env_.rates);
     return DocumentStock::goodsItems(*env_.firm, tx, key_.stred, key_.kind, key_.number);
 }
 
@@ -264,20 +261,15 @@ void DocumentEdit::repairCommittedPart() {
     auto header = headerDataset(*env_.firm, *tx, key_);
     if (header->eof()) return;
     const bool stock = SkladovePriznakyDruhu(key_.kind).contains(u'S');
-    QStringList items = DocumentStock::goodsItems(*env_.firm, *tx, key_.stred, key_.kind, key_.number);
+    QStringList items =
+        DocumentStock::goodsItems(*env_.firm, *tx, key_.stred, key_.kind, key_.number);
     if (isNew_) {
-        for (const char* table : {"POHYB", "DOKLADY"}) {
-            db::Query q(*env_.firm, *tx);
-            q.setSql(QStringLiteral("delete from ") + QString::fromLatin1(table) +
-                     QStringLiteral(" where STRED = :STRED and DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-            q.setParams({{QStringLiteral("STRED"), key_.stred}, {QStringLiteral("KIND"), key_.kind},
-                         {QStringLiteral("CISLO"), key_.number}});
-            q.execute();
-        }
+        DocumentLifeCycle::deleteRows(*env_.firm, *tx, key_);
     } else {
-        items = pushHeaderIntoLines(*tx, *header);
+        items = pushHeaderIntoLines(*tx);
     }
     if (stock)
-        DocumentStock::recount(*env_.firm, *tx, key_.stred, env_.sklad, DocumentStock::unite(itemsBefore_, items));
+        DocumentStock::recount(*env_.firm, *tx, key_.stred, env_.sklad,
+                               DocumentStock::unite(itemsBefore_, items));
     tx->commit();
 }

@@ -26,9 +26,8 @@ class Transaction;
 // header, lines and stock as they were. The edit lock is taken before and released after.
 class DocumentEdit {
 public:
-    using AskText = std::function<std::optional<QString>(const QString& caption,
-                                                         const QString& prompt,
-                                                         const QString& proposal)>;
+    using AskText = std::function<std::optional<QString>(
+        const QString& caption, const QString& prompt, const QString& proposal)>;
     struct Env {
         db::Database* firm = nullptr;
         db::Database* system = nullptr;  // joins the unit of work when set (header window reads it)
@@ -41,8 +40,8 @@ public:
         QString userName;  // VYSTAVIL of a new document
         int year = 0;      // the current accounting year
         int usualDueDays = 14;
-        QString rateVFA;   // preset line rate of VFA, PRO, PHO
-        QString ratePFA;   // of PFA
+        QString rateVFA;  // preset line rate of VFA, PRO, PHO
+        QString ratePFA;  // of PFA
         AskText askText;
         std::function<QDate()> today = [] { return QDate::currentDate(); };
     };
@@ -93,7 +92,7 @@ private:
     void prepare();
     void release();
     void repairCommittedPart();
-    QStringList pushHeaderIntoLines(db::Transaction& tx, db::Dataset& header);
+    QStringList pushHeaderIntoLines(db::Transaction& tx);
     QString askFirstNumber(const QString& kind, const QString& proposed);
 
     Env env_;

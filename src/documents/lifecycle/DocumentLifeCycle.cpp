@@ -17,7 +17,8 @@ const QString kWhereHeader =
     QStringLiteral(" where STRED = :STRED and DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO");
 
 void bindKey(db::Query& q, const DocumentKey& key) {
-    q.setParams({{QStringLiteral("STRED"), key.stred}, {QStringLiteral("KIND"), KindCode(key.kind)},
+    q.setParams({{QStringLiteral("STRED"), key.stred},
+                 {QStringLiteral("KIND"), KindCode(key.kind)},
                  {QStringLiteral("CISLO"), key.number}});
 }
 
@@ -57,8 +58,9 @@ QString DocumentLifeCycle::ZalohaSmazanehoDokladu(db::Database& firm, db::Transa
     bindKey(header, key);
     header.execute();
     if (!header.next()) return {};
-    QStringList out{QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"),
-                    QStringLiteral("<DATA_DOKLADY nazevSW=\"V-ORKA SQL\" verzeData=\"Doklady.v1\">")};
+    QStringList out{
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"),
+        QStringLiteral("<DATA_DOKLADY nazevSW=\"V-ORKA SQL\" verzeData=\"Doklady.v1\">")};
     QString record = QStringLiteral("  <RECORD");
     for (const char* k : {"STRED", "DOKLAD_TYP", "CISLO_DOKLADU"})
         record += u' ' + QString::fromLatin1(k) + QStringLiteral("=\"") +
@@ -68,7 +70,8 @@ QString DocumentLifeCycle::ZalohaSmazanehoDokladu(db::Database& firm, db::Transa
     writeFields(header, QStringLiteral("        "), {}, out);
     out << QStringLiteral("      </MASTER>") << QStringLiteral("      <DETAIL>");
     db::Query lines(firm, tx);
-    lines.setSql(QStringLiteral("select * from POHYB") + kWhereHeader + QStringLiteral(" order by PORADI"));
+    lines.setSql(QStringLiteral("select * from POHYB") + kWhereHeader +
+                 QStringLiteral(" order by PORADI"));
     bindKey(lines, key);
     lines.execute();
     const QStringList excluded{QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU"),
@@ -82,15 +85,26 @@ QString DocumentLifeCycle::ZalohaSmazanehoDokladu(db::Database& firm, db::Transa
         << QStringLiteral("</DATA_DOKLADY>");
 
     if (!ForceFolder(folder)) return {};
-    const QString name = ExpandDateTemplate(
-        QStringLiteral("$R-$MM-$DD $HH-$NN-$SS záloha smazaného dokladu "), now);
-    QString path = QDir(folder).filePath(name + KindCode(key.kind) + u'-' + key.number + QStringLiteral(".xml"));
+    const QString name =
+        ExpandDateTemplate(QStringLiteral("$R-$MM-$DD $HH-$NN-$SS záloha smazaného dokladu "), now);
+    QString path = QDir(folder).filePath(name + KindCode(key.kind) + u'-' + key.number +
+                                         QStringLiteral(".xml"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-    const QByteArray bytes = TextCodec::encode(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                                               CodePage::Windows1250);
+    const QByteArray bytes = TextCodec::encode(
+        out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), CodePage::Windows1250);
     if (file.write(bytes) != bytes.size()) return {};
     return path;
+}
+
+void DocumentLifeCycle::deleteRows(db::Database& firm, db::Transaction& tx,
+                                   const DocumentKey& key) {
+    for (const char* table : {"POHYB", "DOKLADY"}) {
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral("delete from ") + QString::fromLatin1(table) + kWhereHeader);
+        bindKey(q, key);
+        q.execute();
+    }
 }
 
 int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& now) {
@@ -102,19 +116,15 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
             continue;
         }
         if (ZalohaSmazanehoDokladu(*env_.firm, work.tx(), key, env_.copiesFolder, now).isEmpty()) {
-            env_.dialogs->error(QStringLiteral("Zálohu dokladu ") + DocumentReference(key.kind, key.number) +
+            env_.dialogs->error(QStringLiteral("Zálohu dokladu ") +
+                                DocumentReference(key.kind, key.number) +
                                 QStringLiteral(" nelze zapsat do složky ") + env_.copiesFolder +
                                 QStringLiteral(" - doklad nebyl smazán."));
             continue;
         }
-        const QStringList items =
-            DocumentStock::goodsItems(*env_.firm, work.tx(), key.stred, KindCode(key.kind), key.number);
-        for (const char* table : {"POHYB", "DOKLADY"}) {
-            db::Query q(*env_.firm, work.tx());
-            q.setSql(QStringLiteral("delete from ") + QString::fromLatin1(table) + kWhereHeader);
-            bindKey(q, key);
-            q.execute();
-        }
+        const QStringList items = DocumentStock::goodsItems(*env_.firm, work.tx(), key.stred,
+                                                            KindCode(key.kind), key.number);
+        deleteRows(*env_.firm, work.tx(), key);
         if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
             DocumentStock::recount(*env_.firm, work.tx(), key.stred, env_.sklad, items);
         work.commit();
@@ -128,9 +138,11 @@ int DocumentLifeCycle::setClosed(const QList<DocumentKey>& keys, bool closed) {
     for (const DocumentKey& key : keys) {
         db::UnitOfWork work(*env_.firm);
         if (!closed && !env_.supervisor && KindCode(key.kind) == u"MAL") {
-            const QString closing = headerValue(*env_.firm, work.tx(), key, QStringLiteral("DOKLAD"));
+            const QString closing =
+                headerValue(*env_.firm, work.tx(), key, QStringLiteral("DOKLAD"));
             if (closing.startsWith(QStringLiteral("UZA-"))) {
-                env_.dialogs->showMessage(QStringLiteral("Prodej ") + DocumentReference(key.kind, key.number) +
+                env_.dialogs->showMessage(QStringLiteral("Prodej ") +
+                                          DocumentReference(key.kind, key.number) +
                                           QStringLiteral(" je zahrnut v uzávěrce ") + closing +
                                           QStringLiteral(" - odemknout ho může jen supervisor."));
                 continue;

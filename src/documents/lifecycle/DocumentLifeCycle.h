@@ -42,6 +42,8 @@ public:
     static QString ZalohaSmazanehoDokladu(db::Database& firm, db::Transaction& tx,
                                           const DocumentKey& key, const QString& folder,
                                           const QDateTime& now);
+    // Deletes the document's lines and header in the transaction.
+    static void deleteRows(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
     static QString closedMessage() { return QStringLiteral("Uzavřený doklad nelze smazat !!! "); }
 
 private:

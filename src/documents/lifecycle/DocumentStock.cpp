@@ -4,18 +4,18 @@
 #include "stock/StockUpdate.h"
 
 void DocumentStock::recount(db::Database& firm, db::Transaction& tx, const QString& stred,
-                           const QString& sklad, const QStringList& items) {
+                            const QString& sklad, const QStringList& items) {
     if (!items.isEmpty()) UpdateStockItems(firm, tx, stred, sklad, items);
 }
 
-QStringList DocumentStock::goodsItems(db::Database& firm, db::Transaction& tx,
-                                     const QString& stred, const QString& kind,
-                                     const QString& number) {
+QStringList DocumentStock::goodsItems(db::Database& firm, db::Transaction& tx, const QString& stred,
+                                      const QString& kind, const QString& number) {
     db::Query q(firm, tx);
     q.setSql(QStringLiteral(
         "select distinct ID_CENIK from POHYB where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO "
         "and STRED = :STRED and TYP_POLOZKY starting with 'Z' and ID_CENIK is not null"));
-    q.setParams({{QStringLiteral("KIND"), kind}, {QStringLiteral("CISLO"), number},
+    q.setParams({{QStringLiteral("KIND"), kind},
+                 {QStringLiteral("CISLO"), number},
                  {QStringLiteral("STRED"), stred}});
     q.execute();
     QStringList items;

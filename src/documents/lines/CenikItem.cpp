@@ -14,7 +14,9 @@ CenikItem CenikItem::fromRow(const db::Query& q) {
     c.id = q.value(QStringLiteral("ID")).trimmed();
     c.nazev = q.value(QStringLiteral("NAZEV")).toString();
     c.typPolozky = q.value(QStringLiteral("TYP_POLOZKY")).trimmed();
-    c.sazbaDph = q.value(QStringLiteral("SAZBA_DPH")).isNull() ? QString() : q.value(QStringLiteral("SAZBA_DPH")).toString();
+    c.sazbaDph = q.value(QStringLiteral("SAZBA_DPH")).isNull()
+                     ? QString()
+                     : q.value(QStringLiteral("SAZBA_DPH")).toString();
     static const char* const bez[] = {"PC_A", "PC_B", "PC_C", "PC_D"};
     static const char* const s[] = {"PC_E_SDPH", "PC_F_SDPH", "PC_G_SDPH", "PC_H_SDPH"};
     for (int i = 0; i < 4; ++i) {

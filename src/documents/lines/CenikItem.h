@@ -15,7 +15,7 @@ struct CenikItem {
     QString id;
     QString nazev;
     QString typPolozky;
-    QString sazbaDph;  // the VAT class of the item
+    QString sazbaDph;                   // the VAT class of the item
     std::array<Decimal, 4> pcBezDph{};  // PC_A .. PC_D
     std::array<Decimal, 4> pcSDph{};    // PC_E_SDPH .. PC_H_SDPH
     QString mj;

@@ -8,8 +8,8 @@ namespace {
 
 // Cost centre and warehouse are compared as expressions: the few distinct values of their
 // indexes would only widen the search that the item, EAN or code index narrows down.
-const QString kCentreAndWarehouse = QStringLiteral(
-    " and STRED || '' = :STRED and ID_SKLAD || '' = :SKLAD order by ID");
+const QString kCentreAndWarehouse =
+    QStringLiteral(" and STRED || '' = :STRED and ID_SKLAD || '' = :SKLAD order by ID");
 
 }  // namespace
 
@@ -19,10 +19,10 @@ CenikLookup::CenikLookup(db::Database& firm, db::Transaction& tx, QString stred,
 std::vector<CenikItem> CenikLookup::select(const QString& where, const QString& paramName,
                                            const QString& value) {
     db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("select ") + CenikItem::columns() + QStringLiteral(" from CENIK where ") +
-             where + kCentreAndWarehouse);
-    q.setParams({{paramName, value}, {QStringLiteral("STRED"), stred_},
-                 {QStringLiteral("SKLAD"), sklad_}});
+    q.setSql(QStringLiteral("select ") + CenikItem::columns() +
+             QStringLiteral(" from CENIK where ") + where + kCentreAndWarehouse);
+    q.setParams(
+        {{paramName, value}, {QStringLiteral("STRED"), stred_}, {QStringLiteral("SKLAD"), sklad_}});
     q.execute();
     std::vector<CenikItem> items;
     while (q.next()) items.push_back(CenikItem::fromRow(q));
@@ -67,27 +67,36 @@ std::vector<CenikItem> CenikLookup::byEan(const QString& typed) {
 bool CenikLookup::completeEan(const CenikItem& item, const QString& code) {
     if (code.size() != 13 || item.ean.size() >= 6) return false;
     db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("update CENIK set EAN = :EAN where ID = :ID and STRED = :STRED and "
-                            "ID_SKLAD = :SKLAD"));
-    q.setParams({{QStringLiteral("EAN"), code}, {QStringLiteral("ID"), item.id},
-                 {QStringLiteral("STRED"), stred_}, {QStringLiteral("SKLAD"), sklad_}});
+    q.setSql(
+        QStringLiteral("update CENIK set EAN = :EAN where ID = :ID and STRED = :STRED and "
+                       "ID_SKLAD = :SKLAD"));
+    q.setParams({{QStringLiteral("EAN"), code},
+                 {QStringLiteral("ID"), item.id},
+                 {QStringLiteral("STRED"), stred_},
+                 {QStringLiteral("SKLAD"), sklad_}});
     q.execute();
     return q.rowsAffected() > 0;
 }
 
 QString CenikLookup::codeColumn(int kind) {
     switch (kind) {
-    case 1: return QStringLiteral("UZIV_KOD1");
-    case 2: return QStringLiteral("UZIV_KOD2");
-    default: return QStringLiteral("DODAVATELSKE_KODY");
+        case 1:
+            return QStringLiteral("UZIV_KOD1");
+        case 2:
+            return QStringLiteral("UZIV_KOD2");
+        default:
+            return QStringLiteral("DODAVATELSKE_KODY");
     }
 }
 
 QString CenikLookup::codeOf(const CenikItem& item, int kind) {
     switch (kind) {
-    case 1: return item.uzivKod1;
-    case 2: return item.uzivKod2;
-    default: return item.dodavatelskeKody;
+        case 1:
+            return item.uzivKod1;
+        case 2:
+            return item.uzivKod2;
+        default:
+            return item.dodavatelskeKody;
     }
 }
 
@@ -106,8 +115,10 @@ bool CenikLookup::addSupplierCode(const QString& id, const QString& code) {
     q.setSql(QStringLiteral(
         "update CENIK set DODAVATELSKE_KODY = LEFT(TRIM(COALESCE(DODAVATELSKE_KODY, '') || ' ' || "
         ":CODE), 120) where ID = :ID and STRED = :STRED and ID_SKLAD = :SKLAD"));
-    q.setParams({{QStringLiteral("CODE"), code}, {QStringLiteral("ID"), id},
-                 {QStringLiteral("STRED"), stred_}, {QStringLiteral("SKLAD"), sklad_}});
+    q.setParams({{QStringLiteral("CODE"), code},
+                 {QStringLiteral("ID"), id},
+                 {QStringLiteral("STRED"), stred_},
+                 {QStringLiteral("SKLAD"), sklad_}});
     q.execute();
     return q.rowsAffected() > 0;
 }

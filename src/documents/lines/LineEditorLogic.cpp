@@ -20,7 +20,10 @@ db::Value decimalOrNull(const QString& text) {
 
 LineEditorLogic::LineEditorLogic(db::Dataset& line, const ModuleOpening::LineParams& params,
                                  CenikLookup& lookup, DialogService& dialogs, Settings settings)
-    : line_(line), params_(params), lookup_(lookup), dialogs_(dialogs),
+    : line_(line),
+      params_(params),
+      lookup_(lookup),
+      dialogs_(dialogs),
       settings_(std::move(settings)) {}
 
 QString LineEditorLogic::text(const char* field) const {
@@ -29,9 +32,12 @@ QString LineEditorLogic::text(const char* field) const {
 
 QString LineEditorLogic::codeCaption(int kind) {
     switch (kind) {
-    case 1: return QStringLiteral("U-kod 1(F5)");
-    case 2: return QStringLiteral("U-kod 2(F5)");
-    default: return QStringLiteral("DK (F5)");
+        case 1:
+            return QStringLiteral("U-kod 1(F5)");
+        case 2:
+            return QStringLiteral("U-kod 2(F5)");
+        default:
+            return QStringLiteral("DK (F5)");
     }
 }
 
@@ -44,8 +50,9 @@ void LineEditorLogic::show() {
     withoutVat_ = (level >= 0 && level <= 3) || level == kStockLevel;
     unitWithVat_.clear();
     if (!withoutVat_ && hasText("ZAKL_CENA"))
-        unitWithVat_ = LinePricing::unitPriceWithVatText(line_.field(QStringLiteral("ZAKL_CENA")).toDecimal(),
-                                                         line_.field(QStringLiteral("SAZBA_DPH")).toDecimal());
+        unitWithVat_ =
+            LinePricing::unitPriceWithVatText(line_.field(QStringLiteral("ZAKL_CENA")).toDecimal(),
+                                              line_.field(QStringLiteral("SAZBA_DPH")).toDecimal());
     codeFound_ = false;
     codeKind_ = settings_.externalCode;
     if (!settings_.vatPayer) {
@@ -70,8 +77,9 @@ void LineEditorLogic::fillFromItem(const CenikItem& item) {
     if (codeKind_ == 1) line_.setField(QStringLiteral("DK"), item.uzivKod1.left(20));
     if (codeKind_ == 2) line_.setField(QStringLiteral("DK"), item.uzivKod2.left(20));
     if (settings_.vatPayer) {
-        const QString rate = settings_.presetRate.isEmpty() ? LinePricing::rateOfClass(item.sazbaDph)
-                                                            : settings_.presetRate;
+        const QString rate = settings_.presetRate.isEmpty()
+                                 ? LinePricing::rateOfClass(item.sazbaDph)
+                                 : settings_.presetRate;
         line_.setField(QStringLiteral("SAZBA_DPH"), decimalOrNull(rate));
     }
     const Decimal k = LinePricing::coefficient(params_.koeficient);
@@ -79,15 +87,17 @@ void LineEditorLogic::fillFromItem(const CenikItem& item) {
     if (level >= 4 && level <= 7) {
         unitWithVat_ = FloatToStrWD(k * item.pcSDph[level - 4], 1, 2);
     } else if (level == kStockLevel && !item.skladem.isNegative()) {
-        if (k < Decimal(1)) dialogs_.warning(QStringLiteral("POZOR ! Prodáváte pod skladovou cenou !"));
+        if (k < Decimal(1))
+            dialogs_.warning(QStringLiteral("POZOR ! Prodáváte pod skladovou cenou !"));
         line_.setField(QStringLiteral("ZAKL_CENA"), k * item.skladovaCena);
     } else if (level == kStockLevel) {
-        dialogs_.showMessage(QStringLiteral(
-            "POZOR ! skladová cena u tohoto zboží není vypočtena - záporný stav !\n"
-            "bude použita cena PC_A s příslušným koeficientem"));
+        dialogs_.showMessage(
+            QStringLiteral("POZOR ! skladová cena u tohoto zboží není vypočtena - záporný stav !\n"
+                           "bude použita cena PC_A s příslušným koeficientem"));
         line_.setField(QStringLiteral("ZAKL_CENA"), k * item.pcBezDph[0]);
     } else {
-        line_.setField(QStringLiteral("ZAKL_CENA"), k * item.pcBezDph[level >= 0 && level <= 3 ? level : 0]);
+        line_.setField(QStringLiteral("ZAKL_CENA"),
+                       k * item.pcBezDph[level >= 0 && level <= 3 ? level : 0]);
     }
     line_.setField(QStringLiteral("MJ"), item.mj);
     line_.setField(QStringLiteral("KS"), Decimal(1));
@@ -123,7 +133,8 @@ bool LineEditorLogic::lookupById() {
     if (hasText("TEXT") || id.isEmpty()) return false;
     const auto item = lookup_.byId(id);
     if (!item) {
-        dialogs_.showMessage(QStringLiteral("Nepodařilo se nalézt v Q_cenik_local záznam s ID=") + id);
+        dialogs_.showMessage(QStringLiteral("Nepodařilo se nalézt v Q_cenik_local záznam s ID=") +
+                             id);
         return false;
     }
     fillFromItem(*item);
@@ -148,11 +159,12 @@ bool LineEditorLogic::lookupByEan(const QString& ean) {
     const QString code = CenikLookup::eanCode(ean);
     const auto items = lookup_.byEan(ean);
     if (items.empty()) {
-        dialogs_.showMessage(QStringLiteral("Nepodařilo se nalézt v dm1.q_cenik záznam s EAN=") + code);
+        dialogs_.showMessage(QStringLiteral("Nepodařilo se nalézt v dm1.q_cenik záznam s EAN=") +
+                             code);
         return false;
     }
-    const auto item = chooseItem(
-        items, QStringLiteral("Duplicitní ..EAN ") + code + QStringLiteral(" v CENIK - vyberte správný záznam"));
+    const auto item = chooseItem(items, QStringLiteral("Duplicitní ..EAN ") + code +
+                                            QStringLiteral(" v CENIK - vyberte správný záznam"));
     if (!item) return false;
     fillFromItem(*item);
     if (lookup_.completeEan(*item, code))
@@ -161,8 +173,7 @@ bool LineEditorLogic::lookupByEan(const QString& ean) {
 }
 
 QString LineEditorLogic::codeOnEnter(const QString& code) const {
-    if (codeKind_ == 0 && code.isEmpty() && !params_.prefix.isEmpty())
-        return params_.prefix + u'.';
+    if (codeKind_ == 0 && code.isEmpty() && !params_.prefix.isEmpty()) return params_.prefix + u'.';
     return code;
 }
 
@@ -178,10 +189,11 @@ bool LineEditorLogic::lookupByCode(const QString& code) {
         } else {
             QStringList ids;
             for (const CenikItem& i : items) ids << i.id;
-            const auto chosen = choose_ ? choose_(QStringLiteral("Duplicitní ") + column +
-                                                      QStringLiteral(" v CENIK - vyberte správný záznam"),
-                                                  ids, ids.front())
-                                        : std::nullopt;
+            const auto chosen =
+                choose_ ? choose_(QStringLiteral("Duplicitní ") + column +
+                                      QStringLiteral(" v CENIK - vyberte správný záznam"),
+                                  ids, ids.front())
+                        : std::nullopt;
             for (const CenikItem& i : items)
                 if (chosen && i.id == *chosen) item = i;
         }
@@ -199,8 +211,9 @@ bool LineEditorLogic::lookupByCode(const QString& code) {
 void LineEditorLogic::toggleVatEntry() {
     withoutVat_ = !withoutVat_;
     if (!withoutVat_)
-        unitWithVat_ = LinePricing::unitPriceWithVatText(line_.field(QStringLiteral("ZAKL_CENA")).toDecimal(),
-                                                         line_.field(QStringLiteral("SAZBA_DPH")).toDecimal());
+        unitWithVat_ =
+            LinePricing::unitPriceWithVatText(line_.field(QStringLiteral("ZAKL_CENA")).toDecimal(),
+                                              line_.field(QStringLiteral("SAZBA_DPH")).toDecimal());
 }
 
 void LineEditorLogic::nextCodeKind() {

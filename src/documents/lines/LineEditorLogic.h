@@ -22,21 +22,21 @@ class Dataset;
 class LineEditorLogic {
 public:
     // The pick-one dialog over lines of text: caption, lines, preselection; the chosen line.
-    using Choose = std::function<std::optional<QString>(const QString&, const QStringList&,
-                                                        const QString&)>;
+    using Choose =
+        std::function<std::optional<QString>(const QString&, const QStringList&, const QString&)>;
     struct Settings {
-        QString kind;              // DOKLAD_TYP of the document
-        bool vatPayer = true;      // the firm pays VAT
-        QString rateList;          // the rates in force ("0;12;21")
-        QString basicRate;         // proposed by the rate pick
-        int externalCode = 0;      // [Sklad] Externi_kod
-        bool userCode1 = false;    // [Sklad] Používat_UKOD1
-        bool userCode2 = false;    // [Sklad] Používat_UKOD2
-        QString presetRate;        // replaces the item's own rate when not empty
+        QString kind;            // DOKLAD_TYP of the document
+        bool vatPayer = true;    // the firm pays VAT
+        QString rateList;        // the rates in force ("0;12;21")
+        QString basicRate;       // proposed by the rate pick
+        int externalCode = 0;    // [Sklad] Externi_kod
+        bool userCode1 = false;  // [Sklad] Používat_UKOD1
+        bool userCode2 = false;  // [Sklad] Používat_UKOD2
+        QString presetRate;      // replaces the item's own rate when not empty
     };
 
-    LineEditorLogic(db::Dataset& line, const ModuleOpening::LineParams& params,
-                    CenikLookup& lookup, DialogService& dialogs, Settings settings);
+    LineEditorLogic(db::Dataset& line, const ModuleOpening::LineParams& params, CenikLookup& lookup,
+                    DialogService& dialogs, Settings settings);
     void setChoose(Choose choose) { choose_ = std::move(choose); }
 
     // Decided anew when the editor is shown: entry with or without VAT, the code kind, the
@@ -53,7 +53,7 @@ public:
     bool creditNotePanel() const;
 
     // Each returns true when the line was filled from an item.
-    bool lookupById();                    // leaving the item number
+    bool lookupById();                     // leaving the item number
     bool lookupByEan(const QString& ean);  // leaving the EAN
     bool lookupByCode(const QString& code);
     // The code field proposed on entering it: the supplier prefix and ".".
@@ -76,7 +76,8 @@ public:
 private:
     QString text(const char* field) const;
     bool hasText(const char* field) const { return !text(field).isEmpty(); }
-    std::optional<CenikItem> chooseItem(const std::vector<CenikItem>& items, const QString& caption);
+    std::optional<CenikItem> chooseItem(const std::vector<CenikItem>& items,
+                                        const QString& caption);
 
     db::Dataset& line_;
     const ModuleOpening::LineParams& params_;

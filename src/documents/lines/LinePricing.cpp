@@ -24,9 +24,8 @@ LinePricing::Prices LinePricing::fromBasePrice(Decimal zaklCena, Decimal sleva, 
     return p;
 }
 
-std::optional<LinePricing::Prices> LinePricing::fromPriceWithVat(Decimal unitWithVat,
-                                                                 Decimal sleva, Decimal ks,
-                                                                 Decimal sazba) {
+std::optional<LinePricing::Prices> LinePricing::fromPriceWithVat(Decimal unitWithVat, Decimal sleva,
+                                                                 Decimal ks, Decimal sazba) {
     if (ks.isZero() || factor(sleva).isZero() || factor(sazba).isZero()) return std::nullopt;
     Prices p;
     p.cenaSDph = RoundToStep(unitWithVat * ks * factor(sleva), kCents);

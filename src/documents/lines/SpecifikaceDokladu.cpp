@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString kWhereDocument = QStringLiteral(
-    " where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
+const QString kWhereDocument =
+    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
 
 constexpr int kNumberLength = 10;  // CISLO_DOKLADU
 
@@ -29,7 +29,7 @@ QString quoted(const QString& column) {
 }  // namespace
 
 SpecifikaceDokladu::SpecifikaceDokladu(db::Database& firm, db::Transaction& tx, DocumentKey key,
-                             QString sklad, DialogService& dialogs)
+                                       QString sklad, DialogService& dialogs)
     : firm_(firm), tx_(tx), key_(std::move(key)), sklad_(std::move(sklad)), dialogs_(dialogs) {
     key_.kind = KindCode(key_.kind);
     reload();
@@ -39,8 +39,10 @@ SpecifikaceDokladu::~SpecifikaceDokladu() = default;
 
 void SpecifikaceDokladu::reload() {
     db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("select * from POHYB") + kWhereDocument + QStringLiteral(" order by PORADI"));
-    q.setParams({{QStringLiteral("KIND"), key_.kind}, {QStringLiteral("CISLO"), key_.number},
+    q.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
+             QStringLiteral(" order by PORADI"));
+    q.setParams({{QStringLiteral("KIND"), key_.kind},
+                 {QStringLiteral("CISLO"), key_.number},
                  {QStringLiteral("STRED"), key_.stred}});
     q.execute();
     fields_.clear();
@@ -75,10 +77,10 @@ std::unique_ptr<db::Dataset> SpecifikaceDokladu::lineDataset(int poradi) {
     ds->setParam(QStringLiteral("CISLO"), key_.number);
     ds->setParam(QStringLiteral("STRED"), key_.stred);
     ds->setParam(QStringLiteral("PORADI"), poradi);
-    ds->setUpdateSql(db::UpdateSql::forTable(
-        firm_, QStringLiteral("POHYB"),
-        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU"),
-         QStringLiteral("PORADI")}));
+    ds->setUpdateSql(
+        db::UpdateSql::forTable(firm_, QStringLiteral("POHYB"),
+                                {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                                 QStringLiteral("CISLO_DOKLADU"), QStringLiteral("PORADI")}));
     ds->open();
     return ds;
 }
@@ -110,10 +112,11 @@ void SpecifikaceDokladu::post(db::Dataset& line) {
 }
 
 void SpecifikaceDokladu::exec(const QString& sql,
-                         std::initializer_list<std::pair<QString, db::Value>> extra) {
+                              std::initializer_list<std::pair<QString, db::Value>> extra) {
     db::Query q(firm_, tx_);
     q.setSql(sql);
-    q.setParams({{QStringLiteral("KIND"), key_.kind}, {QStringLiteral("CISLO"), key_.number},
+    q.setParams({{QStringLiteral("KIND"), key_.kind},
+                 {QStringLiteral("CISLO"), key_.number},
                  {QStringLiteral("STRED"), key_.stred}});
     for (const auto& [name, v] : extra) q.setParam(name, v);
     q.execute();
@@ -144,7 +147,8 @@ int SpecifikaceDokladu::move(int poradi, bool up) {
 
 bool SpecifikaceDokladu::remove(int poradi) {
     try {
-        exec(QStringLiteral("delete from POHYB") + kWhereDocument + QStringLiteral(" and PORADI = :PORADI"),
+        exec(QStringLiteral("delete from POHYB") + kWhereDocument +
+                 QStringLiteral(" and PORADI = :PORADI"),
              {{QStringLiteral("PORADI"), poradi}});
     } catch (const db::Error& e) {
         dialogs_.error(QStringLiteral("Položku specifikace nelze smazat.\n") +
@@ -170,16 +174,20 @@ bool SpecifikaceDokladu::applyDiscount(const QString& typed) {
         return false;
     }
     const QString sql = QStringLiteral(
-        "update POHYB set SLEVA = :SLEVA, JEDN_CENA = :JEDN, CENA_CELKEM = :CELKEM, CENA_S_DPH = "
-        ":SDPH, AKTUALIZUJ = 'T'") + kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
+                            "update POHYB set SLEVA = :SLEVA, JEDN_CENA = :JEDN, CENA_CELKEM = "
+                            ":CELKEM, CENA_S_DPH = "
+                            ":SDPH, AKTUALIZUJ = 'T'") +
+                        kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
     for (int r = 0; r < count(); ++r) {
         const db::Value zakl = value(r, QStringLiteral("ZAKL_CENA"));
         if (zakl.isNull()) continue;
-        const auto p = LinePricing::fromBasePrice(zakl.toDecimal(), *percent,
-                                                  value(r, QStringLiteral("KS")).toDecimal(),
-                                                  value(r, QStringLiteral("SAZBA_DPH")).toDecimal());
-        exec(sql, {{QStringLiteral("SLEVA"), *percent}, {QStringLiteral("JEDN"), p.jednCena},
-                   {QStringLiteral("CELKEM"), p.cenaCelkem}, {QStringLiteral("SDPH"), p.cenaSDph},
+        const auto p = LinePricing::fromBasePrice(
+            zakl.toDecimal(), *percent, value(r, QStringLiteral("KS")).toDecimal(),
+            value(r, QStringLiteral("SAZBA_DPH")).toDecimal());
+        exec(sql, {{QStringLiteral("SLEVA"), *percent},
+                   {QStringLiteral("JEDN"), p.jednCena},
+                   {QStringLiteral("CELKEM"), p.cenaCelkem},
+                   {QStringLiteral("SDPH"), p.cenaSDph},
                    {QStringLiteral("PORADI"), poradi(r)}});
     }
     reload();
@@ -238,8 +246,10 @@ int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
     }
     if (number.trimmed().size() > kNumberLength) return 0;  // no document has such a number
     db::Query source(firm_, tx_);
-    source.setSql(QStringLiteral("select * from POHYB") + kWhereDocument + QStringLiteral(" order by PORADI"));
-    source.setParams({{QStringLiteral("KIND"), KindCode(kind)}, {QStringLiteral("CISLO"), number.trimmed()},
+    source.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
+                  QStringLiteral(" order by PORADI"));
+    source.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                      {QStringLiteral("CISLO"), number.trimmed()},
                       {QStringLiteral("STRED"), key_.stred}});
     source.execute();
     QStringList columns, params;
@@ -262,11 +272,16 @@ int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
         for (int i = 0; i < row.size(); ++i) {
             const QString name = source.field(i).name;
             db::Value v = row[i];
-            if (name == u"DOKLAD_TYP") v = key_.kind;
-            else if (name == u"CISLO_DOKLADU") v = key_.number;
-            else if (name == u"STRED") v = key_.stred;
-            else if (name == u"PORADI") v = poradi;
-            else if (name == u"LOCK") v = db::Value::null();
+            if (name == u"DOKLAD_TYP")
+                v = key_.kind;
+            else if (name == u"CISLO_DOKLADU")
+                v = key_.number;
+            else if (name == u"STRED")
+                v = key_.stred;
+            else if (name == u"PORADI")
+                v = poradi;
+            else if (name == u"LOCK")
+                v = db::Value::null();
             insert.setParam(QStringLiteral("C%1").arg(i), v);
         }
         insert.execute();
@@ -275,19 +290,6 @@ int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
     }
     reload();
     return taken;
-}
-
-void SpecifikaceDokladu::change(const QList<int>& poradi, const BulkChange& values) {
-    for (int p : poradi) {
-        auto line = editLine(p);
-        if (!line) continue;
-        if (values.mj) line->setField(QStringLiteral("MJ"), *values.mj);
-        if (values.zakazka) line->setField(QStringLiteral("ZAKAZKA"), *values.zakazka);
-        if (values.ucetNaklady) line->setField(QStringLiteral("UCET_NAKLADY"), *values.ucetNaklady);
-        if (values.ucetVynosy) line->setField(QStringLiteral("UCET_VYNOSY"), *values.ucetVynosy);
-        post(*line);
-    }
-    reload();
 }
 
 int SpecifikaceDokladu::search(const QString& text, int fromRow) const {

@@ -21,12 +21,12 @@ class Transaction;
 
 // The lines (POHYB rows) of one document and what the lines window does with them: new,
 // inserted, moved and deleted lines, a discount on all lines, the fee lines of electro-waste
-// items, the take-over of another document's lines, bulk changes, the search. Everything runs
+// items, the take-over of another document's lines, the search. Everything runs
 // in the caller's transaction; the caller commits (with the document, when it is edited).
 class SpecifikaceDokladu {
 public:
     SpecifikaceDokladu(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
-                  DialogService& dialogs);
+                       DialogService& dialogs);
     ~SpecifikaceDokladu();
 
     // The lines in PORADI order, read again by reload().
@@ -65,10 +65,6 @@ public:
     // Appends the lines of another document of the cost centre behind these. The kind must be
     // a document kind. The number of lines taken over.
     int takeOver(const QString& kind, const QString& number);
-    struct BulkChange {
-        std::optional<QString> mj, zakazka, ucetNaklady, ucetVynosy;
-    };
-    void change(const QList<int>& poradi, const BulkChange& values);
     // The first line from `fromRow` on whose item number or text contains the text (Czech
     // upper case); the last line when none does.
     int search(const QString& text, int fromRow) const;

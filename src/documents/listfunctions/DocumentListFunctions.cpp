@@ -1,5 +1,6 @@
 #include "documents/listfunctions/DocumentListFunctions.h"
 
+#include "core/login/SazbyDPH.h"
 #include "documents/DocumentKinds.h"
 #include "documents/derive/DerivedDocument.h"
 #include "documents/lifecycle/DocumentStock.h"
@@ -27,7 +28,8 @@ QString derivedStatus(const QString& target) {
         {QStringLiteral("OBC"), QStringLiteral("Vytvořena OBC k dokladu ")},
         {QStringLiteral("NAB"), QStringLiteral("Vytvořena NAB z dokladu ")},
     };
-    return texts.value(target, QStringLiteral("Vytvořen ") + target + QStringLiteral(" k dokladu "));
+    return texts.value(target,
+                       QStringLiteral("Vytvořen ") + target + QStringLiteral(" k dokladu "));
 }
 
 }  // namespace
@@ -68,8 +70,9 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
 
     if (target == u"VFA" || target == u"PFA") {
         db::Query link(*env_.firm, tx);
-        link.setSql(QStringLiteral("update DOKLADY set DOKLAD = :LINK where STRED = :S and "
-                                   "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+        link.setSql(
+            QStringLiteral("update DOKLADY set DOKLAD = :LINK where STRED = :S and "
+                           "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
         link.setParams({{QStringLiteral("LINK"), DocumentReference(target, number)},
                         {QStringLiteral("S"), env_.centre},
                         {QStringLiteral("T"), KindCode(source.kind)},
@@ -78,8 +81,9 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
     }
     if (target == u"DL") {
         db::Query rate(*env_.firm, tx);
-        rate.setSql(QStringLiteral("select EURO_KURS from DOKLADY where STRED = :S and "
-                                   "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+        rate.setSql(
+            QStringLiteral("select EURO_KURS from DOKLADY where STRED = :S and "
+                           "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
         rate.setParams({{QStringLiteral("S"), env_.centre},
                         {QStringLiteral("T"), KindCode(source.kind)},
                         {QStringLiteral("N"), source.number}});
@@ -123,8 +127,9 @@ bool DocumentListFunctions::renumber(const DocumentKey& key, const QString& newN
 QList<DocumentKey> DocumentListFunctions::seriesKeys(const QString& kind) {
     db::Transaction tx(*env_.firm, db::TxKind::ReadList);
     db::Query q(*env_.firm, tx);
-    q.setSql(QStringLiteral("select CISLO_DOKLADU from DOKLADY where STRED = :S and "
-                            "DOKLAD_TYP = :T order by CISLO_DOKLADU"));
+    q.setSql(
+        QStringLiteral("select CISLO_DOKLADU from DOKLADY where STRED = :S and "
+                       "DOKLAD_TYP = :T order by CISLO_DOKLADU"));
     q.setParams({{QStringLiteral("S"), env_.centre}, {QStringLiteral("T"), KindCode(kind)}});
     q.execute();
     QList<DocumentKey> keys;
@@ -177,4 +182,23 @@ bool DocumentListFunctions::bulkChange(const QList<DocumentKey>& keys,
         BulkDocumentChanges(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.warehouse)
             .apply(keys, changes);
     });
+}
+
+bool DocumentListFunctions::setPrintRates(const DocumentKey& key) {
+    db::Transaction tx(*env_.firm, db::TxKind::ReadList);
+    db::Query q(*env_.firm, tx);
+    q.setSql(
+        QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :S and "
+                       "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+    q.setParams({{QStringLiteral("S"), key.stred},
+                 {QStringLiteral("T"), KindCode(key.kind)},
+                 {QStringLiteral("N"), key.number}});
+    q.execute();
+    if (!q.next()) return false;
+    try {
+        NastavSazbyDPHDokladu(q.value(0).trimmed(), q.value(1).toDate());
+    } catch (...) {
+        return false;  // the rates in force stay
+    }
+    return true;
 }

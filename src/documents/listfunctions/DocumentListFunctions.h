@@ -61,6 +61,10 @@ public:
     // goods recounted.
     bool rozpustit(const DocumentKey& key);
 
+    // The document's own VAT rates into the rate texts and the report variables 16 and 17,
+    // as its print form shows them. False when the document or its rates are not found.
+    bool setPrintRates(const DocumentKey& key);
+
     // The bulk changes of the marked documents.
     bool bulkChange(const QList<DocumentKey>& keys, const BulkDocumentChanges::Changes& changes);
 

@@ -30,29 +30,40 @@ const char* const kReferenceHolders[] = {
 DocumentRenumbering::DocumentRenumbering(db::Database& firm, db::Transaction& tx)
     : db_(firm), tx_(tx) {}
 
+DocumentRenumbering::~DocumentRenumbering() = default;
+
 QString DocumentRenumbering::takenMessage(const QString& reference) {
     return QStringLiteral("Doklad ") + reference +
            QStringLiteral(" již existuje - přečíslování nebylo provedeno.");
 }
 
 bool DocumentRenumbering::exists(const DocumentKey& key, const QString& number) {
-    db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = :T and "
-                            "CISLO_DOKLADU = :N"));
-    q.setParams({{QStringLiteral("S"), key.stred},
-                 {QStringLiteral("T"), KindCode(key.kind)},
-                 {QStringLiteral("N"), number}});
-    q.execute();
-    return q.next();
+    if (!exists_) {
+        exists_ = std::make_unique<db::Query>(db_, tx_);
+        exists_->setSql(
+            QStringLiteral("select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = "
+                           ":T and CISLO_DOKLADU = :N"));
+    }
+    exists_->setParams({{QStringLiteral("S"), key.stred},
+                        {QStringLiteral("T"), KindCode(key.kind)},
+                        {QStringLiteral("N"), number}});
+    exists_->execute();
+    const bool found = exists_->next();
+    exists_->close();
+    return found;
 }
 
 void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNumber) {
     const QString kind = KindCode(key.kind);
-    if (exists(key, newNumber))
-        throw db::Error(takenMessage(DocumentReference(kind, newNumber)));
-    for (const char* sql : kReferenceHolders) {
-        db::Query q(db_, tx_);
-        q.setSql(QString::fromLatin1(sql));
+    if (exists(key, newNumber)) throw db::Error(takenMessage(DocumentReference(kind, newNumber)));
+    if (statements_.empty()) {
+        for (const char* sql : kReferenceHolders) {
+            statements_.push_back(std::make_unique<db::Query>(db_, tx_));
+            statements_.back()->setSql(QString::fromLatin1(sql));
+        }
+    }
+    for (const auto& statement : statements_) {
+        db::Query& q = *statement;
         for (const auto& [name, value] :
              {std::pair{QStringLiteral("S"), key.stred}, std::pair{QStringLiteral("T"), kind},
               std::pair{QStringLiteral("O"), key.number}, std::pair{QStringLiteral("N"), newNumber},

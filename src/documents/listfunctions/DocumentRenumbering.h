@@ -3,10 +3,14 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 #include "documents/lifecycle/DocumentKey.h"
 
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }  // namespace db
 
@@ -17,6 +21,7 @@ class Transaction;
 class DocumentRenumbering {
 public:
     DocumentRenumbering(db::Database& firm, db::Transaction& tx);
+    ~DocumentRenumbering();
 
     // Throws db::Error with the message shown to the user when the new number is taken.
     void renumber(const DocumentKey& key, const QString& newNumber);
@@ -35,4 +40,7 @@ private:
 
     db::Database& db_;
     db::Transaction& tx_;
+    // Prepared once and run for every document of a series.
+    std::vector<std::unique_ptr<db::Query>> statements_;
+    std::unique_ptr<db::Query> exists_;
 };

@@ -26,19 +26,21 @@ DocumentLookups::DocumentLookups(db::Database& firm, db::Transaction& tx, const 
 
 bool DocumentLookups::NajdiDokladKUhrade(const Payment& payment, Found& found) {
     found.status.clear();
-    const QStringList kinds = payment.amount > Decimal()
-                                  ? QStringList{"VFA", "PRO", "PHO", "DPF"}
-                                  : QStringList{"PFA", "DVF"};
+    const QStringList kinds = payment.amount > Decimal() ? QStringList{"VFA", "PRO", "PHO", "DPF"}
+                                                         : QStringList{"PFA", "DVF"};
     for (const QString& kind : kinds) {
-        QString sql = QStringLiteral("select first 2 STRED, CISLO_DOKLADU, UCTO_PREDKONTACE from "
-                                     "DOKLADY where DOKLAD_TYP = :KIND");
+        QString sql = QStringLiteral(
+            "select first 2 STRED, CISLO_DOKLADU, UCTO_PREDKONTACE from "
+            "DOKLADY where DOKLAD_TYP = :KIND");
         if (!found.centre.isEmpty()) sql += QStringLiteral(" and STRED = :STRED");
         QDate limit = payment.date;
         if (matchedByNumber(kind)) {
-            sql += QStringLiteral(" and (CISLO_DOKLADU = cast(:VS as varchar(60)) or VS = cast(:VS as varchar(60)))");
+            sql += QStringLiteral(
+                " and (CISLO_DOKLADU = cast(:VS as varchar(60)) or VS = cast(:VS as varchar(60)))");
         } else {
-            sql += QStringLiteral(" and VS = cast(:VS as varchar(60)) and UCET = cast(:UCET as varchar(60)) "
-                   "and BANKA = cast(:BANKA as varchar(60))");
+            sql += QStringLiteral(
+                " and VS = cast(:VS as varchar(60)) and UCET = cast(:UCET as varchar(60)) "
+                "and BANKA = cast(:BANKA as varchar(60))");
             if (limit.isValid()) limit = limit.addDays(30);
         }
         if (limit.isValid()) sql += QStringLiteral(" and DATUM_DPH <= :DATUM");
@@ -71,8 +73,9 @@ bool DocumentLookups::NajdiDokladKUhrade(const Payment& payment, Found& found) {
 
 int DocumentLookups::PocetPohybuPolozky(const QString& itemId) {
     db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("select count(*) from POHYB where ID_CENIK = :ID and STRED = :STRED "
-                            "and TYP_POLOZKY like 'Z%' and DOKLAD_TYP not in ('NAB', 'OBV', 'OBC')"));
+    q.setSql(
+        QStringLiteral("select count(*) from POHYB where ID_CENIK = :ID and STRED = :STRED "
+                       "and TYP_POLOZKY like 'Z%' and DOKLAD_TYP not in ('NAB', 'OBV', 'OBC')"));
     q.setParams({{QStringLiteral("ID"), itemId}, {QStringLiteral("STRED"), centre_}});
     q.execute();
     return q.next() ? int(q.value(0).toInt()) : 0;

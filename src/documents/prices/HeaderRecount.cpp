@@ -37,10 +37,12 @@ bool HeaderRecount::recount(const QString& kind, const QString& number) {
     const QStringList columns = TotalsColumns();
     const QList<Decimal> values = TotalsValues(totals);
     QStringList sets;
-    for (int i = 0; i < columns.size(); ++i) sets << columns.at(i) + QStringLiteral(" = :V%1").arg(i);
+    for (int i = 0; i < columns.size(); ++i)
+        sets << columns.at(i) + QStringLiteral(" = :V%1").arg(i);
     db::Query update(db_, tx_);
     update.setSql(QStringLiteral("update DOKLADY set ") + sets.join(u',') + kWhereDocument);
-    for (int i = 0; i < values.size(); ++i) update.setParam(QStringLiteral("V%1").arg(i), values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        update.setParam(QStringLiteral("V%1").arg(i), values.at(i));
     update.setParams({{QStringLiteral("KIND"), KindCode(kind)},
                       {QStringLiteral("CISLO"), number},
                       {QStringLiteral("STRED"), centre_}});

@@ -90,8 +90,8 @@ bool LinePrices::RozpustVedlejsiNaklady(const QString& kind, const QString& numb
     const Decimal goods =
         sum(QStringLiteral(" and TYP_POLOZKY = 'Z' and (ROZPUSTIT <> 'T' or ROZPUSTIT is null)"));
     if (goods.abs() < Decimal::fromRaw(100'000)) {
-        dialogs_.showMessage(QStringLiteral(
-            "Rozpuštění vedlejších nákladů nelze u tohoto dokladu aplikovat..."));
+        dialogs_.showMessage(
+            QStringLiteral("Rozpuštění vedlejších nákladů nelze u tohoto dokladu aplikovat..."));
         return false;
     }
     const Decimal secondary = sum(QStringLiteral(" and ROZPUSTIT = 'T'"));

@@ -22,8 +22,8 @@ public:
     // Every line with a base price, not spread (discount -100 %) and of one of the item
     // types (all types when empty) keeps its base price in REFERENCNI_CENA2, takes the base
     // price times the coefficient and is priced again. Returns the number of lines repriced.
-    int PrepocitejCenyRadku(const QString& kind, const QString& number,
-                            const QString& itemTypes, Decimal coefficient);
+    int PrepocitejCenyRadku(const QString& kind, const QString& number, const QString& itemTypes,
+                            Decimal coefficient);
 
     // The lines marked ROZPUSTIT get a 100 % discount and zero prices; their total is spread
     // over the goods lines in proportion to the goods' totals. False (with the message) when

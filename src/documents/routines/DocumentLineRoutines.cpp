@@ -31,8 +31,7 @@ void DocumentLineRoutines::SeznamPolozekDokladu(const QString& kind, const QStri
 }
 
 QStringList DocumentLineRoutines::SmazRadkyDokladu(const QString& kind, const QString& number) {
-    const QStringList items =
-        DocumentStock::goodsItems(db_, tx_, centre_, KindCode(kind), number);
+    const QStringList items = DocumentStock::goodsItems(db_, tx_, centre_, KindCode(kind), number);
     db::Query del(db_, tx_);
     del.setSql(QStringLiteral("delete from POHYB") + kWhereDocument);
     del.setParams({{QStringLiteral("KIND"), KindCode(kind)},

@@ -58,12 +58,11 @@ void Tobj_sn::sale(const QString& sn, const QDate& date) {
 }
 
 QString Tobj_sn::rowLine(const Row& row) {
-    return row.sn + QStringLiteral("   ") + db::Value(row.datNakup).toString() + QStringLiteral("   ") +
-           QString::number(row.stavKs);
+    return row.sn + QStringLiteral("   ") + db::Value(row.datNakup).toString() +
+           QStringLiteral("   ") + QString::number(row.stavKs);
 }
 
-void Tobj_sn::ZobrazObratySN(const QString& centre, const QString& itemId,
-                             DialogService& dialogs) {
+void Tobj_sn::ZobrazObratySN(const QString& centre, const QString& itemId, DialogService& dialogs) {
     NactiSN(centre, itemId);
     QStringList lines{QStringLiteral("Obraty SN pro ") + centre + u' ' + itemId, QString()};
     for (const Row& row : rows_) lines << rowLine(row);

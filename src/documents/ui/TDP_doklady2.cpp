@@ -143,6 +143,11 @@ TZaznam1& TDP_doklady2::headerWindow() {
     return *header_;
 }
 
+void TDP_doklady2::bt_TiskClick() {
+    if (hooks().beforePrint) hooks().beforePrint(*this);
+    TDataPohled0::bt_TiskClick();
+}
+
 void TDP_doklady2::bt_dalsiClick() {
     if (!hooks().newDocument) return;
     TDataPohled0::bt_dalsiClick();

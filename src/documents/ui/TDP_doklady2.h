@@ -27,6 +27,8 @@ public:
         std::function<void(TDP_doklady2&)> showLines;  // F9
         // Adds the list functions of the kind to the "Funkce" menu when the window is built.
         std::function<void(TDP_doklady2&, QMenu&)> functions;
+        // Prepares the report variables for printing the current document ("Tisk").
+        std::function<void(TDP_doklady2&)> beforePrint;
     };
     static Hooks& hooks();
 
@@ -46,6 +48,7 @@ public:
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
     void BT_kopieClick() override;
+    void bt_TiskClick() override;
     QString Zvolit_ID_pro_kopii_automat() override;
     void Kopie_detailu(const QString& oldId, const QString& newId) override;
     void After_kopie_zmeny() override;

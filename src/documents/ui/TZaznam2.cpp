@@ -16,14 +16,16 @@
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 
-TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent) : TZaznam1(std::move(env), parent) {
+TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
+    : TZaznam1(std::move(env), parent) {
     setObjectName(QStringLiteral("Zaznam2"));
     auto* layout = qobject_cast<QVBoxLayout*>(pages()->widget(0)->layout());
     auto* tax = new QGroupBox(QStringLiteral("  Daňový doklad  "));
     taxGrid_ = new QGridLayout(tax);
     addDate(taxGrid_, 0, QStringLiteral("DUZP"), QStringLiteral("DATUM_DPH"));
     addDate(taxGrid_, 1, QStringLiteral("Vystaveno / přijato"), QStringLiteral("DATUM_PRIJEM"))
-        ->setToolTip(QStringLiteral("Pokud máte vyplněný DUZP, a chcete stejnou hodnotu zde, stiskněte F3"));
+        ->setToolTip(
+            QStringLiteral("Pokud máte vyplněný DUZP, a chcete stejnou hodnotu zde, stiskněte F3"));
     addDate(taxGrid_, 2, QStringLiteral("Splatnost"), QStringLiteral("SPLATNOST"));
     addDate(taxGrid_, 3, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"));
     layout->insertWidget(0, tax);
@@ -40,8 +42,10 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent) : TZaznam1(std
     pg->addWidget(Uzavreno, 2, 0, 1, 2);
     layout->insertWidget(1, payments);
 
-    connect(edit(QStringLiteral("FIRMA_ID")), &QLineEdit::editingFinished, this, [this] { partnerLeft(); });
-    connect(edit(QStringLiteral("DATUM_DPH")), &QLineEdit::editingFinished, this, [this] { duzpLeft(); });
+    connect(edit(QStringLiteral("FIRMA_ID")), &QLineEdit::editingFinished, this,
+            [this] { partnerLeft(); });
+    connect(edit(QStringLiteral("DATUM_DPH")), &QLineEdit::editingFinished, this,
+            [this] { duzpLeft(); });
     for (const char* upper : {"UCTO_PREDKONTACE", "ZAKAZKA"})
         if (QLineEdit* e = edit(QString::fromLatin1(upper)))
             connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
@@ -53,7 +57,8 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent) : TZaznam1(std
     QDialog::addAction(jump);
 }
 
-QLineEdit* TZaznam2::addDate(QGridLayout* grid, int row, const QString& caption, const QString& field) {
+QLineEdit* TZaznam2::addDate(QGridLayout* grid, int row, const QString& caption,
+                             const QString& field) {
     auto* e = new QLineEdit;
     e->setObjectName(field);
     grid->addWidget(new QLabel(caption), row, 0);
@@ -62,7 +67,6 @@ QLineEdit* TZaznam2::addDate(QGridLayout* grid, int row, const QString& caption,
     e->installEventFilter(this);
     return e;
 }
-
 
 void TZaznam2::FormShow() {
     TZaznam1::FormShow();
@@ -99,7 +103,8 @@ void TZaznam2::partnerLeft() {
 
 bool TZaznam2::eventFilter(QObject* watched, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(watched);
-    if (e && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+    if (e && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
         const QString field = e->objectName();
         if (field == u"DATUM_DPH" || field == u"UHRADA_DATUM")
             e->setText(QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));

@@ -10,7 +10,8 @@
 
 #include "platform/db/Dataset.h"
 
-TZaznam3::TZaznam3(DocumentHeaderLogic::Env env, QWidget* parent) : TZaznam1(std::move(env), parent) {
+TZaznam3::TZaznam3(DocumentHeaderLogic::Env env, QWidget* parent)
+    : TZaznam1(std::move(env), parent) {
     setObjectName(QStringLiteral("Zaznam3"));
     auto* group = new QGroupBox(QStringLiteral("  Skladová evidence  "));
     auto* grid = new QGridLayout(group);

@@ -16,35 +16,40 @@ TZaznam_PRP::TZaznam_PRP(DocumentHeaderLogic::Env env, QWidget* parent)
     disconnect(id, &QLineEdit::editingFinished, this, nullptr);
     connect(id, &QLineEdit::editingFinished, this, &TZaznam_PRP::Edit3Exit);
     id->installEventFilter(this);
-    pick = [] { return ModuleOpener::program() ? ModuleOpener::program()->VyberStredisko() : QString(); };
+    pick = [] {
+        return ModuleOpener::program() ? ModuleOpener::program()->VyberStredisko() : QString();
+    };
 }
 
 void TZaznam_PRP::pickCentre() {
     const QString id = pick();
-    if (id.isEmpty() || !dataset() || !dataset()->field(QStringLiteral("NAZEV")).trimmed().isEmpty()) return;
+    if (id.isEmpty() || !dataset() ||
+        !dataset()->field(QStringLiteral("NAZEV")).trimmed().isEmpty())
+        return;
     dataset()->setField(QStringLiteral("FIRMA_ID"), id);
     fields().load();
 }
 
 void TZaznam_PRP::Edit3Exit() {
     QLineEdit* id = edit(QStringLiteral("FIRMA_ID"));
-    if (!dataset() || id->text().trimmed().isEmpty() || !edit(QStringLiteral("NAZEV"))->text().isEmpty() ||
+    if (!dataset() || id->text().trimmed().isEmpty() ||
+        !edit(QStringLiteral("NAZEV"))->text().isEmpty() ||
         !dataset()->field(QStringLiteral("NAZEV")).trimmed().isEmpty())
         return;
     fields().store();
     const QString text = id->text().trimmed();
     switch (TransferPartner::fill(*dataset(), text, ownCentre_)) {
-    case TransferPartner::Result::OwnCentre:
-        DialogService::instance().showMessage(TransferPartner::ownCentreMessage());
-        id->setFocus();
-        return;
-    case TransferPartner::Result::NotFound:
-        DialogService::instance().showMessage(TransferPartner::notFoundMessage(text));
-        return;
-    case TransferPartner::Result::Filled:
-        fields().load();
-        if (QLineEdit* pay = edit(QStringLiteral("ZPUSOB_PLATBY"))) pay->setFocus();
-        return;
+        case TransferPartner::Result::OwnCentre:
+            DialogService::instance().showMessage(TransferPartner::ownCentreMessage());
+            id->setFocus();
+            return;
+        case TransferPartner::Result::NotFound:
+            DialogService::instance().showMessage(TransferPartner::notFoundMessage(text));
+            return;
+        case TransferPartner::Result::Filled:
+            fields().load();
+            if (QLineEdit* pay = edit(QStringLiteral("ZPUSOB_PLATBY"))) pay->setFocus();
+            return;
     }
 }
 

@@ -10,7 +10,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 
-Tzaznam_MAL::Tzaznam_MAL(DocumentHeaderLogic::Env env, QWidget* parent) : TZaznam2(std::move(env), parent) {
+Tzaznam_MAL::Tzaznam_MAL(DocumentHeaderLogic::Env env, QWidget* parent)
+    : TZaznam2(std::move(env), parent) {
     setObjectName(QStringLiteral("zaznam_MAL"));
     auto* card = new QLineEdit;
     card->setObjectName(QStringLiteral("KARTOU_KC"));
@@ -29,8 +30,9 @@ Tzaznam_MAL::Tzaznam_MAL(DocumentHeaderLogic::Env env, QWidget* parent) : TZazna
     choose = [this](const QString& caption, const QString& items, const QString& preselection) {
         TDVolba volba(DialogService::instance(), this);
         QString chosen;
-        return volba.VyberText(caption, items, preselection, chosen) ? std::optional<QString>(chosen)
-                                                                     : std::nullopt;
+        return volba.VyberText(caption, items, preselection, chosen)
+                   ? std::optional<QString>(chosen)
+                   : std::nullopt;
     };
 }
 
@@ -41,7 +43,8 @@ bool Tzaznam_MAL::closed() const {
 void Tzaznam_MAL::FormShow() {
     TZaznam2::FormShow();
     const bool readOnly = closed();
-    for (const char* f : {"DATUM_PRIJEM", "DATUM_DPH", "SPLATNOST", "VYSTAVIL", "KARTOU_KC", "CELKEMKC"})
+    for (const char* f :
+         {"DATUM_PRIJEM", "DATUM_DPH", "SPLATNOST", "VYSTAVIL", "KARTOU_KC", "CELKEMKC"})
         if (QLineEdit* e = edit(QString::fromLatin1(f))) e->setReadOnly(readOnly);
     for (const char* f : {"UHRAZENO_KC", "UHRADA_DATUM"})
         if (QLineEdit* e = edit(QString::fromLatin1(f))) e->setReadOnly(true);
@@ -57,8 +60,8 @@ void Tzaznam_MAL::BKartouClick() {
 
 void Tzaznam_MAL::pickPaymentMethod() {
     if (!dataset() || closed()) return;
-    if (auto chosen = choose(QStringLiteral("Způsob úhrady"), QStringLiteral("Hotově;Platební kartou"),
-                             QStringLiteral("Hotově"))) {
+    if (auto chosen = choose(QStringLiteral("Způsob úhrady"),
+                             QStringLiteral("Hotově;Platební kartou"), QStringLiteral("Hotově"))) {
         dataset()->setField(QStringLiteral("ZPUSOB_PLATBY"), *chosen);
         fields().load();
     }
@@ -68,7 +71,8 @@ void Tzaznam_MAL::bt_okClick() {
     if (dataset()) {
         fields().store();
         if (dataset()->field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Platební kartou")
-            dataset()->setField(QStringLiteral("KARTOU_KC"), dataset()->field(QStringLiteral("CELKEMKC")));
+            dataset()->setField(QStringLiteral("KARTOU_KC"),
+                                dataset()->field(QStringLiteral("CELKEMKC")));
         fields().load();
     }
     TZaznam2::bt_okClick();

@@ -22,8 +22,10 @@ XlsxWriter::~XlsxWriter() {
 
 void XlsxWriter::text(int row, int column, const QString& value, Cell kind) {
     if (!sheet_) return;
-    lxw_format* format = kind == Cell::Text ? textFormat_ : (kind == Cell::Wrapped ? wrapFormat_ : nullptr);
-    worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(), format);
+    lxw_format* format =
+        kind == Cell::Text ? textFormat_ : (kind == Cell::Wrapped ? wrapFormat_ : nullptr);
+    worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(),
+                           format);
 }
 
 void XlsxWriter::number(int row, int column, double value) {

@@ -20,16 +20,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/dialogs/ui/TDFind.h"
+#include "core/dialogs/ui/TDJdi.h"
+#include "core/dialogs/ui/TDVolba.h"
+#include "core/login/PromenneSestav.h"
+#include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
+#include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/ListModelRows.h"
 #include "shell/ListQueryBuilder.h"
 #include "shell/ListRules.h"
 #include "shell/RecordWindowLogic.h"
 #include "shell/columns/ui/TFSeznamSloupcu2.h"
 #include "shell/ui/ListCellDelegate.h"
+#include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TZaznam0.h"
 
 namespace {
@@ -77,6 +86,12 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     setWindowTitle(QStringLiteral("Data"));
     setWindowFlags(Qt::Window);
     logic_.setHooks(this);
+    functions_ = std::make_unique<ListFunctions>(logic_, [](const QStringList& lines) {
+        if (DM1) return DM1->ExpandSqlMacros(lines);
+        return SqlMacros::expand(lines,
+                                 {Akt_program.stred, Akt_program.sklad, QDate::currentDate()},
+                                 nullptr, DialogService::instance());
+    });
     logic_.setAskText([this](const QString& caption, const QString& prompt,
                              const QString& text) -> std::optional<QString> {
         bool ok = false;
@@ -145,14 +160,29 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     Timer1 = new QTimer(this);
     Timer1->setInterval(RefreshDatapohled * 1000);
     connect(Timer1, &QTimer::timeout, this, &TDataPohled0::Obnov_pri_zmene);
+}
+
+TDataPohled0::~TDataPohled0() { FormDestroy(); }
+
+void TDataPohled0::FormCreate() {
+    if (created_) return;
+    created_ = true;
     On_FormCreate();
     Zije = true;
 }
 
-TDataPohled0::~TDataPohled0() {
+void TDataPohled0::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
     Zije = false;
     Timer1->stop();
     On_FormDestroy();
+}
+
+void TDataPohled0::release(TDataPohled0* window) {
+    if (!window) return;
+    window->FormDestroy();
+    delete window;
 }
 
 void TDataPohled0::buildButtons(QWidget* panel) {
@@ -300,6 +330,7 @@ void TDataPohled0::startTimer1() {
 void TDataPohled0::stopTimer1() { Timer1->stop(); }
 
 void TDataPohled0::showEvent(QShowEvent* event) {
+    FormCreate();
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
@@ -309,8 +340,10 @@ void TDataPohled0::FormShow() {
         const QRect g = main->geometry();
         setGeometry(g.left() + 7, g.top() + 43, g.width() - 14, g.height() - 68);
     }
+    logic_.clearFilter();
     Nacti_data();
     applyDisabledActions();
+    initListFunctions();
     const int row = logic_.restorePosition();
     if (row >= 0) setCurrentRow(row);
     const bool picking = Datapohled().Rezim == 1 || Datapohled().Rezim == 2;
@@ -327,6 +360,30 @@ void TDataPohled0::FormShow() {
     if (!Aktualni_trideni.isEmpty()) ProvedTrideni(Aktualni_trideni);
     startTimer1();
     DBGrid1->setFocus();
+}
+
+// Filters, reports, print forms and sort presets are offered when the view has rows of them
+// and its letters allow the action; every show looks again.
+void TDataPohled0::initListFunctions() {
+    const QString letters = Datapohled().Zakazane_akce;
+    auto offer = [&](const char* buttonName, QStringList actionNames, ListRules::Action a,
+                     bool rows) {
+        const bool on = rows && !ListRules::isDisabled(letters, a);
+        if (QPushButton* b = button(QString::fromLatin1(buttonName))) b->setEnabled(on);
+        for (const QString& n : actionNames)
+            if (QAction* act = action(n)) act->setEnabled(on);
+    };
+    offer("bt_Filtry", {QStringLiteral("Filtry")}, ListRules::Action::Filters,
+          !functions_->filters().isEmpty());
+    offer("bt_sestavy", {QStringLiteral("Sestavy")}, ListRules::Action::Reports,
+          !functions_->definitions(true).isEmpty());
+    offer("bt_Tisk", {QStringLiteral("Tisk"), QStringLiteral("PrimyTisk")},
+          ListRules::Action::PrintForms, !functions_->definitions(false).isEmpty());
+    offer("bt_trideni", {QStringLiteral("Trideni")}, ListRules::Action::Sort,
+          functions_->sortPresets());
+    QFont f = button(QStringLiteral("bt_Filtry"))->font();
+    f.setBold(false);
+    button(QStringLiteral("bt_Filtry"))->setFont(f);
 }
 
 void TDataPohled0::applyDisabledActions() {
@@ -506,7 +563,7 @@ void TDataPohled0::done(int result) {
     logic_.storeSort(Aktualni_trideni);
     stopTimer1();
     if (Uvolnit_pri_zavreni) {
-        Zije = false;
+        FormDestroy();
         setAttribute(Qt::WA_DeleteOnClose);
     }
     QDialog::done(result);
@@ -546,4 +603,143 @@ bool TDataPohled0::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QString TDataPohled0::goToField() const {
+    if (Cele_radky) {
+        const QStringList fields = logic_.positionFields();
+        return fields.isEmpty() ? QString() : fields.front();
+    }
+    return CzechUpperCase(
+        logic_.model().columnField(std::max(0, DBGrid1->currentIndex().column())));
+}
+
+// The kind follows the searched field's values, not the column the grid stands on.
+KeyKind TDataPohled0::goToKind(const QString& field) const {
+    const ListModel& m = logic_.model();
+    const db::Value v = m.value(std::max(0, currentRow()), field);
+    const ListRules::FieldType type = v.holds<std::int64_t>() ? ListRules::FieldType::WholeNumber
+                                      : v.holds<Decimal>() || v.holds<double>()
+                                          ? ListRules::FieldType::DecimalNumber
+                                          : ListRules::FieldType::Text;
+    return KeyKind(ListRules::goToKind(field, type, logic_.view().Pole_jdi_velka,
+                                       logic_.view().Pole_jdi_ceska_velka));
+}
+
+void TDataPohled0::bt_JdiClick() {
+    stopTimer1();
+    if (enabled(QStringLiteral("bt_Jdi"))) {
+        const QString field = goToField();
+        ListModelRows rows(logic_.model(), currentRow(), [this](int row) { setCurrentRow(row); });
+        TDJdi jdi(this);
+        jdi.Nastav(rows, field, goToKind(field));
+        jdi.exec();
+        Vycentruj_radek();
+    }
+    startTimer1();
+}
+
+void TDataPohled0::Hledn2Click() {
+    stopTimer1();
+    if (enabled(QStringLiteral("bt_hledani"))) {
+        ListModelRows rows(logic_.model(), currentRow(), [this](int row) { setCurrentRow(row); });
+        TDFind find(logic_.dialogs(), this);
+        find.Nastav(rows);
+        find.exec();
+    }
+    startTimer1();
+}
+
+void TDataPohled0::bt_FiltryClick() {
+    if (!enabled(QStringLiteral("bt_Filtry"))) return;
+    const QVector<FilterDefinition> filters = functions_->filters();
+    QStringList names;
+    for (const FilterDefinition& f : filters) names << f.name;
+    TDVolba volba(logic_.dialogs(), this);
+    QString chosen;
+    const FilterDefinition* filter = nullptr;
+    if (volba.VyberSeznam(QStringLiteral("Filtry databáze (ESC=zrušení)"), names, {}, chosen)) {
+        const qsizetype i = names.indexOf(chosen);
+        if (i >= 0) filter = &filters[i];
+    }
+    const std::optional<int> row = functions_->applyFilter(filter, currentRow());
+    if (row && *row >= 0) setCurrentRow(*row);
+    setWindowTitle(logic_.caption());
+    QFont f = button(QStringLiteral("bt_Filtry"))->font();
+    f.setBold(!logic_.filterName().isEmpty());
+    button(QStringLiteral("bt_Filtry"))->setFont(f);
+}
+
+void TDataPohled0::bt_trideniClick() {
+    if (!enabled(QStringLiteral("bt_trideni")) || !logic_.env().system || !logic_.env().tx) return;
+    QString fields;
+    try {
+        if (!ModuleOpener::VyberZCiselniku(*logic_.env().system, *logic_.env().tx,
+                                           functions_->sortGroup(), {}, QStringLiteral("HODNOTA"),
+                                           QStringLiteral("HODNOTA2"), fields))
+            return;
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+        return;
+    }
+    ProvedTrideni(fields.trimmed());
+}
+
+void TDataPohled0::ProvedTrideni(const QString& fields) {
+    const std::optional<int> row = functions_->applySort(fields, currentRow());
+    if (!row) return;
+    Aktualni_trideni = fields;
+    if (*row >= 0) setCurrentRow(*row);
+}
+
+std::optional<ReportDefinition> TDataPohled0::chooseDefinition(bool reports) {
+    const QVector<ReportDefinition> all = functions_->definitions(reports);
+    if (all.isEmpty()) return std::nullopt;
+    if (all.size() == 1) return all.front();
+    QStringList titles;
+    for (const ReportDefinition& d : all) titles << d.title;
+    TDVolba volba(logic_.dialogs(), this);
+    QString chosen;
+    if (!volba.VyberSeznam(QStringLiteral("Tisková sestava"), titles, {}, chosen))
+        return std::nullopt;
+    const qsizetype i = titles.indexOf(chosen);
+    return i < 0 ? std::nullopt : std::optional<ReportDefinition>(all[i]);
+}
+
+void TDataPohled0::bt_TiskClick() {
+    stopTimer1();
+    Tisk_formulare(false);
+    startTimer1();
+}
+
+void TDataPohled0::PrimyTiskClick() { Tisk_formulare(true); }
+
+void TDataPohled0::Tisk_formulare(bool direct) {
+    if (!enabled(QStringLiteral("bt_Tisk"))) return;
+    if (direct) {
+        const QVector<ReportDefinition> forms = functions_->definitions(false);
+        if (!forms.isEmpty()) Tisk_sestavy(forms.front(), true);
+        return;
+    }
+    if (const std::optional<ReportDefinition> d = chooseDefinition(false)) Tisk_sestavy(*d, false);
+}
+
+void TDataPohled0::bt_sestavyClick() {
+    if (!enabled(QStringLiteral("bt_sestavy"))) return;
+    stopTimer1();
+    if (const std::optional<ReportDefinition> d = chooseDefinition(true)) Tisk_sestavy(*d, false);
+    startTimer1();
+}
+
+void TDataPohled0::Tisk_sestavy(const ReportDefinition& definition, bool print) {
+    if (logic_.env().tx && logic_.env().tx->isActive()) logic_.env().tx->commitRetaining();
+    ReportOutput output(Akt_program.ptsdir, logic_.dialogs());
+    if (!print && Editace_sestav) {
+        output.design(definition.templateName, this);
+        return;
+    }
+    const std::optional<PreparedReport> report =
+        functions_->prepare(definition, currentRow(), Promenne_sestav);
+    if (!report) return;  // the parameters were cancelled: nothing runs
+    output.show(*report, print ? ReportOutput::Mode::Print : ReportOutput::Mode::Preview, this);
 }

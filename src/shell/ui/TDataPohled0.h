@@ -4,6 +4,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+#include "core/dialogs/GoToSearch.h"
+#include "shell/ListFunctions.h"
 #include "shell/ListWindowHooks.h"
 #include "shell/ListWindowLogic.h"
 #include "shell/MainWindowServices.h"
@@ -68,14 +73,21 @@ public:
     // list standing on the row. True when the row was saved.
     bool editInRecordWindow(TZaznam0& record, db::Dataset& row);
     // Find, go-to, filters, print forms, reports, sort presets: the list functions.
-    virtual void Hledn2Click() {}
-    virtual void bt_JdiClick() {}
-    virtual void bt_FiltryClick() {}
-    virtual void bt_TiskClick() {}
-    virtual void bt_sestavyClick() {}
-    virtual void bt_trideniClick() {}
-    virtual void PrimyTiskClick() {}
-    virtual void ProvedTrideni(const QString& fields) {}
+    virtual void Hledn2Click();
+    virtual void bt_JdiClick();
+    virtual void bt_FiltryClick();
+    virtual void bt_TiskClick();
+    virtual void bt_sestavyClick();
+    virtual void bt_trideniClick();
+    virtual void PrimyTiskClick();
+    void ProvedTrideni(const QString& fields) override;
+    void Tisk_formulare(bool direct) override;
+    // Runs one definition: preview, printing at once, or the template editor.
+    void Tisk_sestavy(const ReportDefinition& definition, bool print);
+    ListFunctions& functions() { return *functions_; }
+    // The go-to field and the dialog's kind of key for it.
+    QString goToField() const;
+    KeyKind goToKind(const QString& field) const;
 
     // Virtual operations of the base.
     QString Zvolit_ID_pro_kopii(const QString& oldId) override;
@@ -84,8 +96,19 @@ public:
     // The colours of a row that is neither current nor marked; they come in as the scheme's.
     virtual void Barvy_radku(int row, MainWindowServices::CellColours& colours) {}
     int schema() const { return Schema; }
+    // The descendant's create and destroy handlers. A virtual call from the base's own
+    // constructor or destructor would never reach a descendant, so they run from here:
+    // FormCreate once the window is constructed (the opener calls it, the first show at the
+    // latest) and FormDestroy before it is freed (release, a close that frees the window).
     virtual void On_FormCreate() {}
     virtual void On_FormDestroy() {}
+    void FormCreate();
+    void FormDestroy();
+    // Runs the destroy handlers, then frees the window.
+    static void release(TDataPohled0* window);
+    struct Release {
+        void operator()(TDataPohled0* window) const { release(window); }
+    };
 
     // The refresh timer (interval from the settings; 0 never fires).
     QTimer* refreshTimer() const { return Timer1; }
@@ -119,8 +142,12 @@ private:
     void toggleHeartbeat();
     void fetchEarlierAtTop();
     bool enabled(const QString& buttonName) const;
+    void initListFunctions();
+    // Picks one definition by its title (the only one without asking); nothing when none.
+    std::optional<ReportDefinition> chooseDefinition(bool reports);
 
     ListWindowLogic logic_;
+    std::unique_ptr<ListFunctions> functions_;
     QTableView* DBGrid1 = nullptr;
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -132,6 +159,8 @@ private:
     QAction* F11item = nullptr;
     QList<QPushButton*> buttons_;
     QList<QAction*> actions_;
+    bool created_ = false;
+    bool destroyed_ = false;
     int Schema = 0;
     int Schema_puvodni = 0;
 };

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -130,6 +131,28 @@ TEST_F(KeyValueTest, SimultaneousIncrementsAllCount) {
     a.join();
     b.join();
     EXPECT_EQ(row(QStringLiteral("vfa")), QString::number(2 * kEach));
+    EXPECT_TRUE(dialogs_.texts().isEmpty());
+}
+
+// Two workstations counting a key that has no row yet: the first increment of each key is
+// where they meet, since a missing row cannot be locked.
+TEST_F(KeyValueTest, SimultaneousFirstIncrementsOfNewKeysBothCount) {
+    constexpr int kKeys = 40;
+    std::atomic<int> ready{0};
+    auto worker = [&] {
+        db::Database conn;
+        conn.connect(dbs().firmParams());
+        TSyI syi(dialogs_);
+        syi.SetDatabase(conn);
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        for (int i = 0; i < kKeys; ++i) syi.IncKey(QStringLiteral("NEW%1").arg(i));
+    };
+    std::thread a(worker), b(worker);
+    a.join();
+    b.join();
+    for (int i = 0; i < kKeys; ++i)
+        EXPECT_EQ(row(QStringLiteral("new%1").arg(i)), QStringLiteral("2")) << i;
     EXPECT_TRUE(dialogs_.texts().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "documents/DocumentCopy.h"
 #include "documents/DocumentFixture.h"
 #include "documents/derive/DerivedDocument.h"
 #include "documents/lifecycle/DocumentStock.h"
@@ -36,12 +37,18 @@ protected:
         tx->start();
     }
     DocumentListFunctions functions() {
-        return DocumentListFunctions({&firm(), &dialogs, &rates, centre(), QStringLiteral("0"),
-                                      2026, QDate(2026, 3, 9), 14, QStringLiteral("Novák"),
+        return DocumentListFunctions({&firm(),
+                                      &dialogs,
+                                      &rates,
+                                      centre(),
+                                      QStringLiteral("0"),
+                                      2026,
+                                      QDate(2026, 3, 9),
+                                      14,
+                                      QStringLiteral("Novák"),
                                       QDateTime(QDate(2026, 3, 9), QTime(10, 0)),
-                                      Decimal::fromRaw(10'000), [this](const QString& s) {
-                                          statuses << s;
-                                      },
+                                      Decimal::fromRaw(10'000),
+                                      [this](const QString& s) { statuses << s; },
                                       {}});
     }
     QString header(const QString& kind, const QString& column) {
@@ -57,9 +64,8 @@ protected:
 };
 
 TEST_F(DerivedDocumentTest, DeliveryNoteFromAnInvoiceIsFreshLinkedAndMovesStock) {
-    const QStringList numbers =
-        functions().derive(QStringLiteral("DL"), {{centre(), QStringLiteral("VFA"),
-                                                   QStringLiteral("00007")}});
+    const QStringList numbers = functions().derive(
+        QStringLiteral("DL"), {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")}});
     ASSERT_EQ(numbers, QStringList{QStringLiteral("00001")});
     tx->commit();
     tx->start();
@@ -103,7 +109,8 @@ TEST_F(DerivedDocumentTest, InvoiceFromAnOrderLinksBackAndCreditNoteMovesNoStock
               3);
     EXPECT_EQ(stock(), Decimal(10));
 
-    run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values "
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values "
                        "('001', 'OBJ', '00003', 2026)"));
     tx->commit();
     tx->start();
@@ -138,9 +145,9 @@ TEST_F(DerivedDocumentTest, AFailingDerivationLeavesNothing) {
     // The second source does not exist in another way: its number is too long for a link,
     // so the second derivation fails and the first is rolled back with it.
     const QStringList numbers = functions().derive(
-        QStringLiteral("PS"), {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")},
-                               {centre(), QStringLiteral("VFA"),
-                                QStringLiteral("0123456789012345678901234567890")}});
+        QStringLiteral("PS"),
+        {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")},
+         {centre(), QStringLiteral("VFA"), QStringLiteral("0123456789012345678901234567890")}});
     EXPECT_TRUE(numbers.isEmpty());
     EXPECT_EQ(dialogs.texts().size(), 1);
     tx->commit();
@@ -153,12 +160,19 @@ TEST_F(DerivedDocumentTest, AFailingDerivationLeavesNothing) {
 TEST_F(DerivedDocumentTest, TakingOverLinesAppendsBehindTheLastAndWithoutSourceCopiesNone) {
     db::Transaction work(firm());
     work.start();
-    DerivedDocument derived({&firm(), &dialogs, centre(), QStringLiteral("0"), 2026,
-                             QDate(2026, 3, 9), 14, QStringLiteral("Novák"), {}, {}},
+    DerivedDocument derived({&firm(),
+                             &dialogs,
+                             centre(),
+                             QStringLiteral("0"),
+                             2026,
+                             QDate(2026, 3, 9),
+                             14,
+                             QStringLiteral("Novák"),
+                             {},
+                             {}},
                             work);
     const QString dl = derived.VytvorNavaznyDoklad(QStringLiteral("DL"), QString(),
-                                                   QStringLiteral("000000"),
-                                                   QStringLiteral("SV"));
+                                                   QStringLiteral("000000"), QStringLiteral("SV"));
     EXPECT_EQ(dl, u"00001");
     EXPECT_EQ(derived.PrevezmiSpecifikaci(QStringLiteral("DL"), dl, QStringLiteral("VFA"), true,
                                           false, QStringLiteral("00007")),
@@ -173,6 +187,17 @@ TEST_F(DerivedDocumentTest, TakingOverLinesAppendsBehindTheLastAndWithoutSourceC
     EXPECT_EQ(count(QStringLiteral("select max(PORADI) from POHYB where DOKLAD_TYP = 'DL'")), 6);
     EXPECT_EQ(dialogs.texts().value(0),
               u"Specifikace dokladu VFA-00007\rpřenesena do dokladu DL-00001");
+}
+
+TEST_F(DerivedDocumentTest, ACopiedDocumentsLinesCarryNoMarksStockValuesOrFreeze) {
+    DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
+    copy.copyLines(QStringLiteral("VFA"), QStringLiteral("00007"), QStringLiteral("00008"));
+    EXPECT_EQ(int(scalar(QStringLiteral(
+                             "select count(*) from POHYB where CISLO_DOKLADU = '00008' and "
+                             "AKTUALIZUJ is null and \"LOCK\" is null and SKLADOVA_CENA1 is null "
+                             "and KONC_KS is null"))
+                      .toInt()),
+              3);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ class DocumentRenumberingTest : public DocumentFixture {
 protected:
     void SetUp() override {
         DocumentFixture::SetUp();
-        TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK"),
-                                     QStringLiteral("delete from JDENIK"),
-                                     QStringLiteral("delete from BANKA"),
-                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK"),
+                     QStringLiteral("delete from BANKA"),
+                     QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
         addDocument(QStringLiteral("VFA"), QStringLiteral("00012"));
         addDocument(QStringLiteral("VFA"), QStringLiteral("00013"));
         addDocument(QStringLiteral("DL"), QStringLiteral("00001"), QStringLiteral(", DOKLAD"),
@@ -56,10 +56,16 @@ TEST_F(DocumentRenumberingTest, RenumberingCarriesEveryReferenceOfItsCentre) {
     EXPECT_FALSE(functions().renumber(key("00012"), QStringLiteral("4000")));
     ASSERT_TRUE(functions().renumber(key("00012"), QStringLiteral("400012")));
     EXPECT_EQ(dialogs.texts().value(0), u"Doklad je přečíslován...");
-    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '400012'")), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '400012'")), 2);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-400012' and STRED = '001'")), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where SYMBOL = 'VFA-400012' and STRED = '001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '400012'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '400012'")),
+              2);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from DENIK where SYMBOL = 'VFA-400012' and STRED = '001'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from JDENIK where SYMBOL = 'VFA-400012' and STRED = '001'")),
+              1);
     // The other centre's rows belong to its own document.
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-00012'")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where SYMBOL = 'VFA-00012'")), 1);
@@ -77,10 +83,13 @@ TEST_F(DocumentRenumberingTest, ATakenNumberChangesNothing) {
 TEST_F(DocumentRenumberingTest, WideningAndNarrowingKeepTheJournalPointingAtTheDocument) {
     EXPECT_EQ(functions().widen({key("00012"), key("00013")}, 5), -1);
     EXPECT_EQ(functions().widen({key("00012"), key("00013")}, 7), 2);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '0000012'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '0000012'")),
+              2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-0000012'")), 1);
     EXPECT_EQ(functions().narrow({key("0000012"), key("0000013")}, 5), 2);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU in ('00012', '00013')")), 2);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from DOKLADY where CISLO_DOKLADU in ('00012', '00013')")),
+              2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where SYMBOL = 'VFA-00012'")), 2);
     EXPECT_EQ(DocumentRenumbering::narrowed(QStringLiteral("1234567"), 5), u"1234567");
     EXPECT_EQ(DocumentRenumbering::widened(QStringLiteral("1234567"), 6), u"1234567");
@@ -93,7 +102,8 @@ TEST_F(DocumentRenumberingTest, ACollisionHalfwayRollsBackTheWholeSeries) {
     tx->start();
     EXPECT_EQ(functions().narrow({key("0012"), key("00012")}, 2), -1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '12'")), 0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '0012'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '0012'")),
+              1);
 }
 
 }  // namespace

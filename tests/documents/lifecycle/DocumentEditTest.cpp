@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
@@ -23,8 +23,9 @@ const QString kCentre = QStringLiteral("000");
 class DocumentEditTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
-                                     QStringLiteral("delete from ZAMEK")});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from ZAMEK")});
         locks.SetDatabase(firm());
         other.SetDatabase(firm());
         rates.SetDatabase(firm(), ratesTx);
@@ -41,7 +42,8 @@ protected:
         e.userName = QStringLiteral("Novák");
         e.year = 2026;
         e.today = [] { return QDate(2026, 3, 5); };
-        e.askText = [this, firstNumber](const QString& caption, const QString& prompt, const QString&) {
+        e.askText = [this, firstNumber](const QString& caption, const QString& prompt,
+                                        const QString&) {
             asked << caption + u'|' + prompt;
             return firstNumber;
         };
@@ -82,7 +84,8 @@ TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) 
         EXPECT_EQ(asked, QStringList({"První číslo dokladové řady DVF|Číslo - 5 a více číslic"}));
         EXPECT_EQ(edit.key().number, QStringLiteral("00001"));  // three digits are not enough
         auto& h = edit.header();
-        EXPECT_EQ(h.field(QStringLiteral("OZNACENI_DOKLADU")).toString(), QStringLiteral("Opravný daňový doklad"));
+        EXPECT_EQ(h.field(QStringLiteral("OZNACENI_DOKLADU")).toString(),
+                  QStringLiteral("Opravný daňový doklad"));
         EXPECT_EQ(h.field(QStringLiteral("SPLATNOST")).toDate(), QDate(2026, 3, 19));
         EXPECT_EQ(h.field(QStringLiteral("VYSTAVIL")).toString(), QStringLiteral("Novák"));
         EXPECT_EQ(h.field(QStringLiteral("ROK")).toInt(), 2026);
@@ -98,8 +101,10 @@ TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) 
     DocumentEdit pho(env(QStringLiteral("0000100")));
     ASSERT_TRUE(pho.createNew(QStringLiteral("PHO")));
     EXPECT_EQ(pho.key().number, QStringLiteral("0000100"));
-    EXPECT_EQ(pho.header().field(QStringLiteral("ZPUSOB_PLATBY")).toString(), QStringLiteral("Hotově"));
-    EXPECT_EQ(pho.header().field(QStringLiteral("DOPRAVA")).toString(), QStringLiteral("Osobní převzetí"));
+    EXPECT_EQ(pho.header().field(QStringLiteral("ZPUSOB_PLATBY")).toString(),
+              QStringLiteral("Hotově"));
+    EXPECT_EQ(pho.header().field(QStringLiteral("DOPRAVA")).toString(),
+              QStringLiteral("Osobní převzetí"));
 }
 
 TEST_F(DocumentEditTest, DiscardedNewDocumentLeavesNeitherHeaderNorLines) {
@@ -146,7 +151,9 @@ TEST_F(DocumentEditTest, SavedDocumentKeepsItsLinesAndACancelledEditChangesNothi
         EXPECT_EQ(saved.amount, Decimal(1210));
         key = edit.key();
     }
-    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where ID_FIRMA = 'P1' and DATUM = '2026-03-05'")), 2);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from POHYB where ID_FIRMA = 'P1' and DATUM = '2026-03-05'")),
+              2);
     {
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(key));
@@ -188,11 +195,15 @@ TEST_F(DocumentEditTest, CashSaleIsPaidWhenSaved) {
 }
 
 TEST_F(DocumentEditTest, DocumentForAnotherYearTakesANumberFreeInThisDatabase) {
-    TestDatabases::exec(firm(), {
-        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values ('000', 'VFA', '00041', 2025)"),
-        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values ('000', 'VFA', '00042', 2026)"),
-        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values ('000', 'VFA', '00043', 2026)"),
-    });
+    TestDatabases::exec(firm(),
+                        {
+                            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                           "ROK) values ('000', 'VFA', '00041', 2025)"),
+                            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                           "ROK) values ('000', 'VFA', '00042', 2026)"),
+                            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                           "ROK) values ('000', 'VFA', '00043', 2026)"),
+                        });
     DocumentEdit edit(env());
     ASSERT_TRUE(edit.createNew(QStringLiteral("VFA"), 2025));
     EXPECT_EQ(edit.key().number, QStringLiteral("00044"));
@@ -214,7 +225,8 @@ protected:
         return edit.key();
     }
     DocumentLifeCycle cycle(bool supervisor = false) {
-        return DocumentLifeCycle({&firm(), &dialogs, QStringLiteral("0"), folder.filePath(QStringLiteral("smazane_doklady")), supervisor});
+        return DocumentLifeCycle({&firm(), &dialogs, QStringLiteral("0"),
+                                  folder.filePath(QStringLiteral("smazane_doklady")), supervisor});
     }
     QTemporaryDir folder;
 };
@@ -228,13 +240,16 @@ TEST_F(DocumentLifeCycleTest, DeleteSkipsClosedDocumentsAndWritesASafetyCopyOfTh
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 1);
     const QDir copies(folder.filePath(QStringLiteral("smazane_doklady")));
     ASSERT_EQ(copies.entryList(QDir::Files).size(), 2);
-    QFile file(copies.filePath(QStringLiteral("2026-03-05 10-04-05 záloha smazaného dokladu VFA-00001.xml")));
+    QFile file(copies.filePath(
+        QStringLiteral("2026-03-05 10-04-05 záloha smazaného dokladu VFA-00001.xml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"));
-    EXPECT_EQ(lines[1], QStringLiteral("<DATA_DOKLADY nazevSW=\"V-ORKA SQL\" verzeData=\"Doklady.v1\">"));
-    EXPECT_EQ(lines[2], QStringLiteral("  <RECORD STRED=\"000\" DOKLAD_TYP=\"VFA\" CISLO_DOKLADU=\"00001\">"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("<DATA_DOKLADY nazevSW=\"V-ORKA SQL\" verzeData=\"Doklady.v1\">"));
+    EXPECT_EQ(lines[2], QStringLiteral(
+                            "  <RECORD STRED=\"000\" DOKLAD_TYP=\"VFA\" CISLO_DOKLADU=\"00001\">"));
     EXPECT_TRUE(text.contains(QStringLiteral("        <NAZEV>Dvořák &amp; &lt;syn&gt;</NAZEV>")));
     EXPECT_TRUE(text.contains(QStringLiteral("          <TEXT>Šroub</TEXT>")));
     EXPECT_FALSE(text.contains(QStringLiteral("          <DOKLAD_TYP>")));
@@ -251,7 +266,9 @@ TEST_F(DocumentLifeCycleTest, CloseOpenAndPaidAreCommitted) {
     EXPECT_EQ(cycle(true).setClosed({sale}, false), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where UZAVRENO = 'F'")), 2);
     EXPECT_EQ(cycle().markPaid({invoice}), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where UHRAZENO_KC = 500 and DOKLAD_TYP = 'VFA'")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from DOKLADY where UHRAZENO_KC = 500 and DOKLAD_TYP = 'VFA'")),
+              1);
 }
 
 }  // namespace
@@ -262,10 +279,11 @@ class DocumentStockTest : public DocumentLifeCycleTest {
 protected:
     void SetUp() override {
         DocumentLifeCycleTest::SetUp();
-        TestDatabases::exec(firm(), {QStringLiteral("delete from CENIK"),
-                                     QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, "
-                                                    "POCATECNI_STAV, POCATECNI_CENA) values "
-                                                    "('A', '000', '0', 'Zboží A', 'Z', 10, 100)")});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from CENIK"),
+                     QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, "
+                                    "POCATECNI_STAV, POCATECNI_CENA) values "
+                                    "('A', '000', '0', 'Zboží A', 'Z', 10, 100)")});
     }
     Decimal stock() {
         db::Transaction tx(firm());
@@ -322,7 +340,8 @@ TEST(ChangeCalculatorTest, ChangeOrWhatIsMissingFromNumbers) {
     EXPECT_EQ(r.label, QStringLiteral("Zbývá doplatit"));
     EXPECT_EQ(r.value, QStringLiteral("210"));
     EXPECT_TRUE(r.red);
-    EXPECT_EQ(ChangeCalculator::evaluate(cash, QStringLiteral("1,2,3")).value, QStringLiteral("CHYBA"));
+    EXPECT_EQ(ChangeCalculator::evaluate(cash, QStringLiteral("1,2,3")).value,
+              QStringLiteral("CHYBA"));
     EXPECT_EQ(ChangeCalculator::evaluate(cash, {}).value, QString());
     EXPECT_EQ(ChangeCalculator::cashToPay(Decimal(1210), Decimal(210)), Decimal(1000));
     // A negative card part (a refund by card) is a number, not "--210".

@@ -2,8 +2,8 @@
 
 #include "core/login/SazbyDPH.h"
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/SpecifikaceDokladu.h"
 #include "documents/lines/LineEditorLogic.h"
+#include "documents/lines/SpecifikaceDokladu.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -21,13 +21,20 @@ protected:
         const QString insert = QStringLiteral(
             "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A, "
             "PC_B, PC_E_SDPH, SKLADEM, SKLADOVA_CENA, DODAVATELSKE_KODY) values ");
-        TestDatabases::exec(firm(), {
-            insert + QStringLiteral("('Z1', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 50, 100, 121, 5, 40, 'X.1234 Y.77777')"),
-            insert + QStringLiteral("('Z2', '000', '0', 'Zásuvka', '4321', 'Z', 5, 'ks', 10, 11, 12, -1, 8, null)"),
-            insert + QStringLiteral("('Z3', '000', '0', 'Cizí výrobek', '8591111114321', 'Z', 22, 'ks', 1, 1, 1, 0, 0, 'X.12345')"),
-            insert + QStringLiteral("('Z4', '000', '0', 'Vidlice', '2000011', 'Z', 22, 'ks', 1, 1, 1, 0, 0, null)"),
-            insert + QStringLiteral("('Z1', '000', '1', 'Jiný sklad', '8590000000011', 'Z', 22, 'ks', 1, 1, 1, 0, 0, null)"),
-        });
+        TestDatabases::exec(
+            firm(),
+            {
+                insert + QStringLiteral("('Z1', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, "
+                                        "'m', 50, 100, 121, 5, 40, 'X.1234 Y.77777')"),
+                insert + QStringLiteral("('Z2', '000', '0', 'Zásuvka', '4321', 'Z', 5, 'ks', 10, "
+                                        "11, 12, -1, 8, null)"),
+                insert + QStringLiteral("('Z3', '000', '0', 'Cizí výrobek', '8591111114321', 'Z', "
+                                        "22, 'ks', 1, 1, 1, 0, 0, 'X.12345')"),
+                insert + QStringLiteral("('Z4', '000', '0', 'Vidlice', '2000011', 'Z', 22, 'ks', "
+                                        "1, 1, 1, 0, 0, null)"),
+                insert + QStringLiteral("('Z1', '000', '1', 'Jiný sklad', '8590000000011', 'Z', "
+                                        "22, 'ks', 1, 1, 1, 0, 0, null)"),
+            });
     }
     void SetUp() override {
         Akt_sazba1_s = QStringLiteral("12");
@@ -42,8 +49,11 @@ protected:
     RecordingDialogService dialogs;
     db::Transaction tx{firm()};
     CenikLookup lookup{firm(), tx, QStringLiteral("000"), QStringLiteral("0")};
-    SpecifikaceDokladu lines{firm(), tx, {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("L1")},
-                        QStringLiteral("0"), dialogs};
+    SpecifikaceDokladu lines{firm(),
+                             tx,
+                             {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("L1")},
+                             QStringLiteral("0"),
+                             dialogs};
     ModuleOpening::LineParams params;
 };
 
@@ -79,7 +89,8 @@ TEST_F(LineEditorLogicTest, LineIsFilledFromTheEanAndTheShortEanCompleted) {
     auto other = lines.newLine(2);
     auto e2 = editor(*other);
     e2.setChoose([](const QString& caption, const QStringList& l, const QString&) {
-        EXPECT_EQ(caption, QStringLiteral("Duplicitní ..EAN 0011 v CENIK - vyberte správný záznam"));
+        EXPECT_EQ(caption,
+                  QStringLiteral("Duplicitní ..EAN 0011 v CENIK - vyberte správný záznam"));
         return std::optional<QString>(l.at(1));
     });
     ASSERT_TRUE(e2.lookupByEan(QStringLiteral("0011")));

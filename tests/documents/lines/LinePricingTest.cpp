@@ -36,8 +36,8 @@ TEST(LinePricingTest, RateIsCheckedAsAWholeValueOfTheList) {
     const struct {
         const char* rate;
         bool valid;
-    } cases[] = {{"21", true}, {"1", false}, {"2", false}, {"12,0", true}, {"0", true},
-                 {"", false},  {"x", false}, {"121", false}};
+    } cases[] = {{"21", true}, {"1", false}, {"2", false}, {"12,0", true},
+                 {"0", true},  {"", false},  {"x", false}, {"121", false}};
     for (const auto& c : cases)
         EXPECT_EQ(LinePricing::isValidRate(QString::fromLatin1(c.rate), list), c.valid) << c.rate;
 }

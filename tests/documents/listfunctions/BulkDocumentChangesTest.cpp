@@ -27,7 +27,8 @@ TEST(BulkDocumentChangesRulesTest, WhatIsWrittenFollowsTheBoxAndItsInput) {
     in.splatnost = QStringLiteral(" 1.  .2026");  // unfinished date
     const auto c = BulkDocumentChanges::changesOf(in);
     ASSERT_EQ(c.texts.size(), 2);
-    EXPECT_EQ(c.texts[0], std::make_pair(QStringLiteral("UCTO_PREDKONTACE"), QStringLiteral("PK1")));
+    EXPECT_EQ(c.texts[0],
+              std::make_pair(QStringLiteral("UCTO_PREDKONTACE"), QStringLiteral("PK1")));
     EXPECT_EQ(c.texts[1], std::make_pair(QStringLiteral("ZAKAZKA"), QString()));
     EXPECT_FALSE(c.splatnost);
     EXPECT_EQ(BulkDocumentChanges::completeDate(QStringLiteral("5.3.2026")), QDate(2026, 3, 5));
@@ -67,14 +68,16 @@ protected:
         e.counters = &counters;
         e.costCentre = centre();
         e.confirmCode = [this](const QString&) { return confirmed; };
-        auto w = std::make_unique<DocumentListWindow>(e, catalogue.Datapohled(QStringLiteral("VFA")));
+        auto w =
+            std::make_unique<DocumentListWindow>(e, catalogue.Datapohled(QStringLiteral("VFA")));
         w->show();
         w->setCurrentRow(0);
         return w;
     }
     QString header(const char* column) {
         tx->commitRetaining();
-        return scalar(QStringLiteral("select %1 from DOKLADY").arg(QLatin1String(column))).toString();
+        return scalar(QStringLiteral("select %1 from DOKLADY").arg(QLatin1String(column)))
+            .toString();
     }
 
     TSyI counters{dialogs};

@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "../DocumentFixture.h"
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
+#include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
@@ -13,8 +15,6 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -48,8 +48,10 @@ protected:
         e.counters = &counters;
         e.userName = QStringLiteral("Novák");
         e.costCentre = centre();
-        e.askText = [this](const QString&, const QString&, const QString& proposal)
-            -> std::optional<QString> { return answer.isNull() ? proposal : answer; };
+        e.askText = [this](const QString&, const QString&,
+                           const QString& proposal) -> std::optional<QString> {
+            return answer.isNull() ? proposal : answer;
+        };
         auto w = std::make_unique<DocumentListWindow>(e, catalogue.Datapohled(kind));
         w->show();
         return w;
@@ -87,7 +89,8 @@ TEST_F(DocumentListMenuTest, DeriveItemOfTheListMakesADeliveryNoteOfTheCurrentDo
 
 TEST_F(DocumentListMenuTest, HelperFunctionsRenumberAndWidenTheSeries) {
     addDocument(QStringLiteral("VFA"), QStringLiteral("00005"));
-    run(QStringLiteral("insert into DENIK (AIC, STRED, SYMBOL) values "
+    run(
+        QStringLiteral("insert into DENIK (AIC, STRED, SYMBOL) values "
                        "(next value for GEN_DENIK_AIC, '001', 'VFA-00005')"));
     auto w = window(QStringLiteral("VFA"));
     EXPECT_FALSE(item(*w, "mnu_rozpustit")->isVisible());
@@ -122,6 +125,17 @@ TEST_F(DocumentListMenuTest, SpreadingFromAReceiptListRecountsTheHeader) {
     EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB where PORADI = 1")).toDecimal(),
               Decimal(110));
     EXPECT_EQ(scalar(QStringLiteral("select ZAKL22 from DOKLADY")).toDecimal(), Decimal(110));
+}
+
+TEST_F(DocumentListMenuTest, PrintingTakesTheDocumentsOwnRates) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral(", SAZBY_DPH"),
+                QStringLiteral(", '0;10;20'"));
+    auto w = window(QStringLiteral("VFA"));
+    w->setCurrentRow(0);
+    ASSERT_TRUE(TDP_doklady2::hooks().beforePrint);
+    TDP_doklady2::hooks().beforePrint(*w);
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Sazba1), u"10%");
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Sazba2), u"20%");
 }
 
 TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransaction) {

@@ -23,14 +23,13 @@ protected:
     void itemLine(const QString& kind, const QString& number, int poradi, const QString& item,
                   const QString& type = QStringLiteral("Z"),
                   const QString& changed = QStringLiteral("null")) {
-        addLine(kind, number, poradi, QStringLiteral("1"), QStringLiteral("1"),
-                QStringLiteral("1"), QStringLiteral("21"),
-                QStringLiteral(", ID_CENIK, TYP_POLOZKY, AKTUALIZUJ"),
+        addLine(kind, number, poradi, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                QStringLiteral("21"), QStringLiteral(", ID_CENIK, TYP_POLOZKY, AKTUALIZUJ"),
                 QStringLiteral(", '%1', '%2', %3").arg(item, type, changed));
     }
     DocumentLookups::Found find(Decimal amount, const QString& vs,
-                                const QDate& date = QDate(2026, 3, 10),
-                                const QString& account = {}, const QString& bank = {}) {
+                                const QDate& date = QDate(2026, 3, 10), const QString& account = {},
+                                const QString& bank = {}) {
         DocumentLookups::Found found{QString(), QStringLiteral("old"), {}, {}};
         lookups().NajdiDokladKUhrade({date, account, bank, amount, vs, {}}, found);
         return found;
@@ -98,11 +97,14 @@ TEST_F(DocumentLookupsTest, ItemMovementsAndGoodsOfAnEdit) {
 }
 
 TEST_F(DocumentLookupsTest, YearComesFromTheTaxDate) {
-    run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH) "
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH) "
                        "values ('001', 'VFA', '1', 0, '2025-12-31')"));
-    run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH) "
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH) "
                        "values ('002', 'VFA', '2', 2020, '2026-01-02')"));
-    run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) "
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) "
                        "values ('001', 'VFA', '3', 0)"));
     EXPECT_EQ(DocumentLookups::DoplnRokDokladu(firm(), *tx, false), 1);
     EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '1'")).toInt(),
@@ -118,8 +120,7 @@ TEST_F(DocumentLookupsTest, YearComesFromTheTaxDate) {
 
 TEST_F(DocumentLookupsTest, ItemsOfADocumentAndDeletingItsLines) {
     for (int i = 0; i < 4; ++i)
-        itemLine(QStringLiteral("VFA"), QStringLiteral("00001"), i + 1,
-                 QString(QChar(u"ABAC"[i])));
+        itemLine(QStringLiteral("VFA"), QStringLiteral("00001"), i + 1, QString(QChar(u"ABAC"[i])));
     DocumentLineRoutines routines(firm(), *tx, centre(), QStringLiteral("001"));
     QStringList items{QStringLiteral("B")};
     routines.SeznamPolozekDokladu(QStringLiteral("VFA"), QStringLiteral("00001"), items);
@@ -128,7 +129,8 @@ TEST_F(DocumentLookupsTest, ItemsOfADocumentAndDeletingItsLines) {
         routines.SmazRadkyDokladu(QStringLiteral("VFA"), QStringLiteral("00001"));
     EXPECT_EQ(deleted.size(), 3);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from POHYB")).toInt(), 0);
-    EXPECT_TRUE(routines.SmazRadkyDokladu(QStringLiteral("VFA"), QStringLiteral("00001")).isEmpty());
+    EXPECT_TRUE(
+        routines.SmazRadkyDokladu(QStringLiteral("VFA"), QStringLiteral("00001")).isEmpty());
 }
 
 class SerialNumbersTest : public DocumentLookupsTest {

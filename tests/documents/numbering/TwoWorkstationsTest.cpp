@@ -17,12 +17,12 @@ namespace {
 class TwoWorkstationsTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"),
-                                     QStringLiteral("delete from DOKLADY"),
-                                     QStringLiteral("delete from ZAMEK"),
-                                     QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, "
-                                                    "CISLO_DOKLADU, ROK) values ('000', 'VFA', "
-                                                    "'99999', 2026)")});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from ZAMEK"),
+                     QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, "
+                                    "CISLO_DOKLADU, ROK) values ('000', 'VFA', "
+                                    "'99999', 2026)")});
         second.connect(dbs().firmParams());
         locks.SetDatabase(firm());
         otherLocks.SetDatabase(second);
@@ -61,8 +61,9 @@ TEST_F(TwoWorkstationsTest, EachGetsANumberOfItsOwn) {
     other.save();
     db::Transaction tx(firm());
     db::Query q(firm(), tx);
-    q.setSql(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU in "
-                            "('100000', '100001')"));
+    q.setSql(
+        QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU in "
+                       "('100000', '100001')"));
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2);

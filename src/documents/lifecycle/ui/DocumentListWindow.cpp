@@ -44,9 +44,8 @@ std::unique_ptr<TZaznam1> CreateRecordWindow(const QString& kind, DocumentHeader
 }
 
 std::function<bool(TZaznam1&, db::Dataset&)>& DocumentListWindow::showRecordWindow() {
-    static std::function<bool(TZaznam1&, db::Dataset&)> show = [](TZaznam1& window, db::Dataset& header) {
-        return window.editRow(header);
-    };
+    static std::function<bool(TZaznam1&, db::Dataset&)> show =
+        [](TZaznam1& window, db::Dataset& header) { return window.editRow(header); };
     return show;
 }
 
@@ -61,10 +60,11 @@ std::function<void(Decimal, Decimal)>& DocumentListWindow::showCalculator() {
 
 std::function<std::optional<QString>(const QString&, const QString&, const QString&)>&
 DocumentListWindow::askText() {
-    static std::function<std::optional<QString>(const QString&, const QString&, const QString&)> ask =
-        [](const QString& caption, const QString& prompt, const QString& proposal) {
+    static std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
+        ask = [](const QString& caption, const QString& prompt, const QString& proposal) {
             bool ok = false;
-            const QString text = QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, proposal, &ok);
+            const QString text =
+                QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, proposal, &ok);
             return ok ? std::optional<QString>(text) : std::nullopt;
         };
     return ask;
@@ -75,14 +75,19 @@ TZamek*& DocumentListWindow::locks() {
     return locks;
 }
 
-QString DocumentListWindow::copiesFolder() { return Akt_program.exedir + QStringLiteral("smazane_doklady"); }
+QString DocumentListWindow::copiesFolder() {
+    return Akt_program.exedir + QStringLiteral("smazane_doklady");
+}
 
 DocumentListWindow::DocumentListWindow(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
     : TDP_doklady2(std::move(env), view, parent) {
     QMenu* menu = functionsMenu();
-    menu->addAction(QStringLiteral("Doklad k jinému roku"), this, &DocumentListWindow::Dokladkjinemuroku1Click);
-    menu->addAction(QStringLiteral("Uzamknout doklad"), this, &DocumentListWindow::Uzamknoutdoklad1Click);
-    menu->addAction(QStringLiteral("Odemknout doklad"), this, &DocumentListWindow::Odemknoutdoklad1Click);
+    menu->addAction(QStringLiteral("Doklad k jinému roku"), this,
+                    &DocumentListWindow::Dokladkjinemuroku1Click);
+    menu->addAction(QStringLiteral("Uzamknout doklad"), this,
+                    &DocumentListWindow::Uzamknoutdoklad1Click);
+    menu->addAction(QStringLiteral("Odemknout doklad"), this,
+                    &DocumentListWindow::Odemknoutdoklad1Click);
     menu->addAction(QStringLiteral("Nastavit doklad jako uhrazený #"), this,
                     &DocumentListWindow::Nastavitdokladjakouhrazen1Click);
 }
@@ -109,8 +114,8 @@ DocumentEdit::Env DocumentListWindow::editEnv() {
 
 DocumentHeaderLogic::Env DocumentListWindow::headerEnv(db::Transaction& tx) {
     const ListWindowEnv& env = logic().env();
-    return {env.firm,          env.system,   &tx, &Obj_dph(), env.costCentre, Akt_program.firma,
-            env.userName, Odbyt_zaokrouhleni};
+    return {env.firm,       env.system,        &tx,          &Obj_dph(),
+            env.costCentre, Akt_program.firma, env.userName, Odbyt_zaokrouhleni};
 }
 
 bool DocumentListWindow::runEdit(DocumentEdit& edit) {
@@ -199,19 +204,12 @@ QList<DocumentKey> DocumentListWindow::selectedKeys() {
 }
 
 void DocumentListWindow::bt_zrusitClick() {
-    const QList<DocumentKey> keys = selectedKeys();
-    if (keys.isEmpty() || !logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
-                                                  DialogButton::No))
+    if (selectedKeys().isEmpty() ||
+        !logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
+                               DialogButton::No))
         return;
-    try {
-        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad, copiesFolder(),
-                                 logic().env().supervisor});
-        cycle.remove(keys);
-    } catch (const db::Error& e) {
-        logic().dialogs().error(RecordWindowLogic::errorText(e));
-    }
-    logic().incrementCounter();
-    Nacti_data();
+    onSelected(
+        [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.remove(keys); });
 }
 
 void DocumentListWindow::Dokladkjinemuroku1Click() {
@@ -225,11 +223,13 @@ void DocumentListWindow::Dokladkjinemuroku1Click() {
     newDocument(year);
 }
 
-void DocumentListWindow::setClosed(bool closed) {
+void DocumentListWindow::onSelected(
+    const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action) {
+    const QList<DocumentKey> keys = selectedKeys();
     try {
-        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad, copiesFolder(),
-                                 logic().env().supervisor});
-        cycle.setClosed(selectedKeys(), closed);
+        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
+                                 copiesFolder(), logic().env().supervisor});
+        action(cycle, keys);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     }
@@ -237,23 +237,24 @@ void DocumentListWindow::setClosed(bool closed) {
     Nacti_data();
 }
 
+void DocumentListWindow::setClosed(bool closed) {
+    onSelected([closed](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) {
+        cycle.setClosed(keys, closed);
+    });
+}
+
 void DocumentListWindow::Nastavitdokladjakouhrazen1Click() {
-    try {
-        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad, copiesFolder(),
-                                 logic().env().supervisor});
-        cycle.markPaid(selectedKeys());
-    } catch (const db::Error& e) {
-        logic().dialogs().error(RecordWindowLogic::errorText(e));
-    }
-    logic().incrementCounter();
-    Nacti_data();
+    onSelected(
+        [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.markPaid(keys); });
 }
 
 void RegisterDocumentLifeCycle(ModuleOpener& opener) {
     for (const DocumentKind& kind : DocumentKinds())
-        opener.setWindowClass(kind.code, [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
-            return new DocumentListWindow(std::move(env), view, owner);
-        });
+        opener.setWindowClass(
+            kind.code,
+            [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
+                return new DocumentListWindow(std::move(env), view, owner);
+            });
     auto& hooks = TDP_doklady2::hooks();
     hooks.newDocument = [](TDP_doklady2& list) {
         if (auto* w = qobject_cast<DocumentListWindow*>(&list)) w->newDocument();

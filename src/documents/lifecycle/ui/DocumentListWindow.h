@@ -42,7 +42,8 @@ public:
     // (true when saved), the change calculator, the one-line input.
     static std::function<bool(TZaznam1& window, db::Dataset& header)>& showRecordWindow();
     static std::function<void(Decimal amount, Decimal card)>& showCalculator();
-    static std::function<std::optional<QString>(const QString&, const QString&, const QString&)>& askText();
+    static std::function<std::optional<QString>(const QString&, const QString&, const QString&)>&
+    askText();
     // The edit locks (the main window's by default).
     static TZamek*& locks();
     // The folder of the safety copies of deleted documents.
@@ -50,6 +51,9 @@ public:
 
 private:
     bool runEdit(DocumentEdit& edit);
+    // Runs the action on the selected documents, shows a database error, re-reads the list.
+    void onSelected(
+        const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action);
     void setClosed(bool closed);
     void relocate(const DocumentKey& key);
 };

@@ -25,7 +25,8 @@ TDVratka::TDVratka(QWidget* parent) : QDialog(parent) {
     EdHotove = field(QStringLiteral("Uhradit hotově"), true);
     EdZaplaceno = field(QStringLiteral("Zaplaceno:"), false);
     EdZaplaceno->setMaxLength(15);
-    EdZaplaceno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), this));
+    EdZaplaceno->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), this));
     LabVratit = new QLabel(ChangeCalculator::missingLabel());
     EdVratit = new QLineEdit;
     EdVratit->setReadOnly(true);

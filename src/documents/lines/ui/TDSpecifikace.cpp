@@ -1,6 +1,8 @@
 #include "documents/lines/ui/TDSpecifikace.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -13,10 +15,13 @@
 #include <QVBoxLayout>
 
 #include "core/files/FilesUtils.h"
+#include "core/files/IniFile.h"
+#include "core/files/ProfilIni.h"
 #include "core/login/SazbyDPH.h"
-#include "core/startup/ProgramState.h"
 #include "core/login/Tobj_dph.h"
+#include "core/startup/ProgramState.h"
 #include "documents/DocumentRates.h"
+#include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/SpecifikaceDokladu.h"
 #include "documents/lines/SpecifikaceXlsx.h"
@@ -26,6 +31,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/GridLayout.h"
 #include "shell/RecordWindowLogic.h"
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFDialog_ACCESS.h"
@@ -51,19 +57,16 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     : QDialog(parent), Editace(editable), firm_(firm), tx_(tx) {
     setObjectName(QStringLiteral("DSpecifikace"));
     setWindowTitle(QStringLiteral("Specifikace dokladu"));
-    lines_ = std::make_unique<SpecifikaceDokladu>(firm, tx, key, Akt_program.sklad, DialogService::instance());
+    lines_ = std::make_unique<SpecifikaceDokladu>(firm, tx, key, Akt_program.sklad,
+                                                  DialogService::instance());
     lookup_ = std::make_unique<CenikLookup>(firm, tx, key.stred, Akt_program.sklad);
     AutomatickyNovy = editable && lines_->count() == 0;
-    for (const QString& pair : presetLayout().split(u';', Qt::SkipEmptyParts).mid(1))
-        columns_ << pair.section(u'/', 0, 0);
 
     auto* layout = new QVBoxLayout(this);
     DBGrid1 = new QTableWidget;
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setColumnCount(int(columns_.size()));
-    DBGrid1->setHorizontalHeaderLabels(columns_);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(DBGrid1);
     auto* bottom = new QHBoxLayout;
@@ -94,34 +97,101 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
 
     PopupMenu1 = new QMenu(this);
     if (Editace) {
-        PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this, &TDSpecifikace::mnu_remaClick);
+        PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
+                              &TDSpecifikace::mnu_remaClick);
+        PopupMenu1
+            ->addAction(QStringLiteral("Hromadné změny"), this,
+                        &TDSpecifikace::mnu_hromadne_zmenyClick)
+            ->setObjectName(QStringLiteral("mnu_hromadne_zmeny"));
         PopupMenu1->addAction(QStringLiteral("Převzetí specifikace z jiného dokladu"), this,
                               &TDSpecifikace::mnu_prevzitClick);
-        PopupMenu1->addAction(QStringLiteral("Inicializace specifikace dokladu"), this, &TDSpecifikace::mnu_initClick);
-        PopupMenu1->addAction(QStringLiteral("Přesun položky nahoru "), QKeySequence(QStringLiteral("Ctrl+U")), this,
+        PopupMenu1->addAction(QStringLiteral("Inicializace specifikace dokladu"), this,
+                              &TDSpecifikace::mnu_initClick);
+        PopupMenu1->addAction(QStringLiteral("Přesun položky nahoru "),
+                              QKeySequence(QStringLiteral("Ctrl+U")), this,
                               [this] { moveLine(true); });
-        PopupMenu1->addAction(QStringLiteral("Přesun položky dolu"), QKeySequence(QStringLiteral("Ctrl+J")), this,
+        PopupMenu1->addAction(QStringLiteral("Přesun položky dolu"),
+                              QKeySequence(QStringLiteral("Ctrl+J")), this,
                               [this] { moveLine(false); });
     }
     QMenu* xls = PopupMenu1->addMenu(QStringLiteral("Export do XLS"));
     xls->addAction(QStringLiteral("Normální formát"), this, [this] { exportXls(false); });
     xls->addAction(QStringLiteral("Rozšířený formát (vč. DK, poznámky a www odkazu)"), this,
                    [this] { exportXls(true); });
+    PopupMenu1->addAction(QStringLiteral("Uložení nastavení zobrazení"), this,
+                          &TDSpecifikace::Uloennastavenzobrazen1Click);
+    PopupMenu1->addAction(QStringLiteral("Načti přednastavené"), this,
+                          &TDSpecifikace::Natipednastaven1Click);
+    if (!Editace)
+        PopupMenu1->addAction(QStringLiteral("Ulož jako přednastavené"), this,
+                              &TDSpecifikace::Ulojakopednastaven1Click);
     addActions(PopupMenu1->actions());
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    connect(new QShortcut(Qt::Key_F4, this), &QShortcut::activated, this, &TDSpecifikace::BDalsiClick);
+    connect(new QShortcut(Qt::Key_F4, this), &QShortcut::activated, this,
+            &TDSpecifikace::BDalsiClick);
     connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
         if (Editace) accept();
     });
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        row < lines_->count() ? BOpravaClick() : BDalsiClick();
-    });
-    fill();
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { row < lines_->count() ? BOpravaClick() : BDalsiClick(); });
+    const GridLayout own =
+        Ini_uzivatel ? GridLayout::read(*Ini_uzivatel, layoutSection()) : GridLayout();
+    applyLayout(own.isEmpty() ? GridLayout::fromDefault(presetLayout()) : own);
     resize(900, 420);
 }
 
 TDSpecifikace::~TDSpecifikace() = default;
+
+QString TDSpecifikace::layoutSection() const {
+    return QStringLiteral("Specifikace") + lines_->key().kind;
+}
+
+void TDSpecifikace::applyLayout(const GridLayout& layout) {
+    columns_.clear();
+    QList<int> widths;
+    for (const GridLayout::Column& c : layout.columns)
+        if (lines_->fields().contains(c.field)) {
+            columns_ << c.field;
+            widths << c.width;
+        }
+    DBGrid1->clear();
+    DBGrid1->setColumnCount(int(columns_.size()));
+    DBGrid1->setHorizontalHeaderLabels(columns_);
+    for (int c = 0; c < widths.size(); ++c)
+        if (widths[c] > 0) DBGrid1->setColumnWidth(c, widths[c]);
+    fill();
+}
+
+namespace {
+
+GridLayout layoutOf(const QTableWidget& grid, const QStringList& columns) {
+    GridLayout layout;
+    for (int c = 0; c < columns.size(); ++c)
+        layout.columns << GridLayout::Column{columns[c], grid.columnWidth(c), 0};
+    return layout;
+}
+
+}  // namespace
+
+void TDSpecifikace::Uloennastavenzobrazen1Click() {
+    if (!Ini_uzivatel) return;
+    layoutOf(*DBGrid1, columns_).write(*Ini_uzivatel, layoutSection());
+    Ini_uzivatel->save();
+}
+
+void TDSpecifikace::Natipednastaven1Click() {
+    applyLayout(GridLayout::fromDefault(presetLayout()));
+}
+
+QString TDSpecifikace::Ulojakopednastaven1Click() {
+    QString text = QString::number(columns_.size()) + u';';
+    for (const GridLayout::Column& c : layoutOf(*DBGrid1, columns_).columns)
+        text += c.field + u'/' + QString::number(c.width) + u';';
+    QGuiApplication::clipboard()->setText(text);
+    DialogService::instance().showMessage(text + QStringLiteral("\r... uloženo do clipboardu"));
+    return text;
+}
 
 void TDSpecifikace::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -235,14 +305,16 @@ std::optional<QString> TDSpecifikace::ask(const QString& caption, const QString&
                                           const QString& proposal) {
     if (askText) return askText(caption, prompt, proposal);
     bool ok = false;
-    const QString text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposal, &ok);
+    const QString text =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposal, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
 void TDSpecifikace::BHromSlevaClick() {
     if (!Editace) return;
-    DialogService::instance().showMessage(QStringLiteral(
-        "Bude uplatněna sleva v zadané výši pro všechny položky specifikace\npro slevu zadejte se znaménkem minus"));
+    DialogService::instance().showMessage(
+        QStringLiteral("Bude uplatněna sleva v zadané výši pro všechny položky specifikace\npro "
+                       "slevu zadejte se znaménkem minus"));
     const auto answer = ask(QStringLiteral("Vložte koeficient základní úpravy"),
                             QStringLiteral("výše úpravy v % (např.\"-10\")"), {});
     if (answer) lines_->applyDiscount(*answer);
@@ -268,15 +340,19 @@ void TDSpecifikace::mnu_remaClick() {
         "U položek kde nemá být REMA vyčíslena uveďte neexistující REMA kód, např. \"REMA0\""));
     // The fee lines take the basic rate of the document's own rate set.
     db::Query header(firm_, tx_);
-    header.setSql(QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :STRED and "
-                                 "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-    header.setParams({{QStringLiteral("STRED"), lines_->key().stred}, {QStringLiteral("KIND"), lines_->key().kind},
+    header.setSql(
+        QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :STRED and "
+                       "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
+    header.setParams({{QStringLiteral("STRED"), lines_->key().stred},
+                      {QStringLiteral("KIND"), lines_->key().kind},
                       {QStringLiteral("CISLO"), lines_->key().number}});
     header.execute();
     Decimal rate = Akt_sazba2;
     if (header.next()) {
         try {
-            rate = DocumentRates::ofDocument(header.value(0).trimmed(), header.value(1).toDate(), Obj_dph()).rate2;
+            rate = DocumentRates::ofDocument(header.value(0).trimmed(), header.value(1).toDate(),
+                                             Obj_dph())
+                       .rate2;
         } catch (const Tobj_dph::MissingRate&) {
             DialogService::instance().showMessage(Tobj_dph::MissingRate::text());
             return;
@@ -289,19 +365,41 @@ void TDSpecifikace::mnu_remaClick() {
 
 void TDSpecifikace::mnu_prevzitClick() {
     if (!Editace) return;
-    const auto kind = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"), QStringLiteral("Druh dokladu"), {});
+    const auto kind = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"),
+                          QStringLiteral("Druh dokladu"), {});
     if (!kind || kind->trimmed().isEmpty()) return;
-    const auto number = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"), QStringLiteral("Číslo dokladu"), {});
+    const auto number = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"),
+                            QStringLiteral("Číslo dokladu"), {});
     if (!number || number->trimmed().isEmpty()) return;
     lines_->takeOver(kind->trimmed().toUpper(), number->trimmed());
     fill();
     if (lines_->count()) DBGrid1->setCurrentCell(lines_->count() - 1, 0);
 }
 
+void TDSpecifikace::mnu_hromadne_zmenyClick() {
+    if (!Editace) return;
+    Thz_specifikace dialog(this);
+    const bool ok = showDialog ? showDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    const LineBulkChange changes = dialog.changes();
+    if (!ok || !changes.any()) return;
+    QList<int> positions;
+    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
+        if (index.row() < lines_->count()) positions << lines_->poradi(index.row());
+    if (positions.isEmpty() && currentPoradi() > 0) positions << currentPoradi();
+    try {
+        changes.apply(firm_, tx_, lines_->key(), positions);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    fill();
+}
+
 void TDSpecifikace::mnu_initClick() {
     if (!Editace) return;
-    const QString warning = QStringLiteral("Funkce VYMAŽE celou specifikaci\nBEZ MOŽNOSTI obnovení !!!");
-    const bool confirmed = confirmCode ? confirmCode(warning) : TFDialog_ACCESS::PotvrzeniKodem(warning, this);
+    const QString warning =
+        QStringLiteral("Funkce VYMAŽE celou specifikaci\nBEZ MOŽNOSTI obnovení !!!");
+    const bool confirmed =
+        confirmCode ? confirmCode(warning) : TFDialog_ACCESS::PotvrzeniKodem(warning, this);
     if (!confirmed) return;
     lines_->removeAll();
     fill();
@@ -310,10 +408,11 @@ void TDSpecifikace::mnu_initClick() {
 QString TDSpecifikace::exportXls(bool extended, const QString& folder) {
     DialogService::instance().showMessage(QStringLiteral("Aktualizace XLS spuštěna... "));
     const QString dir = folder.isEmpty() ? PrivateUserFolder() : folder;
-    const QString path = QDir(dir).filePath(QStringLiteral("Specifikace ") + lines_->key().kind + u'-' +
-                                            lines_->key().number + QStringLiteral(".xlsx"));
+    const QString path = QDir(dir).filePath(QStringLiteral("Specifikace ") + lines_->key().kind +
+                                            u'-' + lines_->key().number + QStringLiteral(".xlsx"));
     const QString sheet = QStringLiteral("V-ORKA ") + Akt_program.firma + Akt_program.rok;
-    if (dir.isEmpty() || !SpecifikaceXlsx::write(*lines_, path, sheet, extended ? lookup_.get() : nullptr)) {
+    if (dir.isEmpty() ||
+        !SpecifikaceXlsx::write(*lines_, path, sheet, extended ? lookup_.get() : nullptr)) {
         DialogService::instance().error(QStringLiteral("Sešit nelze zapsat: ") + path);
         return {};
     }

@@ -30,8 +30,8 @@ class Transaction;
 class TDSpecifikace : public QDialog {
     Q_OBJECT
 public:
-    using AskText = std::function<std::optional<QString>(const QString& caption, const QString& prompt,
-                                                         const QString& proposal)>;
+    using AskText = std::function<std::optional<QString>(
+        const QString& caption, const QString& prompt, const QString& proposal)>;
     TDSpecifikace(db::Database& firm, db::Transaction& tx, const DocumentKey& key, bool editable,
                   QWidget* parent = nullptr);
     ~TDSpecifikace() override;
@@ -39,9 +39,9 @@ public:
     // The line editor: shows the line (insert or edit state), true when saved. The program's
     // editor by default; tests put their own.
     std::function<bool(db::Dataset& line)> lineEditor;
-    AskText askText;                                       // one-line input
+    AskText askText;                                          // one-line input
     std::function<bool(const QString& warning)> confirmCode;  // the confirmation code
-    std::function<void(const QString& path)> openFile;    // opens the exported workbook
+    std::function<void(const QString& path)> openFile;        // opens the exported workbook
 
     SpecifikaceDokladu& lines() { return *lines_; }
     int currentPoradi() const;
@@ -59,6 +59,9 @@ public:
     void BParametryClick();
     void mnu_remaClick();
     void mnu_prevzitClick();
+    // "Hromadné změny": the ticked line columns set on the selected lines (or the current one).
+    void mnu_hromadne_zmenyClick();
+    std::function<bool(QDialog& dialog)> showDialog;  // modal by default; tests answer it
     void mnu_initClick();
     // The workbook of the lines (extended: with the items' codes and notes); its path.
     QString exportXls(bool extended, const QString& folder = {});
@@ -77,6 +80,13 @@ public:
     QMenu* PopupMenu1 = nullptr;
 
     static QString presetLayout();
+    // The grid's columns: "Uložení nastavení zobrazení" into the user's profile (section
+    // "Specifikace" + kind), "Načti přednastavené" from the built-in preset, "Ulož jako
+    // přednastavené" as preset text on the clipboard (returned).
+    void Uloennastavenzobrazen1Click();
+    void Natipednastaven1Click();
+    QString Ulojakopednastaven1Click();
+    QStringList columns() const { return columns_; }
     // The rate that replaces the item's own on lines filled from the price list while a
     // document of a kind with a preset rate is edited; empty otherwise.
     static inline QString PredvolenaSazbaDPH;
@@ -88,8 +98,11 @@ protected:
 
 private:
     void fill();
+    void applyLayout(const struct GridLayout& layout);
+    QString layoutSection() const;
     bool editWithProgramEditor(db::Dataset& line);
-    std::optional<QString> ask(const QString& caption, const QString& prompt, const QString& proposal);
+    std::optional<QString> ask(const QString& caption, const QString& prompt,
+                               const QString& proposal);
 
     db::Database& firm_;
     db::Transaction& tx_;

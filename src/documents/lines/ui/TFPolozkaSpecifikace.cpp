@@ -21,8 +21,8 @@
 
 namespace {
 
-const QStringList kNumericFields{QStringLiteral("KS"), QStringLiteral("ZAKL_CENA"),
-                                 QStringLiteral("SLEVA"), QStringLiteral("SAZBA_DPH"),
+const QStringList kNumericFields{QStringLiteral("KS"),        QStringLiteral("ZAKL_CENA"),
+                                 QStringLiteral("SLEVA"),     QStringLiteral("SAZBA_DPH"),
                                  QStringLiteral("JEDN_CENA"), QStringLiteral("CENA_CELKEM"),
                                  QStringLiteral("CENA_S_DPH")};
 
@@ -51,34 +51,44 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
     auto* unitGrid = new QGridLayout(unit);
     zakl_cena = addEdit(unitGrid, 0, 0, QStringLiteral("Cena"), QStringLiteral("ZAKL_CENA"));
     Sleva = addEdit(unitGrid, 0, 2, QStringLiteral("Sleva %"), QStringLiteral("SLEVA"));
-    Jedn_cena = addEdit(unitGrid, 1, 0, QStringLiteral("Cena po slevě"), QStringLiteral("JEDN_CENA"));
+    Jedn_cena =
+        addEdit(unitGrid, 1, 0, QStringLiteral("Cena po slevě"), QStringLiteral("JEDN_CENA"));
     edit2 = addEdit(unitGrid, 1, 2, QStringLiteral("Jednotková cena s DPH"), {});
     unitGrid->addWidget(new QLabel(QStringLiteral("(F3 .. s/bez DPH)")), 2, 2);
     layout->addWidget(unit);
     auto* total = new QGroupBox(QStringLiteral("  Celkem za tento řádek specifikace ...  "));
     auto* totalGrid = new QGridLayout(total);
-    Cena_celkem = addEdit(totalGrid, 0, 0, QStringLiteral("Cena celkem"), QStringLiteral("CENA_CELKEM"));
-    Cena_S_DPh = addEdit(totalGrid, 0, 2, QStringLiteral("Celkem s DPH"), QStringLiteral("CENA_S_DPH"));
+    Cena_celkem =
+        addEdit(totalGrid, 0, 0, QStringLiteral("Cena celkem"), QStringLiteral("CENA_CELKEM"));
+    Cena_S_DPh =
+        addEdit(totalGrid, 0, 2, QStringLiteral("Celkem s DPH"), QStringLiteral("CENA_S_DPH"));
     for (QLineEdit* e : {Jedn_cena, Cena_celkem, Cena_S_DPh}) e->setReadOnly(true);
     layout->addWidget(total);
-    DBCheckBox1 = new QCheckBox(QStringLiteral(
-        "Tuto položku ve skladové evidenci rozpustit do ceny zboží (zůstane v evidenci se slevou = -100%)"));
+    DBCheckBox1 =
+        new QCheckBox(QStringLiteral("Tuto položku ve skladové evidenci rozpustit do ceny zboží "
+                                     "(zůstane v evidenci se slevou = -100%)"));
     layout->addWidget(DBCheckBox1);
 
     Panel1 = new QWidget;
     auto* p1 = new QGridLayout(Panel1);
-    DBEdit1 = addEdit(p1, 0, 0, QStringLiteral(
-        "Pro dobropisované položky pro které není uveden návazný skladový doklad\n"
-        "je nutno uvést zde tento doklad z důvodu přepočtu skladových cen"), QStringLiteral("DOBROPIS_DOKLAD"), 20);
+    DBEdit1 = addEdit(
+        p1, 0, 0,
+        QStringLiteral("Pro dobropisované položky pro které není uveden návazný skladový doklad\n"
+                       "je nutno uvést zde tento doklad z důvodu přepočtu skladových cen"),
+        QStringLiteral("DOBROPIS_DOKLAD"), 20);
     layout->addWidget(Panel1);
     auto* panels = new QGridLayout;
-    DBEdit5 = addEdit(panels, 0, 0, QStringLiteral("Pro zakázkovou evidenci zde prosím vyplňte kód zakázky"),
+    DBEdit5 = addEdit(panels, 0, 0,
+                      QStringLiteral("Pro zakázkovou evidenci zde prosím vyplňte kód zakázky"),
                       QStringLiteral("ZAKAZKA"), 20);
     DBEdit12 = addEdit(panels, 1, 0, QStringLiteral("Upřesnění\núčetní evidence: nákladový účet"),
                        QStringLiteral("UCET_NAKLADY"), 10);
-    DBEdit13 = addEdit(panels, 1, 2, QStringLiteral("výnosový účet"), QStringLiteral("UCET_VYNOSY"), 10);
-    DBEdit14 = addEdit(panels, 2, 0, QStringLiteral(
-        "Evidence výrobních čísel... uvádějte prosím oddělené středníkem"), QStringLiteral("VROBNI_CISLA"), 120);
+    DBEdit13 =
+        addEdit(panels, 1, 2, QStringLiteral("výnosový účet"), QStringLiteral("UCET_VYNOSY"), 10);
+    DBEdit14 =
+        addEdit(panels, 2, 0,
+                QStringLiteral("Evidence výrobních čísel... uvádějte prosím oddělené středníkem"),
+                QStringLiteral("VROBNI_CISLA"), 120);
     DBEdit15 = addEdit(panels, 2, 2, QStringLiteral("Měs Zár"), QStringLiteral("ZARUKA_MES"), 120);
     layout->addLayout(panels);
 
@@ -92,16 +102,22 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &TFPolozkaSpecifikace::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, &TFPolozkaSpecifikace::Button1Click);
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
+            &TFPolozkaSpecifikace::Button1Click);
     connect(new QShortcut(Qt::Key_F3, this), &QShortcut::activated, this,
             &TFPolozkaSpecifikace::zmena_typu_dph_vkladaniExecute);
-    connect(new QShortcut(Qt::Key_F7, this), &QShortcut::activated, this, &TFPolozkaSpecifikace::Zmena_typu_dkExecute);
-    connect(new QShortcut(Qt::Key_F5, this), &QShortcut::activated, this, [this] { edit3->setFocus(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+D")), this), &QShortcut::activated, this, [this] {
-        if (settings_.vatPayer) DBEdit8->setFocus();
-    });
+    connect(new QShortcut(Qt::Key_F7, this), &QShortcut::activated, this,
+            &TFPolozkaSpecifikace::Zmena_typu_dkExecute);
+    connect(new QShortcut(Qt::Key_F5, this), &QShortcut::activated, this,
+            [this] { edit3->setFocus(); });
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+D")), this), &QShortcut::activated, this,
+            [this] {
+                if (settings_.vatPayer) DBEdit8->setFocus();
+            });
     connect(DBCheckBox1, &QCheckBox::toggled, this, [this](bool on) {
-        if (line_ && !loading_) line_->setField(QStringLiteral("ROZPUSTIT"), on ? QStringLiteral("T") : QStringLiteral("F"));
+        if (line_ && !loading_)
+            line_->setField(QStringLiteral("ROZPUSTIT"),
+                            on ? QStringLiteral("T") : QStringLiteral("F"));
     });
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
         QString digits;
@@ -127,8 +143,9 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
 
 TFPolozkaSpecifikace::~TFPolozkaSpecifikace() = default;
 
-QLineEdit* TFPolozkaSpecifikace::addEdit(QGridLayout* grid, int row, int column, const QString& label,
-                                         const QString& field, int maxLength) {
+QLineEdit* TFPolozkaSpecifikace::addEdit(QGridLayout* grid, int row, int column,
+                                         const QString& label, const QString& field,
+                                         int maxLength) {
     auto* edit = new QLineEdit;
     if (maxLength) edit->setMaxLength(maxLength);
     grid->addWidget(new QLabel(label), row, column);
@@ -140,13 +157,16 @@ QLineEdit* TFPolozkaSpecifikace::addEdit(QGridLayout* grid, int row, int column,
 
 void TFPolozkaSpecifikace::begin(db::Dataset& line, CenikLookup& lookup) {
     line_ = &line;
-    logic_ = std::make_unique<LineEditorLogic>(line, params_, lookup, DialogService::instance(), settings_);
-    logic_->setChoose([this](const QString& caption, const QStringList& lines, const QString& preselection) {
-        TDVolba volba(DialogService::instance(), this);
-        QString chosen;
-        return volba.VyberSeznam(caption, lines, preselection, chosen) ? std::optional<QString>(chosen)
-                                                                       : std::nullopt;
-    });
+    logic_ = std::make_unique<LineEditorLogic>(line, params_, lookup, DialogService::instance(),
+                                               settings_);
+    logic_->setChoose(
+        [this](const QString& caption, const QStringList& lines, const QString& preselection) {
+            TDVolba volba(DialogService::instance(), this);
+            QString chosen;
+            return volba.VyberSeznam(caption, lines, preselection, chosen)
+                       ? std::optional<QString>(chosen)
+                       : std::nullopt;
+        });
     logic_->show();
     Edit1->clear();
     load();
@@ -169,7 +189,9 @@ void TFPolozkaSpecifikace::load() {
     loading_ = true;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const db::Value v = line_->field(it.value());
-        it.key()->setText(v.isNull() ? QString() : (kNumericFields.contains(it.value()) ? v.toString() : v.trimmed()));
+        it.key()->setText(v.isNull()
+                              ? QString()
+                              : (kNumericFields.contains(it.value()) ? v.toString() : v.trimmed()));
     }
     edit2->setText(logic_->unitPriceWithVat());
     DBCheckBox1->setChecked(line_->field(QStringLiteral("ROZPUSTIT")).trimmed() == u"T");
@@ -203,7 +225,8 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
     if (edit == DBEdit2) {
         logic_->lookupById();
     } else if (edit == Edit1) {
-        if (!logic_->lookupByEan(Edit1->text()) && !Edit1->text().trimmed().isEmpty()) DBEdit2->setFocus();
+        if (!logic_->lookupByEan(Edit1->text()) && !Edit1->text().trimmed().isEmpty())
+            DBEdit2->setFocus();
     } else if (edit == edit3) {
         logic_->lookupByCode(edit3->text().trimmed());
     } else if (edit == DBEdit8) {
@@ -216,10 +239,11 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
     } else if (edit == DBEdit14) {
         QString serials = DBEdit14->text();
         while (serials.contains(QStringLiteral("; ")) || serials.contains(QStringLiteral(" ;")))
-            serials.replace(QStringLiteral("; "), QStringLiteral(";")).replace(QStringLiteral(" ;"), QStringLiteral(";"));
+            serials.replace(QStringLiteral("; "), QStringLiteral(";"))
+                .replace(QStringLiteral(" ;"), QStringLiteral(";"));
         line_->setField(QStringLiteral("VROBNI_CISLA"), serials);
-    } else if (edit == DBEdit9 || edit == zakl_cena || edit == edit2 || edit == Sleva || edit == DBEdit12 ||
-               edit == DBEdit13) {
+    } else if (edit == DBEdit9 || edit == zakl_cena || edit == edit2 || edit == Sleva ||
+               edit == DBEdit12 || edit == DBEdit13) {
         logic_->reprice();
         Panel1->setVisible(logic_->creditNotePanel());
     }
@@ -229,7 +253,8 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
 void TFPolozkaSpecifikace::pickRate() {
     TDVolba volba(DialogService::instance(), this);
     QString rate;
-    if (volba.VyberText(QStringLiteral("Vyberte sazbu DPH"), settings_.rateList, settings_.basicRate, rate)) {
+    if (volba.VyberText(QStringLiteral("Vyberte sazbu DPH"), settings_.rateList,
+                        settings_.basicRate, rate)) {
         const auto d = Decimal::parse(rate);
         line_->setField(QStringLiteral("SAZBA_DPH"), d ? db::Value(*d) : db::Value::null());
     }
@@ -283,10 +308,12 @@ bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
         load();
         return true;
     }
-    if (key->key() == Qt::Key_F2 && (watched == DBEdit2 || watched == Edit1) && ModuleOpener::program()) {
+    if (key->key() == Qt::Key_F2 && (watched == DBEdit2 || watched == Edit1) &&
+        ModuleOpener::program()) {
         const QString picked = ModuleOpener::program()->VyberZCeniku();
         if (line_->field(QStringLiteral("TEXT")).trimmed().isEmpty()) {
-            line_->setField(QStringLiteral("ID_CENIK"), picked.isEmpty() ? db::Value::null() : db::Value(picked));
+            line_->setField(QStringLiteral("ID_CENIK"),
+                            picked.isEmpty() ? db::Value::null() : db::Value(picked));
             logic_->lookupById();
             load();
         }

@@ -22,8 +22,8 @@ class Dataset;
 class TFPolozkaSpecifikace : public QDialog {
     Q_OBJECT
 public:
-    TFPolozkaSpecifikace(const ModuleOpening::LineParams& params, LineEditorLogic::Settings settings,
-                         QWidget* parent = nullptr);
+    TFPolozkaSpecifikace(const ModuleOpening::LineParams& params,
+                         LineEditorLogic::Settings settings, QWidget* parent = nullptr);
     ~TFPolozkaSpecifikace() override;
     // Shows the line modally; true when the user saved it.
     bool editLine(db::Dataset& line, CenikLookup& lookup);

@@ -51,6 +51,9 @@ void DocumentListMenu::Register() {
     auto& hooks = TDP_doklady2::hooks();
     hooks.derive = &DocumentListMenu::derive;
     hooks.functions = &DocumentListMenu::addItems;
+    hooks.beforePrint = [](TDP_doklady2& list) {
+        if (const auto key = current(list)) functionsOf(list).setPrintRates(*key);
+    };
     // "Kurz" of the header window reprices the lines in the document's own unit of work.
     TZaznam1::repriceLines() = [](TZaznam1& window, const QString& kind, const QString& number,
                                   Decimal rate) {
@@ -87,9 +90,9 @@ DocumentListFunctions DocumentListMenu::functionsOf(TDP_doklady2& list) {
 
 void DocumentListMenu::addItems(TDP_doklady2& list, QMenu& menu) {
     const QString kind = list.kind();
-    QAction* spread = addItem(menu, list, "mnu_rozpustit",
-                              QStringLiteral("Rozpustit vedlejší přímé náklady"),
-                              &DocumentListMenu::mnu_rozpustitClick);
+    QAction* spread =
+        addItem(menu, list, "mnu_rozpustit", QStringLiteral("Rozpustit vedlejší přímé náklady"),
+                &DocumentListMenu::mnu_rozpustitClick);
     spread->setVisible(kind == u"PS" || kind == u"PRP");
     addItem(menu, list, "HromadnZmnyvdokladech1", QStringLiteral("&Hromadné Změny v dokladech"),
             &DocumentListMenu::HromadnZmnyvdokladech1Click);
@@ -148,15 +151,16 @@ void changeWidth(TDP_doklady2& list, const QString& intro, const QString& propos
 }  // namespace
 
 void DocumentListMenu::Provstaktualizacipotumstsladokladuna7mst1Click(TDP_doklady2& list) {
-    changeWidth(list,
-                QStringLiteral("Funkce provede doplnění úvodních bezvýznamových nul před čísla dokladů"),
-                QStringLiteral("7"), true);
+    changeWidth(
+        list,
+        QStringLiteral("Funkce provede doplnění úvodních bezvýznamových nul před čísla dokladů"),
+        QStringLiteral("7"), true);
 }
 
 void DocumentListMenu::Snenpotumstdtto1Click(TDP_doklady2& list) {
-    changeWidth(list,
-                QStringLiteral("Funkce provede výmaz úvodních bezvýznamových nul před čísla dokladů"),
-                QStringLiteral("6"), false);
+    changeWidth(
+        list, QStringLiteral("Funkce provede výmaz úvodních bezvýznamových nul před čísla dokladů"),
+        QStringLiteral("6"), false);
 }
 
 std::function<bool(THZ_doklady&)>& DocumentListMenu::showBulkDialog() {

@@ -75,9 +75,7 @@ QLineEdit* THZ_doklady::addRow(int n, const QString& caption, const char* inputN
     return edit;
 }
 
-QLineEdit* THZ_doklady::input(const QString& name) const {
-    return findChild<QLineEdit*>(name);
-}
+QLineEdit* THZ_doklady::input(const QString& name) const { return findChild<QLineEdit*>(name); }
 
 std::function<QString(const QString&, const QString&)>& THZ_doklady::pick() {
     static std::function<QString(const QString&, const QString&)> p =

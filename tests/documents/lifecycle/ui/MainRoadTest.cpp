@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -66,16 +67,22 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
     TestDatabases dbs;
     RecordingDialogService dialogs;
     dbs.pointProgramHere();
-    TestDatabases::exec(dbs.firm(), {
-        QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, MESTO, SPLATNOST_FAKTUR) values "
-                       "('NOVAK', '000', 'Novák a syn s.r.o.', 'Brno', 30)"),
-        QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
-                       "values ('KABEL', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 100)"),
-        QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
-                       "values ('KNIHA', '000', '0', 'Příručka', 'Z', 5, 'ks', 50)"),
-        QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
-                       "values ('SERVIS', '000', '0', 'Servis', 'S', 22, 'hod', 10)"),
-    });
+    TestDatabases::exec(
+        dbs.firm(),
+        {
+            QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, MESTO, SPLATNOST_FAKTUR) values "
+                           "('NOVAK', '000', 'Novák a syn s.r.o.', 'Brno', 30)"),
+            QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, "
+                "PC_A) "
+                "values ('KABEL', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 100)"),
+            QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
+                "values ('KNIHA', '000', '0', 'Příručka', 'Z', 5, 'ks', 50)"),
+            QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
+                "values ('SERVIS', '000', '0', 'Servis', 'S', 22, 'hod', 10)"),
+        });
     dbs.disconnect();
     TDM1 dm;
     DM1 = &dm;
@@ -95,6 +102,23 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         ASSERT_TRUE(window->mnu_prihlaseniClick());
         auto* opener = window->findChild<ModuleOpener*>();
         ASSERT_NE(opener, nullptr);
+        // The plug-ins are program-wide: the other tests get them back as they were.
+        struct Restore {
+            TDP_doklady2::Hooks hooks = TDP_doklady2::hooks();
+            std::function<void(TZaznam1&, bool)> lines = TZaznam1::linesWindow();
+            std::function<bool(TZaznam1&, db::Dataset&)> show =
+                DocumentListWindow::showRecordWindow();
+            std::function<void(Decimal, Decimal)> calculator = DocumentListWindow::showCalculator();
+            std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
+                ask = DocumentListWindow::askText();
+            ~Restore() {
+                TDP_doklady2::hooks() = hooks;
+                TZaznam1::linesWindow() = lines;
+                DocumentListWindow::showRecordWindow() = show;
+                DocumentListWindow::showCalculator() = calculator;
+                DocumentListWindow::askText() = ask;
+            }
+        } restore;
         RegisterDocumentWindows(*opener);
         RegisterDocumentLifeCycle(*opener);
 
@@ -108,7 +132,6 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         const QList<Typed> typed{{QStringLiteral("8590000000011"), {}, QStringLiteral("2")},
                                  {{}, QStringLiteral("KNIHA"), QStringLiteral("1")},
                                  {{}, QStringLiteral("SERVIS"), QStringLiteral("3")}};
-        const auto previousLines = TZaznam1::linesWindow();
         TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
             db::Dataset* row = header.dataset();
             TDSpecifikace lines(row->database(), row->transaction(),
@@ -116,7 +139,8 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
                                  row->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
                                  row->field(QStringLiteral("CISLO_DOKLADU")).trimmed()},
                                 !readOnly, &header);
-            CenikLookup lookup(row->database(), row->transaction(), QStringLiteral("000"), QStringLiteral("0"));
+            CenikLookup lookup(row->database(), row->transaction(), QStringLiteral("000"),
+                               QStringLiteral("0"));
             int next = 0;
             lines.lineEditor = [&](db::Dataset& line) {
                 if (next < typed.size()) return typeLine(line, lookup, typed[next++]);
@@ -142,8 +166,8 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         };
         DocumentListWindow::showCalculator() = [](Decimal, Decimal) {};
         QStringList asked;
-        const auto previousAsk = DocumentListWindow::askText();
-        DocumentListWindow::askText() = [&](const QString& caption, const QString&, const QString& proposal) {
+        DocumentListWindow::askText() = [&](const QString& caption, const QString&,
+                                            const QString& proposal) {
             asked << caption;
             return std::optional<QString>(proposal);
         };
@@ -151,12 +175,20 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
 
         EXPECT_EQ(asked, QStringList({"První číslo dokladové řady VFA"}));
         db::Database& firm = dm.Database_firma;
-        EXPECT_EQ(scalar(firm, QStringLiteral("select CISLO_DOKLADU from DOKLADY")), QStringLiteral("00001"));
-        ASSERT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'VFA'")), QStringLiteral("1"));
-        EXPECT_EQ(scalar(firm, QStringLiteral("select NAZEV from DOKLADY")), QStringLiteral("Novák a syn s.r.o."));
-        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB where ID_FIRMA = 'NOVAK'")), QStringLiteral("3"));
-        EXPECT_EQ(scalar(firm, QStringLiteral("select ZAKL22 from DOKLADY")), QStringLiteral("230"));
-        EXPECT_EQ(scalar(firm, QStringLiteral("select DPH22 from DOKLADY")), QStringLiteral("48,3"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select CISLO_DOKLADU from DOKLADY")),
+                  QStringLiteral("00001"));
+        ASSERT_EQ(
+            scalar(firm, QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'VFA'")),
+            QStringLiteral("1"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select NAZEV from DOKLADY")),
+                  QStringLiteral("Novák a syn s.r.o."));
+        EXPECT_EQ(
+            scalar(firm, QStringLiteral("select count(*) from POHYB where ID_FIRMA = 'NOVAK'")),
+            QStringLiteral("3"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select ZAKL22 from DOKLADY")),
+                  QStringLiteral("230"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select DPH22 from DOKLADY")),
+                  QStringLiteral("48,3"));
         EXPECT_EQ(scalar(firm, QStringLiteral("select ZAKL5 from DOKLADY")), QStringLiteral("50"));
         EXPECT_EQ(scalar(firm, QStringLiteral("select DPH5 from DOKLADY")), QStringLiteral("6"));
         const QString stored = scalar(firm, QStringLiteral("select CELKEMKC from DOKLADY"));
@@ -177,9 +209,20 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         EXPECT_EQ(scalar(firm, QStringLiteral("select CELKEMKC from DOKLADY")), stored);
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("3"));
 
-        TZaznam1::linesWindow() = previousLines;
-        DocumentListWindow::showRecordWindow() = [](TZaznam1& w, db::Dataset& h) { return w.editRow(h); };
-        DocumentListWindow::askText() = previousAsk;
+        // Closed from the list's functions, it cannot be deleted; opened again, it can, and
+        // leaves its safety copy.
+        list->Uzamknoutdoklad1Click();
+        dialogs.answer(DialogButton::Yes);
+        list->button(QStringLiteral("bt_zrusit"))->click();
+        EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Uzavřený doklad nelze smazat !!! "));
+        list->Odemknoutdoklad1Click();
+        dialogs.answer(DialogButton::Yes);
+        list->button(QStringLiteral("bt_zrusit"))->click();
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("0"));
+        EXPECT_EQ(QDir(DocumentListWindow::copiesFolder()).entryList(QDir::Files).size(), 1);
+
         window.reset();
         Fmain = nullptr;
     }

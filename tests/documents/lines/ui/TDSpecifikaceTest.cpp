@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
@@ -24,9 +24,12 @@ class TDSpecifikaceTest : public SharedDatabasesTest {
 protected:
     static void SetUpTestSuite() {
         SharedDatabasesTest::SetUpTestSuite();
-        TestDatabases::exec(firm(), {QStringLiteral(
-            "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
-            "values ('KAB', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 20)")});
+        TestDatabases::exec(
+            firm(),
+            {QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, "
+                "PC_A) "
+                "values ('KAB', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 20)")});
     }
     void SetUp() override {
         Akt_program.stred = QStringLiteral("000");
@@ -67,11 +70,13 @@ TEST_F(TDSpecifikaceTest, EmptyEditableDocumentStartsNewLinesUntilTheEditorIsClo
         return true;
     };
     window.BVlozitClick();
-    EXPECT_EQ(window.lines().value(1, QStringLiteral("TEXT")).toString(), QStringLiteral("inserted"));
+    EXPECT_EQ(window.lines().value(1, QStringLiteral("TEXT")).toString(),
+              QStringLiteral("inserted"));
     EXPECT_EQ(window.lines().poradi(3), 4);
     window.moveLine(false);
     EXPECT_EQ(window.currentPoradi(), 3);
-    EXPECT_EQ(window.lines().value(2, QStringLiteral("TEXT")).toString(), QStringLiteral("inserted"));
+    EXPECT_EQ(window.lines().value(2, QStringLiteral("TEXT")).toString(),
+              QStringLiteral("inserted"));
     window.Edit1->setText(QStringLiteral("INSERT"));
     window.setCurrentPoradi(1);
     window.BHledejClick();
@@ -95,8 +100,9 @@ TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {
 }
 
 TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
-    SpecifikaceDokladu source(firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("00009")},
-                              QStringLiteral("0"), dialogs);
+    SpecifikaceDokladu source(
+        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("00009")},
+        QStringLiteral("0"), dialogs);
     auto line = source.newLine(1);
     line->setField(QStringLiteral("TEXT"), QStringLiteral("Kabel"));
     line->setField(QStringLiteral("KS"), Decimal(2));
@@ -152,6 +158,32 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     editor.Button1Click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
+}
+
+}  // namespace
+
+#include "core/files/IniFile.h"
+#include "core/files/ProfilIni.h"
+
+namespace {
+
+TEST_F(TDSpecifikaceTest, GridLayoutIsKeptInTheUsersProfilePerKind) {
+    QTemporaryDir dir;
+    Ini_uzivatel = std::make_unique<IniFile>(dir.filePath(QStringLiteral("user.ini")));
+    {
+        TDSpecifikace window(firm(), tx, key, false);
+        EXPECT_EQ(window.columns().size(), 42);  // the built-in preset
+        window.DBGrid1->setColumnWidth(0, 77);
+        window.DBGrid1->setColumnWidth(3, 99);
+        window.Uloennastavenzobrazen1Click();
+        EXPECT_TRUE(window.Ulojakopednastaven1Click().startsWith(QStringLiteral("42;PORADI/77;")));
+    }
+    TDSpecifikace again(firm(), tx, key, true);
+    EXPECT_EQ(again.DBGrid1->columnWidth(0), 77);
+    EXPECT_EQ(again.DBGrid1->columnWidth(3), 99);
+    again.Natipednastaven1Click();
+    EXPECT_EQ(again.DBGrid1->columnWidth(3), 240);  // TEXT of the preset
+    Ini_uzivatel.reset();
 }
 
 }  // namespace

@@ -1,0 +1,231 @@
+#include "core/reports/AuthorDefinitions.h"
+
+#include <QFile>
+#include <QHash>
+
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/CsvOfView.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+
+QStringList AuthorDefinitions::fields() {
+    return QStringLiteral(
+               "ID_DATABAZE;NAZEV;SQL1;NAZEV_PTS;PORADI;SESTAVA;DETAIL;SQL2;AKTIVNI;"
+               "AUTORSKA;AUTOR_ID")
+        .split(QLatin1Char(';'));
+}
+
+namespace {
+
+// The heading of a document's print form by its kind.
+QString documentTitle(const QString& kind) {
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("VFA"), QStringLiteral("Faktura - daňový doklad")},
+        {QStringLiteral("PFA"), QStringLiteral("Přijatá faktura")},
+        {QStringLiteral("PRO"), QStringLiteral("Zálohová faktura")},
+        {QStringLiteral("DVF"), QStringLiteral("Opravný daňový doklad")},
+        {QStringLiteral("DPF"), QStringLiteral("Přijatý opravný daňový doklad")},
+        {QStringLiteral("PHO"), QStringLiteral("Prodejka - daňový doklad")},
+        {QStringLiteral("MAL"), QStringLiteral("Účtenka")},
+        {QStringLiteral("NAB"), QStringLiteral("Nabídka")},
+        {QStringLiteral("OBV"), QStringLiteral("Objednávka")},
+        {QStringLiteral("VOB"), QStringLiteral("Objednávka")},
+        {QStringLiteral("OBC"), QStringLiteral("Přijatá objednávka")},
+        {QStringLiteral("OBJ"), QStringLiteral("Přijatá objednávka")},
+        {QStringLiteral("ZAK"), QStringLiteral("Zakázkový list")},
+        {QStringLiteral("DL"), QStringLiteral("Dodací list")},
+        {QStringLiteral("PS"), QStringLiteral("Příjemka na sklad")},
+        {QStringLiteral("PRP"), QStringLiteral("Převodka - příjem")},
+        {QStringLiteral("PRV"), QStringLiteral("Převodka - výdej")},
+    };
+    return titles.value(kind, QStringLiteral("Doklad"));
+}
+
+// The print form of a document with its lines (DOKLAD.PTS).
+AuthorDefinitions::Row documentForm(const QString& kind) {
+    AuthorDefinitions::Row form;
+    form.idDatabaze = kind;
+    form.nazev = documentTitle(kind);
+    form.nazevPts = QStringLiteral("DOKLAD");
+    form.poradi = 0;
+    form.sestava = QStringLiteral("F");
+    form.detail = QStringLiteral("T");
+    form.sql1 = QStringLiteral(
+        "select * from DOKLADY where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
+        "CISLO_DOKLADU = :CISLO_DOKLADU");
+    form.sql2 = QStringLiteral(
+        "select * from POHYB where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
+        "CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI");
+    return form;
+}
+
+}  // namespace
+
+QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
+    const DataViewCatalogue& catalogue) {
+    QStringList codes;
+    for (const QString& name : catalogue.names()) {
+        const QString code = catalogue.Datapohled(name).kodPohledu();
+        if (!code.isEmpty() && !codes.contains(code)) codes << code;
+    }
+    codes.sort();
+    QVector<Row> rows;
+    for (const QString& code : codes) {
+        Row list;
+        list.idDatabaze = code;
+        list.nazev = QStringLiteral("Tisk seznamu");
+        list.nazevPts = QStringLiteral("SEZNAM");
+        list.poradi = 1;
+        list.sestava = QStringLiteral("T");
+        list.detail = QStringLiteral("F");
+        rows << list;
+        Row one = list;
+        one.nazev = QStringLiteral("Tisk záznamu");
+        one.nazevPts = QStringLiteral("ZAZNAM");
+        one.sestava = QStringLiteral("F");
+        rows << one;
+        if (DataViewCatalogue::documentKinds().contains(code)) rows << documentForm(code);
+        if (code == QLatin1String("FILTRY") || code == QLatin1String("SEST")) {
+            Row own = list;
+            const bool filters = code == QLatin1String("FILTRY");
+            own.nazev = filters ? QStringLiteral("Filtry s jejich SQL")
+                                : QStringLiteral("Sestavy s jejich SQL");
+            own.nazevPts = filters ? QStringLiteral("FILTRY") : QStringLiteral("SESTAVY");
+            own.sql1 = filters
+                           ? QStringLiteral("select * from FILTRY order by ID_DATABAZE, PORADI")
+                           : QStringLiteral("select * from SESTAVY order by ID_DATABAZE, PORADI");
+            own.poradi = 2;
+            rows << own;
+        }
+    }
+    numberAuthorIds(rows);
+    return rows;
+}
+
+void AuthorDefinitions::numberAuthorIds(QVector<Row>& rows) {
+    QString previous;
+    int counter = 0;
+    for (Row& r : rows) {
+        const QString prefix = r.idDatabaze.left(3);
+        counter = prefix == previous ? counter + 1 : 1;
+        previous = prefix;
+        r.autorId = prefix + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0'));
+    }
+}
+
+QByteArray AuthorDefinitions::toCsv(const QVector<Row>& rows) {
+    QStringList lines{CsvOfView::formatLine(fields(), u';')};
+    for (const Row& r : rows)
+        lines << CsvOfView::formatLine(
+            {r.idDatabaze, r.nazev, r.sql1, r.nazevPts, QString::number(r.poradi), r.sestava,
+             r.detail, r.sql2, r.aktivni, r.autorska, r.autorId},
+            u';');
+    return CsvOfView::encodeLines(lines);
+}
+
+std::optional<QVector<AuthorDefinitions::Row>> AuthorDefinitions::readCsv(const QString& fileName,
+                                                                          QString& error) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
+        return std::nullopt;
+    }
+    const QStringList lines = CsvOfView::decodeLines(f.readAll());
+    if (lines.isEmpty()) {
+        error = QStringLiteral("Soubor %1 je prázdný.").arg(fileName);
+        return std::nullopt;
+    }
+    QHash<QString, int> at;
+    const QStringList header = CsvOfView::splitLine(lines.front(), u';');
+    for (int i = 0; i < header.size(); ++i) at.insert(header[i].trimmed().toUpper(), i);
+    for (const QString& f : fields())
+        if (!at.contains(f)) {
+            error = QStringLiteral("V souboru %1 chybí sloupec %2.").arg(fileName, f);
+            return std::nullopt;
+        }
+    QVector<Row> rows;
+    for (int n = 1; n < lines.size(); ++n) {
+        if (lines[n].trimmed().isEmpty()) continue;
+        const QStringList v = CsvOfView::splitLine(lines[n], u';');
+        if (v.size() < header.size()) {
+            error = QStringLiteral("Řádek %1 souboru %2 je neúplný.").arg(n + 1).arg(fileName);
+            return std::nullopt;
+        }
+        auto get = [&](const char* name) { return v.value(at.value(QString::fromLatin1(name))); };
+        Row r;
+        r.idDatabaze = get("ID_DATABAZE");
+        r.nazev = get("NAZEV");
+        r.sql1 = get("SQL1");
+        r.nazevPts = get("NAZEV_PTS");
+        bool ok = false;
+        r.poradi = get("PORADI").replace(u',', u'.').toDouble(&ok);
+        if (!ok && !get("PORADI").isEmpty()) {
+            error =
+                QStringLiteral("Řádek %1 souboru %2: PORADI není číslo.").arg(n + 1).arg(fileName);
+            return std::nullopt;
+        }
+        r.sestava = get("SESTAVA");
+        r.detail = get("DETAIL");
+        r.sql2 = get("SQL2");
+        r.aktivni = get("AKTIVNI");
+        r.autorska = get("AUTORSKA");
+        r.autorId = get("AUTOR_ID");
+        rows << r;
+    }
+    return rows;
+}
+
+bool AuthorDefinitions::import(const QString& fileName, db::Database& system,
+                               DialogService& dialogs) {
+    QString error;
+    const std::optional<QVector<Row>> rows = readCsv(fileName, error);
+    if (!rows) {
+        dialogs.error(error);
+        return false;
+    }
+    db::Transaction tx(system);
+    try {
+        tx.start();
+        db::Query del(system, tx);
+        del.setSql(QStringLiteral("delete from SESTAVY where AUTORSKA = 'T'"));
+        del.execute();
+        db::Query max(system, tx);
+        max.setSql(QStringLiteral("select coalesce(max(AIC), 0) from SESTAVY"));
+        max.execute();
+        std::int64_t aic = max.next() ? max.value(0).toInt() : 0;
+        max.close();
+        db::Query ins(system, tx);
+        ins.setSql(QStringLiteral(
+            "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, SQL1, NAZEV_PTS, PORADI, SESTAVA, "
+            "DETAIL, SQL2, AKTIVNI, AUTORSKA, AUTOR_ID) values (:AIC, :ID_DATABAZE, :NAZEV, "
+            ":SQL1, :NAZEV_PTS, :PORADI, :SESTAVA, :DETAIL, :SQL2, :AKTIVNI, :AUTORSKA, "
+            ":AUTOR_ID)"));
+        for (const Row& r : *rows) {
+            ins.setParams({{QStringLiteral("AIC"), ++aic},
+                           {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
+                           {QStringLiteral("NAZEV"), r.nazev},
+                           {QStringLiteral("SQL1"), r.sql1},
+                           {QStringLiteral("NAZEV_PTS"), r.nazevPts},
+                           {QStringLiteral("PORADI"), r.poradi},
+                           {QStringLiteral("SESTAVA"), r.sestava},
+                           {QStringLiteral("DETAIL"), r.detail},
+                           {QStringLiteral("SQL2"), r.sql2},
+                           {QStringLiteral("AKTIVNI"), r.aktivni},
+                           {QStringLiteral("AUTORSKA"), r.autorska},
+                           {QStringLiteral("AUTOR_ID"), r.autorId}});
+            ins.execute();
+        }
+        tx.commit();
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        dialogs.error(
+            QStringLiteral("Import autorských definic se nezdařil, nic nebylo změněno:\n") +
+            e.message());
+        return false;
+    }
+    dialogs.information(QStringLiteral("Databáze byla naimportována..."));
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+#include "core/reports/ReportTemplate.h"
+#include "platform/db/Value.h"
+#include "platform/decimal/Decimal.h"
+
+// One row of a report's data: field names (upper case) and values.
+struct ReportRow {
+    QStringList names;
+    QVector<db::Value> values;
+    db::Value value(const QString& name) const;
+};
+
+// Renders the HTML bands of a template with Mustache. Every band sees the report variables
+// P0..P100, FIRMA (P0), NAZEV_SESTAVY, FILTR (P22), DATUM_TISKU, SLOUPCE (the list's column
+// titles) and the sums so far (SUMA_<field> and SUMA_<field>_SLOVY in words, POCET); a row's
+// bands add its fields in Czech form (5.3.2026, "1 234,50") and RADEK (its values of the
+// list's columns). Page bands add STRANA and STRAN. Mustache escapes every value for HTML.
+class ReportRenderer {
+public:
+    ReportRenderer(const ReportTemplate& tmpl, const QStringList& variables, const QString& title,
+                   const QStringList& columns, const QStringList& columnTitles);
+    ~ReportRenderer();
+
+    static QString czech(const db::Value& value);
+
+    bool hasBand(const QString& name) const;
+    QString css() const { return css_; }
+
+    QString pageBand(const QString& name, int page, int pages) const;
+    QString reportBand(const QString& name) const;  // zahlavi_sestavy, pata_sestavy
+    // zaznam and pata_zaznamu of a master row (counted into the sums once, by zaznam).
+    QString recordBand(const QString& name, const ReportRow& row);
+    QString detailBand(const ReportRow& detail, const ReportRow& master) const;
+    void addToSums(const ReportRow& row);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    QString css_;
+};

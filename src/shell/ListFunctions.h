@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+#include "core/reports/ReportRun.h"
+#include "core/reports/SqlMacros.h"
+
+class ListWindowLogic;
+
+// A saved filter offered by a list window.
+struct FilterDefinition {
+    QString name;  // NAZEV
+    QString sql;   // SQL_DOTAZ
+};
+
+// The list functions of a list window without the window: the saved filters, sort presets,
+// reports and print forms offered for the view (rows of FILTRY, CISELNIK "TRIDENI_" + code
+// and SESTAVY in the system database), applying a filter or a sort while keeping the row,
+// and preparing one report run.
+class ListFunctions {
+public:
+    using Expander = std::function<std::optional<ExpandedSql>(const QStringList& lines)>;
+
+    ListFunctions(ListWindowLogic& logic, Expander expand);
+
+    // The active rows for the view in PORADI order; a database error is shown, none then.
+    QVector<FilterDefinition> filters();
+    QVector<ReportDefinition> definitions(bool reports);
+    // Seeds the first sort preset from the view's default; whether the view has presets.
+    bool sortPresets();
+    // The group of the view's sort presets.
+    QString sortGroup() const;
+
+    // Puts the filter in force (nothing: drops the filter) and reopens the list on the row
+    // that was current. The new row, or nothing when the dialog was cancelled or the list
+    // could not be opened (it is then reopened as it was).
+    std::optional<int> applyFilter(const FilterDefinition* filter, int currentRow);
+    // Sorts by the fields (columns of the view's table, each with ASC/DESC; empty: no sort),
+    // keeping the current row. Nothing when refused or failed (the list stays as it was).
+    std::optional<int> applySort(const QString& fields, int currentRow);
+
+    // Expands the statements and collects the run's data for the list's row; nothing when
+    // the parameter dialog was cancelled.
+    std::optional<PreparedReport> prepare(const ReportDefinition& definition, int currentRow,
+                                          const QStringList& variables);
+
+    // The document fields of a list row into the run's variables 6, 7, 18 and 23 and its
+    // description; lists that are not documents leave them as they are.
+    static void documentVariables(const ReportRow& row, QStringList& variables,
+                                  QString& description);
+
+private:
+    std::optional<int> reopen(int currentRow, const std::function<void()>& undo);
+
+    ListWindowLogic& logic_;
+    Expander expand_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace db {
+class Dataset;
+}
+
+// Binds plain edits and check boxes ("T"/"F") of a record window to the fields of its row:
+// load() fills them from the row, every change goes into the row at once.
+class FieldEdits {
+public:
+    void add(QLineEdit* edit, const QString& field);
+    void add(QPlainTextEdit* edit, const QString& field);
+    void add(QCheckBox* box, const QString& field);
+    void load(db::Dataset& row);
+    // Only the listed fields may be changed (all when the list is empty).
+    void setWritable(const QStringList& fields);
+
+private:
+    struct Binding {
+        QWidget* widget;
+        QString field;
+    };
+    QList<Binding> bindings_;
+    db::Dataset* row_ = nullptr;
+    bool loading_ = false;
+};

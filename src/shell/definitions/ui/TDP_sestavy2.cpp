@@ -1,0 +1,103 @@
+#include "shell/definitions/ui/TDP_sestavy2.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ReportFiles.h"
+#include "core/startup/ProgramState.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "shell/RecordWindowLogic.h"
+#include "shell/definitions/DefinitionRows.h"
+#include "shell/definitions/ui/TZaznam_sestavy.h"
+
+TDP_sestavy2::TDP_sestavy2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDataPohled0(std::move(env), view, parent), record_(new TZaznam_sestavy(this)) {
+    QMenu* menu = functionsMenu();
+    QAction* first = menu->actions().value(0);
+    auto* del = new QAction(
+        QStringLiteral("Smazat tuto uživatelskou tiskovou sestavu (tj. obnovit autorskou)"), menu);
+    del->setObjectName(QStringLiteral("Smazatuivatelskoutiskovousestavu1"));
+    connect(del, &QAction::triggered, this, &TDP_sestavy2::Smazatuivatelskoutiskovousestavu1Click);
+    auto* import = new QAction(
+        QStringLiteral("Import nových autorských definic (importy dat\\sest.csv)"), menu);
+    import->setObjectName(QStringLiteral("Importnovchautorskchdefinicimportydatsestcsv1"));
+    connect(import, &QAction::triggered, this,
+            &TDP_sestavy2::Importnovchautorskchdefinicimportydatsestcsv1Click);
+    menu->insertAction(first, del);
+    menu->insertAction(first, import);
+}
+
+void TDP_sestavy2::editRow(const QString& key, const QStringList& writable) {
+    if (!logic().env().system || !logic().env().tx) return;
+    try {
+        std::unique_ptr<db::Dataset> row =
+            DefinitionRows::openRow(*logic().env().system, *logic().env().tx,
+                                    QStringLiteral("SESTAVY"), QStringLiteral("AIC"), key);
+        if (!row) return;
+        if (key.isEmpty())
+            row->setField(QStringLiteral("AIC"),
+                          DefinitionRows::nextAic(*logic().env().system, *logic().env().tx));
+        record_->setWritable(writable);
+        editInRecordWindow(*record_, *row);
+    } catch (const db::Error& e) {
+        logic().dialogs().error(RecordWindowLogic::errorText(e));
+    }
+}
+
+void TDP_sestavy2::bt_dalsiClick() {
+    if (!DefinitionRows::mayChange(logic().env(), logic().dialogs())) return;
+    TDataPohled0::bt_dalsiClick();
+    editRow({}, {});
+}
+
+void TDP_sestavy2::bt_opravaClick() {
+    if (!DefinitionRows::mayChange(logic().env(), logic().dialogs())) return;
+    TDataPohled0::bt_opravaClick();
+    const int row = currentRow();
+    QStringList writable;
+    if (logic().model().value(row, QStringLiteral("AUTORSKA")).trimmed() == QLatin1String("T")) {
+        logic().dialogs().showMessage(
+            QStringLiteral("Toto je autorská definice - nelze ji opravovat !"));
+        writable = DefinitionRows::authorEditable();
+    }
+    editRow(logic().model().value(row, QStringLiteral("AIC")).trimmed(), writable);
+}
+
+void TDP_sestavy2::BT_kopieClick() {
+    if (DefinitionRows::mayChange(logic().env(), logic().dialogs())) TDataPohled0::BT_kopieClick();
+}
+
+void TDP_sestavy2::bt_zrusitClick() {
+    if (DefinitionRows::mayChange(logic().env(), logic().dialogs())) TDataPohled0::bt_zrusitClick();
+}
+
+QString TDP_sestavy2::Zvolit_ID_pro_kopii_automat() {
+    if (!logic().env().system || !logic().env().tx) return {};
+    return QString::number(DefinitionRows::nextAic(*logic().env().system, *logic().env().tx));
+}
+
+void TDP_sestavy2::After_kopie_zmeny() {
+    const int aic = int(logic().model().value(currentRow(), QStringLiteral("AIC")).toInt());
+    try {
+        DefinitionRows::makeOwnCopy(*logic().env().system, *logic().env().tx, aic);
+        logic().env().tx->commitRetaining();
+    } catch (const db::Error& e) {
+        logic().dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void TDP_sestavy2::Smazatuivatelskoutiskovousestavu1Click() {
+    const QString name = logic().model().value(currentRow(), QStringLiteral("NAZEV_PTS")).trimmed();
+    ReportFiles(Akt_program.ptsdir).deleteUserCopy(name, logic().dialogs());
+}
+
+void TDP_sestavy2::Importnovchautorskchdefinicimportydatsestcsv1Click() {
+    if (!DefinitionRows::mayChange(logic().env(), logic().dialogs()) || !logic().env().system)
+        return;
+    AuthorDefinitions::import(Akt_program.basedir + QStringLiteral("Importy dat/sest.csv"),
+                              *logic().env().system, logic().dialogs());
+    Nacti_data();
+}

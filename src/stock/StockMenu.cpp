@@ -1,0 +1,56 @@
+#include "stock/StockMenu.h"
+
+#include "platform/dialogs/DialogService.h"
+#include "shell/MenuDispatcher.h"
+#include "stock/Tobj_cenik.h"
+#include "stock/UpdateWholeStock.h"
+
+StockMenu::StockMenu(std::function<Env()> env, Ui& ui, DialogService& dialogs)
+    : env_(std::move(env)), ui_(ui), dialogs_(dialogs) {}
+
+void StockMenu::registerHandlers(MenuDispatcher& dispatcher) {
+    const std::pair<const char*, void (StockMenu::*)()> handlers[] = {
+        {"mnu_aktualizaceSkladuClick", &StockMenu::mnu_aktualizaceSkladuClick},
+        {"mnu_skladdatumClick", &StockMenu::mnu_skladdatumClick},
+        {"Exportcnik1Click", &StockMenu::Exportcnik1Click},
+        {"Importcenik1Click", &StockMenu::Importcenik1Click},
+    };
+    for (const auto& [id, handler] : handlers)
+        dispatcher.registerHandler(QString::fromLatin1(id), [this, h = handler] { (this->*h)(); });
+}
+
+void StockMenu::updateWholeStock(std::optional<QDate> limit) {
+    const Env env = env_();
+    const WholeStockLog log = UpdateWholeStock(*env.firm, env.stred, env.sklad, limit, env.firmName,
+                                               env.year, env.dumpDir, ui_.progress());
+    ui_.showLog(log.lines);
+}
+
+void StockMenu::mnu_aktualizaceSkladuClick() { updateWholeStock(std::nullopt); }
+
+void StockMenu::mnu_skladdatumClick() {
+    const std::optional<QString> typed =
+        ui_.askDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    if (!typed) return;
+    const std::optional<QDate> limit = ParseDateLimit(*typed);
+    if (!limit) {
+        dialogs_.error(QStringLiteral("%1 není platné datum.").arg(*typed));
+        return;
+    }
+    updateWholeStock(limit);
+}
+
+void StockMenu::Exportcnik1Click() {
+    Tobj_cenik cenik(*env_().firm);
+    const QString folder = exportFolder_.isEmpty() ? Tobj_cenik::ExportFolder() : exportFolder_;
+    if (cenik.ExportCSV(folder).isEmpty())
+        dialogs_.error(QStringLiteral("Do složky %1 nelze zapisovat.").arg(folder));
+    else
+        dialogs_.showMessage(QStringLiteral("Hotovo"));
+}
+
+void StockMenu::Importcenik1Click() {
+    Tobj_cenik cenik(*env_().firm);
+    cenik.importMode = QStringLiteral("IR");
+    cenik.ImportLargeXMLFile([this] { return ui_.pickXmlFile(); }, dialogs_);
+}

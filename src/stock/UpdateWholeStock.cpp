@@ -1,0 +1,58 @@
+#include "stock/UpdateWholeStock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+QString safeFilePart(QString name) {
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w .-]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    return name.trimmed();
+}
+
+bool writeLog(const QString& path, const QStringList& lines) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    return file.commit();
+}
+
+}  // namespace
+
+std::optional<QDate> ParseDateLimit(const QString& text) {
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const QString& sklad,
+                               std::optional<QDate> limit, const QString& firmName,
+                               const QString& year, const QString& dumpDir,
+                               TwoBarProgress* progress) {
+    WholeStockLog log;
+    const QString dashes(74, u'-');
+    log.lines << QStringLiteral("Aktualizace skladu %1 %2").arg(firmName, year)
+              << QStringLiteral("Datum a čas %1")
+                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy H:mm:ss")))
+              << dashes;
+    if (limit)
+        log.lines << QStringLiteral("Maximální datum včetně %1")
+                         .arg(limit->toString(QStringLiteral("d.M.yyyy")));
+    log.result = TObj_sklad_aktualizace::AktualizujVse(firm, stred, sklad, limit, progress);
+    log.lines << QStringLiteral("Přepočteno položek: %1, změněno karet: %2, změněno řádků: %3")
+                     .arg(log.result.items)
+                     .arg(log.result.cardsWritten)
+                     .arg(log.result.linesWritten);
+    if (!log.result.ok)
+        log.lines
+            << QStringLiteral("Chyba, aktualizace skončila předčasně: %1").arg(log.result.error);
+    log.lines << QStringLiteral("Konec aktualizace skladu.") << dashes;
+    const QString path = QDir(dumpDir).filePath(
+        QStringLiteral("Aktualizace skladu %1.TXT").arg(safeFilePart(firmName)));
+    if (writeLog(path, log.lines)) log.file = path;
+    return log;
+}

@@ -1,0 +1,73 @@
+#include "stock/ui/StockMenuWidgets.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/dialogs/ui/TTeplomer.h"
+#include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/ui/TFmain.h"
+
+StockMenuWidgets::StockMenuWidgets(QWidget* parent) : parent_(parent) {}
+
+StockMenuWidgets::~StockMenuWidgets() = default;
+
+std::optional<QString> StockMenuWidgets::askDate(const QString& preset) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent_, QStringLiteral("Maximální datum včetně"),
+                              QStringLiteral("Datum: "), QLineEdit::Normal, preset, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString StockMenuWidgets::pickXmlFile() {
+    return QFileDialog::getOpenFileName(parent_, QString(), QString(),
+                                        QStringLiteral("Datové soubory XML (*.xml *.XML)"));
+}
+
+TwoBarProgress* StockMenuWidgets::progress() {
+    if (!progress_) progress_ = std::make_unique<TTeplomer>();
+    return progress_.get();
+}
+
+void StockMenuWidgets::showLog(const QStringList& lines) {
+    TRTF_tisk& preview = TRTF_tisk::global();
+    preview.setOrientation(PrintOrientation::Portrait);
+    preview.setLines(lines);
+    preview.show();
+    preview.raise();
+}
+
+StockMenu::Env StockMenuWidgets::programEnv() {
+    StockMenu::Env env;
+    env.firm = &DM1->Database_firma;
+    env.stred = Akt_program.stred;
+    env.sklad = Akt_program.sklad;
+    env.firmName = Akt_program.nazevfirmy;
+    env.year = Akt_program.rok;
+    env.dumpDir = Akt_program.dumpdir;
+    return env;
+}
+
+namespace {
+
+// The widgets and the menu object, owned by the main window.
+class StockMenuHolder : public QObject {
+public:
+    explicit StockMenuHolder(TFmain& fmain)
+        : QObject(&fmain),
+          widgets(&fmain),
+          menu(&StockMenuWidgets::programEnv, widgets, DialogService::instance()) {}
+    StockMenuWidgets widgets;
+    StockMenu menu;
+};
+
+}  // namespace
+
+void RegisterStockMenu(TFmain& fmain) {
+    auto* holder = new StockMenuHolder(fmain);
+    holder->menu.registerHandlers(fmain.dispatcher());
+}

@@ -1,0 +1,52 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/reports/ui/TFVyberParametry.h"
+#include "core/startup/ProgramState.h"
+
+namespace {
+
+TEST(TFVyberParametryTest, ShowsTheAskedInputsAndReturnsTheirValuesUnlessCancelled) {
+    const QString year = Akt_program.rok;
+    Akt_program.rok = QStringLiteral("2025");
+    TFVyberParametry dialog(nullptr, QDate(2026, 1, 15));
+    ParameterRequest request;
+    request.period = true;
+    request.periodLabel = QStringLiteral("Období dokladů");
+    request.check[1] = true;
+    request.checkLabel[1] = QStringLiteral("Jen uzavřené");
+    ParameterValues values;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(dialog.PObdobi->isEnabled());
+        EXPECT_FALSE(dialog.Datum1->isEnabled());
+        EXPECT_FALSE(dialog.CHB[0]->isEnabled());
+        EXPECT_EQ(dialog.LObdobi->text(), u"Období dokladů"_qs);
+        dialog.RadioGroup1->setCurrentRow(
+            2);  // "Minulý měsíc": the creation month, the accounting year
+        EXPECT_EQ(dialog.Obdobi1->text(), "01.12.2024");
+        QTest::keyClick(dialog.Obdobi2, Qt::Key_F4);
+        dialog.CHB[1]->setChecked(true);
+        dialog.Button1->click();
+    });
+    EXPECT_TRUE(dialog.ask(request, values));
+    EXPECT_EQ(values.from, "01.01.1980");
+    EXPECT_EQ(values.to, "31.12.2025");
+    EXPECT_TRUE(values.check[1]);
+    EXPECT_EQ(values.checkCaption[1], u"Jen uzavřené"_qs);
+    EXPECT_FALSE(dialog.PObdobi->isEnabled());  // disabled again after use
+
+    QTimer::singleShot(0, &dialog, [&] { dialog.Button2->click(); });
+    EXPECT_FALSE(dialog.ask(request, values));
+    EXPECT_EQ(values.from, "01.01.1980");  // the values stay for the next use
+    Akt_program.rok = year;
+}
+
+}  // namespace

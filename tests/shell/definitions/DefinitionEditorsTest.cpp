@@ -1,0 +1,107 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/ListWindowFixture.h"
+#include "shell/definitions/ui/TDP_filtry2.h"
+#include "shell/definitions/ui/TDP_sestavy2.h"
+#include "shell/definitions/ui/TZaznam_filtry.h"
+#include "shell/definitions/ui/TZaznam_sestavy.h"
+#include "support/RecordingDialogService.h"
+
+namespace {
+
+class DefinitionEditorsTest : public ListWindowFixture {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(
+            system(),
+            {"delete from FILTRY", "delete from SESTAVY",
+             "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SQL1, SESTAVA, AKTIVNI, "
+             "AUTORSKA, AUTOR_ID, PORADI) "
+             "values (1, 'ADR', 'Tisk seznamu', 'SEZNAM', '', 'T', 'T', 'T', 'ADR001', 1)"});
+        ListWindowFixture::SetUp();
+    }
+    static void show(QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    QString one(const QString& sql) {
+        tx_->commitRetaining();
+        db::Transaction tx(system(), db::TxKind::Report);
+        tx.start();
+        db::Query q(system(), tx);
+        q.setSql(sql);
+        q.execute();
+        return q.next() ? q.value(0).trimmed() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(DefinitionEditorsTest, OnlyTheSupervisorSavesFilters) {
+    TDP_filtry2 user(env(false), catalogue_.Datapohled("FILTRY"));
+    show(user);
+    user.bt_dalsiClick();
+    EXPECT_EQ(dialogs_.shown().last().type, DialogType::Warning);
+    EXPECT_FALSE(user.record()->isVisible());
+
+    TDP_filtry2 w(env(true), catalogue_.Datapohled("FILTRY"));
+    show(w);
+    QTimer::singleShot(0, w.record(), [&] {
+        TZaznam_filtry& r = *w.record();
+        r.Cislo->setText("7");
+        r.IdDatabaze->setText("ADR");
+        r.Nazev->setText(u"Jen Praha"_qs);
+        r.SqlDotaz->setPlainText("select * from ADRESAR where MESTO = 'Praha'");
+        r.Aktivni->setChecked(true);
+        r.bt_okClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(one("select NAZEV || '|' || AKTIVNI || '|' || ID_DATABAZE || '|' || INTERNI from "
+                  "FILTRY where CISLO = 7"),
+              u"Jen Praha|T|ADR|F"_qs);
+    EXPECT_EQ(w.logic().model().rowCount(), 1);
+}
+
+TEST_F(DefinitionEditorsTest, AuthorDefinitionsKeepAllButOrderAndActiveAndCopiesAreOwn) {
+    TDP_sestavy2 w(env(true), catalogue_.Datapohled("SEST"));
+    show(w);
+    w.setCurrentRow(0);
+    QTimer::singleShot(0, w.record(), [&] {
+        TZaznam_sestavy& r = *w.record();
+        EXPECT_TRUE(r.Nazev->isReadOnly());
+        EXPECT_TRUE(r.Sql1->isReadOnly());
+        EXPECT_FALSE(r.Poradi->isReadOnly());
+        EXPECT_TRUE(r.Aktivni->isEnabled());
+        r.Poradi->setText("5");
+        r.bt_okClick();
+    });
+    w.bt_opravaClick();
+    EXPECT_TRUE(dialogs_.texts().contains(u"Toto je autorská definice - nelze ji opravovat !"_qs));
+    EXPECT_EQ(one("select cast(PORADI as integer) from SESTAVY where AIC = 1"), "5");
+
+    // A copy: the next AIC, the user's own and fully editable.
+    dialogs_.answer(DialogButton::Yes);
+    w.BT_kopieClick();
+    EXPECT_EQ(one("select AUTORSKA || '|' || coalesce(AUTOR_ID, '-') from SESTAVY where AIC = 2"),
+              "F|-");
+    // New after the author's row: every field writable again.
+    QTimer::singleShot(0, w.record(), [&] {
+        EXPECT_FALSE(w.record()->Nazev->isReadOnly());
+        w.record()->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include "stock/LinkPricer.h"
+#include "stock/StockLine.h"
+#include "stock/StockRecount.h"
+#include "stock/StockWalk.h"
+
+namespace {
+
+Decimal dec(const char* text) { return *Decimal::parse(QString::fromUtf8(text)); }
+
+// Link prices by link text, as a test fixture.
+class FixedPricer : public LinkPricer {
+public:
+    QHash<QString, Decimal> prices;
+    Decimal linkedPrice(const StockCard&, const std::vector<StockLine>& lines,
+                        std::size_t index) override {
+        return prices.value(lines[index].link);
+    }
+};
+
+// "PS 5.3. 10 @ 80" style movement.
+StockLine move(const char* typ, const char* cislo, int day, const char* prijem, const char* ks,
+               const char* price = "0") {
+    StockLine l;
+    l.dokladTyp = QString::fromLatin1(typ);
+    l.cislo = QString::fromLatin1(cislo);
+    l.poradi = 1;
+    l.datum = QDate(2026, 3, day);
+    l.prijem = QString::fromLatin1(prijem);
+    l.ks = dec(ks);
+    l.jednCena = dec(price);
+    return l;
+}
+StockLine receipt(int day, const char* ks, const char* price, const char* cislo = "P1") {
+    return move("PS", cislo, day, "T", ks, price);
+}
+StockLine issue(int day, const char* ks, const char* cislo = "D1") {
+    return move("DL", cislo, day, "F", ks, "150");
+}
+
+StockCard card(const char* qty, const char* price, const char* typ = "Z") {
+    StockCard c;
+    c.id = QStringLiteral("A");
+    c.typ = QString::fromLatin1(typ);
+    c.openingQty = dec(qty);
+    c.openingPrice = dec(price);
+    return c;
+}
+
+enum class Engine { Walk, Recount };
+
+void run(Engine engine, StockCard& c, std::vector<StockLine>& lines, LinkPricer& pricer) {
+    SortStockLines(lines);
+    if (engine == Engine::Walk)
+        StockWalk::Walk(c, lines, pricer);
+    else
+        StockRecount::Recount(c, lines, pricer);
+}
+
+// Opening value + receipts = issues + value left, exactly; and the value left agrees with
+// SKLADEM x SKLADOVA_CENA to the haléř when there is stock.
+void expectValueConserved(const StockCard& c, const std::vector<StockLine>& lines) {
+    Decimal in = c.openingQty * c.openingPrice, out;
+    for (const StockLine& l : lines) (l.isIssue() ? out : in) += l.qty() * l.price;
+    EXPECT_EQ(in - out, c.stockValue);
+    if (c.skladem.sign() > 0)
+        EXPECT_LT((c.stockValue - c.skladem * c.skladovaCena).abs(), dec("0.01"));
+}
+
+struct Expected {
+    const char* price;
+    const char* average;
+    const char* value;
+    const char* endQty;
+};
+
+struct Case {
+    const char* name;
+    Engine engine;
+    StockCard card;
+    std::vector<StockLine> lines;  // in the order they end up walked
+    std::vector<Expected> expected;
+    const char* skladem;
+    const char* skladovaCena;
+};
+
+class StockEngines : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StockEngines, PricesLinesAndCard) {
+    Case c = GetParam();
+    FixedPricer pricer;
+    pricer.prices[QStringLiteral("CENA=12.50")] = dec("12.5");
+    run(c.engine, c.card, c.lines, pricer);
+    ASSERT_EQ(c.lines.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        SCOPED_TRACE(c.lines[i].label().toStdString());
+        EXPECT_EQ(c.lines[i].price.rounded(4), dec(c.expected[i].price));
+        EXPECT_EQ(c.lines[i].average.rounded(4), dec(c.expected[i].average));
+        EXPECT_EQ(c.lines[i].value.rounded(4), dec(c.expected[i].value));
+        EXPECT_EQ(c.lines[i].endQty, dec(c.expected[i].endQty));
+    }
+    EXPECT_EQ(c.card.skladem, dec(c.skladem));
+    EXPECT_EQ(c.card.skladovaCena.rounded(4), dec(c.skladovaCena));
+    expectValueConserved(c.card, c.lines);
+}
+
+StockLine locked(StockLine l, const char* stored) {
+    l.locked = true;
+    l.storedPrice = dec(stored);
+    return l;
+}
+StockLine linked(StockLine l, const char* link) {
+    l.link = QString::fromLatin1(link);
+    return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, StockEngines,
+    ::testing::Values(
+        // Opening 10 at 100, receipt 10 at 120: 20 at 110; the receipt line is worth 1100.
+        Case{"walk_receipt",
+             Engine::Walk,
+             card("10", "100"),
+             {receipt(2, "10", "120")},
+             {{"120", "110", "1100", "20"}},
+             "20",
+             "110"},
+        // An issue of 5 from 20 at 110 takes 110 and leaves P at 110.
+        Case{"walk_issue",
+             Engine::Walk,
+             card("10", "100"),
+             {receipt(2, "10", "120"), issue(3, "5")},
+             {{"120", "110", "1100", "20"}, {"110", "110", "550", "15"}},
+             "15",
+             "110"},
+        // 4 on stock at 50, an issue of 10, later a receipt of 20 at 80: the issue takes
+        // (4 x 50 + 6 x 80) / 10 = 68; the 14 left, all bought at 80, are worth 80 (the value
+        // is carried; recomputing Q x P after the shortage would give 85.14).
+        Case{"walk_beyond_stock",
+             Engine::Walk,
+             card("4", "50"),
+             {issue(1, "10"), receipt(5, "20", "80")},
+             {{"68", "68", "680", "-6"}, {"80", "80", "1600", "14"}},
+             "14",
+             "80"},
+        // On one date the receipt comes first, whatever the document numbers.
+        Case{"walk_same_day",
+             Engine::Walk,
+             card("0", "0"),
+             {receipt(2, "10", "100", "Z9"), issue(2, "4", "A1")},
+             {{"100", "100", "1000", "10"}, {"100", "100", "400", "6"}},
+             "6",
+             "100"},
+        // A credit note linked by a price in its link.
+        Case{"walk_cena_link",
+             Engine::Walk,
+             card("0", "0"),
+             {linked(move("DVF", "V1", 2, "T", "2", "99"), "CENA=12.50")},
+             {{"12.5", "12.5", "25", "2"}},
+             "2",
+             "12.5"},
+        // A locked issue keeps its stored price, and that price counts: 2200 - 900 = 1300
+        // are left for 10 pieces.
+        Case{"walk_locked",
+             Engine::Walk,
+             card("10", "100"),
+             {receipt(2, "10", "120"), locked(issue(3, "10"), "90")},
+             {{"120", "110", "1100", "20"}, {"90", "130", "900", "10"}},
+             "10",
+             "130"},
+        // Stock ending below zero: SKLADOVA_CENA 0, SKLADEM negative.
+        Case{"walk_negative",
+             Engine::Walk,
+             card("2", "10"),
+             {issue(2, "5")},
+             {{"4", "4", "20", "-3"}},
+             "-3",
+             "0"},
+        // Opening 10 at 100, receipt 10 at 120, issue 5: the issue takes 110; 15 at 110.
+        Case{"recount_average",
+             Engine::Recount,
+             card("10", "100"),
+             {receipt(2, "10", "120"), issue(3, "5")},
+             {{"120", "110", "1200", "20"}, {"110", "110", "550", "15"}},
+             "15",
+             "110"},
+        // Opening 0, issue of 5 on 1.3., receipt of 10 at 80 on 5.3.: the receipt is booked in
+        // front of the issue, the issue takes 80, 5 at 80 are left.
+        Case{"recount_moves_receipt",
+             Engine::Recount,
+             card("0", "0"),
+             {issue(1, "5"), receipt(5, "10", "80")},
+             {{"80", "80", "400", "5"}, {"80", "80", "800", "10"}},
+             "5",
+             "80"},
+        // Movements ending at exactly 0 leave SKLADOVA_CENA 0.
+        Case{"recount_zero",
+             Engine::Recount,
+             card("3", "10"),
+             {issue(2, "3")},
+             {{"10", "0", "30", "0"}},
+             "0",
+             "0"},
+        // Quantities of a thousandth are exact (no scaling).
+        Case{"recount_small",
+             Engine::Recount,
+             card("0.001", "100"),
+             {receipt(2, "0.001", "120"), issue(3, "0.001")},
+             {{"120", "110", "0.12", "0.002"}, {"110", "110", "0.11", "0.001"}},
+             "0.001",
+             "110"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StockEnginesOther, ItemNotGoodsGetsZeroAndLinesStay) {
+    for (Engine engine : {Engine::Walk, Engine::Recount}) {
+        StockCard c = card("5", "10", "S");
+        std::vector<StockLine> lines{receipt(2, "1", "1")};
+        FixedPricer pricer;
+        run(engine, c, lines, pricer);
+        EXPECT_EQ(c.skladem, Decimal());
+        EXPECT_EQ(c.skladovaCena, Decimal());
+        EXPECT_FALSE(lines[0].done);
+    }
+}
+
+TEST(StockEnginesOther, RecountPullsSeveralReceiptsAndStopsWhenNoneIsLeft) {
+    StockCard c = card("0", "0");
+    std::vector<StockLine> lines{issue(1, "15"), receipt(2, "10", "100", "P1"),
+                                 receipt(3, "10", "130", "P2"), issue(4, "10", "D2")};
+    FixedPricer pricer;
+    run(Engine::Recount, c, lines, pricer);
+    // Both receipts in front of the first issue: it takes (1000 + 1300) / 20 = 115.
+    EXPECT_EQ(lines[0].price, dec("115"));
+    EXPECT_EQ(lines[0].endQty, dec("5"));
+    // The second issue finds no receipt left: the stock goes to -5.
+    EXPECT_EQ(lines[3].endQty, dec("-5"));
+    EXPECT_EQ(c.skladem, dec("-5"));
+    EXPECT_EQ(c.skladovaCena, Decimal());
+    EXPECT_TRUE(c.shortage);
+    expectValueConserved(c, lines);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "StockFixture.h"
+#include "core/objects/Tobj_0.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuDispatcher.h"
+#include "stock/StockMenu.h"
+#include "stock/ui/TFVyberREMA.h"
+#include "support/RecordingDialogService.h"
+
+namespace {
+
+// Answers the menu items' windows as a user would.
+class AnsweringUi : public StockMenu::Ui {
+public:
+    std::optional<QString> date;
+    QString file;
+    QStringList log;
+    std::optional<QString> askDate(const QString&) override { return date; }
+    QString pickXmlFile() override { return file; }
+    TwoBarProgress* progress() override { return nullptr; }
+    void showLog(const QStringList& lines) override { log = lines; }
+};
+
+class StockMenuTest : public StockFixture {
+protected:
+    StockMenuTest() : menu([this] { return env(); }, ui, dialogs), dispatcher(dialogs) {
+        menu.setExportFolder(dir.filePath(QStringLiteral("export")));
+        menu.registerHandlers(dispatcher);
+        access.loggedIn = true;
+        access.letters = QStringLiteral("K");
+    }
+    StockMenu::Env env() {
+        StockMenu::Env e;
+        e.firm = &firm();
+        e.stred = kStred;
+        e.sklad = kSklad;
+        e.firmName = QStringLiteral("Demo/../s.r.o.");
+        e.year = QStringLiteral("2026");
+        e.dumpDir = dir.path();
+        return e;
+    }
+    MenuDispatcher::Outcome run(const char* item) {
+        return dispatcher.dispatch(QString::fromLatin1(item), access);
+    }
+
+    QTemporaryDir dir;
+    RecordingDialogService dialogs;
+    AnsweringUi ui;
+    StockMenu menu;
+    MenuDispatcher dispatcher;
+    MenuAccess access;
+};
+
+TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
+    addItem(QStringLiteral("A"), "10", "100");
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("A")});
+    addLine({"PS", "0002", 1, QDate(2026, 3, 9), "T", "10", "500", QStringLiteral("A")});
+    // The hidden "k datu" item, through the dispatcher: up to 5.3. only.
+    ui.date = QStringLiteral("5.3.2026");
+    EXPECT_EQ(run("mnu_skladdatum"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(card(QStringLiteral("A")), "20|110");
+    EXPECT_EQ(run("mnu_aktualizaceSkladu"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(card(QStringLiteral("A")), "30|240");
+    EXPECT_EQ(ui.log.first(), "Aktualizace skladu Demo/../s.r.o. 2026");
+    EXPECT_EQ(ui.log.at(ui.log.size() - 2), "Konec aktualizace skladu.");
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.TXT")}),
+              QStringList{QStringLiteral("Aktualizace skladu Demo___s.r.o..TXT")});
+    ui.date = QStringLiteral("31.2.2026");
+    run("mnu_skladdatum");
+    EXPECT_EQ(dialogs.texts().last(), "31.2.2026 není platné datum.");
+    EXPECT_TRUE(MainMenu::find(QStringLiteral("mnu_skladdatum"))->has(MainMenuItem::Hidden));
+    access.letters.clear();
+    EXPECT_EQ(run("mnu_aktualizaceSkladu"), MenuDispatcher::Outcome::NotAllowed);
+}
+
+TEST_F(StockMenuTest, PriceListExportAndImportItems) {
+    addItem(QStringLiteral("B2"), "3", "40", QStringLiteral("Z"), QStringLiteral("000"));
+    EXPECT_EQ(run("Exportcnik1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(dialogs.texts().last(), "Hotovo");
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("export/cenik.csv"))));
+
+    const QString path = dir.filePath(QStringLiteral("import.xml"));
+    ASSERT_TRUE(Tobj_0::WriteFile(
+        path, QStringLiteral("DATA_CENIK"), QStringLiteral("Cenik.v1"),
+        {QStringLiteral("  <RECORD STRED=\"S1\" ID=\"N1\">"), QStringLiteral("      <MASTER>"),
+         QStringLiteral("        <ID>N1</ID>"), QStringLiteral("        <STRED>S1</STRED>"),
+         QStringLiteral("        <ID_SKLAD>1</ID_SKLAD>"), QStringLiteral("      </MASTER>"),
+         QStringLiteral("  </RECORD>")}));
+    ui.file = path;
+    EXPECT_EQ(run("Importcenik1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(dialogs.texts().last(), "Soubor " + path + " byl zpracován");
+    EXPECT_EQ(rows(QStringLiteral("select ID from CENIK where STRED = 'S1'"), {}),
+              QStringList{QStringLiteral("N1")});
+}
+
+TEST_F(StockMenuTest, RemaPickOpensOnTheGivenItemAndReturnsTheChosenOne) {
+    for (const char* id : {"R1", "R2", "R3"})
+        addItem(QString::fromLatin1(id), "0", "0", QStringLiteral("R"));
+    addItem(QStringLiteral("Z1"), "0", "0");
+    QString chosen;
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TFVyberREMA*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), "Výběr REMA položky");
+        EXPECT_EQ(window->grid->rowCount(), 3);
+        EXPECT_EQ(window->grid->currentRow(), 1);
+        window->grid->setCurrentCell(2, 0);
+        window->vybrat->click();
+    });
+    chosen = QStringLiteral("R2");
+    EXPECT_TRUE(VyberREMAPolozku(firm(), kStred, chosen));
+    EXPECT_EQ(chosen, "R3");
+    // An ID that is no REMA item opens on the first row; Esc chooses nothing.
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TFVyberREMA*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->grid->currentRow(), 0);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    chosen = QStringLiteral("Z1");
+    EXPECT_FALSE(VyberREMAPolozku(firm(), kStred, chosen));
+    EXPECT_EQ(chosen, "");
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <unistd.h>
+
+#include "StockFixture.h"
+#include "platform/db/Error.h"
+#include "stock/StockUpdate.h"
+#include "stock/TObj_sklad_aktualizace.h"
+
+namespace {
+
+const QString A = QStringLiteral("A");
+const QString B = QStringLiteral("B");
+
+QDate march(int day) { return QDate(2026, 3, day); }
+
+class StockUpdateTest : public StockFixture {
+protected:
+    // A save: the document's lines are already written; the stock follows in the same
+    // transaction, committed together.
+    static void save(const QStringList& ids) {
+        db::Transaction tx(firm());
+        UpdateStockItems(firm(), tx, kStred, kSklad, ids);
+        tx.commit();
+    }
+    static TObj_sklad_aktualizace::Result recountAll(std::optional<QDate> limit = {},
+                                                     int batch = 500) {
+        return TObj_sklad_aktualizace::AktualizujVse(firm(), kStred, kSklad, limit, nullptr, batch);
+    }
+    static void recountItem(const QString& id, std::optional<QDate> limit = {}) {
+        db::Transaction tx(firm());
+        UpdateStockItem(firm(), tx, kStred, kSklad, id, limit);
+        tx.commit();
+    }
+    static void deleteLine(const QString& typ, const QString& cislo) {
+        exec(QStringLiteral("delete from POHYB where DOKLAD_TYP = :T and CISLO_DOKLADU = :C"),
+             {{QStringLiteral("T"), typ}, {QStringLiteral("C"), cislo}});
+    }
+};
+
+TEST_F(StockUpdateTest, EverySaveMovesStockAndTheRecountAgrees) {
+    addItem(A, "10", "100");
+    addLine({"PS", "0001", 1, march(2), "T", "10", "120", A});
+    save({A});
+    EXPECT_EQ(card(A), "20|110");
+    addLine({"DL", "0001", 1, march(3), "F", "5", "150", A});
+    save({A});
+    EXPECT_EQ(card(A), "15|110");
+    EXPECT_EQ(lines(A), (QStringList{"PS-0001/1|120|110|1100|20", "DL-0001/1|110|110|550|15"}));
+    deleteLine("PS", "0001");
+    save({A});
+    EXPECT_EQ(card(A), "5|100");
+    const QStringList before = snapshot();
+    const TObj_sklad_aktualizace::Result r = recountAll();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.items, 1);
+    EXPECT_EQ(r.cardsWritten, 0);
+    EXPECT_EQ(r.linesWritten, 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(StockUpdateTest, ItemWhoseLastLineWasDeletedReturnsToItsOpeningState) {
+    addItem(A, "3", "40");
+    addLine({"PS", "0001", 1, march(2), "T", "10", "120", A});
+    save({A});
+    deleteLine("PS", "0001");
+    save({A});
+    EXPECT_EQ(card(A), "3|40");
+}
+
+TEST_F(StockUpdateTest, BadPriceInALinkPricesZeroAndLaterItemsStillMove) {
+    addItem(A, "0", "0");
+    addItem(B, "0", "0");
+    addLine({"DVF", "V1", 1, march(2), "T", "2", "99", A, "CENA=abc"});
+    addLine({"PS", "0001", 1, march(2), "T", "4", "25", B});
+    addLine({"DVF", "V2", 1, march(2), "T", "2", "99", B, "CENA=12.50"});
+    save({A, B});
+    EXPECT_EQ(lines(A), QStringList{"DVF-V1/1|0|0|0|2"});
+    EXPECT_EQ(card(B), "6|20,8333");  // (4 x 25 + 2 x 12.5) / 6
+}
+
+TEST_F(StockUpdateTest, CreditNotePricedThroughTheHeadersLinkInBothEngines) {
+    addItem(A, "10", "100");
+    addLine({"PS", "0001", 1, march(2), "T", "10", "120", A});
+    addLine({"DL", "0001", 1, march(3), "F", "5", "150", A});
+    exec(QStringLiteral(
+             "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DOBROPIS_DOKLAD) "
+             "values (:S, 'DVF', 'V1', 2026, 'DL-0001')"),
+         {{QStringLiteral("S"), kStred}});
+    addLine({"DVF", "V1", 1, march(4), "T", "2", "150", A});
+    save({A});
+    EXPECT_EQ(lines(A).last(), "DVF-V1/1|110|110|220|17");
+    exec(QStringLiteral("update POHYB set JEDN_CENA_SKLAD = null"), {});
+    recountItem(A);
+    EXPECT_EQ(lines(A).last(), "DVF-V1/1|110|110|220|17");
+    EXPECT_EQ(card(A), "17|110");
+}
+
+TEST_F(StockUpdateTest, OpeningPriceLinkReadsTheItemOfThisCostCentre) {
+    addItem(A, "0", "100");
+    addItem(A, "0", "999", QStringLiteral("Z"), QStringLiteral("S2"));
+    addLine({"DVF", "V1", 1, march(2), "T", "1", "5", A, "CENIK0"});
+    save({A});
+    EXPECT_EQ(card(A), "1|100");
+    recountItem(A);
+    EXPECT_EQ(card(A), "1|100");
+}
+
+TEST_F(StockUpdateTest, TransfersAndStockInvoiceLinesCountInBothEngines) {
+    addItem(A, "0", "0");
+    addLine({"PRP", "T1", 1, march(2), "T", "10", "50", A});
+    addLine({"PRV", "T2", 1, march(3), "F", "3", "60", A});
+    addLine({"VFA", "F1", 1, march(4), "F", "2", "70", A});
+    addLine({"PFA", "F2", 1, march(5), "T", "1", "50", A});
+    save({A});
+    EXPECT_EQ(card(A), "6|50");
+    exec(QStringLiteral("update CENIK set SKLADEM = null"), {});
+    EXPECT_TRUE(recountAll().ok);
+    EXPECT_EQ(card(A), "6|50");
+}
+
+TEST_F(StockUpdateTest, RecountKeepsLockedLinesAndLeavesLinesAfterTheLimit) {
+    addItem(A, "10", "100");
+    addLine({"PS", "0001", 1, march(2), "T", "10", "120", A});
+    addLine({"DL", "0001", 1, march(3), "F", "10", "150", A});
+    addLine({"PS", "0002", 1, march(20), "T", "10", "500", A});
+    save({A});
+    exec(QStringLiteral("update POHYB set \"LOCK\" = 'T', JEDN_CENA_SKLAD = 90 "
+                        "where DOKLAD_TYP = 'DL'"),
+         {});
+    const QStringList later = lines(A).filter(QStringLiteral("PS-0002"));
+    recountItem(A, march(10));
+    EXPECT_EQ(card(A), "10|130");  // 2200 - 10 x 90 left for 10 pieces
+    EXPECT_EQ(lines(A).filter(QStringLiteral("DL-")), QStringList{"DL-0001/1|90|110|1100|10"});
+    EXPECT_EQ(lines(A).filter(QStringLiteral("PS-0002")), later);
+}
+
+TEST_F(StockUpdateTest, ItemsOfOtherTypesGetZero) {
+    addItem(A, "5", "10", QStringLiteral("S"));
+    addLine({"PS", "0001", 1, march(2), "T", "10", "120", A});
+    save({A});
+    EXPECT_EQ(card(A), "0|0");
+    EXPECT_EQ(lines(A), QStringList{"PS-0001/1||||"});
+}
+
+// A failure halfway through leaves the save's transaction to the caller, who rolls it back:
+// nothing of the document or the stock is written. The recount keeps the batches it finished
+// and never leaves a card nulled.
+TEST_F(StockUpdateTest, InjectedFailureChangesNothing) {
+    addItem(A, "10", "100");
+    addItem(B, "1", "1");
+    addLine({"PS", "0001", 1, march(2), "T", "10", "120", A});
+    addLine({"PS", "0001", 2, march(2), "T", "10", "120", B});
+    const QStringList before = snapshot();
+    TestDatabases::exec(
+        firm(), {QStringLiteral("create exception E_STOCK_TEST 'injected'"),
+                 QStringLiteral("create trigger TRG_STOCK_TEST for CENIK before update as "
+                                "begin if (new.ID = 'B') then exception E_STOCK_TEST; end")});
+    {
+        db::Transaction tx(firm());
+        EXPECT_THROW(UpdateStockItems(firm(), tx, kStred, kSklad, {A, B}), db::Error);
+        tx.rollback();
+    }
+    EXPECT_EQ(snapshot(), before);
+    const TObj_sklad_aktualizace::Result r = recountAll({}, 1);
+    TestDatabases::exec(firm(), {QStringLiteral("drop trigger TRG_STOCK_TEST"),
+                                 QStringLiteral("drop exception E_STOCK_TEST")});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(card(A), "20|110");
+    EXPECT_EQ(card(B), "|");  // never written, not nulled by the recount
+    EXPECT_EQ(rows(QStringLiteral("select POCATECNI_STAV from CENIK where ID = 'B'"), {}),
+              QStringList{"1"});
+}
+
+// The child: attaches to the firm, updates the stock in an open transaction and is killed
+// before the commit. Runs only when the parent test starts it.
+TEST(StockKillChild, UpdateAndDie) {
+    const QString path = qEnvironmentVariable("VORKA_STOCK_KILL_DB");
+    if (path.isEmpty()) GTEST_SKIP();
+    db::Database conn;
+    db::ConnectParams p;
+    p.path = path;
+    conn.connect(p);
+    db::Transaction tx(conn);
+    UpdateStockItems(conn, tx, QStringLiteral("S1"), QStringLiteral("1"), {A});
+    ::kill(::getpid(), SIGKILL);
+}
+
+TEST_F(StockUpdateTest, KillBeforeTheCommitChangesNothing) {
+    addItem(A, "10", "100");
+    addLine({"PS", "0001", 1, march(2), "T", "10", "120", A});
+    const QStringList before = snapshot();
+    dbs().disconnect();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORKA_STOCK_KILL_DB"), dbs().firmPath());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=StockKillChild.UpdateAndDie")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A second workstation saving the same item while the first one's save is still open meets
+// the lock on the item's card at once (its save is then tried again), instead of counting
+// without the first one's line and overwriting its card when that commits.
+TEST_F(StockUpdateTest, SecondSaveOfTheSameItemMeetsTheLock) {
+    addItem(A, "0", "0");
+    addItem(B, "0", "0");
+    save({A, B});  // the cards are current: the first save below writes nothing, only locks
+    db::Database second;
+    second.connect(dbs().firmParams());
+    db::Transaction first(firm());
+    UpdateStockItems(firm(), first, kStred, kSklad, {A});
+    {
+        db::Transaction tx(second);
+        try {
+            UpdateStockItems(second, tx, kStred, kSklad, {B, A});
+            ADD_FAILURE() << "the card of A was not locked";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.isUpdateConflict());
+        }
+        tx.rollback();
+    }
+    first.commit();
+    int attempts = 0;
+    EXPECT_TRUE(SaveWithStock(second, kStred, kSklad, [&](db::Transaction&) {
+        ++attempts;
+        return QStringList{A};
+    }));
+    EXPECT_EQ(attempts, 1);
+}
+
+}  // namespace
