@@ -144,6 +144,7 @@ TZaznam1& TDP_doklady2::headerWindow() {
 }
 
 void TDP_doklady2::bt_TiskClick() {
+    if (hooks().print && hooks().print(*this)) return;
     if (hooks().beforePrint) hooks().beforePrint(*this);
     TDataPohled0::bt_TiskClick();
 }

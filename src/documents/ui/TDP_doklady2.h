@@ -29,6 +29,9 @@ public:
         std::function<void(TDP_doklady2&, QMenu&)> functions;
         // Prepares the report variables for printing the current document ("Tisk").
         std::function<void(TDP_doklady2&)> beforePrint;
+        // Prints the current document by other means than a print form (a retail sale's
+        // receipt); true when it did, and "Tisk" then offers no print forms.
+        std::function<bool(TDP_doklady2&)> print;
     };
     static Hooks& hooks();
 

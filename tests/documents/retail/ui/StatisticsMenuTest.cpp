@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/startup/ProgramState.h"
+#include "documents/retail/ui/RetailWindows.h"
 #include "documents/statistics/ui/StatisticsMenu.h"
 #include "documents/ui/TDP_doklady2.h"
 
@@ -67,6 +70,36 @@ TEST_F(StatisticsMenuTest, RecountFromTheCurrentRowToTheEnd) {
     auto offers = window(u"NAB"_qs);
     EXPECT_FALSE(item(*offers, "mnu_prepocetzbozi")->isVisible());
     EXPECT_TRUE(item(*offers, "pepoettohotodokladusvpisem1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatisticsMenuTest, PrintOfARetailSaleInItsListWritesTheReceipt) {
+    QTemporaryDir dir;
+    {
+        QFile form(dir.filePath(u"mprodej.for"_qs));
+        ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+        form.write("MAL #I #C\r\n#FF\r\n");
+    }
+    Malo_params.filename_for = dir.filePath(u"mprodej.for"_qs);
+    Malo_params.port_tiskarna = dir.filePath(u"lp0"_qs);
+    Malo_params.kodovani_for = u"WIN"_qs;
+    Akt_program.dumpdir = dir.path();
+    Akt_program.exedir = dir.path();
+    addDocument(u"MAL"_qs, u"7"_qs, u", CELKEMKC"_qs, u", 121"_qs);
+    auto w = window(u"MAL"_qs);
+    ASSERT_EQ(w->logic().model().rowCount(), 1);
+    w->setCurrentRow(0);
+    const auto saved = TDP_doklady2::hooks().print;
+    TDP_doklady2::hooks().print = &PrintRetailReceipt;
+    w->bt_TiskClick();
+    TDP_doklady2::hooks().print = saved;
+    QFile port(Malo_params.port_tiskarna);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    EXPECT_EQ(port.readAll(), QByteArray("MAL 7     121.00\r\n#FF\r\n"));
+    ResetModuleSettings();
 }
 
 }  // namespace
