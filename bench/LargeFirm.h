@@ -29,7 +29,7 @@ constexpr int kDocuments = 100'000;
 constexpr int kLinesPerDocument = 10;
 constexpr int kLines = kDocuments * kLinesPerDocument;
 // Part of the cached file's name: raised whenever the generated data change.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;  // 3: delivery notes linked, stock prices, line types
 
 inline void exec(db::Database& d, const QString& sql) {
     db::Transaction tx(d);
@@ -162,52 +162,58 @@ inline void fill(db::Database& d) {
              "from BENCH_N a cross join BENCH_N b where a.I < %5")
              .arg(n, partnerName(n), partnerStreet(n), partnerTown(n))
              .arg(kPartners / 1000));
-    // Documents: ten kinds, numbered through, over 2025 and 2026.
+    // Documents: ten kinds, numbered through, over 2025 and 2026. Each delivery note is made
+    // from the invoice two numbers before it (DOKLAD = "VFA-" + its number).
     const QString p = QStringLiteral("mod(%1 * 7, %2)").arg(n).arg(kPartners);
     const QString net = QStringLiteral("(1000 + mod(%1 * 31, 90000))").arg(n);
-    step(
-        "documents", d,
-        QStringLiteral(
-            "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, SPLATNOST, "
-            "FIRMA_ID, NAZEV, ULICE, MESTO, ICO, POPIS, CELKEM_BEZ_DPH, CELKEMKC, UHRAZENO_KC, "
-            "UZAVRENO, ID_SKLAD, SAZBY_DPH, VS) "
-            "select '001', %1, lpad(%2, 8, '0'), 2025 + %2 / %9, "
-            "dateadd((%2 * 730) / %3 day to date '2025-01-01'), "
-            "dateadd((%2 * 730) / %3 + 14 day to date '2025-01-01'), "
-            "'P' || lpad(%4, 5, '0'), %5, %6, %7, lpad(10000000 + %4, 8, '0'), "
-            "'Dodávka materiálu ' || %7, %8, %8 * 1.21, "
-            "case when mod(%2, 3) = 0 then 0 else %8 * 1.21 end, 'T', '0', '21', lpad(%2, 10, '0') "
-            "from BENCH_N a cross join BENCH_N b where a.I < %10")
-            .arg(pick(n,
-                      words({"VFA", "PFA", "DL", "PS", "PHO", "NAB", "OBJ", "PRO", "ZAK", "MAL"})),
-                 n)
-            .arg(kDocuments)
-            .arg(p, partnerName(p), partnerStreet(p), partnerTown(p), net)
-            .arg(kDocuments / 2)
-            .arg(kDocuments / 1000));
-    // Lines: ten per document, each naming a price-list item; lines of the stock kinds (DL, PS,
-    // PHO, MAL) move stock (SKLAD 'T'), the others do not.
+    step("documents", d,
+         QStringLiteral(
+             "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, SPLATNOST, "
+             "FIRMA_ID, NAZEV, ULICE, MESTO, ICO, POPIS, CELKEM_BEZ_DPH, CELKEMKC, UHRAZENO_KC, "
+             "UZAVRENO, ID_SKLAD, SAZBY_DPH, VS, DOKLAD) "
+             "select '001', %1, lpad(%2, 8, '0'), 2025 + %2 / %9, "
+             "dateadd((%2 * 730) / %3 day to date '2025-01-01'), "
+             "dateadd((%2 * 730) / %3 + 14 day to date '2025-01-01'), "
+             "'P' || lpad(%4, 5, '0'), %5, %6, %7, lpad(10000000 + %4, 8, '0'), "
+             "'Dodávka materiálu ' || %7, %8, %8 * 1.21, "
+             "case when mod(%2, 3) = 0 then 0 else %8 * 1.21 end, 'T', '0', '21', lpad(%2, 10, "
+             "'0'), "
+             "case when mod(%2, 10) = 2 then 'VFA-' || lpad(%2 - 2, 8, '0') end "
+             "from BENCH_N a cross join BENCH_N b where a.I < %10")
+             .arg(pick(n,
+                       words({"VFA", "PFA", "DL", "PS", "PHO", "NAB", "OBJ", "PRO", "ZAK", "MAL"})),
+                  n)
+             .arg(kDocuments)
+             .arg(p, partnerName(p), partnerStreet(p), partnerTown(p), net)
+             .arg(kDocuments / 2)
+             .arg(kDocuments / 1000));
+    // Lines: ten per document, each naming a price-list item (a delivery note the items of its
+    // invoice); eight goods lines and two of transport, services, fees or other, with stock
+    // prices; lines of the stock kinds (DL, PS, PHO, MAL) move stock (SKLAD 'T'), the others
+    // do not.
     const QString c = QStringLiteral("cast(d.CISLO_DOKLADU as integer)");
-    step(
-        "document lines", d,
-        QStringLiteral(
-            "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_FIRMA, "
-            "TYP_POLOZKY, "
-            "TEXT, ID_CENIK, MJ, KS, JEDN_CENA, ZAKL_CENA, CENA_CELKEM, CENA_S_DPH, SAZBA_DPH, "
-            "SKLAD, "
-            "PRIJEM, ID_SKLAD) "
-            "select d.STRED, d.DOKLAD_TYP, d.CISLO_DOKLADU, l.I + 1, d.DATUM_DPH, d.FIRMA_ID, 'Z', "
-            "%1 || ' ' || %2 || ' ' || (l.I * 5 + 6) || ' mm', "
-            "'ZB' || lpad(mod(%3 * 13 + l.I * 101, %4), 5, '0'), 'ks', "
-            "l.I + 1, 10 + l.I * 3.5, 10 + l.I * 3.5, (l.I + 1) * (10 + l.I * 3.5), "
-            "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, "
-            "case when d.DOKLAD_TYP in ('DL', 'PS', 'PHO', 'MAL') then 'T' else 'F' end, "
-            "case when d.DOKLAD_TYP in ('PFA', 'PS') then 'T' else 'F' end, '0' "
-            "from DOKLADY d cross join BENCH_N l where l.I < %5")
-            .arg(pick(QStringLiteral("l.I * 3 + ") + c, adjectives()),
-                 pick(QStringLiteral("l.I * 7 + ") + c + QStringLiteral(" / 20"), nouns()), c)
-            .arg(kItems)
-            .arg(kLinesPerDocument));
+    step("document lines", d,
+         QStringLiteral(
+             "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_FIRMA, "
+             "TYP_POLOZKY, "
+             "TEXT, ID_CENIK, MJ, KS, JEDN_CENA, ZAKL_CENA, CENA_CELKEM, CENA_S_DPH, SAZBA_DPH, "
+             "SKLAD, "
+             "PRIJEM, ID_SKLAD, JEDN_CENA_SKLAD) "
+             "select d.STRED, d.DOKLAD_TYP, d.CISLO_DOKLADU, l.I + 1, d.DATUM_DPH, d.FIRMA_ID, "
+             "case when l.I < 8 then 'Z' else decode(mod(%3 + l.I, 5), 0, 'D', 1, 'S', 2, 'R', "
+             "3, 'O', 'Z') end, "
+             "%1 || ' ' || %2 || ' ' || (l.I * 5 + 6) || ' mm', "
+             "'ZB' || lpad(mod((%3 - iif(d.DOKLAD_TYP = 'DL', 2, 0)) * 13 + l.I * 101, %4), 5, "
+             "'0'), 'ks', "
+             "l.I + 1, 10 + l.I * 3.5, 10 + l.I * 3.5, (l.I + 1) * (10 + l.I * 3.5), "
+             "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, "
+             "case when d.DOKLAD_TYP in ('DL', 'PS', 'PHO', 'MAL') then 'T' else 'F' end, "
+             "case when d.DOKLAD_TYP in ('PFA', 'PS') then 'T' else 'F' end, '0', 8 + l.I * 2.8 "
+             "from DOKLADY d cross join BENCH_N l where l.I < %5")
+             .arg(pick(QStringLiteral("l.I * 3 + ") + c, adjectives()),
+                  pick(QStringLiteral("l.I * 7 + ") + c + QStringLiteral(" / 20"), nouns()), c)
+             .arg(kItems)
+             .arg(kLinesPerDocument));
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 

@@ -128,7 +128,7 @@ void BM_VatBasesGrouped(benchmark::State& state) {
         TObj_Doklad doklad(d, dialogs());
         Decimal sum;
         for (const DocumentKey& k : keys) {
-            doklad.Find(k.centre, k.kind, k.number);
+            doklad.Find(k.stred, k.kind, k.number);
             sum += doklad.GetZakladyDane(rates, false).reduced1;
         }
         benchmark::DoNotOptimize(sum);
@@ -143,7 +143,7 @@ void BM_FindOnly(benchmark::State& state) {
     for (auto _ : state) {
         TObj_Doklad doklad(d, dialogs());
         int found = 0;
-        for (const DocumentKey& k : keys) found += doklad.Find(k.centre, k.kind, k.number);
+        for (const DocumentKey& k : keys) found += doklad.Find(k.stred, k.kind, k.number);
         benchmark::DoNotOptimize(found);
     }
 }
@@ -162,15 +162,15 @@ void BM_VatBasesFiveQueries(benchmark::State& state) {
                        where + QStringLiteral(" and abs(SAZBA_DPH - :R) < 0.001"));
         Decimal sum;
         for (const DocumentKey& k : keys) {
-            doklad.Find(k.centre, k.kind, k.number);
-            total.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+            doklad.Find(k.stred, k.kind, k.number);
+            total.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
             total.execute();
             total.next();
             sum += total.value(0).toDecimal();
             total.close();
             for (int rate : {0, 21, 12, 10}) {
                 perRate.setParams(
-                    {{"T", k.kind}, {"C", k.number}, {"S", k.centre}, {"R", Decimal(rate)}});
+                    {{"T", k.kind}, {"C", k.number}, {"S", k.stred}, {"R", Decimal(rate)}});
                 perRate.execute();
                 perRate.next();
                 sum += perRate.value(0).toDecimal();
@@ -209,7 +209,7 @@ void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
         qsizetype chars = 0;
         for (const DocumentKey& k : keys) {
             for (db::Query* q : {&header, &lines}) {
-                q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+                q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
                 q->execute();
                 while (q->next())
                     for (int i = 0; i < q->fieldCount(); ++i)
@@ -253,7 +253,7 @@ void BM_BareDeleteAndInsertOfTheRows(benchmark::State& state) {
             int t = 0;
             for (db::Query* q : {&readHeader, &readLines}) {
                 db::Query& read = *q;
-                read.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+                read.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
                 read.execute();
                 while (read.next()) {
                     QVector<db::Value> row;
@@ -268,7 +268,7 @@ void BM_BareDeleteAndInsertOfTheRows(benchmark::State& state) {
                 ++t;
             }
             for (db::Query* q : {&eraseLines, &erase}) {
-                q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.centre}});
+                q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
                 q->execute();
             }
             for (int table = 0; table < 2; ++table)

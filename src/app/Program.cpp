@@ -8,14 +8,22 @@
 #include <memory>
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
+#include "books_double/ui/TFVyberCo.h"
 #include "core/dialogs/LogBuffer.h"
+#include "core/dialogs/ui/TDFind.h"
+#include "core/dialogs/ui/TDJdi.h"
+#include "core/dialogs/ui/TDNewID.h"
 #include "core/dialogs/ui/TLW.h"
+#include "core/dialogs/ui/TTeplomer.h"
 #include "core/reports/ui/TFVyberParametry.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
 #include "core/startup/ui/TFStartupScreen.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "documents/exchange/ui/DocumentExchangeMenu.h"
+#include "documents/retail/ui/RetailWindows.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/TerminationSignals.h"
@@ -37,6 +45,20 @@ struct DataModules {
     Tdm_oldcenik oldcenik;
     TDm_kontrolnihlaseni kontrolnihlaseni;
     Tdm_vysledovkarozvaha vysledovkarozvaha;
+};
+
+// The dialogs created once after the main window and kept for the whole run (those built so
+// far); the start-up line names the groups among them, with the report-parameter dialog
+// TFVyberParametry (VyberParam) that the data module uses.
+struct SharedDialogs {
+    TDJdi jdi;
+    TDFind find{DialogService::instance()};
+    TTeplomer teplomer;
+    TDNewID newId;
+    TFVyberCo vyberCo;
+    static QString startupLine() {
+        return QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,VyberParam");
+    }
 };
 
 // The farewell's lines where nobody watches the screen: one line each on standard error.
@@ -91,15 +113,21 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
 
     std::unique_ptr<TFmain> fmain;
     std::unique_ptr<TFVyberParametry> vyberParametry;
+    std::unique_ptr<SharedDialogs> sharedDialogs;
     if (!startup.Ukoncit()) {
         startup.appendLine(QStringLiteral("Inicializace TMain"));
         fmain = std::make_unique<TFmain>(&startup);
         Fmain = fmain.get();
-        if (ModuleOpener* opener = ModuleOpener::program()) RegisterDocumentWindows(*opener);
+        if (ModuleOpener* opener = ModuleOpener::program()) {
+            RegisterDocumentWindows(*opener);
+            RegisterDocumentLifeCycle(*opener);
+            DocumentListMenu::Register();
+            RegisterRetailWindows(*opener);
+        }
         RegisterStockMenu(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
-        startup.appendLine(
-            QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam"));
+        startup.appendLine(SharedDialogs::startupLine());
+        sharedDialogs = std::make_unique<SharedDialogs>();
         vyberParametry = std::make_unique<TFVyberParametry>(fmain.get());
         dm1->parameterDialog = vyberParametry.get();
         startup.appendLine(QStringLiteral("Inicializace dokončena"));
@@ -122,6 +150,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         Fmain = nullptr;
         fmain.reset();
     }
+    sharedDialogs.reset();
     modules.reset();
     // The main data module says goodbye as it ends, after an aborted start as well.
     farewell(termination.received());

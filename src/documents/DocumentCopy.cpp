@@ -37,6 +37,15 @@ const QStringList& DocumentCopy::clearedColumns() {
     return columns;
 }
 
+const QStringList& DocumentCopy::resetLineColumns() {
+    static const QStringList columns = {
+        QStringLiteral("AKTUALIZUJ"),           QStringLiteral("LOCK"),
+        QStringLiteral("JEDN_CENA_SKLAD"),      QStringLiteral("SKLADOVA_CENA1"),
+        QStringLiteral("SKLADOVA_CENA_CELKEM"), QStringLiteral("KONC_KS"),
+    };
+    return columns;
+}
+
 void DocumentCopy::copyLines(const QString& kind, const QString& from, const QString& to) {
     db::Query del(db_, tx_);
     del.setSql(QStringLiteral("delete from POHYB") + kWhereDocument);
@@ -52,7 +61,7 @@ void DocumentCopy::copyLines(const QString& kind, const QString& from, const QSt
         target << quoted;
         if (column == QLatin1String("CISLO_DOKLADU"))
             source << QStringLiteral(":NOVE");
-        else if (column == QLatin1String("LOCK"))
+        else if (resetLineColumns().contains(column))
             source << QStringLiteral("null");
         else
             source << quoted;

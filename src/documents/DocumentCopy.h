@@ -39,6 +39,8 @@ public:
 
     // The header columns a copy must not inherit.
     static const QStringList& clearedColumns();
+    // The line columns a copied line never carries: change mark, stock values, freeze.
+    static const QStringList& resetLineColumns();
 
 private:
     db::Database& db_;

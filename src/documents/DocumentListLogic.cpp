@@ -4,6 +4,7 @@
 
 #include "core/dbhelpers/SystemInfo.h"
 #include "documents/DocumentNumbering.h"
+#include "documents/lookups/DocumentLookups.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -26,12 +27,7 @@ void DocumentListLogic::fillYearsOnce() {
     db::Database& firm = list_.database();
     db::Transaction& tx = *list_.env().tx;
     if (!GetSystemInfo(firm, tx, kYearFilled, QString()).isEmpty()) return;
-    db::Query q(firm, tx);
-    q.setSql(
-        QStringLiteral("update DOKLADY set ROK = extract(year from DATUM_DPH) where "
-                       "(ROK is null or ROK < 1990) and DATUM_DPH is not null"));
-    q.execute();
-    q.close();
+    DocumentLookups::DoplnRokDokladu(firm, tx, false);
     SetSystemInfo(firm, tx, kYearFilled, QStringLiteral("ok"));
     tx.commitRetaining();
 }

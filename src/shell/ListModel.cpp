@@ -74,29 +74,35 @@ void ListModel::bind(db::Query& q, const QVector<db::Value>& params) const {
     }
 }
 
-void ListModel::startForward(const QString& sql, const QVector<db::Value>& params) {
-    forward_ = std::make_unique<db::Query>(db_, tx_);
-    forward_->setSql(sql);
-    bind(*forward_, params);
-    forward_->execute();
+std::unique_ptr<ListCursor> ListModel::cursor(const QStringList& parts,
+                                              const QVector<db::Value>& params) {
+    return std::make_unique<ListCursor>(db_, tx_, parts,
+                                        [this, params](db::Query& q) { bind(q, params); });
+}
+
+void ListModel::startForward(const QStringList& parts, const QVector<db::Value>& params) {
+    forward_ = cursor(parts, params);
     forwardDone_ = false;
 }
 
-void ListModel::startBackward(const QString& sql, const QVector<db::Value>& params) {
-    backward_ = std::make_unique<db::Query>(db_, tx_);
-    backward_->setSql(sql);
-    bind(*backward_, params);
-    backward_->execute();
+void ListModel::startBackward(const QStringList& parts, const QVector<db::Value>& params) {
+    backward_ = cursor(parts, params);
     backwardDone_ = false;
 }
 
-std::vector<ListModel::Row> ListModel::readBatch(db::Query& q, int limit) {
+// Up to `limit` rows; the next part of the cursor is started only while fewer than `enough`
+// rows were read.
+std::vector<ListModel::Row> ListModel::readBatch(ListCursor& c, int limit, int enough) {
     std::vector<Row> batch;
     batch.reserve(size_t(limit));
-    const int n = q.fieldCount();
-    while (int(batch.size()) < limit && q.next()) {
+    while (int(batch.size()) < limit) {
+        if (!c.next()) {
+            if (int(batch.size()) >= enough || !c.startNextPart()) break;
+            continue;
+        }
+        const int n = c.fieldCount();
         Row r(n);
-        for (int i = 0; i < n; ++i) r[i] = q.value(i);
+        for (int i = 0; i < n; ++i) r[i] = c.value(i);
         batch.push_back(std::move(r));
     }
     return batch;
@@ -122,8 +128,7 @@ void ListModel::open() {
         for (const QString& k : keyFields_)
             if (fieldIndex(k) >= 0) ties << k.trimmed().toUpper();
         order_.addTieBreakers(ties);
-        startForward(order_.keyset() ? order_.sql() : select_, {});
-        readFields(*forward_);
+        startForward({order_.keyset() ? order_.sql() : select_});
         for (Row& r : readBatch(*forward_, kBatch)) rows_.push_back(std::move(r));
         forwardDone_ = !forward_->isOpen();
         open_ = true;
@@ -148,7 +153,7 @@ void ListModel::openAtEnd() {
     startReset();
     try {
         reset();
-        startBackward(order_.reversedSql(), {});
+        startBackward({order_.reversedSql()});
         for (Row& r : readBatch(*backward_, kBatch)) rows_.push_front(std::move(r));
         backwardDone_ = !backward_->isOpen();
         current_ = int(rows_.size()) - 1;
@@ -178,11 +183,11 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     startReset();
     try {
         reset();
-        startForward(order_.fromSql(sort, true), sort);
-        for (Row& r : readBatch(*forward_, kBatch)) rows_.push_back(std::move(r));
+        startForward(order_.fromParts(sort, true), sort);
+        for (Row& r : readBatch(*forward_, kBatch, kScreen)) rows_.push_back(std::move(r));
         forwardDone_ = !forward_->isOpen();
-        startBackward(order_.beforeSql(sort), sort);
-        std::vector<Row> before = readBatch(*backward_, kBatch);
+        startBackward(order_.beforeParts(sort), sort);
+        std::vector<Row> before = readBatch(*backward_, kBatch, kScreen);
         backwardDone_ = !backward_->isOpen();
         current_ = int(before.size());
         for (Row& r : before) rows_.push_front(std::move(r));
@@ -196,12 +201,8 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
 
 std::optional<ListModel::Row> ListModel::readRow(const QStringList& checkedFields,
                                                  const QVector<db::Value>& values) {
-    db::Query q(db_, tx_);
-    q.setSql(order_.whereEqualSql(checkedFields, values));
-    bind(q, values);
-    q.execute();
-    std::vector<Row> found = readBatch(q, 1);
-    q.close();
+    std::unique_ptr<ListCursor> c = cursor({order_.whereEqualSql(checkedFields, values)}, values);
+    std::vector<Row> found = readBatch(*c, 1);
     if (found.empty()) return std::nullopt;
     return std::move(found.front());
 }
@@ -240,16 +241,14 @@ std::optional<int> ListModel::findStarting(const QString& field, const QString& 
         if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
     const QString text2 = number ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
     auto first = [&](bool ordered) {
-        db::Query q(db_, tx_);
-        q.setSql((from.isEmpty() ? order_.whereSql(condition, ordered)
-                                 : order_.fromSqlWhere(from, condition, ordered)) +
-                 QStringLiteral(" rows 1"));
-        bind(q, from);
-        q.setParam(QStringLiteral("GOTO_TEXT"), text2);
-        q.execute();
-        std::vector<Row> found = readBatch(q, 1);
-        q.close();
-        return found;
+        const QString sql = (from.isEmpty() ? order_.whereSql(condition, ordered)
+                                            : order_.fromSqlWhere(from, condition, ordered)) +
+                            QStringLiteral(" rows 1");
+        ListCursor c(db_, tx_, {sql}, [&](db::Query& q) {
+            bind(q, from);
+            q.setParam(QStringLiteral("GOTO_TEXT"), text2);
+        });
+        return readBatch(c, 1);
     };
     // Whether there is any such row at all is asked first without the order: a miss then
     // costs one plain scan instead of a walk along the order's index.

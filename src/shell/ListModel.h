@@ -12,6 +12,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/ListCursor.h"
 #include "shell/ListOrder.h"
 
 namespace db {
@@ -29,6 +30,9 @@ public:
     static constexpr int kBatch = 200;
     // Rows read at most when a row is looked for in a list whose order has no keyset form.
     static constexpr int kScanLimit = 5000;
+    // Rows read around a located row before the reading stops at the end of a part (the
+    // next part may walk a long run of equal values; it is read when scrolled to).
+    static constexpr int kScreen = 50;
 
     explicit ListModel(db::Database& database, QObject* parent = nullptr);
     ~ListModel() override;
@@ -108,10 +112,11 @@ private:
     void reset();
     void startReset();
     void finishReset();
-    void startForward(const QString& sql, const QVector<db::Value>& params);
-    void startBackward(const QString& sql, const QVector<db::Value>& params);
+    std::unique_ptr<ListCursor> cursor(const QStringList& parts, const QVector<db::Value>& params);
+    void startForward(const QStringList& parts, const QVector<db::Value>& params = {});
+    void startBackward(const QStringList& parts, const QVector<db::Value>& params = {});
     void readFields(const db::Query& q);
-    std::vector<Row> readBatch(db::Query& q, int limit);
+    std::vector<Row> readBatch(ListCursor& c, int limit, int enough = 1);
     // The first row whose fields (checked, quoted) equal the values.
     std::optional<Row> readRow(const QStringList& checkedFields, const QVector<db::Value>& values);
     QVector<db::Value> sortValues(const Row& row) const;
@@ -122,8 +127,8 @@ private:
 
     db::Database& db_;
     db::Transaction tx_;
-    std::unique_ptr<db::Query> forward_;
-    std::unique_ptr<db::Query> backward_;
+    std::unique_ptr<ListCursor> forward_;
+    std::unique_ptr<ListCursor> backward_;
     QString select_;
     QStringList keyFields_;
     QHash<QString, db::Value> params_;

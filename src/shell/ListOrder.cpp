@@ -181,56 +181,63 @@ QString ListOrder::withCondition(const QString& condition) const {
     return head_;
 }
 
-// Rows after (or at) the given sort values: c1 > v1 or (c1 = v1 and c2 > v2) or ...
-QString ListOrder::afterCondition(const QVector<db::Value>& values, bool reversed,
-                                  bool inclusive) const {
-    QStringList alternatives;
+// Rows after (or at) the given sort values, in list order: the row itself, then the rows
+// that share all but the last column with it, then all but the last two, and so on:
+// (c1 = v1 and c2 = v2 and c3 > v3), (c1 = v1 and c2 > v2), (c1 > v1). NULLs sit where the
+// order puts them, each as a part of its own ("c is null") so no part needs an "or".
+QStringList ListOrder::afterConditions(const QVector<db::Value>& values, bool reversed,
+                                       bool inclusive) const {
     QStringList equal;
+    QVector<QStringList> after(items_.size());
     for (int i = 0; i < items_.size(); ++i) {
         const Item& it = items_[i];
         const bool desc = it.desc != reversed;
         const bool nullsFirst = it.nullsFirst != reversed;
-        const bool null = values.value(i).isNull();
-        QString after;
-        if (null) {
-            after = nullsFirst ? it.column + QStringLiteral(" is not null") : QString();
-        } else {
-            const QString cmp =
-                it.column + (desc ? QStringLiteral(" < ") : QStringLiteral(" > ")) + param(i);
-            after = nullsFirst ? cmp
-                               : QStringLiteral("(") + cmp + QStringLiteral(" or ") + it.column +
-                                     QStringLiteral(" is null)");
+        if (values.value(i).isNull()) {
+            if (nullsFirst) after[i] << it.column + QStringLiteral(" is not null");
+            equal << it.column + QStringLiteral(" is null");
+            continue;
         }
-        if (!after.isEmpty()) {
-            QStringList all = equal;
-            all << after;
-            alternatives << QStringLiteral("(") + all.join(QStringLiteral(" and ")) +
-                                QStringLiteral(")");
-        }
-        equal << (null ? it.column + QStringLiteral(" is null")
-                       : it.column + QStringLiteral(" = ") + param(i));
+        after[i] << it.column + (desc ? QStringLiteral(" < ") : QStringLiteral(" > ")) + param(i);
+        if (!nullsFirst) after[i] << it.column + QStringLiteral(" is null");
+        equal << it.column + QStringLiteral(" = ") + param(i);
     }
-    if (inclusive)
-        alternatives << QStringLiteral("(") + equal.join(QStringLiteral(" and ")) +
-                            QStringLiteral(")");
-    if (alternatives.isEmpty()) return QStringLiteral("1 = 0");
-    const QString any = alternatives.join(QStringLiteral(" or "));
-    // Every alternative keeps the first column on its side of the value; saying so plainly
-    // lets the database start an index walk there instead of at the first row.
-    const Item& first = items_.front();
-    const bool desc = first.desc != reversed;
-    const bool nullsFirst = first.nullsFirst != reversed;
-    if (values.value(0).isNull() || !nullsFirst) return any;
-    return first.column + (desc ? QStringLiteral(" <= :K0") : QStringLiteral(" >= :K0")) +
-           QStringLiteral(" and (") + any + QStringLiteral(")");
+    QStringList parts;
+    if (inclusive) parts << equal.join(QStringLiteral(" and "));
+    for (int i = int(items_.size()) - 1; i >= 0; --i)
+        for (const QString& bound : after[i])
+            parts << (equal.mid(0, i) << bound).join(QStringLiteral(" and "));
+    return parts;
+}
+
+// A ROWS clause makes the database walk the index of the order from the row's values rather
+// than sort whatever a one-column index on the bounded column finds; it limits nothing.
+QString ListOrder::partSql(const QString& condition, bool reversed) const {
+    return withCondition(condition) + orderBy(reversed) + QStringLiteral(" rows 2147483647");
+}
+
+// The parts as one condition: "(part 1) or (part 2) ...".
+QString ListOrder::afterCondition(const QVector<db::Value>& values, bool reversed,
+                                  bool inclusive) const {
+    const QStringList parts = afterConditions(values, reversed, inclusive);
+    if (parts.isEmpty()) return QStringLiteral("1 = 0");
+    return QStringLiteral("(") + parts.join(QStringLiteral(") or (")) + QStringLiteral(")");
 }
 
 QString ListOrder::fromSql(const QVector<db::Value>& values, bool inclusive) const {
     return withCondition(afterCondition(values, false, inclusive)) + orderBy(false);
 }
 
-QString ListOrder::beforeSql(const QVector<db::Value>& values) const {
-    return withCondition(afterCondition(values, true, false)) + orderBy(true);
+QStringList ListOrder::fromParts(const QVector<db::Value>& values, bool inclusive) const {
+    QStringList out;
+    for (const QString& c : afterConditions(values, false, inclusive)) out << partSql(c, false);
+    return out;
+}
+
+QStringList ListOrder::beforeParts(const QVector<db::Value>& values) const {
+    QStringList out;
+    for (const QString& c : afterConditions(values, true, false)) out << partSql(c, true);
+    return out;
 }
 
 QString ListOrder::whereEqualSql(const QStringList& fields,

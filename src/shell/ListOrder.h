@@ -29,13 +29,19 @@ public:
     // Appends the fields not yet sorted by (a unique key), so every row has its own place.
     void addTieBreakers(const QStringList& fields);
 
-    // The select in its order, in reverse order, or limited to the rows at or after
-    // (before) a row whose sort values are given, one value per item. The values are bound
-    // as :K0, :K1, ...
+    // The select in its order, or in reverse order.
     QString sql() const;
     QString reversedSql() const;
+    // The rows at or after (before) a row whose sort values are given, one value per item,
+    // as selects to be read one after the other. Each part fixes the first columns to the
+    // row's values and bounds the next one ("c1 = :K0 and c2 > :K1"), so the database walks
+    // the index from the row instead of testing every row of a long "or" condition.
+    // The values are bound as :K0, :K1, ...
+    QStringList fromParts(const QVector<db::Value>& values, bool inclusive) const;
+    QStringList beforeParts(const QVector<db::Value>& values) const;
+    // The same rows after a row as one select with the parts joined by "or" (for a cursor
+    // that is read on row by row).
     QString fromSql(const QVector<db::Value>& values, bool inclusive) const;
-    QString beforeSql(const QVector<db::Value>& values) const;
     // The rows meeting an extra condition, from the first row or from (at) a row whose sort
     // values are given, in list order (or in no order, for a mere test whether there is any).
     QString whereSql(const QString& condition, bool ordered = true) const;
@@ -46,8 +52,11 @@ public:
 
 private:
     QString orderBy(bool reversed) const;
+    QStringList afterConditions(const QVector<db::Value>& values, bool reversed,
+                                bool inclusive) const;
     QString afterCondition(const QVector<db::Value>& values, bool reversed, bool inclusive) const;
     QString withCondition(const QString& condition) const;
+    QString partSql(const QString& condition, bool reversed) const;
 
     QString head_;
     QVector<Item> items_;

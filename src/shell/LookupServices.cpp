@@ -106,11 +106,13 @@ void LookupServices::ZobrazZpravuAdresare(db::Database& firm, db::Transaction& t
 
 QString LookupServices::PositionDocument(db::Dataset& qDoklady, const QString& kind,
                                          const QString& costCentre, const QString& number) {
-    reopen(qDoklady,
-           QStringLiteral(
-               "Select * from doklady where DOKLAD_TYP = :DOKLAD_TYP and STRED = :STRED and "
-               "CISLO_DOKLADU = :CISLO_DOKLADU"),
-           {{"DOKLAD_TYP", kind}, {"STRED", costCentre}, {"CISLO_DOKLADU", number}});
+    // Once only: whoever opens the shared query next gets its own select again.
+    qDoklady.openOnce(
+        QStringLiteral("Select * from doklady where DOKLAD_TYP = :DOKLAD_TYP and STRED = :STRED "
+                       "and CISLO_DOKLADU = :CISLO_DOKLADU"),
+        {{QStringLiteral("DOKLAD_TYP"), kind},
+         {QStringLiteral("STRED"), costCentre},
+         {QStringLiteral("CISLO_DOKLADU"), number}});
     if (number.isEmpty() || qDoklady.eof()) return {};
     return QStringLiteral("[") + qDoklady.field(QStringLiteral("FIRMA_ID")).trimmed() +
            QStringLiteral("]  ") + qDoklady.field(QStringLiteral("NAZEV")).trimmed() +

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTime>
 
@@ -76,14 +75,8 @@ bool MainWindowServices::clearLog() {
     return saveLog();
 }
 
-QString MainWindowServices::confirmationCode() {
-    return QString::number(QRandomGenerator::global()->bounded(1000, 10000));
-}
-
 DialogButton MainWindowServices::PotvrzeniKodem(const QString& warning) {
-    const bool confirmed =
-        askCode_ ? askCode_(warning, confirmationCode()) : dialogs_.ask(warning, DialogButton::No);
-    return confirmed ? DialogButton::Ok : DialogButton::Cancel;
+    return askCode_ && askCode_(warning) ? DialogButton::Ok : DialogButton::Cancel;
 }
 
 int MainWindowServices::PocetZaznamu(db::Database& firm, db::Transaction& tx,

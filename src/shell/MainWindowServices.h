@@ -54,8 +54,9 @@ public:
     // Where the status text goes (status panel 5) and how pending events are processed.
     void setStatusSink(std::function<void(const QString&)> sink) { statusSink_ = std::move(sink); }
     void setEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
-    // The confirmation-code dialog: shows the warning and the code, true when confirmed.
-    void setCodeConfirmation(std::function<bool(const QString& warning, const QString& code)> ask) {
+    // The confirmation-code dialog (it makes and checks its own code): shows the warning,
+    // true when confirmed.
+    void setCodeConfirmation(std::function<bool(const QString& warning)> ask) {
         askCode_ = std::move(ask);
     }
 
@@ -81,7 +82,7 @@ public:
     // Empties the log and writes the empty file.
     bool clearLog();
 
-    // Ok when the user confirmed with the code, Cancel otherwise.
+    // Ok when the user confirmed with the code, Cancel otherwise (always without the dialog).
     DialogButton PotvrzeniKodem(const QString& warning);
 
     // Rows of a table of the firm database; the name must be a table of that database.
@@ -92,14 +93,12 @@ public:
 
     // Scheme 0 (standard) for any number but 1 and 2; always true.
     static bool BarvySchematu(int scheme, BarvySchema& out);
-    // A random code of four digits for the confirmation.
-    static QString confirmationCode();
 
 private:
     DialogService& dialogs_;
     std::function<void(const QString&)> statusSink_;
     std::function<void()> eventPump_;
-    std::function<bool(const QString&, const QString&)> askCode_;
+    std::function<bool(const QString&)> askCode_;
     std::function<void(const QString&)> openFile_;
     QStringList log_;
     int busy_ = 0;

@@ -54,7 +54,7 @@ const std::vector<ModuleOpening::DocumentItem>& ModuleOpening::documentItems() {
         {"mnu_vfaClick", "VFA"}, {"mnu_phoClick", "PHO"}, {"mnu_proClick", "PRO"},
         {"mnu_pfaClick", "PFA"}, {"mnu_dvfClick", "DVF"}, {"mnu_dpfClick", "DPF"},
         {"mnu_nabClick", "NAB"}, {"mnu_obvClick", "OBV"}, {"mnu_obcClick", "OBC"},
-        {"mnu_dlClick", "DL"},   {"mnu_psClick", "PS"},
+        {"mnu_dlClick", "DL"},   {"mnu_psClick", "PS"},   {"mnu_mal2Click", "MAL"},
     };
     return d;
 }

@@ -1,4 +1,6 @@
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <csignal>
@@ -41,7 +43,6 @@ protected:
         child.setProcessEnvironment(env);
         child.start();
         ASSERT_TRUE(child.waitForStarted());
-        QByteArray out;
         while (!out.contains("READY") && child.waitForReadyRead(60000))
             out += child.readAllStandardOutput();
         ASSERT_TRUE(out.contains("READY")) << child.readAllStandardError().toStdString();
@@ -68,6 +69,7 @@ protected:
 
     TestDatabases dbs;
     QProcess child;
+    QByteArray out;  // what the child printed up to READY
 };
 
 class SignalEndTest : public ChildProgram, public ::testing::WithParamInterface<int> {};
@@ -112,6 +114,24 @@ TEST_F(ChildProgram, ASecondSignalEndsTheProcessAtOnce) {
     ASSERT_TRUE(child.waitForFinished(5000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "ended by the signal itself";
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// The shared dialogs are made once at start, and the start-up log names those made.
+TEST_F(ChildProgram, TheSharedDialogsAreMadeAtStartAndTheLogNamesThem) {
+    start("dialogs");
+    for (const char* dialog :
+         {"TDJdi", "TDFind", "TFVyberParametry", "TTeplomer", "TDNewID", "TFVyberCo"})
+        EXPECT_TRUE(out.contains(QByteArray("WINDOW ") + dialog + '\n')) << dialog;
+    send(SIGTERM);
+    ASSERT_TRUE(endsWithZero());
+    QDirIterator it(dbs.folder(), {QStringLiteral("StartUp_log.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    QFile log(it.next());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,VyberParam\n")))
+        << lines.toStdString();
 }
 
 }  // namespace

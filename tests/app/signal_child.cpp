@@ -19,8 +19,8 @@
 // Runs the program on a prepared program folder, logs in as the supervisor and then, as a
 // module would, either edits the address SIG1 in a record window holding its edit lock
 // ("record"), or runs a long operation that stops when its progress window is told to
-// ("progress") or never stops ("stubborn"). It prints READY when the state stands, and
-// waits for the test to end it.
+// ("progress") or never stops ("stubborn"), or lists the windows made at start ("dialogs").
+// It prints READY when the state stands, and waits for the test to end it.
 //
 // Usage: signal_child PROGRAM_FOLDER MODE
 
@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
     const QString mode = QString::fromLatin1(argv[2]);
     return runProgram(folder, [mode](TFmain& w) {
         w.setLoginOnShow(false);
+        if (mode == QLatin1String("dialogs")) {
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                std::printf("WINDOW %s\n", window->metaObject()->className());
+            ready();
+            return;
+        }
         w.user()->setLoginPrompt([](const QStringList&) {
             return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
         });

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/ListModel.h"
+#include "shell/ListOrder.h"
 #include "support/TempDb.h"
 
 namespace {
@@ -155,6 +156,50 @@ TEST_F(ListModelTest, OpeningErrorsReachTheCallerAndReopeningSeesOthersCommits) 
     ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(1)}));
     EXPECT_EQ(m.rowCount(), 4);
     EXPECT_EQ(m.currentRow(), 2);
+}
+
+// Reading from a row walks the index of the list's order from that row: no part of the
+// keyset read sorts what a one-column index on a bounded column found.
+TEST(ListModelPlans, EveryPartOfAKeysetReadWalksTheOrdersIndex) {
+    TempDb t;
+    t.exec(
+        {"create table L (TYP varchar(3) not null, CISLO varchar(10) not null, "
+         "PORADI integer not null, STRED varchar(3) not null)",
+         "create index IDX_L_TYP on L (TYP)", "create index IDX_L_CISLO on L (CISLO)",
+         "create index IDX_L_PORADI on L (PORADI)",
+         "create index IDX_L_LIST on L (TYP, CISLO, PORADI, STRED)",
+         "create descending index IDX_L_LIST_DESC on L (TYP, CISLO, PORADI, STRED)"});
+    {
+        // Enough rows for the database to weigh the one-column indexes against the walk.
+        db::Transaction fill(t.db);
+        db::Query q(t.db, fill);
+        q.setParamCheck(false);
+        q.setSql(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 20000) do begin "
+            "insert into L values (mod(:i, 3), lpad(:i / 10, 8, '0'), mod(:i, 10), '001'); "
+            "i = i + 1; end end"));
+        q.execute();
+        fill.commit();
+    }
+    ListOrder o = ListOrder::parse(QStringLiteral("select * from L order by TYP, CISLO, PORADI"));
+    o.addTieBreakers({QStringLiteral("STRED")});
+    const QVector<db::Value> row = {db::Value(QStringLiteral("VFA")),
+                                    db::Value(QStringLiteral("0001")), db::Value(3),
+                                    db::Value(QStringLiteral("001"))};
+    db::Transaction tx(t.db, db::TxKind::ReadList);
+    const auto plans = [&](const QStringList& parts) {
+        QStringList out;
+        for (const QString& sql : parts) {
+            db::Query q(t.db, tx);
+            q.setSql(sql);
+            out << q.plan();
+        }
+        return out;
+    };
+    for (const QString& plan : plans(o.fromParts(row, true)))
+        EXPECT_EQ(plan.toStdString(), "PLAN (L ORDER IDX_L_LIST)");
+    for (const QString& plan : plans(o.beforeParts(row)))
+        EXPECT_EQ(plan.toStdString(), "PLAN (L ORDER IDX_L_LIST_DESC)");
 }
 
 }  // namespace

@@ -39,22 +39,42 @@ TEST(ListOrderTest, BuildsKeysetConditionsThatKeepTheViewsOwnCondition) {
     EXPECT_EQ(o.reversedSql(),
               QStringLiteral("Select * from T where A=1 or B=2 order by X asc nulls "
                              "first, ID desc nulls last"));
+    // From a row on: the row, then the rows of its X after its ID, then the rows after its X
+    // (NULLs of X last in descending order, as a part of their own).
     EXPECT_EQ(
-        o.fromSql({db::Value(5), db::Value(7)}, true),
-        QStringLiteral("Select * from T where (A=1 or B=2) and (((X < :K0 or X is null)) or "
-                       "(X = :K0 and ID > :K1) or (X = :K0 and ID = :K1)) order by X desc nulls "
-                       "last, ID asc nulls first"));
-    // With NULLs before the value the first column bounds the rows plainly.
+        o.fromParts({db::Value(5), db::Value(7)}, true),
+        (QStringList{
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X = :K0 and ID = :K1) "
+                           "order by X desc nulls last, ID asc nulls first rows 2147483647"),
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X = :K0 and ID > :K1) "
+                           "order by X desc nulls last, ID asc nulls first rows 2147483647"),
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X < :K0) "
+                           "order by X desc nulls last, ID asc nulls first rows 2147483647"),
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X is null) "
+                           "order by X desc nulls last, ID asc nulls first rows 2147483647")}));
+    // Before a row: read backward, so NULLs of ID (last in ascending order) come first.
     EXPECT_EQ(
-        o.beforeSql({db::Value(5), db::Value(7)}).toStdString(),
-        QStringLiteral("Select * from T where (A=1 or B=2) and (X >= :K0 and ((X > :K0) or "
-                       "(X = :K0 and (ID < :K1 or ID is null)))) order by X asc nulls first, ID "
-                       "desc nulls last")
-            .toStdString());
+        o.beforeParts({db::Value(5), db::Value(7)}),
+        (QStringList{
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X = :K0 and ID < :K1) "
+                           "order by X asc nulls first, ID desc nulls last rows 2147483647"),
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X = :K0 and ID is null) "
+                           "order by X asc nulls first, ID desc nulls last rows 2147483647"),
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X > :K0) "
+                           "order by X asc nulls first, ID desc nulls last rows 2147483647")}));
     // A NULL sort value: in descending order NULLs come last, so only non-null rows precede it.
     EXPECT_EQ(
-        o.beforeSql({db::Value(), db::Value(7)}).toStdString(),
-        QStringLiteral("Select * from T where (A=1 or B=2) and ((X is not null) or (X is null and "
-                       "(ID < :K1 or ID is null))) order by X asc nulls first, ID desc nulls last")
-            .toStdString());
+        o.beforeParts({db::Value(), db::Value(7)}),
+        (QStringList{
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X is null and ID < :K1) "
+                           "order by X asc nulls first, ID desc nulls last rows 2147483647"),
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X is null and ID is "
+                           "null) order by X asc nulls first, ID desc nulls last rows 2147483647"),
+            QStringLiteral("Select * from T where (A=1 or B=2) and (X is not null) "
+                           "order by X asc nulls first, ID desc nulls last rows 2147483647")}));
+    // Without a condition of its own the select gets a plain WHERE.
+    const ListOrder plain = ListOrder::parse(QStringLiteral("select * from T order by A"));
+    EXPECT_EQ(plain.fromParts({db::Value(1)}, false),
+              QStringList{QStringLiteral(
+                  "select * from T where A > :K0 order by A asc nulls first rows 2147483647")});
 }

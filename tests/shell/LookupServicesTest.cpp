@@ -77,10 +77,19 @@ TEST_F(LookupServicesTest, PartnerColumnsOfTheCostCentreOnly) {
 
 TEST_F(LookupServicesTest, APickedDocumentIsTheCostCentresOwn) {
     db::Dataset q(firm(), tx);
+    const QString all = QStringLiteral("Select * from doklady");
+    q.setSelectSql(all);
     EXPECT_EQ(LookupServices::PositionDocument(q, QStringLiteral("VFA"), QStringLiteral("001"),
                                                QStringLiteral("0007")),
               QStringLiteral("[P1]  Novák celkem = 121"));
     EXPECT_EQ(q.field(QStringLiteral("STRED")).toString(), QStringLiteral("001"));
+    // The shared query is narrowed for this positioning only: its next opening reads all.
+    EXPECT_EQ(q.selectSql(), all);
+    q.close();
+    q.open();
+    int rows = 0;
+    for (; !q.eof(); q.next()) ++rows;
+    EXPECT_EQ(rows, 2);
     EXPECT_TRUE(
         LookupServices::PositionDocument(q, QStringLiteral("VFA"), QStringLiteral("001"), QString())
             .isEmpty());

@@ -94,16 +94,21 @@ TEST_F(MainWindowServicesTest, ColourSchemes) {
     EXPECT_TRUE(s.focused.bold);
 }
 
-TEST_F(MainWindowServicesTest, ConfirmationIsRefusedUnlessConfirmed) {
-    dialogs.answer(DialogButton::No);
+// The confirmation-code dialog is the only way to confirm: without it nothing is confirmed,
+// not even by a plain question.
+TEST_F(MainWindowServicesTest, ConfirmationIsRefusedUnlessTheCodeDialogConfirms) {
     EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Cancel);
-    QString codeShown;
-    services.setCodeConfirmation([&](const QString&, const QString& code) {
-        codeShown = code;
-        return true;
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    QStringList warnings;
+    bool confirm = false;
+    services.setCodeConfirmation([&](const QString& warning) {
+        warnings << warning;
+        return confirm;
     });
+    EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Cancel);
+    confirm = true;
     EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Ok);
-    EXPECT_EQ(codeShown.size(), 4);
+    EXPECT_EQ(warnings.size(), 2);
 }
 
 TEST(MainWindowServicesCount, RowsOfAnExistingTableOnly) {

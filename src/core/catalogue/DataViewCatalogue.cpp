@@ -633,6 +633,12 @@ const Tdatapohled& DataViewCatalogue::Datapohled(const QString& name) const {
     return *it;
 }
 
+void DataViewCatalogue::putBack(const QString& name, const Tdatapohled& record) {
+    auto it = views_.find(name);
+    if (it == views_.end()) throw std::out_of_range("unknown data view " + name.toStdString());
+    *it = record;
+}
+
 QStringList DataViewCatalogue::names() const {
     QStringList n = views_.keys();
     n.sort();

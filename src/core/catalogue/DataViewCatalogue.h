@@ -20,6 +20,9 @@ public:
     // The record of that name; throws std::out_of_range for an unknown name.
     const Tdatapohled& Datapohled(const QString& name) const;
     bool contains(const QString& name) const { return views_.contains(name); }
+    // Replaces the record of that name by a window's copy (a pick hands back what the user
+    // changed in the window, such as the sort); throws std::out_of_range for an unknown name.
+    void putBack(const QString& name, const Tdatapohled& record);
     QStringList names() const;  // sorted
     const Tdatapohled& vzor() const { return vzor_; }
     QString costCentre() const { return stred_; }

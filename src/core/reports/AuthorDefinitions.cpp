@@ -18,6 +18,52 @@ QStringList AuthorDefinitions::fields() {
         .split(QLatin1Char(';'));
 }
 
+namespace {
+
+// The heading of a document's print form by its kind.
+QString documentTitle(const QString& kind) {
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("VFA"), QStringLiteral("Faktura - daňový doklad")},
+        {QStringLiteral("PFA"), QStringLiteral("Přijatá faktura")},
+        {QStringLiteral("PRO"), QStringLiteral("Zálohová faktura")},
+        {QStringLiteral("DVF"), QStringLiteral("Opravný daňový doklad")},
+        {QStringLiteral("DPF"), QStringLiteral("Přijatý opravný daňový doklad")},
+        {QStringLiteral("PHO"), QStringLiteral("Prodejka - daňový doklad")},
+        {QStringLiteral("MAL"), QStringLiteral("Účtenka")},
+        {QStringLiteral("NAB"), QStringLiteral("Nabídka")},
+        {QStringLiteral("OBV"), QStringLiteral("Objednávka")},
+        {QStringLiteral("VOB"), QStringLiteral("Objednávka")},
+        {QStringLiteral("OBC"), QStringLiteral("Přijatá objednávka")},
+        {QStringLiteral("OBJ"), QStringLiteral("Přijatá objednávka")},
+        {QStringLiteral("ZAK"), QStringLiteral("Zakázkový list")},
+        {QStringLiteral("DL"), QStringLiteral("Dodací list")},
+        {QStringLiteral("PS"), QStringLiteral("Příjemka na sklad")},
+        {QStringLiteral("PRP"), QStringLiteral("Převodka - příjem")},
+        {QStringLiteral("PRV"), QStringLiteral("Převodka - výdej")},
+    };
+    return titles.value(kind, QStringLiteral("Doklad"));
+}
+
+// The print form of a document with its lines (DOKLAD.PTS).
+AuthorDefinitions::Row documentForm(const QString& kind) {
+    AuthorDefinitions::Row form;
+    form.idDatabaze = kind;
+    form.nazev = documentTitle(kind);
+    form.nazevPts = QStringLiteral("DOKLAD");
+    form.poradi = 0;
+    form.sestava = QStringLiteral("F");
+    form.detail = QStringLiteral("T");
+    form.sql1 = QStringLiteral(
+        "select * from DOKLADY where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
+        "CISLO_DOKLADU = :CISLO_DOKLADU");
+    form.sql2 = QStringLiteral(
+        "select * from POHYB where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
+        "CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI");
+    return form;
+}
+
+}  // namespace
+
 QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
     const DataViewCatalogue& catalogue) {
     QStringList codes;
@@ -41,6 +87,7 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
         one.nazevPts = QStringLiteral("ZAZNAM");
         one.sestava = QStringLiteral("F");
         rows << one;
+        if (DataViewCatalogue::documentKinds().contains(code)) rows << documentForm(code);
         if (code == QLatin1String("FILTRY") || code == QLatin1String("SEST")) {
             Row own = list;
             const bool filters = code == QLatin1String("FILTRY");

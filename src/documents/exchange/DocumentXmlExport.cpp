@@ -41,7 +41,7 @@ bool DocumentXmlExport::WriteFile(const QString& path, const QVector<DocumentKey
         file.write(Tobj_0::EncodeFile(Tobj_0::FileHeader(kRoot, kVersion)));
         QStringList lines;
         for (const DocumentKey& key : keys) {
-            if (!doklad.Find(key.centre, key.kind, key.number)) continue;
+            if (!doklad.Find(key.stred, key.kind, key.number)) continue;
             doklad.exportRecord(lines);
             lines << QString();
             file.write(Tobj_0::EncodeFile(lines));

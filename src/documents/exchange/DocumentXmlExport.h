@@ -4,18 +4,14 @@
 #include <QString>
 #include <QVector>
 
+#include "documents/lifecycle/DocumentKey.h"
+
 class DialogService;
 
 namespace db {
 class Database;
 }
 
-// The key of one document in a list.
-struct DocumentKey {
-    QString centre;
-    QString kind;
-    QString number;
-};
 
 // Writes documents to a DATA_DOKLADY file: each found document as one record followed by an
 // empty line, in the order given, all read in one snapshot. Documents not found add nothing.

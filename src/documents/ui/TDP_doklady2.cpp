@@ -104,6 +104,7 @@ void TDP_doklady2::buildFunctions() {
     ExportXml->setObjectName(QStringLiteral("ExportvybranchdokladdoXML1"));
     connect(ExportXml, &QAction::triggered, this, &TDP_doklady2::ExportvybranchdokladdoXML1Click);
     menu->insertAction(before, ExportXml);
+    if (hooks().functions) hooks().functions(*this, *menu);
 }
 
 QAction* TDP_doklady2::deriveItem(const QString& target) const {
@@ -165,6 +166,12 @@ void TDP_doklady2::toggleMark() {
 TZaznam1& TDP_doklady2::headerWindow() {
     if (!header_) header_ = std::make_unique<TZaznam1>(headerEnv(logic().env()), this);
     return *header_;
+}
+
+void TDP_doklady2::bt_TiskClick() {
+    if (hooks().print && hooks().print(*this)) return;
+    if (hooks().beforePrint) hooks().beforePrint(*this);
+    TDataPohled0::bt_TiskClick();
 }
 
 void TDP_doklady2::bt_dalsiClick() {

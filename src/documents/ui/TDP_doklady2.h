@@ -8,6 +8,7 @@
 #include "documents/DocumentListLogic.h"
 #include "shell/ui/TDataPohled0.h"
 
+class QMenu;
 class TZaznam1;
 
 // The list window of one document kind: the kind's documents of the current cost centre,
@@ -24,6 +25,13 @@ public:
         std::function<void(TDP_doklady2&)> editDocument;  // "Oprava" (O), Enter
         std::function<void(TDP_doklady2&, const QString& target)> derive;
         std::function<void(TDP_doklady2&)> showLines;  // F9
+        // Adds the list functions of the kind to the "Funkce" menu when the window is built.
+        std::function<void(TDP_doklady2&, QMenu&)> functions;
+        // Prepares the report variables for printing the current document ("Tisk").
+        std::function<void(TDP_doklady2&)> beforePrint;
+        // Prints the current document by other means than a print form (a retail sale's
+        // receipt); true when it did, and "Tisk" then offers no print forms.
+        std::function<bool(TDP_doklady2&)> print;
     };
     static Hooks& hooks();
 
@@ -44,6 +52,7 @@ public:
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
     void BT_kopieClick() override;
+    void bt_TiskClick() override;
     QString Zvolit_ID_pro_kopii_automat() override;
     void Kopie_detailu(const QString& oldId, const QString& newId) override;
     void After_kopie_zmeny() override;

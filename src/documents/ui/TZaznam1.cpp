@@ -52,8 +52,8 @@ std::function<void(TZaznam1&, bool)>& TZaznam1::linesWindow() {
     return hook;
 }
 
-std::function<void(const QString&, const QString&, Decimal)>& TZaznam1::repriceLines() {
-    static std::function<void(const QString&, const QString&, Decimal)> hook;
+std::function<void(TZaznam1&, const QString&, const QString&, Decimal)>& TZaznam1::repriceLines() {
+    static std::function<void(TZaznam1&, const QString&, const QString&, Decimal)> hook;
     return hook;
 }
 
@@ -551,7 +551,7 @@ void TZaznam1::bt_kurzClick() {
         return;
     }
     if (rate->isZero()) return;
-    if (!guarded([&] { repriceLines()(logic_.kind(), logic_.number(), *rate); })) return;
+    if (!guarded([&] { repriceLines()(*this, logic_.kind(), logic_.number(), *rate); })) return;
     PrepocetExecute();
 }
 

@@ -30,7 +30,8 @@ public:
     static std::function<void(TZaznam1&, bool readOnly)>& linesWindow();
     // Reprices the lines of the document by a coefficient ("Kurz"); the button is disabled
     // while nothing is plugged in.
-    static std::function<void(const QString& kind, const QString& number, Decimal rate)>&
+    static std::function<void(TZaznam1& window, const QString& kind, const QString& number,
+                              Decimal rate)>&
     repriceLines();
 
     DocumentHeaderLogic& logic() { return logic_; }

@@ -16,9 +16,13 @@ void Dataset::setSelectSql(const QString& sql) {
     select_->setSql(sql);
 }
 
-void Dataset::setParamCheck(bool on) { select_->setParamCheck(on); }
+void Dataset::setParamCheck(bool on) { ownSelect().setParamCheck(on); }
 
-void Dataset::setParam(const QString& name, const Value& value) { select_->setParam(name, value); }
+void Dataset::setParam(const QString& name, const Value& value) {
+    ownSelect().setParam(name, value);
+}
+
+Query& Dataset::ownSelect() { return own_ ? *own_ : *select_; }
 
 void Dataset::setUpdateSql(const UpdateSql& update) {
     update_ = update;
@@ -36,6 +40,21 @@ void Dataset::setGenerator(const QString& field, const QString& generator, KeyFi
 
 void Dataset::open() {
     close();
+    start();
+}
+
+void Dataset::openOnce(const QString& sql, const QHash<QString, Value>& params) {
+    close();
+    auto once = std::make_unique<Query>(db_, tx_);
+    once->setSql(sql);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        once->setParam(it.key(), it.value());
+    own_ = std::move(select_);
+    select_ = std::move(once);
+    start();
+}
+
+void Dataset::start() {
     select_->execute();
     names_.clear();
     for (const FieldInfo& f : select_->fields()) names_ << f.name.toUpper();
@@ -46,6 +65,7 @@ void Dataset::open() {
 
 void Dataset::close() {
     select_->close();
+    if (own_) select_ = std::move(own_);
     state_ = DatasetState::Inactive;
     eof_ = true;
     row_.clear();

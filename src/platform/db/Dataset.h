@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -37,6 +38,9 @@ public:
 
     // Opens the select and makes its first row current; eof() when there is none.
     void open();
+    // Opens another select instead, once: its rows are read until the dataset is closed,
+    // and the dataset's own select (with its parameters) runs again at the next open().
+    void openOnce(const QString& sql, const QHash<QString, Value>& params);
     void close();
     bool isOpen() const { return state_ != DatasetState::Inactive; }
     bool eof() const { return eof_; }
@@ -63,6 +67,8 @@ public:
     Transaction& transaction() const { return tx_; }
 
 private:
+    void start();
+    Query& ownSelect();
     void loadCurrent();
     void runUpdate(Query& q, const QString& sql);
     void fillGenerator(KeyFill when);
@@ -73,6 +79,7 @@ private:
     QString selectSql_;
     UpdateSql update_;
     std::unique_ptr<Query> select_;
+    std::unique_ptr<Query> own_;  // the dataset's own select while openOnce's is read
     std::unique_ptr<Query> insert_, modify_, delete_, refresh_;
     QString genField_, genName_;
     KeyFill genWhen_ = KeyFill::OnAppend;

@@ -182,6 +182,14 @@ Value Query::param(const QString& name) const { return params_.value(name.trimme
 
 void Query::clearParams() { params_.clear(); }
 
+QString Query::plan() {
+    prepare();
+    QString out;
+    fb::call([&](ThrowStatusWrapper& st) { out = QString::fromUtf8(stmt_->getPlan(&st, false)); },
+             sql_);
+    return out.trimmed();
+}
+
 void Query::prepare() {
     if (stmt_ && preparedOn_ == db_.connectionNumber()) return;
     // A statement of an earlier connection died with it; prepare it anew.

@@ -58,6 +58,8 @@ public:
     void prepare();
     bool isPrepared() const { return stmt_ != nullptr; }
     bool isSelect() const;
+    // The access plan the database chose for the statement (prepared first).
+    QString plan();
     // Runs the statement. A select opens its cursor (call next() for each row);
     // a statement with RETURNING or EXECUTE PROCEDURE outputs makes its one row current.
     void execute();

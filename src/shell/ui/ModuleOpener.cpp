@@ -14,8 +14,10 @@
 #include "shell/LookupServices.h"
 #include "shell/MenuDispatcher.h"
 #include "shell/Tobj_user.h"
+#include "platform/db/Error.h"
 #include "shell/definitions/ui/TDP_filtry2.h"
 #include "shell/definitions/ui/TDP_sestavy2.h"
+#include "shell/ui/TDCiselniky.h"
 #include "shell/ui/TDataPohled0.h"
 #include "shell/ui/TFDialog_ACCESS.h"
 #include "shell/ui/TFmain.h"
@@ -34,6 +36,7 @@ ModuleOpener::ModuleOpener(DataViewCatalogue& catalogue, EnvFactory env, QWidget
 ModuleOpener::~ModuleOpener() {
     if (program_ == this) program_ = nullptr;
     closeAll();
+    delete codeLists_.data();
 }
 
 ListWindowEnv ModuleOpener::programEnv() {
@@ -60,12 +63,17 @@ ListWindowEnv ModuleOpener::programEnv() {
 }
 
 TDataPohled0* ModuleOpener::create(const QString& view, const Tdatapohled& record, QWidget* owner) {
+    TDataPohled0* w = nullptr;
     auto it = classes_.constFind(view);
-    if (it != classes_.constEnd()) return it.value()(env_(), record, owner);
-    auto* w = new TDataPohled0(env_(), ModuleOpening::forBaseWindow(view, record), owner);
-    // The address book and the price list offer the wipe of their rows.
-    if (view == QLatin1String("ADR") || view == QLatin1String("CEN"))
-        w->initItem()->setVisible(true);
+    if (it != classes_.constEnd()) {
+        w = it.value()(env_(), record, owner);
+    } else {
+        w = new TDataPohled0(env_(), ModuleOpening::forBaseWindow(view, record), owner);
+        // The address book and the price list offer the wipe of their rows.
+        if (view == QLatin1String("ADR") || view == QLatin1String("CEN"))
+            w->initItem()->setVisible(true);
+    }
+    w->FormCreate();
     return w;
 }
 
@@ -74,6 +82,9 @@ TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose) {
     if (w.isNull() || !w->Zije) {
         w = create(view, catalogue_.Datapohled(view), owner_);
         w->Uvolnit_pri_zavreni = freeOnClose;
+        // A cost centre added or deleted in the list changes what the menu offers.
+        if (view == QLatin1String("STRED"))
+            connect(w, &QDialog::finished, this, &ModuleOpener::recountCostCentres);
     }
     w->show();
     w->raise();
@@ -84,8 +95,9 @@ TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose) {
 void ModuleOpener::closeAll() {
     for (QPointer<TDataPohled0>& w : windows_) {
         if (w.isNull()) continue;
+        w->disconnect(this);
         w->close();
-        delete w.data();
+        TDataPohled0::release(w.data());
     }
     windows_.clear();
 }
@@ -114,6 +126,9 @@ void ModuleOpener::registerHandlers(MenuDispatcher& dispatcher) {
         if (!dispatcher.hasHandler(action))
             dispatcher.registerHandler(action, [this, h = handler] { (this->*h)(); });
     }
+    if (!dispatcher.hasHandler(QStringLiteral("mnu_interniciselnikClick")))
+        dispatcher.registerHandler(QStringLiteral("mnu_interniciselnikClick"),
+                                   [this] { openCodeLists(); });
     for (const char* kind : {"PRP", "PRV"}) {
         const QString action =
             QStringLiteral("mnu_%1Click").arg(QString::fromLatin1(kind).toLower());
@@ -147,14 +162,50 @@ bool ModuleOpener::openTransfer(const QString& kind) {
     return ZobrazSeznamDokladu(kind);
 }
 
+void ModuleOpener::recountCostCentres() {
+    if (!costCentres_ || !transfers_) return;
+    try {
+        transfers_(costCentres_() > 1);
+    } catch (const db::Error&) {
+        // No firm database to count in: the menu stays as the last login left it.
+    }
+}
+
+TDCiselniky* ModuleOpener::openCodeLists() {
+    if (codeLists_.isNull()) {
+        const ListWindowEnv env = env_();
+        if (!env.system || !env.tx) return nullptr;
+        codeLists_ = new TDCiselniky(*env.system, *env.tx, DialogService::instance(), owner_);
+    }
+    codeLists_->show();
+    codeLists_->raise();
+    codeLists_->activateWindow();
+    return codeLists_;
+}
+
 QString ModuleOpener::pick(const QString& view, const std::function<void(Tdatapohled&)>& adjust) {
-    Tdatapohled record = catalogue_.Datapohled(view);
+    return showPick(view, adjust, true)->Datapohled().Vybrano;
+}
+
+// The window's view goes back into the catalogue, so what the user changed during the pick
+// (the sort) stays for the next one; the catalogue keeps its own select and browse mode.
+ModuleOpener::PickWindow ModuleOpener::showPick(const QString& view,
+                                                const std::function<void(Tdatapohled&)>& adjust,
+                                                bool putBack) {
+    const Tdatapohled own = catalogue_.Datapohled(view);
+    Tdatapohled record = own;
     if (adjust) adjust(record);
     record.Rezim = 1;
-    std::unique_ptr<TDataPohled0> w(create(view, record, owner_));
+    PickWindow w(create(view, record, owner_));
     if (beforePickShown) beforePickShown(*w);
     w->exec();
-    return w->Datapohled().Vybrano;
+    if (!putBack) return w;
+    Tdatapohled back = w->Datapohled();
+    back.Rezim = 0;
+    back.SQL_select = own.SQL_select;
+    back.Parametry = own.Parametry;
+    catalogue_.putBack(view, back);
+    return w;
 }
 
 QString ModuleOpener::pickWithModuleWindow(const QString& view) {
@@ -211,11 +262,7 @@ QString ModuleOpener::VyberUcet(const QString& prefix) {
 
 bool ModuleOpener::VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss,
                                         QString& popis) {
-    Tdatapohled record = catalogue_.Datapohled(QStringLiteral("BANKA"));
-    record.Rezim = 1;
-    std::unique_ptr<TDataPohled0> w(create(QStringLiteral("BANKA"), record, owner_));
-    if (beforePickShown) beforePickShown(*w);
-    w->exec();
+    const PickWindow w = showPick(QStringLiteral("BANKA"), {}, true);
     // The row the window stood on, whether or not it was picked.
     const ListModel& m = w->logic().model();
     const int row = w->currentRow();
@@ -258,7 +305,8 @@ bool ModuleOpener::VyberZTabulky(db::Database& system, db::Transaction& tx, cons
 QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
     description.clear();
     const ListWindowEnv env = env_();
-    const QString key = pick(QStringLiteral("DOKLADY"), [&](Tdatapohled& v) {
+    // A local variant of the all-documents view: nothing of it goes back into the catalogue.
+    const QString key = showPick(QStringLiteral("DOKLADY"), [&](Tdatapohled& v) {
         v.Zakazane_akce = QStringLiteral("OKZJDTSF");
         v.SQL_select =
             kind == QLatin1String("PHO")
@@ -273,7 +321,7 @@ QString ModuleOpener::VyberDoklad(const QString& kind, QString& description) {
         v.Parametry.insert(QStringLiteral("STRED"), env.costCentre);
         v.Kod_nahradni = kind;
         v.Pole_pozice = QStringLiteral("CISLO_DOKLADU");
-    });
+    }, false)->Datapohled().Vybrano;
     if (DM1 && DM1->isAvailable(QStringLiteral("q_doklady")))
         description = LookupServices::PositionDocument(DM1->dataset(QStringLiteral("q_doklady")),
                                                        kind, env.costCentre, key);

@@ -21,6 +21,7 @@ class Transaction;
 }  // namespace db
 class MenuDispatcher;
 class QWidget;
+class TDCiselniky;
 
 // Opens the module list windows of the main menu and runs the pick routines over them.
 // A module window lives from its first opening, hidden between uses; one that frees itself
@@ -61,14 +62,22 @@ public:
     bool ZobrazSeznamDokladu(const QString& kind);
     // The transfer lists open only with two cost centres at least.
     bool openTransfer(const QString& kind);
+    // The transfer items and the cost-centre choice are offered when there are two cost
+    // centres at least; run when the cost-centre list closes.
+    void recountCostCentres();
+    // The internal code lists, kept between uses.
+    TDCiselniky* openCodeLists();
     const ModuleOpening::LineParams& lineParams() const { return lineParams_; }
+    // The line parameters the user changes in the lines window ("&Parametry").
+    ModuleOpening::LineParams& lineParams() { return lineParams_; }
     // After a change of firm or year: every list window holds the old firm's data, so all
     // are closed and made anew at their next opening.
     void closeAll();
 
     // Opens a new window of the view in pick mode (one row) modally; the picked value, empty
     // when nothing was picked. `adjust` may narrow the view first. A module window of the
-    // same view that is open stays as it is.
+    // same view that is open stays as it is. The window's view record goes back into the
+    // catalogue afterwards, with the catalogue's own select.
     QString pick(const QString& view, const std::function<void(Tdatapohled&)>& adjust = {});
     // The module's own window in pick mode (it stays alive, hidden, afterwards).
     QString pickWithModuleWindow(const QString& view);
@@ -122,6 +131,11 @@ public:
     std::function<void(TDataPohled0&)> beforePickShown;
 
 private:
+    using PickWindow = std::unique_ptr<TDataPohled0, TDataPohled0::Release>;
+    // The pick window after its modal show; with putBack its view record goes back into the
+    // catalogue (with the catalogue's own select and browse mode).
+    PickWindow showPick(const QString& view, const std::function<void(Tdatapohled&)>& adjust,
+                        bool putBack);
     TDataPohled0* create(const QString& view, const Tdatapohled& record, QWidget* owner);
 
     DataViewCatalogue& catalogue_;
@@ -129,6 +143,7 @@ private:
     QWidget* owner_;
     QHash<QString, WindowFactory> classes_;
     QHash<QString, QPointer<TDataPohled0>> windows_;
+    QPointer<TDCiselniky> codeLists_;
     std::function<void(const QString&)> status_;
     std::function<int()> costCentres_;
     std::function<void(bool)> transfers_;

@@ -160,14 +160,29 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     Timer1 = new QTimer(this);
     Timer1->setInterval(RefreshDatapohled * 1000);
     connect(Timer1, &QTimer::timeout, this, &TDataPohled0::Obnov_pri_zmene);
+}
+
+TDataPohled0::~TDataPohled0() { FormDestroy(); }
+
+void TDataPohled0::FormCreate() {
+    if (created_) return;
+    created_ = true;
     On_FormCreate();
     Zije = true;
 }
 
-TDataPohled0::~TDataPohled0() {
+void TDataPohled0::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
     Zije = false;
     Timer1->stop();
     On_FormDestroy();
+}
+
+void TDataPohled0::release(TDataPohled0* window) {
+    if (!window) return;
+    window->FormDestroy();
+    delete window;
 }
 
 void TDataPohled0::buildButtons(QWidget* panel) {
@@ -320,6 +335,7 @@ void TDataPohled0::startTimer1() {
 void TDataPohled0::stopTimer1() { Timer1->stop(); }
 
 void TDataPohled0::showEvent(QShowEvent* event) {
+    FormCreate();
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
@@ -552,7 +568,7 @@ void TDataPohled0::done(int result) {
     logic_.storeSort(Aktualni_trideni);
     stopTimer1();
     if (Uvolnit_pri_zavreni) {
-        Zije = false;
+        FormDestroy();
         setAttribute(Qt::WA_DeleteOnClose);
     }
     QDialog::done(result);

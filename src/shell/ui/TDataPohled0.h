@@ -98,8 +98,19 @@ public:
     // The colours of a row that is neither current nor marked; they come in as the scheme's.
     virtual void Barvy_radku(int row, MainWindowServices::CellColours& colours) {}
     int schema() const { return Schema; }
+    // The descendant's create and destroy handlers. A virtual call from the base's own
+    // constructor or destructor would never reach a descendant, so they run from here:
+    // FormCreate once the window is constructed (the opener calls it, the first show at the
+    // latest) and FormDestroy before it is freed (release, a close that frees the window).
     virtual void On_FormCreate() {}
     virtual void On_FormDestroy() {}
+    void FormCreate();
+    void FormDestroy();
+    // Runs the destroy handlers, then frees the window.
+    static void release(TDataPohled0* window);
+    struct Release {
+        void operator()(TDataPohled0* window) const { release(window); }
+    };
 
     // The refresh timer (interval from the settings; 0 never fires).
     QTimer* refreshTimer() const { return Timer1; }
@@ -150,6 +161,8 @@ private:
     QAction* F11item = nullptr;
     QList<QPushButton*> buttons_;
     QList<QAction*> actions_;
+    bool created_ = false;
+    bool destroyed_ = false;
     int Schema = 0;
     int Schema_puvodni = 0;
 };

@@ -5,18 +5,23 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/files/DesktopPrograms.h"
+#include "core/files/IniFile.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -29,6 +34,7 @@
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "platform/db/Error.h"
 #include "shell/MainMenu.h"
+#include "shell/WindowPlacement.h"
 #include "shell/Tobj_user.h"
 #include "shell/ui/TDLogin.h"
 #include "shell/ui/TDPassChange.h"
@@ -56,6 +62,11 @@ QString documentPath(const char* name) {
     return JoinPath(Akt_program.basedir, QStringLiteral("Dokumenty/") + QString::fromUtf8(name));
 }
 
+const char* const kPlacementSection = "Hlavni_okno";
+
+// The maker's download centre.
+const char* const kDownloadPage = "https://www.v-orka.cz/v-orka/download";
+
 const char* const kLicence = "Licenční smlouva k V-ORKA SQL.pdf";
 const char* const kSupport = "Podmínky a obsah služby TECHNICKÁ PODPORA V-ORKA.pdf";
 
@@ -71,12 +82,12 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     setMinimumSize(580, 420);
     resize(1200, 800);
     setWindowState(Qt::WindowMaximized);
+    restorePlacement();
     buildStatusBar();
     buildCentre();
     services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
-    services_.setCodeConfirmation([this](const QString& warning, const QString&) {
-        return TFDialog_ACCESS::PotvrzeniKodem(warning, this);
-    });
+    services_.setCodeConfirmation(
+        [this](const QString& warning) { return TFDialog_ACCESS::PotvrzeniKodem(warning, this); });
     services_.setFileOpener(
         [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     syI_ = std::make_unique<TSyI>(dialogs_);
@@ -192,7 +203,6 @@ QAction* TFmain::addItem(QMenu* menu, const MainMenuItem& item) {
         addItems(sub, name);
     } else {
         action = menu->addAction(item.captionText());
-        if (item.shortcut[0] != '\0') action->setShortcut(QKeySequence(item.shortcutText()));
         action->setCheckable(item.has(MainMenuItem::Checkable));
         connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
     }
@@ -202,13 +212,29 @@ QAction* TFmain::addItem(QMenu* menu, const MainMenuItem& item) {
 }
 
 void TFmain::refreshMenu() {
+    QSet<QString> keysTaken;
     for (const MainMenuItem& item : MainMenu::items()) {
         QAction* action = actions_.value(item.nameText().toLower());
         if (action == nullptr) continue;
         action->setEnabled(menu_.isEnabled(item.nameText()));
         action->setVisible(menu_.isVisible(item.nameText()));
         if (action->isCheckable()) action->setChecked(menu_.isChecked(item.nameText()));
+        if (item.shortcut[0] != '\0') assignShortcut(item, action, keysTaken);
     }
+}
+
+// Qt runs neither of two enabled actions that share a key, so the key goes to the first
+// offered item in menu order; another item with the same key only shows it in its caption.
+void TFmain::assignShortcut(const MainMenuItem& item, QAction* action, QSet<QString>& keysTaken) {
+    const QKeySequence key(item.shortcutText());
+    const QString keyText = key.toString(QKeySequence::PortableText);
+    const bool owner =
+        action->isEnabled() && action->isVisible() && !keysTaken.contains(keyText);
+    if (owner) keysTaken.insert(keyText);
+    action->setShortcut(owner ? key : QKeySequence());
+    action->setText(owner ? item.captionText()
+                          : item.captionText() + QLatin1Char('\t') +
+                                key.toString(QKeySequence::NativeText));
 }
 
 MenuAccess TFmain::access() const {
@@ -252,6 +278,20 @@ void TFmain::registerHandlers() {
         [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kLicence))); });
     add("mnu_podminkypodporaClick",
         [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kSupport))); });
+    add("mnu_kalkulackaClick", [this] {
+        const RunResult run = StartCalculator();
+        if (!run.started) dialogs_.information(run.error);
+    });
+    add("mnu_downloadwwwClick", [this] {
+        const RunResult run = ShellOpenHttp(QString::fromLatin1(kDownloadPage));
+        if (!run.started) dialogs_.error(run.error);
+    });
+    add("OpravastarhosouboruV1Click", [this] {
+        QEventLoop wait;
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec();
+        dialogs_.showMessage(QStringLiteral("Hotovo - provedeno 1"));
+    });
     // The module list windows, the document lists and the firm, year and cost-centre choice.
     auto* modules = new ModuleOpener(DataViews(), &ModuleOpener::programEnv, this);
     modules_ = modules;
@@ -299,6 +339,7 @@ void TFmain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    savePlacement();
     releaseLocks();
     QMainWindow::closeEvent(event);
 }
@@ -335,6 +376,29 @@ void TFmain::closeWhenIdle() {
     // A running operation keeps the window open; it is tried again after the operation's
     // next step.
     if (!close()) QTimer::singleShot(100, this, &TFmain::closeWhenIdle);
+}
+
+// The window's placement lives in VORKA.INI of the program folder, section "Hlavni_okno".
+void TFmain::restorePlacement() {
+    if (Akt_program.basedir.isEmpty()) return;
+    const std::optional<WindowPlacement> stored =
+        WindowPlacement::read(IniFile(IniFilePath()), QString::fromLatin1(kPlacementSection));
+    if (!stored) return;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const WindowPlacement p = stored->fittedInto(available, minimumSize());
+    setWindowState(Qt::WindowNoState);
+    setGeometry(p.normal);
+    if (p.maximized) setWindowState(Qt::WindowMaximized);
+}
+
+void TFmain::savePlacement() const {
+    if (Akt_program.basedir.isEmpty()) return;
+    WindowPlacement p;
+    p.normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    p.maximized = isMaximized();
+    IniFile ini(IniFilePath());
+    p.write(ini, QString::fromLatin1(kPlacementSection));
+    ini.save();
 }
 
 QAction* TFmain::menuAction(const QString& name) const { return actions_.value(name.toLower()); }

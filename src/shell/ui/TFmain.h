@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 
 #include <memory>
 
@@ -88,9 +89,12 @@ private:
     void addItems(QMenu* menu, const QString& parent);
     QAction* addItem(QMenu* menu, const MainMenuItem& item);
     void refreshMenu();
+    void assignShortcut(const MainMenuItem& item, QAction* action, QSet<QString>& keysTaken);
     void registerHandlers();
     void createLogin();
     void showPdfItems();
+    void restorePlacement();
+    void savePlacement() const;
     void Timer1Timer();
     void closeWhenIdle();
     void releaseLocks();

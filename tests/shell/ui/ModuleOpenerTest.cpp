@@ -154,6 +154,38 @@ TEST_F(ModuleOpenerTest, DocumentsOpenReadOnlyUntilTheirModuleRegistersItsWindow
     for (const QString& b : record) EXPECT_TRUE(own->button(b)->isEnabled()) << b.toStdString();
 }
 
+// A module's own window class: its create handler runs when the opener made it, before the
+// first show; its destroy handler when the opener lets it go.
+class HookedWindow : public TDataPohled0 {
+public:
+    HookedWindow(ListWindowEnv env, const Tdatapohled& view, QStringList& log)
+        : TDataPohled0(std::move(env), view), log_(log) {}
+    void On_FormCreate() override { log_ << QStringLiteral("create") + (isVisible() ? "+" : "-"); }
+    void On_FormDestroy() override { log_ << QStringLiteral("destroy"); }
+
+private:
+    QStringList& log_;
+};
+
+TEST_F(ModuleOpenerTest, AModuleWindowClassGetsItsCreateAndDestroyHandlers) {
+    QStringList log;
+    opener_->setWindowClass(QStringLiteral("ADR"),
+                            [&log](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) {
+                                auto* w = new HookedWindow(std::move(env), view, log);
+                                w->setParent(owner, w->windowFlags());
+                                return w;
+                            });
+    opener_->open(QStringLiteral("ADR"));
+    EXPECT_EQ(log, QStringList{QStringLiteral("create-")});
+    opener_->closeAll();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("create-"), QStringLiteral("destroy")}));
+
+    log.clear();
+    pickRow(QStringLiteral("P1"));
+    EXPECT_EQ(opener_->VyberAdresu(), QStringLiteral("P1"));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("create-"), QStringLiteral("destroy")}));
+}
+
 TEST_F(ModuleOpenerTest, MenuHandlersOpenTheirModulesAndUnknownKindsOnlySaySo) {
     RecordingDialogService dialogs;
     MenuDispatcher dispatcher(dialogs);
@@ -241,6 +273,34 @@ TEST_F(ModuleOpenerTest, AccountPrefixesAndDocumentsAreBoundNotPasted) {
     pickRow(QStringLiteral("0004"), &offered);
     EXPECT_EQ(opener_->VyberDoklad(QStringLiteral("PHO"), description), QStringLiteral("0004"));
     EXPECT_EQ(offered, QStringList{QStringLiteral("0004")});  // paid cash sales too
+}
+
+// The sort the user chose in a pick window stays for the next pick; the pick's own narrowing
+// and mode do not.
+TEST_F(ModuleOpenerTest, APickHandsTheWindowsViewBackToTheCatalogue) {
+    const Tdatapohled before = catalogue_.Datapohled(QStringLiteral("OSNOVA"));
+    opener_->beforePickShown = [](TDataPohled0& w) {
+        QTimer::singleShot(0, &w, [&w] {
+            w.Datapohled().OrderBy = QStringLiteral("NAZEV");
+            w.setCurrentRow(0);
+            w.Enter_pressed();
+        });
+    };
+    EXPECT_EQ(opener_->VyberUcetNaklady(), QStringLiteral("501000"));
+    const Tdatapohled& after = catalogue_.Datapohled(QStringLiteral("OSNOVA"));
+    EXPECT_EQ(after.OrderBy, QStringLiteral("NAZEV"));
+    EXPECT_EQ(after.SQL_select, before.SQL_select);
+    EXPECT_EQ(after.Parametry, before.Parametry);
+    EXPECT_EQ(after.Rezim, 0);
+
+    // The document pick works on a variant of the all-documents view and hands nothing back.
+    const Tdatapohled documents = catalogue_.Datapohled(QStringLiteral("DOKLADY"));
+    pickRow(QStringLiteral("0002"));
+    QString description;
+    opener_->VyberDoklad(QStringLiteral("VFA"), description);
+    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("DOKLADY")).Zakazane_akce,
+              documents.Zakazane_akce);
+    EXPECT_EQ(catalogue_.Datapohled(QStringLiteral("DOKLADY")).SQL_select, documents.SQL_select);
 }
 
 // Answers the next pick-one dialog with the line that starts with `line` (cancel when empty).

@@ -109,6 +109,43 @@ TEST_F(TDataPohled0Test, LetterKeysRunTheirActionsUnlessTheViewDisablesThem) {
     EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("DBMemo1"))->isVisible());
 }
 
+// A descendant with its own create, destroy and find handlers.
+class ProbeWindow : public TDataPohled0 {
+public:
+    ProbeWindow(ListWindowEnv env, const Tdatapohled& view, QStringList& log)
+        : TDataPohled0(std::move(env), view), log_(log) {}
+    void On_FormCreate() override { log_ << QStringLiteral("create ") + Datapohled().Kod; }
+    void On_FormDestroy() override { log_ << QStringLiteral("destroy"); }
+    void Hledn2Click() override { log_ << QStringLiteral("find"); }
+
+private:
+    QStringList& log_;
+};
+
+TEST_F(TDataPohled0Test, ADescendantsHandlersRunAfterConstructionAndBeforeDestruction) {
+    QStringList log;
+    QPointer<ProbeWindow> probe = new ProbeWindow(env(), adr(), log);
+    probe->Uvolnit_pri_zavreni = true;
+    showActive(*probe);
+    probe->hide();
+    showActive(*probe);
+    EXPECT_EQ(log, QStringList{QStringLiteral("create ADR")});  // once, with the view there
+    QTest::keyClick(probe->grid(), Qt::Key_H);
+    EXPECT_EQ(log.last(), QStringLiteral("find"));
+
+    QTest::keyClick(probe->grid(), Qt::Key_Escape);  // frees the window
+    EXPECT_EQ(log.last(), QStringLiteral("destroy"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(probe.isNull());
+    EXPECT_EQ(log.count(QStringLiteral("destroy")), 1);
+
+    log.clear();
+    auto* kept = new ProbeWindow(env(), adr(), log);
+    kept->FormCreate();
+    TDataPohled0::release(kept);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("create ADR"), QStringLiteral("destroy")}));
+}
+
 TEST_F(TDataPohled0Test, PickModesReturnTheirKeysAndClose) {
     Tdatapohled view = adr();
     view.Rezim = 1;

@@ -1,0 +1,275 @@
+#include "documents/lifecycle/DocumentEdit.h"
+
+#include <QDateTime>
+
+#include "core/catalogue/TZamek.h"
+#include "documents/DocumentKinds.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentNumbering.h"
+#include "documents/lifecycle/DocumentLifeCycle.h"
+#include "documents/lifecycle/DocumentStock.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/RecordWindowLogic.h"
+
+namespace {
+
+const QString F = QStringLiteral("F");
+const QString T = QStringLiteral("T");
+
+bool isCashKind(const QString& kind) { return kind == u"PHO" || kind == u"MAL"; }
+
+}  // namespace
+
+DocumentEdit::DocumentEdit(Env env) : env_(std::move(env)) {}
+
+DocumentEdit::~DocumentEdit() {
+    try {
+        if (!finished_) cancel();
+        release();
+    } catch (...) {
+    }
+}
+
+db::Transaction& DocumentEdit::tx() { return *tx_; }
+db::Dataset& DocumentEdit::header() { return *header_; }
+
+QString DocumentEdit::lockKey() const {
+    return DocumentLockKey(key_.stred, key_.kind, key_.number);
+}
+
+QString DocumentEdit::lockedMessage(const QString& holder) {
+    return QStringLiteral("Záznam je již otevřen - zkuste to prosím za chvíli\r") + holder;
+}
+
+QString DocumentEdit::presetRate() const {
+    const QString kind = KindCode(key_.kind);
+    if (kind == u"VFA" || kind == u"PRO" || kind == u"PHO") return env_.rateVFA;
+    if (kind == u"PFA") return env_.ratePFA;
+    return {};
+}
+
+QString DocumentEdit::askFirstNumber(const QString& kind, const QString& proposed) {
+    if (proposed != u"00001" || !env_.askText) return proposed;
+    const auto answer = env_.askText(QStringLiteral("První číslo dokladové řady ") + kind,
+                                     QStringLiteral("Číslo - 5 a více číslic"), proposed);
+    return answer && answer->trimmed().size() > 4 ? answer->trimmed() : proposed;
+}
+
+std::unique_ptr<db::Transaction> DocumentEdit::newTransaction() const {
+    std::vector<db::Database*> databases{env_.firm};
+    if (env_.system) databases.push_back(env_.system);
+    auto tx = std::make_unique<db::Transaction>(databases);
+    tx->start();
+    return tx;
+}
+
+namespace {
+
+std::unique_ptr<db::Dataset> headerDataset(db::Database& firm, db::Transaction& tx,
+                                           const DocumentKey& key) {
+    auto ds = std::make_unique<db::Dataset>(firm, tx);
+    ds->setSelectSql(
+        QStringLiteral("select * from DOKLADY where STRED = :STRED and DOKLAD_TYP = "
+                       ":KIND and CISLO_DOKLADU = :CISLO"));
+    ds->setParam(QStringLiteral("STRED"), key.stred);
+    ds->setParam(QStringLiteral("KIND"), key.kind);
+    ds->setParam(QStringLiteral("CISLO"), key.number);
+    ds->setUpdateSql(db::UpdateSql::forTable(
+        firm, QStringLiteral("DOKLADY"),
+        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")}));
+    ds->open();
+    return ds;
+}
+
+}  // namespace
+
+bool DocumentEdit::createNew(const QString& kind, int year) {
+    const int rok = year ? year : env_.year;
+    tx_ = newTransaction();
+    QString number = DalsiCisloDokladu(*env_.firm, *tx_, kind, env_.stred, rok);
+    // Another year's series may run into numbers this database already holds (the lines
+    // carry no year): the next free one is taken.
+    while (rok != env_.year && numberTaken(kind, number)) number = NextDocumentNumber(number);
+    number = askFirstNumber(kind, number);
+    key_ = {env_.stred, KindCode(kind), number};
+    isNew_ = true;
+    header_ = headerDataset(*env_.firm, *tx_, key_);
+    const QDate today = env_.today();
+    auto& h = *header_;
+    try {
+        h.append();
+        h.setField(QStringLiteral("STRED"), env_.stred);
+        h.setField(QStringLiteral("ID_SKLAD"), env_.sklad);
+        h.setField(QStringLiteral("CISLO_DOKLADU"), number);
+        h.setField(QStringLiteral("DOKLAD_TYP"), key_.kind);
+        if (key_.kind == u"DVF")
+            h.setField(QStringLiteral("OZNACENI_DOKLADU"), QStringLiteral("Opravný daňový doklad"));
+        h.setField(QStringLiteral("UZAVRENO"), F);
+        h.setField(QStringLiteral("DATUM_DPH"), today);
+        h.setField(QStringLiteral("ROK"), rok);
+        h.setField(QStringLiteral("DATUM_SKLAD"), today);
+        h.setField(QStringLiteral("SPLATNOST"), today.addDays(env_.usualDueDays));
+        h.setField(QStringLiteral("SAZBY_DPH"), QStringLiteral("-"));
+        h.setField(QStringLiteral("VYSTAVIL"), env_.userName);
+        h.setField(QStringLiteral("MENA"), QStringLiteral("CZK"));
+        h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), F);
+        h.setField(QStringLiteral("TIMESTAMP"),
+                   QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy H:mm:ss")));
+        for (const char* b : {"UZIV_BOOL1", "UZIV_BOOL2", "UZIV_BOOL3"})
+            h.setField(QString::fromLatin1(b), F);
+        // Another workstation may be writing a document under the same number: the next
+        // free one is taken then.
+        number = InsertUnderNextNumber(
+            *env_.firm, *tx_, kind, env_.stred, rok,
+            [&h](const QString& n) {
+                h.setField(QStringLiteral("CISLO_DOKLADU"), n);
+                h.post();
+            },
+            number);
+        key_.number = number;
+        h.setParam(QStringLiteral("CISLO"), number);
+    } catch (const db::Error& e) {
+        env_.dialogs->error(RecordWindowLogic::errorText(e));
+        tx_->rollback();
+        return false;
+    }
+    if (!lock()) {
+        tx_->rollback();
+        return false;
+    }
+    prepare();
+    return true;
+}
+
+bool DocumentEdit::numberTaken(const QString& kind, const QString& number) {
+    db::Query q(*env_.firm, *tx_);
+    q.setSql(
+        QStringLiteral("select 1 from DOKLADY where DOKLAD_TYP = :KIND and STRED = :STRED "
+                       "and CISLO_DOKLADU = :CISLO"));
+    q.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                 {QStringLiteral("STRED"), env_.stred},
+                 {QStringLiteral("CISLO"), number}});
+    q.execute();
+    const bool taken = q.next();
+    q.close();
+    return taken;
+}
+
+bool DocumentEdit::openExisting(const DocumentKey& key) {
+    key_ = {key.stred, KindCode(key.kind), key.number};
+    isNew_ = false;
+    if (!lock()) return false;
+    tx_ = newTransaction();
+    header_ = headerDataset(*env_.firm, *tx_, key_);
+    if (header_->eof()) {
+        tx_->rollback();
+        release();
+        return false;
+    }
+    prepare();
+    return true;
+}
+
+bool DocumentEdit::lock() {
+    const QString id = lockKey();
+    if (env_.locks->TakeLock(id, env_.userId, RecordWindowLogic::kLockSeconds)) {
+        locked_ = true;
+        return true;
+    }
+    QString holder;
+    env_.locks->TestLock(id, holder);
+    env_.dialogs->showMessage(lockedMessage(holder));
+    return false;
+}
+
+void DocumentEdit::release() {
+    if (locked_) env_.locks->ReleaseLock(lockKey());
+    locked_ = false;
+}
+
+void DocumentEdit::prepare() {
+    finished_ = false;
+    auto& h = *header_;
+    h.edit();
+    for (const char* flag : {"UZAVRENO", "UZIV_BOOL1", "UZIV_BOOL2", "UZIV_BOOL3"})
+        if (h.field(QString::fromLatin1(flag)).trimmed().isEmpty())
+            h.setField(QString::fromLatin1(flag), F);
+    itemsBefore_ = DocumentStock::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
+    db::Query clear(*env_.firm, *tx_);
+    clear.setSql(
+        QStringLiteral("update POHYB set AKTUALIZUJ = 'F' where DOKLAD_TYP = :KIND and "
+                       "CISLO_DOKLADU = :CISLO and STRED = :STRED"));
+    clear.setParams({{QStringLiteral("KIND"), key_.kind},
+                     {QStringLiteral("CISLO"), key_.number},
+                     {QStringLiteral("STRED"), key_.stred}});
+    clear.execute();
+    if (!isNew_) return;
+    const QDate today = env_.today();
+    if (isCashKind(key_.kind)) {
+        h.setField(QStringLiteral("SPLATNOST"), today);
+        h.setField(QStringLiteral("UHRADA_DATUM"), today);
+        h.setField(QStringLiteral("ZPUSOB_PLATBY"), QStringLiteral("Hotově"));
+        h.setField(QStringLiteral("DOPRAVA"), QStringLiteral("Osobní převzetí"));
+    } else {
+        h.setField(QStringLiteral("UHRAZENO_KC"), Decimal(0));
+    }
+}
+
+DocumentEdit::Saved DocumentEdit::save() {
+    auto& h = *header_;
+    if (h.state() == db::DatasetState::Browse) h.edit();
+    if (isCashKind(key_.kind)) {
+        h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), T);
+        h.setField(QStringLiteral("UHRAZENO_KC"), h.field(QStringLiteral("CELKEMKC")));
+        h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
+    }
+    h.post();
+    const QStringList after = pushHeaderIntoLines(*tx_);
+    if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
+        DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
+                               DocumentStock::unite(itemsBefore_, after));
+    Saved saved;
+    saved.cashCalculator = h.field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Hotově";
+    saved.amount = h.field(QStringLiteral("CELKEMKC")).toDecimal();
+    saved.card = h.field(QStringLiteral("KARTOU_KC")).toDecimal();
+    tx_->commit();
+    finished_ = true;
+    release();
+    return saved;
+}
+
+QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx) {
+    DocumentLines(*env_.firm, tx, *env_.dialogs, key_.stred)
+        .pushHeader(key_.kind, key_.number, *env_.rates);
+    return DocumentStock::goodsItems(*env_.firm, tx, key_.stred, key_.kind, key_.number);
+}
+
+void DocumentEdit::cancel() {
+    if (tx_ && tx_->isActive()) tx_->rollback();
+    finished_ = true;
+    if (tx_) repairCommittedPart();
+    release();
+}
+
+void DocumentEdit::repairCommittedPart() {
+    auto tx = newTransaction();
+    auto header = headerDataset(*env_.firm, *tx, key_);
+    if (header->eof()) return;
+    const bool stock = SkladovePriznakyDruhu(key_.kind).contains(u'S');
+    QStringList items =
+        DocumentStock::goodsItems(*env_.firm, *tx, key_.stred, key_.kind, key_.number);
+    if (isNew_) {
+        DocumentLifeCycle::deleteRows(*env_.firm, *tx, key_);
+    } else {
+        items = pushHeaderIntoLines(*tx);
+    }
+    if (stock)
+        DocumentStock::recount(*env_.firm, *tx, key_.stred, env_.sklad,
+                               DocumentStock::unite(itemsBefore_, items));
+    tx->commit();
+}

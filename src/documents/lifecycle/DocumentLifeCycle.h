@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include "documents/lifecycle/DocumentKey.h"
+
+class DialogService;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// What the document list does to whole documents outside their record window: delete with a
+// safety copy, close and open, mark as paid. Each document is changed in a unit of work of its
+// own and committed; keys and values are bound.
+class DocumentLifeCycle {
+public:
+    struct Env {
+        db::Database* firm = nullptr;
+        DialogService* dialogs = nullptr;
+        QString sklad;
+        QString copiesFolder;  // "smazane_doklady" under the program's folder
+        bool supervisor = false;
+    };
+    explicit DocumentLifeCycle(Env env) : env_(std::move(env)) {}
+
+    // Deletes the open documents with their lines after writing each one's safety copy;
+    // a closed one stays and is reported. A document whose copy cannot be written stays too.
+    // The stock of the deleted goods items is recounted. The number deleted.
+    int remove(const QList<DocumentKey>& keys, const QDateTime& now = QDateTime::currentDateTime());
+    // "Uzamknout doklad" / "Odemknout doklad". A retail sale taken into a daily closing is
+    // opened again only by a supervisor. The number changed.
+    int setClosed(const QList<DocumentKey>& keys, bool closed);
+    // The paid amount := the total. The number changed.
+    int markPaid(const QList<DocumentKey>& keys);
+
+    // The safety copy of a deleted document: the document (header and lines) as one record
+    // of the document exchange file, in Windows-1250. The file's path, or empty when the
+    // document is not there or the file cannot be written.
+    static QString ZalohaSmazanehoDokladu(db::Database& firm, db::Transaction& tx,
+                                          const DocumentKey& key, const QString& folder,
+                                          const QDateTime& now);
+    // Deletes the document's lines and header in the transaction.
+    static void deleteRows(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
+    static QString closedMessage() { return QStringLiteral("Uzavřený doklad nelze smazat !!! "); }
+
+private:
+    Env env_;
+};

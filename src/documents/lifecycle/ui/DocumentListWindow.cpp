@@ -1,0 +1,284 @@
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "core/catalogue/TZamek.h"
+#include "core/login/SazbyDPH.h"
+#include "core/login/Tobj_dph.h"
+#include "core/startup/ProgramState.h"
+#include "documents/DocumentKinds.h"
+#include "documents/lifecycle/ui/TDVratka.h"
+#include "documents/lines/ui/TDSpecifikace.h"
+#include "documents/ui/TZaznam2.h"
+#include "documents/ui/TZaznam3.h"
+#include "documents/ui/TZaznam_PRP.h"
+#include "documents/ui/TZaznam_PRV.h"
+#include "documents/ui/TZaznam_pro.h"
+#include "documents/ui/Tzaznam_MAL.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/RecordWindowLogic.h"
+#include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
+
+namespace {
+
+const QStringList kStockKinds{QStringLiteral("PS"), QStringLiteral("DL")};
+
+}  // namespace
+
+std::unique_ptr<TZaznam1> CreateRecordWindow(const QString& kind, DocumentHeaderLogic::Env env,
+                                             QWidget* parent) {
+    const DocumentKind* k = FindDocumentKind(kind);
+    if (!k || k->recordWindow.isEmpty()) return nullptr;
+    const QString code = k->code;
+    if (code == u"PRO") return std::make_unique<TZaznam_pro>(std::move(env), parent);
+    if (code == u"MAL") return std::make_unique<Tzaznam_MAL>(std::move(env), parent);
+    if (code == u"PRP") return std::make_unique<TZaznam_PRP>(std::move(env), parent);
+    if (code == u"PRV") return std::make_unique<TZaznam_PRV>(std::move(env), parent);
+    if (kStockKinds.contains(code)) return std::make_unique<TZaznam3>(std::move(env), parent);
+    return std::make_unique<TZaznam2>(std::move(env), parent);
+}
+
+std::function<bool(TZaznam1&, db::Dataset&)>& DocumentListWindow::showRecordWindow() {
+    static std::function<bool(TZaznam1&, db::Dataset&)> show =
+        [](TZaznam1& window, db::Dataset& header) { return window.editRow(header); };
+    return show;
+}
+
+std::function<void(Decimal, Decimal)>& DocumentListWindow::showCalculator() {
+    static std::function<void(Decimal, Decimal)> show = [](Decimal amount, Decimal card) {
+        TDVratka dialog;
+        dialog.prepare(amount, card);
+        dialog.exec();
+    };
+    return show;
+}
+
+std::function<std::optional<QString>(const QString&, const QString&, const QString&)>&
+DocumentListWindow::askText() {
+    static std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
+        ask = [](const QString& caption, const QString& prompt, const QString& proposal) {
+            bool ok = false;
+            const QString text =
+                QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, proposal, &ok);
+            return ok ? std::optional<QString>(text) : std::nullopt;
+        };
+    return ask;
+}
+
+TZamek*& DocumentListWindow::locks() {
+    static TZamek* locks = nullptr;
+    return locks;
+}
+
+QString DocumentListWindow::copiesFolder() {
+    return Akt_program.exedir + QStringLiteral("smazane_doklady");
+}
+
+DocumentListWindow::DocumentListWindow(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDP_doklady2(std::move(env), view, parent) {
+    QMenu* menu = functionsMenu();
+    menu->addAction(QStringLiteral("Doklad k jinému roku"), this,
+                    &DocumentListWindow::Dokladkjinemuroku1Click);
+    menu->addAction(QStringLiteral("Uzamknout doklad"), this,
+                    &DocumentListWindow::Uzamknoutdoklad1Click);
+    menu->addAction(QStringLiteral("Odemknout doklad"), this,
+                    &DocumentListWindow::Odemknoutdoklad1Click);
+    menu->addAction(QStringLiteral("Nastavit doklad jako uhrazený #"), this,
+                    &DocumentListWindow::Nastavitdokladjakouhrazen1Click);
+}
+
+DocumentEdit::Env DocumentListWindow::editEnv() {
+    const ListWindowEnv& env = logic().env();
+    DocumentEdit::Env e;
+    e.firm = env.firm;
+    e.system = env.system;
+    e.locks = locks() ? locks() : (Fmain ? Fmain->zamek() : nullptr);
+    e.dialogs = &logic().dialogs();
+    e.rates = &Obj_dph();
+    e.stred = env.costCentre;
+    e.sklad = Akt_program.sklad;
+    e.userId = env.userId;
+    e.userName = env.userName;
+    e.year = Akt_program.rok.toInt();
+    e.usualDueDays = Odbyt_params.Obvykla_splatnost;
+    e.rateVFA = Odbyt_params.Sazba_DPH_VFA;
+    e.ratePFA = Odbyt_params.Sazba_DPH_PFA;
+    e.askText = askText();
+    return e;
+}
+
+DocumentHeaderLogic::Env DocumentListWindow::headerEnv(db::Transaction& tx) {
+    const ListWindowEnv& env = logic().env();
+    return {env.firm,       env.system,        &tx,          &Obj_dph(),
+            env.costCentre, Akt_program.firma, env.userName, Odbyt_zaokrouhleni};
+}
+
+bool DocumentListWindow::runEdit(DocumentEdit& edit) {
+    auto window = CreateRecordWindow(edit.key().kind, headerEnv(edit.tx()), this);
+    if (!window) {
+        edit.cancel();
+        return false;
+    }
+    window->SetDatapohled(Datapohled());
+    window->Klic_zamku = edit.lockKey();
+    window->setLocks(editEnv().locks);
+    TDSpecifikace::PredvolenaSazbaDPH = edit.presetRate();
+    const bool saved = showRecordWindow()(*window, edit.header());
+    TDSpecifikace::PredvolenaSazbaDPH.clear();
+    if (!saved) {
+        edit.cancel();
+        return false;
+    }
+    try {
+        const DocumentEdit::Saved s = edit.save();
+        if (s.cashCalculator) showCalculator()(s.amount, s.card);
+    } catch (const db::Error& e) {
+        logic().dialogs().error(RecordWindowLogic::errorText(e));
+        edit.cancel();
+        return false;
+    }
+    return true;
+}
+
+void DocumentListWindow::relocate(const DocumentKey& key) {
+    logic().incrementCounter();
+    const QVector<db::Value> k{key.stred, key.kind.leftJustified(3), key.number};
+    setCurrentRow(logic().reopenAt(k));
+    logic().readCounter();
+}
+
+bool DocumentListWindow::newDocument(int year) {
+    const int before = currentRow();
+    bool saved = false;
+    DocumentKey key;
+    try {
+        NastavSazbyDPHDokladu(QString(), QDate::currentDate());
+        DocumentEdit edit(editEnv());
+        if (!edit.createNew(kind(), year)) return false;
+        key = edit.key();
+        saved = runEdit(edit);
+    } catch (const db::Error& e) {
+        logic().dialogs().error(RecordWindowLogic::errorText(e));
+    } catch (const Tobj_dph::MissingRate&) {
+        logic().dialogs().showMessage(Tobj_dph::MissingRate::text());
+    }
+    if (saved)
+        relocate(key);
+    else
+        setCurrentRow(before);
+    return saved;
+}
+
+bool DocumentListWindow::editDocument() {
+    const QList<int> rows{currentRow()};
+    if (rows.front() < 0) return false;
+    const QVector<db::Value> k = logic().keyOf(rows.front());
+    if (k.size() != 3 || k[2].trimmed().isEmpty()) return false;
+    const DocumentKey key{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
+    bool saved = false;
+    try {
+        DocumentEdit edit(editEnv());
+        if (!edit.openExisting(key)) return false;
+        saved = runEdit(edit);
+    } catch (const db::Error& e) {
+        logic().dialogs().error(RecordWindowLogic::errorText(e));
+    }
+    relocate(key);
+    return saved;
+}
+
+QList<DocumentKey> DocumentListWindow::selectedKeys() {
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    QList<DocumentKey> keys;
+    for (int row : rows) {
+        const QVector<db::Value> k = logic().keyOf(row);
+        if (k.size() == 3) keys << DocumentKey{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
+    }
+    return keys;
+}
+
+void DocumentListWindow::bt_zrusitClick() {
+    if (selectedKeys().isEmpty() ||
+        !logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
+                               DialogButton::No))
+        return;
+    onSelected(
+        [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.remove(keys); });
+}
+
+void DocumentListWindow::Dokladkjinemuroku1Click() {
+    const auto answer = askText()(QStringLiteral("Doklad k jinému účetnímu roku"),
+                                  QStringLiteral("Vložte ke kterému roku chcete vytvořit doklad"),
+                                  QString::number(Akt_program.rok.toInt() - 1));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const int year = answer->trimmed().toInt();
+    if (year <= 0) return;
+    TDataPohled0::bt_dalsiClick();
+    newDocument(year);
+}
+
+void DocumentListWindow::onSelected(
+    const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action) {
+    const QList<DocumentKey> keys = selectedKeys();
+    try {
+        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
+                                 copiesFolder(), logic().env().supervisor});
+        action(cycle, keys);
+    } catch (const db::Error& e) {
+        logic().dialogs().error(RecordWindowLogic::errorText(e));
+    }
+    logic().incrementCounter();
+    Nacti_data();
+}
+
+void DocumentListWindow::setClosed(bool closed) {
+    onSelected([closed](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) {
+        cycle.setClosed(keys, closed);
+    });
+}
+
+void DocumentListWindow::Nastavitdokladjakouhrazen1Click() {
+    onSelected(
+        [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.markPaid(keys); });
+}
+
+void RegisterDocumentLifeCycle(ModuleOpener& opener) {
+    for (const DocumentKind& kind : DocumentKinds())
+        opener.setWindowClass(
+            kind.code,
+            [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
+                return new DocumentListWindow(std::move(env), view, owner);
+            });
+    auto& hooks = TDP_doklady2::hooks();
+    hooks.newDocument = [](TDP_doklady2& list) {
+        if (auto* w = qobject_cast<DocumentListWindow*>(&list)) w->newDocument();
+    };
+    hooks.editDocument = [](TDP_doklady2& list) {
+        if (auto* w = qobject_cast<DocumentListWindow*>(&list)) w->editDocument();
+    };
+    hooks.showLines = [](TDP_doklady2& list) {
+        auto* w = qobject_cast<DocumentListWindow*>(&list);
+        if (!w || w->selectedKeys().isEmpty()) return;
+        const DocumentKey key = w->selectedKeys().front();
+        db::Transaction tx(*list.logic().env().firm, db::TxKind::ReadList);
+        tx.start();
+        TDSpecifikace window(*list.logic().env().firm, tx, key, false, &list);
+        window.exec();
+    };
+    TZaznam1::linesWindow() = [](TZaznam1& header, bool readOnly) {
+        db::Dataset* row = header.dataset();
+        if (!row) return;
+        TDSpecifikace window(row->database(), row->transaction(),
+                             {row->field(QStringLiteral("STRED")).trimmed(),
+                              row->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
+                              row->field(QStringLiteral("CISLO_DOKLADU")).trimmed()},
+                             !readOnly, &header);
+        window.exec();
+    };
+}

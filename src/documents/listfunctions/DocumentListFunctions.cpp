@@ -1,0 +1,204 @@
+#include "documents/listfunctions/DocumentListFunctions.h"
+
+#include "core/login/SazbyDPH.h"
+#include "documents/DocumentKinds.h"
+#include "documents/derive/DerivedDocument.h"
+#include "documents/lifecycle/DocumentStock.h"
+#include "documents/listfunctions/DocumentRenumbering.h"
+#include "documents/prices/HeaderRecount.h"
+#include "documents/prices/LinePrices.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/RecordWindowLogic.h"
+
+namespace {
+
+// The status text after a derivation of the target kind.
+QString derivedStatus(const QString& target) {
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("DL"), QStringLiteral("Vytvořen DL k dokladu ")},
+        {QStringLiteral("PS"), QStringLiteral("Vytvořena PS k dokladu ")},
+        {QStringLiteral("VFA"), QStringLiteral("Vytvořena VFA k dokladu ")},
+        {QStringLiteral("PFA"), QStringLiteral("Vytvořena PFA k dokladu ")},
+        {QStringLiteral("PRO"), QStringLiteral("Vytvořena PRO k dokladu ")},
+        {QStringLiteral("DVF"), QStringLiteral("Vytvořen DVF k dokladu ")},
+        {QStringLiteral("DPF"), QStringLiteral("Vytvořen DPF k dokladu ")},
+        {QStringLiteral("OBC"), QStringLiteral("Vytvořena OBC k dokladu ")},
+        {QStringLiteral("NAB"), QStringLiteral("Vytvořena NAB z dokladu ")},
+    };
+    return texts.value(target,
+                       QStringLiteral("Vytvořen ") + target + QStringLiteral(" k dokladu "));
+}
+
+}  // namespace
+
+DocumentListFunctions::DocumentListFunctions(Env env) : env_(std::move(env)) {}
+
+template <typename Work>
+bool DocumentListFunctions::inUnitOfWork(Work&& work) {
+    db::Transaction tx(*env_.firm);
+    try {
+        tx.start();
+        work(tx);
+        tx.commit();
+        return true;
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        env_.dialogs->error(RecordWindowLogic::errorText(e));
+        return false;
+    }
+}
+
+QString DocumentListFunctions::flagsOf(const QString& targetKind) {
+    const QString kind = KindCode(targetKind);
+    if (kind == u"DL") return QStringLiteral("SV");
+    if (kind == u"PS") return QStringLiteral("SP");
+    return {};
+}
+
+QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& target,
+                                         const DocumentKey& source) {
+    DerivedDocument derived({env_.firm, env_.dialogs, env_.centre, env_.warehouse, env_.year,
+                             env_.today, env_.dueDays, env_.userName, env_.now, env_.log},
+                            tx);
+    const QString number =
+        derived.VytvorNavaznyDoklad(target, source.kind, source.number, flagsOf(target));
+    const QString sourceRef = DocumentReference(source.kind, source.number);
+    if (env_.status) env_.status(derivedStatus(target) + sourceRef);
+
+    if (target == u"VFA" || target == u"PFA") {
+        db::Query link(*env_.firm, tx);
+        link.setSql(
+            QStringLiteral("update DOKLADY set DOKLAD = :LINK where STRED = :S and "
+                           "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+        link.setParams({{QStringLiteral("LINK"), DocumentReference(target, number)},
+                        {QStringLiteral("S"), env_.centre},
+                        {QStringLiteral("T"), KindCode(source.kind)},
+                        {QStringLiteral("N"), source.number}});
+        link.execute();
+    }
+    if (target == u"DL") {
+        db::Query rate(*env_.firm, tx);
+        rate.setSql(
+            QStringLiteral("select EURO_KURS from DOKLADY where STRED = :S and "
+                           "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+        rate.setParams({{QStringLiteral("S"), env_.centre},
+                        {QStringLiteral("T"), KindCode(source.kind)},
+                        {QStringLiteral("N"), source.number}});
+        rate.execute();
+        const bool hasRate = rate.next() && !rate.isNull(0);
+        const Decimal kurs = hasRate ? rate.value(0).toDecimal() : Decimal(1);
+        rate.close();
+        if (kurs != Decimal(1) && !kurs.isZero()) {
+            if (env_.status) env_.status(QStringLiteral("Přepočet kurzem DL-") + number);
+            LinePrices(*env_.firm, tx, *env_.dialogs, env_.centre)
+                .PrepocitejCenyRadku(target, number, {}, kurs);
+            HeaderRecount(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.centre,
+                          env_.roundingStep)
+                .recount(target, number);
+        }
+    }
+    return number;
+}
+
+QStringList DocumentListFunctions::derive(const QString& targetKind,
+                                          const QList<DocumentKey>& sources) {
+    const QString target = KindCode(targetKind);
+    QStringList numbers;
+    const bool stored = inUnitOfWork([&](db::Transaction& tx) {
+        for (const DocumentKey& source : sources) numbers << deriveOne(tx, target, source);
+    });
+    return stored ? numbers : QStringList();
+}
+
+bool DocumentListFunctions::renumber(const DocumentKey& key, const QString& newNumber) {
+    const QString number = newNumber.trimmed();
+    if (number.size() <= 4) return false;
+    if (!inUnitOfWork([&](db::Transaction& tx) {
+            DocumentRenumbering(*env_.firm, tx).renumber(key, number);
+        }))
+        return false;
+    env_.dialogs->showMessage(QStringLiteral("Doklad je přečíslován..."));
+    return true;
+}
+
+QList<DocumentKey> DocumentListFunctions::seriesKeys(const QString& kind) {
+    db::Transaction tx(*env_.firm, db::TxKind::ReadList);
+    db::Query q(*env_.firm, tx);
+    q.setSql(
+        QStringLiteral("select CISLO_DOKLADU from DOKLADY where STRED = :S and "
+                       "DOKLAD_TYP = :T order by CISLO_DOKLADU"));
+    q.setParams({{QStringLiteral("S"), env_.centre}, {QStringLiteral("T"), KindCode(kind)}});
+    q.execute();
+    QList<DocumentKey> keys;
+    while (q.next()) keys << DocumentKey{env_.centre, KindCode(kind), q.value(0).trimmed()};
+    return keys;
+}
+
+int DocumentListFunctions::widen(const QList<DocumentKey>& keys, int width) {
+    if (width < 6) return -1;
+    int changed = 0;
+    if (!inUnitOfWork([&](db::Transaction& tx) {
+            changed = DocumentRenumbering(*env_.firm, tx).widen(keys, width);
+        }))
+        return -1;
+    env_.dialogs->showMessage(
+        QStringLiteral("U čísel dokladů bylo úspěšně provedeno přečíslování..."));
+    return changed;
+}
+
+int DocumentListFunctions::narrow(const QList<DocumentKey>& keys, int width) {
+    if (width < 5) return -1;
+    int changed = 0;
+    if (!inUnitOfWork([&](db::Transaction& tx) {
+            changed = DocumentRenumbering(*env_.firm, tx).narrow(keys, width);
+        }))
+        return -1;
+    env_.dialogs->showMessage(
+        QStringLiteral("U čísel dokladů bylo úspěšně provedeno přečíslování..."));
+    return changed;
+}
+
+bool DocumentListFunctions::rozpustit(const DocumentKey& key) {
+    bool spread = false;
+    const bool stored = inUnitOfWork([&](db::Transaction& tx) {
+        spread = LinePrices(*env_.firm, tx, *env_.dialogs, key.stred)
+                     .RozpustVedlejsiNaklady(key.kind, key.number);
+        if (!spread) return;
+        HeaderRecount(*env_.firm, tx, *env_.dialogs, *env_.rates, key.stred, env_.roundingStep)
+            .recount(key.kind, key.number);
+        DocumentStock::recount(
+            *env_.firm, tx, key.stred, env_.warehouse,
+            DocumentStock::goodsItems(*env_.firm, tx, key.stred, KindCode(key.kind), key.number));
+    });
+    return stored && spread;
+}
+
+bool DocumentListFunctions::bulkChange(const QList<DocumentKey>& keys,
+                                       const BulkDocumentChanges::Changes& changes) {
+    return inUnitOfWork([&](db::Transaction& tx) {
+        BulkDocumentChanges(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.warehouse)
+            .apply(keys, changes);
+    });
+}
+
+bool DocumentListFunctions::setPrintRates(const DocumentKey& key) {
+    db::Transaction tx(*env_.firm, db::TxKind::ReadList);
+    db::Query q(*env_.firm, tx);
+    q.setSql(
+        QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :S and "
+                       "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+    q.setParams({{QStringLiteral("S"), key.stred},
+                 {QStringLiteral("T"), KindCode(key.kind)},
+                 {QStringLiteral("N"), key.number}});
+    q.execute();
+    if (!q.next()) return false;
+    try {
+        NastavSazbyDPHDokladu(q.value(0).trimmed(), q.value(1).toDate());
+    } catch (...) {
+        return false;  // the rates in force stay
+    }
+    return true;
+}

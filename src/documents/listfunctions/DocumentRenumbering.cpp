@@ -1,0 +1,107 @@
+#include "documents/listfunctions/DocumentRenumbering.h"
+
+#include "documents/DocumentKinds.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+// Statements that carry the document's number, each with :S centre, :T kind, :O old and
+// :N new number, :OREF and :NREF the references "kind-number".
+const char* const kReferenceHolders[] = {
+    "update DOKLADY set CISLO_DOKLADU = :N where STRED = :S and DOKLAD_TYP = :T and "
+    "CISLO_DOKLADU = :O",
+    "update POHYB set CISLO_DOKLADU = :N where STRED = :S and DOKLAD_TYP = :T and "
+    "CISLO_DOKLADU = :O",
+    "update DOKLADY_K_UCTOVANI set CISLO_DOKLADU = :N where STRED = :S and DOKLAD_TYP = :T and "
+    "CISLO_DOKLADU = :O",
+    "update DENIK set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    "update JDENIK set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    "update BANKA set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    "update POKLADNA set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    "update ARCHIV_UHRAD set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    "update DOKLADY set DOKLAD = :NREF where STRED = :S and DOKLAD = :OREF",
+    "update DOKLADY set DOBROPIS_DOKLAD = :NREF where STRED = :S and DOBROPIS_DOKLAD = :OREF",
+    "update POHYB set DOBROPIS_DOKLAD = :NREF where STRED = :S and DOBROPIS_DOKLAD = :OREF",
+};
+
+}  // namespace
+
+DocumentRenumbering::DocumentRenumbering(db::Database& firm, db::Transaction& tx)
+    : db_(firm), tx_(tx) {}
+
+DocumentRenumbering::~DocumentRenumbering() = default;
+
+QString DocumentRenumbering::takenMessage(const QString& reference) {
+    return QStringLiteral("Doklad ") + reference +
+           QStringLiteral(" již existuje - přečíslování nebylo provedeno.");
+}
+
+bool DocumentRenumbering::exists(const DocumentKey& key, const QString& number) {
+    if (!exists_) {
+        exists_ = std::make_unique<db::Query>(db_, tx_);
+        exists_->setSql(
+            QStringLiteral("select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = "
+                           ":T and CISLO_DOKLADU = :N"));
+    }
+    exists_->setParams({{QStringLiteral("S"), key.stred},
+                        {QStringLiteral("T"), KindCode(key.kind)},
+                        {QStringLiteral("N"), number}});
+    exists_->execute();
+    const bool found = exists_->next();
+    exists_->close();
+    return found;
+}
+
+void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNumber) {
+    const QString kind = KindCode(key.kind);
+    if (exists(key, newNumber)) throw db::Error(takenMessage(DocumentReference(kind, newNumber)));
+    if (statements_.empty()) {
+        for (const char* sql : kReferenceHolders) {
+            statements_.push_back(std::make_unique<db::Query>(db_, tx_));
+            statements_.back()->setSql(QString::fromLatin1(sql));
+        }
+    }
+    for (const auto& statement : statements_) {
+        db::Query& q = *statement;
+        for (const auto& [name, value] :
+             {std::pair{QStringLiteral("S"), key.stred}, std::pair{QStringLiteral("T"), kind},
+              std::pair{QStringLiteral("O"), key.number}, std::pair{QStringLiteral("N"), newNumber},
+              std::pair{QStringLiteral("OREF"), DocumentReference(kind, key.number)},
+              std::pair{QStringLiteral("NREF"), DocumentReference(kind, newNumber)}})
+            if (q.hasParam(name)) q.setParam(name, value);
+        q.execute();
+    }
+}
+
+QString DocumentRenumbering::widened(const QString& number, int width) {
+    return number.size() < width ? QString(width - number.size(), u'0') + number : number;
+}
+
+QString DocumentRenumbering::narrowed(const QString& number, int width) {
+    QString n = number;
+    while (n.size() > width && n.startsWith(u'0')) n.remove(0, 1);
+    return n;
+}
+
+int DocumentRenumbering::widen(const QList<DocumentKey>& keys, int width) {
+    int changed = 0;
+    for (const DocumentKey& key : keys) {
+        const QString n = widened(key.number, width);
+        if (n == key.number) continue;
+        renumber(key, n);
+        ++changed;
+    }
+    return changed;
+}
+
+int DocumentRenumbering::narrow(const QList<DocumentKey>& keys, int width) {
+    int changed = 0;
+    for (const DocumentKey& key : keys) {
+        const QString n = narrowed(key.number, width);
+        if (n == key.number) continue;
+        renumber(key, n);
+        ++changed;
+    }
+    return changed;
+}

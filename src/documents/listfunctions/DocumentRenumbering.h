@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "documents/lifecycle/DocumentKey.h"
+
+namespace db {
+class Database;
+class Query;
+class Transaction;
+}  // namespace db
+
+// Gives documents new numbers together with everything that refers to them in their cost
+// centre: header and lines, the posting queue, journal and tax-records symbols, bank, cash
+// and payment-archive symbols, and the links of other documents and lines. Runs in the
+// caller's transaction; the caller commits once or rolls everything back.
+class DocumentRenumbering {
+public:
+    DocumentRenumbering(db::Database& firm, db::Transaction& tx);
+    ~DocumentRenumbering();
+
+    // Throws db::Error with the message shown to the user when the new number is taken.
+    void renumber(const DocumentKey& key, const QString& newNumber);
+
+    // Numbers shorter than `width` filled with leading zeros; returns how many changed.
+    int widen(const QList<DocumentKey>& keys, int width);
+    // Leading zeros removed while a number is longer than `width`; returns how many changed.
+    int narrow(const QList<DocumentKey>& keys, int width);
+
+    static QString widened(const QString& number, int width);
+    static QString narrowed(const QString& number, int width);
+    static QString takenMessage(const QString& reference);
+
+private:
+    bool exists(const DocumentKey& key, const QString& number);
+
+    db::Database& db_;
+    db::Transaction& tx_;
+    // Prepared once and run for every document of a series.
+    std::vector<std::unique_ptr<db::Query>> statements_;
+    std::unique_ptr<db::Query> exists_;
+};

@@ -1,0 +1,127 @@
+#include "documents/prices/LinePrices.h"
+
+#include "core/text/Strings.h"
+#include "documents/DocumentKinds.h"
+#include "documents/lines/LinePricing.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+const QString kWhereDocument =
+    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
+const Decimal kStep = Decimal::fromRaw(1);  // 0.000001
+const Decimal kSpread = Decimal(-100);      // the discount of a line whose price was spread
+
+}  // namespace
+
+LinePrices::LinePrices(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
+                       const QString& centre)
+    : db_(firm), tx_(tx), dialogs_(dialogs), centre_(centre) {}
+
+int LinePrices::PrepocitejCenyRadku(const QString& kind, const QString& number,
+                                    const QString& itemTypes, Decimal coefficient) {
+    return reprice(kind, number, itemTypes, coefficient, Decimal(1));
+}
+
+int LinePrices::reprice(const QString& kind, const QString& number, const QString& itemTypes,
+                        Decimal numerator, Decimal denominator) {
+    db::Query lines(db_, tx_);
+    lines.setSql(QStringLiteral("select PORADI, ZAKL_CENA, SLEVA, KS, SAZBA_DPH, TYP_POLOZKY "
+                                "from POHYB") +
+                 kWhereDocument + QStringLiteral(" order by PORADI"));
+    lines.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                     {QStringLiteral("CISLO"), number},
+                     {QStringLiteral("STRED"), centre_}});
+    lines.execute();
+    struct Repriced {
+        int poradi;
+        Decimal reference;
+        LinePricing::Prices prices;
+    };
+    QList<Repriced> changed;
+    while (lines.next()) {
+        if (lines.isNull(1)) continue;
+        const Decimal sleva = lines.value(2).toDecimal();
+        if (!lines.isNull(2) && sleva == kSpread) continue;
+        const QString type = lines.value(5).trimmed();
+        if (!itemTypes.isEmpty() && (type.isEmpty() || !itemTypes.contains(type))) continue;
+        const Decimal zakl = lines.value(1).toDecimal();
+        const Decimal base =
+            RoundToStep((zakl * numerator).divided(denominator, Rounding::HalfAwayFromZero), kStep);
+        changed.push_back({int(lines.value(0).toInt()), zakl,
+                           LinePricing::fromBasePrice(base, sleva, lines.value(3).toDecimal(),
+                                                      lines.value(4).toDecimal())});
+    }
+    lines.close();
+
+    db::Query update(db_, tx_);
+    update.setSql(QStringLiteral("update POHYB set REFERENCNI_CENA2 = :REF, ZAKL_CENA = :ZAKL, "
+                                 "JEDN_CENA = :JEDN, CENA_CELKEM = :CELKEM, CENA_S_DPH = :SDPH") +
+                  kWhereDocument + QStringLiteral(" and PORADI = :PORADI"));
+    for (const Repriced& r : changed) {
+        update.setParams({{QStringLiteral("REF"), r.reference},
+                          {QStringLiteral("ZAKL"), r.prices.zaklCena},
+                          {QStringLiteral("JEDN"), r.prices.jednCena},
+                          {QStringLiteral("CELKEM"), r.prices.cenaCelkem},
+                          {QStringLiteral("SDPH"), r.prices.cenaSDph},
+                          {QStringLiteral("KIND"), KindCode(kind)},
+                          {QStringLiteral("CISLO"), number},
+                          {QStringLiteral("STRED"), centre_},
+                          {QStringLiteral("PORADI"), r.poradi}});
+        update.execute();
+    }
+    return int(changed.size());
+}
+
+bool LinePrices::RozpustVedlejsiNaklady(const QString& kind, const QString& number) {
+    const auto sum = [&](const QString& condition) {
+        db::Query q(db_, tx_);
+        q.setSql(QStringLiteral("select coalesce(sum(CENA_CELKEM), 0) from POHYB") +
+                 kWhereDocument + condition);
+        q.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                     {QStringLiteral("CISLO"), number},
+                     {QStringLiteral("STRED"), centre_}});
+        q.execute();
+        const Decimal total = q.next() ? q.value(0).toDecimal() : Decimal();
+        q.close();
+        return total;
+    };
+    const Decimal goods =
+        sum(QStringLiteral(" and TYP_POLOZKY = 'Z' and (ROZPUSTIT <> 'T' or ROZPUSTIT is null)"));
+    if (goods.abs() < Decimal::fromRaw(100'000)) {
+        dialogs_.showMessage(
+            QStringLiteral("Rozpuštění vedlejších nákladů nelze u tohoto dokladu aplikovat..."));
+        return false;
+    }
+    const Decimal secondary = sum(QStringLiteral(" and ROZPUSTIT = 'T'"));
+    db::Query spread(db_, tx_);
+    spread.setSql(QStringLiteral("update POHYB set SLEVA = -100, JEDN_CENA = 0, CENA_CELKEM = 0, "
+                                 "CENA_S_DPH = 0") +
+                  kWhereDocument + QStringLiteral(" and ROZPUSTIT = 'T'"));
+    spread.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                      {QStringLiteral("CISLO"), number},
+                      {QStringLiteral("STRED"), centre_}});
+    spread.execute();
+    reprice(kind, number, QStringLiteral("Z"), goods + secondary, goods);
+    return true;
+}
+
+Decimal LinePrices::SlevaDokladuCelkem(const QString& kind, const QString& number) {
+    db::Query q(db_, tx_);
+    q.setSql(QStringLiteral("select KS, ZAKL_CENA, CENA_CELKEM from POHYB") + kWhereDocument);
+    q.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                 {QStringLiteral("CISLO"), number},
+                 {QStringLiteral("STRED"), centre_}});
+    q.execute();
+    Decimal total;
+    while (q.next())
+        if (!q.isNull(0) && !q.isNull(1) && !q.isNull(2))
+            total += q.value(0).toDecimal() * q.value(1).toDecimal() - q.value(2).toDecimal();
+    return total;
+}
+
+QString LinePrices::CastkaDoSQL(Decimal& x) {
+    x = RoundToStep(x, Decimal::fromRaw(100));
+    return x.toString(-1, u'.');
+}

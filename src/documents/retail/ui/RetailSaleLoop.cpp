@@ -1,0 +1,40 @@
+#include "documents/retail/ui/RetailSaleLoop.h"
+
+#include <QDir>
+
+#include "core/login/SazbyDPH.h"
+#include "core/login/Tobj_dph.h"
+#include "core/startup/ProgramState.h"
+#include "documents/retail/CashRegisterFiles.h"
+#include "documents/retail/RetailSale.h"
+#include "documents/retail/ui/TDMaloProdej.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/ui/ModuleOpener.h"
+
+int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
+    CashRegisterFiles::copyFolder(Akt_program.exedir);
+    int sold = 0;
+    for (;;) {
+        RetailSale::Env env;
+        env.centre = Akt_program.stred;
+        env.warehouse = Akt_program.sklad;
+        env.userName = ModuleOpener::programEnv().userName;
+        env.year = Akt_program.rok.toInt();
+        env.today = QDate::currentDate();
+        env.now = QDateTime::currentDateTime();
+        env.roundingStep = Odbyt_zaokrouhleni;
+        const Tobj_dph::Rates& r = Obj_dph().ratesOn(Tobj_dph::Domestic, env.today);
+        env.rates = {r.sazba1, r.sazba2, r.sazba3};
+        RetailSale sale(firm, tx, DialogService::instance(), env);
+        sale.begin();
+        TDMaloProdej window(firm, tx, sale, parent);
+        window.printReceipt = [&] {
+            CashRegisterFiles(firm, tx, env.centre, Akt_program.dumpdir, Akt_program.exedir)
+                .ZapisPokladniUctenku(sale.kind(), sale.number(),
+                                      CashRegisterSettings::fromProgram());
+        };
+        if (window.exec() != QDialog::Accepted) break;
+        if (sale.saved()) ++sold;
+    }
+    return sold;
+}

@@ -1,0 +1,45 @@
+#include "documents/retail/ui/RetailWindows.h"
+
+#include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
+#include "documents/DocumentKinds.h"
+#include "documents/retail/CashRegisterFiles.h"
+#include "documents/retail/ui/RetailSaleLoop.h"
+#include "documents/retail/ui/TDP_mal_uzaver2.h"
+#include "documents/statistics/ui/StatisticsMenu.h"
+#include "documents/ui/TDP_doklady2.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/MenuDispatcher.h"
+#include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
+
+bool PrintRetailReceipt(TDP_doklady2& list) {
+    if (KindCode(list.kind()) != u"MAL") return false;
+    const QVector<db::Value> key = list.logic().keyOf(list.currentRow());
+    if (key.size() != 3) return true;
+    const ListWindowEnv& env = list.logic().env();
+    try {
+        CashRegisterFiles(*env.firm, *env.tx, key[0].trimmed(), Akt_program.dumpdir,
+                          Akt_program.exedir)
+            .ZapisPokladniUctenku(key[1].trimmed(), key[2].trimmed(),
+                                  CashRegisterSettings::fromProgram());
+    } catch (const std::exception&) {
+        list.logic().dialogs().error(QStringLiteral("Tisk se nezdařil..."));
+    }
+    return true;
+}
+
+void RegisterRetailWindows(ModuleOpener& opener) {
+    opener.setWindowClass(
+        QStringLiteral("MUZAVER"),
+        [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
+            return new TDP_mal_uzaver2(std::move(env), view, owner);
+        });
+    StatisticsMenu::Register();
+    TDP_doklady2::hooks().print = &PrintRetailReceipt;
+    if (Fmain)
+        Fmain->dispatcher().registerHandler(QStringLiteral("mnu_malClick"), [] {
+            const ListWindowEnv env = ModuleOpener::programEnv();
+            RunRetailSales(*env.firm, *env.tx, Fmain);
+        });
+}

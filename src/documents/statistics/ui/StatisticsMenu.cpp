@@ -1,0 +1,67 @@
+#include "documents/statistics/ui/StatisticsMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "documents/DocumentKinds.h"
+#include "documents/statistics/DocumentStatistics.h"
+#include "documents/ui/TDP_doklady2.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/ui/TFmain.h"
+
+void StatisticsMenu::Register() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    auto& hooks = TDP_doklady2::hooks();
+    hooks.functions = [previous = hooks.functions](TDP_doklady2& list, QMenu& menu) {
+        if (previous) previous(list, menu);
+        addItems(list, menu);
+    };
+}
+
+void StatisticsMenu::addItems(TDP_doklady2& list, QMenu& menu) {
+    auto add = [&](const char* name, const QString& caption, void (*handler)(TDP_doklady2&)) {
+        QAction* a = menu.addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        QObject::connect(a, &QAction::triggered, &list, [&list, handler] { handler(list); });
+        return a;
+    };
+    QAction* all = add("mnu_prepocetzbozi", QStringLiteral("Přepočítej zboží... #"),
+                       &StatisticsMenu::mnu_prepocetzboziClick);
+    const QString kind = KindCode(list.kind());
+    const bool hidden = kind == u"PRO" || kind == u"NAB" || kind == u"OBC" || kind == u"OBV";
+    all->setVisible(!hidden);
+    all->setEnabled(!hidden);
+    add("pepoettohotodokladusvpisem1", QStringLiteral("přepočet tohoto dokladu s výpisem"),
+        &StatisticsMenu::pepoettohotodokladusvpisem1Click);
+}
+
+void StatisticsMenu::mnu_prepocetzboziClick(TDP_doklady2& list) {
+    list.logic().dialogs().information(
+        QStringLiteral("Od aktuálního dokladu do konce dokladové řady provede přepočet "
+                       "Statistiky ZBOŽÍ"));
+    recount(list, list.currentRow(), list.logic().model().rowCount() - 1);
+}
+
+void StatisticsMenu::pepoettohotodokladusvpisem1Click(TDP_doklady2& list) {
+    recount(list, list.currentRow(), list.currentRow());
+}
+
+void StatisticsMenu::recount(TDP_doklady2& list, int firstRow, int lastRow) {
+    if (firstRow < 0) return;
+    const ListWindowEnv& env = list.logic().env();
+    QStringList numbers;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const QVector<db::Value> key = list.logic().keyOf(row);
+        if (key.size() == 3) numbers << key[2].trimmed();
+    }
+    if (numbers.isEmpty()) return;
+    DocumentStatistics(*env.firm, *env.tx, list.logic().dialogs(), env.costCentre)
+        .recount(list.kind(), numbers, [](const QString& text) {
+            if (Fmain) Fmain->ZobrazStatus(text);
+        });
+    env.tx->commitRetaining();
+    list.Nacti_data();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Reads the cells of an Excel 97-2003 workbook (.xls) through FreeXL, without Excel.
+class XlsReader {
+public:
+    // The rows of the first sheet as texts (numbers without a needless fraction: 12, 1.5).
+    // Throws std::runtime_error when the file cannot be read as a workbook.
+    static std::vector<QStringList> firstSheet(const QString& path);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "platform/db/Query.h"
+
+// One direction of a list read as a row stream: several selects read one after the other.
+// A part is started only when the reader asks for it, so a part that is never reached
+// costs nothing.
+class ListCursor {
+public:
+    using Bind = std::function<void(db::Query&)>;
+
+    // Starts the first part.
+    ListCursor(db::Database& database, db::Transaction& tx, QStringList parts, Bind bind);
+
+    // Moves to the next row of the current part; false at its end.
+    bool next();
+    // Starts the next part; false when there is none (the cursor is then used up).
+    bool startNextPart();
+    // True while a part is open or another is waiting.
+    bool isOpen() const { return query_ != nullptr || !parts_.isEmpty(); }
+    int fieldCount() const { return query_ ? query_->fieldCount() : 0; }
+    db::Value value(int index) const { return query_->value(index); }
+
+private:
+    db::Database& db_;
+    db::Transaction& tx_;
+    QStringList parts_;
+    Bind bind_;
+    std::unique_ptr<db::Query> query_;
+};

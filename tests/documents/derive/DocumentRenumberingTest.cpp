@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "documents/DocumentFixture.h"
+#include "documents/listfunctions/DocumentListFunctions.h"
+#include "documents/listfunctions/DocumentRenumbering.h"
+
+namespace {
+
+// VFA 00012 of centre 001 with two lines, referred to by journal, tax-records, bank and
+// cash rows and by another document's link; centre 002 has rows of its own VFA-00012.
+class DocumentRenumberingTest : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK"),
+                     QStringLiteral("delete from BANKA"),
+                     QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
+        addDocument(QStringLiteral("VFA"), QStringLiteral("00012"));
+        addDocument(QStringLiteral("VFA"), QStringLiteral("00013"));
+        addDocument(QStringLiteral("DL"), QStringLiteral("00001"), QStringLiteral(", DOKLAD"),
+                    QStringLiteral(", 'VFA-00012'"));
+        for (int p : {1, 2})
+            addLine(QStringLiteral("VFA"), QStringLiteral("00012"), p, QStringLiteral("1"),
+                    QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("21"));
+        for (const char* c : {"001", "002"}) {
+            run(QStringLiteral("insert into DENIK (AIC, STRED, SYMBOL) values "
+                               "(next value for GEN_DENIK_AIC, '%1', 'VFA-00012')")
+                    .arg(QLatin1String(c)));
+            run(QStringLiteral("insert into JDENIK (AIC, STRED, SYMBOL) values "
+                               "(next value for GEN_JDENIK_AIC, '%1', 'VFA-00012')")
+                    .arg(QLatin1String(c)));
+        }
+        tx->commit();
+        tx->start();
+    }
+    DocumentListFunctions functions() {
+        DocumentListFunctions::Env env;
+        env.firm = &firm();
+        env.dialogs = &dialogs;
+        env.rates = &rates;
+        env.centre = centre();
+        return DocumentListFunctions(env);
+    }
+    int count(const QString& sql) {
+        tx->commit();
+        tx->start();
+        return int(scalar(sql).toInt());
+    }
+    static DocumentKey key(const char* number) {
+        return {centre(), QStringLiteral("VFA"), QString::fromLatin1(number)};
+    }
+};
+
+TEST_F(DocumentRenumberingTest, RenumberingCarriesEveryReferenceOfItsCentre) {
+    EXPECT_FALSE(functions().renumber(key("00012"), QStringLiteral("4000")));
+    ASSERT_TRUE(functions().renumber(key("00012"), QStringLiteral("400012")));
+    EXPECT_EQ(dialogs.texts().value(0), u"Doklad je přečíslován...");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '400012'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '400012'")),
+              2);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from DENIK where SYMBOL = 'VFA-400012' and STRED = '001'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from JDENIK where SYMBOL = 'VFA-400012' and STRED = '001'")),
+              1);
+    // The other centre's rows belong to its own document.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-00012'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where SYMBOL = 'VFA-00012'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where DOKLAD = 'VFA-400012'")), 1);
+}
+
+TEST_F(DocumentRenumberingTest, ATakenNumberChangesNothing) {
+    EXPECT_FALSE(functions().renumber(key("00012"), QStringLiteral("00013")));
+    EXPECT_TRUE(dialogs.texts().value(0).contains(
+        DocumentRenumbering::takenMessage(QStringLiteral("VFA-00013"))));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '00012'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-00012'")), 2);
+}
+
+TEST_F(DocumentRenumberingTest, WideningAndNarrowingKeepTheJournalPointingAtTheDocument) {
+    EXPECT_EQ(functions().widen({key("00012"), key("00013")}, 5), -1);
+    EXPECT_EQ(functions().widen({key("00012"), key("00013")}, 7), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '0000012'")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-0000012'")), 1);
+    EXPECT_EQ(functions().narrow({key("0000012"), key("0000013")}, 5), 2);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from DOKLADY where CISLO_DOKLADU in ('00012', '00013')")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where SYMBOL = 'VFA-00012'")), 2);
+    EXPECT_EQ(DocumentRenumbering::narrowed(QStringLiteral("1234567"), 5), u"1234567");
+    EXPECT_EQ(DocumentRenumbering::widened(QStringLiteral("1234567"), 6), u"1234567");
+}
+
+TEST_F(DocumentRenumberingTest, ACollisionHalfwayRollsBackTheWholeSeries) {
+    // 0012 and 00012 both become 12: the second fails and the first is undone.
+    addDocument(QStringLiteral("VFA"), QStringLiteral("0012"));
+    tx->commit();
+    tx->start();
+    EXPECT_EQ(functions().narrow({key("0012"), key("00012")}, 2), -1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '12'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '0012'")),
+              1);
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/catalogue/TZamek.h"
+#include "core/login/Tobj_dph.h"
+#include "documents/lifecycle/DocumentEdit.h"
+#include "documents/lifecycle/DocumentLifeCycle.h"
+#include "documents/lines/SpecifikaceDokladu.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/textcodec/TextCodec.h"
+#include "support/RecordingDialogService.h"
+#include "support/SharedDatabasesTest.h"
+
+namespace {
+
+const QString kCentre = QStringLiteral("000");
+
+class DocumentEditTest : public SharedDatabasesTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from ZAMEK")});
+        locks.SetDatabase(firm());
+        other.SetDatabase(firm());
+        rates.SetDatabase(firm(), ratesTx);
+    }
+    DocumentEdit::Env env(std::optional<QString> firstNumber = std::nullopt) {
+        DocumentEdit::Env e;
+        e.firm = &firm();
+        e.locks = &locks;
+        e.dialogs = &dialogs;
+        e.rates = &rates;
+        e.stred = kCentre;
+        e.sklad = QStringLiteral("0");
+        e.userId = QStringLiteral("7");
+        e.userName = QStringLiteral("Novák");
+        e.year = 2026;
+        e.today = [] { return QDate(2026, 3, 5); };
+        e.askText = [this, firstNumber](const QString& caption, const QString& prompt,
+                                        const QString&) {
+            asked << caption + u'|' + prompt;
+            return firstNumber;
+        };
+        return e;
+    }
+    int count(const QString& sql) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(sql);
+        q.execute();
+        return q.next() ? int(q.value(0).toInt()) : -1;
+    }
+    void addLine(DocumentEdit& edit, const QString& text, int ks, int price, int rate) {
+        SpecifikaceDokladu lines(firm(), edit.tx(), edit.key(), QStringLiteral("0"), dialogs);
+        auto line = lines.newLine(lines.nextPoradi());
+        line->setField(QStringLiteral("TEXT"), text);
+        line->setField(QStringLiteral("ID_CENIK"), text);
+        line->setField(QStringLiteral("TYP_POLOZKY"), QStringLiteral("Z"));
+        line->setField(QStringLiteral("KS"), Decimal(ks));
+        line->setField(QStringLiteral("ZAKL_CENA"), Decimal(price));
+        line->setField(QStringLiteral("JEDN_CENA"), Decimal(price));
+        line->setField(QStringLiteral("CENA_CELKEM"), Decimal(ks * price));
+        line->setField(QStringLiteral("SAZBA_DPH"), Decimal(rate));
+        SpecifikaceDokladu::post(*line);
+    }
+    RecordingDialogService dialogs;
+    TZamek locks;
+    TZamek other;
+    db::Transaction ratesTx{firm()};
+    Tobj_dph rates;
+    QStringList asked;
+};
+
+TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) {
+    {
+        DocumentEdit edit(env(QStringLiteral("123")));
+        ASSERT_TRUE(edit.createNew(QStringLiteral("DVF")));
+        EXPECT_EQ(asked, QStringList({"První číslo dokladové řady DVF|Číslo - 5 a více číslic"}));
+        EXPECT_EQ(edit.key().number, QStringLiteral("00001"));  // three digits are not enough
+        auto& h = edit.header();
+        EXPECT_EQ(h.field(QStringLiteral("OZNACENI_DOKLADU")).toString(),
+                  QStringLiteral("Opravný daňový doklad"));
+        EXPECT_EQ(h.field(QStringLiteral("SPLATNOST")).toDate(), QDate(2026, 3, 19));
+        EXPECT_EQ(h.field(QStringLiteral("VYSTAVIL")).toString(), QStringLiteral("Novák"));
+        EXPECT_EQ(h.field(QStringLiteral("ROK")).toInt(), 2026);
+        EXPECT_EQ(h.field(QStringLiteral("UHRAZENO_KC")).toDecimal(), Decimal(0));
+        edit.save();
+    }
+    asked.clear();
+    DocumentEdit next(env(QStringLiteral("0000100")));
+    ASSERT_TRUE(next.createNew(QStringLiteral("DVF")));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(next.key().number, QStringLiteral("00002"));
+    next.cancel();
+    DocumentEdit pho(env(QStringLiteral("0000100")));
+    ASSERT_TRUE(pho.createNew(QStringLiteral("PHO")));
+    EXPECT_EQ(pho.key().number, QStringLiteral("0000100"));
+    EXPECT_EQ(pho.header().field(QStringLiteral("ZPUSOB_PLATBY")).toString(),
+              QStringLiteral("Hotově"));
+    EXPECT_EQ(pho.header().field(QStringLiteral("DOPRAVA")).toString(),
+              QStringLiteral("Osobní převzetí"));
+}
+
+TEST_F(DocumentEditTest, DiscardedNewDocumentLeavesNeitherHeaderNorLines) {
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        addLine(edit, QStringLiteral("A"), 1, 100, 21);
+        edit.cancel();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ZAMEK")), 0);
+    // Left without a word (an error broke the edit off): the same.
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        addLine(edit, QStringLiteral("A"), 1, 100, 21);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
+    // A window committed part of the new document on the way: it is removed all the same.
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        addLine(edit, QStringLiteral("A"), 1, 100, 21);
+        edit.tx().commitRetaining();
+        edit.cancel();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
+}
+
+TEST_F(DocumentEditTest, SavedDocumentKeepsItsLinesAndACancelledEditChangesNothing) {
+    DocumentKey key;
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P1"));
+        edit.header().setField(QStringLiteral("ZPUSOB_PLATBY"), QStringLiteral("Hotově"));
+        edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(1210));
+        addLine(edit, QStringLiteral("A"), 1, 100, 21);
+        addLine(edit, QStringLiteral("B"), 2, 50, 12);
+        const auto saved = edit.save();
+        EXPECT_TRUE(saved.cashCalculator);
+        EXPECT_EQ(saved.amount, Decimal(1210));
+        key = edit.key();
+    }
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from POHYB where ID_FIRMA = 'P1' and DATUM = '2026-03-05'")),
+              2);
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        addLine(edit, QStringLiteral("C"), 1, 1, 21);
+        edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P2"));
+        edit.cancel();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where FIRMA_ID = 'P1'")), 1);
+}
+
+TEST_F(DocumentEditTest, DocumentHeldByAnotherUserIsNotOpened) {
+    DocumentEdit edit(env());
+    ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+    const DocumentKey key = edit.key();
+    edit.save();
+    ASSERT_TRUE(other.TakeLock(edit.lockKey(), QStringLiteral("Petr"), 30));
+    DocumentEdit second(env());
+    EXPECT_FALSE(second.openExisting(key));
+    EXPECT_TRUE(dialogs.texts().last().startsWith(
+        QStringLiteral("Záznam je již otevřen - zkuste to prosím za chvíli\rUživatel Petr")));
+    other.ReleaseLock(edit.lockKey());
+    EXPECT_TRUE(second.openExisting(key));
+}
+
+TEST_F(DocumentEditTest, CashSaleIsPaidWhenSaved) {
+    DocumentEdit edit(env());
+    ASSERT_TRUE(edit.createNew(QStringLiteral("PHO")));
+    edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(1210));
+    edit.save();
+    db::Transaction tx(firm());
+    db::Query q(firm(), tx);
+    q.setSql(QStringLiteral("select KOMPLETNE_UHRAZENO, UHRAZENO_KC, UHRADA_DATUM from DOKLADY"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).trimmed(), QStringLiteral("T"));
+    EXPECT_EQ(q.value(1).toDecimal(), Decimal(1210));
+    EXPECT_EQ(q.value(2).toDate(), QDate(2026, 3, 5));
+}
+
+TEST_F(DocumentEditTest, DocumentForAnotherYearTakesANumberFreeInThisDatabase) {
+    TestDatabases::exec(firm(),
+                        {
+                            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                           "ROK) values ('000', 'VFA', '00041', 2025)"),
+                            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                           "ROK) values ('000', 'VFA', '00042', 2026)"),
+                            QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                           "ROK) values ('000', 'VFA', '00043', 2026)"),
+                        });
+    DocumentEdit edit(env());
+    ASSERT_TRUE(edit.createNew(QStringLiteral("VFA"), 2025));
+    EXPECT_EQ(edit.key().number, QStringLiteral("00044"));
+    EXPECT_EQ(edit.header().field(QStringLiteral("ROK")).toInt(), 2025);
+    EXPECT_EQ(edit.header().field(QStringLiteral("DATUM_DPH")).toDate(), QDate(2026, 3, 5));
+}
+
+class DocumentLifeCycleTest : public DocumentEditTest {
+protected:
+    DocumentKey saved(const QString& kind, bool closed = false, const QString& doklad = {}) {
+        DocumentEdit edit(env());
+        EXPECT_TRUE(edit.createNew(kind));
+        edit.header().setField(QStringLiteral("NAZEV"), QStringLiteral("Dvořák & <syn>"));
+        edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(500));
+        if (closed) edit.header().setField(QStringLiteral("UZAVRENO"), QStringLiteral("T"));
+        if (!doklad.isEmpty()) edit.header().setField(QStringLiteral("DOKLAD"), doklad);
+        addLine(edit, QStringLiteral("Šroub"), 2, 10, 21);
+        edit.save();
+        return edit.key();
+    }
+    DocumentLifeCycle cycle(bool supervisor = false) {
+        return DocumentLifeCycle({&firm(), &dialogs, QStringLiteral("0"),
+                                  folder.filePath(QStringLiteral("smazane_doklady")), supervisor});
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(DocumentLifeCycleTest, DeleteSkipsClosedDocumentsAndWritesASafetyCopyOfTheOthers) {
+    const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"), true),
+                                  saved(QStringLiteral("VFA"))};
+    EXPECT_EQ(cycle().remove(keys, QDateTime(QDate(2026, 3, 5), QTime(10, 4, 5))), 2);
+    EXPECT_EQ(dialogs.texts(), QStringList({DocumentLifeCycle::closedMessage()}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 1);
+    const QDir copies(folder.filePath(QStringLiteral("smazane_doklady")));
+    ASSERT_EQ(copies.entryList(QDir::Files).size(), 2);
+    QFile file(copies.filePath(
+        QStringLiteral("2026-03-05 10-04-05 záloha smazaného dokladu VFA-00001.xml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("<DATA_DOKLADY nazevSW=\"V-ORKA SQL\" verzeData=\"Doklady.v1\">"));
+    EXPECT_EQ(lines[2], QStringLiteral(
+                            "  <RECORD STRED=\"000\" DOKLAD_TYP=\"VFA\" CISLO_DOKLADU=\"00001\">"));
+    EXPECT_TRUE(text.contains(QStringLiteral("        <NAZEV>Dvořák &amp; &lt;syn&gt;</NAZEV>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("          <TEXT>Šroub</TEXT>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("          <DOKLAD_TYP>")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("</DATA_DOKLADY>\r\n")));
+}
+
+TEST_F(DocumentLifeCycleTest, CloseOpenAndPaidAreCommitted) {
+    const DocumentKey sale = saved(QStringLiteral("MAL"), true, QStringLiteral("UZA-00003"));
+    const DocumentKey invoice = saved(QStringLiteral("VFA"));
+    EXPECT_EQ(cycle().setClosed({invoice}, true), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where UZAVRENO = 'T'")), 2);
+    EXPECT_EQ(cycle().setClosed({sale, invoice}, false), 1);
+    EXPECT_TRUE(dialogs.texts().last().contains(QStringLiteral("jen supervisor")));
+    EXPECT_EQ(cycle(true).setClosed({sale}, false), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where UZAVRENO = 'F'")), 2);
+    EXPECT_EQ(cycle().markPaid({invoice}), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from DOKLADY where UHRAZENO_KC = 500 and DOKLAD_TYP = 'VFA'")),
+              1);
+}
+
+}  // namespace
+
+namespace {
+
+class DocumentStockTest : public DocumentLifeCycleTest {
+protected:
+    void SetUp() override {
+        DocumentLifeCycleTest::SetUp();
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from CENIK"),
+                     QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, "
+                                    "POCATECNI_STAV, POCATECNI_CENA) values "
+                                    "('A', '000', '0', 'Zboží A', 'Z', 10, 100)")});
+    }
+    Decimal stock() {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select SKLADEM from CENIK where ID = 'A'"));
+        q.execute();
+        return q.next() ? q.value(0).toDecimal() : Decimal(-999);
+    }
+};
+
+TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
+    DocumentKey key;
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.createNew(QStringLiteral("DL")));
+        addLine(edit, QStringLiteral("A"), 3, 200, 21);
+        edit.save();
+        key = edit.key();
+    }
+    EXPECT_EQ(stock(), Decimal(7));
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        addLine(edit, QStringLiteral("A"), 2, 200, 21);
+        edit.cancel();
+    }
+    EXPECT_EQ(stock(), Decimal(7));
+    // Part of a cancelled edit was committed by a window: the stock follows the lines kept.
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        addLine(edit, QStringLiteral("A"), 1, 200, 21);
+        edit.tx().commitRetaining();
+        edit.cancel();
+    }
+    EXPECT_EQ(stock(), Decimal(6));
+    EXPECT_EQ(cycle().remove({key}), 1);
+    EXPECT_EQ(stock(), Decimal(10));
+}
+
+}  // namespace
+
+#include "documents/lifecycle/ChangeCalculator.h"
+
+namespace {
+
+TEST(ChangeCalculatorTest, ChangeOrWhatIsMissingFromNumbers) {
+    const Decimal cash = ChangeCalculator::cashToPay(Decimal(1210), Decimal(0));
+    auto r = ChangeCalculator::evaluate(cash, QStringLiteral("1500"));
+    EXPECT_EQ(r.label, QStringLiteral("Vrátit zákazníkovi"));
+    EXPECT_EQ(r.value, QStringLiteral("290"));
+    EXPECT_FALSE(r.red);
+    r = ChangeCalculator::evaluate(cash, QStringLiteral("1000"));
+    EXPECT_EQ(r.label, QStringLiteral("Zbývá doplatit"));
+    EXPECT_EQ(r.value, QStringLiteral("210"));
+    EXPECT_TRUE(r.red);
+    EXPECT_EQ(ChangeCalculator::evaluate(cash, QStringLiteral("1,2,3")).value,
+              QStringLiteral("CHYBA"));
+    EXPECT_EQ(ChangeCalculator::evaluate(cash, {}).value, QString());
+    EXPECT_EQ(ChangeCalculator::cashToPay(Decimal(1210), Decimal(210)), Decimal(1000));
+    // A negative card part (a refund by card) is a number, not "--210".
+    EXPECT_EQ(ChangeCalculator::cashToPay(Decimal(1000), Decimal(-210)), Decimal(1210));
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/lines/CenikLookup.h"
+#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/ui/TDSpecifikace.h"
+#include "documents/lines/ui/TFPolozkaSpecifikace.h"
+#include "documents/ui/DocumentWindows.h"
+#include "documents/ui/TZaznam1.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "shell/PasswordChange.h"
+#include "shell/Tobj_user.h"
+#include "shell/ui/ModuleOpener.h"
+#include "shell/ui/TFmain.h"
+#include "support/RecordingDialogService.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+// The lines a user types into the line editor: EAN or item number and quantity.
+struct Typed {
+    QString ean;
+    QString item;
+    QString ks;
+};
+
+// Drives the real line editor over the line, as the user would fill it and press F10.
+bool typeLine(db::Dataset& line, CenikLookup& lookup, const Typed& typed) {
+    LineEditorLogic::Settings s;
+    s.rateList = Akt_sazby_s;
+    s.basicRate = Akt_sazba2_s;
+    TFPolozkaSpecifikace editor(TDSpecifikace::lineParams(), s);
+    editor.begin(line, lookup);
+    if (!typed.ean.isEmpty()) {
+        editor.Edit1->setText(typed.ean);
+        Q_EMIT editor.Edit1->editingFinished();
+    } else {
+        editor.DBEdit2->setText(typed.item);
+        Q_EMIT editor.DBEdit2->editingFinished();
+    }
+    editor.DBEdit9->setText(typed.ks);
+    Q_EMIT editor.DBEdit9->editingFinished();
+    editor.Button1Click();
+    return editor.result() == QDialog::Accepted;
+}
+
+QString scalar(db::Database& firm, const QString& sql) {
+    db::Transaction tx(firm);
+    db::Query q(firm, tx);
+    q.setSql(sql);
+    q.execute();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotals) {
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    dbs.pointProgramHere();
+    TestDatabases::exec(
+        dbs.firm(),
+        {
+            QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, MESTO, SPLATNOST_FAKTUR) values "
+                           "('NOVAK', '000', 'Novák a syn s.r.o.', 'Brno', 30)"),
+            QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, "
+                "PC_A) "
+                "values ('KABEL', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 100)"),
+            QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
+                "values ('KNIHA', '000', '0', 'Příručka', 'Z', 5, 'ks', 50)"),
+            QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
+                "values ('SERVIS', '000', '0', 'Servis', 'S', 22, 'hod', 10)"),
+        });
+    dbs.disconnect();
+    TDM1 dm;
+    DM1 = &dm;
+    dm.Database_system.connect(dbs.systemParams());
+    dm.startSystemTransaction();
+    {
+        auto window = std::make_unique<TFmain>();
+        Fmain = window.get();
+        window->setLoginOnShow(false);
+        window->user()->setLoginPrompt([](const QStringList&) {
+            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
+        });
+        window->user()->setPasswordPrompt([](PasswordChange& change) {
+            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
+        });
+        window->show();
+        ASSERT_TRUE(window->mnu_prihlaseniClick());
+        auto* opener = window->findChild<ModuleOpener*>();
+        ASSERT_NE(opener, nullptr);
+        // The plug-ins are program-wide: the other tests get them back as they were.
+        struct Restore {
+            TDP_doklady2::Hooks hooks = TDP_doklady2::hooks();
+            std::function<void(TZaznam1&, bool)> lines = TZaznam1::linesWindow();
+            std::function<bool(TZaznam1&, db::Dataset&)> show =
+                DocumentListWindow::showRecordWindow();
+            std::function<void(Decimal, Decimal)> calculator = DocumentListWindow::showCalculator();
+            std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
+                ask = DocumentListWindow::askText();
+            ~Restore() {
+                TDP_doklady2::hooks() = hooks;
+                TZaznam1::linesWindow() = lines;
+                DocumentListWindow::showRecordWindow() = show;
+                DocumentListWindow::showCalculator() = calculator;
+                DocumentListWindow::askText() = ask;
+            }
+        } restore;
+        RegisterDocumentWindows(*opener);
+        RegisterDocumentLifeCycle(*opener);
+
+        // "Vydané faktury" from the menu.
+        window->menuAction(QStringLiteral("mnu_vfa"))->trigger();
+        auto* list = qobject_cast<DocumentListWindow*>(opener->window(QStringLiteral("VFA")));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+
+        // The lines window opened from the header window (F9) with the user's typing.
+        const QList<Typed> typed{{QStringLiteral("8590000000011"), {}, QStringLiteral("2")},
+                                 {{}, QStringLiteral("KNIHA"), QStringLiteral("1")},
+                                 {{}, QStringLiteral("SERVIS"), QStringLiteral("3")}};
+        TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
+            db::Dataset* row = header.dataset();
+            TDSpecifikace lines(row->database(), row->transaction(),
+                                {row->field(QStringLiteral("STRED")).trimmed(),
+                                 row->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
+                                 row->field(QStringLiteral("CISLO_DOKLADU")).trimmed()},
+                                !readOnly, &header);
+            CenikLookup lookup(row->database(), row->transaction(), QStringLiteral("000"),
+                               QStringLiteral("0"));
+            int next = 0;
+            lines.lineEditor = [&](db::Dataset& line) {
+                if (next < typed.size()) return typeLine(line, lookup, typed[next++]);
+                QTimer::singleShot(0, &lines, [&lines] { lines.Bt_ulozit->click(); });
+                return false;
+            };
+            lines.exec();  // an empty document starts new lines at once
+        };
+
+        QString totalShown;
+        DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
+            record.askChanges = [](const DocumentTotals&, const DocumentTotals& computed, bool) {
+                return std::optional<DocumentTotals>(computed);
+            };
+            QTimer::singleShot(0, &record, [&record] {
+                QLineEdit* partner = record.edit(QStringLiteral("FIRMA_ID"));
+                partner->setText(QStringLiteral("NOVAK"));
+                Q_EMIT partner->editingFinished();
+                record.BSpecifikaceClick();
+                record.okButton()->click();
+            });
+            return record.editRow(header);
+        };
+        DocumentListWindow::showCalculator() = [](Decimal, Decimal) {};
+        QStringList asked;
+        DocumentListWindow::askText() = [&](const QString& caption, const QString&,
+                                            const QString& proposal) {
+            asked << caption;
+            return std::optional<QString>(proposal);
+        };
+        list->button(QStringLiteral("bt_dalsi"))->click();
+
+        EXPECT_EQ(asked, QStringList({"První číslo dokladové řady VFA"}));
+        db::Database& firm = dm.Database_firma;
+        EXPECT_EQ(scalar(firm, QStringLiteral("select CISLO_DOKLADU from DOKLADY")),
+                  QStringLiteral("00001"));
+        ASSERT_EQ(
+            scalar(firm, QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'VFA'")),
+            QStringLiteral("1"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select NAZEV from DOKLADY")),
+                  QStringLiteral("Novák a syn s.r.o."));
+        EXPECT_EQ(
+            scalar(firm, QStringLiteral("select count(*) from POHYB where ID_FIRMA = 'NOVAK'")),
+            QStringLiteral("3"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select ZAKL22 from DOKLADY")),
+                  QStringLiteral("230"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select DPH22 from DOKLADY")),
+                  QStringLiteral("48,3"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select ZAKL5 from DOKLADY")), QStringLiteral("50"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select DPH5 from DOKLADY")), QStringLiteral("6"));
+        const QString stored = scalar(firm, QStringLiteral("select CELKEMKC from DOKLADY"));
+        EXPECT_FALSE(stored.isEmpty());
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from ZAMEK")), QStringLiteral("0"));
+
+        // Reopened: the same totals, and closing without saving changes nothing.
+        DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
+            QTimer::singleShot(0, &record, [&] {
+                totalShown = record.edit(QStringLiteral("CELKEMKC"))->text();
+                record.closeButton()->click();
+            });
+            return record.editRow(header);
+        };
+        ASSERT_GE(list->currentRow(), 0);
+        list->button(QStringLiteral("bt_oprava"))->click();
+        EXPECT_EQ(totalShown, stored);
+        EXPECT_EQ(scalar(firm, QStringLiteral("select CELKEMKC from DOKLADY")), stored);
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("3"));
+
+        // Closed from the list's functions, it cannot be deleted; opened again, it can, and
+        // leaves its safety copy.
+        list->Uzamknoutdoklad1Click();
+        dialogs.answer(DialogButton::Yes);
+        list->button(QStringLiteral("bt_zrusit"))->click();
+        EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Uzavřený doklad nelze smazat !!! "));
+        list->Odemknoutdoklad1Click();
+        dialogs.answer(DialogButton::Yes);
+        list->button(QStringLiteral("bt_zrusit"))->click();
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("0"));
+        EXPECT_EQ(QDir(DocumentListWindow::copiesFolder()).entryList(QDir::Files).size(), 1);
+
+        window.reset();
+        Fmain = nullptr;
+    }
+    Obj_dph().forget();
+    DM1 = nullptr;
+    Akt_program = {};
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "core/login/SazbyDPH.h"
+#include "documents/lines/CenikLookup.h"
+#include "documents/lines/LineEditorLogic.h"
+#include "documents/lines/SpecifikaceDokladu.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/RecordingDialogService.h"
+#include "support/SharedDatabasesTest.h"
+
+namespace {
+
+Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+class LineEditorLogicTest : public SharedDatabasesTest {
+protected:
+    static void SetUpTestSuite() {
+        SharedDatabasesTest::SetUpTestSuite();
+        const QString insert = QStringLiteral(
+            "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A, "
+            "PC_B, PC_E_SDPH, SKLADEM, SKLADOVA_CENA, DODAVATELSKE_KODY) values ");
+        TestDatabases::exec(
+            firm(),
+            {
+                insert + QStringLiteral("('Z1', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, "
+                                        "'m', 50, 100, 121, 5, 40, 'X.1234 Y.77777')"),
+                insert + QStringLiteral("('Z2', '000', '0', 'Zásuvka', '4321', 'Z', 5, 'ks', 10, "
+                                        "11, 12, -1, 8, null)"),
+                insert + QStringLiteral("('Z3', '000', '0', 'Cizí výrobek', '8591111114321', 'Z', "
+                                        "22, 'ks', 1, 1, 1, 0, 0, 'X.12345')"),
+                insert + QStringLiteral("('Z4', '000', '0', 'Vidlice', '2000011', 'Z', 22, 'ks', "
+                                        "1, 1, 1, 0, 0, null)"),
+                insert + QStringLiteral("('Z1', '000', '1', 'Jiný sklad', '8590000000011', 'Z', "
+                                        "22, 'ks', 1, 1, 1, 0, 0, null)"),
+            });
+    }
+    void SetUp() override {
+        Akt_sazba1_s = QStringLiteral("12");
+        Akt_sazba2_s = QStringLiteral("21");
+        Akt_sazba3_s = QStringLiteral("0");
+        tx.start();
+    }
+    LineEditorLogic editor(db::Dataset& line, LineEditorLogic::Settings s = {}) {
+        if (s.rateList.isEmpty()) s.rateList = QStringLiteral("0;12;21");
+        return LineEditorLogic(line, params, lookup, dialogs, s);
+    }
+    RecordingDialogService dialogs;
+    db::Transaction tx{firm()};
+    CenikLookup lookup{firm(), tx, QStringLiteral("000"), QStringLiteral("0")};
+    SpecifikaceDokladu lines{firm(),
+                             tx,
+                             {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("L1")},
+                             QStringLiteral("0"),
+                             dialogs};
+    ModuleOpening::LineParams params;
+};
+
+TEST_F(LineEditorLogicTest, EanIsFoundWholeOrAsTheEndAndAShortEanIsCompleted) {
+    EXPECT_EQ(lookup.byEan(QStringLiteral("..8590000000011")).front().id, QStringLiteral("Z1"));
+    // Short code: every EAN that ends with it.
+    auto items = lookup.byEan(QStringLiteral("0011"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, QStringLiteral("Z1"));
+    EXPECT_EQ(items[1].id, QStringLiteral("Z4"));
+    // A full EAN of an unknown product: the item with the short EAN 4321 is taken, never the
+    // other full-EAN product that also ends with 4321.
+    items = lookup.byEan(QStringLiteral("8599999994321"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].id, QStringLiteral("Z2"));
+    // A full EAN whose last digits no short EAN holds finds nothing.
+    EXPECT_TRUE(lookup.byEan(QStringLiteral("8598888880011")).empty());
+    // Typed wildcards and apostrophes are values.
+    EXPECT_TRUE(lookup.byEan(QStringLiteral("%")).empty());
+    EXPECT_TRUE(lookup.byEan(QStringLiteral("1' or '1'='1")).empty());
+    EXPECT_FALSE(lookup.byId(QStringLiteral("Z1' or '1'='1")));
+}
+
+TEST_F(LineEditorLogicTest, LineIsFilledFromTheEanAndTheShortEanCompleted) {
+    auto line = lines.newLine(1);
+    auto e = editor(*line);
+    e.show();
+    ASSERT_TRUE(e.lookupByEan(QStringLiteral("8599999994321")));
+    EXPECT_EQ(line->field(QStringLiteral("ID_CENIK")).trimmed(), QStringLiteral("Z2"));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->ean, QStringLiteral("8599999994321"));
+
+    auto other = lines.newLine(2);
+    auto e2 = editor(*other);
+    e2.setChoose([](const QString& caption, const QStringList& l, const QString&) {
+        EXPECT_EQ(caption,
+                  QStringLiteral("Duplicitní ..EAN 0011 v CENIK - vyberte správný záznam"));
+        return std::optional<QString>(l.at(1));
+    });
+    ASSERT_TRUE(e2.lookupByEan(QStringLiteral("0011")));
+    EXPECT_EQ(other->field(QStringLiteral("ID_CENIK")).trimmed(), QStringLiteral("Z4"));
+
+    auto none = lines.newLine(3);
+    EXPECT_FALSE(editor(*none).lookupByEan(QStringLiteral("777")));
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Nepodařilo se nalézt v dm1.q_cenik záznam s EAN=777"));
+}
+
+TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {
+    params.psPismeno = 1;  // PC_B
+    params.koeficient = QStringLiteral("1,10");
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z1"));
+    auto e = editor(*line);
+    e.show();
+    ASSERT_TRUE(e.lookupById());
+    EXPECT_EQ(line->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("110"));
+    EXPECT_EQ(line->field(QStringLiteral("SAZBA_DPH")).toDecimal(), d("21"));
+    EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), d("133.1"));
+    EXPECT_EQ(line->field(QStringLiteral("MJ")).trimmed(), QStringLiteral("m"));
+
+    params.psPismeno = 4;  // PC_E with VAT
+    params.koeficient = QStringLiteral("1");
+    auto withVat = lines.newLine(2);
+    withVat->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z1"));
+    auto v = editor(*withVat);
+    v.show();
+    EXPECT_FALSE(v.entryWithoutVat());
+    ASSERT_TRUE(v.lookupById());
+    EXPECT_EQ(v.unitPriceWithVat(), QStringLiteral("121.00"));
+    withVat->setField(QStringLiteral("KS"), Decimal(2));
+    ASSERT_TRUE(v.reprice());
+    EXPECT_EQ(withVat->field(QStringLiteral("CENA_S_DPH")).toDecimal(), d("242"));
+    EXPECT_EQ(withVat->field(QStringLiteral("CENA_CELKEM")).toDecimal(), d("200"));
+    EXPECT_EQ(withVat->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("100"));
+    // Quantity 0 with the price entered with VAT cannot be saved.
+    withVat->setField(QStringLiteral("KS"), Decimal(0));
+    EXPECT_FALSE(v.save({}));
+
+    params.psPismeno = 8;  // stock price
+    params.koeficient = QStringLiteral("0,9");
+    auto stock = lines.newLine(3);
+    stock->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z1"));
+    auto s = editor(*stock);
+    s.show();
+    ASSERT_TRUE(s.lookupById());
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("POZOR ! Prodáváte pod skladovou cenou !"));
+    EXPECT_EQ(stock->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("36"));
+    auto negative = lines.newLine(4);
+    negative->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z2"));
+    auto n = editor(*negative);
+    n.show();
+    ASSERT_TRUE(n.lookupById());
+    EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("POZOR ! skladová cena")));
+    EXPECT_EQ(negative->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("9"));
+    EXPECT_EQ(negative->field(QStringLiteral("SAZBA_DPH")).toDecimal(), d("12"));
+}
+
+TEST_F(LineEditorLogicTest, SaveChecksTheRateAndAddsAnUnknownSupplierCode) {
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z2"));
+    auto e = editor(*line);
+    e.show();
+    ASSERT_TRUE(e.lookupById());
+    line->setField(QStringLiteral("SAZBA_DPH"), Decimal(1));
+    EXPECT_FALSE(e.save({}));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Nesprávná sazba DPH !"));
+    line->setField(QStringLiteral("SAZBA_DPH"), db::Value::null());
+    EXPECT_FALSE(e.save({}));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Nevyplněná sazba DPH !"));
+    line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
+    EXPECT_TRUE(e.save(QStringLiteral("Q.999")));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bude provedeno přidání do CENIKu Q.999"));
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->dodavatelskeKody, QStringLiteral("Q.999"));
+    // A line without price (a text line) keeps its rate as typed.
+    auto text = lines.newLine(2);
+    text->setField(QStringLiteral("TEXT"), QStringLiteral("Poznámka"));
+    text->setField(QStringLiteral("SAZBA_DPH"), Decimal(3));
+    EXPECT_TRUE(editor(*text).save({}));
+}
+
+TEST_F(LineEditorLogicTest, SupplierCodesAreFoundAsWholeCodes) {
+    params.prefix = QStringLiteral("X");
+    auto line = lines.newLine(1);
+    auto e = editor(*line);
+    e.show();
+    EXPECT_EQ(e.codeOnEnter({}), QStringLiteral("X."));
+    EXPECT_FALSE(e.lookupByCode(QStringLiteral("X.1")));  // four characters or fewer
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    // "X.1234" is contained in Z1's and Z3's codes; the choice decides, then it must be a code.
+    e.setChoose([](const QString&, const QStringList& ids, const QString&) {
+        EXPECT_EQ(ids, QStringList({QStringLiteral("Z1"), QStringLiteral("Z3")}));
+        return std::optional<QString>(ids.front());
+    });
+    ASSERT_TRUE(e.lookupByCode(QStringLiteral("X.1234")));
+    EXPECT_TRUE(e.codeFound());
+    EXPECT_EQ(line->field(QStringLiteral("TEXT")).toString(), QStringLiteral("Kabel UTP"));
+    auto other = lines.newLine(2);
+    auto o = editor(*other);
+    o.show();
+    EXPECT_FALSE(o.lookupByCode(QStringLiteral("77777' or '1'='1")));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Tento DODAVATELSKE_KODY nebyl nalezen..."));
+    EXPECT_FALSE(o.lookupByCode(QStringLiteral("Y.7777")));  // only the start of a code
+}
+
+TEST_F(LineEditorLogicTest, CodeKindsFollowTheSettings) {
+    auto line = lines.newLine(1);
+    LineEditorLogic::Settings s;
+    s.userCode2 = true;
+    auto e = editor(*line, s);
+    e.show();
+    e.nextCodeKind();
+    EXPECT_EQ(e.codeKind(), 2);
+    e.nextCodeKind();
+    EXPECT_EQ(e.codeKind(), 0);
+    auto plain = editor(*line);
+    plain.nextCodeKind();
+    EXPECT_EQ(LineEditorLogic::codeCaption(plain.codeKind()), QStringLiteral("DK (F5)"));
+}
+
+TEST_F(LineEditorLogicTest, FirmWithoutVatHasRateZero) {
+    params.psPismeno = 4;
+    auto line = lines.newLine(1);
+    LineEditorLogic::Settings s;
+    s.vatPayer = false;
+    auto e = editor(*line, s);
+    e.show();
+    EXPECT_EQ(line->field(QStringLiteral("SAZBA_DPH")).toDecimal(), Decimal(0));
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Firma není plátce DPH - cena s DPH zablokována. Uveďte DIČ do "
+                             "definice firmy!"));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "documents/lines/SpecifikaceDokladu.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
+#include "support/RecordingDialogService.h"
+#include "support/SharedDatabasesTest.h"
+
+namespace {
+
+Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+class SpecifikaceDokladuTest : public SharedDatabasesTest {
+protected:
+    static void SetUpTestSuite() {
+        SharedDatabasesTest::SetUpTestSuite();
+        const QString insert = QStringLiteral(
+            "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, PC_A, ID_REMA) values ");
+        TestDatabases::exec(
+            firm(),
+            {
+                insert + QStringLiteral("('TV', '000', '0', 'Televize', 'Z', 1000, 'R1')"),
+                insert + QStringLiteral("('PC', '000', '0', 'Počítač', 'Z', 2000, ' R1 ')"),
+                insert + QStringLiteral("('R1', '000', '0', 'Recyklační poplatek', 'R', 10, null)"),
+                insert + QStringLiteral("('KAB', '000', '0', 'Kabel', 'Z', 5, null)"),
+            });
+    }
+    void SetUp() override { tx.start(); }
+    // Lines with the given texts, item numbers and quantities at positions 1, 2, ...
+    void add(SpecifikaceDokladu& l, const QString& text, const QString& item = {}, int ks = 1,
+             const char* zakl = nullptr) {
+        auto line = l.newLine(l.nextPoradi());
+        line->setField(QStringLiteral("TEXT"), text);
+        if (!item.isEmpty()) line->setField(QStringLiteral("ID_CENIK"), item);
+        line->setField(QStringLiteral("KS"), Decimal(ks));
+        line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
+        if (zakl) line->setField(QStringLiteral("ZAKL_CENA"), d(zakl));
+        SpecifikaceDokladu::post(*line);
+        l.reload();
+    }
+    QStringList texts(const SpecifikaceDokladu& l) {
+        QStringList t;
+        for (int r = 0; r < l.count(); ++r)
+            t << QString::number(l.poradi(r)) + u'=' +
+                     l.value(r, QStringLiteral("TEXT")).toString();
+        return t;
+    }
+    RecordingDialogService dialogs;
+    db::Transaction tx{firm()};
+    SpecifikaceDokladu lines{
+        firm(),
+        tx,
+        {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00001")},
+        QStringLiteral("0"),
+        dialogs};
+};
+
+TEST_F(SpecifikaceDokladuTest, NewInsertedAndMovedLinesKeepTheirPositions) {
+    add(lines, QStringLiteral("a"));
+    add(lines, QStringLiteral("b"));
+    add(lines, QStringLiteral("c"));
+    EXPECT_EQ(texts(lines), QStringList({"1=a", "2=b", "3=c"}));
+    EXPECT_EQ(lines.value(0, QStringLiteral("AKTUALIZUJ")).trimmed(), QStringLiteral("T"));
+    EXPECT_EQ(lines.value(0, QStringLiteral("ROZPUSTIT")).trimmed(), QStringLiteral("F"));
+    // A cancelled insert leaves the gap.
+    lines.openGap(2);
+    EXPECT_EQ(texts(lines), QStringList({"1=a", "3=b", "4=c"}));
+    auto inserted = lines.newLine(2, false);
+    inserted->setField(QStringLiteral("TEXT"), QStringLiteral("new"));
+    SpecifikaceDokladu::post(*inserted);
+    lines.reload();
+    EXPECT_EQ(texts(lines), QStringList({"1=a", "2=new", "3=b", "4=c"}));
+
+    EXPECT_EQ(lines.move(1, true), 1);
+    EXPECT_EQ(lines.move(4, false), 4);
+    EXPECT_EQ(lines.move(2, true), 1);
+    EXPECT_EQ(texts(lines), QStringList({"1=new", "2=a", "3=b", "4=c"}));
+    EXPECT_EQ(lines.move(3, false), 4);
+    EXPECT_EQ(texts(lines), QStringList({"1=new", "2=a", "3=c", "4=b"}));
+
+    EXPECT_TRUE(lines.remove(2));
+    EXPECT_EQ(texts(lines), QStringList({"1=new", "3=c", "4=b"}));
+    EXPECT_EQ(lines.nextPoradi(), 5);
+    EXPECT_EQ(lines.search(QStringLiteral("B"), 0), 2);
+}
+
+TEST_F(SpecifikaceDokladuTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
+    add(lines, QStringLiteral("Kabel UTP"), {}, 2, "100");
+    add(lines, QStringLiteral("text"));
+    EXPECT_FALSE(lines.applyDiscount(QStringLiteral("1O")));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("chyba při převodu hodnoty"));
+    EXPECT_TRUE(lines.value(0, QStringLiteral("SLEVA")).isNull());
+    EXPECT_FALSE(lines.applyDiscount(QStringLiteral(" % ")));
+    ASSERT_TRUE(lines.applyDiscount(QStringLiteral("- 10 %")));
+    EXPECT_EQ(lines.value(0, QStringLiteral("JEDN_CENA")).toDecimal(), d("90"));
+    EXPECT_EQ(lines.value(0, QStringLiteral("CENA_CELKEM")).toDecimal(), d("180"));
+    EXPECT_EQ(lines.value(0, QStringLiteral("CENA_S_DPH")).toDecimal(), d("217.8"));
+    EXPECT_TRUE(lines.value(1, QStringLiteral("SLEVA")).isNull());
+    EXPECT_EQ(lines.search(QStringLiteral("kabel"), 0), 0);
+}
+
+TEST_F(SpecifikaceDokladuTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
+    add(lines, QStringLiteral("Televize"), QStringLiteral("TV"), 2);
+    add(lines, QStringLiteral("Poznámka"));
+    add(lines, QStringLiteral("Počítač"), QStringLiteral("PC"), 3);
+    EXPECT_EQ(lines.addRemaLines(Decimal(21)), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Položka specifikace  nemá uveden REMA kód."}));
+    ASSERT_EQ(lines.count(), 4);
+    EXPECT_EQ(lines.poradi(3), 4);
+    EXPECT_EQ(lines.value(3, QStringLiteral("TYP_POLOZKY")).trimmed(), QStringLiteral("R"));
+    EXPECT_EQ(lines.value(3, QStringLiteral("KS")).toDecimal(), Decimal(5));
+    EXPECT_EQ(lines.value(3, QStringLiteral("MJ")).trimmed(), QStringLiteral("rec"));
+    EXPECT_EQ(lines.value(3, QStringLiteral("SAZBA_DPH")).toDecimal(), Decimal(21));
+    EXPECT_EQ(lines.value(3, QStringLiteral("CENA_S_DPH")).toDecimal(), d("60.5"));
+}
+
+TEST_F(SpecifikaceDokladuTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {
+    SpecifikaceDokladu source(
+        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL "), QStringLiteral("00007")},
+        QStringLiteral("0"), dialogs);
+    add(source, QStringLiteral("x"), QStringLiteral("KAB"), 4);
+    add(source, QStringLiteral("y"));
+    add(lines, QStringLiteral("own"));
+    EXPECT_EQ(lines.takeOver(QStringLiteral("DL"), QStringLiteral("00007")), 2);
+    EXPECT_EQ(texts(lines), QStringList({"1=own", "2=x", "3=y"}));
+    EXPECT_EQ(lines.value(1, QStringLiteral("KS")).toDecimal(), Decimal(4));
+    EXPECT_EQ(lines.value(1, QStringLiteral("DOKLAD_TYP")).trimmed(), QStringLiteral("VFA"));
+    EXPECT_EQ(lines.takeOver(QStringLiteral("DL' or '1'='1"), QStringLiteral("00007")), 0);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Neznámý druh dokladu: DL' or '1'='1"));
+    EXPECT_EQ(lines.takeOver(QStringLiteral("DL"), QStringLiteral("00007' or '1'='1")), 0);
+
+    lines.removeAll();
+    EXPECT_EQ(lines.count(), 0);
+}
+
+}  // namespace
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "documents/lines/CenikLookup.h"
+#include "documents/lines/SpecifikaceXlsx.h"
+
+namespace {
+
+TEST_F(SpecifikaceDokladuTest, LinesAreWrittenAsAWorkbook) {
+    add(lines, QStringLiteral("Televize"), QStringLiteral("TV"), 2, "1000");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("specifikace.xlsx"));
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    ASSERT_TRUE(SpecifikaceXlsx::write(lines, path, QStringLiteral("V-ORKA DEMO2026"), &lookup));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(2) == "PK");  // a zip container, as every .xlsx is
+    EXPECT_FALSE(SpecifikaceXlsx::write(lines, dir.filePath(QStringLiteral("no/such/folder.xlsx")),
+                                        QStringLiteral("x"), nullptr));
+}
+
+}  // namespace
+
+#include "platform/db/Query.h"
+
+namespace {
+
+TEST_F(SpecifikaceDokladuTest, ALineThatCannotBeDeletedIsReported) {
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) "
+                        "values ('000', 'VFA', '00099', 1, 'held')")});
+    db::Transaction other(firm());
+    db::Query hold(firm(), other);
+    hold.setSql(QStringLiteral("update POHYB set TEXT = 'mine' where CISLO_DOKLADU = '00099'"));
+    hold.execute();
+    SpecifikaceDokladu held(firm(), tx,
+                            {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00099")},
+                            QStringLiteral("0"), dialogs);
+    EXPECT_FALSE(held.remove(1));
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(
+        dialogs.texts().last().startsWith(QStringLiteral("Položku specifikace nelze smazat.")));
+    other.rollback();
+    TestDatabases::exec(firm(),
+                        {QStringLiteral("delete from POHYB where CISLO_DOKLADU = '00099'")});
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "documents/lines/CenikLookup.h"
+#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/ui/TDSpecifikace.h"
+#include "documents/lines/ui/TFPolozkaSpecifikace.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
+#include "support/RecordingDialogService.h"
+#include "support/SharedDatabasesTest.h"
+
+namespace {
+
+class TDSpecifikaceTest : public SharedDatabasesTest {
+protected:
+    static void SetUpTestSuite() {
+        SharedDatabasesTest::SetUpTestSuite();
+        TestDatabases::exec(
+            firm(),
+            {QStringLiteral(
+                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, "
+                "PC_A) "
+                "values ('KAB', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 20)")});
+    }
+    void SetUp() override {
+        Akt_program.stred = QStringLiteral("000");
+        Akt_program.sklad = QStringLiteral("0");
+        Akt_program.platcedph = true;
+        Akt_sazba1_s = QStringLiteral("12");
+        Akt_sazba2_s = QStringLiteral("21");
+        Akt_sazba3_s = QStringLiteral("0");
+        Akt_sazby_s = QStringLiteral("0;12;21");
+        tx.start();
+    }
+    const DocumentKey key{QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00001")};
+    RecordingDialogService dialogs;
+    db::Transaction tx{firm()};
+};
+
+TEST_F(TDSpecifikaceTest, EmptyEditableDocumentStartsNewLinesUntilTheEditorIsClosed) {
+    TDSpecifikace window(firm(), tx, key, true);
+    int shown = 0;
+    window.lineEditor = [&](db::Dataset& line) {
+        if (++shown > 3) return false;
+        line.setField(QStringLiteral("TEXT"), QStringLiteral("line %1").arg(shown));
+        return true;
+    };
+    EXPECT_TRUE(window.AutomatickyNovy);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 4);
+    ASSERT_EQ(window.lines().count(), 3);
+    EXPECT_EQ(window.lines().poradi(2), 3);
+    EXPECT_EQ(window.DBGrid1->rowCount(), 3);
+    EXPECT_FALSE(window.AutomatickyNovy);
+
+    // Insert before line 2, then move it back down.
+    window.setCurrentPoradi(2);
+    window.lineEditor = [](db::Dataset& line) {
+        line.setField(QStringLiteral("TEXT"), QStringLiteral("inserted"));
+        return true;
+    };
+    window.BVlozitClick();
+    EXPECT_EQ(window.lines().value(1, QStringLiteral("TEXT")).toString(),
+              QStringLiteral("inserted"));
+    EXPECT_EQ(window.lines().poradi(3), 4);
+    window.moveLine(false);
+    EXPECT_EQ(window.currentPoradi(), 3);
+    EXPECT_EQ(window.lines().value(2, QStringLiteral("TEXT")).toString(),
+              QStringLiteral("inserted"));
+    window.Edit1->setText(QStringLiteral("INSERT"));
+    window.setCurrentPoradi(1);
+    window.BHledejClick();
+    EXPECT_EQ(window.currentPoradi(), 3);
+    window.BSmazatClick();
+    EXPECT_EQ(window.lines().count(), 3);
+}
+
+TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {
+    TDSpecifikace window(firm(), tx, key, false);
+    bool edited = false;
+    window.lineEditor = [&](db::Dataset&) { return edited = true; };
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(edited);
+    EXPECT_FALSE(window.BDalsi->isEnabled());
+    EXPECT_FALSE(window.Bt_ulozit->isEnabled());
+    window.BDalsiClick();
+    window.mnu_initClick();
+    EXPECT_FALSE(edited);
+}
+
+TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
+    SpecifikaceDokladu source(
+        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("00009")},
+        QStringLiteral("0"), dialogs);
+    auto line = source.newLine(1);
+    line->setField(QStringLiteral("TEXT"), QStringLiteral("Kabel"));
+    line->setField(QStringLiteral("KS"), Decimal(2));
+    line->setField(QStringLiteral("ZAKL_CENA"), Decimal(100));
+    line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
+    SpecifikaceDokladu::post(*line);
+
+    TDSpecifikace window(firm(), tx, key, true);
+    window.AutomatickyNovy = false;
+    QStringList answers{QStringLiteral("DL"), QStringLiteral("00009"), QStringLiteral("-10")};
+    window.askText = [&](const QString&, const QString&, const QString&) {
+        return std::optional<QString>(answers.takeFirst());
+    };
+    window.mnu_prevzitClick();
+    ASSERT_EQ(window.lines().count(), 1);
+    window.BHromSlevaClick();
+    EXPECT_EQ(window.lines().value(0, QStringLiteral("CENA_CELKEM")).toDecimal(), Decimal(180));
+    QTemporaryDir dir;
+    QString opened;
+    window.openFile = [&](const QString& path) { opened = path; };
+    const QString path = window.exportXls(true, dir.path());
+    EXPECT_EQ(opened, path);
+    EXPECT_TRUE(QFile::exists(path));
+    window.confirmCode = [](const QString&) { return true; };
+    window.mnu_initClick();
+    EXPECT_EQ(window.lines().count(), 0);
+}
+
+TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
+    SpecifikaceDokladu lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    ModuleOpening::LineParams params;
+    params.chbEan = 0;
+    LineEditorLogic::Settings s;
+    s.rateList = Akt_sazby_s;
+    TFPolozkaSpecifikace editor(params, s);
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    editor.begin(*line, lookup);
+    // The Czech keyboard's digit row typed into the EAN field.
+    editor.Edit1->setText(QString());
+    editor.Edit1->textEdited(QStringLiteral("859éééééééé++"));
+    EXPECT_EQ(editor.Edit1->text(), QStringLiteral("8590000000011"));
+    editor.Edit1->editingFinished();
+    EXPECT_EQ(editor.DBEdit3->text(), QStringLiteral("Kabel UTP"));
+    EXPECT_EQ(editor.DBEdit8->text(), QStringLiteral("21"));
+    editor.DBEdit9->setText(QStringLiteral("3"));
+    editor.DBEdit9->editingFinished();
+    EXPECT_EQ(editor.Cena_celkem->text(), QStringLiteral("60"));
+    editor.DBEdit8->setText(QStringLiteral("1"));
+    editor.Button1Click();
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    editor.DBEdit8->setText(QStringLiteral("12"));
+    editor.Button1Click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
+}
+
+}  // namespace
+
+#include "core/files/IniFile.h"
+#include "core/files/ProfilIni.h"
+
+namespace {
+
+TEST_F(TDSpecifikaceTest, GridLayoutIsKeptInTheUsersProfilePerKind) {
+    QTemporaryDir dir;
+    Ini_uzivatel = std::make_unique<IniFile>(dir.filePath(QStringLiteral("user.ini")));
+    {
+        TDSpecifikace window(firm(), tx, key, false);
+        EXPECT_EQ(window.columns().size(), 42);  // the built-in preset
+        window.DBGrid1->setColumnWidth(0, 77);
+        window.DBGrid1->setColumnWidth(3, 99);
+        window.Uloennastavenzobrazen1Click();
+        EXPECT_TRUE(window.Ulojakopednastaven1Click().startsWith(QStringLiteral("42;PORADI/77;")));
+    }
+    TDSpecifikace again(firm(), tx, key, true);
+    EXPECT_EQ(again.DBGrid1->columnWidth(0), 77);
+    EXPECT_EQ(again.DBGrid1->columnWidth(3), 99);
+    again.Natipednastaven1Click();
+    EXPECT_EQ(again.DBGrid1->columnWidth(3), 240);  // TEXT of the preset
+    Ini_uzivatel.reset();
+}
+
+}  // namespace

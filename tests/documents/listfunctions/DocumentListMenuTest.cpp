@@ -1,0 +1,168 @@
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "../DocumentFixture.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/login/PromenneSestav.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/listfunctions/ui/DocumentListMenu.h"
+#include "documents/ui/TZaznam1.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
+
+namespace {
+
+class DocumentListMenuTest : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F"),
+                                     QStringLiteral("delete from DENIK")});
+        counters.SetDatabase(firm());
+        catalogue.InitDataViews(centre(), QStringLiteral("0"));
+        Obj_dph().SetDatabase(firm(), *rateTx);
+        Akt_program.rok = QString::number(QDate::currentDate().year());
+        Akt_program.sklad = QStringLiteral("0");
+        saved = TDP_doklady2::hooks();
+        savedReprice = TZaznam1::repriceLines();
+        DocumentListMenu::Register();
+    }
+    void TearDown() override {
+        TDP_doklady2::hooks() = saved;
+        TZaznam1::repriceLines() = savedReprice;
+        Obj_dph().forget();
+        DocumentFixture::TearDown();
+    }
+    std::unique_ptr<DocumentListWindow> window(const QString& kind) {
+        tx->commitRetaining();
+        ListWindowEnv e;
+        e.firm = &firm();
+        e.system = &system();
+        e.tx = tx.get();
+        e.counters = &counters;
+        e.userName = QStringLiteral("Novák");
+        e.costCentre = centre();
+        e.askText = [this](const QString&, const QString&,
+                           const QString& proposal) -> std::optional<QString> {
+            return answer.isNull() ? proposal : answer;
+        };
+        auto w = std::make_unique<DocumentListWindow>(e, catalogue.Datapohled(kind));
+        w->show();
+        return w;
+    }
+    static QAction* item(TDP_doklady2& w, const char* name) {
+        return w.findChild<QAction*>(QString::fromLatin1(name));
+    }
+    int count(const QString& sql) {
+        tx->commitRetaining();
+        return int(scalar(sql).toInt());
+    }
+
+    TSyI counters{dialogs};
+    DataViewCatalogue catalogue;
+    TDP_doklady2::Hooks saved;
+    decltype(TZaznam1::repriceLines()) savedReprice = TZaznam1::repriceLines();
+    QString answer;
+};
+
+TEST_F(DocumentListMenuTest, DeriveItemOfTheListMakesADeliveryNoteOfTheCurrentDocument) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00005"));
+    addLine(QStringLiteral("VFA"), QStringLiteral("00005"), 1, QStringLiteral("2"),
+            QStringLiteral("100"), QStringLiteral("242"), QStringLiteral("21"));
+    auto w = window(QStringLiteral("VFA"));
+    QAction* derive = w->deriveItem(QStringLiteral("DL"));
+    ASSERT_TRUE(derive->isVisible());
+    ASSERT_TRUE(derive->isEnabled());
+    w->setCurrentRow(0);
+    derive->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'DL' and "
+                                   "DOKLAD = 'VFA-00005'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where DOKLAD_TYP = 'DL'")), 1);
+}
+
+TEST_F(DocumentListMenuTest, HelperFunctionsRenumberAndWidenTheSeries) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00005"));
+    run(
+        QStringLiteral("insert into DENIK (AIC, STRED, SYMBOL) values "
+                       "(next value for GEN_DENIK_AIC, '001', 'VFA-00005')"));
+    auto w = window(QStringLiteral("VFA"));
+    EXPECT_FALSE(item(*w, "mnu_rozpustit")->isVisible());
+    w->setCurrentRow(0);
+    answer = QStringLiteral("400005");
+    item(*w, "Peslovatdoklad1")->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-400005'")), 1);
+    answer = QString();  // the proposal 7
+    item(*w, "Provstaktualizacipotumstsladokladuna7mst1")->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '0400005'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-0400005'")), 1);
+    EXPECT_EQ(w->logic().model().value(0, QStringLiteral("CISLO_DOKLADU")).trimmed(), u"0400005");
+}
+
+TEST_F(DocumentListMenuTest, SpreadingFromAReceiptListRecountsTheHeader) {
+    addDocument(QStringLiteral("PS"), QStringLiteral("00001"), QStringLiteral(", SAZBY_DPH"),
+                QStringLiteral(", '0;12;21'"));
+    addLine(QStringLiteral("PS"), QStringLiteral("00001"), 1, QStringLiteral("1"),
+            QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
+            QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY"),
+            QStringLiteral(", 100, 0, 100, 'Z'"));
+    addLine(QStringLiteral("PS"), QStringLiteral("00001"), 2, QStringLiteral("1"),
+            QStringLiteral("10"), QStringLiteral("12.1"), QStringLiteral("21"),
+            QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY, ROZPUSTIT"),
+            QStringLiteral(", 10, 0, 10, 'S', 'T'"));
+    auto w = window(QStringLiteral("PS"));
+    ASSERT_TRUE(item(*w, "mnu_rozpustit")->isVisible());
+    w->setCurrentRow(0);
+    item(*w, "mnu_rozpustit")->trigger();
+    tx->commitRetaining();
+    EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB where PORADI = 1")).toDecimal(),
+              Decimal(110));
+    EXPECT_EQ(scalar(QStringLiteral("select ZAKL22 from DOKLADY")).toDecimal(), Decimal(110));
+}
+
+TEST_F(DocumentListMenuTest, PrintingTakesTheDocumentsOwnRates) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral(", SAZBY_DPH"),
+                QStringLiteral(", '0;10;20'"));
+    auto w = window(QStringLiteral("VFA"));
+    w->setCurrentRow(0);
+    ASSERT_TRUE(TDP_doklady2::hooks().beforePrint);
+    TDP_doklady2::hooks().beforePrint(*w);
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Sazba1), u"10%");
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Sazba2), u"20%");
+}
+
+TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransaction) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"));
+    addLine(QStringLiteral("VFA"), QStringLiteral("00001"), 1, QStringLiteral("2"),
+            QStringLiteral("10"), QStringLiteral("24.2"), QStringLiteral("21"),
+            QStringLiteral(", ZAKL_CENA, SLEVA"), QStringLiteral(", 10, 0"));
+    db::Dataset header(firm(), *tx);
+    header.setUpdateSql(db::UpdateSql::forTable(
+        firm(), QStringLiteral("DOKLADY"),
+        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")}));
+    header.setSelectSql(QStringLiteral("select * from DOKLADY"));
+    header.open();
+    header.edit();
+    TZaznam1 window(DocumentHeaderLogic::Env{&firm(), &system(), tx.get(), &rates, centre(),
+                                             QStringLiteral("DEMO"), QStringLiteral("Novák"),
+                                             Decimal::fromRaw(10'000)});
+    ASSERT_TRUE(TZaznam1::repriceLines());
+    QTimer::singleShot(0, [&] {
+        TZaznam1::repriceLines()(window, QStringLiteral("VFA"), QStringLiteral("00001"),
+                                 Decimal(25));
+        window.reject();
+    });
+    window.editRow(header);
+    EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB")).toDecimal(), Decimal(500));
+    EXPECT_EQ(scalar(QStringLiteral("select REFERENCNI_CENA2 from POHYB")).toDecimal(),
+              Decimal(10));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "documents/DocumentFixture.h"
+#include "documents/lookups/DocumentLookups.h"
+#include "documents/routines/DocumentLineRoutines.h"
+#include "documents/serial/Tobj_sn.h"
+
+namespace {
+
+class DocumentLookupsTest : public DocumentFixture {
+protected:
+    DocumentLookups lookups() { return DocumentLookups(firm(), *tx, centre()); }
+    void header(const QString& kind, const QString& number, const QString& vs,
+                const QString& date = QStringLiteral("2026-03-05"),
+                const QString& account = QStringLiteral("null"),
+                const QString& bank = QStringLiteral("null")) {
+        run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                           "DATUM_DPH, VS, UCET, BANKA, UCTO_PREDKONTACE) values ('001', '%1', "
+                           "'%2', 2026, '%3', '%4', %5, %6, 'PK1')")
+                .arg(kind, number, date, vs, account, bank));
+    }
+    // A goods or other line of an item.
+    void itemLine(const QString& kind, const QString& number, int poradi, const QString& item,
+                  const QString& type = QStringLiteral("Z"),
+                  const QString& changed = QStringLiteral("null")) {
+        addLine(kind, number, poradi, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                QStringLiteral("21"), QStringLiteral(", ID_CENIK, TYP_POLOZKY, AKTUALIZUJ"),
+                QStringLiteral(", '%1', '%2', %3").arg(item, type, changed));
+    }
+    DocumentLookups::Found find(Decimal amount, const QString& vs,
+                                const QDate& date = QDate(2026, 3, 10), const QString& account = {},
+                                const QString& bank = {}) {
+        DocumentLookups::Found found{QString(), QStringLiteral("old"), {}, {}};
+        lookups().NajdiDokladKUhrade({date, account, bank, amount, vs, {}}, found);
+        return found;
+    }
+};
+
+TEST_F(DocumentLookupsTest, PaymentFindsTheOneDocumentOfTheFirstMatchingKind) {
+    header(QStringLiteral("VFA"), QStringLiteral("00012"), QStringLiteral("777"));
+    header(QStringLiteral("PRO"), QStringLiteral("00003"), QStringLiteral("00012"));
+    // By number, VFA first; the centre comes back.
+    auto f = find(Decimal(100), QStringLiteral("00012"));
+    EXPECT_EQ(f.status, u"OK");
+    EXPECT_EQ(f.reference, u"VFA-00012");
+    EXPECT_EQ(f.postingTemplate, u"PK1");
+    EXPECT_EQ(f.centre, u"001");
+    // By VS; a payment dated before the document finds nothing and clears the status.
+    EXPECT_EQ(find(Decimal(100), QStringLiteral("777")).reference, u"VFA-00012");
+    f = find(Decimal(100), QStringLiteral("777"), QDate(2026, 3, 1));
+    EXPECT_TRUE(f.status.isEmpty());
+    EXPECT_TRUE(f.reference.isEmpty());
+    // Two VFA with one VS: no VFA; the PRO with that VS wins.
+    header(QStringLiteral("VFA"), QStringLiteral("00013"), QStringLiteral("00012"));
+    EXPECT_EQ(find(Decimal(100), QStringLiteral("00012")).reference, u"PRO-00003");
+}
+
+TEST_F(DocumentLookupsTest, OutgoingPaymentNeedsVsAccountBankAndThirtyDays) {
+    header(QStringLiteral("PFA"), QStringLiteral("00001"), QStringLiteral("555"),
+           QStringLiteral("2026-04-05"), QStringLiteral("'123-456'"), QStringLiteral("'0100'"));
+    const QDate paid(2026, 3, 10);  // 26 days before the document
+    EXPECT_EQ(find(Decimal(-50), QStringLiteral("555"), paid, QStringLiteral("123-456"),
+                   QStringLiteral("0100"))
+                  .reference,
+              u"PFA-00001");
+    EXPECT_TRUE(find(Decimal(-50), QStringLiteral("555"), paid, QStringLiteral("123-456"),
+                     QStringLiteral("0300"))
+                    .reference.isEmpty());
+    EXPECT_TRUE(find(Decimal(-50), QStringLiteral("555"), QDate(2026, 3, 1),
+                     QStringLiteral("123-456"), QStringLiteral("0100"))
+                    .reference.isEmpty());
+    // Symbols are bound: a quote in them is just text.
+    EXPECT_TRUE(find(Decimal(-50), QStringLiteral("x' or '1'='1"), paid).reference.isEmpty());
+}
+
+TEST_F(DocumentLookupsTest, ItemMovementsAndGoodsOfAnEdit) {
+    itemLine(QStringLiteral("NAB"), QStringLiteral("00001"), 1, QStringLiteral("A"));
+    itemLine(QStringLiteral("OBC"), QStringLiteral("00001"), 1, QStringLiteral("A"));
+    EXPECT_EQ(lookups().PocetPohybuPolozky(QStringLiteral("A")), 0);
+    itemLine(QStringLiteral("VFA"), QStringLiteral("00001"), 1, QStringLiteral("A"));
+    itemLine(QStringLiteral("VFA"), QStringLiteral("00001"), 2, QStringLiteral("S1"),
+             QStringLiteral("S"));
+    EXPECT_EQ(lookups().PocetPohybuPolozky(QStringLiteral("A")), 1);
+
+    // Before the edit X, Y; after it X unchanged, Y gone, Z new and marked.
+    itemLine(QStringLiteral("DL"), QStringLiteral("00001"), 1, QStringLiteral("X"));
+    itemLine(QStringLiteral("DL"), QStringLiteral("00001"), 2, QStringLiteral("Z"),
+             QStringLiteral("Z"), QStringLiteral("'T'"));
+    QStringList items{QStringLiteral("X"), QStringLiteral("Y")};
+    lookups().SeznamZboziDokladu(items, false, QStringLiteral("DL"), QStringLiteral("00001"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Y"), QStringLiteral("Z")}));
+    lookups().SeznamZboziDokladu(items, true, QStringLiteral("DL"), QStringLiteral("00001"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("X"), QStringLiteral("Z")}));
+    lookups().ZrusAktualizujPohyb(QStringLiteral("DL"), QStringLiteral("00001"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from POHYB where AKTUALIZUJ = 'T'")).toInt(),
+              0);
+}
+
+TEST_F(DocumentLookupsTest, YearComesFromTheTaxDate) {
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH) "
+                       "values ('001', 'VFA', '1', 0, '2025-12-31')"));
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH) "
+                       "values ('002', 'VFA', '2', 2020, '2026-01-02')"));
+    run(
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) "
+                       "values ('001', 'VFA', '3', 0)"));
+    EXPECT_EQ(DocumentLookups::DoplnRokDokladu(firm(), *tx, false), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '1'")).toInt(),
+              2025);
+    EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '2'")).toInt(),
+              2020);
+    DocumentLookups::DoplnRokDokladu(firm(), *tx, true);
+    EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '2'")).toInt(),
+              2026);
+    EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '3'")).toInt(),
+              0);
+}
+
+TEST_F(DocumentLookupsTest, ItemsOfADocumentAndDeletingItsLines) {
+    for (int i = 0; i < 4; ++i)
+        itemLine(QStringLiteral("VFA"), QStringLiteral("00001"), i + 1, QString(QChar(u"ABAC"[i])));
+    DocumentLineRoutines routines(firm(), *tx, centre(), QStringLiteral("001"));
+    QStringList items{QStringLiteral("B")};
+    routines.SeznamPolozekDokladu(QStringLiteral("VFA"), QStringLiteral("00001"), items);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+    const QStringList deleted =
+        routines.SmazRadkyDokladu(QStringLiteral("VFA"), QStringLiteral("00001"));
+    EXPECT_EQ(deleted.size(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from POHYB")).toInt(), 0);
+    EXPECT_TRUE(
+        routines.SmazRadkyDokladu(QStringLiteral("VFA"), QStringLiteral("00001")).isEmpty());
+}
+
+class SerialNumbersTest : public DocumentLookupsTest {
+protected:
+    void stockLine(const QString& kind, const QString& number, const QString& date, bool in,
+                   const QString& serials, const QString& sklad = QStringLiteral("T")) {
+        static int poradi = 0;
+        addLine(kind, number, ++poradi, QStringLiteral("1"), QStringLiteral("1"),
+                QStringLiteral("1"), QStringLiteral("21"),
+                QStringLiteral(", ID_CENIK, DATUM, PRIJEM, SKLAD, VROBNI_CISLA"),
+                QStringLiteral(", 'SN', '%1', '%2', '%3', '%4'")
+                    .arg(date, in ? QStringLiteral("T") : QStringLiteral("F"), sklad, serials));
+    }
+};
+
+TEST_F(SerialNumbersTest, SalesMatchTheLatestOpenPurchase) {
+    stockLine(QStringLiteral("PS"), QStringLiteral("1"), QStringLiteral("2026-03-01"), true,
+              QStringLiteral("A1;A2"));
+    stockLine(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("2026-03-05"), false,
+              QStringLiteral("A1"));
+    stockLine(QStringLiteral("NAB"), QStringLiteral("1"), QStringLiteral("2026-03-06"), false,
+              QStringLiteral("A2"), QStringLiteral("F"));
+    Tobj_sn sn(firm(), *tx);
+    EXPECT_EQ(sn.SeznamSNSkladem(centre(), QStringLiteral("SN")),
+              QStringList{QStringLiteral("A2   1.3.2026   1")});
+    ASSERT_EQ(sn.rows().size(), 2);
+    EXPECT_EQ(sn.rows()[0].datProdej, QDate(2026, 3, 5));
+    EXPECT_EQ(sn.rows()[0].stavKs, 0);
+
+    // Bought back and sold again: the second sale closes the second purchase.
+    stockLine(QStringLiteral("PS"), QStringLiteral("2"), QStringLiteral("2026-04-01"), true,
+              QStringLiteral("A1"));
+    stockLine(QStringLiteral("VFA"), QStringLiteral("2"), QStringLiteral("2026-04-05"), false,
+              QStringLiteral("A1"));
+    Tobj_sn again(firm(), *tx);
+    again.NactiSN(centre(), QStringLiteral("SN"));
+    ASSERT_EQ(again.rows().size(), 3);
+    for (const Tobj_sn::Row& row : again.rows())
+        if (row.sn == u"A1") EXPECT_EQ(row.pocetProdej, 1) << row.datNakup.toString().toStdString();
+}
+
+TEST_F(SerialNumbersTest, EmptyFieldsAreSkippedAndUnknownSalesGoNegative) {
+    EXPECT_EQ(Tobj_sn::serialNumbers(QStringLiteral("A1;;A3;")),
+              (QStringList{QStringLiteral("A1"), QStringLiteral("A3")}));
+    stockLine(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("2026-03-05"), false,
+              QStringLiteral("Q9"));
+    Tobj_sn sn(firm(), *tx);
+    sn.ZobrazObratySN(centre(), QStringLiteral("SN"), dialogs);
+    ASSERT_EQ(sn.rows().size(), 1);
+    EXPECT_EQ(sn.rows()[0].stavKs, -1);
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith(u"Obraty SN pro 001 SN\n\nQ9"));
+}
+
+}  // namespace

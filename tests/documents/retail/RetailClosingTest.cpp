@@ -1,0 +1,194 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "../DocumentFixture.h"
+#include "documents/retail/CashRegisterFiles.h"
+#include "documents/retail/RetailClosing.h"
+
+namespace {
+
+const QDate kToday(2026, 3, 5);
+
+}  // namespace
+
+class RetailClosingTest : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        run(u"delete from MAL_UZAVER"_qs);
+    }
+    RetailClosing closing(bool supervisor = true) {
+        return {firm(), *tx, dialogs, centre(), u"01"_qs, supervisor};
+    }
+    // A retail sale: payment, paid amount, card part, date, finished flag, warehouse.
+    void sale(const QString& number, const QString& payment, const char* paid,
+              const char* card = "0", const QString& date = u"2026-03-05"_qs,
+              const char* finished = "T", const QString& warehouse = u"01"_qs) {
+        run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                           "DATUM_DPH, ID_SKLAD, ZPUSOB_PLATBY, UHRAZENO_KC, KARTOU_KC, "
+                           "UZAVRENO, KOMPLETNE_UHRAZENO) values ('001', 'MAL', '%1', 2026, "
+                           "'%2', '%3', '%4', %5, %6, 'F', '%7')")
+                .arg(number, date, warehouse, payment, QString::fromLatin1(paid),
+                     QString::fromLatin1(card), QString::fromLatin1(finished)));
+    }
+    QString lockOf(const QString& number) {
+        return scalar(QStringLiteral("select UZAVRENO || coalesce(DOKLAD, '') from DOKLADY "
+                                     "where DOKLAD_TYP = 'MAL' and CISLO_DOKLADU = '%1'")
+                          .arg(number))
+            .trimmed();
+    }
+    void storeClosing(const QString& number, QDate date, const char* handedOver) {
+        RetailClosing c = closing();
+        ClosingRecord r;
+        r.number = number;
+        r.date = date;
+        r.handedOver = *Decimal::parse(QString::fromLatin1(handedOver));
+        ASSERT_TRUE(c.store(r, c.SectiTrzby(date), c.openingBalance()));
+    }
+    Decimal balanceOf(const QString& number) { return closing().read(number)->balance; }
+};
+
+TEST_F(RetailClosingTest, NextNumberIsNumericAndKeepsItsWidth) {
+    struct Case {
+        QStringList stored;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{}, "000001"},
+        {{u"000009"_qs, u"000010"_qs}, "000011"},
+        {{u"99"_qs, u"000100"_qs}, "000101"},  // text order would take 99
+        {{u"000001"_qs, u"1000000"_qs}, "1000001"},
+    };
+    for (const Case& c : cases) {
+        run(u"delete from MAL_UZAVER"_qs);
+        for (const QString& n : c.stored)
+            run(QStringLiteral("insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD) values "
+                               "('%1', '001', '02')")
+                    .arg(n));
+        EXPECT_EQ(closing().DalsiCisloUzaverky(), QString::fromLatin1(c.next));
+    }
+}
+
+TEST_F(RetailClosingTest, TakingsOfFinishedSalesOfTheWarehouseUpToTheDate) {
+    sale(u"1"_qs, u"Hotově"_qs, "500", "200");
+    sale(u"2"_qs, u"Platební kartou"_qs, "150");
+    sale(u"3"_qs, u"Hotově"_qs, "70", "0", u"2026-03-06"_qs);                 // after the date
+    sale(u"4"_qs, u"Hotově"_qs, "80", "0", u"2026-03-05"_qs, "F");            // not finished
+    sale(u"5"_qs, u"Hotově"_qs, "90", "0", u"2026-03-05"_qs, "T", u"02"_qs);  // other warehouse
+    const ClosingTakings t = closing().SectiTrzby(kToday);
+    EXPECT_EQ(t.cash, Decimal(300));
+    EXPECT_EQ(t.card, Decimal(350));
+    EXPECT_EQ(t.sales, (QStringList{u"1"_qs, u"2"_qs}));
+    EXPECT_EQ(t.lastSale, u"2"_qs);
+    EXPECT_TRUE(t.allowed);
+
+    sale(u"6"_qs, u"Převodem"_qs, "10");
+    EXPECT_FALSE(closing().SectiTrzby(kToday).allowed);
+    EXPECT_EQ(dialogs.texts().last(), u"Tento typ úhrady není povolen \rMAL-6\rPřevodem"_qs);
+}
+
+TEST_F(RetailClosingTest, StoreLocksExactlyTheSummedSales) {
+    sale(u"1"_qs, u"Hotově"_qs, "500");
+    RetailClosing c = closing();
+    const ClosingTakings t = c.SectiTrzby(kToday);
+    sale(u"2"_qs, u"Hotově"_qs, "100");  // saved after the sums were shown
+    ClosingRecord r;
+    r.number = u"000001"_qs;
+    r.date = kToday;
+    ASSERT_TRUE(c.store(r, t, Decimal()));
+    EXPECT_EQ(lockOf(u"1"_qs), u"TUZA-000001"_qs);
+    EXPECT_EQ(lockOf(u"2"_qs), u"F"_qs);
+    EXPECT_EQ(c.read(u"000001"_qs)->cash, Decimal(500));
+    EXPECT_TRUE(c.KontrolaUzaverky(u"000001"_qs).isEmpty());
+
+    // A sale another closing took meanwhile: nothing stored.
+    const ClosingTakings again = c.SectiTrzby(kToday);
+    run(u"update DOKLADY set UZAVRENO = 'T' where CISLO_DOKLADU = '2'"_qs);
+    ClosingRecord second;
+    second.number = u"000002"_qs;
+    second.date = kToday;
+    EXPECT_FALSE(c.store(second, again, Decimal()));
+    EXPECT_FALSE(c.read(u"000002"_qs));
+}
+
+TEST_F(RetailClosingTest, RunningBalancesAndTheCheck) {
+    sale(u"1"_qs, u"Hotově"_qs, "1000", "0", u"2026-03-04"_qs);
+    storeClosing(u"000001"_qs, QDate(2026, 3, 4), "900");
+    sale(u"2"_qs, u"Hotově"_qs, "800");
+    storeClosing(u"000002"_qs, kToday, "0");
+    EXPECT_EQ(balanceOf(u"000001"_qs), Decimal(100));
+    EXPECT_EQ(balanceOf(u"000002"_qs), Decimal(900));
+    EXPECT_EQ(closing().openingBalance(u"000002"_qs), Decimal(100));
+
+    run(u"update MAL_UZAVER set TRZBA_HOTOVE = 1 where CISLO_DOKLADU = '000002'"_qs);
+    EXPECT_FALSE(closing().checkFrom(u"000001"_qs));
+    EXPECT_EQ(dialogs.texts().last(), u"U této uzávěrky nesouhlasí tržba hotově UZA-000002"_qs);
+}
+
+TEST_F(RetailClosingTest, OnlyASupervisorEditsOrDeletesAndDeleteAsksUnlocksAndRecounts) {
+    sale(u"1"_qs, u"Hotově"_qs, "1000", "0", u"2026-03-04"_qs);
+    storeClosing(u"000001"_qs, QDate(2026, 3, 4), "900");
+    sale(u"2"_qs, u"Hotově"_qs, "800");
+    storeClosing(u"000002"_qs, kToday, "0");
+
+    ClosingRecord r = *closing().read(u"000001"_qs);
+    r.handedOver = Decimal(1000);
+    EXPECT_FALSE(closing(false).edit(r));
+    EXPECT_FALSE(closing(false).remove(u"000001"_qs));
+    EXPECT_EQ(dialogs.texts().last(),
+              u"Nemáte oprávnění mazat doklady typu UZA. Kontaktujte supervisora."_qs);
+    EXPECT_EQ(balanceOf(u"000002"_qs), Decimal(900));
+
+    EXPECT_TRUE(closing().edit(r));
+    EXPECT_EQ(balanceOf(u"000002"_qs), Decimal(800));
+
+    dialogs.answer(DialogButton::No);
+    EXPECT_FALSE(closing().remove(u"000001"_qs));
+    EXPECT_TRUE(closing().read(u"000001"_qs));
+    dialogs.answer(DialogButton::Yes);
+    EXPECT_TRUE(closing().remove(u"000001"_qs));
+    EXPECT_FALSE(closing().read(u"000001"_qs));
+    EXPECT_EQ(lockOf(u"1"_qs), u"F"_qs);
+    EXPECT_EQ(balanceOf(u"000002"_qs), Decimal(800));
+}
+
+TEST_F(RetailClosingTest, PrintOfANewClosingStoresItFirst) {
+    sale(u"1"_qs, u"Hotově"_qs, "500");
+    QTemporaryDir dir;
+    const QString form = dir.filePath(u"UZA.FOR"_qs);
+    {
+        QFile f(form);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("UZA-#I #H #0 #3\r\nend\r\n");
+    }
+    CashRegisterSettings settings{{}, dir.filePath(u"port"_qs), u"WIN1250"_qs, u"WIN"_qs, {}};
+    CashRegisterFiles files(firm(), *tx, centre(), dir.path(), dir.path());
+    RetailClosing c = closing(false);
+    ClosingRecord r;
+    r.number = u"000001"_qs;
+    r.date = kToday;
+    ASSERT_TRUE(c.print(r, true, c.SectiTrzby(kToday), Decimal(50), files, form, settings));
+    EXPECT_EQ(lockOf(u"1"_qs), u"TUZA-000001"_qs);
+    QFile port(settings.port);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    EXPECT_EQ(port.readAll(), QByteArray("UZA-000001 500 50 550\r\nend\r\n"));
+    // Counted once: the next closing finds nothing left.
+    EXPECT_TRUE(c.SectiTrzby(kToday).sales.isEmpty());
+}
+
+TEST_F(RetailClosingTest, LocationImportTakesClosingNumbersOnly) {
+    run(u"insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD) values ('000001', '002', '05')"_qs);
+    run(u"insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD) values ('000002', '001', '01')"_qs);
+    const std::vector<QStringList> rows = {{u"x"_qs, u"1"_qs, u"Regál A"_qs},
+                                           {u"x"_qs, u"2' or '1'='1"_qs, u"B"_qs},
+                                           {u""_qs, u"2"_qs, u"C"_qs}};
+    EXPECT_EQ(closing().importLocations(rows), 1);
+    EXPECT_EQ(
+        scalar(u"select UMISTENI from MAL_UZAVER where CISLO_DOKLADU = '000001'"_qs).trimmed(),
+        u"Regál A"_qs);
+    EXPECT_TRUE(
+        scalar(u"select UMISTENI from MAL_UZAVER where CISLO_DOKLADU = '000002'"_qs).isNull());
+    EXPECT_EQ(dialogs.texts().last(), u"Hotovo"_qs);
+}

@@ -1,0 +1,122 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "../DocumentFixture.h"
+#include "RetailTestEnv.h"
+#include "documents/retail/CashRegisterFiles.h"
+#include "documents/retail/RetailSale.h"
+#include "platform/textcodec/TextCodec.h"
+
+class RetailSaleTest : public DocumentFixture {
+protected:
+    RetailSale::Env env(const char* rates = "0;12;21") { return TestSaleEnv(centre(), rates); }
+    void item(RetailSale& s, int poradi, const char* ks, const char* price, const char* withVat,
+              const char* rate) {
+        addLine(s.kind(), s.number(), poradi, QString::fromLatin1(ks), QString::fromLatin1(price),
+                QString::fromLatin1(withVat), QString::fromLatin1(rate), u", TEXT"_qs,
+                u", 'Zboží'"_qs);
+    }
+    db::Value header(const RetailSale& s, const char* column) {
+        return scalar(QStringLiteral("select %1 from DOKLADY where DOKLAD_TYP = 'MAL' and "
+                                     "CISLO_DOKLADU = '%2'")
+                          .arg(QString::fromLatin1(column), s.number()));
+    }
+    int count(const char* table, const RetailSale& s) {
+        return int(scalar(QStringLiteral("select count(*) from %1 where CISLO_DOKLADU = '%2'")
+                              .arg(QString::fromLatin1(table), s.number()))
+                       .toInt());
+    }
+};
+
+TEST_F(RetailSaleTest, CashWithACardPartSavesTheSummaryAndPaysInFull) {
+    RetailSale s(firm(), *tx, dialogs, env());
+    s.begin();
+    EXPECT_EQ(header(s, "KOMPLETNE_UHRAZENO").trimmed(), u"F"_qs);
+    EXPECT_EQ(header(s, "DOPRAVA").trimmed(), u"Osobní převzetí"_qs);
+    item(s, 1, "1", "100", "121", "21");
+    item(s, 2, "2", "50", "112", "12");
+    item(s, 3, "1", "0.4", "0.45", "12");
+    EXPECT_EQ(s.PrepocetCelkem(), Decimal(233));  // 233.45 rounded to whole crowns
+    EXPECT_FALSE(s.setCardPart(Decimal(234)));    // above the total: refused
+    EXPECT_TRUE(s.setCardPart(Decimal(100)));
+    ASSERT_TRUE(s.save());
+    struct Expect {
+        const char* column;
+        const char* value;
+    };
+    const Expect expected[] = {{"ZAKL5", "100.4"},   {"DPH5", "12.05"},
+                               {"ZAKL22", "100"},    {"DPH22", "21"},
+                               {"CELKEMKC", "233"},  {"UHRAZENO_KC", "233"},
+                               {"KARTOU_KC", "100"}, {"ZAOKROUHLENI", "-0.45"}};
+    for (const Expect& e : expected)
+        EXPECT_EQ(header(s, e.column).toDecimal(), *Decimal::parse(QString::fromLatin1(e.value)))
+            << e.column;
+    EXPECT_EQ(header(s, "KOMPLETNE_UHRAZENO").trimmed(), u"T"_qs);
+    EXPECT_EQ(header(s, "UHRADA_DATUM").toDate(), QDate(2026, 3, 5));
+    EXPECT_TRUE(header(s, "ID_EET").isNull());  // sales registration is only carried
+}
+
+TEST_F(RetailSaleTest, EachReducedRateTaxesItsOwnBase) {
+    RetailSale s(firm(), *tx, dialogs, env("0;12;21;10"));
+    s.begin();
+    item(s, 1, "1", "100", "112", "12");
+    item(s, 2, "1", "100", "110", "10");
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(header(s, "ZAKL5").toDecimal(), Decimal(200));
+    EXPECT_EQ(header(s, "DPH5").toDecimal(), Decimal(22));
+}
+
+TEST_F(RetailSaleTest, F8TogglesCardAndCash) {
+    RetailSale s(firm(), *tx, dialogs, env());
+    s.begin();
+    item(s, 1, "1", "100", "121", "21");
+    s.PrepocetCelkem();
+    s.Label5Click();
+    EXPECT_EQ(s.payment(), RetailSale::card());
+    EXPECT_EQ(s.cardPart(), Decimal(121));
+    s.Label5Click();
+    EXPECT_EQ(s.payment(), RetailSale::cash());
+    EXPECT_EQ(s.cardPart(), Decimal());
+}
+
+TEST_F(RetailSaleTest, AbandonAndEmptySaveLeaveNothingAndPrintOnlyASavedSale) {
+    QTemporaryDir dir;
+    CashRegisterFiles files(firm(), *tx, centre(), dir.path(), dir.path());
+    CashRegisterSettings settings{u"#c"_qs, dir.filePath(u"port"_qs), u"WIN1250"_qs, u"WIN"_qs,
+                                  dir.filePath(u"form"_qs)};
+    {
+        QFile f(settings.formFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#I\r\n#&\r\n\r\nend\r\n");
+    }
+    RetailSale abandoned(firm(), *tx, dialogs, env());
+    abandoned.begin();
+    item(abandoned, 1, "1", "100", "121", "21");
+    EXPECT_FALSE(abandoned.printReceipt(files, settings));
+    EXPECT_FALSE(QFile::exists(settings.port));
+    abandoned.abandon();
+    EXPECT_EQ(count("DOKLADY", abandoned), 0);
+    EXPECT_EQ(count("POHYB", abandoned), 0);
+
+    RetailSale empty(firm(), *tx, dialogs, env());
+    EXPECT_EQ(empty.begin(), abandoned.number());  // the number is free again
+    EXPECT_FALSE(empty.save());
+    EXPECT_EQ(dialogs.texts().last(), u"Odesílaný doklad je prázdný !!! -  nebude uložen"_qs);
+    EXPECT_EQ(count("DOKLADY", empty), 0);
+    EXPECT_FALSE(empty.printReceipt(files, settings));
+
+    RetailSale sold(firm(), *tx, dialogs, env());
+    sold.begin();
+    item(sold, 1, "1", "100", "121", "21");
+    ASSERT_TRUE(sold.save());
+    sold.abandon();  // closing after the save keeps the sale
+    EXPECT_EQ(count("DOKLADY", sold), 1);
+    EXPECT_TRUE(sold.printReceipt(files, settings));
+    QFile port(settings.port);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    EXPECT_EQ(port.readAll(),
+              TextCodec::encode(sold.number() + u"\r\nZboží\r\n    121.00\r\n\r\nend\r\n"_qs,
+                                CodePage::Windows1250));
+}

@@ -1,0 +1,117 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "../../DocumentFixture.h"
+#include "../RetailTestEnv.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "documents/lifecycle/ui/TDVratka.h"
+#include "documents/lines/CenikLookup.h"
+#include "documents/lines/LineEditorLogic.h"
+#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/retail/CashRegisterFiles.h"
+#include "documents/retail/RetailSale.h"
+#include "documents/retail/ui/TDMaloProdej.h"
+#include "platform/db/Dataset.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+class TDMaloProdejTest : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        run(u"delete from CENIK"_qs);
+        const QString insert = QStringLiteral(
+            "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, "
+            "PC_E_SDPH, SKLADEM) values ");
+        run(insert + u"('R1', '001', '0', 'Rohlík', '8590000000101', 'Z', 21, 'ks', 121, 10)"_qs);
+        run(insert + u"('M1', '001', '0', 'Mléko', '8590000000202', 'Z', 12, 'ks', 56, 10)"_qs);
+        tx->commitRetaining();
+        Akt_program.sklad = "0";
+        Akt_sazba1_s = u"12"_qs;
+        Akt_sazba2_s = u"21"_qs;
+        Akt_sazba3_s = u"0"_qs;
+        params.psPismeno = 4;
+    }
+    RetailSale::Env env() { return TestSaleEnv(centre()); }
+    // The line editor as the cashier uses it: an EAN scanned, the quantity typed.
+    std::function<bool(db::Dataset&)> scanner(std::vector<std::pair<QString, QString>> scans) {
+        return [this, scans, next = size_t(0)](db::Dataset& line) mutable {
+            if (next == scans.size()) return false;
+            CenikLookup lookup(firm(), *tx, centre(), u"0"_qs);
+            LineEditorLogic::Settings s;
+            s.kind = u"MAL"_qs;
+            s.rateList = u"0;12;21"_qs;
+            LineEditorLogic editor(line, params, lookup, dialogs, s);
+            editor.show();
+            const auto& [ean, ks] = scans[next++];
+            EXPECT_TRUE(editor.lookupByEan(ean));
+            line.setField(u"KS"_qs, *Decimal::parse(ks));
+            return editor.save({});
+        };
+    }
+
+    ModuleOpening::LineParams params;
+};
+
+TEST_F(TDMaloProdejTest, FromScanToReceipt) {
+    QTemporaryDir dir;
+    {
+        QFile form(dir.filePath(u"mprodej.for"_qs));
+        ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+        form.write(
+            "#ESC@\r\nDoklad #I  #3\r\n#&\r\n----\r\nCelkem #C  #Z\r\n"
+            "Kartou #K\r\n21%: #9 #:\r\n12%: #5 #.\r\n#FF\r\n");
+    }
+    const CashRegisterSettings settings{u"#K #j#c #D"_qs, dir.filePath(u"lp0"_qs), u"LAT2"_qs,
+                                        u"WIN"_qs, dir.filePath(u"mprodej.for"_qs)};
+    RetailSale sale(firm(), *tx, dialogs, env());
+    sale.begin();
+    TDMaloProdej w(firm(), *tx, sale);
+    w.lineEditor = scanner({{u"8590000000101"_qs, u"2"_qs}, {u"8590000000202"_qs, u"1"_qs}});
+    QString change;
+    w.showChange = [&](TDVratka& d) { change = d.EdHotove->text(); };
+    w.printReceipt = [&] {
+        CashRegisterFiles(firm(), *tx, centre(), dir.path(), dir.path())
+            .ZapisPokladniUctenku(sale.kind(), sale.number(), settings);
+    };
+    w.show();
+    // The first line editor opens by itself; the lines follow one another.
+    QTRY_COMPARE_WITH_TIMEOUT(w.lines().count(), 2, 5000);
+    EXPECT_EQ(w.totalLabel()->text(), u"298,00"_qs);
+    w.Label5Click();
+    EXPECT_EQ(w.paymentLabel()->text(), u"Platební kartou"_qs);
+    EXPECT_FALSE(w.cardEdit()->isVisible());
+    w.Label5Click();
+    w.cardEdit()->setText(u"100"_qs);
+    w.BTiskClick();
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    EXPECT_EQ(change, u"198"_qs);
+    QFile port(settings.port);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    // Code page 852 on the printer: "í" 0xA1, "é" 0x82, "ě" 0xD8, "-" the box line 0xC4.
+    const QByteArray expected = QByteArray("\x1b@\r\n") + "Doklad " + sale.number().toLatin1() +
+                                "  5.3.2026\r\n"
+                                "Rohl\xA1k\r\n"
+                                "          2     121.00    242.00  21%\r\n"
+                                "Ml\x82ko\r\n"
+                                "          1      56.00     56.00  12%\r\n"
+                                "\xC4\xC4\xC4\xC4\r\n"
+                                "Celkem     298.00  Hotov\xD8\r\n"
+                                "Kartou #K\r\n"
+                                "21%:     200.00      42.00\r\n"
+                                "12%:      50.00       6.00\r\n"
+                                "#FF\r\n";
+    EXPECT_EQ(port.readAll(), expected);
+    EXPECT_EQ(scalar(u"select KARTOU_KC from DOKLADY where DOKLAD_TYP = 'MAL'"_qs).toDecimal(),
+              Decimal(100));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "../../DocumentFixture.h"
+#include "../RetailTestEnv.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/startup/ProgramState.h"
+#include "documents/retail/RetailClosing.h"
+#include "documents/retail/ui/TDP_mal_uzaver2.h"
+#include "documents/retail/ui/TMAL_UZAVER.h"
+
+namespace {
+
+class TDP_mal_uzaver2Test : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        TestDatabases::exec(firm(), {"delete from SYSTEMINFO_F", "delete from MAL_UZAVER"});
+        counters.SetDatabase(firm());
+        catalogue.InitDataViews(centre(), "0");
+        Akt_program.sklad = "0";
+        Akt_program.dumpdir = dir.path();
+        Akt_program.exedir = dir.path();
+        Akt_program.ptsdir = dir.path();
+    }
+    std::unique_ptr<TDP_mal_uzaver2> window(bool supervisor) {
+        ListWindowEnv e = TestListEnv(firm(), system(), *tx, counters, centre());
+        e.supervisor = supervisor;
+        e.askText = [this](const QString& caption, const QString&, const QString& proposal) {
+            asked << caption;
+            return std::optional<QString>(proposal);
+        };
+        tx->commitRetaining();
+        auto w = std::make_unique<TDP_mal_uzaver2>(e, catalogue.Datapohled("MUZAVER"));
+        w->show();
+        return w;
+    }
+    void sale(const QString& number, const char* paid, const char* card) {
+        run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
+                           "ID_SKLAD, ZPUSOB_PLATBY, UHRAZENO_KC, KARTOU_KC, UZAVRENO, "
+                           "KOMPLETNE_UHRAZENO) values ('001', 'MAL', '%1', 2026, current_date, "
+                           "'0', 'Hotově', %2, %3, 'F', 'T')")
+                .arg(number, QString::fromLatin1(paid), QString::fromLatin1(card)));
+    }
+
+    QStringList asked;
+    QTemporaryDir dir;
+    TSyI counters{dialogs};
+    DataViewCatalogue catalogue;
+};
+
+TEST_F(TDP_mal_uzaver2Test, NewClosingSumsLocksAndANonSupervisorCannotDeleteIt) {
+    sale(u"000001"_qs, "500", "200");
+    sale(u"000002"_qs, "300", "0");
+    auto w = window(false);
+    w->runRecord = [](TMAL_UZAVER& r) {
+        r.handedOverEdit()->setText(u"500"_qs);
+        r.PrepocetKoncovehoStavu();
+        EXPECT_EQ(r.record().cash, Decimal(600));
+        EXPECT_EQ(r.record().card, Decimal(200));
+        EXPECT_EQ(r.record().balance, Decimal(100));
+        r.accept();
+        return int(QDialog::Accepted);
+    };
+    w->bt_dalsiClick();
+    EXPECT_EQ(asked, QStringList{u"První číslo dokladu UZA"_qs});
+    const auto stored = w->rules().read(u"000001"_qs);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->balance, Decimal(100));
+    EXPECT_EQ(
+        scalar(u"select count(*) from DOKLADY where DOKLAD = 'UZA-000001' and UZAVRENO = 'T'"_qs)
+            .toInt(),
+        2);
+    EXPECT_EQ(w->logic().model().rowCount(), 1);
+
+    w->setCurrentRow(0);
+    w->bt_zrusitClick();
+    EXPECT_EQ(dialogs.texts().last(),
+              u"Nemáte oprávnění mazat doklady typu UZA. Kontaktujte supervisora."_qs);
+    EXPECT_TRUE(w->rules().read(u"000001"_qs));
+    bool opened = false;
+    w->runRecord = [&](TMAL_UZAVER&) { return opened = true, 0; };
+    w->bt_opravaClick();
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(TDP_mal_uzaver2Test, FunctionsMenuRecountsBalances) {
+    sale(u"000001"_qs, "1000", "0");
+    auto w = window(true);
+    w->runRecord = [](TMAL_UZAVER& r) { return r.accept(), int(QDialog::Accepted); };
+    w->bt_dalsiClick();
+    run(u"update MAL_UZAVER set KONCOVY_STAV = 0"_qs);
+    QAction* recount = w->functionsMenu()->findChild<QAction*>(u"Pepoetkoncovchstavpooprav1"_qs);
+    ASSERT_TRUE(recount);
+    recount->trigger();
+    EXPECT_EQ(w->rules().read(u"000001"_qs)->balance, Decimal(1000));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "../DocumentFixture.h"
+#include "core/login/SazbyDPH.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/lifecycle/ui/TDVratka.h"
+#include "documents/ui/TZaznam2.h"
+#include "documents/ui/TZaznam_PRV.h"
+#include "documents/ui/Tzaznam_MAL.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
+
+namespace {
+
+class RecordWindowsPerKindTest : public DocumentFixture {
+protected:
+    DocumentHeaderLogic::Env env() {
+        return {&firm(),
+                &system(),
+                tx.get(),
+                &rates,
+                centre(),
+                QStringLiteral("DEMO"),
+                QStringLiteral("Novák"),
+                Decimal::fromRaw(10'000)};
+    }
+    std::unique_ptr<db::Dataset> header(const QString& kind, const QString& number) {
+        auto h = std::make_unique<db::Dataset>(firm(), *tx);
+        h->setSelectSql(QStringLiteral(
+            "select * from DOKLADY where STRED = :S and DOKLAD_TYP = :K and CISLO_DOKLADU = :C"));
+        h->setParam(QStringLiteral("S"), centre());
+        h->setParam(QStringLiteral("K"), kind);
+        h->setParam(QStringLiteral("C"), number);
+        h->setUpdateSql(
+            db::UpdateSql::forTable(firm(), QStringLiteral("DOKLADY"),
+                                    {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                                     QStringLiteral("CISLO_DOKLADU")}));
+        h->open();
+        h->edit();
+        return h;
+    }
+    // Shows the window over the row, runs the step inside, closes with OK or Esc.
+    bool runWindow(TZaznam1& window, db::Dataset& row, std::function<void()> step, bool save) {
+        QTimer::singleShot(0, &window, [&window, step, save] {
+            step();
+            (save ? window.okButton() : window.closeButton())->click();
+        });
+        return window.editRow(row);
+    }
+};
+
+TEST_F(RecordWindowsPerKindTest, NewInvoiceTakesThePartnersPaymentTerm) {
+    run(
+        QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, SPLATNOST_FAKTUR) values ('P30', "
+                       "'001', 'Třicet', 30)"));
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"));
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00002"), QStringLiteral(", SPLATNOST"),
+                QStringLiteral(", '2026-03-10'"));
+    for (int novy : {1, 0}) {
+        auto row =
+            header(QStringLiteral("VFA"), novy ? QStringLiteral("00001") : QStringLiteral("00002"));
+        TZaznam2 window(env());
+        window.Datapohled.Novy = novy;
+        window.askChanges = [](const DocumentTotals&, const DocumentTotals& c, bool) {
+            return std::optional(c);
+        };
+        runWindow(
+            window, *row,
+            [&] {
+                QLineEdit* id = window.edit(QStringLiteral("FIRMA_ID"));
+                id->setText(QStringLiteral("P30"));
+                Q_EMIT id->editingFinished();
+            },
+            true);
+        EXPECT_EQ(row->field(QStringLiteral("SPLATNOST")).toDate(),
+                  novy ? QDate(2026, 4, 4) : QDate(2026, 3, 10))
+            << novy;
+    }
+}
+
+TEST_F(RecordWindowsPerKindTest, RetailSaleIsReadOnlyWhenClosedAndPaidByCardInFull) {
+    addDocument(QStringLiteral("MAL"), QStringLiteral("00001"),
+                QStringLiteral(", UZAVRENO, CELKEMKC"), QStringLiteral(", 'T', 500"));
+    addDocument(QStringLiteral("MAL"), QStringLiteral("00002"),
+                QStringLiteral(", UZAVRENO, CELKEMKC"), QStringLiteral(", 'F', 300"));
+    {
+        auto row = header(QStringLiteral("MAL"), QStringLiteral("00001"));
+        Tzaznam_MAL window(env());
+        bool readOnly = false;
+        runWindow(
+            window, *row,
+            [&] {
+                readOnly = window.edit(QStringLiteral("DATUM_DPH"))->isReadOnly() &&
+                           window.edit(QStringLiteral("KARTOU_KC"))->isReadOnly() &&
+                           !window.cardButton()->isEnabled();
+                window.pickPaymentMethod();  // nothing to pick on a closed sale
+            },
+            false);
+        EXPECT_TRUE(readOnly);
+    }
+    auto row = header(QStringLiteral("MAL"), QStringLiteral("00002"));
+    Tzaznam_MAL window(env());
+    window.choose = [](const QString& caption, const QString& items, const QString&) {
+        EXPECT_EQ(caption, QStringLiteral("Způsob úhrady"));
+        EXPECT_EQ(items, QStringLiteral("Hotově;Platební kartou"));
+        return std::optional<QString>(QStringLiteral("Platební kartou"));
+    };
+    bool editable = false;
+    ASSERT_TRUE(runWindow(
+        window, *row,
+        [&] {
+            editable = !window.edit(QStringLiteral("DATUM_DPH"))->isReadOnly() &&
+                       window.edit(QStringLiteral("UHRAZENO_KC"))->isReadOnly() &&
+                       window.edit(QStringLiteral("ZPUSOB_PLATBY"))->isReadOnly();
+            window.pickPaymentMethod();
+        },
+        true));
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(scalar(QStringLiteral("select KARTOU_KC from DOKLADY where CISLO_DOKLADU = '00002' "
+                                    "and DOKLAD_TYP = 'MAL'"))
+                  .toDecimal(),
+              Decimal(300));
+}
+
+TEST_F(RecordWindowsPerKindTest, TransferToTheOwnCentreIsRefusedAndAnotherCentreFillsThePartner) {
+    run(
+        QStringLiteral("insert into STRED (ID, NAZEV, MESTO, KONTAKT) values ('002', 'Pobočka', "
+                       "'Olomouc', 'Jana')"));
+    addDocument(QStringLiteral("PRV"), QStringLiteral("00001"));
+    auto row = header(QStringLiteral("PRV"), QStringLiteral("00001"));
+    TZaznam_PRV window(env());
+    runWindow(
+        window, *row,
+        [&] {
+            QLineEdit* id = window.edit(QStringLiteral("FIRMA_ID"));
+            id->setText(QStringLiteral("001"));
+            Q_EMIT id->editingFinished();
+            id->setText(QStringLiteral("002"));
+            Q_EMIT id->editingFinished();
+        },
+        false);
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.texts().front(),
+              QStringLiteral("Nelze vytvořit tento doklad na VLASTNÍ středisko !!!"));
+    EXPECT_EQ(window.edit(QStringLiteral("NAZEV"))->text(), QStringLiteral("Pobočka"));
+    EXPECT_EQ(window.edit(QStringLiteral("PRIJEM"))->text(), QStringLiteral("Jana"));
+}
+
+TEST(TDVratkaTest, ShowsTheChangeInBlackAndWhatIsMissingInRed) {
+    TDVratka dialog;
+    dialog.prepare(Decimal(1210), Decimal(210));
+    EXPECT_EQ(dialog.EdHotove->text(), QStringLiteral("1000"));
+    EXPECT_EQ(dialog.EdKartou->text(), QStringLiteral("-210"));
+    dialog.EdZaplaceno->setText(QStringLiteral("1500"));
+    EXPECT_EQ(dialog.EdVratit->text(), QStringLiteral("500"));
+    EXPECT_TRUE(dialog.EdVratit->styleSheet().isEmpty());
+    dialog.EdZaplaceno->setText(QStringLiteral("800"));
+    EXPECT_EQ(dialog.EdVratit->text(), QStringLiteral("200"));
+    EXPECT_EQ(dialog.LabVratit->text(), QStringLiteral("Zbývá doplatit"));
+    EXPECT_FALSE(dialog.EdVratit->styleSheet().isEmpty());
+}
+
+}  // namespace
