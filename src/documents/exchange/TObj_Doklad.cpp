@@ -317,14 +317,15 @@ bool TObj_Doklad::ImportItemXML(const pugi::xml_document& document, const QStrin
 void TObj_Doklad::noteStockItems(const QString& centre, const QString& kind, const QString& number,
                                  const QString& warehouse) {
     if (SkladovePriznakyDruhu(kind).isEmpty()) return;
-    db::Query& q = statement(QStringLiteral("select distinct ID_CENIK from POHYB") + kKeyWhere +
-                             QStringLiteral(" and ID_CENIK is not null"));
+    // Nulls are passed over here: "ID_CENIK is not null" would let the engine walk the whole
+    // ID_CENIK index instead of the key's few lines.
+    db::Query& q = statement(QStringLiteral("select ID_CENIK from POHYB") + kKeyWhere);
     bindKey(q, centre, kind, number);
     q.execute();
     QStringList& items = stockItems_[qMakePair(centre, warehouse)];
     while (q.next()) {
         const QString id = q.value(0).trimmed();
-        if (!items.contains(id)) items << id;
+        if (!id.isEmpty() && !items.contains(id)) items << id;
     }
 }
 
