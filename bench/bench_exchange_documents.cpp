@@ -4,9 +4,9 @@
 //   the lines were once selected with) beside the index by _CSV9_ID_MASTER, at 1,000 headers
 //   with 10,000 lines;
 // - the VAT bases of 20,000 documents: one grouped query each beside five line queries each;
-// - the DATA_DOKLADY export of 10,000 documents beside a bare fetch of their rows;
-// - the import of those 10,000 documents (replacing them) beside bare inserts of their rows.
-// The CSV pair of 10,000 documents beside bare inserts of its rows.
+// - the DATA_DOKLADY export of 10,000 invoices beside a bare fetch of their rows;
+// - the import of those 10,000 invoices (replacing them) beside bare deletes and inserts of
+//   their rows.
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -51,12 +51,15 @@ db::Database& exchangeFirm() {
     return d;
 }
 
-QVector<DocumentKey> firstDocuments(db::Database& d, int count) {
+// The first documents by number; with a kind, of that kind only.
+QVector<DocumentKey> firstDocuments(db::Database& d, int count, const QString& kind = {}) {
     db::Transaction tx(d, db::TxKind::Report);
     db::Query q(d, tx);
-    q.setSql(QStringLiteral("select first %1 STRED, DOKLAD_TYP, CISLO_DOKLADU from DOKLADY "
+    q.setSql(QStringLiteral("select first %1 STRED, DOKLAD_TYP, CISLO_DOKLADU from DOKLADY %2"
                             "order by CISLO_DOKLADU")
-                 .arg(count));
+                 .arg(count)
+                 .arg(kind.isEmpty() ? QString()
+                                     : QStringLiteral("where DOKLAD_TYP = '%1' ").arg(kind)));
     q.execute();
     QVector<DocumentKey> keys;
     while (q.next())
@@ -184,20 +187,23 @@ void BM_VatBasesFiveQueries(benchmark::State& state) {
 
 // --- XML ------------------------------------------------------------------------------
 
+// Invoices: their lines move no stock, so the import does no stock recount and compares
+// with bare inserts alone (the recount is the stock engine's, benchmarked with the stock).
 constexpr int kXmlDocuments = 10'000;
+const QString kXmlKind = QStringLiteral("VFA");
 
 QString exportPath() { return folder().filePath(QStringLiteral("doklady.xml")); }
 
 void BM_XmlExport(benchmark::State& state) {
     db::Database& d = exchangeFirm();
-    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments);
+    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
     for (auto _ : state) DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), keys);
     state.counters["MB"] = QFileInfo(exportPath()).size() / 1e6;
 }
 
 void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
     db::Database& d = exchangeFirm();
-    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments);
+    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
     const QString where =
         QStringLiteral(" where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
     for (auto _ : state) {
@@ -223,7 +229,8 @@ void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
 void BM_XmlImportReplacing(benchmark::State& state) {
     db::Database& d = exchangeFirm();
     if (!QFileInfo::exists(exportPath()))
-        DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), firstDocuments(d, kXmlDocuments));
+        DocumentXmlExport(d, dialogs())
+            .WriteFile(exportPath(), firstDocuments(d, kXmlDocuments, kXmlKind));
     for (auto _ : state) {
         TObj_Doklad doklad(d, dialogs());
         doklad.supervisor = true;
@@ -236,7 +243,7 @@ void BM_XmlImportReplacing(benchmark::State& state) {
 // The same rows deleted and inserted again by plain bound statements, one transaction.
 void BM_BareDeleteAndInsertOfTheRows(benchmark::State& state) {
     db::Database& d = exchangeFirm();
-    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments);
+    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
     const QString where =
         QStringLiteral(" where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
     for (auto _ : state) {
