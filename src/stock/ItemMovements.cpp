@@ -96,3 +96,18 @@ void ItemMovements::lockLines(const QString& item, int view) {
     q.execute();
     q.close();
 }
+
+void ItemMovements::setLinePrice(const Line& line, bool unitPrice, Decimal price) {
+    db::Query q(db_, tx_);
+    q.setSql(QStringLiteral("update POHYB set ") +
+             (unitPrice ? QStringLiteral("JEDN_CENA_SKLAD") : QStringLiteral("SKLADOVA_CENA1")) +
+             QStringLiteral(" = :PRICE where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and "
+                            "PORADI = :PORADI and STRED = :STRED"));
+    q.setParams({{QStringLiteral("PRICE"), price},
+                 {QStringLiteral("KIND"), line.kind},
+                 {QStringLiteral("CISLO"), line.number},
+                 {QStringLiteral("PORADI"), line.poradi},
+                 {QStringLiteral("STRED"), centre_}});
+    q.execute();
+    q.close();
+}

@@ -54,6 +54,9 @@ public:
     QList<Line> read(const QString& item, int view);
     // "Lock obraty": every line of the view gets LOCK 'T', so the stock recount keeps it.
     void lockLines(const QString& item, int view);
+    // A stock price typed for one line: SKLADOVA_CENA1 or JEDN_CENA_SKLAD (column checked
+    // by the caller's choice of the two).
+    void setLinePrice(const Line& line, bool unitPrice, Decimal price);
 
 private:
     static QString where(int view);

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,6 +114,17 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
         QStringLiteral("Vytvořit kopii skladové karty (poč.stavy=0) a přeřadit na ni  #"), this,
         [] { DialogService::instance().showMessage(QStringLiteral("funkce je uzamknuta")); });
     PopupMenu1->addAction(QStringLiteral("Lock obraty"), this, &TFPohyby_IDceniku::lockLines);
+    PopupMenu1->addAction(QStringLiteral("Pro tento řádek nastavit skladovou cenu"), this,
+                          [this] { setLinePrice(false); });
+    PopupMenu1->addAction(QStringLiteral("Pro tento řádek nastavit skladovou cenu (jedn.cena)"),
+                          this, [this] { setLinePrice(true); });
+    askPrice = [this]() -> std::optional<QString> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, QStringLiteral("Nová skladová cena"),
+                                  QStringLiteral("cena = "), QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
     addActions(PopupMenu1->actions());
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
@@ -166,6 +178,28 @@ void TFPohyby_IDceniku::lockLines() {
     }
     Nastav_zobrazeni(ComboBox1->currentIndex());
     DialogService::instance().showMessage(QStringLiteral("Uzamčeno"));
+}
+
+void TFPohyby_IDceniku::setLinePrice(bool unitPrice) {
+    const int row = DBGrid1->currentRow();
+    if (row < 0 || row >= lines_.size() || !askPrice) return;
+    const auto typed = askPrice();
+    if (!typed || typed->trimmed().isEmpty()) return;
+    QString text = *typed;
+    text.remove(u' ').replace(u'.', u',');
+    const auto price = Decimal::parse(text);
+    if (!price) {
+        DialogService::instance().error(QStringLiteral("'%1' není platné číslo.").arg(*typed));
+        return;
+    }
+    try {
+        movements_.setLinePrice(lines_.at(row), unitPrice, *price);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(RecordWindowLogic::errorText(e));
+        return;
+    }
+    Nastav_zobrazeni(ComboBox1->currentIndex());
+    DBGrid1->setCurrentCell(std::min(row + 1, int(lines_.size()) - 1), 0);
 }
 
 void TFPohyby_IDceniku::fill() {

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 #include "stock/ItemMovements.h"
 
@@ -33,6 +34,9 @@ public:
     void Nastav_zobrazeni(int view);
     void nextView();   // F8
     void lockLines();  // "Lock obraty"
+    // The current line's stock price (or stock unit price) as typed; the next line follows.
+    void setLinePrice(bool unitPrice);
+    std::function<std::optional<QString>()> askPrice;  // "Nová skladová cena"; tests answer it
 
     // How the window is shown: modally by default; tests look at it instead.
     static std::function<void(TFPohyby_IDceniku&)>& showWindow();

@@ -87,9 +87,20 @@ TEST_F(TFPohyby_IDcenikuTest, LockedLinesOfTheViewAndTheCardOpenedByItsId) {
         EXPECT_EQ(w.lines().front().lock, QStringLiteral("T"));
     };
     ZobrazPohybyPolozky(firm(), tx, kStred, 2026, QStringLiteral("A"), nullptr);
+    // A stock price typed for the first line ("1 234.5"); a typo writes nothing.
+    TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
+    window.Nastav_polozku(QStringLiteral("A"), {}, {}, {}, {});
+    window.DBGrid1->setCurrentCell(0, 0);
+    for (const char* typed : {"1 234.5", "12x"}) {
+        window.askPrice = [typed] { return std::optional<QString>(QString::fromLatin1(typed)); };
+        window.setLinePrice(false);
+        window.DBGrid1->setCurrentCell(0, 0);
+    }
+    EXPECT_EQ(window.lines().front().skladovaCena1, *Decimal::parse(u"1234.5"));
+    EXPECT_EQ(window.DBGrid1->currentRow(), 0);
     TFPohyby_IDceniku::showWindow() = saved;
     EXPECT_TRUE(shown);
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Uzamčeno"));
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Uzamčeno")));
     tx.commit();
     EXPECT_EQ(rows(QStringLiteral("select count(*) from POHYB where \"LOCK\" = 'T'"), {}),
               QStringList({"2"}));
