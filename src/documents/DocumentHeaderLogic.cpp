@@ -181,7 +181,6 @@ std::optional<DocumentTotals> DocumentHeaderLogic::afterLines() {
     const DocumentTotals computed = computeTotals();
     if (neverSummed()) {
         writeTotals(computed);
-        env_.tx->commitRetaining();
         return std::nullopt;
     }
     if (!TotalsDiffer(storedTotals(), computed)) return std::nullopt;

@@ -77,7 +77,6 @@ VatSums DocumentLines::AktualizujRadkyDokladu(const QString& kind, const QString
     if (sums.unknownRateWithBase)
         dialogs_.showMessage(QStringLiteral("Kontrola B- Neznámá sazba DPH u dokladu ") +
                              DocumentReference(kind, number));
-    tx_.commitRetaining();
     return sums;
 }
 

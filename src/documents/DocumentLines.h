@@ -37,8 +37,9 @@ public:
         QString flags;    // the kind's stock flags: S, P/V, O
     };
     // Writes the header's partner, date, job and stock flags into every line, sums the
-    // lines (a line of an unknown rate with a base is reported, "Kontrola B- ...") and
-    // commits retaining. `lines` of the result is 0 when the document has none.
+    // lines (a line of an unknown rate with a base is reported, "Kontrola B- ..."). Nothing
+    // is committed: the caller's unit of work does that. `lines` of the result is 0 when the
+    // document has none.
     VatSums AktualizujRadkyDokladu(const QString& kind, const QString& number,
                                    const HeaderPush& push, const DocumentRates& rates);
 

@@ -6,7 +6,6 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentNumbering.h"
-#include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -252,24 +251,5 @@ QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx) {
 void DocumentEdit::cancel() {
     if (tx_ && tx_->isActive()) tx_->rollback();
     finished_ = true;
-    if (tx_) repairCommittedPart();
     release();
-}
-
-void DocumentEdit::repairCommittedPart() {
-    auto tx = newTransaction();
-    auto header = headerDataset(*env_.firm, *tx, key_);
-    if (header->eof()) return;
-    const bool stock = SkladovePriznakyDruhu(key_.kind).contains(u'S');
-    QStringList items =
-        DocumentStock::goodsItems(*env_.firm, *tx, key_.stred, key_.kind, key_.number);
-    if (isNew_) {
-        DocumentLifeCycle::deleteRows(*env_.firm, *tx, key_);
-    } else {
-        items = pushHeaderIntoLines(*tx);
-    }
-    if (stock)
-        DocumentStock::recount(*env_.firm, *tx, key_.stred, env_.sklad,
-                               DocumentStock::unite(itemsBefore_, items));
-    tx->commit();
 }

@@ -77,9 +77,8 @@ public:
     // job and stock flags, the stock of the items before and after is recounted, and all is
     // committed. Database errors are thrown and leave the edit to be cancelled.
     Saved save();
-    // Closed without saving: nothing of the edit stays. Should a window have committed part
-    // of it on the way, a new document is removed again and an edited one has its header
-    // pushed into its lines and its stock recounted, so header, lines and stock agree.
+    // Closed without saving: the unit of work is rolled back, so nothing of the edit stays
+    // (the windows of the edit commit nothing of their own).
     void cancel();
     bool isFinished() const { return finished_; }
 
@@ -91,7 +90,6 @@ private:
     bool numberTaken(const QString& kind, const QString& number);
     void prepare();
     void release();
-    void repairCommittedPart();
     QStringList pushHeaderIntoLines(db::Transaction& tx);
     QString askFirstNumber(const QString& kind, const QString& proposed);
 

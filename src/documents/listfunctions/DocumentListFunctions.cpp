@@ -1,6 +1,7 @@
 #include "documents/listfunctions/DocumentListFunctions.h"
 
 #include "core/login/SazbyDPH.h"
+#include "core/login/Tobj_dph.h"
 #include "documents/DocumentKinds.h"
 #include "documents/derive/DerivedDocument.h"
 #include "documents/lifecycle/DocumentStock.h"
@@ -47,6 +48,11 @@ bool DocumentListFunctions::inUnitOfWork(Work&& work) {
     } catch (const db::Error& e) {
         if (tx.isActive()) tx.rollback();
         env_.dialogs->error(RecordWindowLogic::errorText(e));
+        return false;
+    } catch (const Tobj_dph::MissingRate&) {
+        // A date without VAT rates stops the whole unit of work, not just one document.
+        if (tx.isActive()) tx.rollback();
+        env_.dialogs->showMessage(Tobj_dph::MissingRate::text());
         return false;
     }
 }

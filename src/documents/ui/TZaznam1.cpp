@@ -516,10 +516,9 @@ void TZaznam1::BSpecifikaceClick() {
     if (linesWindow()) linesWindow()(*this, logic_.closed());
     guarded([&] {
         if (auto offered = logic_.afterLines()) {
-            if (auto confirmed = askChanges(logic_.storedTotals(), *offered, false)) {
+            // The amounts go into the header row; the edit's unit of work stores them with it.
+            if (auto confirmed = askChanges(logic_.storedTotals(), *offered, false))
                 logic_.writeTotals(*confirmed);
-                logic_.header()->transaction().commitRetaining();
-            }
         }
     });
     reload();

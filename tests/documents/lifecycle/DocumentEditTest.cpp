@@ -6,10 +6,12 @@
 
 #include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
+#include "documents/DocumentLines.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lines/SpecifikaceDokladu.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/textcodec/TextCodec.h"
@@ -69,6 +71,13 @@ protected:
         line->setField(QStringLiteral("SAZBA_DPH"), Decimal(rate));
         SpecifikaceDokladu::post(*line);
     }
+    // The header of the edit posted with another partner and pushed into its lines.
+    void pushHeader(DocumentEdit& edit, const QString& partner) {
+        edit.header().setField(QStringLiteral("FIRMA_ID"), partner);
+        edit.header().post();
+        DocumentLines(firm(), edit.tx(), dialogs, kCentre)
+            .pushHeader(edit.key().kind, edit.key().number, rates);
+    }
     RecordingDialogService dialogs;
     TZamek locks;
     TZamek other;
@@ -124,12 +133,12 @@ TEST_F(DocumentEditTest, DiscardedNewDocumentLeavesNeitherHeaderNorLines) {
         addLine(edit, QStringLiteral("A"), 1, 100, 21);
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
-    // A window committed part of the new document on the way: it is removed all the same.
+    // The header pushed into the lines on the way (as a save does) commits nothing either.
     {
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
         addLine(edit, QStringLiteral("A"), 1, 100, 21);
-        edit.tx().commitRetaining();
+        pushHeader(edit, QStringLiteral("P1"));
         edit.cancel();
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 0);
@@ -158,9 +167,10 @@ TEST_F(DocumentEditTest, SavedDocumentKeepsItsLinesAndACancelledEditChangesNothi
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(key));
         addLine(edit, QStringLiteral("C"), 1, 1, 21);
-        edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P2"));
+        pushHeader(edit, QStringLiteral("P2"));
         edit.cancel();
     }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where ID_FIRMA = 'P1'")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where FIRMA_ID = 'P1'")), 1);
 }
@@ -311,15 +321,23 @@ TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
         edit.cancel();
     }
     EXPECT_EQ(stock(), Decimal(7));
-    // Part of a cancelled edit was committed by a window: the stock follows the lines kept.
+    // A save that fails in the stock recount (another workstation holds the item) after the
+    // header went into the lines leaves header, lines and stock as they were.
     {
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(key));
         addLine(edit, QStringLiteral("A"), 1, 200, 21);
-        edit.tx().commitRetaining();
+        edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P2"));
+        db::Transaction holder(firm());
+        db::Query hold(firm(), holder);
+        hold.setSql(QStringLiteral("update CENIK set NAZEV = NAZEV where ID = 'A'"));
+        hold.execute();
+        EXPECT_THROW(edit.save(), db::Error);
         edit.cancel();
     }
-    EXPECT_EQ(stock(), Decimal(6));
+    EXPECT_EQ(stock(), Decimal(7));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where FIRMA_ID = 'P2'")), 0);
     EXPECT_EQ(cycle().remove({key}), 1);
     EXPECT_EQ(stock(), Decimal(10));
 }

@@ -10,6 +10,7 @@
 #include "core/startup/ProgramState.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/BulkDocumentChanges.h"
+#include "documents/listfunctions/DocumentListFunctions.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
 
@@ -118,6 +119,30 @@ TEST_F(BulkDocumentChangesTest, ConfirmedTaxDateReachesTheLines) {
     EXPECT_EQ(header("ROK"), u"2026");
     EXPECT_EQ(scalar(QStringLiteral("select DATUM from POHYB")).toString(), u"1.2.2026");
     EXPECT_EQ(scalar(QStringLiteral("select ID_FIRMA from POHYB")).toString(), u"P7");
+}
+
+TEST_F(BulkDocumentChangesTest, TaxDateFailingOnTheSecondDocumentChangesNothing) {
+    // The second document has no rate set of its own and no rates are known for the date.
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00002"), QStringLiteral(", FIRMA_ID"),
+                QStringLiteral(", 'P8'"));
+    addLine(QStringLiteral("VFA"), QStringLiteral("00002"), 1, QStringLiteral("1"),
+            QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"));
+    tx->commitRetaining();
+    BulkDocumentChanges::Changes changes;
+    changes.duzp = QDate(2000, 1, 1);
+    changes.texts.push_back({QStringLiteral("DOPRAVA"), QStringLiteral("Kurýr")});
+    DocumentListFunctions functions(
+        {&firm(), &dialogs, &rates, centre(), QStringLiteral("0"), 2026, QDate(2026, 3, 5)});
+    EXPECT_FALSE(functions.bulkChange({{centre(), QStringLiteral("VFA"), QStringLiteral("00001")},
+                                       {centre(), QStringLiteral("VFA"), QStringLiteral("00002")}},
+                                      changes));
+    EXPECT_EQ(dialogs.texts().last(), Tobj_dph::MissingRate::text());
+    tx->commitRetaining();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DOKLADY where DATUM_DPH = '2026-03-05' "
+                                    "and DOPRAVA is distinct from 'Kurýr'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from POHYB where DATUM is null")).toInt(), 2);
 }
 
 }  // namespace

@@ -168,8 +168,11 @@ TEST_F(SerialNumbersTest, SalesMatchTheLatestOpenPurchase) {
     Tobj_sn again(firm(), *tx);
     again.NactiSN(centre(), QStringLiteral("SN"));
     ASSERT_EQ(again.rows().size(), 3);
-    for (const Tobj_sn::Row& row : again.rows())
-        if (row.sn == u"A1") EXPECT_EQ(row.pocetProdej, 1) << row.datNakup.toString().toStdString();
+    for (const Tobj_sn::Row& row : again.rows()) {
+        if (row.sn == u"A1") {
+            EXPECT_EQ(row.pocetProdej, 1) << row.datNakup.toString().toStdString();
+        }
+    }
 }
 
 TEST_F(SerialNumbersTest, EmptyFieldsAreSkippedAndUnknownSalesGoNegative) {

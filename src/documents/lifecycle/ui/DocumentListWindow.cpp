@@ -141,6 +141,10 @@ bool DocumentListWindow::runEdit(DocumentEdit& edit) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
         edit.cancel();
         return false;
+    } catch (const Tobj_dph::MissingRate&) {
+        logic().dialogs().showMessage(Tobj_dph::MissingRate::text());
+        edit.cancel();
+        return false;
     }
     return true;
 }

@@ -35,6 +35,7 @@
 #include "shell/RecordWindowLogic.h"
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFDialog_ACCESS.h"
+#include "stock/ui/TFPohyby_IDceniku.h"
 
 QString TDSpecifikace::presetLayout() {
     return QStringLiteral(
@@ -114,6 +115,9 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
                               QKeySequence(QStringLiteral("Ctrl+J")), this,
                               [this] { moveLine(false); });
     }
+    PopupMenu1->addAction(QStringLiteral("Zobraz pohyby této položky v ceníku"),
+                          QKeySequence(Qt::Key_F9), this,
+                          &TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click);
     QMenu* xls = PopupMenu1->addMenu(QStringLiteral("Export do XLS"));
     xls->addAction(QStringLiteral("Normální formát"), this, [this] { exportXls(false); });
     xls->addAction(QStringLiteral("Rozšířený formát (vč. DK, poznámky a www odkazu)"), this,
@@ -210,6 +214,13 @@ void TDSpecifikace::fill() {
             DBGrid1->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
         }
     if (lines_->count()) DBGrid1->setCurrentCell(std::clamp(current, 0, lines_->count() - 1), 0);
+}
+
+void TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click() {
+    const int row = DBGrid1->currentRow();
+    if (row < 0 || row >= lines_->count()) return;
+    ZobrazPohybyPolozky(firm_, tx_, lines_->key().stred, Akt_program.rok.toInt(),
+                        lines_->value(row, QStringLiteral("ID_CENIK")).trimmed(), this);
 }
 
 int TDSpecifikace::currentPoradi() const {

@@ -63,6 +63,8 @@ public:
     void mnu_hromadne_zmenyClick();
     std::function<bool(QDialog& dialog)> showDialog;  // modal by default; tests answer it
     void mnu_initClick();
+    // F9: the price-list movements of the current line's item.
+    void Zobrazpohybyttopolokyvcenku1Click();
     // The workbook of the lines (extended: with the items' codes and notes); its path.
     QString exportXls(bool extended, const QString& folder = {});
 

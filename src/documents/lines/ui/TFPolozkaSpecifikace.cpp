@@ -12,12 +12,14 @@
 
 #include "core/dialogs/ui/TDVolba.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinePricing.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/ui/ModuleOpener.h"
+#include "stock/ui/TFPohyby_IDceniku.h"
 
 namespace {
 
@@ -108,6 +110,8 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
             &TFPolozkaSpecifikace::zmena_typu_dph_vkladaniExecute);
     connect(new QShortcut(Qt::Key_F7, this), &QShortcut::activated, this,
             &TFPolozkaSpecifikace::Zmena_typu_dkExecute);
+    connect(new QShortcut(Qt::Key_F9, this), &QShortcut::activated, this,
+            &TFPolozkaSpecifikace::POhybyExecute);
     connect(new QShortcut(Qt::Key_F5, this), &QShortcut::activated, this,
             [this] { edit3->setFocus(); });
     connect(new QShortcut(QKeySequence(QStringLiteral("Alt+D")), this), &QShortcut::activated, this,
@@ -320,4 +324,11 @@ bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFPolozkaSpecifikace::POhybyExecute() {
+    if (!line_) return;
+    ZobrazPohybyPolozky(line_->database(), line_->transaction(),
+                        line_->field(QStringLiteral("STRED")).trimmed(), Akt_program.rok.toInt(),
+                        DBEdit2->text().trimmed(), this);
 }

@@ -57,6 +57,7 @@ public:
     QPushButton* Button2 = nullptr;
 
     void Button1Click();
+    void POhybyExecute();  // F9: the price-list movements of the line's item
     void zmena_typu_dph_vkladaniExecute();
     void Zmena_typu_dkExecute();
 

@@ -59,6 +59,14 @@ void TDP_uzivatele2::bt_opravaClick() {
     editCurrentIn(*record_);
 }
 
+// A copy carries the rights, the supervisor flag and the password of its source.
+void TDP_uzivatele2::BT_kopieClick() {
+    if (!isEnabled("BT_kopie")) return;
+    auto rules = admin();
+    if (!rules || !rules->requireSupervisor()) return;
+    TDataPohledSeznam::BT_kopieClick();
+}
+
 void TDP_uzivatele2::bt_zrusitClick() {
     if (!isEnabled("bt_zrusit")) return;
     auto rules = admin();

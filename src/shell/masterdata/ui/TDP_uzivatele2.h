@@ -9,7 +9,7 @@
 class Tobj_user;
 class Tzaznam_uzivatel;
 
-// "Uživatelé": the users of the system database. Only a supervisor creates, edits,
+// "Uživatelé": the users of the system database. Only a supervisor creates, copies, edits,
 // deletes and bulk-changes users; anyone else may open his own record to change his
 // password.
 class TDP_uzivatele2 : public TDataPohledSeznam {
@@ -23,6 +23,7 @@ public:
 
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
+    void BT_kopieClick() override;
     void bt_zrusitClick() override;
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
     void Hromadnzmnyvdatabzi1Click();

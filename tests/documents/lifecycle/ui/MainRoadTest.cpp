@@ -55,6 +55,28 @@ bool typeLine(db::Dataset& line, CenikLookup& lookup, const Typed& typed) {
     return editor.result() == QDialog::Accepted;
 }
 
+// The lines window of the header window's document (F9) with the user's typing; closed with
+// OK after the last typed line. An empty document starts new lines at once, one with lines
+// by "Další".
+void typeLines(TZaznam1& header, bool readOnly, const QList<Typed>& typed) {
+    db::Dataset* row = header.dataset();
+    TDSpecifikace lines(row->database(), row->transaction(),
+                        {row->field(QStringLiteral("STRED")).trimmed(),
+                         row->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
+                         row->field(QStringLiteral("CISLO_DOKLADU")).trimmed()},
+                        !readOnly, &header);
+    CenikLookup lookup(row->database(), row->transaction(), QStringLiteral("000"),
+                       QStringLiteral("0"));
+    int next = 0;
+    lines.lineEditor = [&](db::Dataset& line) {
+        if (next < typed.size()) return typeLine(line, lookup, typed[next++]);
+        QTimer::singleShot(0, &lines, [&lines] { lines.Bt_ulozit->click(); });
+        return false;
+    };
+    if (!lines.AutomatickyNovy) QTimer::singleShot(0, &lines, [&lines] { lines.BDalsiClick(); });
+    lines.exec();
+}
+
 QString scalar(db::Database& firm, const QString& sql) {
     db::Transaction tx(firm);
     db::Query q(firm, tx);
@@ -133,21 +155,7 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
                                  {{}, QStringLiteral("KNIHA"), QStringLiteral("1")},
                                  {{}, QStringLiteral("SERVIS"), QStringLiteral("3")}};
         TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
-            db::Dataset* row = header.dataset();
-            TDSpecifikace lines(row->database(), row->transaction(),
-                                {row->field(QStringLiteral("STRED")).trimmed(),
-                                 row->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
-                                 row->field(QStringLiteral("CISLO_DOKLADU")).trimmed()},
-                                !readOnly, &header);
-            CenikLookup lookup(row->database(), row->transaction(), QStringLiteral("000"),
-                               QStringLiteral("0"));
-            int next = 0;
-            lines.lineEditor = [&](db::Dataset& line) {
-                if (next < typed.size()) return typeLine(line, lookup, typed[next++]);
-                QTimer::singleShot(0, &lines, [&lines] { lines.Bt_ulozit->click(); });
-                return false;
-            };
-            lines.exec();  // an empty document starts new lines at once
+            typeLines(header, readOnly, typed);
         };
 
         QString totalShown;
@@ -195,10 +203,18 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         EXPECT_FALSE(stored.isEmpty());
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from ZAMEK")), QStringLiteral("0"));
 
-        // Reopened: the same totals, and closing without saving changes nothing.
+        // Reopened: the same totals. A line added (F9) with its new totals accepted, then
+        // the window closed without saving: the document and its lines stay as they were.
+        TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
+            typeLines(header, readOnly, {{{}, QStringLiteral("KNIHA"), QStringLiteral("4")}});
+        };
         DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
+            record.askChanges = [](const DocumentTotals&, const DocumentTotals& computed, bool) {
+                return std::optional<DocumentTotals>(computed);
+            };
             QTimer::singleShot(0, &record, [&] {
                 totalShown = record.edit(QStringLiteral("CELKEMKC"))->text();
+                record.BSpecifikaceClick();
                 record.closeButton()->click();
             });
             return record.editRow(header);

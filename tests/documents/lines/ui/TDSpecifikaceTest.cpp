@@ -15,6 +15,7 @@
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
+#include "stock/ui/TFPohyby_IDceniku.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
@@ -158,6 +159,38 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     editor.Button1Click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
+}
+
+TEST_F(TDSpecifikaceTest, F9ShowsTheMovementsOfTheLinesItem) {
+    SpecifikaceDokladu lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("KAB"));
+    line->setField(QStringLiteral("TYP_POLOZKY"), QStringLiteral("Z"));
+    line->setField(QStringLiteral("SKLAD"), QStringLiteral("T"));
+    line->setField(QStringLiteral("PRIJEM"), QStringLiteral("F"));
+    line->setField(QStringLiteral("KS"), Decimal(2));
+    SpecifikaceDokladu::post(*line);
+    QStringList shown;
+    auto saved = TFPohyby_IDceniku::showWindow();
+    TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& w) {
+        shown << w.windowTitle() + u'|' + QString::number(w.lines().size());
+    };
+    {
+        TDSpecifikace window(firm(), tx, key, true);
+        window.DBGrid1->setCurrentCell(0, 0);
+        for (QAction* a : window.actions())
+            if (a->shortcut() == QKeySequence(Qt::Key_F9)) a->trigger();
+    }
+    // The line editor's F9 shows the item typed in it.
+    ModuleOpening::LineParams params;
+    TFPolozkaSpecifikace editor(params, {});
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    auto next = lines.newLine(2);
+    editor.begin(*next, lookup);
+    editor.DBEdit2->setText(QStringLiteral("KAB"));
+    editor.POhybyExecute();
+    TFPohyby_IDceniku::showWindow() = saved;
+    EXPECT_EQ(shown, QStringList(2, QStringLiteral("Přehled pohybů položky  Kabel UTP   KAB|1")));
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ TEST_F(UsersWindowTest, TheSupervisorAddsJanWhoThenChangesOnlyHisOwnPassword) {
     EXPECT_EQ(dialogs.shown().size(), 1);
     QTest::keyClick(w->grid(), Qt::Key_D);
     EXPECT_EQ(dialogs.shown().size(), 2);
+    standOn(*w, QStringLiteral("SUPER"));
+    QTest::keyClick(w->grid(), Qt::Key_K);  // a copy of the supervisor: refused
+    EXPECT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(column(QStringLiteral("SUPER-1"), "ID"), QStringLiteral("<none>"));
 
     standOn(*w, QStringLiteral("JAN"));
     QTimer::singleShot(0, w->record(), [&] {

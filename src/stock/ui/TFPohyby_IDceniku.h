@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+#include "stock/ItemMovements.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableWidget;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// "Přehled pohybů daného ID z Ceníku": the document lines of one price-list item, by view
+// (stock lines, live lines, all), the stock lines summed into the item's end state; stock
+// lines on green, issues in red. Reads in the caller's transaction.
+class TFPohyby_IDceniku : public QDialog {
+    Q_OBJECT
+public:
+    TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
+                      QWidget* parent = nullptr);
+
+    // Prepares the window for the item: the opening quantity and unit price as texts, the
+    // caption "Přehled pohybů položky  <first>   <second>", the first view.
+    void Nastav_polozku(const QString& item, const QString& openingQty, const QString& openingPrice,
+                        const QString& first, const QString& second);
+    void Nastav_zobrazeni(int view);
+    void nextView();   // F8
+    void lockLines();  // "Lock obraty"
+    // The current line's stock price (or stock unit price) as typed; the next line follows.
+    void setLinePrice(bool unitPrice);
+    std::function<std::optional<QString>()> askPrice;  // "Nová skladová cena"; tests answer it
+
+    // How the window is shown: modally by default; tests look at it instead.
+    static std::function<void(TFPohyby_IDceniku&)>& showWindow();
+
+    const QList<ItemMovements::Line>& lines() const { return lines_; }
+    const ItemMovements::Summary& summary() const { return summary_; }
+    QLineEdit* summaryEdit(const QString& name) const;
+
+    QComboBox* ComboBox1 = nullptr;  // the view
+    QTableWidget* DBGrid1 = nullptr;
+    QLabel* yearLabel = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+private:
+    void fill();
+    void showSummary();
+
+    ItemMovements movements_;
+    QString item_;
+    QList<ItemMovements::Line> lines_;
+    ItemMovements::Summary summary_;
+};
+
+// The movements of the item with its card's name and opening state, shown modally; nothing
+// for an empty item.
+void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
+                         const QString& item, QWidget* parent);
