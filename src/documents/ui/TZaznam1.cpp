@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +20,14 @@
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
+#include "documents/DocumentKinds.h"
 #include "documents/PresetTextFiles.h"
 #include "documents/ui/TDZmenyCastek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "shell/LookupServices.h"
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFmain.h"
@@ -415,6 +416,8 @@ void TZaznam1::FormShow() {
     logic_.setHeader(dataset());
     fields_.setDataset(dataset());
     if (!dataset()) return;
+    if (const DocumentKind* kind = FindDocumentKind(logic_.kind()))
+        setWindowTitle(QStringLiteral("Záznam databáze ") + kind->title);
     guarded([&] {
         logic_.prepareShow();
         fillPresets();
@@ -538,11 +541,11 @@ void TZaznam1::PrepocetExecute() {
 
 void TZaznam1::bt_kurzClick() {
     if (!dataset() || !repriceLines()) return;
-    bool ok = false;
-    QString text = QInputDialog::getText(this, QStringLiteral("Přepočet specifikace dokladu"),
-                                         QStringLiteral("Vložte kurz (např. 1,05)"),
-                                         QLineEdit::Normal, QStringLiteral("1,00"), &ok);
-    if (!ok) return;
+    const auto typed =
+        AskTextInput(this, QStringLiteral("Přepočet specifikace dokladu"),
+                     QStringLiteral("Vložte kurz (např. 1,05)"), QStringLiteral("1,00"));
+    if (!typed) return;
+    QString text = *typed;
     text.replace(u'.', u',');
     const auto rate = Decimal::parse(text.trimmed());
     if (!rate) {

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QListView>
 #include <QStringListModel>
@@ -11,6 +10,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 
 TDCiselniky::TDCiselniky(db::Database& system, db::Transaction& mainTransaction,
                          DialogService& dialogs, QWidget* parent)
@@ -49,12 +49,7 @@ TDCiselniky::TDCiselniky(db::Database& system, db::Transaction& mainTransaction,
 }
 
 std::optional<QString> TDCiselniky::askWithInputBox(QWidget* parent, const QString& proposal) {
-    bool ok = false;
-    const QString id =
-        QInputDialog::getText(parent, QStringLiteral("Nové ID skupiny"), QStringLiteral("ID"),
-                              QLineEdit::Normal, proposal, &ok);
-    if (!ok) return std::nullopt;
-    return id;
+    return AskTextInput(parent, QStringLiteral("Nové ID skupiny"), QStringLiteral("ID"), proposal);
 }
 
 void TDCiselniky::showEvent(QShowEvent* event) {

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +31,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "shell/ListModelRows.h"
 #include "shell/ListQueryBuilder.h"
 #include "shell/ListRules.h"
@@ -94,11 +94,7 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     });
     logic_.setAskText([this](const QString& caption, const QString& prompt,
                              const QString& text) -> std::optional<QString> {
-        bool ok = false;
-        const QString typed =
-            QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-        if (!ok) return std::nullopt;
-        return typed;
+        return AskTextInput(this, caption, prompt, text);
     });
 
     DBGrid1 = new QTableView(this);

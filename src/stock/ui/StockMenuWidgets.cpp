@@ -1,13 +1,11 @@
 #include "stock/ui/StockMenuWidgets.h"
 
-#include <QFileDialog>
-#include <QInputDialog>
-
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "shell/ui/TFmain.h"
 
 StockMenuWidgets::StockMenuWidgets(QWidget* parent) : parent_(parent) {}
@@ -15,17 +13,13 @@ StockMenuWidgets::StockMenuWidgets(QWidget* parent) : parent_(parent) {}
 StockMenuWidgets::~StockMenuWidgets() = default;
 
 std::optional<QString> StockMenuWidgets::askDate(const QString& preset) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent_, QStringLiteral("Maximální datum včetně"),
-                              QStringLiteral("Datum: "), QLineEdit::Normal, preset, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    return AskTextInput(parent_, QStringLiteral("Maximální datum včetně"),
+                        QStringLiteral("Datum: "), preset);
 }
 
 QString StockMenuWidgets::pickXmlFile() {
-    return QFileDialog::getOpenFileName(parent_, QString(), QString(),
-                                        QStringLiteral("Datové soubory XML (*.xml *.XML)"));
+    return AskOpenFileName(parent_, QString(), QString(),
+                           QStringLiteral("Datové soubory XML (*.xml *.XML)"));
 }
 
 TwoBarProgress* StockMenuWidgets::progress() {

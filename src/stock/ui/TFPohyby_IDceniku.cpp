@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +13,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "shell/RecordWindowLogic.h"
 
 namespace {
@@ -119,11 +119,7 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
     PopupMenu1->addAction(QStringLiteral("Pro tento řádek nastavit skladovou cenu (jedn.cena)"),
                           this, [this] { setLinePrice(true); });
     askPrice = [this]() -> std::optional<QString> {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, QStringLiteral("Nová skladová cena"),
-                                  QStringLiteral("cena = "), QLineEdit::Normal, QString(), &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
+        return AskTextInput(this, QStringLiteral("Nová skladová cena"), QStringLiteral("cena = "));
     };
     addActions(PopupMenu1->actions());
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,

@@ -74,6 +74,7 @@ TEST_F(TZaznam1Test, SaveClosesOnlyAfterASuccessfulPost) {
 
     open("VFA", "00001");
     EXPECT_TRUE(edit([&](TZaznam1& w) {
+        EXPECT_EQ(w.windowTitle(), "Záznam databáze Vydané faktury");
         w.edit("TYP_DOKLADU")->setText("ABC");
         w.okButton()->click();
     }));

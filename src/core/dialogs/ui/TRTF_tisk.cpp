@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -15,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "platform/ui/TextInputDialog.h"
 
 namespace {
 
@@ -147,8 +148,8 @@ void TRTF_tisk::keyPressEvent(QKeyEvent* event) {
 }
 
 void TRTF_tisk::openFile() {
-    const QString name = QFileDialog::getOpenFileName(this, {}, openFolder_,
-                                                      QStringLiteral("Textové soubory (*.txt)"));
+    const QString name =
+        AskOpenFileName(this, {}, openFolder_, QStringLiteral("Textové soubory (*.txt)"));
     if (!name.isEmpty()) loadFile(name);
 }
 

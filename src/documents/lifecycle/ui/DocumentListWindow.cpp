@@ -1,6 +1,5 @@
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -20,6 +19,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "shell/RecordWindowLogic.h"
 #include "shell/ui/ModuleOpener.h"
 #include "shell/ui/TFmain.h"
@@ -62,10 +62,7 @@ std::function<std::optional<QString>(const QString&, const QString&, const QStri
 DocumentListWindow::askText() {
     static std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
         ask = [](const QString& caption, const QString& prompt, const QString& proposal) {
-            bool ok = false;
-            const QString text =
-                QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, proposal, &ok);
-            return ok ? std::optional<QString>(text) : std::nullopt;
+            return AskTextInput(nullptr, caption, prompt, proposal);
         };
     return ask;
 }

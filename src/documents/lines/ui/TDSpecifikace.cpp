@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "shell/GridLayout.h"
 #include "shell/RecordWindowLogic.h"
 #include "shell/ui/ModuleOpener.h"
@@ -315,10 +315,7 @@ void TDSpecifikace::moveLine(bool up) {
 std::optional<QString> TDSpecifikace::ask(const QString& caption, const QString& prompt,
                                           const QString& proposal) {
     if (askText) return askText(caption, prompt, proposal);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposal, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    return AskTextInput(this, caption, prompt, proposal);
 }
 
 void TDSpecifikace::BHromSlevaClick() {

@@ -1,7 +1,6 @@
 #include "documents/retail/ui/TDP_mal_uzaver2.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 
 #include "core/startup/ProgramState.h"
@@ -10,6 +9,7 @@
 #include "documents/retail/ui/TMAL_UZAVER.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "platform/xls/XlsReader.h"
 
 TDP_mal_uzaver2::TDP_mal_uzaver2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
@@ -18,8 +18,8 @@ TDP_mal_uzaver2::TDP_mal_uzaver2(ListWindowEnv env, const Tdatapohled& view, QWi
                                              Akt_program.sklad, env.supervisor)),
       record_(new TMAL_UZAVER(*rules_, this)) {
     chooseWorkbook = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("import umisteni"), {},
-                                            QStringLiteral("Sešit Excel (*.xls)"));
+        return AskOpenFileName(this, QStringLiteral("import umisteni"), {},
+                               QStringLiteral("Sešit Excel (*.xls)"));
     };
     runRecord = [](TMAL_UZAVER& w) { return w.exec(); };
     record_->print = [this](ClosingRecord& r, bool isNew, const ClosingTakings& t,

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/Strings.h"
+#include "platform/ui/TextInputDialog.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ TMAL_UZAVER::TMAL_UZAVER(RetailClosing& rules, QWidget* parent) : QDialog(parent
     form->addRow(QStringLiteral("Koncový stav"), koncovy_);
     form->addRow(QStringLiteral("Vystavil"), vystavil_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    UseCzechButtonCaptions(buttons);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     auto* tisk = buttons->addButton(QStringLiteral("Tisk"), QDialogButtonBox::ActionRole);
     tisk->setObjectName(QStringLiteral("BT_tisk"));

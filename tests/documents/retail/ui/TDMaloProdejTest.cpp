@@ -9,6 +9,8 @@
 
 #include "../../DocumentFixture.h"
 #include "../RetailTestEnv.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "documents/lifecycle/ui/TDVratka.h"
@@ -16,8 +18,11 @@
 #include "documents/lines/LineEditorLogic.h"
 #include "documents/lines/SpecifikaceDokladu.h"
 #include "documents/retail/CashRegisterFiles.h"
+#include "documents/retail/RetailClosing.h"
 #include "documents/retail/RetailSale.h"
 #include "documents/retail/ui/TDMaloProdej.h"
+#include "documents/retail/ui/TDP_mal_uzaver2.h"
+#include "documents/retail/ui/TMAL_UZAVER.h"
 #include "platform/db/Dataset.h"
 #include "platform/textcodec/TextCodec.h"
 
@@ -56,6 +61,31 @@ protected:
             line.setField(u"KS"_qs, *Decimal::parse(ks));
             return editor.save({});
         };
+    }
+
+    // One sale at the till as the program runs it: scanned lines, an optional card part,
+    // F12 printing through the cash-register settings of VORKA.INI; gives the sale's number.
+    QString sellAndPrint(std::vector<std::pair<QString, QString>> scans, const QString& card) {
+        RetailSale sale(firm(), *tx, dialogs, env());
+        sale.begin();
+        TDMaloProdej w(firm(), *tx, sale);
+        w.lineEditor = scanner(std::move(scans));
+        w.showChange = [](TDVratka&) {};
+        w.printReceipt = [&] {
+            CashRegisterFiles(firm(), *tx, centre(), Akt_program.dumpdir, Akt_program.exedir)
+                .ZapisPokladniUctenku(sale.kind(), sale.number(),
+                                      CashRegisterSettings::fromProgram());
+        };
+        w.show();
+        QTest::qWait(200);
+        if (!card.isEmpty()) {
+            w.Label5Click();
+            w.Label5Click();
+            w.cardEdit()->setText(card);
+        }
+        w.BTiskClick();
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        return sale.number();
     }
 
     ModuleOpening::LineParams params;
@@ -112,6 +142,68 @@ TEST_F(TDMaloProdejTest, FromScanToReceipt) {
     EXPECT_EQ(port.readAll(), expected);
     EXPECT_EQ(scalar(u"select KARTOU_KC from DOKLADY where DOKLAD_TYP = 'MAL'"_qs).toDecimal(),
               Decimal(100));
+}
+
+// A day at the till: two sales printed to the file named as the printer port, then the
+// daily closing counts and locks both, and a cashier who is no supervisor cannot delete it.
+TEST_F(TDMaloProdejTest, TwoSalesPrintedThenClosedAndLocked) {
+    QTemporaryDir dir;
+    const QString form = dir.filePath(u"mprodej.for"_qs);
+    {
+        QFile file(form);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Doklad #I\r\n#&\r\n----\r\nCelkem #C  #Z\r\n#FF\r\n");
+    }
+    Malo_params.port_tiskarna = dir.filePath(u"lp0"_qs);
+    Malo_params.filename_for = form;
+    Malo_params.kodovani_tiskarna = u"LAT2"_qs;
+    Malo_params.kodovani_for = u"WIN"_qs;
+    Akt_program.dumpdir = Akt_program.exedir = Akt_program.ptsdir = dir.path();
+    const auto port = [&] {
+        QFile file(Malo_params.port_tiskarna);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    const QString first =
+        sellAndPrint({{u"8590000000101"_qs, u"2"_qs}, {u"8590000000202"_qs, u"1"_qs}}, u"100"_qs);
+    EXPECT_TRUE(port().startsWith("Doklad " + first.toLatin1() + "\r\n"));
+    EXPECT_TRUE(port().contains("Celkem     298.00"));
+    const QString second = sellAndPrint({{u"8590000000101"_qs, u"1"_qs}}, {});
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(port().startsWith("Doklad " + second.toLatin1() + "\r\n"));
+    EXPECT_TRUE(port().contains("Celkem     121.00"));
+
+    TestDatabases::exec(firm(), {"delete from SYSTEMINFO_F", "delete from MAL_UZAVER"});
+    TSyI counters(dialogs);
+    counters.SetDatabase(firm());
+    DataViewCatalogue catalogue;
+    catalogue.InitDataViews(centre(), "0");
+    ListWindowEnv e = TestListEnv(firm(), system(), *tx, counters, centre());
+    e.supervisor = false;
+    e.askText = [](const QString&, const QString&, const QString& proposal) {
+        return std::optional<QString>(proposal);
+    };
+    tx->commitRetaining();
+    TDP_mal_uzaver2 closings(e, catalogue.Datapohled("MUZAVER"));
+    closings.show();
+    closings.runRecord = [](TMAL_UZAVER& r) {
+        EXPECT_EQ(r.record().cash, Decimal(198 + 121));
+        EXPECT_EQ(r.record().card, Decimal(100));
+        r.accept();
+        return int(QDialog::Accepted);
+    };
+    closings.bt_dalsiClick();
+    EXPECT_EQ(scalar(u"select list(trim(CISLO_DOKLADU), ',') from (select CISLO_DOKLADU from "
+                     u"DOKLADY where DOKLAD_TYP = 'MAL' and UZAVRENO = 'T' and DOKLAD = "
+                     u"'UZA-000001' order by CISLO_DOKLADU)"_qs)
+                  .toString(),
+              first.trimmed() + u',' + second.trimmed());
+
+    closings.setCurrentRow(0);
+    closings.bt_zrusitClick();
+    EXPECT_EQ(dialogs.texts().last(),
+              u"Nemáte oprávnění mazat doklady typu UZA. Kontaktujte supervisora."_qs);
+    EXPECT_TRUE(closings.rules().read(u"000001"_qs));
 }
 
 }  // namespace
