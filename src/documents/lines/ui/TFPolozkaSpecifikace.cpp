@@ -152,7 +152,9 @@ QLineEdit* TFPolozkaSpecifikace::addEdit(QGridLayout* grid, int row, int column,
                                          int maxLength) {
     auto* edit = new QLineEdit;
     if (maxLength) edit->setMaxLength(maxLength);
-    grid->addWidget(new QLabel(label), row, column);
+    auto* caption = new QLabel(label);
+    caption->setBuddy(edit);  // a "&" in the caption is the field's Alt key, not shown
+    grid->addWidget(caption, row, column);
     grid->addWidget(edit, row, column + 1);
     if (!field.isEmpty()) fields_.insert(edit, field);
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { leave(edit); });

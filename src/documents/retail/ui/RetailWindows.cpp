@@ -23,8 +23,9 @@ bool PrintRetailReceipt(TDP_doklady2& list) {
                           Akt_program.exedir)
             .ZapisPokladniUctenku(key[1].trimmed(), key[2].trimmed(),
                                   CashRegisterSettings::fromProgram());
-    } catch (const std::exception&) {
-        list.logic().dialogs().error(QStringLiteral("Tisk se nezdařil..."));
+    } catch (const std::exception& e) {
+        list.logic().dialogs().error(QStringLiteral("Tisk se nezdařil...\n") +
+                                     QString::fromLocal8Bit(e.what()));
     }
     return true;
 }

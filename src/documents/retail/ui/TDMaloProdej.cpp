@@ -139,8 +139,9 @@ void TDMaloProdej::BTiskClick() {
     if (!sale_.saved()) return;
     try {
         if (printReceipt) printReceipt();
-    } catch (const std::exception&) {
-        DialogService::instance().error(QStringLiteral("Tisk se nezdařil..."));
+    } catch (const std::exception& e) {
+        DialogService::instance().error(QStringLiteral("Tisk se nezdařil...\n") +
+                                        QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -149,6 +150,11 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     editor.Edit1->editingFinished();
     EXPECT_EQ(editor.DBEdit3->text(), QStringLiteral("Kabel UTP"));
     EXPECT_EQ(editor.DBEdit8->text(), QStringLiteral("21"));
+    // "Sazba &DPH %" is Alt+D to the rate, its "&" not shown.
+    bool rateCaption = false;
+    for (const QLabel* l : editor.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Sazba &DPH %")) rateCaption = l->buddy() == editor.DBEdit8;
+    EXPECT_TRUE(rateCaption);
     editor.DBEdit9->setText(QStringLiteral("3"));
     editor.DBEdit9->editingFinished();
     EXPECT_EQ(editor.Cena_celkem->text(), QStringLiteral("60"));

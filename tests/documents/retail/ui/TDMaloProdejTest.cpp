@@ -206,4 +206,17 @@ TEST_F(TDMaloProdejTest, TwoSalesPrintedThenClosedAndLocked) {
     EXPECT_TRUE(closings.rules().read(u"000001"_qs));
 }
 
+// A receipt that cannot be printed says why; the sale stays saved.
+TEST_F(TDMaloProdejTest, FailedReceiptNamesTheReason) {
+    QTemporaryDir dir;
+    Malo_params.filename_for = dir.filePath(u"chybi.for"_qs);
+    Akt_program.dumpdir = Akt_program.exedir = dir.path();
+    const QString number = sellAndPrint({{u"8590000000101"_qs, u"1"_qs}}, {});
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().last().startsWith(u"Tisk se nezdařil...\n"_qs));
+    EXPECT_TRUE(dialogs.texts().last().contains(u"chybi.for"_qs))
+        << dialogs.texts().last().toStdString();
+    EXPECT_EQ(scalar(u"select count(*) from DOKLADY where DOKLAD_TYP = 'MAL'"_qs).toInt(), 1);
+}
+
 }  // namespace
