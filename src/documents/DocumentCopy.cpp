@@ -6,6 +6,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentRates.h"
+#include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -99,4 +100,9 @@ void DocumentCopy::afterCopy(const QString& kind, const QString& number, const F
     q.close();
 
     DocumentLines(db_, tx_, dialogs_, centre_).pushHeader(kind, number, rates_);
+    if (SkladovePriznakyDruhu(kind).contains(u'S'))
+        DocumentStock::recount(
+            db_, tx_, centre_, fresh.warehouse,
+            DocumentStock::goodsItems(db_, tx_, centre_, KindCode(kind), number));
+    if (tx_.isActive()) tx_.commitRetaining();
 }

@@ -21,7 +21,8 @@ public:
         int dueDays = 14;  // [Odbyt] Obvyklá_splatnost
         QString userName;
         QDateTime now;
-        int year = 0;  // the current accounting year
+        int year = 0;       // the current accounting year
+        QString warehouse;  // whose stock a copy of a stock document moves
     };
 
     DocumentCopy(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Tobj_dph& rates,
@@ -34,7 +35,8 @@ public:
     // The copied header made fresh: today's dates and due date, the user as issuer, no
     // payment, not closed, no link; not posted to either journal, not in any VAT control
     // statement, no credit-note link and no cash-register (EET) record. Then the header is
-    // pushed into the copied lines with the kind's stock flags. Commits retaining.
+    // pushed into the copied lines with the kind's stock flags, and the stock of its goods
+    // is moved when the kind moves stock. Commits retaining.
     void afterCopy(const QString& kind, const QString& number, const Fresh& fresh);
 
     // The header columns a copy must not inherit.

@@ -25,8 +25,12 @@ TEST_F(DocumentCopyTest, CopyIsFreshAndItsLinesFollowTheHeader) {
 
     DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
     copy.copyLines("DVF", "00001", "00002");
-    const DocumentCopy::Fresh fresh{QDate(2026, 12, 12), 10, QStringLiteral("Novák"),
-                                    QDateTime(QDate(2026, 12, 12), QTime(9, 5)), 2026};
+    const DocumentCopy::Fresh fresh{QDate(2026, 12, 12),
+                                    10,
+                                    QStringLiteral("Novák"),
+                                    QDateTime(QDate(2026, 12, 12), QTime(9, 5)),
+                                    2026,
+                                    QStringLiteral("0")};
     copy.afterCopy("DVF", "00002", fresh);
 
     db::Query q(firm(), *tx);

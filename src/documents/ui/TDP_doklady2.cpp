@@ -264,9 +264,12 @@ void TDP_doklady2::After_kopie_zmeny() {
     if (copiedNumber_.isEmpty()) return;
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        documents_.afterCopy(copiedNumber_, {now.date(), Odbyt_params.Obvykla_splatnost,
-                                             logic().env().userName, now, Akt_program.rok.toInt()});
+        documents_.afterCopy(
+            copiedNumber_, {now.date(), Odbyt_params.Obvykla_splatnost, logic().env().userName, now,
+                            Akt_program.rok.toInt(), Akt_program.sklad});
     } catch (const std::exception& e) {
+        // Nothing half-made (fresh header without its stock) is committed later.
+        if (logic().env().tx->isActive()) logic().env().tx->rollbackRetaining();
         logic().dialogs().error(QString::fromUtf8(e.what()));
     }
     logic().refreshRow(currentRow());
