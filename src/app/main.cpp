@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include "app/Program.h"
 #include "platform/dialogs/DialogService.h"
@@ -9,5 +11,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(DialogService::applicationTitle());
     // Decimal comma and Czech names; dates are shown d.M.yyyy by the program's own helpers.
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    // Qt's own dialogs (print, preview, file choice) speak Czech where the translation is
+    // installed; without it they stay as Qt ships them.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     return runProgram(QCoreApplication::applicationDirPath());
 }
