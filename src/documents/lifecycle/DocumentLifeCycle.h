@@ -40,8 +40,8 @@ public:
     // of the document exchange file, in Windows-1250. The file's path, or empty when the
     // document is not there or the file cannot be written.
     static QString ZalohaSmazanehoDokladu(db::Database& firm, db::Transaction& tx,
-                                          const DocumentKey& key, const QString& folder,
-                                          const QDateTime& now);
+                                          DialogService& dialogs, const DocumentKey& key,
+                                          const QString& folder, const QDateTime& now);
     // Deletes the document's lines and header in the transaction.
     static void deleteRows(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
     static QString closedMessage() { return QStringLiteral("Uzavřený doklad nelze smazat !!! "); }

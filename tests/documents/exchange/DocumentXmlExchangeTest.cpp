@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeFixture.h"
+#include "documents/lifecycle/DocumentLifeCycle.h"
 #include "platform/textcodec/TextCodec.h"
 
 namespace {
@@ -33,6 +34,24 @@ TEST_F(DocumentXmlExchangeTest, ExportThenImportRestoresDeletedAndEditedDocument
     EXPECT_EQ(result.records, 3);
     EXPECT_EQ(rowsText(tables()), rowsText(before));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Soubor %1 byl zpracován").arg(path));
+}
+
+TEST_F(DocumentXmlExchangeTest, SafetyCopyOfADeletedDocumentImportsBackExactly) {
+    addInvoices();
+    const QStringList before = tables();
+    const QString folder = dir.filePath(QStringLiteral("smazane_doklady"));
+    DocumentLifeCycle cycle({&firm(), &dialogs, QStringLiteral("0"), folder, false});
+    ASSERT_EQ(cycle.remove({invoices[0]}, QDateTime(QDate(2026, 3, 5), QTime(10, 4, 5))), 1);
+    const QString copy = QDir(folder).filePath(
+        QStringLiteral("2026-03-05 10-04-05 záloha smazaného dokladu VFA-00001.xml"));
+    const QString text = TextCodec::decode(readBytes(copy), CodePage::Windows1250);
+    EXPECT_TRUE(text.contains(QStringLiteral("První řádek&#13;\ndruhý"))) << text.toStdString();
+    commit();
+    EXPECT_NE(rowsText(tables()), rowsText(before));
+    const XmlImportResult result = importFile(copy);
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.records, 1);
+    EXPECT_EQ(rowsText(tables()), rowsText(before));
 }
 
 TEST_F(DocumentXmlExchangeTest, ModesInsertOnlyReplaceOnlyAndClosedDocuments) {
