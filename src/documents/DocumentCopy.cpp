@@ -70,7 +70,7 @@ void DocumentCopy::copyLines(const QString& kind, const QString& from, const QSt
     db::Query ins(db_, tx_);
     ins.setSql(QStringLiteral("insert into POHYB (") + target.join(u',') +
                QStringLiteral(") select ") + source.join(u',') + QStringLiteral(" from POHYB") +
-               kWhereDocument + QStringLiteral(" order by PORADI"));
+               kWhereDocument + QStringLiteral(" order by PORADI + 0"));
     ins.setParams({{QStringLiteral("NOVE"), to},
                    {QStringLiteral("KIND"), KindCode(kind)},
                    {QStringLiteral("CISLO"), from},

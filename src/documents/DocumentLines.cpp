@@ -26,7 +26,7 @@ DocumentLines::DocumentLines(db::Database& firm, db::Transaction& tx, DialogServ
 QList<VatLine> DocumentLines::read(const QString& kind, const QString& number) {
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral("select KS, JEDN_CENA, CENA_S_DPH, SAZBA_DPH, TYP_POLOZKY from POHYB") +
-             kWhereDocument + QStringLiteral(" order by PORADI"));
+             kWhereDocument + QStringLiteral(" order by PORADI + 0"));
     bindDocument(q, centre_, kind, number);
     q.execute();
     QList<VatLine> lines;

@@ -58,7 +58,7 @@ AuthorDefinitions::Row documentForm(const QString& kind) {
         "CISLO_DOKLADU = :CISLO_DOKLADU");
     form.sql2 = QStringLiteral(
         "select * from POHYB where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
-        "CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI");
+        "CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI + 0");
     return form;
 }
 

@@ -40,7 +40,7 @@ SpecifikaceDokladu::~SpecifikaceDokladu() = default;
 void SpecifikaceDokladu::reload() {
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
-             QStringLiteral(" order by PORADI"));
+             QStringLiteral(" order by PORADI + 0"));
     q.setParams({{QStringLiteral("KIND"), key_.kind},
                  {QStringLiteral("CISLO"), key_.number},
                  {QStringLiteral("STRED"), key_.stred}});
@@ -247,7 +247,7 @@ int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
     if (number.trimmed().size() > kNumberLength) return 0;  // no document has such a number
     db::Query source(firm_, tx_);
     source.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
-                  QStringLiteral(" order by PORADI"));
+                  QStringLiteral(" order by PORADI + 0"));
     source.setParams({{QStringLiteral("KIND"), KindCode(kind)},
                       {QStringLiteral("CISLO"), number.trimmed()},
                       {QStringLiteral("STRED"), key_.stred}});

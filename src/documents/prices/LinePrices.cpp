@@ -29,7 +29,7 @@ int LinePrices::reprice(const QString& kind, const QString& number, const QStrin
     db::Query lines(db_, tx_);
     lines.setSql(QStringLiteral("select PORADI, ZAKL_CENA, SLEVA, KS, SAZBA_DPH, TYP_POLOZKY "
                                 "from POHYB") +
-                 kWhereDocument + QStringLiteral(" order by PORADI"));
+                 kWhereDocument + QStringLiteral(" order by PORADI + 0"));
     lines.setParams({{QStringLiteral("KIND"), KindCode(kind)},
                      {QStringLiteral("CISLO"), number},
                      {QStringLiteral("STRED"), centre_}});

@@ -152,7 +152,7 @@ bool CashRegisterFiles::ZapisPokladniUctenku(const QString& kind, const QString&
     rows.setSql(
         QStringLiteral("select TEXT, KS, JEDN_CENA, CENA_CELKEM, CENA_S_DPH, SAZBA_DPH "
                        "from POHYB where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER "
-                       "and STRED = :CENTRE order by PORADI"));
+                       "and STRED = :CENTRE order by PORADI + 0"));
     rows.setParams({{QStringLiteral("KIND"), kind},
                     {QStringLiteral("NUMBER"), number},
                     {QStringLiteral("CENTRE"), centre_}});

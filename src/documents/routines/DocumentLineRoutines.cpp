@@ -19,7 +19,7 @@ void DocumentLineRoutines::SeznamPolozekDokladu(const QString& kind, const QStri
                                                 QStringList& items) {
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral("select ID_CENIK from POHYB") + kWhereDocument +
-             QStringLiteral(" order by PORADI"));
+             QStringLiteral(" order by PORADI + 0"));
     q.setParams({{QStringLiteral("KIND"), KindCode(kind)},
                  {QStringLiteral("CISLO"), number},
                  {QStringLiteral("STRED"), centre_}});
