@@ -21,6 +21,7 @@ QString text(const pugi::xml_node& node, const char* name) {
 
 Tobj_cenik::Tobj_cenik(db::Database& firm) : Tobj_0(firm) {
     keyAttributeFields = QStringLiteral("STRED;ID");
+    rootElement = QStringLiteral("DATA_CENIK");
     hasDetail = false;
 }
 
@@ -91,9 +92,6 @@ QStringList Tobj_cenik::ExportCSV(const QString& folder, const QString& fileName
 bool Tobj_cenik::ImportItemXML(const pugi::xml_document& document, const QString& mode) {
     if (!alive()) return false;
     const pugi::xml_node root = document.document_element();
-    if (QString::fromUtf8(root.name()) != u"DATA_CENIK")
-        throw RecordImportError(QStringLiteral(
-            "Tato datová věta XML není určena pro tento import - očekáváno <DATA_CENIK>"));
     const pugi::xml_node master = root.child("RECORD").child("MASTER");
     const QString stred = text(master, "STRED");
     const QString id = text(master, "ID");

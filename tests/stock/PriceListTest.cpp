@@ -111,6 +111,24 @@ TEST_F(PriceListTest, BadFilesChangeNothing) {
     }
 }
 
+TEST_F(PriceListTest, AFileOfAnotherTableIsRefusedOnceOnItsRoot) {
+    const QString path = dir.filePath(QStringLiteral("adresar.xml"));
+    const QString record = QStringLiteral(
+        "  <RECORD STRED=\"000\" ID=\"A1\">\n      <MASTER>\n        <ID>A1</ID>\n"
+        "        <STRED>000</STRED>\n      </MASTER>\n  </RECORD>");
+    ASSERT_TRUE(Tobj_0::WriteFile(path, QStringLiteral("DATA_ADRESAR"),
+                                  QStringLiteral("Adresar.v1"), {record, record}));
+    const QStringList before = priceList();
+    const XmlImportResult result = import(path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.records, 0);
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral(
+        "Tato datová věta XML není určena pro tento import - očekáváno <DATA_CENIK>")))
+        << result.error.toStdString();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(priceList(), before);
+}
+
 TEST_F(PriceListTest, CsvExportOfCentre000SplitsPastTheLimit) {
     Tobj_cenik cenik(firm());
     const QStringList one = cenik.ExportCSV(dir.path());

@@ -22,6 +22,7 @@ struct PendingRow {
 Tobj_adresar::Tobj_adresar(db::Database& firm, DialogService& dialogs)
     : Tobj_0(firm), dialogs_(dialogs) {
     keyAttributeFields = QStringLiteral("STRED;ID");
+    rootElement = QStringLiteral("DATA_ADRESAR");
 }
 
 bool Tobj_adresar::Find(const QString& stred, const QString& id) {
