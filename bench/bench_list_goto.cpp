@@ -9,9 +9,9 @@
 #include "LargeFirm.h"
 #include "core/dialogs/FindSearch.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ListModel.h"
-#include "shell/ListModelRows.h"
-#include "shell/ListQueryBuilder.h"
+#include "shell/list/ListModel.h"
+#include "shell/list/ListModelRows.h"
+#include "shell/list/ListQueryBuilder.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
-#include "shell/ListModel.h"
-#include "shell/ListQueryBuilder.h"
+#include "shell/list/ListModel.h"
+#include "shell/list/ListQueryBuilder.h"
 
 namespace {
 

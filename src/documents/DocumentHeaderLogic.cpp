@@ -10,7 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/RecordWindowLogic.h"
+#include "shell/list/RecordWindowLogic.h"
 
 namespace {
 

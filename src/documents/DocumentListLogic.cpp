@@ -9,8 +9,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "shell/ListQueryBuilder.h"
-#include "shell/ListWindowLogic.h"
+#include "shell/list/ListQueryBuilder.h"
+#include "shell/list/ListWindowLogic.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "stock/StockMenu.h"
 
 #include "platform/dialogs/DialogService.h"
-#include "shell/MenuDispatcher.h"
+#include "shell/mainwindow/MenuDispatcher.h"
 #include "stock/Tobj_cenik.h"
 #include "stock/UpdateWholeStock.h"
 

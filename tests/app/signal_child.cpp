@@ -12,9 +12,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
-#include "shell/Tobj_user.h"
-#include "shell/ui/TFmain.h"
-#include "shell/ui/TZaznam0.h"
+#include "shell/users/Tobj_user.h"
+#include "shell/mainwindow/ui/TFmain.h"
+#include "shell/list/ui/TZaznam0.h"
 
 // Runs the program on a prepared program folder, logs in as the supervisor and then, as a
 // module would, either edits the address SIG1 in a record window holding its edit lock

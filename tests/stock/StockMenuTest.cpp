@@ -9,8 +9,8 @@
 
 #include "StockFixture.h"
 #include "core/objects/Tobj_0.h"
-#include "shell/MainMenu.h"
-#include "shell/MenuDispatcher.h"
+#include "shell/mainwindow/MainMenu.h"
+#include "shell/mainwindow/MenuDispatcher.h"
 #include "stock/StockMenu.h"
 #include "stock/ui/TFVyberREMA.h"
 #include "support/RecordingDialogService.h"

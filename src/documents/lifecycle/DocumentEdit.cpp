@@ -13,7 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/RecordWindowLogic.h"
+#include "shell/list/RecordWindowLogic.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "documents/lines/CenikItem.h"
-#include "shell/ModuleOpening.h"
+#include "shell/mainwindow/ModuleOpening.h"
 
 class CenikLookup;
 class DialogService;

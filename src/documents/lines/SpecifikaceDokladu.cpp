@@ -11,7 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/RecordWindowLogic.h"
+#include "shell/list/RecordWindowLogic.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "documents/DocumentKinds.h"
 #include "documents/ui/TDP_doklady2.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 void RegisterDocumentWindows(ModuleOpener& opener) {
     const auto factory = [](ListWindowEnv env, const Tdatapohled& view,

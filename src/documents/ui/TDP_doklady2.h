@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "documents/DocumentListLogic.h"
-#include "shell/ui/TDataPohled0.h"
+#include "shell/list/ui/TDataPohled0.h"
 
 class QMenu;
 class TZaznam1;

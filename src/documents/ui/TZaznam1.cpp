@@ -28,9 +28,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
-#include "shell/LookupServices.h"
-#include "shell/ui/ModuleOpener.h"
-#include "shell/ui/TFmain.h"
+#include "shell/mainwindow/LookupServices.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 namespace {
 

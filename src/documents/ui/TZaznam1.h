@@ -7,7 +7,7 @@
 
 #include "documents/DocumentHeaderLogic.h"
 #include "documents/ui/FieldBinder.h"
-#include "shell/ui/TZaznam0.h"
+#include "shell/list/ui/TZaznam0.h"
 
 class QComboBox;
 class QLineEdit;

@@ -6,7 +6,7 @@
 #include "documents/lifecycle/TransferPartner.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 TZaznam_PRP::TZaznam_PRP(DocumentHeaderLogic::Env env, QWidget* parent)
     : TZaznam3(env, parent), ownCentre_(env.centre) {

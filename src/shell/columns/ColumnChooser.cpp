@@ -4,7 +4,7 @@
 #include <ibase.h>
 
 #include "platform/db/Query.h"
-#include "shell/ListQueryBuilder.h"
+#include "shell/list/ListQueryBuilder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/GridLayout.h"
+#include "shell/list/GridLayout.h"
 
 namespace db {
 struct FieldInfo;

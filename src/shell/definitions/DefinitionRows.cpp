@@ -6,7 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ListWindowLogic.h"
+#include "shell/list/ListWindowLogic.h"
 
 bool DefinitionRows::mayChange(const ListWindowEnv& env, DialogService& dialogs) {
     if (env.supervisor) return true;

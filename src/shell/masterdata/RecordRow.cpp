@@ -4,7 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
-#include "shell/ListQueryBuilder.h"
+#include "shell/list/ListQueryBuilder.h"
 
 namespace {
 

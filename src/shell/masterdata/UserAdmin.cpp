@@ -4,7 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/Tobj_user.h"
+#include "shell/users/Tobj_user.h"
 #include "shell/masterdata/KeyList.h"
 #include "shell/masterdata/SharedWork.h"
 

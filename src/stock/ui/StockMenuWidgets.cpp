@@ -6,7 +6,7 @@
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
-#include "shell/ui/TFmain.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 StockMenuWidgets::StockMenuWidgets(QWidget* parent) : parent_(parent) {}
 

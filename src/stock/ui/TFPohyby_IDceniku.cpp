@@ -14,7 +14,7 @@
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
-#include "shell/RecordWindowLogic.h"
+#include "shell/list/RecordWindowLogic.h"
 
 namespace {
 

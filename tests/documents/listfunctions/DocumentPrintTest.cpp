@@ -12,8 +12,8 @@
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/SqlMacros.h"
 #include "core/reports/ui/ReportOutput.h"
-#include "shell/ListFunctions.h"
-#include "shell/ListWindowLogic.h"
+#include "shell/list/ListFunctions.h"
+#include "shell/list/ListWindowLogic.h"
 
 namespace {
 

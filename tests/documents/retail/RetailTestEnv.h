@@ -4,7 +4,7 @@
 
 #include "core/dbhelpers/TSyI.h"
 #include "documents/retail/RetailSale.h"
-#include "shell/ListWindowLogic.h"
+#include "shell/list/ListWindowLogic.h"
 
 // What the retail tests give their sales and list windows: centre 001, warehouse 0, the
 // user Novák, 5.3.2026, rounding to whole crowns.

@@ -19,7 +19,7 @@
 #include "documents/ui/DocumentWindows.h"
 #include "documents/ui/TDP_doklady2.h"
 #include "documents/ui/TZaznam1.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/dbhelpers/TSyI.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "shell/ListWindowFixture.h"
+#include "shell/list/ListWindowFixture.h"
 #include "shell/definitions/ui/TDP_filtry2.h"
 #include "shell/definitions/ui/TDP_sestavy2.h"
 #include "shell/definitions/ui/TZaznam_filtry.h"

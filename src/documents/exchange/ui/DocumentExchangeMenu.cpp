@@ -7,8 +7,8 @@
 #include "core/startup/TDM1.h"
 #include "documents/exchange/TObj_Doklad.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/MenuDispatcher.h"
-#include "shell/Tobj_user.h"
+#include "shell/mainwindow/MenuDispatcher.h"
+#include "shell/users/Tobj_user.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
-#include "shell/RecordWindowLogic.h"
-#include "shell/ui/ModuleOpener.h"
-#include "shell/ui/TFmain.h"
+#include "shell/list/RecordWindowLogic.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "documents/linedialogs/LineBulkChange.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 TDinputCisloDokladu::TDinputCisloDokladu(DialogService& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {

@@ -9,7 +9,7 @@
 
 #include "core/text/Strings.h"
 #include "platform/db/Transaction.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 namespace {
 

@@ -31,10 +31,10 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
-#include "shell/GridLayout.h"
-#include "shell/RecordWindowLogic.h"
-#include "shell/ui/ModuleOpener.h"
-#include "shell/ui/TFDialog_ACCESS.h"
+#include "shell/list/GridLayout.h"
+#include "shell/list/RecordWindowLogic.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/list/ui/TFDialog_ACCESS.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 
 QString TDSpecifikace::presetLayout() {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "documents/lifecycle/DocumentKey.h"
-#include "shell/ModuleOpening.h"
+#include "shell/mainwindow/ModuleOpening.h"
 
 class CenikLookup;
 class QLineEdit;

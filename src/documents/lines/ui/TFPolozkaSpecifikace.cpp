@@ -18,7 +18,7 @@
 #include "documents/lines/LinePricing.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 
 namespace {

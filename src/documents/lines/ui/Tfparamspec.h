@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/ModuleOpening.h"
+#include "shell/mainwindow/ModuleOpening.h"
 
 class QComboBox;
 class QLineEdit;

@@ -16,7 +16,7 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ui/TFmain.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 namespace {
 

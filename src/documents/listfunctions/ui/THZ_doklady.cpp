@@ -11,7 +11,7 @@
 
 #include "core/startup/ProgramState.h"
 #include "platform/db/Transaction.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 THZ_doklady::THZ_doklady(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("HZ_doklady"));

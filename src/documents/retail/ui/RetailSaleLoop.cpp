@@ -9,7 +9,7 @@
 #include "documents/retail/RetailSale.h"
 #include "documents/retail/ui/TDMaloProdej.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
     CashRegisterFiles::copyFolder(Akt_program.exedir);

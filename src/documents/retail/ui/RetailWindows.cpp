@@ -9,9 +9,9 @@
 #include "documents/statistics/ui/StatisticsMenu.h"
 #include "documents/ui/TDP_doklady2.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/MenuDispatcher.h"
-#include "shell/ui/ModuleOpener.h"
-#include "shell/ui/TFmain.h"
+#include "shell/mainwindow/MenuDispatcher.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 bool PrintRetailReceipt(TDP_doklady2& list) {
     if (KindCode(list.kind()) != u"MAL") return false;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/ui/TDataPohled0.h"
+#include "shell/list/ui/TDataPohled0.h"
 
 class RetailClosing;
 class TMAL_UZAVER;

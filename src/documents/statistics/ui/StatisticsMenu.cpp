@@ -8,7 +8,7 @@
 #include "documents/ui/TDP_doklady2.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ui/TFmain.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 void StatisticsMenu::Register() {
     static bool registered = false;

@@ -17,8 +17,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/ListQueryBuilder.h"
-#include "shell/ui/TDataPohled0.h"
+#include "shell/list/ListQueryBuilder.h"
+#include "shell/list/ui/TDataPohled0.h"
 
 namespace {
 const char* const kTitles[] = {"",      "Povinné",   "Zobrazit",    "Název",

@@ -2,7 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
-#include "shell/RecordWindowLogic.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "shell/definitions/DefinitionRows.h"
 #include "shell/definitions/ui/TZaznam_filtry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/TDataPohled0.h"
+#include "shell/list/ui/TDataPohled0.h"
 
 class TZaznam_filtry;
 

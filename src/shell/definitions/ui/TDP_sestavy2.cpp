@@ -8,7 +8,7 @@
 #include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
-#include "shell/RecordWindowLogic.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "shell/definitions/DefinitionRows.h"
 #include "shell/definitions/ui/TZaznam_sestavy.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/definitions/ui/FieldEdits.h"
-#include "shell/ui/TZaznam0.h"
+#include "shell/list/ui/TZaznam0.h"
 
 class QCheckBox;
 class QLineEdit;

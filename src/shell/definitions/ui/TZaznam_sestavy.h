@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "shell/definitions/ui/FieldEdits.h"
-#include "shell/ui/TZaznam0.h"
+#include "shell/list/ui/TZaznam0.h"
 
 class QCheckBox;
 class QLineEdit;

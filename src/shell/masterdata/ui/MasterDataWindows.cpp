@@ -4,7 +4,7 @@
 
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/MenuDispatcher.h"
+#include "shell/mainwindow/MenuDispatcher.h"
 #include "shell/masterdata/Tobj_adresar.h"
 #include "shell/masterdata/ui/TDP_Adresar2.h"
 #include "shell/masterdata/ui/TDP_PSC2.h"
@@ -12,7 +12,7 @@
 #include "shell/masterdata/ui/TDP_stred2.h"
 #include "shell/masterdata/ui/TDP_uzivatele2.h"
 #include "shell/masterdata/ui/Tdp_texty2.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/Tobj_user.h"
+#include "shell/users/Tobj_user.h"
 #include "shell/masterdata/ui/Thz_uzivatele.h"
 #include "shell/masterdata/ui/Tzaznam_uzivatel.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/ui/TDataPohled0.h"
+#include "shell/list/ui/TDataPohled0.h"
 
 namespace db {
 class Database;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "shell/ui/TZaznam0.h"
+#include "shell/list/ui/TZaznam0.h"
 
 class QCheckBox;
 class QComboBox;

@@ -11,13 +11,13 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/Tobj_user.h"
+#include "shell/users/Tobj_user.h"
 #include "shell/masterdata/AdresarChanges.h"
 #include "shell/masterdata/FirmRules.h"
 #include "shell/masterdata/ui/ContactKeys.h"
 #include "shell/masterdata/ui/UserNamePick.h"
-#include "shell/ui/ModuleOpener.h"
-#include "shell/ui/TFmain.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 namespace {
 

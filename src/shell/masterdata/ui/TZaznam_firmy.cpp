@@ -12,7 +12,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/masterdata/FirmRules.h"
 #include "shell/masterdata/ui/ContactKeys.h"
-#include "shell/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 namespace {
 

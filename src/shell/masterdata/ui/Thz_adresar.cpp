@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "shell/Tobj_user.h"
+#include "shell/users/Tobj_user.h"
 #include "shell/masterdata/ui/DialogButtons.h"
 #include "shell/masterdata/ui/UserNamePick.h"
 

@@ -9,10 +9,10 @@
 #include "core/startup/TDM1.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/PasswordChange.h"
+#include "shell/users/PasswordChange.h"
 #include "shell/masterdata/UserAdmin.h"
-#include "shell/ui/ModuleOpener.h"
-#include "shell/ui/TDPassChange.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/users/ui/TDPassChange.h"
 
 namespace {
 const char* const kRightsLegend =

@@ -14,7 +14,7 @@
 #include "documents/exchange/ui/DocumentExchangeMenu.h"
 #include "documents/ui/TDP_doklady2.h"
 #include "platform/textcodec/TextCodec.h"
-#include "shell/MenuDispatcher.h"
+#include "shell/mainwindow/MenuDispatcher.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/files/IniFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "shell/ListWindowLogic.h"
+#include "shell/list/ListWindowLogic.h"
 #include "shell/columns/ui/TFSeznamSloupcu2.h"
 #include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/MasterDataWindowTest.h"

@@ -9,7 +9,7 @@
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "platform/db/Transaction.h"
-#include "shell/ListWindowLogic.h"
+#include "shell/list/ListWindowLogic.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 

@@ -11,7 +11,7 @@
 #include "shell/masterdata/LoggedInUserTest.h"
 #include "shell/masterdata/ui/TDP_uzivatele2.h"
 #include "shell/masterdata/ui/Tzaznam_uzivatel.h"
-#include "shell/ui/TDPassChange.h"
+#include "shell/users/ui/TDPassChange.h"
 
 namespace {
 

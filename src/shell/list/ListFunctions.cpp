@@ -1,0 +1,226 @@
+#include "shell/list/ListFunctions.h"
+
+#include "core/login/PromenneSestav.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/list/ListRules.h"
+#include "shell/list/ListWindowLogic.h"
+#include "shell/list/SortPreset.h"
+#include "shell/codelists/tobj_ciselnik.h"
+
+namespace {
+
+QStringList lines(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+ListFunctions::ListFunctions(ListWindowLogic& logic, Expander expand)
+    : logic_(logic), expand_(std::move(expand)) {}
+
+QVector<FilterDefinition> ListFunctions::filters() {
+    QVector<FilterDefinition> out;
+    if (!logic_.env().system) return out;
+    try {
+        db::Transaction tx(*logic_.env().system, db::TxKind::ReadList);
+        db::Query q(*logic_.env().system, tx);
+        q.setSql(
+            QStringLiteral("select NAZEV, SQL_DOTAZ from FILTRY where ID_DATABAZE = :KOD "
+                           "and AKTIVNI = 'T' order by PORADI"));
+        q.setParam(QStringLiteral("KOD"), logic_.code());
+        q.execute();
+        while (q.next()) out.push_back({q.value(0).trimmed(), q.value(1).toString()});
+        tx.commit();
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    }
+    return out;
+}
+
+QVector<ReportDefinition> ListFunctions::definitions(bool reports) {
+    QVector<ReportDefinition> out;
+    if (!logic_.env().system) return out;
+    try {
+        db::Transaction tx(*logic_.env().system, db::TxKind::ReadList);
+        db::Query q(*logic_.env().system, tx);
+        q.setSql(
+            QStringLiteral("select NAZEV, NAZEV_PTS, SQL1, SQL2, DETAIL from SESTAVY "
+                           "where ID_DATABAZE = :KOD and SESTAVA = :SESTAVA "
+                           "and AKTIVNI = 'T' order by PORADI"));
+        q.setParam(QStringLiteral("KOD"), logic_.code());
+        q.setParam(QStringLiteral("SESTAVA"), reports ? QStringLiteral("T") : QStringLiteral("F"));
+        q.execute();
+        while (q.next()) {
+            ReportDefinition d;
+            d.title = q.value(0).trimmed();
+            d.templateName = q.value(1).trimmed();
+            d.sql1 = q.value(2).toString();
+            d.sql2 = q.value(3).toString();
+            d.detail = q.value(4).trimmed() == QLatin1String("T");
+            d.report = reports;
+            out.push_back(d);
+        }
+        tx.commit();
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    }
+    return out;
+}
+
+QString ListFunctions::sortGroup() const { return SortPreset::groupOf(logic_.code()); }
+
+bool ListFunctions::sortPresets() {
+    db::Database* system = logic_.env().system;
+    if (!system) return false;
+    try {
+        const QString seed = logic_.view().Trideni_default;
+        if (!seed.trimmed().isEmpty()) {
+            tobj_ciselnik ciselnik;
+            ciselnik.NastavDatabazi(*system);
+            if (ciselnik.Hodnota(sortGroup(), 0).isEmpty()) {
+                const SortPreset preset = SortPreset::parse(seed);
+                ciselnik.Nastav(sortGroup(), 0, preset.fields, preset.label);
+            }
+        }
+        db::Transaction tx(*system, db::TxKind::ReadList);
+        db::Query q(*system, tx);
+        q.setSql(QStringLiteral("select count(*) from CISELNIK where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), sortGroup());
+        q.execute();
+        const bool any = q.next() && q.value(0).toInt() > 0;
+        q.close();
+        tx.commit();
+        return any;
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+        return false;
+    }
+}
+
+std::optional<int> ListFunctions::reopen(int currentRow, const std::function<void()>& undo) {
+    const QStringList fields = logic_.positionFields();
+    QVector<db::Value> position;
+    if (currentRow >= 0 && currentRow < logic_.model().rowCount())
+        position = logic_.model().values(currentRow, fields);
+    if (!logic_.open()) {
+        undo();  // the list as it was, never left closed
+        logic_.open();
+        return std::nullopt;
+    }
+    try {
+        if (!position.isEmpty() && logic_.model().locate(fields, position))
+            return logic_.model().currentRow();
+        if (position.isEmpty() && logic_.view().Na_konec) {
+            logic_.model().openAtEnd();
+            return logic_.model().currentRow();
+        }
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    }
+    return logic_.model().rowCount() > 0 ? 0 : -1;
+}
+
+std::optional<int> ListFunctions::applyFilter(const FilterDefinition* filter, int currentRow) {
+    const QString oldSql = logic_.filterSelect();
+    const QHash<QString, db::Value> oldParams = logic_.filterParams();
+    const QString oldName = logic_.filterName();
+    if (!filter) {
+        logic_.clearFilter();
+    } else {
+        const std::optional<ExpandedSql> sql = expand_(lines(filter->sql));
+        if (!sql) return std::nullopt;
+        logic_.setFilter(sql->sql, sql->params, filter->name);
+    }
+    return reopen(currentRow, [&] { logic_.setFilter(oldSql, oldParams, oldName); });
+}
+
+std::optional<int> ListFunctions::applySort(const QString& fields, int currentRow) {
+    QString orderBy;
+    if (!fields.trimmed().isEmpty()) {
+        std::optional<QString> checked;
+        try {
+            checked = SortPreset::orderBy(logic_.database(), logic_.view().Tabulka, fields);
+        } catch (const db::Error&) {
+        }
+        if (!checked) {
+            logic_.dialogs().error(QStringLiteral("Třídění \"%1\" neodpovídá polím tabulky %2.")
+                                       .arg(fields, logic_.view().Tabulka));
+            return std::nullopt;
+        }
+        orderBy = *checked;
+    }
+    const QString old = logic_.view().OrderBy;
+    const QVector<db::Value> key = logic_.keyOf(currentRow);
+    logic_.view().OrderBy = orderBy;
+    if (!logic_.open()) {
+        logic_.view().OrderBy = old;
+        logic_.open();
+        return std::nullopt;
+    }
+    return logic_.reopenAt(key);
+}
+
+void ListFunctions::documentVariables(const ReportRow& row, QStringList& variables,
+                                      QString& description) {
+    auto has = [&](const char* f) { return row.names.contains(QString::fromLatin1(f)); };
+    auto text = [&](const char* f) { return row.value(QString::fromLatin1(f)).trimmed(); };
+    while (variables.size() < PocetPromennychSestav) variables << QString();
+    if (!has("DOKLAD_TYP")) return;
+    variables[PromenneIndex::NazevSestavy] = text("DOKLAD_TYP");
+    if (!has("CISLO_DOKLADU") || !has("FIRMA_ID")) return;
+    description = QStringLiteral("V-ORKA SQL ") + text("DOKLAD_TYP") + u'-' +
+                  text("CISLO_DOKLADU") + QStringLiteral(" [") + text("FIRMA_ID") + u']';
+    if (!has("NAS_UCET") || text("NAS_UCET").isEmpty()) return;
+    if (!has("NAS_KODBANKY") || !has("NAS_SS")) return;
+    QString account = text("NAS_UCET") + QStringLiteral(" / ") + text("NAS_KODBANKY");
+    if (!text("NAS_SS").isEmpty()) account += QStringLiteral("  SS: ") + text("NAS_SS");
+    variables[PromenneIndex::Ucet] = account;
+    if (!has("NASE_BANKA")) return;
+    variables[7] = text("NASE_BANKA");
+    if (!has("MENA")) return;
+    const QString mena = text("MENA");
+    variables[PromenneIndex::Mena] =
+        mena.isEmpty() || mena == QLatin1String("CZK") ? QStringLiteral("Kč") : mena;
+}
+
+std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& definition,
+                                                     int currentRow, const QStringList& variables) {
+    PreparedReport p;
+    p.definition = definition;
+    const std::optional<ExpandedSql> master = expand_(lines(definition.sql1));
+    if (!master) return std::nullopt;
+    p.master = *master;
+    if (definition.detail) {
+        p.detail = expand_(lines(definition.sql2));
+        if (!p.detail) return std::nullopt;
+    }
+    ListModel& m = logic_.model();
+    p.source.database = &logic_.database();
+    p.source.listSelect = logic_.sql();
+    p.source.listParams = logic_.params();
+    if (currentRow >= 0 && currentRow < m.rowCount()) {
+        p.source.currentRow.names = m.fieldNames();
+        for (int i = 0; i < m.fieldNames().size(); ++i)
+            p.source.currentRow.values << m.value(currentRow, i);
+    }
+    for (int c = 0; c < m.columnCount(); ++c) {
+        p.source.columns << m.columnField(c);
+        p.source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
+    }
+    // The variables of this run alone: what one document sets never reaches the next report.
+    p.variables = variables;
+    p.description = QStringLiteral("V-ORKA SQL ") + definition.title;
+    documentVariables(p.source.currentRow, p.variables, p.description);
+    for (const std::optional<ExpandedSql>& s : {std::optional<ExpandedSql>(p.master), p.detail})
+        if (s && !s->summary.isEmpty()) p.variables[PromenneIndex::Filtry] = s->summary;
+    p.variables[99].clear();
+    p.variables[100].clear();
+    return p;
+}

@@ -1,0 +1,126 @@
+#include "shell/list/ui/TZaznam0.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/dbhelpers/DB_Support.h"
+#include "core/files/ProfilIni.h"
+#include "core/catalogue/TZamek.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/list/RecordWindowLogic.h"
+
+TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::instance()) {
+    setObjectName(QStringLiteral("Zaznam0"));
+    setWindowTitle(QStringLiteral("Záznam databáze"));
+    resize(728, 414);
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("body"));
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    bt_ok = new QPushButton(QStringLiteral("Uložit (F10)"), panel);
+    bt_ok->setObjectName(QStringLiteral("bt_ok"));
+    bt_ok->setDefault(true);
+    bt_zrusit = new QPushButton(QStringLiteral("Zavřít (Esc)"), panel);
+    bt_zrusit->setObjectName(QStringLiteral("bt_zrusit"));
+    bt_zrusit->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout(panel);
+    buttons->addStretch(1);
+    buttons->addWidget(bt_ok);
+    buttons->addWidget(bt_zrusit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(body_, 1);
+    layout->addWidget(panel);
+    connect(bt_ok, &QPushButton::clicked, this, &TZaznam0::bt_okClick);
+    connect(bt_zrusit, &QPushButton::clicked, this, &TZaznam0::bt_zrusitClick);
+
+    auto add = [this](const char* name, const QKeySequence& key, void (TZaznam0::*handler)()) {
+        auto* a = new QAction(QString::fromLatin1(name), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, handler);
+        addAction(a);
+    };
+    add("Ulozeni_zaznamu", QKeySequence(Qt::Key_F10), &TZaznam0::bt_okClick);
+    add("Zavreni_zaznamu", QKeySequence(Qt::Key_Escape), &TZaznam0::bt_zrusitClick);
+    add("Import_record_z_txt", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4),
+        &TZaznam0::Import_record_z_txtExecute);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(RecordWindowLogic::kRenewMs);
+    connect(Timer1, &QTimer::timeout, this, &TZaznam0::Timer1Timer);
+}
+
+TZaznam0::~TZaznam0() { Timer1->stop(); }
+
+bool TZaznam0::editRow(db::Dataset& dataset) {
+    setDataset(&dataset);
+    const bool saved = exec() == QDialog::Accepted;
+    RecordWindowLogic::finish(dataset);
+    return saved;
+}
+
+void TZaznam0::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TZaznam0::FormShow() {
+    Timer1->start();
+    applyFirmProfile();
+}
+
+void TZaznam0::done(int result) {
+    // A closed window renews no lock any more.
+    Timer1->stop();
+    QDialog::done(result);
+}
+
+void TZaznam0::bt_okClick() {
+    if (!dataset_) {
+        accept();
+        return;
+    }
+    if (RecordWindowLogic::save(*dataset_, dialogs_)) accept();
+}
+
+void TZaznam0::Timer1Timer() {
+    if (!locks_ || Klic_zamku.isEmpty()) return;
+    try {
+        locks_->RenewLock(Klic_zamku, RecordWindowLogic::kLockSeconds);
+    } catch (const db::Error& e) {
+        // The lock cannot be renewed any more: said once, not at every tick.
+        Timer1->stop();
+        dialogs_.error(e.message());
+    }
+}
+
+void TZaznam0::Import_record_z_txtExecute() {
+    if (!dataset_) return;
+    QString name = userName_;
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
+    if (!PasteRecordFromFile(*dataset_, name))
+        dialogs_.error(QStringLiteral("Soubor záznamu record%1.R0 nebyl nalezen").arg(name));
+}
+
+void TZaznam0::applyFirmProfile() {
+    const IniFile* profile = firmProfile_ ? firmProfile_ : Ini_firma.get();
+    if (!profile) return;
+    for (const RecordWindowLogic::ProfileProp& p :
+         RecordWindowLogic::profileProps(*profile, objectName())) {
+        auto* label = findChild<QLabel*>(p.component);
+        if (!label) continue;  // missing components and other kinds are ignored
+        if (p.property == QLatin1String("caption"))
+            label->setText(p.value);
+        else if (p.property == QLatin1String("visible"))
+            label->setVisible(p.value == QLatin1String("1"));
+    }
+}

@@ -1,0 +1,305 @@
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/SystemInfo.h"
+#include "core/dbhelpers/TSyI.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UpdateSql.h"
+#include "shell/list/ListRules.h"
+#include "shell/list/ui/TDataPohled0.h"
+#include "shell/list/ui/TZaznam0.h"
+#include "support/RecordingDialogService.h"
+#include "support/SharedDatabasesTest.h"
+
+namespace {
+
+class TDataPohled0Test : public SharedDatabasesTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
+                                     QStringLiteral("delete from SYSTEMINFO_F")});
+        for (int i = 1; i <= 5; ++i)
+            TestDatabases::exec(
+                firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, POZNAMKY) values "
+                                        "('P000%1', '001', 'Firma %1', 'Poznámka %1')")
+                             .arg(i)});
+        counters_.SetDatabase(firm());
+        catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
+        tx_ =
+            std::make_unique<db::Transaction>(std::vector<db::Database*>{&dbs().system(), &firm()});
+        tx_->start();
+    }
+    void TearDown() override {
+        if (tx_->isActive()) tx_->commit();
+    }
+    ListWindowEnv env() {
+        ListWindowEnv e;
+        e.firm = &firm();
+        e.system = &dbs().system();
+        e.tx = tx_.get();
+        e.counters = &counters_;
+        e.userId = QStringLiteral("3");
+        e.userName = QStringLiteral("Novák");
+        e.costCentre = QStringLiteral("001");
+        e.askText = [](const QString&, const QString&, const QString& p) -> std::optional<QString> {
+            return p;
+        };
+        return e;
+    }
+    Tdatapohled adr() const { return catalogue_.Datapohled(QStringLiteral("ADR")); }
+    static void showActive(QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    int counter() { return counters_.GetValue(QStringLiteral("ADR"), QStringLiteral("0")).toInt(); }
+    QString idAt(TDataPohled0& w, int row) {
+        return w.logic().model().value(row, QStringLiteral("ID")).trimmed();
+    }
+
+
+    RecordingDialogService dialogs_;
+    TSyI counters_{dialogs_};
+    DataViewCatalogue catalogue_;
+    std::unique_ptr<db::Transaction> tx_;
+};
+
+TEST_F(TDataPohled0Test, LetterKeysRunTheirActionsUnlessTheViewDisablesThem) {
+    Tdatapohled view = adr();
+    view.Zakazane_akce = QStringLiteral("ZK");
+    TDataPohled0 w(env(), view);
+    showActive(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Přehled databáze Adresář"));
+    EXPECT_EQ(w.logic().model().rowCount(), 5);
+    EXPECT_FALSE(w.button(QStringLiteral("bt_zrusit"))->isEnabled());
+    EXPECT_FALSE(w.button(QStringLiteral("BT_kopie"))->isEnabled());
+    EXPECT_TRUE(w.button(QStringLiteral("bt_dalsi"))->isEnabled());
+    EXPECT_FALSE(w.button(QStringLiteral("BT_VYBER"))->isEnabled());  // browse mode
+
+    const int before = counter();
+    QTest::keyClick(w.grid(), Qt::Key_D);
+    EXPECT_EQ(counter(), before + 1);
+    EXPECT_EQ(w.Datapohled().Novy, 1);
+
+    // Enter in a browse window edits the row.
+    QTest::keyClick(w.grid(), Qt::Key_Return);
+    EXPECT_EQ(counter(), before + 2);
+    EXPECT_EQ(w.Datapohled().Novy, 0);
+
+    QTest::keyClick(w.grid(), Qt::Key_Z);
+    QTest::keyClick(w.grid(), Qt::Key_K);
+    EXPECT_TRUE(dialogs_.shown().isEmpty());
+    EXPECT_EQ(w.logic().model().rowCount(), 5);
+    EXPECT_EQ(counter(), before + 2);
+
+    // The memo strip shows the row's notes.
+    EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("DBMemo1"))->isVisible());
+}
+
+// A descendant with its own create, destroy and find handlers.
+class ProbeWindow : public TDataPohled0 {
+public:
+    ProbeWindow(ListWindowEnv env, const Tdatapohled& view, QStringList& log)
+        : TDataPohled0(std::move(env), view), log_(log) {}
+    void On_FormCreate() override { log_ << QStringLiteral("create ") + Datapohled().Kod; }
+    void On_FormDestroy() override { log_ << QStringLiteral("destroy"); }
+    void Hledn2Click() override { log_ << QStringLiteral("find"); }
+
+private:
+    QStringList& log_;
+};
+
+TEST_F(TDataPohled0Test, ADescendantsHandlersRunAfterConstructionAndBeforeDestruction) {
+    QStringList log;
+    QPointer<ProbeWindow> probe = new ProbeWindow(env(), adr(), log);
+    probe->Uvolnit_pri_zavreni = true;
+    showActive(*probe);
+    probe->hide();
+    showActive(*probe);
+    EXPECT_EQ(log, QStringList{QStringLiteral("create ADR")});  // once, with the view there
+    QTest::keyClick(probe->grid(), Qt::Key_H);
+    EXPECT_EQ(log.last(), QStringLiteral("find"));
+
+    QTest::keyClick(probe->grid(), Qt::Key_Escape);  // frees the window
+    EXPECT_EQ(log.last(), QStringLiteral("destroy"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(probe.isNull());
+    EXPECT_EQ(log.count(QStringLiteral("destroy")), 1);
+
+    log.clear();
+    auto* kept = new ProbeWindow(env(), adr(), log);
+    kept->FormCreate();
+    TDataPohled0::release(kept);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("create ADR"), QStringLiteral("destroy")}));
+}
+
+TEST_F(TDataPohled0Test, PickModesReturnTheirKeysAndClose) {
+    Tdatapohled view = adr();
+    view.Rezim = 1;
+    view.Pole_pozice = QStringLiteral("STRED;ID");
+    TDataPohled0 one(env(), view);
+    showActive(one);
+    EXPECT_TRUE(one.button(QStringLiteral("BT_VYBER"))->isEnabled());
+    one.setCurrentRow(2);
+    QTest::keyClick(one.grid(), Qt::Key_V);
+    EXPECT_EQ(one.result(), QDialog::Accepted);
+    EXPECT_FALSE(one.isVisible());
+    const QChar s = ListRules::kPickSeparator;
+    EXPECT_EQ(one.Datapohled().Vybrano,
+              QString(s) + QStringLiteral("001") + s + QStringLiteral("P0003"));
+
+    view.Rezim = 2;
+    view.Pole_pozice = QStringLiteral("ID");
+    TDataPohled0 several(env(), view);
+    showActive(several);
+    QItemSelectionModel* sel = several.grid()->selectionModel();
+    // A click on the second row, then Ctrl and a click on the fourth.
+    sel->select(several.logic().model().index(1, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    sel->select(several.logic().model().index(3, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    several.button(QStringLiteral("BT_VYBER"))->click();
+    EXPECT_EQ(several.result(), QDialog::Accepted);
+    EXPECT_EQ(several.Datapohled().Vybrane_seznam,
+              (QStringList{QStringLiteral("P0002"), QStringLiteral("P0004")}));
+}
+
+TEST_F(TDataPohled0Test, TheRowIsRememberedAtCloseAndAFreedWindowIsGone) {
+    QPointer<TDataPohled0> w = new TDataPohled0(env(), adr());
+    w->Uvolnit_pri_zavreni = true;
+    showActive(*w);
+    w->setCurrentRow(3);
+    QTest::keyClick(w->grid(), Qt::Key_Escape);
+    EXPECT_FALSE(w->Zije);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(GetSystemInfo(firm(), *tx_, QStringLiteral("3;001;ADR")), QStringLiteral("P0004"));
+
+    TDataPohled0 again(env(), adr());
+    showActive(again);
+    EXPECT_EQ(again.currentRow(), 3);
+}
+
+TEST_F(TDataPohled0Test, AnOpeningErrorIsShownAndTheWindowStaysUsable) {
+    Tdatapohled view = adr();
+    view.SQL_select = QStringLiteral("Select * from ADRESAR_MISSING order by ID");
+    TDataPohled0 w(env(), view);
+    showActive(w);
+    ASSERT_FALSE(dialogs_.shown().isEmpty());
+    EXPECT_EQ(dialogs_.shown().front().type, DialogType::Error);
+    EXPECT_EQ(w.logic().model().rowCount(), 0);
+    QTest::keyClick(w.grid(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(TDataPohled0Test, F7ReReadsOnlyWhenAnotherWorkstationMovedTheCounter) {
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    w.setCurrentRow(2);
+    QAction* reload = nullptr;
+    for (QAction* a : w.actions())
+        if (a->shortcut() == QKeySequence(Qt::Key_F7)) reload = a;
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(w.heartbeat()->text(), QStringLiteral(":-)"));
+    QTest::keyClick(w.grid(), Qt::Key_F7);
+    EXPECT_EQ(w.heartbeat()->text(), QStringLiteral(";-o"));
+    EXPECT_EQ(w.logic().model().rowCount(), 5);
+
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('P0000', '001', 'Nová')")});
+    QTest::keyClick(w.grid(), Qt::Key_F7);
+    EXPECT_EQ(w.logic().model().rowCount(), 5);  // the counter did not move: nothing re-read
+    counters_.IncKey(QStringLiteral("ADR"));     // the other workstation's action
+    QTest::keyClick(w.grid(), Qt::Key_F7);
+    EXPECT_EQ(w.logic().model().rowCount(), 6);
+    EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0003"));  // still on the same partner
+    EXPECT_EQ(w.heartbeat()->text(), QStringLiteral(";-o"));
+}
+
+// A descendant colours its rows; the current row keeps the scheme's colours.
+struct ColouringWindow : TDataPohled0 {
+    using TDataPohled0::TDataPohled0;
+    QSet<int> coloured;
+    void Barvy_radku(int row, MainWindowServices::CellColours& c) override {
+        coloured.insert(row);
+        c.text = {255, 0, 0};
+    }
+};
+
+TEST_F(TDataPohled0Test, RowColoursComeFromTheDescendantExceptForTheCurrentRow) {
+    ColouringWindow w(env(), adr());
+    showActive(w);
+    w.setCurrentRow(2);
+    w.coloured.clear();
+    w.grid()->viewport()->repaint();
+    EXPECT_TRUE(w.coloured.contains(0));
+    EXPECT_TRUE(w.coloured.contains(4));
+    EXPECT_FALSE(w.coloured.contains(2));
+}
+
+// A descendant's new record: the base first, then its own row in its record window.
+struct AddressWindow : TDataPohled0 {
+    using TDataPohled0::TDataPohled0;
+    db::Dataset* rows = nullptr;
+    TZaznam0* record = nullptr;
+    bool saved = false;
+    void bt_dalsiClick() override {
+        TDataPohled0::bt_dalsiClick();
+        rows->append();
+        rows->setField(QStringLiteral("ID"), db::Value("P0000"));
+        rows->setField(QStringLiteral("STRED"), db::Value("001"));
+        saved = editInRecordWindow(*record, *rows);
+    }
+};
+
+TEST_F(TDataPohled0Test, ANewRowIsSavedOnceAndTheListStandsOnIt) {
+    db::Dataset rows(firm(), *tx_);
+    rows.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("ADRESAR"),
+                                              {QStringLiteral("ID"), QStringLiteral("STRED")}));
+    rows.setSelectSql(QStringLiteral("select * from ADRESAR where 1 = 0"));
+    rows.open();
+    TZaznam0 record;
+    AddressWindow w(env(), adr());
+    w.rows = &rows;
+    w.record = &record;
+    showActive(w);
+    w.setCurrentRow(4);
+    QTimer::singleShot(0, &record, [&] { record.bt_okClick(); });
+    QTest::keyClick(w.grid(), Qt::Key_D);
+    EXPECT_TRUE(w.saved);
+    EXPECT_EQ(w.Datapohled().Novy, 1);
+    EXPECT_EQ(w.logic().model().rowCount(), 6);
+    EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0000"));
+    EXPECT_EQ(record.Datapohled.Kod, QStringLiteral("ADR"));
+}
+
+TEST_F(TDataPohled0Test, DeleteAsksAndReReads) {
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    w.setCurrentRow(1);
+    dialogs_.answer(DialogButton::No);
+    QTest::keyClick(w.grid(), Qt::Key_Z);
+    EXPECT_EQ(w.logic().model().rowCount(), 5);
+    dialogs_.answer(DialogButton::Yes);
+    QTest::keyClick(w.grid(), Qt::Key_Z);
+    EXPECT_EQ(dialogs_.texts().last(),
+              QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"));
+    EXPECT_EQ(w.logic().model().rowCount(), 4);
+    EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0003"));
+}
+
+}  // namespace

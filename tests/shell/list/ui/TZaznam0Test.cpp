@@ -1,0 +1,139 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "core/files/IniFile.h"
+#include "core/catalogue/TZamek.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UpdateSql.h"
+#include "shell/list/ui/TZaznam0.h"
+#include "support/RecordingDialogService.h"
+#include "support/TempDb.h"
+
+namespace {
+
+class TZaznam0Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.exec({"create table R (ID varchar(8) not null primary key, NAZEV varchar(20))",
+                "insert into R values ('A', 'first')"});
+        tx = std::make_unique<db::Transaction>(t.db);
+        ds = std::make_unique<db::Dataset>(t.db, *tx);
+        ds->setUpdateSql(
+            db::UpdateSql::forTable(t.db, QStringLiteral("R"), {QStringLiteral("ID")}));
+        ds->setSelectSql(QStringLiteral("select * from R"));
+        ds->open();
+    }
+    static void showActive(QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    int rows() {
+        db::Query q(t.db, *tx);
+        q.setSql(QStringLiteral("select count(*) from R"));
+        q.execute();
+        q.next();
+        return int(q.value(0).toInt());
+    }
+    TempDb t;
+    RecordingDialogService dialogs;
+    std::unique_ptr<db::Transaction> tx;
+    std::unique_ptr<db::Dataset> ds;
+};
+
+TEST_F(TZaznam0Test, F10ShowsASaveErrorAndKeepsTheWindowOpenThenSaves) {
+    TZaznam0 w;
+    w.setDataset(ds.get());
+    ds->append();
+    ds->setField(QStringLiteral("ID"), db::Value("A"));
+    ds->setField(QStringLiteral("NAZEV"), db::Value("typed"));
+    showActive(w);
+    QTest::keyClick(&w, Qt::Key_F10);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().startsWith(
+        QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte\n")));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ds->field(QStringLiteral("NAZEV")).toString(), QStringLiteral("typed"));
+
+    ds->setField(QStringLiteral("ID"), db::Value("B"));
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(TZaznam0Test, EscClosesWithoutSavingAndStopsTheLockRenewal) {
+    TZaznam0 w;
+    w.Klic_zamku = QStringLiteral("VFA-001");
+    ds->append();
+    ds->setField(QStringLiteral("ID"), db::Value("C"));
+    QTimer::singleShot(0, &w, [&] {
+        EXPECT_TRUE(w.lockTimer()->isActive());
+        EXPECT_EQ(w.lockTimer()->interval(), 25000);
+        QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(w.editRow(*ds));
+    EXPECT_FALSE(w.lockTimer()->isActive());
+    EXPECT_EQ(ds->state(), db::DatasetState::Browse);
+    EXPECT_EQ(rows(), 1);
+}
+
+// The renewal runs from a timer: a database error is shown once and the renewal stops.
+TEST_F(TZaznam0Test, ALockRenewalErrorIsShownAndTheRenewalStops) {
+    t.exec(
+        {"create table ZAMEK (ID varchar(40) not null primary key, \"USER\" varchar(40), "
+         "EXPIRES char(14))",
+         "create exception E_ZAMEK 'Obnova zamitnuta'",
+         "create trigger ZAMEK_BU for ZAMEK before update as begin exception E_ZAMEK; end"});
+    TZamek locks;
+    locks.SetDatabase(t.db);
+    ASSERT_TRUE(locks.TakeLock(QStringLiteral("VFA-001"), QStringLiteral("ANNA"), 30));
+    TZaznam0 w;
+    w.setLocks(&locks);
+    w.Klic_zamku = QStringLiteral("VFA-001");
+    w.lockTimer()->setInterval(1);
+    w.show();
+    ASSERT_TRUE(w.lockTimer()->isActive());
+    EXPECT_NO_THROW(QTest::qWait(50));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().type, DialogType::Error);
+    EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("Obnova zamitnuta")));
+    EXPECT_FALSE(w.lockTimer()->isActive());
+}
+
+TEST_F(TZaznam0Test, TheFirmProfileRenamesAndHidesLabelsOnly) {
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("_firma_DEMO.ini")));
+    const QString section = QStringLiteral("Zaznam_test");
+    ini.writeInteger(section, QStringLiteral("Počet"), 3);
+    ini.writeString(section, QStringLiteral("Prop1"),
+                    QStringLiteral("Label1 caption \"Kód zákazníka\""));
+    ini.writeString(section, QStringLiteral("Prop2"), QStringLiteral("Label2 visible 0"));
+    ini.writeString(section, QStringLiteral("Prop3"), QStringLiteral("bt_ok caption Jinak"));
+    TZaznam0 w;
+    w.setObjectName(section);
+    auto* l1 = new QLabel(QStringLiteral("Kód"), w.body());
+    l1->setObjectName(QStringLiteral("Label1"));
+    auto* l2 = new QLabel(QStringLiteral("Skupina"), w.body());
+    l2->setObjectName(QStringLiteral("Label2"));
+    auto* layout = new QVBoxLayout(w.body());
+    layout->addWidget(l1);
+    layout->addWidget(l2);
+    w.setFirmProfile(&ini);
+    showActive(w);
+    EXPECT_EQ(l1->text(), QStringLiteral("Kód zákazníka"));
+    EXPECT_FALSE(l2->isVisible());
+    EXPECT_EQ(w.okButton()->text(), QStringLiteral("Uložit (F10)"));
+    w.reject();
+}
+
+}  // namespace
