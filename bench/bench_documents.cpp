@@ -11,7 +11,7 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -84,7 +84,7 @@ void saveTwentyLines(benchmark::State& state, const QString& kind) {
             state.SkipWithError("not created");
             break;
         }
-        SpecifikaceDokladu lines(d, edit.tx(), edit.key(), env.sklad, *env.dialogs);
+        LinesWindowRules lines(d, edit.tx(), edit.key(), env.sklad, *env.dialogs);
         for (int i = 1; i <= 20; ++i) {
             auto line = lines.newLine(i);
             line->setField(QStringLiteral("ID_CENIK"),
@@ -96,7 +96,7 @@ void saveTwentyLines(benchmark::State& state, const QString& kind) {
             line->setField(QStringLiteral("JEDN_CENA"), Decimal(100));
             line->setField(QStringLiteral("CENA_CELKEM"), Decimal(100 * i));
             line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
-            SpecifikaceDokladu::post(*line);
+            LinesWindowRules::post(*line);
         }
         edit.save();
     }

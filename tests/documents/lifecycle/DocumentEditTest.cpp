@@ -9,7 +9,7 @@
 #include "documents/DocumentLines.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -59,7 +59,7 @@ protected:
         return q.next() ? int(q.value(0).toInt()) : -1;
     }
     void addLine(DocumentEdit& edit, const QString& text, int ks, int price, int rate) {
-        SpecifikaceDokladu lines(firm(), edit.tx(), edit.key(), QStringLiteral("0"), dialogs);
+        LinesWindowRules lines(firm(), edit.tx(), edit.key(), QStringLiteral("0"), dialogs);
         auto line = lines.newLine(lines.nextPoradi());
         line->setField(QStringLiteral("TEXT"), text);
         line->setField(QStringLiteral("ID_CENIK"), text);
@@ -69,7 +69,7 @@ protected:
         line->setField(QStringLiteral("JEDN_CENA"), Decimal(price));
         line->setField(QStringLiteral("CENA_CELKEM"), Decimal(ks * price));
         line->setField(QStringLiteral("SAZBA_DPH"), Decimal(rate));
-        SpecifikaceDokladu::post(*line);
+        LinesWindowRules::post(*line);
     }
     // The header of the edit posted with another partner and pushed into its lines.
     void pushHeader(DocumentEdit& edit, const QString& partner) {
@@ -411,7 +411,7 @@ protected:
     // A line of item A entered in the line editor: the item number, the quantity and the
     // price without VAT, then "Uložit".
     void enterLine(DocumentEdit& edit, int ks, int price) {
-        SpecifikaceDokladu lines(firm(), edit.tx(), edit.key(), kWarehouse, dialogs);
+        LinesWindowRules lines(firm(), edit.tx(), edit.key(), kWarehouse, dialogs);
         auto line = lines.newLine(lines.nextPoradi());
         CenikLookup lookup(firm(), edit.tx(), kCentre, kWarehouse);
         ModuleOpening::LineParams params;
@@ -425,7 +425,7 @@ protected:
         line->setField(QStringLiteral("KS"), Decimal(ks));
         line->setField(QStringLiteral("ZAKL_CENA"), Decimal(price));
         ASSERT_TRUE(editor.save({}));
-        SpecifikaceDokladu::post(*line);
+        LinesWindowRules::post(*line);
     }
     DocumentKey saveNew(const QString& kind, int ks, int price) {
         DocumentEdit edit(env(QStringLiteral("00001")));

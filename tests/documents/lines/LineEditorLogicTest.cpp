@@ -3,7 +3,7 @@
 #include "core/login/SazbyDPH.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LineEditorLogic.h"
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -49,7 +49,7 @@ protected:
     RecordingDialogService dialogs;
     db::Transaction tx{firm()};
     CenikLookup lookup{firm(), tx, QStringLiteral("000"), QStringLiteral("0")};
-    SpecifikaceDokladu lines{firm(),
+    LinesWindowRules lines{firm(),
                              tx,
                              {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("L1")},
                              QStringLiteral("0"),

@@ -22,8 +22,8 @@
 #include "documents/DocumentRates.h"
 #include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/SpecifikaceDokladu.h"
-#include "documents/lines/SpecifikaceXlsx.h"
+#include "documents/lines/LinesWindowRules.h"
+#include "documents/lines/LinesWorkbook.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "documents/lines/ui/Tfparamspec.h"
 #include "platform/db/Dataset.h"
@@ -58,7 +58,7 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     : QDialog(parent), Editace(editable), firm_(firm), tx_(tx) {
     setObjectName(QStringLiteral("DSpecifikace"));
     setWindowTitle(QStringLiteral("Specifikace dokladu"));
-    lines_ = std::make_unique<SpecifikaceDokladu>(firm, tx, key, Akt_program.sklad,
+    lines_ = std::make_unique<LinesWindowRules>(firm, tx, key, Akt_program.sklad,
                                                   DialogService::instance());
     lookup_ = std::make_unique<CenikLookup>(firm, tx, key.stred, Akt_program.sklad);
     AutomatickyNovy = editable && lines_->count() == 0;
@@ -256,7 +256,7 @@ void TDSpecifikace::BDalsiClick() {
         for (;;) {
             auto line = lines_->newLine(lines_->nextPoradi());
             if (!editWithProgramEditor(*line)) break;
-            SpecifikaceDokladu::post(*line);
+            LinesWindowRules::post(*line);
             lines_->reload();
             fill();
             DBGrid1->setCurrentCell(lines_->count() - 1, 0);
@@ -275,7 +275,7 @@ void TDSpecifikace::BOpravaClick() {
     const int poradi = currentPoradi();
     try {
         auto line = lines_->editLine(poradi);
-        if (line && editWithProgramEditor(*line)) SpecifikaceDokladu::post(*line);
+        if (line && editWithProgramEditor(*line)) LinesWindowRules::post(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
@@ -290,7 +290,7 @@ void TDSpecifikace::BVlozitClick() {
     try {
         lines_->openGap(poradi);
         auto line = lines_->newLine(poradi, false);
-        if (editWithProgramEditor(*line)) SpecifikaceDokladu::post(*line);
+        if (editWithProgramEditor(*line)) LinesWindowRules::post(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
@@ -420,7 +420,7 @@ QString TDSpecifikace::exportXls(bool extended, const QString& folder) {
                                             u'-' + lines_->key().number + QStringLiteral(".xlsx"));
     const QString sheet = QStringLiteral("V-ORKA ") + Akt_program.firma + Akt_program.rok;
     if (dir.isEmpty() ||
-        !SpecifikaceXlsx::write(*lines_, path, sheet, extended ? lookup_.get() : nullptr)) {
+        !LinesWorkbook::write(*lines_, path, sheet, extended ? lookup_.get() : nullptr)) {
         DialogService::instance().error(QStringLiteral("Sešit nelze zapsat: ") + path);
         return {};
     }

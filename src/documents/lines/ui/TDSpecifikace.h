@@ -14,7 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
-class SpecifikaceDokladu;
+class LinesWindowRules;
 class TFPolozkaSpecifikace;
 namespace db {
 class Database;
@@ -43,7 +43,7 @@ public:
     std::function<bool(const QString& warning)> confirmCode;  // the confirmation code
     std::function<void(const QString& path)> openFile;        // opens the exported workbook
 
-    SpecifikaceDokladu& lines() { return *lines_; }
+    LinesWindowRules& lines() { return *lines_; }
     int currentPoradi() const;
     void setCurrentPoradi(int poradi);
     bool Editace = false;
@@ -108,7 +108,7 @@ private:
 
     db::Database& firm_;
     db::Transaction& tx_;
-    std::unique_ptr<SpecifikaceDokladu> lines_;
+    std::unique_ptr<LinesWindowRules> lines_;
     std::unique_ptr<CenikLookup> lookup_;
     std::unique_ptr<TFPolozkaSpecifikace> editor_;
     QStringList columns_;

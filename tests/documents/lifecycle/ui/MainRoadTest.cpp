@@ -12,7 +12,7 @@
 #include "core/startup/TDM1.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "documents/ui/DocumentWindows.h"

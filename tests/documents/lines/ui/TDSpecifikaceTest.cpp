@@ -11,7 +11,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "platform/db/Dataset.h"
@@ -102,7 +102,7 @@ TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {
 }
 
 TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
-    SpecifikaceDokladu source(
+    LinesWindowRules source(
         firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("00009")},
         QStringLiteral("0"), dialogs);
     auto line = source.newLine(1);
@@ -110,7 +110,7 @@ TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
     line->setField(QStringLiteral("KS"), Decimal(2));
     line->setField(QStringLiteral("ZAKL_CENA"), Decimal(100));
     line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
-    SpecifikaceDokladu::post(*line);
+    LinesWindowRules::post(*line);
 
     TDSpecifikace window(firm(), tx, key, true);
     window.AutomatickyNovy = false;
@@ -134,7 +134,7 @@ TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
 }
 
 TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
-    SpecifikaceDokladu lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
     auto line = lines.newLine(1);
     ModuleOpening::LineParams params;
     params.chbEan = 0;
@@ -168,14 +168,14 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
 }
 
 TEST_F(TDSpecifikaceTest, F9ShowsTheMovementsOfTheLinesItem) {
-    SpecifikaceDokladu lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
     auto line = lines.newLine(1);
     line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("KAB"));
     line->setField(QStringLiteral("TYP_POLOZKY"), QStringLiteral("Z"));
     line->setField(QStringLiteral("SKLAD"), QStringLiteral("T"));
     line->setField(QStringLiteral("PRIJEM"), QStringLiteral("F"));
     line->setField(QStringLiteral("KS"), Decimal(2));
-    SpecifikaceDokladu::post(*line);
+    LinesWindowRules::post(*line);
     QStringList shown;
     auto saved = TFPohyby_IDceniku::showWindow();
     TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& w) {

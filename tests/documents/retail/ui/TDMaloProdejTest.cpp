@@ -16,7 +16,7 @@
 #include "documents/lifecycle/ui/TDVratka.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LineEditorLogic.h"
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailClosing.h"
 #include "documents/retail/RetailSale.h"

@@ -1,7 +1,7 @@
-#include "documents/lines/SpecifikaceXlsx.h"
+#include "documents/lines/LinesWorkbook.h"
 
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "platform/xlsx/XlsxWriter.h"
 
 namespace {
@@ -10,8 +10,8 @@ constexpr double kMemoRowHeight = 12.75;
 
 }  // namespace
 
-bool SpecifikaceXlsx::write(const SpecifikaceDokladu& lines, const QString& path,
-                            const QString& sheet, CenikLookup* extendedFrom) {
+bool LinesWorkbook::write(const LinesWindowRules& lines, const QString& path, const QString& sheet,
+                          CenikLookup* extendedFrom) {
     XlsxWriter book(path, sheet);
     if (!book.isOpen()) return false;
     const QStringList& fields = lines.fields();

@@ -23,11 +23,11 @@ class Transaction;
 // inserted, moved and deleted lines, a discount on all lines, the fee lines of electro-waste
 // items, the take-over of another document's lines, the search. Everything runs
 // in the caller's transaction; the caller commits (with the document, when it is edited).
-class SpecifikaceDokladu {
+class LinesWindowRules {
 public:
-    SpecifikaceDokladu(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
-                       DialogService& dialogs);
-    ~SpecifikaceDokladu();
+    LinesWindowRules(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
+                     DialogService& dialogs);
+    ~LinesWindowRules();
 
     // The lines in PORADI order, read again by reload().
     void reload();

@@ -1,4 +1,4 @@
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 
 #include <QHash>
 
@@ -28,16 +28,16 @@ QString quoted(const QString& column) {
 
 }  // namespace
 
-SpecifikaceDokladu::SpecifikaceDokladu(db::Database& firm, db::Transaction& tx, DocumentKey key,
-                                       QString sklad, DialogService& dialogs)
+LinesWindowRules::LinesWindowRules(db::Database& firm, db::Transaction& tx, DocumentKey key,
+                                   QString sklad, DialogService& dialogs)
     : firm_(firm), tx_(tx), key_(std::move(key)), sklad_(std::move(sklad)), dialogs_(dialogs) {
     key_.kind = KindCode(key_.kind);
     reload();
 }
 
-SpecifikaceDokladu::~SpecifikaceDokladu() = default;
+LinesWindowRules::~LinesWindowRules() = default;
 
-void SpecifikaceDokladu::reload() {
+void LinesWindowRules::reload() {
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
              QStringLiteral(" order by PORADI + 0"));
@@ -55,21 +55,21 @@ void SpecifikaceDokladu::reload() {
     }
 }
 
-db::Value SpecifikaceDokladu::value(int row, const QString& field) const {
+db::Value LinesWindowRules::value(int row, const QString& field) const {
     const int i = fields_.indexOf(field);
     if (row < 0 || row >= rows_.size() || i < 0) return {};
     return rows_[row][i];
 }
 
-int SpecifikaceDokladu::rowOf(int poradi) const {
+int LinesWindowRules::rowOf(int poradi) const {
     for (int r = 0; r < count(); ++r)
         if (this->poradi(r) == poradi) return r;
     return -1;
 }
 
-int SpecifikaceDokladu::nextPoradi() const { return count() ? poradi(count() - 1) + 1 : 1; }
+int LinesWindowRules::nextPoradi() const { return count() ? poradi(count() - 1) + 1 : 1; }
 
-std::unique_ptr<db::Dataset> SpecifikaceDokladu::lineDataset(int poradi) {
+std::unique_ptr<db::Dataset> LinesWindowRules::lineDataset(int poradi) {
     auto ds = std::make_unique<db::Dataset>(firm_, tx_);
     ds->setSelectSql(QStringLiteral("select * from POHYB") + kWhereDocument +
                      QStringLiteral(" and PORADI = :PORADI"));
@@ -85,7 +85,7 @@ std::unique_ptr<db::Dataset> SpecifikaceDokladu::lineDataset(int poradi) {
     return ds;
 }
 
-std::unique_ptr<db::Dataset> SpecifikaceDokladu::newLine(int poradi, bool rozpustitF) {
+std::unique_ptr<db::Dataset> LinesWindowRules::newLine(int poradi, bool rozpustitF) {
     auto ds = lineDataset(poradi);
     ds->append();
     ds->setField(QStringLiteral("DOKLAD_TYP"), key_.kind);
@@ -97,7 +97,7 @@ std::unique_ptr<db::Dataset> SpecifikaceDokladu::newLine(int poradi, bool rozpus
     return ds;
 }
 
-std::unique_ptr<db::Dataset> SpecifikaceDokladu::editLine(int poradi) {
+std::unique_ptr<db::Dataset> LinesWindowRules::editLine(int poradi) {
     auto ds = lineDataset(poradi);
     if (ds->eof()) return nullptr;
     ds->edit();
@@ -106,13 +106,13 @@ std::unique_ptr<db::Dataset> SpecifikaceDokladu::editLine(int poradi) {
     return ds;
 }
 
-void SpecifikaceDokladu::post(db::Dataset& line) {
+void LinesWindowRules::post(db::Dataset& line) {
     line.setField(QStringLiteral("AKTUALIZUJ"), QStringLiteral("T"));
     line.post();
 }
 
-void SpecifikaceDokladu::exec(const QString& sql,
-                              std::initializer_list<std::pair<QString, db::Value>> extra) {
+void LinesWindowRules::exec(const QString& sql,
+                            std::initializer_list<std::pair<QString, db::Value>> extra) {
     db::Query q(firm_, tx_);
     q.setSql(sql);
     q.setParams({{QStringLiteral("KIND"), key_.kind},
@@ -122,7 +122,7 @@ void SpecifikaceDokladu::exec(const QString& sql,
     q.execute();
 }
 
-void SpecifikaceDokladu::openGap(int poradi) {
+void LinesWindowRules::openGap(int poradi) {
     // Last first, so every intermediate key stays unique.
     const QString shift = QStringLiteral("update POHYB set PORADI = PORADI + 1, AKTUALIZUJ = 'T'") +
                           kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
@@ -131,7 +131,7 @@ void SpecifikaceDokladu::openGap(int poradi) {
     reload();
 }
 
-int SpecifikaceDokladu::move(int poradi, bool up) {
+int LinesWindowRules::move(int poradi, bool up) {
     const int row = rowOf(poradi);
     const int other = up ? row - 1 : row + 1;
     if (row < 0 || other < 0 || other >= count()) return poradi;
@@ -145,7 +145,7 @@ int SpecifikaceDokladu::move(int poradi, bool up) {
     return b;
 }
 
-bool SpecifikaceDokladu::remove(int poradi) {
+bool LinesWindowRules::remove(int poradi) {
     try {
         exec(QStringLiteral("delete from POHYB") + kWhereDocument +
                  QStringLiteral(" and PORADI = :PORADI"),
@@ -159,12 +159,12 @@ bool SpecifikaceDokladu::remove(int poradi) {
     return true;
 }
 
-void SpecifikaceDokladu::removeAll() {
+void LinesWindowRules::removeAll() {
     exec(QStringLiteral("delete from POHYB") + kWhereDocument, {});
     reload();
 }
 
-bool SpecifikaceDokladu::applyDiscount(const QString& typed) {
+bool LinesWindowRules::applyDiscount(const QString& typed) {
     QString text = typed;
     text.remove(u' ').remove(u'%');
     if (text.isEmpty()) return false;
@@ -195,7 +195,7 @@ bool SpecifikaceDokladu::applyDiscount(const QString& typed) {
     return true;
 }
 
-int SpecifikaceDokladu::addRemaLines(Decimal basicRate) {
+int LinesWindowRules::addRemaLines(Decimal basicRate) {
     CenikLookup lookup(firm_, tx_, key_.stred, QStringLiteral("0"));
     QStringList codes;
     QHash<QString, Decimal> quantities;
@@ -239,7 +239,7 @@ int SpecifikaceDokladu::addRemaLines(Decimal basicRate) {
     return made;
 }
 
-int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
+int LinesWindowRules::takeOver(const QString& kind, const QString& number) {
     if (!FindDocumentKind(kind)) {
         dialogs_.showMessage(QStringLiteral("Neznámý druh dokladu: ") + kind);
         return 0;
@@ -292,7 +292,7 @@ int SpecifikaceDokladu::takeOver(const QString& kind, const QString& number) {
     return taken;
 }
 
-int SpecifikaceDokladu::search(const QString& text, int fromRow) const {
+int LinesWindowRules::search(const QString& text, int fromRow) const {
     if (text.isEmpty() || count() == 0) return fromRow;
     const QString wanted = CzechUpperCase(text);
     for (int r = std::max(0, fromRow); r < count(); ++r) {

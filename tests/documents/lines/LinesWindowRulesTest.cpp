@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "documents/lines/SpecifikaceDokladu.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
@@ -10,7 +10,7 @@ namespace {
 
 Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
-class SpecifikaceDokladuTest : public SharedDatabasesTest {
+class LinesWindowRulesTest : public SharedDatabasesTest {
 protected:
     static void SetUpTestSuite() {
         SharedDatabasesTest::SetUpTestSuite();
@@ -27,7 +27,7 @@ protected:
     }
     void SetUp() override { tx.start(); }
     // Lines with the given texts, item numbers and quantities at positions 1, 2, ...
-    void add(SpecifikaceDokladu& l, const QString& text, const QString& item = {}, int ks = 1,
+    void add(LinesWindowRules& l, const QString& text, const QString& item = {}, int ks = 1,
              const char* zakl = nullptr) {
         auto line = l.newLine(l.nextPoradi());
         line->setField(QStringLiteral("TEXT"), text);
@@ -35,10 +35,10 @@ protected:
         line->setField(QStringLiteral("KS"), Decimal(ks));
         line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
         if (zakl) line->setField(QStringLiteral("ZAKL_CENA"), d(zakl));
-        SpecifikaceDokladu::post(*line);
+        LinesWindowRules::post(*line);
         l.reload();
     }
-    QStringList texts(const SpecifikaceDokladu& l) {
+    QStringList texts(const LinesWindowRules& l) {
         QStringList t;
         for (int r = 0; r < l.count(); ++r)
             t << QString::number(l.poradi(r)) + u'=' +
@@ -47,15 +47,14 @@ protected:
     }
     RecordingDialogService dialogs;
     db::Transaction tx{firm()};
-    SpecifikaceDokladu lines{
-        firm(),
-        tx,
-        {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00001")},
-        QStringLiteral("0"),
-        dialogs};
+    LinesWindowRules lines{firm(),
+                           tx,
+                           {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00001")},
+                           QStringLiteral("0"),
+                           dialogs};
 };
 
-TEST_F(SpecifikaceDokladuTest, NewInsertedAndMovedLinesKeepTheirPositions) {
+TEST_F(LinesWindowRulesTest, NewInsertedAndMovedLinesKeepTheirPositions) {
     add(lines, QStringLiteral("a"));
     add(lines, QStringLiteral("b"));
     add(lines, QStringLiteral("c"));
@@ -67,7 +66,7 @@ TEST_F(SpecifikaceDokladuTest, NewInsertedAndMovedLinesKeepTheirPositions) {
     EXPECT_EQ(texts(lines), QStringList({"1=a", "3=b", "4=c"}));
     auto inserted = lines.newLine(2, false);
     inserted->setField(QStringLiteral("TEXT"), QStringLiteral("new"));
-    SpecifikaceDokladu::post(*inserted);
+    LinesWindowRules::post(*inserted);
     lines.reload();
     EXPECT_EQ(texts(lines), QStringList({"1=a", "2=new", "3=b", "4=c"}));
 
@@ -84,7 +83,7 @@ TEST_F(SpecifikaceDokladuTest, NewInsertedAndMovedLinesKeepTheirPositions) {
     EXPECT_EQ(lines.search(QStringLiteral("B"), 0), 2);
 }
 
-TEST_F(SpecifikaceDokladuTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
+TEST_F(LinesWindowRulesTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
     add(lines, QStringLiteral("Kabel UTP"), {}, 2, "100");
     add(lines, QStringLiteral("text"));
     EXPECT_FALSE(lines.applyDiscount(QStringLiteral("1O")));
@@ -99,7 +98,7 @@ TEST_F(SpecifikaceDokladuTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
     EXPECT_EQ(lines.search(QStringLiteral("kabel"), 0), 0);
 }
 
-TEST_F(SpecifikaceDokladuTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
+TEST_F(LinesWindowRulesTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
     add(lines, QStringLiteral("Televize"), QStringLiteral("TV"), 2);
     add(lines, QStringLiteral("Poznámka"));
     add(lines, QStringLiteral("Počítač"), QStringLiteral("PC"), 3);
@@ -114,10 +113,10 @@ TEST_F(SpecifikaceDokladuTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
     EXPECT_EQ(lines.value(3, QStringLiteral("CENA_S_DPH")).toDecimal(), d("60.5"));
 }
 
-TEST_F(SpecifikaceDokladuTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {
-    SpecifikaceDokladu source(
-        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL "), QStringLiteral("00007")},
-        QStringLiteral("0"), dialogs);
+TEST_F(LinesWindowRulesTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {
+    LinesWindowRules source(firm(), tx,
+                            {QStringLiteral("000"), QStringLiteral("DL "), QStringLiteral("00007")},
+                            QStringLiteral("0"), dialogs);
     add(source, QStringLiteral("x"), QStringLiteral("KAB"), 4);
     add(source, QStringLiteral("y"));
     add(lines, QStringLiteral("own"));
@@ -139,21 +138,21 @@ TEST_F(SpecifikaceDokladuTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind)
 #include <QTemporaryDir>
 
 #include "documents/lines/CenikLookup.h"
-#include "documents/lines/SpecifikaceXlsx.h"
+#include "documents/lines/LinesWorkbook.h"
 
 namespace {
 
-TEST_F(SpecifikaceDokladuTest, LinesAreWrittenAsAWorkbook) {
+TEST_F(LinesWindowRulesTest, LinesAreWrittenAsAWorkbook) {
     add(lines, QStringLiteral("Televize"), QStringLiteral("TV"), 2, "1000");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("specifikace.xlsx"));
     CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
-    ASSERT_TRUE(SpecifikaceXlsx::write(lines, path, QStringLiteral("V-ORKA DEMO2026"), &lookup));
+    ASSERT_TRUE(LinesWorkbook::write(lines, path, QStringLiteral("V-ORKA DEMO2026"), &lookup));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(2) == "PK");  // a zip container, as every .xlsx is
-    EXPECT_FALSE(SpecifikaceXlsx::write(lines, dir.filePath(QStringLiteral("no/such/folder.xlsx")),
-                                        QStringLiteral("x"), nullptr));
+    EXPECT_FALSE(LinesWorkbook::write(lines, dir.filePath(QStringLiteral("no/such/folder.xlsx")),
+                                      QStringLiteral("x"), nullptr));
 }
 
 }  // namespace
@@ -162,7 +161,7 @@ TEST_F(SpecifikaceDokladuTest, LinesAreWrittenAsAWorkbook) {
 
 namespace {
 
-TEST_F(SpecifikaceDokladuTest, ALineThatCannotBeDeletedIsReported) {
+TEST_F(LinesWindowRulesTest, ALineThatCannotBeDeletedIsReported) {
     TestDatabases::exec(
         firm(),
         {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) "
@@ -171,9 +170,9 @@ TEST_F(SpecifikaceDokladuTest, ALineThatCannotBeDeletedIsReported) {
     db::Query hold(firm(), other);
     hold.setSql(QStringLiteral("update POHYB set TEXT = 'mine' where CISLO_DOKLADU = '00099'"));
     hold.execute();
-    SpecifikaceDokladu held(firm(), tx,
-                            {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00099")},
-                            QStringLiteral("0"), dialogs);
+    LinesWindowRules held(firm(), tx,
+                          {QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00099")},
+                          QStringLiteral("0"), dialogs);
     EXPECT_FALSE(held.remove(1));
     ASSERT_FALSE(dialogs.texts().isEmpty());
     EXPECT_TRUE(
