@@ -106,7 +106,8 @@ TEST_F(TDP_doklady2Test, FunctionsInTheirPlacesAndF9ShowsTheCurrentDocument) {
     struct Restore {
         TDP_doklady2::Hooks hooks = TDP_doklady2::hooks();
         std::function<void(TZaznam1&, bool)> lines = TZaznam1::linesWindow();
-        auto reprice = TZaznam1::repriceLines();
+        std::remove_reference_t<decltype(TZaznam1::repriceLines())> reprice =
+            TZaznam1::repriceLines();
         ~Restore() {
             TDP_doklady2::hooks() = hooks;
             TZaznam1::linesWindow() = lines;
