@@ -246,7 +246,13 @@ void TDataPohled0::buildActions() {
                 if (b->objectName() == QLatin1String(d.name)) return QString::fromLatin1(d.action);
             return QString();
         }();
-        if (QAction* a = action(actionName))
+        // "Sestavy" and "Tisk" work from their buttons even where the view's letters S and T
+        // take their keys away.
+        if (actionName == QLatin1String("Sestavy"))
+            connect(b, &QPushButton::clicked, this, &TDataPohled0::bt_sestavyClick);
+        else if (actionName == QLatin1String("Tisk"))
+            connect(b, &QPushButton::clicked, this, &TDataPohled0::bt_TiskClick);
+        else if (QAction* a = action(actionName))
             connect(b, &QPushButton::clicked, a, &QAction::trigger);
     }
 }
@@ -367,10 +373,14 @@ void TDataPohled0::FormShow() {
 // and its letters allow the action; every show looks again.
 void TDataPohled0::initListFunctions() {
     const QString letters = Datapohled().Zakazane_akce;
+    // Reports and print forms light their buttons whenever they have rows: the letters S and
+    // T of the view disable only their keys.
     auto offer = [&](const char* buttonName, QStringList actionNames, ListRules::Action a,
                      bool rows) {
         const bool on = rows && !ListRules::isDisabled(letters, a);
-        if (QPushButton* b = button(QString::fromLatin1(buttonName))) b->setEnabled(on);
+        const bool buttonOn =
+            a == ListRules::Action::Reports || a == ListRules::Action::PrintForms ? rows : on;
+        if (QPushButton* b = button(QString::fromLatin1(buttonName))) b->setEnabled(buttonOn);
         for (const QString& n : actionNames)
             if (QAction* act = action(n)) act->setEnabled(on);
     };
