@@ -32,6 +32,7 @@ protected:
                                      QStringLiteral("delete from POM_DENIK"),
                                      QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"),
                                      QStringLiteral("delete from DOKLADY"),
+                                     QStringLiteral("delete from POHYB"),
                                      QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
     }
     void expectLedgerSound() {
