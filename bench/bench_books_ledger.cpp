@@ -2,8 +2,8 @@
 // rows over two years, 100,000 documents):
 // - the trial balance of one year with analytic accounts: one grouped pass over the journal
 //   per side (TrialBalance::compute), against the account-by-account form (one turnover query
-//   per synthetic and per analytic account, LedgerRoutines::Obrat_uctu) and against the two
-//   bare grouped statements alone; the first run compares the lines of both forms;
+//   per synthetic and per analytic account, LedgerRoutines::Obrat_uctu) and against the
+//   bare grouped statement alone; the first run compares the lines of both forms;
 // - the selection of documents to post (PostingSelection, INSERT ... SELECT ... WHERE NOT
 //   EXISTS per series) against the same statements run bare.
 #include <benchmark/benchmark.h>
@@ -49,26 +49,19 @@ void BM_TrialBalanceAccountByAccount(benchmark::State& state) {
     }
 }
 
-void BM_TrialBalanceBareGroupedStatements(benchmark::State& state) {
+void BM_TrialBalanceBareGroupedStatement(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         int groups = 0;
-        for (const auto& [side, other] : {std::pair{"UCET_MD", "UCET_DAL"}, std::pair{"UCET_DAL", "UCET_MD"}}) {
-            db::Query q(d, tx);
-            q.setSql(QStringLiteral(
-                         "select %1, sum(case when %2 starting with '701.' then CASTKA else 0 end), "
-                         "sum(case when %2 starting with '701.' then 0 when DATUM < :OD then CASTKA "
-                         "else 0 end), sum(case when %2 starting with '701.' then 0 when DATUM >= "
-                         ":OD then CASTKA else 0 end) from DENIK where DATUM <= :DO group by %1")
-                         .arg(QString::fromLatin1(side), QString::fromLatin1(other)));
-            q.setParams({{QStringLiteral("OD"), QDate(2026, 1, 1)},
-                         {QStringLiteral("DO"), QDate(2026, 12, 31)}});
-            q.execute();
-            while (q.next()) {
-                benchmark::DoNotOptimize(q.value(1).toDecimal());
-                ++groups;
-            }
+        db::Query q(d, tx);
+        q.setSql(TrialBalance::groupedJournalSql(year2026()));
+        q.setParams({{QStringLiteral("OD"), QDate(2026, 1, 1)},
+                     {QStringLiteral("DO"), QDate(2026, 12, 31)}});
+        q.execute();
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.value(3).toDecimal());
+            ++groups;
         }
         tx.commit();
         state.counters["groups"] = groups;
@@ -118,7 +111,7 @@ void BM_SelectionBareStatements(benchmark::State& state) {
 
 BENCHMARK(BM_TrialBalanceOnePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TrialBalanceAccountByAccount)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TrialBalanceBareGroupedStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TrialBalanceBareGroupedStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectionOfDocumentsToPost)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectionBareStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

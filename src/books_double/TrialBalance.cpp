@@ -29,40 +29,31 @@ QList<Account> chart(db::Database& firm, db::Transaction& tx) {
     return out;
 }
 
-// One side of the journal grouped by its account: opening (the other side is 701.*), before
-// and in the period.
+// One side of the journal by account: opening (the other side is 701.*), before and in the
+// period.
 struct SideSums {
     Decimal opening, before, period;
 };
 
-QMap<QString, SideSums> sideSums(db::Database& firm, db::Transaction& tx, const QString& side,
-                                 const QString& other, const TrialBalanceOptions& o) {
-    QString sql =
-        QStringLiteral(
-            "select %1, "
-            "sum(case when %2 starting with '701.' then CASTKA else 0 end), "
-            "sum(case when %2 starting with '701.' then 0 when DATUM < :OD then CASTKA else 0 "
-            "end), "
-            "sum(case when %2 starting with '701.' then 0 when DATUM >= :OD then CASTKA else 0 "
-            "end) from DENIK where DATUM <= :DO")
-            .arg(side, other);
-    if (!o.centre.isEmpty()) sql += QStringLiteral(" and STRED = :STRED");
-    if (!o.job.isEmpty()) sql += QStringLiteral(" and ZAKAZKA = :ZAKAZKA");
-    sql += QStringLiteral(" group by %1").arg(side);
+void journalSums(db::Database& firm, db::Transaction& tx, const TrialBalanceOptions& o,
+                 QMap<QString, SideSums>& debit, QMap<QString, SideSums>& credit) {
     db::Query q(firm, tx);
-    q.setSql(sql);
+    q.setSql(TrialBalance::groupedJournalSql(o));
     q.setParam(QStringLiteral("OD"), o.from);
     q.setParam(QStringLiteral("DO"), o.to);
     if (!o.centre.isEmpty()) q.setParam(QStringLiteral("STRED"), o.centre);
     if (!o.job.isEmpty()) q.setParam(QStringLiteral("ZAKAZKA"), o.job);
     q.execute();
-    QMap<QString, SideSums> out;
+    const auto add = [](SideSums& s, bool opening, bool before, Decimal amount) {
+        (opening ? s.opening : before ? s.before : s.period) += amount;
+    };
     while (q.next()) {
-        if (q.isNull(0)) continue;
-        out.insert(q.value(0).toString(), {q.value(1).toDecimal(), q.value(2).toDecimal(),
-                                           q.value(3).toDecimal()});
+        const QString md = q.value(0).toString(), dal = q.value(1).toString();
+        const bool before = q.value(2).toInt() == 1;
+        const Decimal amount = q.value(3).toDecimal();
+        if (!q.isNull(0)) add(debit[md], LedgerRules::isOpeningAccount(dal), before, amount);
+        if (!q.isNull(1)) add(credit[dal], LedgerRules::isOpeningAccount(md), before, amount);
     }
-    return out;
 }
 
 template <typename T, typename F>
@@ -99,6 +90,18 @@ QList<TrialBalanceLine> linesOf(const QList<Account>& accounts, bool analytic, F
 
 }  // namespace
 
+// The journal read once, grouped by both accounts and by before/in the period. The accounts
+// are grouped as expressions and the date limit is not indexed, so the engine scans the table
+// in storage order and sorts, instead of walking an account index row by row.
+QString TrialBalance::groupedJournalSql(const TrialBalanceOptions& o) {
+    QString sql = QStringLiteral(
+        "select UCET_MD || '', UCET_DAL || '', iif(DATUM < :OD, 1, 0), sum(CASTKA) from DENIK "
+        "where DATUM + 0 <= :DO");
+    if (!o.centre.isEmpty()) sql += QStringLiteral(" and STRED = :STRED");
+    if (!o.job.isEmpty()) sql += QStringLiteral(" and ZAKAZKA = :ZAKAZKA");
+    return sql + QStringLiteral(" group by 1, 2, 3");
+}
+
 TrialBalance::TrialBalance(db::Database& firm, Status status)
     : db_(firm), status_(std::move(status)) {}
 
@@ -111,10 +114,8 @@ QList<TrialBalanceLine> TrialBalance::compute(db::Database& firm, db::Transactio
         o.first += a.pocMd;
         o.second += a.pocDal;
     }
-    const QMap<QString, SideSums> debit =
-        sideSums(firm, tx, QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL"), options);
-    const QMap<QString, SideSums> credit =
-        sideSums(firm, tx, QStringLiteral("UCET_DAL"), QStringLiteral("UCET_MD"), options);
+    QMap<QString, SideSums> debit, credit;
+    journalSums(firm, tx, options, debit, credit);
     return linesOf(accounts, options.analytic, [&](const QString& prefix) {
         AccountTurnover t;
         if (LedgerRules::hasNoTurnover(prefix)) return t;

@@ -45,8 +45,8 @@ struct TrialBalanceResult {
 // "Obratová předvaha": the turnover of every account of OSNOVA over the journal DENIK, written
 // into OSNOVA's working columns (analytic accounts) and reported as fixed-width lines.
 //
-// The journal is read once per side, grouped by account (rows against 701.* are opening
-// balance of the other side, split at the period's start); synthetic lines and the opening
+// The journal is read once, grouped by debit and credit account and by before/in the period
+// (rows against 701.* are opening balance of the other side); synthetic lines and the opening
 // balances POC_* are summed in memory by prefix, so a journal account missing from OSNOVA
 // still counts in its synthetic line and a 701 account has no line. The clearing and the
 // write-back are one unit of work: a failed or killed run leaves OSNOVA as it was.
@@ -57,6 +57,7 @@ public:
     TrialBalance(db::Database& firm, Status status = {});
 
     // The lines, in the caller's transaction, with one grouped pass over the journal.
+    static QString groupedJournalSql(const TrialBalanceOptions& options);
     static QList<TrialBalanceLine> compute(db::Database& firm, db::Transaction& tx,
                                            const TrialBalanceOptions& options);
     // The same lines with one turnover query per account (LedgerRoutines::Obrat_uctu).
