@@ -64,6 +64,7 @@ std::vector<Setting> moduleSettings() {
         {"Obecne", s("Cele_radky"), &Cele_radky, true},
         {"Obecne", s("Prvni_radek"), &Prvni_radek, false},
         {"Obecne", s("Barevne_schema"), &Barevne_schema, 0},
+        {"Obecne", s("Autor"), &Autor, false},
         {"Ucto2", s("Pokladna_ID2"), &Pokladna2_params.Pokladna_ID2, empty},
         {"Ucto2", s("Pokladna_rada2"), &Pokladna2_params.Pokladna_rada2, empty},
     };
