@@ -36,6 +36,7 @@
 #include "shell/list/ListQueryBuilder.h"
 #include "shell/list/ListRules.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "shell/list/ViewCsvExchange.h"
 #include "shell/columns/ui/TFSeznamSloupcu2.h"
 #include "shell/list/ui/ListCellDelegate.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -281,6 +282,12 @@ void TDataPohled0::buildMenu() {
         Schema = Schema == Schema_puvodni ? 0 : Schema_puvodni;
         DBGrid1->viewport()->update();
     });
+    QAction* csv = db->addAction(QStringLiteral("CSV"));
+    csv->setObjectName(QStringLiteral("CSV1"));
+    connect(csv, &QAction::triggered, this, &TDataPohled0::CSV1Click);
+    QAction* import = db->addAction(QStringLiteral("Import databáze"));
+    import->setObjectName(QStringLiteral("Importdatabze1"));
+    connect(import, &QAction::triggered, this, &TDataPohled0::Importdatabze1Click);
     Inicializacedatabze1 = db->addAction(QStringLiteral("Inicializace databáze"));
     Inicializacedatabze1->setObjectName(QStringLiteral("Inicializacedatabze1"));
     Inicializacedatabze1->setVisible(false);  // the address book and the price list show it
@@ -559,6 +566,32 @@ void TDataPohled0::Inicializacedatabze1Click() {
     }
     logic_.open();
     logic_.readCounter();
+}
+
+void TDataPohled0::CSV1Click() {
+    try {
+        ViewCsvExchange(logic_).exportRows(markedRows(),
+                                           Akt_program.basedir + QStringLiteral("Exporty Dat"));
+        logic_.dialogs().information(QStringLiteral("Databáze byla vyexportována..."));
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    } catch (const std::exception& e) {
+        logic_.dialogs().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TDataPohled0::Importdatabze1Click() {
+    stopTimer1();
+    try {
+        ViewCsvExchange(logic_).importRows(Akt_program.basedir + QStringLiteral("Importy dat"));
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    } catch (const std::exception& e) {
+        logic_.dialogs().error(QString::fromUtf8(e.what()));
+    }
+    logic_.open();
+    logic_.readCounter();
+    startTimer1();
 }
 
 void TDataPohled0::bt_FunkceClick() {
