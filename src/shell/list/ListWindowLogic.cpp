@@ -41,7 +41,7 @@ QString ListWindowLogic::caption() const {
 
 GridLayout ListWindowLogic::layout() const {
     if (env_.profile) {
-        GridLayout own = GridLayout::read(*env_.profile, caption());
+        GridLayout own = GridLayout::LoadGridLayout(*env_.profile, caption());
         if (!own.isEmpty()) return own;
     }
     return GridLayout::fromDefault(view_.Rozlozeni_default);

@@ -211,7 +211,7 @@ void TFSeznamSloupcu2::Button1Click() {
     IniFile* profile = list_.logic().env().profile;
     if (profile) {
         const QString section = list_.logic().caption();
-        chooser_.layout().write(*profile, section);
+        chooser_.layout().SaveGridLayout(*profile, section);
         if (!profile->saveSection(section))
             DialogService::instance().error(QStringLiteral("Nastavení nelze uložit do ") +
                                             profile->path());
