@@ -64,7 +64,6 @@ std::vector<Setting> moduleSettings() {
         {"Obecne", s("Cele_radky"), &Cele_radky, true},
         {"Obecne", s("Prvni_radek"), &Prvni_radek, false},
         {"Obecne", s("Barevne_schema"), &Barevne_schema, 0},
-        {"Obecne", s("Autor"), &Autor, false},
         {"Ucto2", s("Pokladna_ID2"), &Pokladna2_params.Pokladna_ID2, empty},
         {"Ucto2", s("Pokladna_rada2"), &Pokladna2_params.Pokladna_rada2, empty},
     };
@@ -127,6 +126,8 @@ void ReadIni(int flag) {
         return;
     }
     for (const Setting& st : moduleSettings()) readSetting(ini, st);
+    // The author's installation is marked in the file by hand; the program never writes it.
+    Autor = ini.readInteger(QStringLiteral("Obecne"), QStringLiteral("Autor"), 0) == 1;
 }
 
 bool WriteIni() {
