@@ -365,7 +365,9 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
         try {
             ds.post();
             hooks_->Kopie_detailu(oldId, newId);
-            hooks_->After_kopie_zmeny(newId);
+            // A row held by another workstation (a stock card) is tried again first.
+            db::Savepoint::retryOnConflict(d, *env_.tx, QStringLiteral("LIST_COPY_CHANGES"),
+                                           [&] { hooks_->After_kopie_zmeny(newId); });
             copy.release();
         } catch (...) {
             if (ds.state() == db::DatasetState::Insert) ds.cancel();

@@ -98,6 +98,9 @@ TEST_F(TDP_mal_uzaver2Test, NewClosingAfterAChangeOfCostCentreSumsThatCentresSal
         "'MAL', '000009', 2026, current_date, '0', 'Hotově', 70, 0, 'F', 'T')"_qs);
     ListWindowEnv e = TestListEnv(firm(), system(), *tx, counters, centre());
     e.catalogue = &catalogue;
+    e.askText = [](const QString&, const QString&, const QString& proposal) {
+        return std::optional<QString>(proposal);
+    };
     tx->commitRetaining();
     TDP_mal_uzaver2 w(e, catalogue.Datapohled("MUZAVER"));
     w.show();
