@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "core/reports/AuthorDefinitions.h"
+#include "core/reports/AuthorFilters.h"
 #include "core/startup/IniSettings.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -87,13 +88,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("vorka-install: created %s\n", qPrintable(systemDb));
-    // The new system database gets the shipped report definitions of every view.
+    // The new system database gets the shipped report definitions of every view and the
+    // shipped filters of the main views.
     try {
         db::Database system;
         system.connect({systemDb, Akt_program.dbuser, Akt_program.dbpassword});
         if (!AuthorDefinitions::import(dist + QStringLiteral("/Importy dat/sest.csv"), system,
                                        DialogService::instance())) {
             fail(QStringLiteral("cannot import the report definitions"));
+            return 1;
+        }
+        if (!AuthorFilters::import(dist + QStringLiteral("/Importy dat/filtry.csv"), system,
+                                   DialogService::instance())) {
+            fail(QStringLiteral("cannot import the shipped filters"));
             return 1;
         }
     } catch (const db::Error& e) {

@@ -18,7 +18,7 @@ THZ_doklady::THZ_doklady(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Hromadné změny v DOKLADECH"));
     auto* grid = new QGridLayout(this);
     QLineEdit* predkontace = addRow(1, QStringLiteral("Změna Předkontace"), "Str1", 8);
-    QLineEdit* account = addRow(2, QStringLiteral("Změna banky (cizí)"), "Str2a", 30);
+    addRow(2, QStringLiteral("Změna banky (cizí)"), "Str2a", 30);
     auto* bank = new QLineEdit(this);
     bank->setObjectName(QStringLiteral("Str2b"));
     bank->setMaxLength(6);
