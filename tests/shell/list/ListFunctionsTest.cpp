@@ -106,6 +106,7 @@ TEST_F(ListFunctionsTest, OffersOnlyTheViewsActiveRowsInTheirOrder) {
     EXPECT_FALSE(functions_->definitions(false)[0].report);
 
     // Sort presets: seeded once from the view's default.
+    logic_->view().Trideni_default.clear();
     EXPECT_FALSE(functions_->sortPresets());
     logic_->view().Trideni_default = u"Podle názvu;NAZEV"_qs;
     EXPECT_TRUE(functions_->sortPresets());
