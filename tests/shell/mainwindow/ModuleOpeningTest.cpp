@@ -17,7 +17,10 @@ TEST(ModuleOpeningTest, EveryModuleOpensACatalogueViewFromAMenuHandler) {
     DataViewCatalogue catalogue;
     for (const ModuleOpening::Module& m : ModuleOpening::modules()) {
         EXPECT_TRUE(inMenu(m.action)) << m.action;
-        EXPECT_TRUE(catalogue.contains(QString::fromLatin1(m.view))) << m.view;
+        // A view is the catalogue's or one its window builds itself, never both.
+        EXPECT_NE(catalogue.contains(QString::fromLatin1(m.view)),
+                  ModuleOpening::buildsOwnView(QString::fromLatin1(m.view)))
+            << m.view;
         EXPECT_EQ(m.freeOnClose, m.rule == ModuleOpening::Rule::Recreated &&
                                      QByteArray(m.view) != "ADR" && QByteArray(m.view) != "CEN")
             << m.action;
@@ -63,6 +66,27 @@ TEST(ModuleOpeningTest, DocumentListsSetThePriceLevelOfTheirKind) {
     EXPECT_FALSE(ModuleOpening::prepareLineParams(QStringLiteral("XYZ"), untouched));
     EXPECT_EQ(untouched.priceLevel, 7);
     ResetModuleSettings();
+}
+
+TEST(ModuleOpeningTest, PartnerPriceLevelOrTheKindsDefault) {
+    const struct {
+        const char* level;
+        const char* coefficient;
+        int psPismeno;
+        const char* koeficient;
+    } cases[] = {{"PC_B", "0,90", 1, "0,90"}, {"SKLAD", "1,20", 8, "1,20"},
+                 {"PC_H ", "", 7, "1,00"},    {"PC_X", "0,80", 5, "0,80"},  // unknown: kept
+                 {"", "0,50", 3, "1,00"}};
+    for (const auto& c : cases) {
+        ModuleOpening::LineParams p;
+        p.priceLevel = 3;
+        p.psPismeno = 5;
+        ModuleOpening::takePartnerLevel(p, QString::fromLatin1(c.level),
+                                        QString::fromLatin1(c.coefficient), QStringLiteral("Y "));
+        EXPECT_EQ(p.psPismeno, c.psPismeno) << c.level;
+        EXPECT_EQ(p.koeficient, QString::fromLatin1(c.koeficient)) << c.level;
+        EXPECT_EQ(p.prefix, QStringLiteral("Y"));
+    }
 }
 
 TEST(ModuleOpeningTest, YearOfAFirmChangeAndTheOfferedYears) {
