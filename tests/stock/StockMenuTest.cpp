@@ -61,8 +61,8 @@ protected:
 
 TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     addItem(QStringLiteral("A"), "10", "100");
-    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("A"), {}});
-    addLine({"PS", "0002", 1, QDate(2026, 3, 9), "T", "10", "500", QStringLiteral("A"), {}});
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("A")});
+    addLine({"PS", "0002", 1, QDate(2026, 3, 9), "T", "10", "500", QStringLiteral("A")});
     // The hidden "k datu" item, through the dispatcher: up to 5.3. only.
     ui.date = QStringLiteral("5.3.2026");
     EXPECT_EQ(run("mnu_skladdatum"), MenuDispatcher::Outcome::Ran);
