@@ -91,7 +91,7 @@ void TZaznam0::bt_okClick() {
         return;
     }
     if (!datesValid()) return;
-    if (RecordWindowLogic::save(*dataset_, dialogs_)) accept();
+    if (RecordWindowLogic::save(*dataset_, dialogs_) && (!saveWork || saveWork())) accept();
 }
 
 bool TZaznam0::datesValid() {
