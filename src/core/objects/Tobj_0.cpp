@@ -156,6 +156,20 @@ QByteArray Tobj_0::EncodeFile(const QStringList& lines) {
     for (const QString& line : lines) size += line.size() + 2;
     out.reserve(size);
     for (const QString& line : lines) {
+        // Most lines are plain ASCII (tags, numbers, codes): copied byte for byte.
+        const char16_t* u = reinterpret_cast<const char16_t*>(line.constData());
+        const qsizetype n = line.size();
+        qsizetype ascii = 0;
+        while (ascii < n && u[ascii] < 0x80) ++ascii;
+        if (ascii == n) {
+            const qsizetype at = out.size();
+            out.resize(at + n + 2);
+            char* p = out.data() + at;
+            for (qsizetype i = 0; i < n; ++i) p[i] = char(u[i]);
+            p[n] = '\r';
+            p[n + 1] = '\n';
+            continue;
+        }
         for (int i = 0; i < line.size(); ++i) {
             const QChar c = line[i];
             if (c.unicode() < 0x80) {
