@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class DialogService;
+
 namespace db {
 class Database;
 class Transaction;
@@ -25,6 +27,16 @@ public:
     // symbols' sums). Returns the symbols of the series' rows that name no document of the
     // centre (sorted).
     QStringList updateSeries(const QString& series, const QString& stred);
+
+    // "Aktualizace úhrad u dokladů": the series in the order given, all in one unit of work
+    // of `tx` (committed retaining when done; nothing of it kept when a statement fails).
+    // MAL says it is not available; symbols that name no document of the centre are listed
+    // once at the end. False when a statement failed (the error shown).
+    bool Aktualizace_uhrad_jdenik(const QStringList& seriesToRun, const QString& stred,
+                                  DialogService& dialogs);
+    // The series the choice dialog's boxes run, in order: every series for "Všechny
+    // dokladové řady", then each ticked one (a series ticked twice runs twice).
+    static QStringList seriesToRun(bool all, const QStringList& ticked);
 
     // The series "Aktualizace úhrad u dokladů" offers.
     static QStringList series();
