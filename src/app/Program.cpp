@@ -9,6 +9,7 @@
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
 #include "books_double/ui/TFVyberCo.h"
+#include "books_single/ui/SingleEntryWindows.h"
 #include "core/dialogs/LogBuffer.h"
 #include "core/dialogs/ui/TDFind.h"
 #include "core/dialogs/ui/TDJdi.h"
@@ -123,6 +124,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterDocumentLifeCycle(*opener);
             DocumentListMenu::Register();
             RegisterRetailWindows(*opener);
+            RegisterSingleEntryWindows(*opener);
         }
         RegisterStockMenu(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
