@@ -12,14 +12,11 @@
 
 #include <cstdio>
 
-#include "core/reports/AuthorDefinitions.h"
 #include "core/startup/IniSettings.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/structure/DatabaseStructure.h"
-#include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/dialogs/DialogService.h"
 
 namespace {
 
@@ -78,27 +75,26 @@ int main(int argc, char** argv) {
     ReadIni(IniPart::Data);
     QDir().mkpath(dist + QStringLiteral("/Data"));
     const QString systemDb = Akt_program.datadir + QStringLiteral("System_data.gdb");
-    if (QFileInfo::exists(systemDb)) return 0;
+    if (QFileInfo::exists(systemDb)) {
+        // Kept as it is (it may hold the users' work), but used only when it is whole.
+        const QString fault = DatabaseStructure::SystemDatabaseFault(
+            systemDb, Akt_program.dbuser, Akt_program.dbpassword, true);
+        if (fault.isEmpty()) return 0;
+        fail(QStringLiteral("the system database %1 is not usable: %2\nMove it away and run the "
+                            "installer again to create a new one.")
+                 .arg(systemDb, fault));
+        return 1;
+    }
+    // Built under a name of its own with the shipped report definitions of every view and
+    // renamed when complete, so an installer stopped at any moment leaves no half-built file.
     try {
         DatabaseStructure::createSystemDatabase(systemDb, dist + QStringLiteral("/SQL"),
-                                                Akt_program.dbuser, Akt_program.dbpassword);
+                                                Akt_program.dbuser, Akt_program.dbpassword,
+                                                dist + QStringLiteral("/Importy dat/sest.csv"));
     } catch (const db::Error& e) {
         fail(QStringLiteral("cannot create ") + systemDb + QStringLiteral(": ") + e.message());
         return 1;
     }
     std::printf("vorka-install: created %s\n", qPrintable(systemDb));
-    // The new system database gets the shipped report definitions of every view.
-    try {
-        db::Database system;
-        system.connect({systemDb, Akt_program.dbuser, Akt_program.dbpassword});
-        if (!AuthorDefinitions::import(dist + QStringLiteral("/Importy dat/sest.csv"), system,
-                                       DialogService::instance())) {
-            fail(QStringLiteral("cannot import the report definitions"));
-            return 1;
-        }
-    } catch (const db::Error& e) {
-        fail(QStringLiteral("cannot import the report definitions: ") + e.message());
-        return 1;
-    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "shell/mainwindow/LookupServices.h"
 
 namespace {
 
@@ -79,6 +80,20 @@ void DocumentHeaderLogic::billingLikeDelivery() {
     CopyFieldList(*header_, *header_,
                   QStringLiteral("FIRMA_ID:FAKT_FIRMA_ID;NAZEV:FAKT_NAZEV;ULICE:FAKT_ULICE;"
                                  "PSC:FAKT_PSC;MESTO:FAKT_MESTO"));
+}
+
+void DocumentHeaderLogic::partnerLineParams(ModuleOpening::LineParams& params) const {
+    if (!header_) return;
+    const QString partner = text("FIRMA_ID");
+    const auto column = [&](const char* name, const QString& fallback) {
+        return LookupServices::GetAdresarPolozka(*env_.firm, *env_.tx, env_.centre, partner,
+                                                 QString::fromLatin1(name), fallback);
+    };
+    // The coefficient as the parameters dialog writes it: two decimals after a comma.
+    QString coefficient = column("KOEFICIENT_CENOVE_HLADINY", QStringLiteral("1,00")).trimmed();
+    if (const auto k = Decimal::parse(coefficient)) coefficient = k->toString(2);
+    ModuleOpening::takePartnerLevel(params, column("CENOVA_HLADINA", {}), coefficient,
+                                    column("PREFIX_DODAVATELE", {}));
 }
 
 void DocumentHeaderLogic::NastavNasUcet(int n) {

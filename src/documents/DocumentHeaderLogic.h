@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "documents/DocumentTotals.h"
+#include "shell/mainwindow/ModuleOpening.h"
 
 class DialogService;
 class Tobj_dph;
@@ -50,6 +51,9 @@ public:
     bool billingLookup(const QString& id);
     // The billing address := the delivery address.
     void billingLikeDelivery();
+    // The line parameters of the header's partner (FIRMA_ID in the current centre): its
+    // supplier prefix, price level and coefficient, else the kind's default level.
+    void partnerLineParams(ModuleOpening::LineParams& params) const;
     // The firm's own bank account 1, 2 or 3 from the firm record.
     void NastavNasUcet(int n);
 

@@ -35,7 +35,7 @@ bool StartupSequence::run(const QString& exeFolder) {
     appendLine(QStringLiteral("Akt_program.exedir=") + Akt_program.exedir);
     appendLine(QStringLiteral("Akt_program.basedir=") + Akt_program.basedir);
     appendLine(QStringLiteral("Akt_program.datadir=") + Akt_program.datadir);
-    if (!openSystemDatabase()) return false;
+    if (!openSystemDatabase() || !checkSystemDatabase()) return false;
     startTransaction();
     createFolders();
     if (structureCheck_)
@@ -84,6 +84,20 @@ bool StartupSequence::openSystemDatabase() {
         QStringLiteral("Nebyla nalezena SYSTEM databáze - program bude nyní ukončen."));
     appendLine(QStringLiteral("DM1: Nebyla nalezena SYSTEM databáze"));
     appendLine(QStringLiteral("    ") + params.path);
+    ukoncit_ = true;
+    return false;
+}
+
+bool StartupSequence::checkSystemDatabase() {
+    const QString path = dm_.Database_system.path();
+    const QString fault = DatabaseStructure::SystemDatabaseFault(path, Akt_program.dbuser,
+                                                                 Akt_program.dbpassword, false);
+    if (fault.isEmpty()) return true;
+    dm_.Database_system.disconnect();
+    dialogs_.error(QStringLiteral("SYSTEM databáze %1 není v pořádku: %2.\nProgram bude nyní "
+                                  "ukončen.")
+                       .arg(path, fault));
+    appendLine(QStringLiteral("DM1: SYSTEM databáze není v pořádku: ") + fault);
     ukoncit_ = true;
     return false;
 }

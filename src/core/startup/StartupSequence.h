@@ -33,7 +33,8 @@ public:
     void setStructureCheck(StructureCheck check) { structureCheck_ = std::move(check); }
 
     // Runs the start-up from the folder of the executable. False when the program must end
-    // (the system database could not be opened); Ukoncit() tells the same afterwards.
+    // (the system database could not be opened or is incomplete); Ukoncit() tells the same
+    // afterwards.
     bool run(const QString& exeFolder);
 
     void appendLine(const QString& line) override;
@@ -49,6 +50,8 @@ public:
 
 private:
     bool openSystemDatabase();
+    // A system database that opens but lacks its tables or VERZE ends the start with the reason.
+    bool checkSystemDatabase();
     void startTransaction();
     void createFolders();
     void checkStructure();

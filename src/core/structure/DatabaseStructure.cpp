@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSysInfo>
 
+#include "core/reports/AuthorDefinitions.h"
 #include "core/startup/StatusReporter.h"
 #include "core/structure/ConversionProgress.h"
 #include "core/structure/Tobj_UpdateFB.h"
@@ -295,7 +296,7 @@ void DatabaseStructure::CreateFirmDatabase(const QString& file) {
     // A local database is built under a name of its own and takes its real name only when
     // complete, so no half-built file is ever found by the next login, even after a crash.
     const db::ConnectParams target = paramsFor(file, settings_);
-    const QString building = target.isRemote() ? file : file + QStringLiteral(".novy");
+    const QString building = target.isRemote() ? file : buildingName(file);
     if (!target.isRemote()) {
         if (QFileInfo::exists(file))
             throw db::Error(QStringLiteral("Databáze %1 již existuje.").arg(file));
@@ -344,28 +345,35 @@ void DatabaseStructure::discard(Tobj_UpdateFB& runner, const QString& file) {
     if (!paramsFor(file, settings_).isRemote()) QFile::remove(file);
 }
 
-void DatabaseStructure::createSystemDatabase(const QString& path, const QString& sqlDir,
-                                             const QString& user, const QString& password) {
-    QString script = findScript(sqlDir, QStringLiteral("system.met"));
-    if (script.isEmpty()) script = QDir(sqlDir).filePath(QStringLiteral("system.met"));
-    createDatabaseFromScript(path, script, user, password);
-}
+namespace {
 
-void DatabaseStructure::createDatabaseFromScript(const QString& path, const QString& scriptFile,
-                                                 const QString& user, const QString& password) {
-    if (QFileInfo::exists(path))
-        throw db::Error(QStringLiteral("Databáze %1 již existuje.").arg(path));
-    if (!QFileInfo::exists(scriptFile))
-        throw db::Error(QStringLiteral("Soubor se scriptem %1 nebyl nalezen.").arg(scriptFile));
+// Keeps the first error a reader reports, for a message of the caller's own.
+class FirstErrorDialogs : public DialogService {
+public:
+    DialogButton message(DialogType type, const QString& text, DialogButtons,
+                         DialogButton) override {
+        if (type == DialogType::Error && error.isEmpty()) error = text;
+        return DialogButton::Ok;
+    }
+    QString error;
+};
+
+// Runs the script on a new database at the path; any failure removes the file and raises
+// db::Error naming the first statements that failed.
+void runScriptOnNewDatabase(const QString& path, const QString& scriptFile, const QString& user,
+                            const QString& password) {
     int failed = 0;
     QString errors;
-    {
+    try {
         Tobj_UpdateFB runner;
         runner.CreateDatabase(path, user, password);
         runner.ProcessScriptFile(scriptFile);
         runner.CloseDatabase();
         failed = runner.Chyby;
         errors = firstErrors(runner.Log);
+    } catch (const db::Error&) {
+        QFile::remove(path);
+        throw;
     }
     if (failed == 0) return;
     QFile::remove(path);
@@ -373,4 +381,86 @@ void DatabaseStructure::createDatabaseFromScript(const QString& path, const QStr
                         .arg(QFileInfo(scriptFile).fileName())
                         .arg(failed)
                         .arg(errors));
+}
+
+// Gives the finished database its name; a failure removes it.
+void takeFinalName(const QString& building, const QString& path) {
+    if (QFile::rename(building, path)) return;
+    QFile::remove(building);
+    throw db::Error(QStringLiteral("Soubor %1 nelze přejmenovat na %2.").arg(building, path));
+}
+
+void checkNewPath(const QString& path, const QString& scriptFile) {
+    if (QFileInfo::exists(path))
+        throw db::Error(QStringLiteral("Databáze %1 již existuje.").arg(path));
+    if (!QFileInfo::exists(scriptFile))
+        throw db::Error(QStringLiteral("Soubor se scriptem %1 nebyl nalezen.").arg(scriptFile));
+}
+
+}  // namespace
+
+void DatabaseStructure::createSystemDatabase(const QString& path, const QString& sqlDir,
+                                             const QString& user, const QString& password,
+                                             const QString& definitions) {
+    QString script = findScript(sqlDir, QStringLiteral("system.met"));
+    if (script.isEmpty()) script = QDir(sqlDir).filePath(QStringLiteral("system.met"));
+    checkNewPath(path, script);
+    const QString building = buildingName(path);
+    QFile::remove(building);  // half-built by an earlier run that did not finish
+    runScriptOnNewDatabase(building, script, user, password);
+    if (!definitions.isEmpty()) {
+        FirstErrorDialogs dialogs;
+        bool imported = false;
+        try {
+            db::Database system;
+            system.connect({building, user, password});
+            imported = AuthorDefinitions::import(definitions, system, dialogs);
+        } catch (const db::Error& e) {
+            dialogs.error = e.message();
+        }
+        if (!imported) {
+            QFile::remove(building);
+            throw db::Error(QStringLiteral("Definice sestav z %1 se nepodařilo naimportovat: %2")
+                                .arg(definitions, dialogs.error));
+        }
+    }
+    takeFinalName(building, path);
+}
+
+void DatabaseStructure::createDatabaseFromScript(const QString& path, const QString& scriptFile,
+                                                 const QString& user, const QString& password) {
+    checkNewPath(path, scriptFile);
+    const QString building = buildingName(path);
+    QFile::remove(building);
+    runScriptOnNewDatabase(building, scriptFile, user, password);
+    takeFinalName(building, path);
+}
+
+QString DatabaseStructure::SystemDatabaseFault(const QString& path, const QString& user,
+                                               const QString& password, bool definitions) {
+    try {
+        db::Database system;
+        system.connect({path, user, password});
+        db::Transaction tx(system, db::TxKind::ReadList);
+        if (!system.tableExists(systemKind().table))
+            return QStringLiteral("nemá tabulky (chybí %1)").arg(systemKind().table);
+        db::Query q(system, tx);
+        q.setSql(QStringLiteral("SELECT \"VALUE\" FROM SYSTEMINFO_S WHERE ID = 'VERZE'"));
+        q.execute();
+        bool versioned = false;
+        if (q.next()) q.value(0).trimmed().toInt(&versioned);
+        q.close();
+        if (!versioned) return QStringLiteral("chybí v ní číslo verze (VERZE)");
+        if (!definitions) return {};
+        if (!system.tableExists(QStringLiteral("SESTAVY")))
+            return QStringLiteral("chybí v ní tabulka sestav (SESTAVY)");
+        db::Query author(system, tx);
+        author.setSql(QStringLiteral("SELECT COUNT(*) FROM SESTAVY WHERE AUTORSKA = 'T'"));
+        author.execute();
+        if (!author.next() || author.value(0).toInt() == 0)
+            return QStringLiteral("chybí v ní dodané definice sestav");
+        return {};
+    } catch (const db::Error& e) {
+        return QStringLiteral("nelze ji otevřít: ") + e.message();
+    }
 }

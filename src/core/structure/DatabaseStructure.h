@@ -58,13 +58,25 @@ public:
     // created raises db::Error too.
     void CreateFirmDatabase(const QString& file);
 
-    // Installer step: creates the system database from system.met. Any failure raises
-    // db::Error and leaves no file behind; an existing file is never touched.
+    // Installer step: creates the system database from system.met and, when a file is
+    // named, imports the shipped report definitions from it (sest.csv). All or nothing, like
+    // a firm database: it is built as "<path>.novy" (a leftover of a run that did not finish
+    // is replaced) and takes its name only when complete, so a crash at any moment leaves
+    // no file or a complete one. Any failure raises db::Error and leaves no file behind; an
+    // existing file is never touched.
     static void createSystemDatabase(const QString& path, const QString& sqlDir,
-                                     const QString& user, const QString& password);
+                                     const QString& user, const QString& password,
+                                     const QString& definitions = QString());
     // Creates a database from one script with the same all-or-nothing rule.
     static void createDatabaseFromScript(const QString& path, const QString& scriptFile,
                                          const QString& user, const QString& password);
+    // The name a database is built under until it is complete.
+    static QString buildingName(const QString& path) { return path + QStringLiteral(".novy"); }
+    // What is wrong with an existing system database, in words for the user, or nothing:
+    // it opens, holds its tables and VERZE and, when `definitions`, the shipped report
+    // definitions.
+    static QString SystemDatabaseFault(const QString& path, const QString& user,
+                                       const QString& password, bool definitions);
 
     static QString logFileName() { return QStringLiteral("Update_script_FN.txt"); }
     // The script of that name in the folder; the name's case does not matter.

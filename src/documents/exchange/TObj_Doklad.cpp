@@ -9,8 +9,10 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/objects/Tobj_csv9.h"
+#include "core/startup/MainWindowLink.h"
 #include "documents/DocumentKinds.h"
 #include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "stock/StockUpdate.h"
@@ -78,6 +80,19 @@ bool TObj_Doklad::Find(const QString& centre, const QString& kind, const QString
     return true;
 }
 
+bool TObj_Doklad::FindByDS(const db::Dataset& dataset, int* count) {
+    if (count) *count = 0;
+    if (!alive()) return false;
+    try {
+        return Find(dataset.field(QStringLiteral("STRED")).toString(),
+                    dataset.field(QStringLiteral("DOKLAD_TYP")).toString(),
+                    dataset.field(QStringLiteral("CISLO_DOKLADU")).toString(), count);
+    } catch (const std::exception&) {
+        dialogs_.showMessage(QStringLiteral("TObj_doklad.FindByDS - chyba v provedení příkazu"));
+        return false;
+    }
+}
+
 db::Value TObj_Doklad::headerValue(const QString& column) const {
     const QString name = column.toUpper();
     if (const auto it = changed_.constFind(name); it != changed_.constEnd()) return *it;
@@ -138,7 +153,7 @@ VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
     bindKey(q, centre_, kind_, number_);
     q.execute();
     Decimal total;
-    Decimal basic, basicTax;
+    Decimal basic, basicTax, zeroTax;
     while (q.next()) {
         const std::optional<Decimal> rate =
             q.isNull(0) ? std::nullopt : std::optional<Decimal>(q.value(0).toDecimal());
@@ -148,6 +163,7 @@ VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
         switch (rates.classify(rate)) {
             case VatClass::Zero:
                 out.zero += base;
+                zeroTax += tax;
                 break;
             case VatClass::Basic:
                 basic += base;
@@ -174,10 +190,13 @@ VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
     const Decimal zakl5 = GetHlavickaAsFloat("ZAKL5"), dph5 = GetHlavickaAsFloat("DPH5");
     if (total.abs() < Decimal::parse(u"0.001").value()) {
         // No lines (or lines summing to nothing): the header's amounts.
-        return VatBases{GetHlavickaAsFloat("ZAKL0"), zakl22, dph22, zakl5, dph5, {}, {}, {}, 0};
+        return logged(
+            VatBases{GetHlavickaAsFloat("ZAKL0"), zakl22, dph22, zakl5, dph5, {}, {}, {}, 0});
     }
     const Decimal one(1);
     if (check) {
+        if (zeroTax.abs() > one)
+            dialogs_.showMessage(QStringLiteral("Chybný výpočet pro Zákl0 u dokladu ") + reference_);
         if ((zakl22 - basic).abs() > one)
             dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro základní sazbu\r"
                                                 "doklad %2\rdle spec %3")
@@ -207,7 +226,20 @@ VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
     // The basic-rate amounts are always the header's.
     out.basic = zakl22;
     out.basicTax = dph22;
-    return out;
+    return logged(out);
+}
+
+const VatBases& TObj_Doklad::logged(const VatBases& bases) const {
+    if (!log) return bases;
+    MainWindowLink& window = MainWindowLink::instance();
+    window.addLog(QStringLiteral("Doklad ") + kind_ + u'-' + number_);
+    const std::pair<const char*, Decimal> values[] = {
+        {"zd0=", bases.zero},     {"zd1=", bases.basic},    {"zd2=", bases.reduced1},
+        {"zd3=", bases.reduced2}, {"d1=", bases.basicTax}, {"d2=", bases.reduced1Tax},
+        {"d3=", bases.reduced2Tax}};
+    for (const auto& [name, value] : values)
+        window.addLog(QString::fromLatin1(name) + value.toString(2));
+    return bases;
 }
 
 bool TObj_Doklad::exportRecord(QStringList& lines) { return ExportItemXML_SL(lines); }

@@ -12,6 +12,9 @@
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
+namespace db {
+class Dataset;
+}
 class Tobj_csv9;
 class Tobj_dph;
 
@@ -36,10 +39,15 @@ public:
 
     // A supervisor may replace closed or posted documents by an import.
     bool supervisor = false;
+    // Diagnostic lines of the VAT split go to the main window's log; off after creation.
+    bool log = false;
 
     // Loads the document; found means exactly one header. The lines query is set for the key.
     bool Find(const QString& centre, const QString& kind, const QString& number,
               int* count = nullptr);
+    // Find for the STRED, DOKLAD_TYP and CISLO_DOKLADU of the dataset's current row; an
+    // error is shown as a message and answered with false.
+    bool FindByDS(const db::Dataset& dataset, int* count = nullptr);
     // "VFA-00012 (2026;001)", for messages.
     const QString& displayReference() const { return reference_; }
 
@@ -74,6 +82,8 @@ public:
 private:
     // A column of the found header (read from its row, or as set since).
     db::Value headerValue(const QString& column) const;
+    // The bases, written to the log when the log flag is on.
+    const VatBases& logged(const VatBases& bases) const;
     static void checkKeyText(const QString& centre, const QString& kind, const QString& number);
     void checkKey(const QString& centre, const QString& kind, const QString& number);
     void checkReplaceAllowed();

@@ -18,6 +18,8 @@ void LineBulkChange::apply(db::Database& firm, db::Transaction& tx, const Docume
             sets << QString::fromLatin1(column) + QStringLiteral(" = :") +
                         QString::fromLatin1(column);
     if (sets.isEmpty()) return;
+    // A changed line is marked for the stock update, as every post of a line is.
+    sets << QStringLiteral("AKTUALIZUJ = 'T'");
     db::Query q(firm, tx);
     q.setSql(QStringLiteral("update POHYB set ") + sets.join(u',') +
              QStringLiteral(" where STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N and "

@@ -7,6 +7,9 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "documents/DocumentLines.h"
@@ -100,11 +103,41 @@ void TDP_doklady2::buildFunctions() {
     Soucet->setObjectName(QStringLiteral("SoucetOznacenych"));
     connect(Soucet, &QAction::triggered, this, &TDP_doklady2::SoucetOznacenychClick);
     menu->insertAction(before, Soucet);
-    ExportXml = new QAction(QStringLiteral("Export vybraných dokladů do XML"), this);
+    QMenu* author = menu->addMenu(QStringLiteral("Autorské funkce"));
+    author->setObjectName(QStringLiteral("Autorskfunkce1"));
+    ExportXml = author->addAction(QStringLiteral("Export vybraných dokladů do XML"));
     ExportXml->setObjectName(QStringLiteral("ExportvybranchdokladdoXML1"));
     connect(ExportXml, &QAction::triggered, this, &TDP_doklady2::ExportvybranchdokladdoXML1Click);
-    menu->insertAction(before, ExportXml);
     if (hooks().functions) hooks().functions(*this, *menu);
+    arrangeFunctions();
+}
+
+void TDP_doklady2::arrangeFunctions() {
+    // The order of the "Funkce" menu; what is not named keeps its place among the base's items.
+    static const char* const order[] = {
+        "mnu_rozpustit",          "Specifikace",
+        "SoucetOznacenych",       "mnu_prepocetzbozi",
+        "pepoettohotodokladusvpisem1", "Nastavitdokladjakouhrazen1",
+        "HromadnZmnyvdokladech1", nullptr /* the base's items */,
+        "Pomocnfunkce1",          "Autorskfunkce1"};
+    const auto rank = [&](QAction* a) {
+        const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+        if (deriveItems_.contains(a)) return -1;
+        int base = 0;
+        for (int i = 0; i < int(std::size(order)); ++i) {
+            if (!order[i])
+                base = i;
+            else if (name == QLatin1String(order[i]))
+                return i;
+        }
+        return base;
+    };
+    QMenu* menu = functionsMenu();
+    QList<QAction*> actions = menu->actions();
+    std::stable_sort(actions.begin(), actions.end(),
+                     [&](QAction* a, QAction* b) { return rank(a) < rank(b); });
+    for (QAction* a : actions) menu->removeAction(a);
+    menu->addActions(actions);
 }
 
 QAction* TDP_doklady2::deriveItem(const QString& target) const {

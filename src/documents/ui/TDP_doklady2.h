@@ -65,6 +65,9 @@ public:
     void ZobrazSpecifikaciClick();
     // Sets a column of the current document and refreshes its row; the change mark toggles.
     bool ZmenitPole(const QString& column, const db::Value& value);
+    // Puts the items of the "Funkce" menu into their order: derive items, spreading, lines,
+    // sums, recounts, paid, bulk changes, the base's items, helper and author functions.
+    void arrangeFunctions();
     // Edits the current document in the header window; the list refreshes that row only.
     bool editHeader();
 

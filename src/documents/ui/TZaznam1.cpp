@@ -22,6 +22,7 @@
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
 #include "documents/PresetTextFiles.h"
+#include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/ui/TDZmenyCastek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -516,7 +517,11 @@ void TZaznam1::BSpecifikaceClick() {
         NastavSazbyDPHDokladu(logic_.header()->field(QStringLiteral("SAZBY_DPH")).trimmed(),
                               logic_.header()->field(QStringLiteral("DATUM_DPH")).toDate());
     });
+    // New lines take the partner's price level, coefficient and supplier prefix.
+    ModuleOpening::LineParams& params = TDSpecifikace::lineParams();
+    guarded([&] { logic_.partnerLineParams(params); });
     if (linesWindow()) linesWindow()(*this, logic_.closed());
+    params.prefix.clear();
     guarded([&] {
         if (auto offered = logic_.afterLines()) {
             // The amounts go into the header row; the edit's unit of work stores them with it.

@@ -89,6 +89,24 @@ bool ModuleOpening::prepareLineParams(const QString& kind, LineParams& params) {
     return true;
 }
 
+void ModuleOpening::takePartnerLevel(LineParams& params, const QString& level,
+                                     const QString& coefficient, const QString& prefix) {
+    static const QStringList levels = {
+        QStringLiteral("PC_A"), QStringLiteral("PC_B"), QStringLiteral("PC_C"),
+        QStringLiteral("PC_D"), QStringLiteral("PC_E"), QStringLiteral("PC_F"),
+        QStringLiteral("PC_G"), QStringLiteral("PC_H"), QStringLiteral("SKLAD")};
+    params.prefix = prefix.trimmed();
+    const QString name = level.trimmed();
+    if (name.isEmpty()) {
+        params.psPismeno = params.priceLevel;
+        params.koeficient = QStringLiteral("1,00");
+        return;
+    }
+    if (const qsizetype index = levels.indexOf(name); index >= 0) params.psPismeno = int(index);
+    const QString k = coefficient.trimmed();
+    params.koeficient = k.isEmpty() ? QStringLiteral("1,00") : k;
+}
+
 int ModuleOpening::yearInRange(int year, std::optional<int> minYear, std::optional<int> maxYear) {
     if (maxYear && year > *maxYear) return *maxYear;
     if (minYear && year < *minYear) return *minYear;

@@ -45,6 +45,11 @@ public:
     // Resets the defaults for the kind and sets its price level from the settings; nothing
     // for a kind without a list of its own (the defaults stay as they were).
     static bool prepareLineParams(const QString& kind, LineParams& params);
+    // What a document's partner gives its new lines: the partner's price level ("PC_A" ..
+    // "PC_H", "SKLAD"; another text keeps the level chosen) with its coefficient ("1,00" when
+    // none), or without a level the kind's default level at "1,00"; and the supplier prefix.
+    static void takePartnerLevel(LineParams& params, const QString& level,
+                                 const QString& coefficient, const QString& prefix);
     static bool isDocumentKind(const QString& kind);
 
     // Views of documents (every kind), cash documents, bank statements, payment orders,

@@ -126,6 +126,27 @@ TEST_F(StartupSequenceTest, OlderSystemDatabaseGoesThroughTheStructureCheck) {
     EXPECT_NO_THROW(dm.dataset(QStringLiteral("q_uzivatele")).open());
 }
 
+// A system database left without its version (an installer stopped half-way in an older
+// release) ends the start with the reason instead of failing later at the login.
+TEST_F(StartupSequenceTest, SystemDatabaseWithoutItsVersionEndsTheStartWithTheReason) {
+    TestDatabases dbs;
+    TestDatabases::exec(dbs.system(),
+                        {QStringLiteral("delete from SYSTEMINFO_S where ID = 'VERZE'")});
+    dbs.disconnect();
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    EXPECT_FALSE(startup.run(dbs.folder()));
+    EXPECT_TRUE(startup.Ukoncit());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("SYSTEM databáze ") + dbs.systemPath() +
+                          QStringLiteral(" není v pořádku: chybí v ní číslo verze (VERZE).\n"
+                                         "Program bude nyní ukončen.")});
+    EXPECT_EQ(screen.lines.back(),
+              QStringLiteral("DM1: SYSTEM databáze není v pořádku: chybí v ní číslo verze (VERZE)"));
+    EXPECT_FALSE(dm.Database_system.isConnected());
+    EXPECT_FALSE(startup.writeLog());
+}
+
 TEST(StartupFarewellTest, TwoLinesWithShortPauses) {
     LineRecorder screen;
     std::vector<int> waits;

@@ -286,4 +286,64 @@ TEST_F(DatabaseStructureTest, SystemDatabaseIsCreatedWholeOrNotAtAll) {
     EXPECT_FALSE(QFile::exists(broken));
 }
 
+// The installer's system database carries the shipped report definitions; a leftover of a
+// run that did not finish is replaced, and definitions that cannot be read leave no file.
+TEST_F(DatabaseStructureTest, SystemDatabaseTakesItsNameOnlyWithTheDefinitionsImported) {
+    const QString path = dir.filePath(QStringLiteral("System_data.gdb"));
+    const QString definitions =
+        QStringLiteral(VORKA_SOURCE_DIR) + QStringLiteral("/data/Importy dat/sest.csv");
+    {
+        QFile leftover(DatabaseStructure::buildingName(path));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("half a database");
+    }
+    writeScript(QStringLiteral("bad.csv"), QStringLiteral("NAZEV\nonly one column\n"));
+    try {
+        DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(),
+                                                TestDatabases::user(), QString(),
+                                                QDir(settings.sqlDir).filePath("bad.csv"));
+        ADD_FAILURE() << "created without the definitions";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("bad.csv"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+
+    DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(), TestDatabases::user(),
+                                            QString(), definitions);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"System_data.gdb"});
+    EXPECT_EQ(DatabaseStructure::SystemDatabaseFault(path, TestDatabases::user(), QString(), true),
+              QString());
+}
+
+// What the installer and the start-up find wrong with a system database, one case each.
+TEST_F(DatabaseStructureTest, SystemDatabaseFaultNamesWhatIsMissing) {
+    const auto fault = [&](bool definitions) {
+        return DatabaseStructure::SystemDatabaseFault(file, TestDatabases::user(), QString(),
+                                                      definitions);
+    };
+    EXPECT_TRUE(fault(false).startsWith(QStringLiteral("nelze ji otevřít: "))) << qPrintable(fault(false));
+    {
+        QFile garbage(file);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(40000, 'x'));
+    }
+    EXPECT_TRUE(fault(false).startsWith(QStringLiteral("nelze ji otevřít: "))) << qPrintable(fault(false));
+    QFile::remove(file);
+    makeDatabase(QStringLiteral("SYSTEMINFO_S"), 0);
+    EXPECT_EQ(fault(false), QStringLiteral("nemá tabulky (chybí SYSTEMINFO_S)"));
+    QFile::remove(file);
+    makeDatabase(QStringLiteral("SYSTEMINFO_S"), -1);
+    EXPECT_EQ(fault(false), QStringLiteral("chybí v ní číslo verze (VERZE)"));
+    QFile::remove(file);
+    makeDatabase(QStringLiteral("SYSTEMINFO_S"), 10);
+    EXPECT_EQ(fault(false), QString());
+    EXPECT_EQ(fault(true), QStringLiteral("chybí v ní tabulka sestav (SESTAVY)"));
+
+    TestDatabases dbs;  // the system database as the scripts make it, without the definitions
+    dbs.disconnect();
+    file = dbs.systemPath();
+    EXPECT_EQ(fault(false), QString());
+    EXPECT_EQ(fault(true), QStringLiteral("chybí v ní dodané definice sestav"));
+}
+
 }  // namespace

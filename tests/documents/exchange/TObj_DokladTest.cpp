@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeFixture.h"
+#include "platform/db/Dataset.h"
+#include "support/RecordingMainWindowLink.h"
 #include "platform/textcodec/TextCodec.h"
 
 namespace {
@@ -95,6 +97,55 @@ TEST_F(TObj_DokladTest, VatBasesByTheDocumentsOwnRatesReportLinesOfNoClass) {
     EXPECT_EQ(none.basicTax, Decimal(42));
     EXPECT_EQ(none.reduced1, Decimal(10));
     EXPECT_EQ(none.reduced1Tax, *Decimal::parse(u"1.2"));
+}
+
+// The VAT control statement walks a documents dataset: FindByDS loads the document of its
+// current row; a row without the key columns is answered with the message and false.
+TEST_F(TObj_DokladTest, FindByTheDatasetsCurrentRow) {
+    addInvoices();
+    db::Dataset list(firm(), *tx);
+    list.setSelectSql("select STRED, DOKLAD_TYP, CISLO_DOKLADU from DOKLADY "
+                      "order by DOKLAD_TYP, CISLO_DOKLADU");
+    list.open();
+    list.next();  // DL-00001 first, then VFA-00001
+    TObj_Doklad doklad(firm(), dialogs);
+    int count = -1;
+    ASSERT_TRUE(doklad.FindByDS(list, &count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(doklad.displayReference(), "VFA-00001 (2026;001)");
+    list.next();  // VFA-00002
+    ASSERT_TRUE(doklad.FindByDS(list));
+    EXPECT_EQ(doklad.GetHlavickaAsString("NAZEV"), "Dvořák");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    db::Dataset other(firm(), *tx);
+    other.setSelectSql("select ID, NAZEV from STRED");
+    other.open();
+    EXPECT_FALSE(doklad.FindByDS(other, &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{"TObj_doklad.FindByDS - chyba v provedení příkazu"});
+}
+
+// Lines at rate 0 that carry tax are a wrong zero base; with the log flag the split goes to
+// the main window's log.
+TEST_F(TObj_DokladTest, ZeroBaseWithTaxIsReportedAndTheSplitLogged) {
+    addDocument("VFA", "00020", ", ZAKL0, ZAKL22, DPH22", ", 100, 0, 0");
+    addLine("VFA", "00020", 1, "1", "100", "105", "0", ", CENA_CELKEM", ", 100");
+    commit();
+    RecordingMainWindowLink window;
+    TObj_Doklad doklad(firm(), dialogs);
+    ASSERT_TRUE(doklad.Find("001", "VFA", "00020"));
+    const VatBases b = doklad.GetZakladyDane(rates2026, false);
+    EXPECT_EQ(b.zero, Decimal(100));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(window.log.isEmpty());  // the flag is off after creation
+
+    doklad.log = true;
+    doklad.GetZakladyDane(rates2026, true);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Chybný výpočet pro Zákl0 u dokladu VFA-00020 (2026;001)"});
+    EXPECT_EQ(window.log, (QStringList{"Doklad VFA-00020", "zd0=100,00", "zd1=0,00", "zd2=0,00",
+                                       "zd3=0,00", "d1=0,00", "d2=0,00", "d3=0,00"}));
 }
 
 class DocumentCsvTest : public ExchangeFixture {

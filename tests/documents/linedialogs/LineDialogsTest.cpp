@@ -78,6 +78,11 @@ TEST_F(LineBulkChangeTest, OnlyTheJobOfTheSelectedLinesChanges) {
                                     "order by PORADI)"))
                   .toString(),
               u"NEW,OLD,NEW");
+    // The changed lines are marked for the stock update.
+    EXPECT_EQ(scalar(QStringLiteral("select list(coalesce(AKTUALIZUJ, '-'), ',') from (select "
+                                    "AKTUALIZUJ from POHYB order by PORADI)"))
+                  .toString(),
+              u"T,-,T");
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from POHYB where MJ = 'ks'")).toInt(), 3);
 }
 

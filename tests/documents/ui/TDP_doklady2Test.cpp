@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -16,6 +17,9 @@
 #include "core/dbhelpers/TSyI.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/listfunctions/ui/DocumentListMenu.h"
+#include "documents/statistics/ui/StatisticsMenu.h"
 #include "documents/ui/DocumentWindows.h"
 #include "documents/ui/TDP_doklady2.h"
 #include "documents/ui/TZaznam1.h"
@@ -83,6 +87,87 @@ TEST_F(TDP_doklady2Test, EveryKindOpensItsOwnListWindow) {
     delete all;
     // The first list filled the years once.
     EXPECT_EQ(GetSystemInfo(firm(), *tx, "doklady_rok_ok"), "ok");
+}
+
+// The captions of a menu's visible items, submenus as "name>item|item".
+QStringList captions(const QMenu& menu) {
+    QStringList out;
+    for (const QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        out << (a->menu() ? a->text() + u'>' + captions(*a->menu()).join(u'|') : a->text());
+    }
+    return out;
+}
+
+// The "Funkce" menu of a document list in its order, "Doklad k jinému roku" on "Další";
+// F9 shows the current row's document (not the first marked one), also in the list of the
+// whole firm, under a caption naming document and centre.
+TEST_F(TDP_doklady2Test, FunctionsInTheirPlacesAndF9ShowsTheCurrentDocument) {
+    struct Restore {
+        TDP_doklady2::Hooks hooks = TDP_doklady2::hooks();
+        std::function<void(TZaznam1&, bool)> lines = TZaznam1::linesWindow();
+        std::remove_reference_t<decltype(TZaznam1::repriceLines())> reprice =
+            TZaznam1::repriceLines();
+        ~Restore() {
+            TDP_doklady2::hooks() = hooks;
+            TZaznam1::linesWindow() = lines;
+            TZaznam1::repriceLines() = reprice;
+        }
+    } restore;
+    Akt_program.sklad = "0";
+    addDocument("VFA", "00001");
+    addDocument("VFA", "00002");
+    tx->commitRetaining();
+    ModuleOpener opener(
+        catalogue, [this] { return env(); }, nullptr);
+    RegisterDocumentWindows(opener);
+    RegisterDocumentLifeCycle(opener);
+    DocumentListMenu::Register();
+    TDP_doklady2::hooks().functions = [](TDP_doklady2& w, QMenu& m) {
+        DocumentListMenu::addItems(w, m);
+        StatisticsMenu::addItems(w, m);
+    };
+    auto* list = qobject_cast<DocumentListWindow*>(opener.open("VFA"));
+    ASSERT_NE(list, nullptr);
+    const QStringList menu = captions(*list->functionsMenu());
+    ASSERT_GE(menu.size(), 8);
+    EXPECT_EQ(menu.first(), "Vytvoř dodací list (doklad DL) #");
+    EXPECT_EQ(menu.mid(menu.indexOf("Zobraz specifikaci dokladu"), 6).join(u'/'),
+              "Zobraz specifikaci dokladu/Součet označených/Přepočítej zboží... #/přepočet "
+              "tohoto dokladu s výpisem/Nastavit doklad jako uhrazený #/&Hromadné Změny v "
+              "dokladech");
+    EXPECT_TRUE(menu.at(menu.size() - 3).startsWith("Databázové funkce>"));
+    EXPECT_EQ(menu.at(menu.size() - 2),
+              "Pomocné funkce>Přečíslovat doklad|Zvýšit počet míst čísel dokladové řady /např. 7 "
+              "míst/|Snížení počtu míst dtto|Odemknout doklad|Uzamknout doklad");
+    EXPECT_EQ(menu.last(), "Autorské funkce>Export vybraných dokladů do XML");
+    const auto* popup = list->button("bt_dalsi")->findChild<QMenu*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(captions(*popup), QStringList{"Doklad k jinému roku"});
+    EXPECT_EQ(list->button("bt_dalsi")->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    QStringList shown;
+    const auto f9 = [&](TDP_doklady2& w) {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown << modal->windowTitle();
+                modal->close();
+            }
+        });
+        w.linesItem()->trigger();
+    };
+    list->grid()->selectionModel()->select(list->logic().model().index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->setCurrentRow(1);
+    f9(*list);
+    auto* all = qobject_cast<TDP_doklady2*>(opener.open("DOKLADY"));
+    ASSERT_NE(all, nullptr);
+    all->setCurrentRow(0);
+    f9(*all);
+    EXPECT_EQ(shown, (QStringList{"Specifikace dokladu VFA-00002    (středisko 001)",
+                                  "Specifikace dokladu VFA-00001    (středisko 001)"}));
+    delete all;
+    delete list;
 }
 
 TEST_F(TDP_doklady2Test, RowsColouredByPaymentAndControlSums) {

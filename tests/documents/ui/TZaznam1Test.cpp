@@ -12,6 +12,10 @@
 #include "../DocumentFixture.h"
 #include "core/startup/ProgramState.h"
 #include "documents/PresetTextFiles.h"
+#include "documents/lines/CenikLookup.h"
+#include "documents/lines/LineEditorLogic.h"
+#include "documents/lines/LinesWindowRules.h"
+#include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/ui/TDZmenyCastek.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
@@ -149,6 +153,56 @@ TEST_F(TZaznam1Test, RecountOffersTheAmountsOfTheLines) {
         w.BSpecifikaceClick();
     });
     EXPECT_FALSE(asked);
+}
+
+// An invoice for a partner with price level B and coefficient 0.9: the lines window opens
+// with the partner's level, and a line filled from the price list is priced from PC_B × 0.9.
+// A partner without a level gives the kind's default level at 1,00.
+TEST_F(TZaznam1Test, LinesTakeThePartnersPriceLevel) {
+    run("delete from CENIK where ID = 'LVL'");
+    run("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A, PC_B, "
+        "PC_C) values ('LVL', '001', '0', 'Kabel', 'Z', 22, 'm', 120, 100, 80)");
+    run("insert into ADRESAR (ID, STRED, NAZEV, CENOVA_HLADINA, KOEFICIENT_CENOVE_HLADINY, "
+        "PREFIX_DODAVATELE) values ('P02', '001', 'Velkoodběr', 'PC_B', 0.9, 'X')");
+    addDocument("VFA", "00001", ", FIRMA_ID, SAZBY_DPH", ", 'P02', '0;12;21'");
+    addDocument("VFA", "00002", ", FIRMA_ID, SAZBY_DPH", ", 'P01', '0;12;21'");
+    ModuleOpening::LineParams& params = TDSpecifikace::lineParams();
+    params = {};
+    params.priceLevel = 2;  // the kind's default: PC_C
+    ModuleOpening::LineParams seen;
+    Decimal price;
+    TZaznam1::linesWindow() = [&](TZaznam1&, bool) {
+        seen = TDSpecifikace::lineParams();
+        LinesWindowRules lines(firm(), *tx, {centre(), "VFA", "00001"}, "0", dialogs);
+        CenikLookup lookup(firm(), *tx, centre(), "0");
+        auto line = lines.newLine(1);
+        line->setField("ID_CENIK", "LVL");
+        LineEditorLogic editor(*line, TDSpecifikace::lineParams(), lookup, dialogs,
+                               {"VFA", true, "0;12;21", "21"});
+        editor.show();
+        if (editor.lookupById()) price = line->field("ZAKL_CENA").toDecimal();
+    };
+    open("VFA", "00001");
+    window->askChanges = [](const DocumentTotals&, const DocumentTotals&, bool) {
+        return std::optional<DocumentTotals>();
+    };
+    edit([&](TZaznam1& w) { w.BSpecifikaceClick(); });
+    EXPECT_EQ(seen.psPismeno, 1);
+    EXPECT_EQ(seen.koeficient, "0,90");
+    EXPECT_EQ(seen.prefix, "X");
+    EXPECT_EQ(price, *Decimal::parse(u"90"));
+    EXPECT_TRUE(params.prefix.isEmpty());  // the prefix lasts for the lines window only
+
+    open("VFA", "00002");
+    window->askChanges = [](const DocumentTotals&, const DocumentTotals&, bool) {
+        return std::optional<DocumentTotals>();
+    };
+    edit([&](TZaznam1& w) { w.BSpecifikaceClick(); });
+    EXPECT_EQ(seen.psPismeno, 2);
+    EXPECT_EQ(seen.koeficient, "1,00");
+    EXPECT_EQ(price, *Decimal::parse(u"80"));
+    TZaznam1::linesWindow() = nullptr;
+    params = {};
 }
 
 // The correction dialog writes nothing while a field is not a number.

@@ -65,6 +65,27 @@ TEST(ModuleOpeningTest, DocumentListsSetThePriceLevelOfTheirKind) {
     ResetModuleSettings();
 }
 
+TEST(ModuleOpeningTest, PartnerPriceLevelOrTheKindsDefault) {
+    const struct {
+        const char* level;
+        const char* coefficient;
+        int psPismeno;
+        const char* koeficient;
+    } cases[] = {{"PC_B", "0,90", 1, "0,90"}, {"SKLAD", "1,20", 8, "1,20"},
+                 {"PC_H ", "", 7, "1,00"},    {"PC_X", "0,80", 5, "0,80"},  // unknown: kept
+                 {"", "0,50", 3, "1,00"}};
+    for (const auto& c : cases) {
+        ModuleOpening::LineParams p;
+        p.priceLevel = 3;
+        p.psPismeno = 5;
+        ModuleOpening::takePartnerLevel(p, QString::fromLatin1(c.level),
+                                        QString::fromLatin1(c.coefficient), QStringLiteral("Y "));
+        EXPECT_EQ(p.psPismeno, c.psPismeno) << c.level;
+        EXPECT_EQ(p.koeficient, QString::fromLatin1(c.koeficient)) << c.level;
+        EXPECT_EQ(p.prefix, QStringLiteral("Y"));
+    }
+}
+
 TEST(ModuleOpeningTest, YearOfAFirmChangeAndTheOfferedYears) {
     EXPECT_EQ(ModuleOpening::yearInRange(2026, 2020, 2024), 2024);
     EXPECT_EQ(ModuleOpening::yearInRange(2019, 2020, 2024), 2020);

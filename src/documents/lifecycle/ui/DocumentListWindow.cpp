@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include "core/catalogue/TZamek.h"
 #include "core/login/SazbyDPH.h"
@@ -79,14 +80,32 @@ QString DocumentListWindow::copiesFolder() {
 DocumentListWindow::DocumentListWindow(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
     : TDP_doklady2(std::move(env), view, parent) {
     QMenu* menu = functionsMenu();
-    menu->addAction(QStringLiteral("Doklad k jinému roku"), this,
-                    &DocumentListWindow::Dokladkjinemuroku1Click);
-    menu->addAction(QStringLiteral("Uzamknout doklad"), this,
-                    &DocumentListWindow::Uzamknoutdoklad1Click);
-    menu->addAction(QStringLiteral("Odemknout doklad"), this,
-                    &DocumentListWindow::Odemknoutdoklad1Click);
+    // "Další" carries the new document of another year as its popup.
+    if (QPushButton* next = button(QStringLiteral("bt_dalsi"))) {
+        auto* popup = new QMenu(next);
+        popup->setObjectName(QStringLiteral("PopupMenu_dalsi"));
+        popup->addAction(QStringLiteral("Doklad k jinému roku"), this,
+                         &DocumentListWindow::Dokladkjinemuroku1Click)
+            ->setObjectName(QStringLiteral("Dokladkjinemuroku1"));
+        next->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(next, &QWidget::customContextMenuRequested, popup,
+                [next, popup](const QPoint& at) { popup->popup(next->mapToGlobal(at)); });
+    }
+    QMenu* helpers = menu->findChild<QMenu*>(QStringLiteral("Pomocnfunkce1"));
+    if (!helpers) {
+        helpers = menu->addMenu(QStringLiteral("Pomocné funkce"));
+        helpers->setObjectName(QStringLiteral("Pomocnfunkce1"));
+    }
+    helpers->addAction(QStringLiteral("Odemknout doklad"), this,
+                       &DocumentListWindow::Odemknoutdoklad1Click)
+        ->setObjectName(QStringLiteral("Odemknoutdoklad1"));
+    helpers->addAction(QStringLiteral("Uzamknout doklad"), this,
+                       &DocumentListWindow::Uzamknoutdoklad1Click)
+        ->setObjectName(QStringLiteral("Uzamknoutdoklad1"));
     menu->addAction(QStringLiteral("Nastavit doklad jako uhrazený #"), this,
-                    &DocumentListWindow::Nastavitdokladjakouhrazen1Click);
+                    &DocumentListWindow::Nastavitdokladjakouhrazen1Click)
+        ->setObjectName(QStringLiteral("Nastavitdokladjakouhrazen1"));
+    arrangeFunctions();
 }
 
 DocumentEdit::Env DocumentListWindow::editEnv() {
@@ -264,9 +283,14 @@ void RegisterDocumentLifeCycle(ModuleOpener& opener) {
         if (auto* w = qobject_cast<DocumentListWindow*>(&list)) w->editDocument();
     };
     hooks.showLines = [](TDP_doklady2& list) {
-        auto* w = qobject_cast<DocumentListWindow*>(&list);
-        if (!w || w->selectedKeys().isEmpty()) return;
-        const DocumentKey key = w->selectedKeys().front();
+        // The current row's document, also in the list of the whole firm (any kind and centre).
+        const int row = list.currentRow();
+        if (row < 0) return;
+        const QVector<db::Value> k = list.logic().model().values(
+            row, {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                  QStringLiteral("CISLO_DOKLADU")});
+        const DocumentKey key{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
+        if (key.kind.isEmpty() || key.number.isEmpty()) return;
         db::Transaction tx(*list.logic().env().firm, db::TxKind::ReadList);
         tx.start();
         TDSpecifikace window(*list.logic().env().firm, tx, key, false, &list);

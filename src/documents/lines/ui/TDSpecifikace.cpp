@@ -20,6 +20,7 @@
 #include "core/login/Tobj_dph.h"
 #include "core/startup/ProgramState.h"
 #include "documents/DocumentRates.h"
+#include "documents/linedialogs/ui/TDinputCisloDokladu.h"
 #include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinesWindowRules.h"
@@ -57,7 +58,8 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
                              bool editable, QWidget* parent)
     : QDialog(parent), Editace(editable), firm_(firm), tx_(tx) {
     setObjectName(QStringLiteral("DSpecifikace"));
-    setWindowTitle(QStringLiteral("Specifikace dokladu"));
+    setWindowTitle(QStringLiteral("Specifikace dokladu ") + key.kind + u'-' + key.number +
+                   QStringLiteral("    (středisko ") + key.stred + u')');
     lines_ = std::make_unique<LinesWindowRules>(firm, tx, key, Akt_program.sklad,
                                                   DialogService::instance());
     lookup_ = std::make_unique<CenikLookup>(firm, tx, key.stred, Akt_program.sklad);
@@ -373,13 +375,11 @@ void TDSpecifikace::mnu_remaClick() {
 
 void TDSpecifikace::mnu_prevzitClick() {
     if (!Editace) return;
-    const auto kind = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"),
-                          QStringLiteral("Druh dokladu"), {});
-    if (!kind || kind->trimmed().isEmpty()) return;
-    const auto number = ask(QStringLiteral("Převzetí specifikace z jiného dokladu"),
-                            QStringLiteral("Číslo dokladu"), {});
-    if (!number || number->trimmed().isEmpty()) return;
-    lines_->takeOver(kind->trimmed().toUpper(), number->trimmed());
+    TDinputCisloDokladu dialog(DialogService::instance(), this);
+    const bool ok = showDialog ? showDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    // The kind and the number's length are checked once more for what OK left in the fields.
+    if (!ok || !dialog.Edit1Exit() || !dialog.Edit2Exit()) return;
+    lines_->takeOver(dialog.kind(), dialog.number());
     fill();
     if (lines_->count()) DBGrid1->setCurrentCell(lines_->count() - 1, 0);
 }

@@ -10,6 +10,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "documents/linedialogs/ui/TDinputCisloDokladu.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "documents/lines/ui/TDSpecifikace.h"
@@ -103,7 +104,7 @@ TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {
 
 TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
     LinesWindowRules source(
-        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("00009")},
+        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("000009")},
         QStringLiteral("0"), dialogs);
     auto line = source.newLine(1);
     line->setField(QStringLiteral("TEXT"), QStringLiteral("Kabel"));
@@ -114,12 +115,34 @@ TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
 
     TDSpecifikace window(firm(), tx, key, true);
     window.AutomatickyNovy = false;
-    QStringList answers{QStringLiteral("DL"), QStringLiteral("00009"), QStringLiteral("-10")};
+    // The caption names the document and its centre.
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Specifikace dokladu VFA-00001    (středisko 000)"));
+    // The take-over asks through the document-number dialog, which checks kind and length.
+    QList<QPair<QString, QString>> typed{{QStringLiteral("XYZ"), QStringLiteral("000009")},
+                                         {QStringLiteral("DL"), QStringLiteral("9")},
+                                         {QStringLiteral("dl"), QStringLiteral("000009")}};
+    QStringList titles;
+    window.showDialog = [&](QDialog& d) {
+        auto* input = qobject_cast<TDinputCisloDokladu*>(&d);
+        if (!input) return false;
+        titles << d.windowTitle();
+        const auto [kind, number] = typed.takeFirst();
+        input->Edit1->setText(kind);
+        input->Edit2->setText(number);
+        return true;
+    };
+    window.mnu_prevzitClick();
+    window.mnu_prevzitClick();
+    EXPECT_EQ(window.lines().count(), 0);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Tento typ dokladu není správný"),
+                                            QStringLiteral("Délka čísla dokladu není správná")}));
+    window.mnu_prevzitClick();
+    EXPECT_EQ(titles, QStringList(3, QStringLiteral("Vložte číslo dokladu")));
+    ASSERT_EQ(window.lines().count(), 1);
+    QStringList answers{QStringLiteral("-10")};
     window.askText = [&](const QString&, const QString&, const QString&) {
         return std::optional<QString>(answers.takeFirst());
     };
-    window.mnu_prevzitClick();
-    ASSERT_EQ(window.lines().count(), 1);
     window.BHromSlevaClick();
     EXPECT_EQ(window.lines().value(0, QStringLiteral("CENA_CELKEM")).toDecimal(), Decimal(180));
     QTemporaryDir dir;
