@@ -3,6 +3,7 @@
 #include "books_single/SingleEntryCodes.h"
 #include "books_single/SingleEntryPayments.h"
 #include "books_single/SymbolBalance.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -362,9 +363,9 @@ bool JournalRowRules::bt_okClick(db::Dataset& row) {
 
 void JournalRowRules::updatePayments(const QString& symbol, const QString& stred) {
     if (symbol.isEmpty()) return;
-    SingleEntryPayments payments(*env_.firm, *env_.tx);
+    DocumentPaymentState payments(*env_.firm, *env_.tx, DocumentPaymentState::Books::SingleEntry);
     if (!stred.isEmpty()) {
-        payments.updateSymbol(symbol, stred);
+        payments.updateSymbols(stred, {symbol});
         return;
     }
     // A row without a centre counts for the document of that symbol in every centre.
@@ -378,7 +379,7 @@ void JournalRowRules::updatePayments(const QString& symbol, const QString& stred
         q.execute();
         while (q.next()) centres << q.value(0).trimmed();
     }
-    for (const QString& c : centres) payments.updateSymbol(symbol, c);
+    for (const QString& c : centres) payments.updateSymbols(c, {symbol});
 }
 
 namespace {

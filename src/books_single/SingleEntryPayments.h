@@ -10,12 +10,11 @@ class Database;
 class Transaction;
 }  // namespace db
 
-// The payment state of documents in a single-entry firm: UHRAZENO_KC, UHRADA_DATUM and
-// KOMPLETNE_UHRAZENO from the journal rows (income less expense) and the archive rows of
-// earlier years whose SYMBOL names the document. A document of cost centre C counts the rows
-// of C and the rows without a centre. The amount is turned for PFA and DVF; the date is the
-// latest journal row's, else the latest archive row's; complete when the amount meets
-// CELKEMKC within 0.01. Nothing is committed here: the caller's unit of work does.
+// The payment update of a single-entry firm ("Aktualizace úhrad u dokladů") over the shared
+// payment-state routine (DocumentPaymentState with the single-entry books: the journal rows,
+// the archive of earlier years and the bank and cash lines not yet in the journal, of the
+// document's centre or of none). Nothing is committed by the single updates: the caller's
+// unit of work does.
 class SingleEntryPayments {
 public:
     SingleEntryPayments(db::Database& firm, db::Transaction& tx) : firm_(firm), tx_(tx) {}
@@ -23,9 +22,8 @@ public:
     // The document of "<kind>-<number>" in the centre; a symbol that names no document of the
     // centre changes nothing (false).
     bool updateSymbol(const QString& symbol, const QString& stred);
-    // A whole series of the centre in two statements (reset, then one MERGE of the
-    // symbols' sums). Returns the symbols of the series' rows that name no document of the
-    // centre (sorted).
+    // A whole series of the centre. Returns the symbols of the series' payments that name no
+    // document of the centre (sorted).
     QStringList updateSeries(const QString& series, const QString& stred);
 
     // "Aktualizace úhrad u dokladů": the series in the order given, all in one unit of work
@@ -45,9 +43,6 @@ public:
     static QString numberOf(const QString& symbol);
 
 private:
-    void reset(const QString& kind, const QString& stred, const QString& number);
-    void merge(const QString& kind, const QString& stred, const QString& symbol);
-
     db::Database& firm_;
     db::Transaction& tx_;
 };

@@ -24,6 +24,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/textcodec/TextCodec.h"
 #include "platform/ui/TextInputDialog.h"
+#include "stock/Tobj_cenik.h"
 
 namespace {
 
@@ -291,9 +292,7 @@ void Tdp_jdenik2::CastecneUhrady1Click() {
         dialogs().error(e.message());
         return;
     }
-    const QString proposal = QDir(SpecialFolderPath(SpecialFolder::Desktop))
-                                 .filePath(QStringLiteral("V-ORKA/Exporty dat/") +
-                                           PartialPaymentsFile::fileName());
+    const QString proposal = QDir(Tobj_cenik::ExportFolder()).filePath(PartialPaymentsFile::fileName());
     const QString path = askSaveFile(proposal);
     if (path.isEmpty()) return;
     QString error;

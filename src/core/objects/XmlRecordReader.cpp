@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <pugixml.hpp>
 
 #include "core/objects/Tobj_0.h"
@@ -106,25 +108,48 @@ void XmlRecordReader::readRoot(const QString& expectedRoot) {
 }
 
 bool XmlRecordReader::next(QString& record) {
+    // What was taken is dropped once it is at least half the buffer, so every character is
+    // moved a bounded number of times.
+    if (taken_ > 0 && taken_ >= buffer_.size() - taken_) {
+        buffer_.remove(0, taken_);
+        taken_ = 0;
+    }
     const QString closingRoot = QStringLiteral("</") + root_;
+    // Each search starts where the previous one of this call gave up, so a record that
+    // needs many chunks is not searched again from its start after every refill.
+    qsizetype startFrom = taken_, rootFrom = taken_, endFrom = -1;
+    qsizetype start = -1;
     for (;;) {
-        const qsizetype start = findRecordStart(buffer_, 0);
-        const qsizetype rootEnd = buffer_.indexOf(closingRoot);
-        if (rootEnd >= 0 && (start < 0 || rootEnd < start)) {
+        if (start < 0) {
+            start = findRecordStart(buffer_, startFrom);
+            // Only a "<RECORD" too close to the end to tell may still turn out to be one.
+            if (start < 0) startFrom = std::max(startFrom, buffer_.size() - 7);
+        }
+        // The closing root counts only before the next record; a record's own text never
+        // holds "</" followed by the root's name across the "<" of the next "<RECORD".
+        const qsizetype rootLimit = start >= 0 ? start : buffer_.size();
+        const qsizetype rootEnd =
+            rootFrom < rootLimit
+                ? QStringView(buffer_).mid(rootFrom, rootLimit - rootFrom).indexOf(closingRoot)
+                : -1;
+        if (rootEnd >= 0) {
             if (records_ == 0) fail(QStringLiteral("Soubor neobsahuje žádný záznam <RECORD>."));
             return false;
         }
+        rootFrom = std::max(rootFrom, rootLimit - closingRoot.size() + 1);
         if (start >= 0) {
-            const qsizetype end = buffer_.indexOf(kRecordEnd, start);
+            if (endFrom < start) endFrom = start;
+            const qsizetype end = buffer_.indexOf(kRecordEnd, endFrom);
             if (end >= 0) {
                 const qsizetype stop = end + kRecordEnd.size();
-                record = buffer_.left(stop);
-                buffer_.remove(0, stop);
+                record = buffer_.mid(taken_, stop - taken_);
+                taken_ = stop;
                 ++records_;
                 return true;
             }
+            endFrom = std::max(start, buffer_.size() - kRecordEnd.size() + 1);
         }
-        if (buffer_.size() > kMaxRecordChars)
+        if (buffer_.size() - taken_ > kMaxRecordChars)
             fail(QStringLiteral("Záznam %1 je delší než %2 znaků.")
                      .arg(records_ + 1)
                      .arg(kMaxRecordChars));

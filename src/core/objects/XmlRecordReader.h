@@ -38,6 +38,7 @@ private:
 
     QIODevice& input_;
     QString buffer_;
+    qsizetype taken_ = 0;  // characters of buffer_ already handed out
     QStringDecoder utf8_;
     bool windows1250_ = false;
     QString rootTag_;
