@@ -124,6 +124,7 @@ TEST_F(SingleEntryPaymentsTest, TheRunIsOneUnitOfWorkAndListsOrphansOnce) {
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("3")).uhrazeno, dec("1210"));
 
     // A failing statement keeps nothing of the run.
+    run(QStringLiteral("update DOKLADY set UHRAZENO_KC = 7 where DOKLAD_TYP = 'PFA'"));
     tx->commit();
     TestDatabases::exec(firm(), {QStringLiteral("create exception E_PFA 'PFA'"),
                                  QStringLiteral("create trigger T_PFA for DOKLADY before update as "

@@ -172,16 +172,17 @@ QString Tdp_jdenik2::Zvolit_ID_pro_kopii_automat() {
     return QString::number(database().nextGeneratorValue(QStringLiteral("GEN_JDENIK_AIC")));
 }
 
-void Tdp_jdenik2::After_kopie_zmeny() {
-    // A copied payment pays its document once more.
-    const QString symbol = currentValue(QStringLiteral("SYMBOL"));
-    if (symbol.isEmpty()) return;
-    try {
-        SingleEntryPayments(database(), tx()).updateSymbol(symbol, currentValue(QStringLiteral("STRED")));
-        tx().commitRetaining();
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-    }
+void Tdp_jdenik2::After_kopie_zmeny(const QString& newId) {
+    // A copied payment pays its document once more; inside the copy's unit of work.
+    db::Query q(database(), tx());
+    q.setSql(QStringLiteral("select SYMBOL, STRED from JDENIK where AIC = :AIC"));
+    q.setParam(QStringLiteral("AIC"), newId.toLongLong());
+    q.execute();
+    if (!q.next() || q.value(0).trimmed().isEmpty()) return;
+    const QString symbol = q.value(0).trimmed(), stred = q.value(1).trimmed();
+    q.close();
+    SingleEntryPayments(database(), tx())
+        .updateSymbol(symbol, stred.isEmpty() ? logic().env().costCentre : stred);
 }
 
 void Tdp_jdenik2::Aktualizaceuhrad1Click() {

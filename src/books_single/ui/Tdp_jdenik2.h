@@ -29,7 +29,7 @@ public:
     void bt_opravaClick() override;
     void bt_zrusitClick() override;
     QString Zvolit_ID_pro_kopii_automat() override;
-    void After_kopie_zmeny() override;
+    void After_kopie_zmeny(const QString& newId) override;
 
     void Aktualizaceuhrad1Click();
     void KontrolaDokladu1Click();
