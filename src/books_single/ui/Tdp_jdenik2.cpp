@@ -12,7 +12,12 @@
 #include "books_single/ui/THodnoty_JDENIK.h"
 #include "books_single/ui/TVyber_aktualizace_dokladu.h"
 #include "books_single/ui/Tzaz_jdenik.h"
+#include "core/dialogs/ui/TDVolba.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/login/PromenneSestav.h"
+#include "core/reports/ReportByCode.h"
+#include "core/reports/ui/ReportOutput.h"
+#include "core/startup/TDM1.h"
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
@@ -64,7 +69,36 @@ Tdp_jdenik2::Tdp_jdenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pa
         preview.raise();
     };
 
+    askPeriod = []() -> std::optional<std::pair<QDate, QDate>> {
+        if (!DM1) return std::nullopt;
+        const auto expanded = DM1->ExpandSqlMacros(
+            {QStringLiteral("select * from JDENIK where datum>='\u00DFVOBD1' and datum<='\u00DFVOBD2'")});
+        if (!expanded || expanded->params.size() < 2) return std::nullopt;
+        QStringList names = expanded->params.keys();
+        names.sort();
+        const QDate from = expanded->params.value(names.value(0)).toDate();
+        const QDate to = expanded->params.value(names.value(1)).toDate();
+        if (!from.isValid() || !to.isValid()) return std::nullopt;
+        return std::pair{from, to};
+    };
+    askDefinition = [](const QStringList& titles) -> std::optional<int> {
+        TDVolba volba(DialogService::instance());
+        QString chosen;
+        if (!volba.VyberSeznam(QStringLiteral("Proveďte volbu"), titles, titles.value(0), chosen))
+            return std::nullopt;
+        const int at = titles.indexOf(chosen);
+        return at < 0 ? std::nullopt : std::optional<int>(at);
+    };
+    showReport = [this](const PreparedReport& report) {
+        ReportOutput(Akt_program.ptsdir, dialogs()).show(report, ReportOutput::Mode::Preview, this);
+    };
+
     const std::pair<const char*, void (Tdp_jdenik2::*)()> items[] = {
+        {"Tisk obratů tohoto typu POHYBU", &Tdp_jdenik2::TiskObratuPohybu1Click},
+        {"Tisk obratů tohoto KONTA", &Tdp_jdenik2::TiskObratuKonta1Click},
+        {"Tisk celkových obratů pro všechna  KONTA", &Tdp_jdenik2::TiskObratuKont1Click},
+        {"Tisk sumací jednotlivých sloupců v deníku", &Tdp_jdenik2::TiskSumaci1Click},
+        {"Finanční uzávěrka", &Tdp_jdenik2::FinancniUzaverka1Click},
         {"Aktualizace úhrad u dokladů", &Tdp_jdenik2::Aktualizaceuhrad1Click},
         {"Kontrola zaúčtování dokladů Zakl a DPH  v JDENIK x DOKLADY", &Tdp_jdenik2::KontrolaDokladu1Click},
         {"Kontrola správnosti zaúčtování řádku (část1,2 a 3)", &Tdp_jdenik2::KontrolaRadku1Click},
@@ -307,4 +341,129 @@ void Tdp_jdenik2::CastecneUhrady1Click() {
               << built.refused;
     showLines(shown);
     dialogs().showMessage(QStringLiteral("Soubor byl uložen do ") + path);
+}
+
+bool Tdp_jdenik2::runPrint(const JournalReports::Print& print, bool reports) {
+    if (!logic().env().system) return false;
+    QVector<ReportDefinition> definitions;
+    try {
+        definitions = ReportByCode::definitions(*logic().env().system, print.code, reports);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (definitions.isEmpty()) {
+        dialogs().warning(QStringLiteral("Pro ") + print.code +
+                          QStringLiteral(" není definována žádná sestava."));
+        return false;
+    }
+    int chosen = 0;
+    if (definitions.size() > 1) {
+        QStringList titles;
+        for (const ReportDefinition& d : definitions) titles << d.title;
+        const std::optional<int> at = askDefinition(titles);
+        if (!at) return false;
+        chosen = *at;
+    }
+    ReportSource source;
+    source.database = &database();
+    source.listSelect = print.select;
+    source.listParams = print.params;
+    const int row = currentRow();
+    const ListModel& m = logic().model();
+    if (row >= 0 && row < m.rowCount()) {
+        source.currentRow.names = m.fieldNames();
+        for (int i = 0; i < m.fieldNames().size(); ++i) source.currentRow.values << m.value(row, i);
+    }
+    for (int c = 0; c < m.columnCount(); ++c) {
+        source.columns << m.columnField(c);
+        source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
+    }
+    QStringList variables = Promenne_sestav;
+    while (variables.size() < 101) variables << QString();
+    for (auto it = print.variables.cbegin(); it != print.variables.cend(); ++it)
+        variables[it.key()] = it.value();
+    tx().commitRetaining();
+    const auto expand = [](const QStringList& lines) -> std::optional<ExpandedSql> {
+        if (DM1) return DM1->ExpandSqlMacros(lines);
+        return ExpandedSql{lines.join(u'\n'), {}, {}};
+    };
+    std::optional<PreparedReport> report;
+    try {
+        report = ReportByCode::prepare(definitions[chosen], source, variables, expand);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (!report) return false;
+    showReport(*report);
+    return true;
+}
+
+void Tdp_jdenik2::TiskObratuPohybu1Click() {
+    const QString pohyb = currentValue(QStringLiteral("POHYB"));
+    if (pohyb.isEmpty()) return;
+    try {
+        JournalReports reports(database(), tx());
+        reports.recountBalance(pohyb, year());
+        const auto period = askPeriod();
+        if (!period) return;
+        if (const auto p = reports.movementTypeTurnover(pohyb, year(), period->first, period->second))
+            runPrint(*p, true);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void Tdp_jdenik2::TiskObratuKonta1Click() {
+    const QString konto = currentValue(QStringLiteral("KONTO"));
+    const auto period = askPeriod();
+    if (!period) return;
+    try {
+        if (const auto p = JournalReports(database(), tx())
+                               .entryTypeTurnover(konto, year(), period->first, period->second))
+            runPrint(*p, true);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::TiskObratuKont1Click() {
+    const auto period = askPeriod();
+    if (!period) return;
+    try {
+        runPrint(JournalReports(database(), tx()).entryTypesTurnover(period->first, period->second, dialogs()),
+                 true);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::TiskSumaci1Click() {
+    try {
+        runPrint(JournalReports(database(), tx()).columnSums(year()), false);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::FinancniUzaverka1Click() {
+    const auto period = askPeriod();
+    if (!period) return;
+    try {
+        runPrint(JournalReports(database(), tx()).financialClosing(period->first, period->second), false);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::bt_TiskClick() {
+    const qint64 aic = currentKey();
+    if (aic < 0) return;
+    try {
+        if (const auto p = JournalReports(database(), tx()).voucher(aic)) runPrint(*p, false);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
 }

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "books_single/JournalFunctions.h"
+#include "books_single/JournalReports.h"
+#include "core/reports/ReportRun.h"
 #include "books_single/JournalRowRules.h"
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
@@ -41,6 +43,18 @@ public:
     void Prednastavene1Click();
     void VytvoritJKonto1Click();
     void CastecneUhrady1Click();
+    // The prints: turnovers of the row's movement type and entry type, of all entry types,
+    // the sums of the year's columns, the financial closing, and the print button's cash
+    // voucher of the current row.
+    void TiskObratuPohybu1Click();
+    void TiskObratuKonta1Click();
+    void TiskObratuKont1Click();
+    void TiskSumaci1Click();
+    void FinancniUzaverka1Click();
+    void bt_TiskClick() override;
+    // Runs the definitions of the print's code (one directly, several through a choice) over
+    // the print's rows with its variables. False when nothing ran.
+    bool runPrint(const JournalReports::Print& print, bool reports);
 
     // What the functions ask and show; tests answer them.
     std::function<QStringList()> askSeries;
@@ -48,6 +62,11 @@ public:
     std::function<std::optional<QString>()> askTolerance;
     std::function<QString(const QString& proposal)> askSaveFile;
     std::function<void(const QStringList& lines)> showLines;
+    // The period of a print ("ßVOBD1"/"ßVOBD2" of the parameter dialog); nothing for cancel.
+    std::function<std::optional<std::pair<QDate, QDate>>()> askPeriod;
+    // Which of several definitions runs; nothing for cancel.
+    std::function<std::optional<int>(const QStringList& titles)> askDefinition;
+    std::function<void(const PreparedReport& report)> showReport;
 
 private:
     QList<qint64> listKeys();
