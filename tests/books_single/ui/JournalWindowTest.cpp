@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +18,8 @@
 #include "books_single/ui/Tzaz_archiv_uhrad.h"
 #include "books_single/ui/Tzaz_jdenik.h"
 #include "core/login/SazbyDPH.h"
+#include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
 #include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/MasterDataWindowTest.h"
@@ -142,6 +148,64 @@ TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
     w.ZmenitID1Click();
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select KONTO from JDENIK")), QStringList{u"SLUZBY"_qs});
     EXPECT_EQ(dialogs_.texts().last(), u"Úspěšně provedeno");
+}
+
+// The prints through the shipped definitions, written as PDF and read back.
+TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
+    ASSERT_TRUE(AuthorDefinitions::import(QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"),
+                                          system(), dialogs_));
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
+                                "CISLO_DOKLADU) values ('2026-02-01', 'BANKA', 'TRZBY', 121, 0, "
+                                "'Tržba únor', 'B-1')"),
+                 QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
+                                "CISLO_DOKLADU) values ('2026-03-05', 'BANKA', 'TRZBY', 0, 40, "
+                                "'Nákup březen', 'B-2')")});
+    Akt_program.rok = QStringLiteral("2026");
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    std::optional<PreparedReport> shown;
+    w.showReport = [&](const PreparedReport& r) { shown = r; };
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("autor")));
+    const auto pdfText = [&](const QString& name) {
+        QFile::copy(QStringLiteral(VORKA_SOURCE_DIR "/data/PTS/autor/") + name + QStringLiteral(".PTS"),
+                    dir.filePath(QStringLiteral("autor/") + name + QStringLiteral(".PTS")));
+        ReportOutput out(dir.path(), dialogs_);
+        const auto tmpl = out.load(name);
+        EXPECT_TRUE(tmpl);
+        if (!tmpl || !shown) return QString();
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        EXPECT_GT(out.writePdf(*shown, *tmpl, pdf), 0);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+
+    w.TiskSumaci1Click();
+    ASSERT_TRUE(shown);
+    const QString sums = pdfText(QStringLiteral("JDENIK_F4"));
+    EXPECT_TRUE(sums.contains(u"Sumace sloupců deníku"_qs)) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(u"121.00"_qs));
+    EXPECT_TRUE(sums.contains(u"40.00"_qs));
+
+    shown.reset();
+    w.askPeriod = [] { return std::optional<std::pair<QDate, QDate>>(); };
+    w.setCurrentRow(0);
+    w.TiskObratuPohybu1Click();
+    EXPECT_FALSE(shown);  // a cancelled period prints nothing
+    w.askPeriod = [] {
+        return std::optional<std::pair<QDate, QDate>>({QDate(2026, 3, 1), QDate(2026, 3, 31)});
+    };
+    w.setCurrentRow(0);
+    w.TiskObratuPohybu1Click();
+    ASSERT_TRUE(shown);
+    const QString turnover = pdfText(QStringLiteral("JDENIK_F1"));
+    EXPECT_TRUE(turnover.contains(u"Obraty typu pohybu BANKA - Banka"_qs)) << turnover.toStdString();
+    EXPECT_TRUE(turnover.contains(u"Období od 1.3.2026 do 31.3.2026"_qs));
+    EXPECT_TRUE(turnover.contains(u"Nákup březen"_qs));
+    EXPECT_FALSE(turnover.contains(u"Tržba únor"_qs));
 }
 
 }  // namespace
