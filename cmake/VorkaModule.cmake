@@ -50,6 +50,34 @@ function(vorka_module name)
   target_link_libraries(vorka_${name}_ui PUBLIC vorka_${name} ${ui_deps}
                         Qt6::Widgets Qt6::PrintSupport)
   set(VORKA_MODULES ${VORKA_MODULES} ${name} CACHE INTERNAL "")
+  set(VORKA_DEPENDS_${name} ${M_DEPENDS} CACHE INTERNAL "")
+endfunction()
+
+# The floors as the link graph draws them: "module:reachable,modules|..." for every module,
+# with the modules it reaches through its dependencies, directly or not. The include-graph
+# test compares each source's includes with it.
+function(vorka_floors out)
+  set(result "")
+  foreach(name ${VORKA_MODULES})
+    set(queue ${VORKA_DEPENDS_${name}})
+    set(reach "")
+    while(queue)
+      list(POP_FRONT queue d)
+      if(NOT d MATCHES "^vorka_(.*)$")
+        continue()
+      endif()
+      set(m ${CMAKE_MATCH_1})
+      if(m IN_LIST reach)
+        continue()
+      endif()
+      list(APPEND reach ${m})
+      list(APPEND queue ${VORKA_DEPENDS_${m}})
+    endwhile()
+    string(REPLACE ";" "," reach "${reach}")
+    list(APPEND result "${name}:${reach}")
+  endforeach()
+  string(REPLACE ";" "|" result "${result}")
+  set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
 # The accounting libraries must not reach Qt Widgets, directly or through a dependency.

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "books_double/Tdm_vysledovkarozvaha.h"
+#include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/TFVyberCo.h"
+#include "books_single/ui/SingleEntryWindows.h"
 #include "core/dialogs/LogBuffer.h"
 #include "core/dialogs/ui/TDFind.h"
 #include "core/dialogs/ui/TDJdi.h"
@@ -25,16 +27,19 @@
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
+#include "money/ui/MoneyWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
-#include "registers/Tdm2.h"
+#include "vehicle/Tdm2.h"
 #include "shell/codelists/Tdm_ciselnik.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
 #include "stock/ui/StockMenuWidgets.h"
 #include "vat/TDm_kontrolnihlaseni.h"
+#include "vat/ui/VatWindows.h"
+#include "vehicle/ui/VehicleAndJobWindows.h"
 
 namespace {
 
@@ -123,8 +128,18 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterDocumentLifeCycle(*opener);
             DocumentListMenu::Register();
             RegisterRetailWindows(*opener);
+            RegisterDoubleEntryWindows(*opener);
+            RegisterSingleEntryWindows(*opener);
+            RegisterMoneyWindows(*opener);
+            RegisterVatWindows(*opener);
+            RegisterVehicleAndJobWindows(*opener);
         }
         RegisterStockMenu(*fmain);
+        RegisterDoubleEntryMenu(*fmain);
+        RegisterSingleEntryMenu(*fmain);
+        RegisterMoneyMenu(*fmain);
+        RegisterVatMenu(*fmain);
+        RegisterVehicleMenu(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

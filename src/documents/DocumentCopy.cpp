@@ -104,5 +104,4 @@ void DocumentCopy::afterCopy(const QString& kind, const QString& number, const F
         DocumentStock::recount(
             db_, tx_, centre_, fresh.warehouse,
             DocumentStock::goodsItems(db_, tx_, centre_, KindCode(kind), number));
-    if (tx_.isActive()) tx_.commitRetaining();
 }

@@ -36,7 +36,7 @@ public:
     // payment, not closed, no link; not posted to either journal, not in any VAT control
     // statement, no credit-note link and no cash-register (EET) record. Then the header is
     // pushed into the copied lines with the kind's stock flags, and the stock of its goods
-    // is moved when the kind moves stock. Commits retaining.
+    // is moved when the kind moves stock. Runs in the copy's unit of work, without a commit.
     void afterCopy(const QString& kind, const QString& number, const Fresh& fresh);
 
     // The header columns a copy must not inherit.

@@ -72,7 +72,6 @@ void DocumentListLogic::copyLines(const QString& from, const QString& to) {
 
 void DocumentListLogic::afterCopy(const QString& number, const DocumentCopy::Fresh& fresh) {
     copier().afterCopy(kind(), number, fresh);
-    list_.env().tx->commitRetaining();
 }
 
 bool DocumentListLogic::ZmenitPole(int row, const QString& column, const db::Value& value) {

@@ -10,6 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
@@ -221,22 +222,31 @@ void DocumentEdit::prepare() {
 
 DocumentEdit::Saved DocumentEdit::save() {
     auto& h = *header_;
-    if (h.state() == db::DatasetState::Browse) h.edit();
-    if (isCashKind(key_.kind)) {
-        h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), T);
-        h.setField(QStringLiteral("UHRAZENO_KC"), h.field(QStringLiteral("CELKEMKC")));
-        h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
-    }
-    h.post();
-    const QStringList after = pushHeaderIntoLines(*tx_);
-    if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
-        DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
-                               DocumentStock::unite(itemsBefore_, after));
     Saved saved;
-    saved.cashCalculator = h.field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Hotově";
-    saved.amount = h.field(QStringLiteral("CELKEMKC")).toDecimal();
-    saved.card = h.field(QStringLiteral("KARTOU_KC")).toDecimal();
-    tx_->commit();
+    try {
+        db::Savepoint::retryOnConflict(*env_.firm, *tx_, QStringLiteral("DOCUMENT_SAVE"), [&] {
+            if (h.state() == db::DatasetState::Browse) h.edit();
+            if (isCashKind(key_.kind)) {
+                h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), T);
+                h.setField(QStringLiteral("UHRAZENO_KC"), h.field(QStringLiteral("CELKEMKC")));
+                h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
+            }
+            h.post();
+            const QStringList after = pushHeaderIntoLines(*tx_);
+            if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
+                DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
+                                       DocumentStock::unite(itemsBefore_, after));
+            saved.cashCalculator = h.field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Hotově";
+            saved.amount = h.field(QStringLiteral("CELKEMKC")).toDecimal();
+            saved.card = h.field(QStringLiteral("KARTOU_KC")).toDecimal();
+        });
+        tx_->commit();
+    } catch (...) {
+        // The edit goes on where it was: the header back in edit state with what was typed,
+        // the lines as the user left them.
+        if (tx_->isActive() && h.state() == db::DatasetState::Browse) h.edit();
+        throw;
+    }
     finished_ = true;
     release();
     return saved;

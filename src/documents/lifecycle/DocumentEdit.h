@@ -75,7 +75,10 @@ public:
 
     // After the record window posted the header: the lines take the header's partner, date,
     // job and stock flags, the stock of the items before and after is recounted, and all is
-    // committed. Database errors are thrown and leave the edit to be cancelled.
+    // committed. A stock card held by another workstation is tried again a few times. When
+    // the save still fails (db::Error, Tobj_dph::MissingRate) it is taken back whole and thrown:
+    // the edit goes on as it was, the header in edit state with what was typed and the lines
+    // as they were, to be saved again or cancelled.
     Saved save();
     // Closed without saving: the unit of work is rolled back, so nothing of the edit stays
     // (the windows of the edit commit nothing of their own).

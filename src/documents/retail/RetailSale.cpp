@@ -7,6 +7,7 @@
 #include "documents/lifecycle/DocumentStock.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -154,7 +155,10 @@ bool RetailSale::save() {
     }
     if (payment_ == card()) cardPart_ = total_;
     if (!cardPartFits(cardPart_)) return false;
-    try {
+    // A stock card held by another workstation is tried again; a save that still fails is
+    // taken back whole and thrown, and the sale stays as it was, lines and all, to be saved
+    // again.
+    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("RETAIL_SAVE"), [&] {
         const Decimal withoutVat = s.zakl0 + s.zakl5 + s.zakl22;
         db::Query q(firm_, tx_);
         q.setSql(QStringLiteral(
@@ -184,11 +188,8 @@ bool RetailSale::save() {
         q.execute();
         DocumentStock::recount(firm_, tx_, env_.centre, env_.warehouse,
                                DocumentStock::goodsItems(firm_, tx_, env_.centre, kind_, number_));
-        tx_.commitRetaining();
-    } catch (...) {
-        tx_.rollbackRetaining();
-        throw;
-    }
+    });
+    tx_.commitRetaining();
     saved_ = true;
     return true;
 }

@@ -282,31 +282,28 @@ QString TDP_doklady2::Zvolit_ID_pro_kopii_automat() {
 
 void TDP_doklady2::Kopie_detailu(const QString& oldId, const QString& newId) {
     documents_.copyLines(oldId, newId);
-    copiedNumber_ = newId;
 }
 
 void TDP_doklady2::BT_kopieClick() {
     const QPushButton* b = button(QStringLiteral("BT_kopie"));
     if ((b && !b->isEnabled()) || !documents_.documentKind()) return;
-    copiedNumber_.clear();
     TDataPohled0::BT_kopieClick();
     startTimer1();
 }
 
-void TDP_doklady2::After_kopie_zmeny() {
-    if (copiedNumber_.isEmpty()) return;
-    try {
-        const QDateTime now = QDateTime::currentDateTime();
-        documents_.afterCopy(
-            copiedNumber_, {now.date(), Odbyt_params.Obvykla_splatnost, logic().env().userName, now,
-                            Akt_program.rok.toInt(), Akt_program.sklad});
-    } catch (const std::exception& e) {
-        // Nothing half-made (fresh header without its stock) is committed later.
-        if (logic().env().tx->isActive()) logic().env().tx->rollbackRetaining();
-        logic().dialogs().error(QString::fromUtf8(e.what()));
-    }
-    logic().refreshRow(currentRow());
+bool TDP_doklady2::Kopie_zaznamu() {
+    const bool copied = TDataPohled0::Kopie_zaznamu();
     toggleMark();
+    return copied;
+}
+
+void TDP_doklady2::After_kopie_zmeny(const QString& newId) {
+    // The copy is a new document of today, not yet paid, closed or posted, with its stock;
+    // a failure here takes the whole copy back.
+    const QDateTime now = QDateTime::currentDateTime();
+    documents_.afterCopy(newId, {now.date(), Odbyt_params.Obvykla_splatnost,
+                                 logic().env().userName, now, Akt_program.rok.toInt(),
+                                 Akt_program.sklad});
 }
 
 void TDP_doklady2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {

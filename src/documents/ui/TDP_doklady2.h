@@ -55,7 +55,8 @@ public:
     void bt_TiskClick() override;
     QString Zvolit_ID_pro_kopii_automat() override;
     void Kopie_detailu(const QString& oldId, const QString& newId) override;
-    void After_kopie_zmeny() override;
+    bool Kopie_zaznamu() override;
+    void After_kopie_zmeny(const QString& newId) override;
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
 
     void SoucetOznacenychClick();
@@ -84,6 +85,5 @@ private:
     QAction* Soucet = nullptr;
     QAction* ExportXml = nullptr;
     QAction* Specifikace = nullptr;
-    QString copiedNumber_;
     bool yearChecked_ = false;
 };

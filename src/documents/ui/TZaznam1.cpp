@@ -568,7 +568,7 @@ void TZaznam1::bt_okClick() {
         return;
     }
     fields_.store();
-    if (logic_.save()) accept();
+    if (logic_.save() && (!saveWork || saveWork())) accept();
 }
 
 bool TZaznam1::eventFilter(QObject* watched, QEvent* event) {

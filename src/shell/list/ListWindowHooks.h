@@ -12,6 +12,9 @@ public:
     virtual QString Zvolit_ID_pro_kopii_automat() { return {}; }
     // Copies the detail rows of a copied row.
     virtual void Kopie_detailu(const QString& oldId, const QString& newId) {}
+    // The changes a copied row takes after its detail rows (today's dates, a new owner), in
+    // the copy's unit of work: throwing takes the whole copy back.
+    virtual void After_kopie_zmeny(const QString& newId) {}
     // Prints with a print form: the first one at once (direct), else the one chosen.
     virtual void Tisk_formulare(bool direct) {}
     // Sorts the list by the fields, keeping the current row.

@@ -12,6 +12,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
@@ -322,14 +323,20 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
         ds.cancel();
     } else {
         ds.setField(view_.Pole_ID, newId);
+        // One unit of work: the row, its detail rows and its changes after the copy are
+        // committed together, or nothing of the copy is left behind.
+        db::Savepoint copy(d, *env_.tx, QStringLiteral("LIST_COPY"));
         try {
             ds.post();
-        } catch (const db::Error&) {
-            ds.cancel();  // the unposted copy is not left behind
+            hooks_->Kopie_detailu(oldId, newId);
+            hooks_->After_kopie_zmeny(newId);
+            copy.release();
+        } catch (...) {
+            if (ds.state() == db::DatasetState::Insert) ds.cancel();
+            copy.rollback();
             view_.Novy = 1;
             throw;
         }
-        hooks_->Kopie_detailu(oldId, newId);
         QVector<db::Value> newKey;
         for (const QString& k : keys) newKey << ds.field(k);
         result = newKey;

@@ -4,6 +4,7 @@
 #include "core/startup/ProgramState.h"
 
 using R = ModuleOpening::Rule;
+using M = ModuleOpening::Mode;
 
 const std::vector<ModuleOpening::Module>& ModuleOpening::modules() {
     static const std::vector<Module> m = {
@@ -30,15 +31,19 @@ const std::vector<ModuleOpening::Module>& ModuleOpening::modules() {
         {"mnu_autaClick", "AUTA", R::Kept, false},
         {"mnu_jizdyClick", "JIZDY", R::Kept, false},
         {"mnu_trasyClick", "TRASY", R::Kept, false},
-        {"mnu_banka1Click", "BANKA", R::Kept, false},
+        {"mnu_banka1Click", "BANKA", R::Kept, false, M::SingleEntry},
         {"mnu_u2_pokladnaClick", "POKL", R::Recreated, true},
-        {"mnu_prikazy1Click", "PRIKAZ", R::Recreated, true},
-        {"mnu_prikazy2Click", "PRIKAZ", R::Recreated, true},
+        {"mnu_prikazy1Click", "PRIKAZ", R::Recreated, true, M::SingleEntry},
+        {"mnu_prikazy2Click", "PRIKAZ", R::Recreated, true, M::DoubleEntry},
         {"mnu_u2_denik2Click", "DENIK", R::Recreated, true},
         {"mnu_u2_osnovaClick", "OSNOVA", R::Recreated, true},
         {"mnu_U2_predkontaceClick", "VZTAH", R::Recreated, true},
         {"mnu_u2_intClick", "INT", R::Recreated, true},
-        {"mnu_u2_bankaClick", "BANKA", R::Recreated, true},
+        {"mnu_u2_bankaClick", "BANKA", R::Recreated, true, M::DoubleEntry},
+        {"mnu_pracZakClick", "ZAKP", R::Kept, false},
+        {"mnu_hodSazClick", "HOD_SAZ", R::Kept, false},
+        {"mnu_hodsazuprClick", "HOD_SAZ2", R::Kept, false},
+        {"mnu_vykazpraceClick", "VYKAZ_PRACE", R::Kept, false},
     };
     return m;
 }
@@ -120,11 +125,20 @@ std::pair<int, int> ModuleOpening::yearChoice(int current, std::optional<int> mi
     return {from, std::max(from, to)};
 }
 
+bool ModuleOpening::buildsOwnView(const QString& view) {
+    static const QStringList own = {QStringLiteral("ZAKP"), QStringLiteral("HOD_SAZ"),
+                                    QStringLiteral("HOD_SAZ2"), QStringLiteral("VYKAZ_PRACE")};
+    return own.contains(view);
+}
+
 bool ModuleOpening::needsModuleWindow(const QString& view) {
-    static const QStringList others = {QStringLiteral("DOKLADY"), QStringLiteral("POKL"),
-                                       QStringLiteral("BANKA"),   QStringLiteral("PRIKAZ"),
-                                       QStringLiteral("JDENIK"),  QStringLiteral("DENIK"),
-                                       QStringLiteral("INT"),     QStringLiteral("IND")};
+    static const QStringList others = {
+        QStringLiteral("DOKLADY"),  QStringLiteral("POKL"),      QStringLiteral("BANKA"),
+        QStringLiteral("PRIKAZ"),   QStringLiteral("JDENIK"),    QStringLiteral("DENIK"),
+        QStringLiteral("INT"),      QStringLiteral("IND"),       QStringLiteral("OSNOVA"),
+        QStringLiteral("VZTAH"),    QStringLiteral("Dokl_zauc"), QStringLiteral("JPOHYBY"),
+        QStringLiteral("JKONTO"),   QStringLiteral("ArchivJU"),  QStringLiteral("POKLADNY"),
+        QStringLiteral("DPH"),      QStringLiteral("JIZDY")};
     return others.contains(view) || DataViewCatalogue::documentKinds().contains(view);
 }
 

@@ -16,14 +16,23 @@ public:
         Kept,       // created at the first click, only shown again later
         Recreated,  // created again when the previous one is gone (freed on close)
     };
+    // The mode a menu item opens its view in, where two items open one view: the bank
+    // statements and payment orders of "&Daňová evidence" post into the single-entry books,
+    // those of "&Účetnictví" into the double-entry ones. The module's window takes it
+    // through ModuleOpener::setOpeningMode each time the item shows the window.
+    enum class Mode { Plain, SingleEntry, DoubleEntry };
     struct Module {
         const char* action;  // handler id of the main menu
         const char* view;    // catalogue record (also the window's key)
         Rule rule;
         bool freeOnClose;
+        Mode mode = Mode::Plain;
     };
     static const std::vector<Module>& modules();
     static const Module* module(const QString& action);
+    // Views without a catalogue record: their window builds its own view when it is created
+    // (jobs, hourly rates, work reports).
+    static bool buildsOwnView(const QString& view);
 
     // The document kinds of the main menu, by handler id.
     struct DocumentItem {
@@ -52,9 +61,10 @@ public:
                                  const QString& coefficient, const QString& prefix);
     static bool isDocumentKind(const QString& kind);
 
-    // Views of documents (every kind), cash documents, bank statements, payment orders,
-    // journals and internal documents: their rows hang together with lines and postings
-    // that only the module's own window keeps whole.
+    // Views of documents (every kind) and of the books, money, VAT and vehicle modules
+    // (accounts, posting templates, journals, internal documents, cash desks, bank
+    // statements, payment orders, VAT report, trips): their rows hang together with lines,
+    // postings and payments that only the module's own window keeps whole.
     static bool needsModuleWindow(const QString& view);
     // The record as the list-window base shows it when the module has not registered its own
     // window: for the views above, new, edit, copy and delete (D, O, K, Z) are disabled.

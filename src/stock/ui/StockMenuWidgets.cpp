@@ -28,11 +28,7 @@ TwoBarProgress* StockMenuWidgets::progress() {
 }
 
 void StockMenuWidgets::showLog(const QStringList& lines) {
-    TRTF_tisk& preview = TRTF_tisk::global();
-    preview.setOrientation(PrintOrientation::Portrait);
-    preview.setLines(lines);
-    preview.show();
-    preview.raise();
+    TRTF_tisk::present(lines);
 }
 
 StockMenu::Env StockMenuWidgets::programEnv() {

@@ -342,6 +342,45 @@ TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
     EXPECT_EQ(stock(), Decimal(10));
 }
 
+// A save that fails (a stock card held by another workstation, a tax date without a VAT rate)
+// keeps the edit as it was: the header with what was typed, every line, and it saves whole
+// once the cause is gone.
+TEST_F(DocumentStockTest, FailedSaveKeepsTheEditToBeSavedAgain) {
+    DocumentEdit edit(env());
+    ASSERT_TRUE(edit.createNew(QStringLiteral("DL")));
+    addLine(edit, QStringLiteral("A"), 3, 200, 21);
+    addLine(edit, QStringLiteral("A"), 1, 200, 21);
+    edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P2"));
+    auto linesOfEdit = [&] {
+        db::Query q(firm(), edit.tx());
+        q.setSql(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), edit.key().number);
+        q.execute();
+        return q.next() ? int(q.value(0).toInt()) : -1;
+    };
+    {
+        db::Transaction holder(firm());
+        db::Query hold(firm(), holder);
+        hold.setSql(QStringLiteral("update CENIK set NAZEV = NAZEV where ID = 'A'"));
+        hold.execute();
+        EXPECT_THROW(edit.save(), db::Error);
+        EXPECT_FALSE(edit.isFinished());
+        EXPECT_EQ(edit.header().state(), db::DatasetState::Edit);
+        EXPECT_EQ(edit.header().field(QStringLiteral("FIRMA_ID")).trimmed(), u"P2");
+        EXPECT_EQ(linesOfEdit(), 2);
+    }
+    edit.header().setField(QStringLiteral("DATUM_DPH"), QDate(1980, 1, 1));
+    EXPECT_THROW(edit.save(), Tobj_dph::MissingRate);
+    EXPECT_EQ(edit.header().state(), db::DatasetState::Edit);
+    EXPECT_EQ(linesOfEdit(), 2);
+    edit.header().setField(QStringLiteral("DATUM_DPH"), QDate(2026, 3, 5));
+    edit.save();
+    EXPECT_TRUE(edit.isFinished());
+    EXPECT_EQ(stock(), Decimal(6));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where ID_FIRMA = 'P2'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ZAMEK")), 0);
+}
+
 }  // namespace
 
 #include "documents/lifecycle/ChangeCalculator.h"

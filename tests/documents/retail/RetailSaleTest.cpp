@@ -120,3 +120,28 @@ TEST_F(RetailSaleTest, AbandonAndEmptySaveLeaveNothingAndPrintOnlyASavedSale) {
               TextCodec::encode(sold.number() + u"\r\nZboží\r\n    121.00\r\n\r\nend\r\n"_qs,
                                 CodePage::Windows1250));
 }
+
+// A save that meets a stock card held by another workstation keeps the sale whole: its lines
+// stay, and the next F10 saves them once the card is free.
+TEST_F(RetailSaleTest, FailedSaveKeepsTheLinesForTheNextSave) {
+    run(u"delete from CENIK where ID = 'ZB1'"_qs);
+    run(u"insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, POCATECNI_STAV) values "
+        "('ZB1', '001', '0', 'Zboží', 'Z', 10)"_qs);
+    tx->commitRetaining();
+    RetailSale s(firm(), *tx, dialogs, env());
+    s.begin();
+    addLine(s.kind(), s.number(), 1, u"2"_qs, u"100"_qs, u"121"_qs, u"21"_qs,
+            u", TEXT, ID_CENIK, TYP_POLOZKY, ID_SKLAD"_qs, u", 'Zboží', 'ZB1', 'Z', '0'"_qs);
+    {
+        db::Transaction other(firm());
+        db::Query hold(firm(), other);
+        hold.setSql(u"update CENIK set NAZEV = NAZEV where ID = 'ZB1'"_qs);
+        hold.execute();
+        EXPECT_THROW(s.save(), db::Error);
+        EXPECT_FALSE(s.saved());
+    }
+    EXPECT_EQ(count("POHYB", s), 1);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(header(s, "CELKEMKC").toDecimal(), Decimal(121));
+    EXPECT_EQ(scalar(u"select SKLADEM from CENIK where ID = 'ZB1'"_qs).toDecimal(), Decimal(8));
+}

@@ -215,6 +215,48 @@ TEST_F(TDP_doklady2Test, CopyGetsTheNextNumberTodayAndTheLines) {
     EXPECT_NE(w->heartbeat()->text(), mark);  // the change mark toggled
 }
 
+// A copy whose changes after the copy fail (here the stock of its goods: another workstation
+// holds the item's card) leaves nothing behind: no header, no lines, no stock moved.
+TEST_F(TDP_doklady2Test, CopyThatFailsHalfwayLeavesNothing) {
+    run("delete from CENIK where ID = 'A'");
+    run("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, POCATECNI_STAV) values "
+        "('A', '001', '0', 'Zboží A', 'Z', 10)");
+    addDocument("PS", "00001", ", UZAVRENO, ZAUCTOVANO2", ", 'T', 'T'");
+    addLine("PS", "00001", 1, "2", "10", "24.2", "21", ", ID_CENIK, TYP_POLOZKY, ID_SKLAD",
+            ", 'A', 'Z', '0'");
+    struct Warehouse {
+        Warehouse() { Akt_program.sklad = "0"; }
+        ~Warehouse() { Akt_program.sklad.clear(); }
+    } warehouse;
+    auto w = window("PS");
+    w->setCurrentRow(0);
+    {
+        db::Transaction other(firm());
+        db::Query hold(firm(), other);
+        hold.setSql("update CENIK set NAZEV = NAZEV where ID = 'A'");
+        hold.execute();
+        dialogs.answer(DialogButton::Yes);
+        w->BT_kopieClick();
+    }
+    EXPECT_EQ(dialogs.shown().last().type, DialogType::Error);
+    EXPECT_EQ(scalar("select count(*) from DOKLADY where CISLO_DOKLADU <> '00001'").toInt(), 0);
+    EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU <> '00001'").toInt(), 0);
+    db::Transaction fresh(firm());
+    db::Query q(firm(), fresh);
+    q.setSql("select count(*) from DOKLADY");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    q.close();
+    // With the card free the same copy goes through whole.
+    w->setCurrentRow(0);
+    dialogs.answer(DialogButton::Yes);
+    w->BT_kopieClick();
+    EXPECT_EQ(number(*w, w->currentRow()), "00002");
+    EXPECT_EQ(scalar("select UZAVRENO from DOKLADY where CISLO_DOKLADU = '00002'").trimmed(), "F");
+    EXPECT_EQ(scalar("select SKLADEM from CENIK where ID = 'A'").toDecimal(), Decimal(12));
+}
+
 // Editing a document in the header window refreshes only its row; the list stays put.
 TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
     for (int i = 1; i <= 5; ++i) addDocument("VFA", QStringLiteral("0000%1").arg(i));

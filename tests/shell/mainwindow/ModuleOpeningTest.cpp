@@ -17,7 +17,10 @@ TEST(ModuleOpeningTest, EveryModuleOpensACatalogueViewFromAMenuHandler) {
     DataViewCatalogue catalogue;
     for (const ModuleOpening::Module& m : ModuleOpening::modules()) {
         EXPECT_TRUE(inMenu(m.action)) << m.action;
-        EXPECT_TRUE(catalogue.contains(QString::fromLatin1(m.view))) << m.view;
+        // A view is the catalogue's or one its window builds itself, never both.
+        EXPECT_NE(catalogue.contains(QString::fromLatin1(m.view)),
+                  ModuleOpening::buildsOwnView(QString::fromLatin1(m.view)))
+            << m.view;
         EXPECT_EQ(m.freeOnClose, m.rule == ModuleOpening::Rule::Recreated &&
                                      QByteArray(m.view) != "ADR" && QByteArray(m.view) != "CEN")
             << m.action;

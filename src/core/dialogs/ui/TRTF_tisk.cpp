@@ -90,6 +90,14 @@ TRTF_tisk& TRTF_tisk::global() {
     return *preview;
 }
 
+void TRTF_tisk::present(const QStringList& lines, PrintOrientation orientation) {
+    TRTF_tisk& preview = global();
+    preview.setOrientation(orientation);
+    preview.setLines(lines);
+    preview.show();
+    preview.raise();
+}
+
 void TRTF_tisk::setLines(const QStringList& lines) {
     preview_.setLines(lines);
     showText();

@@ -24,6 +24,9 @@ public:
 
     // The one preview of the program, created on first use.
     static TRTF_tisk& global();
+    // Shows lines of a text report in the one preview, brought to the front.
+    static void present(const QStringList& lines,
+                        PrintOrientation orientation = PrintOrientation::Portrait);
 
     void setLines(const QStringList& lines);
     void appendLines(const QStringList& lines);

@@ -144,24 +144,27 @@ bool DocumentListWindow::runEdit(DocumentEdit& edit) {
     window->Klic_zamku = edit.lockKey();
     window->setLocks(editEnv().locks);
     TDSpecifikace::PredvolenaSazbaDPH = edit.presetRate();
-    const bool saved = showRecordWindow()(*window, edit.header());
+    // The save runs while the window is open: when it fails, the window stays on the same
+    // edit with the reason, and nothing the user typed is lost.
+    std::optional<DocumentEdit::Saved> done;
+    window->saveWork = [this, &edit, &done] {
+        try {
+            done = edit.save();
+            return true;
+        } catch (const db::Error& e) {
+            logic().dialogs().error(RecordWindowLogic::errorText(e));
+        } catch (const Tobj_dph::MissingRate&) {
+            logic().dialogs().showMessage(Tobj_dph::MissingRate::text());
+        }
+        return false;
+    };
+    const bool saved = showRecordWindow()(*window, edit.header()) && done;
     TDSpecifikace::PredvolenaSazbaDPH.clear();
     if (!saved) {
         edit.cancel();
         return false;
     }
-    try {
-        const DocumentEdit::Saved s = edit.save();
-        if (s.cashCalculator) showCalculator()(s.amount, s.card);
-    } catch (const db::Error& e) {
-        logic().dialogs().error(RecordWindowLogic::errorText(e));
-        edit.cancel();
-        return false;
-    } catch (const Tobj_dph::MissingRate&) {
-        logic().dialogs().showMessage(Tobj_dph::MissingRate::text());
-        edit.cancel();
-        return false;
-    }
+    if (done->cashCalculator) showCalculator()(done->amount, done->card);
     return true;
 }
 

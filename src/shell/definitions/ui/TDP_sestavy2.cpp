@@ -78,15 +78,14 @@ QString TDP_sestavy2::Zvolit_ID_pro_kopii_automat() {
     return QString::number(DefinitionRows::nextAic(*logic().env().system, *logic().env().tx));
 }
 
-void TDP_sestavy2::After_kopie_zmeny() {
-    const int aic = int(logic().model().value(currentRow(), QStringLiteral("AIC")).toInt());
-    try {
-        DefinitionRows::makeOwnCopy(*logic().env().system, *logic().env().tx, aic);
-        logic().env().tx->commitRetaining();
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-    }
-    Nacti_data();
+void TDP_sestavy2::After_kopie_zmeny(const QString& newId) {
+    DefinitionRows::makeOwnCopy(*logic().env().system, *logic().env().tx, newId.toInt());
+}
+
+bool TDP_sestavy2::Kopie_zaznamu() {
+    const bool copied = TDataPohled0::Kopie_zaznamu();
+    if (copied) Nacti_data();
+    return copied;
 }
 
 void TDP_sestavy2::Smazatuivatelskoutiskovousestavu1Click() {

@@ -19,7 +19,8 @@ public:
     void BT_kopieClick() override;
     void bt_zrusitClick() override;
     QString Zvolit_ID_pro_kopii_automat() override;
-    void After_kopie_zmeny() override;
+    bool Kopie_zaznamu() override;
+    void After_kopie_zmeny(const QString& newId) override;
     TZaznam_sestavy* record() const { return record_; }
 
     void Smazatuivatelskoutiskovousestavu1Click();

@@ -488,7 +488,7 @@ void TDataPohled0::BT_kopieClick() {
     if (!enabled(QStringLiteral("BT_kopie"))) return;
     logic_.incrementCounter();
     stopTimer1();
-    if (Kopie_zaznamu()) After_kopie_zmeny();
+    Kopie_zaznamu();
 }
 
 QString TDataPohled0::Zvolit_ID_pro_kopii(const QString& oldId) {
@@ -504,8 +504,10 @@ bool TDataPohled0::Kopie_zaznamu() {
         return true;
     } catch (const db::Error& e) {
         logic_.dialogs().error(RecordWindowLogic::errorText(e));
-        return false;
+    } catch (const std::exception& e) {
+        logic_.dialogs().error(QString::fromUtf8(e.what()));
     }
+    return false;
 }
 
 void TDataPohled0::bt_zrusitClick() {

@@ -94,7 +94,6 @@ public:
     // Virtual operations of the base.
     QString Zvolit_ID_pro_kopii(const QString& oldId) override;
     virtual bool Kopie_zaznamu();
-    virtual void After_kopie_zmeny() {}
     // The colours of a row that is neither current nor marked; they come in as the scheme's.
     virtual void Barvy_radku(int row, MainWindowServices::CellColours& colours) {}
     int schema() const { return Schema; }

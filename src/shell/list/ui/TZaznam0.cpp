@@ -89,7 +89,7 @@ void TZaznam0::bt_okClick() {
         accept();
         return;
     }
-    if (RecordWindowLogic::save(*dataset_, dialogs_)) accept();
+    if (RecordWindowLogic::save(*dataset_, dialogs_) && (!saveWork || saveWork())) accept();
 }
 
 void TZaznam0::Timer1Timer() {

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 #include "core/catalogue/Tdatapohled.h"
 
 class DialogService;
@@ -49,6 +51,9 @@ public:
 
     Tdatapohled Datapohled;
     QString Klic_zamku;
+    // The unit of work the row belongs to, saved after F10 posted the row; false (its reason
+    // told) keeps the window open on the same row, to be saved again or closed.
+    std::function<bool()> saveWork;
 
     virtual void bt_okClick();
     void bt_zrusitClick() { reject(); }

@@ -77,14 +77,28 @@ TDataPohled0* ModuleOpener::create(const QString& view, const Tdatapohled& recor
     return w;
 }
 
-TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose) {
+Tdatapohled ModuleOpener::recordOf(const QString& view) const {
+    if (catalogue_.contains(view) || !ModuleOpening::buildsOwnView(view))
+        return catalogue_.Datapohled(view);
+    Tdatapohled own;
+    own.Kod = view;
+    return own;
+}
+
+TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose, ModuleOpening::Mode mode) {
+    // A window building its own view waits for its module to register it.
+    if (ModuleOpening::buildsOwnView(view) && !classes_.contains(view)) return nullptr;
     QPointer<TDataPohled0>& w = windows_[view];
     if (w.isNull() || !w->Zije) {
-        w = create(view, catalogue_.Datapohled(view), owner_);
+        w = create(view, recordOf(view), owner_);
         w->Uvolnit_pri_zavreni = freeOnClose;
         // A cost centre added or deleted in the list changes what the menu offers.
         if (view == QLatin1String("STRED"))
             connect(w, &QDialog::finished, this, &ModuleOpener::recountCostCentres);
+    }
+    if (mode != ModuleOpening::Mode::Plain) {
+        auto setter = modes_.constFind(view);
+        if (setter != modes_.constEnd()) setter.value()(*w, mode);
     }
     w->show();
     w->raise();
@@ -108,7 +122,9 @@ void ModuleOpener::registerHandlers(MenuDispatcher& dispatcher) {
         if (dispatcher.hasHandler(action)) continue;
         const QString view = QString::fromLatin1(m.view);
         const bool freeOnClose = m.freeOnClose;
-        dispatcher.registerHandler(action, [this, view, freeOnClose] { open(view, freeOnClose); });
+        const ModuleOpening::Mode mode = m.mode;
+        dispatcher.registerHandler(action,
+                                   [this, view, freeOnClose, mode] { open(view, freeOnClose, mode); });
     }
     for (const ModuleOpening::DocumentItem& d : ModuleOpening::documentItems()) {
         const QString action = QString::fromLatin1(d.action);
@@ -213,7 +229,7 @@ QString ModuleOpener::pickWithModuleWindow(const QString& view) {
     // A module window shown modeless cannot turn modal: it is left alone and a new one serves.
     if (w.isNull() || !w->Zije || w->isVisible()) {
         if (!w.isNull() && w->isVisible()) return pick(view);
-        w = create(view, catalogue_.Datapohled(view), owner_);
+        w = create(view, recordOf(view), owner_);
     }
     w->Datapohled().Rezim = 1;
     if (beforePickShown) beforePickShown(*w);

@@ -49,14 +49,23 @@ public:
     void setWindowClass(const QString& view, WindowFactory factory) {
         classes_.insert(view, std::move(factory));
     }
+    // Where two menu items open one view in two modes (ModuleOpening::Mode): the module's
+    // window takes the item's mode each time the item shows it, before it is shown.
+    using ModeSetter = std::function<void(TDataPohled0&, ModuleOpening::Mode)>;
+    void setOpeningMode(const QString& view, ModeSetter setter) {
+        modes_.insert(view, std::move(setter));
+    }
     // Registers the opening handlers of the module table not registered yet.
     void registerHandlers(MenuDispatcher& dispatcher);
     void setStatus(std::function<void(const QString&)> status) { status_ = std::move(status); }
     void setCostCentreCount(std::function<int()> count) { costCentres_ = std::move(count); }
     void setTransfersEnabled(std::function<void(bool)> enable) { transfers_ = std::move(enable); }
 
-    // Shows the module's window, created when there is none (any more).
-    TDataPohled0* open(const QString& view, bool freeOnClose = false);
+    // Shows the module's window, created when there is none (any more), in the mode of the
+    // menu item. A view without a catalogue record (ModuleOpening::buildsOwnView) opens
+    // only with a registered window class, which builds its view; null without one.
+    TDataPohled0* open(const QString& view, bool freeOnClose = false,
+                       ModuleOpening::Mode mode = ModuleOpening::Mode::Plain);
     TDataPohled0* window(const QString& view) const { return windows_.value(view); }
     // The document list of a kind, with the line defaults of the kind.
     bool ZobrazSeznamDokladu(const QString& kind);
@@ -137,11 +146,15 @@ private:
     PickWindow showPick(const QString& view, const std::function<void(Tdatapohled&)>& adjust,
                         bool putBack);
     TDataPohled0* create(const QString& view, const Tdatapohled& record, QWidget* owner);
+    // The catalogue's record of the view, or an empty one named after it for a window that
+    // builds its own view.
+    Tdatapohled recordOf(const QString& view) const;
 
     DataViewCatalogue& catalogue_;
     EnvFactory env_;
     QWidget* owner_;
     QHash<QString, WindowFactory> classes_;
+    QHash<QString, ModeSetter> modes_;
     QHash<QString, QPointer<TDataPohled0>> windows_;
     QPointer<TDCiselniky> codeLists_;
     std::function<void(const QString&)> status_;

@@ -85,33 +85,51 @@ QString scalar(db::Database& firm, const QString& sql) {
     return q.next() ? q.value(0).toString() : QString();
 }
 
-TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotals) {
-    TestDatabases dbs;
-    RecordingDialogService dialogs;
-    dbs.pointProgramHere();
-    TestDatabases::exec(
-        dbs.firm(),
-        {
-            QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, MESTO, SPLATNOST_FAKTUR) values "
-                           "('NOVAK', '000', 'Novák a syn s.r.o.', 'Brno', 30)"),
-            QStringLiteral(
-                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, "
-                "PC_A) "
-                "values ('KABEL', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, 'm', 100)"),
-            QStringLiteral(
-                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
-                "values ('KNIHA', '000', '0', 'Příručka', 'Z', 5, 'ks', 50)"),
-            QStringLiteral(
-                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A) "
-                "values ('SERVIS', '000', '0', 'Servis', 'S', 22, 'hod', 10)"),
-        });
-    dbs.disconnect();
-    TDM1 dm;
-    DM1 = &dm;
-    dm.Database_system.connect(dbs.systemParams());
-    dm.startSystemTransaction();
-    {
-        auto window = std::make_unique<TFmain>();
+// The program as a user meets it: the main window logged in as Supervisor, the document
+// windows plugged in, over a firm with a partner and three price-list items.
+class MainRoad : public ::testing::Test {
+protected:
+    // The plug-ins are program-wide: the other tests get them back as they were.
+    struct Restore {
+        TDP_doklady2::Hooks hooks = TDP_doklady2::hooks();
+        std::function<void(TZaznam1&, bool)> lines = TZaznam1::linesWindow();
+        std::function<bool(TZaznam1&, db::Dataset&)> show = DocumentListWindow::showRecordWindow();
+        std::function<void(Decimal, Decimal)> calculator = DocumentListWindow::showCalculator();
+        std::function<std::optional<QString>(const QString&, const QString&, const QString&)> ask =
+            DocumentListWindow::askText();
+        ~Restore() {
+            TDP_doklady2::hooks() = hooks;
+            TZaznam1::linesWindow() = lines;
+            DocumentListWindow::showRecordWindow() = show;
+            DocumentListWindow::showCalculator() = calculator;
+            DocumentListWindow::askText() = ask;
+        }
+    };
+
+    void SetUp() override {
+        dbs.pointProgramHere();
+        TestDatabases::exec(
+            dbs.firm(),
+            {
+                QStringLiteral(
+                    "insert into ADRESAR (ID, STRED, NAZEV, MESTO, SPLATNOST_FAKTUR) values "
+                    "('NOVAK', '000', 'Novák a syn s.r.o.', 'Brno', 30)"),
+                QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, "
+                               "SAZBA_DPH, MJ, PC_A, POCATECNI_STAV, POCATECNI_CENA) values "
+                               "('KABEL', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, "
+                               "'m', 100, 10, 60)"),
+                QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, "
+                               "SAZBA_DPH, MJ, PC_A) "
+                               "values ('KNIHA', '000', '0', 'Příručka', 'Z', 5, 'ks', 50)"),
+                QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, "
+                               "SAZBA_DPH, MJ, PC_A) "
+                               "values ('SERVIS', '000', '0', 'Servis', 'S', 22, 'hod', 10)"),
+            });
+        dbs.disconnect();
+        DM1 = &dm;
+        dm.Database_system.connect(dbs.systemParams());
+        dm.startSystemTransaction();
+        window = std::make_unique<TFmain>();
         Fmain = window.get();
         window->setLoginOnShow(false);
         window->user()->setLoginPrompt([](const QStringList&) {
@@ -122,33 +140,42 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
         });
         window->show();
         ASSERT_TRUE(window->mnu_prihlaseniClick());
-        auto* opener = window->findChild<ModuleOpener*>();
+        opener = window->findChild<ModuleOpener*>();
         ASSERT_NE(opener, nullptr);
-        // The plug-ins are program-wide: the other tests get them back as they were.
-        struct Restore {
-            TDP_doklady2::Hooks hooks = TDP_doklady2::hooks();
-            std::function<void(TZaznam1&, bool)> lines = TZaznam1::linesWindow();
-            std::function<bool(TZaznam1&, db::Dataset&)> show =
-                DocumentListWindow::showRecordWindow();
-            std::function<void(Decimal, Decimal)> calculator = DocumentListWindow::showCalculator();
-            std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
-                ask = DocumentListWindow::askText();
-            ~Restore() {
-                TDP_doklady2::hooks() = hooks;
-                TZaznam1::linesWindow() = lines;
-                DocumentListWindow::showRecordWindow() = show;
-                DocumentListWindow::showCalculator() = calculator;
-                DocumentListWindow::askText() = ask;
-            }
-        } restore;
+        restore = std::make_unique<Restore>();
         RegisterDocumentWindows(*opener);
         RegisterDocumentLifeCycle(*opener);
+        DocumentListWindow::showCalculator() = [](Decimal, Decimal) {};
+    }
+    void TearDown() override {
+        restore.reset();
+        window.reset();
+        Fmain = nullptr;
+        Obj_dph().forget();
+        DM1 = nullptr;
+        Akt_program = {};
+    }
+    // The list window of the kind opened from the main menu.
+    DocumentListWindow* openList(const char* menuItem, const char* kind) {
+        window->menuAction(QString::fromLatin1(menuItem))->trigger();
+        auto* list =
+            qobject_cast<DocumentListWindow*>(opener->window(QString::fromLatin1(kind)));
+        return list && list->isVisible() ? list : nullptr;
+    }
 
+    TestDatabases dbs;
+    RecordingDialogService dialogs;
+    TDM1 dm;
+    std::unique_ptr<TFmain> window;
+    ModuleOpener* opener = nullptr;
+    std::unique_ptr<Restore> restore;
+};
+
+TEST_F(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotals) {
+    {
         // "Vydané faktury" from the menu.
-        window->menuAction(QStringLiteral("mnu_vfa"))->trigger();
-        auto* list = qobject_cast<DocumentListWindow*>(opener->window(QStringLiteral("VFA")));
+        auto* list = openList("mnu_vfa", "VFA");
         ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(list->isVisible());
 
         // The lines window opened from the header window (F9) with the user's typing.
         const QList<Typed> typed{{QStringLiteral("8590000000011"), {}, QStringLiteral("2")},
@@ -172,7 +199,6 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
             });
             return record.editRow(header);
         };
-        DocumentListWindow::showCalculator() = [](Decimal, Decimal) {};
         QStringList asked;
         DocumentListWindow::askText() = [&](const QString& caption, const QString&,
                                             const QString& proposal) {
@@ -238,13 +264,61 @@ TEST(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTotal
                   QStringLiteral("0"));
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("0"));
         EXPECT_EQ(QDir(DocumentListWindow::copiesFolder()).entryList(QDir::Files).size(), 1);
-
-        window.reset();
-        Fmain = nullptr;
     }
-    Obj_dph().forget();
-    DM1 = nullptr;
-    Akt_program = {};
+}
+
+// F10 in a delivery note's window while another workstation holds the item's stock card: the
+// window stays open on the same edit with the reason; once the card is free, F10 saves it all.
+TEST_F(MainRoad, SaveWhileAnotherWorkstationHoldsTheStockCardKeepsTheWindowOpen) {
+    auto* list = openList("mnu_dl", "DL");
+    ASSERT_NE(list, nullptr);
+    db::Database& firm = dm.Database_firma;
+    TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
+        typeLines(header, readOnly,
+                  {{{}, QStringLiteral("KABEL"), QStringLiteral("3")},
+                   {{}, QStringLiteral("KNIHA"), QStringLiteral("1")}});
+    };
+    DocumentListWindow::askText() = [](const QString&, const QString&, const QString& proposal) {
+        return std::optional<QString>(proposal);
+    };
+    auto holder = std::make_unique<db::Transaction>(firm);
+    db::Query hold(firm, *holder);
+    hold.setSql(QStringLiteral("update CENIK set NAZEV = NAZEV where ID = 'KABEL'"));
+    hold.execute();
+    hold.close();
+    bool openAfterFailure = false;
+    QString typedPartner;
+    QStringList told;
+    DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
+        record.askChanges = [](const DocumentTotals&, const DocumentTotals& computed, bool) {
+            return std::optional<DocumentTotals>(computed);
+        };
+        QTimer::singleShot(0, &record, [&] {
+            QLineEdit* partner = record.edit(QStringLiteral("FIRMA_ID"));
+            partner->setText(QStringLiteral("NOVAK"));
+            Q_EMIT partner->editingFinished();
+            record.BSpecifikaceClick();
+            record.okButton()->click();
+            openAfterFailure = record.isVisible();
+            typedPartner = record.edit(QStringLiteral("FIRMA_ID"))->text();
+            told = dialogs.texts();
+            holder->rollback();
+            record.okButton()->click();
+        });
+        return record.editRow(header);
+    };
+    list->button(QStringLiteral("bt_dalsi"))->click();
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(typedPartner, QStringLiteral("NOVAK"));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'DL' "
+                                          "and FIRMA_ID = 'NOVAK'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB where ID_FIRMA = 'NOVAK'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(scalar(firm, QStringLiteral("select SKLADEM from CENIK where ID = 'KABEL'")),
+              QStringLiteral("7"));
+    EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from ZAMEK")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ModuleOpenerTest : public ::testing::Test {
@@ -136,11 +138,16 @@ TEST_F(ModuleOpenerTest, AModuleWindowIsShownAgainAndMadeAnewOnlyWhenGone) {
 TEST_F(ModuleOpenerTest, DocumentsOpenReadOnlyUntilTheirModuleRegistersItsWindow) {
     const QStringList record = {"bt_dalsi", "bt_oprava", "BT_kopie", "bt_zrusit"};
     for (const char* view :
-         {"VFA", "DL", "DOKLADY", "POKL", "BANKA", "PRIKAZ", "JDENIK", "DENIK", "INT", "IND"}) {
+         {"VFA", "DL", "DOKLADY", "POKL", "BANKA", "PRIKAZ", "JDENIK", "DENIK", "INT", "IND",
+          "OSNOVA", "VZTAH", "Dokl_zauc", "JPOHYBY", "JKONTO", "ArchivJU", "POKLADNY", "DPH",
+          "JIZDY"}) {
         TDataPohled0* w = opener_->open(QString::fromLatin1(view));
         for (const QString& b : record)
             EXPECT_FALSE(w->button(b)->isEnabled()) << view << " " << b.toStdString();
-        EXPECT_TRUE(w->button(QStringLiteral("bt_hledani"))->isEnabled()) << view;
+        // Searching stays, where the view itself allows it.
+        EXPECT_EQ(w->button(QStringLiteral("bt_hledani"))->isEnabled(),
+                  !w->Datapohled().jeZakazano(u'H'))
+            << view;
     }
     EXPECT_TRUE(
         opener_->open(QStringLiteral("ADR"))->button(QStringLiteral("bt_zrusit"))->isEnabled());
@@ -209,6 +216,78 @@ TEST_F(ModuleOpenerTest, MenuHandlersOpenTheirModulesAndUnknownKindsOnlySaySo) {
     EXPECT_FALSE(opener_->openTransfer(QStringLiteral("PRP")));
     EXPECT_FALSE(enabled);
     EXPECT_EQ(opener_->window(QStringLiteral("PRP")), nullptr);
+}
+
+// Two menu items of one view, each binding its mode on the one window they share.
+TEST_F(ModuleOpenerTest, BankAndPaymentOrderItemsBindTheirModeOnTheSharedWindow) {
+    RecordingDialogService dialogs;
+    MenuDispatcher dispatcher(dialogs);
+    opener_->registerHandlers(dispatcher);
+    MenuAccess access;
+    access.loggedIn = true;
+    access.letters = QStringLiteral("T");
+    QStringList modes;
+    for (const char* view : {"BANKA", "PRIKAZ"}) {
+        opener_->setWindowClass(QString::fromLatin1(view),
+                                [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) {
+                                    return new TDataPohled0(std::move(e), v, o);
+                                });
+        opener_->setOpeningMode(QString::fromLatin1(view),
+                                [&modes, view](TDataPohled0& w, ModuleOpening::Mode mode) {
+                                    modes << QString::fromLatin1(view) + u' ' +
+                                                 (mode == ModuleOpening::Mode::SingleEntry
+                                                      ? u"single"_s
+                                                      : u"double"_s) +
+                                                 (w.isVisible() ? u"+"_s : u"-"_s);
+                                });
+    }
+    dispatcher.dispatch(QStringLiteral("mnu_banka1"), access);
+    TDataPohled0* bank = opener_->window(QStringLiteral("BANKA"));
+    EXPECT_FALSE(bank->Uvolnit_pri_zavreni);  // kept when "Daňová evidence" made it
+    dispatcher.dispatch(QStringLiteral("mnu_u2_banka"), access);
+    EXPECT_EQ(opener_->window(QStringLiteral("BANKA")), bank);  // one window for both
+    dispatcher.dispatch(QStringLiteral("mnu_prikazy2"), access);
+    dispatcher.dispatch(QStringLiteral("mnu_prikazy1"), access);
+    EXPECT_EQ(modes, (QStringList{u"BANKA single-"_s, u"BANKA double+"_s, u"PRIKAZ double-"_s,
+                                  u"PRIKAZ single+"_s}));
+    // Views opened plainly leave the mode alone.
+    modes.clear();
+    opener_->open(QStringLiteral("BANKA"));
+    EXPECT_TRUE(modes.isEmpty());
+}
+
+// Jobs, hourly rates and work reports have no catalogue record: their window builds its view.
+TEST_F(ModuleOpenerTest, AWindowWithItsOwnViewOpensWithoutACatalogueRecord) {
+    RecordingDialogService dialogs;
+    MenuDispatcher dispatcher(dialogs);
+    opener_->registerHandlers(dispatcher);
+    MenuAccess access;
+    access.loggedIn = true;
+    access.letters = QStringLiteral("K");
+    ASSERT_FALSE(catalogue_.contains(QStringLiteral("HOD_SAZ")));
+    EXPECT_EQ(dispatcher.dispatch(QStringLiteral("mnu_hodSaz"), access),
+              MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(opener_->window(QStringLiteral("HOD_SAZ")), nullptr);  // no window class yet
+
+    QString received;
+    opener_->setWindowClass(QStringLiteral("HOD_SAZ"),
+                            [&received](ListWindowEnv e, const Tdatapohled& v, QWidget* o) {
+                                received = v.Kod;
+                                Tdatapohled own = v;
+                                own.SQL_select = QStringLiteral("select * from HOD_SAZ");
+                                own.Tabulka = QStringLiteral("HOD_SAZ");
+                                own.Databaze = QStringLiteral("F");
+                                own.Pole_pozice = QStringLiteral("AIC");
+                                own.Klicova_pole = QStringLiteral("AIC");
+                                return new TDataPohled0(std::move(e), own, o);
+                            });
+    dispatcher.dispatch(QStringLiteral("mnu_hodSaz"), access);
+    TDataPohled0* w = opener_->window(QStringLiteral("HOD_SAZ"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(received, QStringLiteral("HOD_SAZ"));
+    dispatcher.dispatch(QStringLiteral("mnu_hodSaz"), access);
+    EXPECT_EQ(opener_->window(QStringLiteral("HOD_SAZ")), w);  // kept
 }
 
 TEST_F(ModuleOpenerTest, MasterDataMenuItemsOpenTheirOwnWindows) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+#include "shell/mainwindow/ModuleMenuEnv.h"
+
+class DialogService;
+class MenuDispatcher;
+class TwoBarProgress;
+
+// The main-menu items of the double-entry books ("&Účetnictví") that are not list windows:
+// "Účtování do deníku", "Obratová předvaha", "Tisk deníku a jednotlivých účtů, hlavní knihy",
+// "Finanční uzávěrka", "Aktualizace úhrad dokladů", "Výsledovka", "Rozvaha" (also "v 1000"), and
+// "Export osnova", "Export souvztažnosti", "Import účetní osnovy", "Import souvztažnosti"
+// (the user's and the author's).
+// Each item is a member run through the dispatcher; what needs a window (progress, a text
+// report, a file choice ...) comes through DoubleEntryMenu::Ui, which the main window gives with
+// widgets and tests with answers.
+class DoubleEntryMenu {
+public:
+    class Ui {
+    public:
+        virtual ~Ui() = default;
+        virtual TwoBarProgress* progress() = 0;
+        // A text report shown in the text preview.
+        virtual void showLines(const QStringList& lines) = 0;
+    };
+
+    DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs);
+    // Registers the handler of every item of the module with the dispatcher.
+    void registerHandlers(MenuDispatcher& dispatcher);
+
+private:
+    std::function<ModuleMenuEnv()> env_;
+    Ui& ui_;
+    DialogService& dialogs_;
+};

@@ -1,0 +1,29 @@
+#include "books_single/ui/SingleEntryWindows.h"
+
+#include "books_single/ui/SingleEntryMenuWidgets.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/TFmain.h"
+
+void RegisterSingleEntryWindows(ModuleOpener& opener) {
+    // One setWindowClass (and setOpeningMode) call per view as the module builds its window.
+    (void)opener;
+}
+
+namespace {
+
+// The widgets and the menu object, owned by the main window.
+class MenuHolder : public QObject {
+public:
+    explicit MenuHolder(TFmain& fmain)
+        : QObject(&fmain), widgets(&fmain), menu(&ModuleMenuEnv::program, widgets, DialogService::instance()) {}
+    SingleEntryMenuWidgets widgets;
+    SingleEntryMenu menu;
+};
+
+}  // namespace
+
+void RegisterSingleEntryMenu(TFmain& fmain) {
+    auto* holder = new MenuHolder(fmain);
+    holder->menu.registerHandlers(fmain.dispatcher());
+}

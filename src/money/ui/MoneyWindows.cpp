@@ -1,0 +1,29 @@
+#include "money/ui/MoneyWindows.h"
+
+#include "money/ui/MoneyMenuWidgets.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/TFmain.h"
+
+void RegisterMoneyWindows(ModuleOpener& opener) {
+    // One setWindowClass (and setOpeningMode) call per view as the module builds its window.
+    (void)opener;
+}
+
+namespace {
+
+// The widgets and the menu object, owned by the main window.
+class MenuHolder : public QObject {
+public:
+    explicit MenuHolder(TFmain& fmain)
+        : QObject(&fmain), widgets(&fmain), menu(&ModuleMenuEnv::program, widgets, DialogService::instance()) {}
+    MoneyMenuWidgets widgets;
+    MoneyMenu menu;
+};
+
+}  // namespace
+
+void RegisterMoneyMenu(TFmain& fmain) {
+    auto* holder = new MenuHolder(fmain);
+    holder->menu.registerHandlers(fmain.dispatcher());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace db {
+
+class Database;
+class Transaction;
+
+// A savepoint in a running transaction: rollback() (or the destructor, when neither
+// release() nor rollback() was called) takes back what was written after it, and leaves the
+// transaction with everything it held before, so one step of a longer unit of work fails
+// whole without losing the rest.
+class Savepoint {
+public:
+    Savepoint(Database& database, Transaction& tx, QString name);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void release();
+    void rollback();
+
+    // Runs `work` under a savepoint. An update conflict (a row held by another workstation)
+    // takes the work back and runs it again a little later, `attempts` times in all; any
+    // other failure, or the last conflict, takes the work back and is thrown on.
+    static void retryOnConflict(Database& database, Transaction& tx, const QString& name,
+                                const std::function<void()>& work, int attempts = 5);
+
+private:
+    void exec(const QString& sql);
+
+    Database& db_;
+    Transaction& tx_;
+    QString name_;
+    bool open_ = false;
+};
+
+}  // namespace db

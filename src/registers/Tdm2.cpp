@@ -1,3 +1,0 @@
-#include "registers/Tdm2.h"
-
-Tdm2::Tdm2() = default;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+// What a module's menu items work on, read when an item starts: the firm and system
+// databases, the current cost centre and warehouse, the user, the firm and year, and the
+// folder of text reports. The program reads it from the running state; tests fill it.
+struct ModuleMenuEnv {
+    db::Database* firm = nullptr;
+    db::Database* system = nullptr;
+    QString stred, sklad, userId, userName, firmName, year, dumpDir;
+    bool supervisor = false;
+
+    // The running program's values (the firm of TDM1, the logged-in user).
+    static ModuleMenuEnv program();
+};

@@ -1,0 +1,3 @@
+#include "vehicle/Tdm2.h"
+
+Tdm2::Tdm2() = default;
