@@ -220,11 +220,51 @@ def workbook_seeds():
     sheet.write(5, 0, xlwt.Formula("C2*D2"))
     sheet.write(6, 7, "daleko")
     book.save(os.path.join(folder, "items.xls"))
+    xlsx_seeds(folder)
     book = xlwt.Workbook()
     book.add_sheet("Prázdný")
     second = book.add_sheet("Druhý")
     second.write(0, 0, "jen na druhém listu")
     book.save(os.path.join(folder, "empty_first_sheet.xls"))
+
+
+def xlsx_seeds(folder):
+    """A small .xlsx written by hand: shared and inline strings, numbers, a date, two sheets."""
+    import zipfile
+    parts = {
+        "[Content_Types].xml":
+            '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="xml" ContentType="application/xml"/></Types>',
+        "xl/workbook.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+            'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>'
+            '<sheet name="Položky" sheetId="1" r:id="rId1"/><sheet name="Druhý" sheetId="2" r:id="rId2"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels":
+            '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>'
+            '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/>'
+            '<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>'
+            '<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>'
+            '</Relationships>',
+        "xl/sharedStrings.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">'
+            '<si><t>Kód</t></si><si><r><t>Žluťoučký </t></r><r><t>kůň</t></r></si></sst>',
+        "xl/styles.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+            '<numFmts count="1"><numFmt numFmtId="164" formatCode="d.m.yyyy h:mm"/></numFmts>'
+            '<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/></cellXfs></styleSheet>',
+        "xl/worksheets/sheet1.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+            '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="D1" t="inlineStr"><is><t>vložený</t></is></c></row>'
+            '<row r="3"><c r="A3"><v>12.5</v></c><c r="B3" s="1"><v>46086</v></c><c r="C3" s="2"><v>46086.5</v></c>'
+            '<c r="D3" t="b"><v>1</v></c><c r="E3" t="str"><f>A3*2</f><v>25</v></c></row></sheetData></worksheet>',
+        "xl/worksheets/sheet2.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+            '<row r="2"><c r="XFD2"><v>-1e-10</v></c></row></sheetData></worksheet>',
+    }
+    with zipfile.ZipFile(os.path.join(folder, "two_sheets.xlsx"), "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text.encode("utf-8"))
 
 
 def main():

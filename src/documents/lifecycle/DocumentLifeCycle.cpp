@@ -6,6 +6,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/exchange/DocumentXmlExport.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
@@ -112,13 +113,8 @@ int DocumentLifeCycle::setClosed(const QList<DocumentKey>& keys, bool closed) {
 int DocumentLifeCycle::markPaid(const QList<DocumentKey>& keys) {
     db::UnitOfWork work(*env_.firm);
     int changed = 0;
-    for (const DocumentKey& key : keys) {
-        db::Query q(*env_.firm, work.tx());
-        q.setSql(QStringLiteral("update DOKLADY set UHRAZENO_KC = CELKEMKC") + kWhereHeader);
-        bindKey(q, key);
-        q.execute();
-        changed += int(q.rowsAffected());
-    }
+    for (const DocumentKey& key : keys)
+        changed += DocumentPaymentState::setPaidInFull(*env_.firm, work.tx(), key) ? 1 : 0;
     work.commit();
     return changed;
 }

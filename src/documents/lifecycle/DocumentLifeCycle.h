@@ -33,7 +33,7 @@ public:
     // "Uzamknout doklad" / "Odemknout doklad". A retail sale taken into a daily closing is
     // opened again only by a supervisor. The number changed.
     int setClosed(const QList<DocumentKey>& keys, bool closed);
-    // The paid amount := the total. The number changed.
+    // The paid amount := the total (DocumentPaymentState::setPaidInFull). The number changed.
     int markPaid(const QList<DocumentKey>& keys);
 
     // The safety copy of a deleted document: the document (header and lines) as one record

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,12 +43,16 @@ bool put(int fd, T value) {
     return writeAll(fd, &value, sizeof value);
 }
 
-[[noreturn]] void readInChild(const char* path, int fd) {
-    const void* handle = nullptr;
-    if (freexl_open(path, &handle) != FREEXL_OK) ::_exit(2);
+bool putText(int fd, const char* text) {
+    if (!text) text = "";
+    const quint32 size = quint32(std::strlen(text));
+    return put(fd, size) && writeAll(fd, text, size);
+}
+
+bool writeSheet(const void* handle, unsigned short index, int fd) {
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
         rows = columns = 0;
     bool ok = put(fd, quint32(rows)) && put(fd, quint16(columns));
@@ -69,16 +74,34 @@ bool put(int fd, T value) {
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME: {
-                    const char* text = cell.value.text_value ? cell.value.text_value : "";
-                    const quint32 size = quint32(std::strlen(text));
-                    ok = put(fd, char(Text)) && put(fd, size) && writeAll(fd, text, size);
+                case FREEXL_CELL_TIME:
+                    ok = put(fd, char(Text)) && putText(fd, cell.value.text_value);
                     break;
-                }
                 default:
                     ok = put(fd, char(Empty));
             }
         }
+    }
+    return ok;
+}
+
+// Writes the sheet count, then each sheet's name and cells: only the first sheet, or all.
+[[noreturn]] void readInChild(const char* path, bool allSheets, int fd) {
+    const void* handle = nullptr;
+    if (freexl_open(path, &handle) != FREEXL_OK) ::_exit(2);
+    unsigned int count = 1;
+    if (allSheets) {
+        count = 0;
+        freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
+        count = std::min(count, 65535u);
+    }
+    bool ok = put(fd, quint32(count));
+    for (unsigned int i = 0; ok && i < count; ++i) {
+        const char* name = nullptr;
+        if (!allSheets ||
+            freexl_get_worksheet_name(handle, (unsigned short)i, &name) != FREEXL_OK)
+            name = nullptr;
+        ok = putText(fd, name) && writeSheet(handle, (unsigned short)i, fd);
     }
     freexl_close(handle);
     ::_exit(ok ? 0 : 3);
@@ -132,16 +155,15 @@ private:
     qsizetype at_ = 0;
 };
 
-}  // namespace
-
-std::vector<QStringList> XlsReader::firstSheet(const QString& path) {
+// The workbook's sheets as the child read them (only the first unless `allSheets`).
+std::vector<XlsxReader::Sheet> readWorkbook(const QString& path, bool allSheets) {
     const QByteArray file = path.toLocal8Bit();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) refuse(path);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        readInChild(file.constData(), fds[1]);
+        readInChild(file.constData(), allSheets, fds[1]);
     }
     ::close(fds[1]);
     if (child < 0) {
@@ -158,38 +180,57 @@ std::vector<QStringList> XlsReader::firstSheet(const QString& path) {
     if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) refuse(path);
 
     Cells cells(data);
-    quint32 rows = 0;
-    quint16 columns = 0;
-    if (!cells.take(rows) || !cells.take(columns)) refuse(path);
-    std::vector<QStringList> out;
-    for (quint32 r = 0; r < rows; ++r) {
-        QStringList row;
-        for (quint16 c = 0; c < columns; ++c) {
-            char kind = Empty;
-            if (!cells.take(kind)) refuse(path);
-            qint64 integer = 0;
-            double number = 0;
-            quint32 size = 0;
-            QString text;
-            switch (kind) {
-                case Integer:
-                    if (!cells.take(integer)) refuse(path);
-                    text = QString::number(integer);
-                    break;
-                case Double:
-                    // Numbers without a needless fraction: 12, 1.5.
-                    if (!cells.take(number)) refuse(path);
-                    text = QString::number(number, 'g', 15);
-                    break;
-                case Text:
-                    if (!cells.take(size) || !cells.takeText(size, text)) refuse(path);
-                    break;
-                default:
-                    break;
+    quint32 count = 0;
+    if (!cells.take(count)) refuse(path);
+    std::vector<XlsxReader::Sheet> sheets;
+    for (quint32 i = 0; i < count; ++i) {
+        XlsxReader::Sheet sheet;
+        quint32 size = 0;
+        quint32 rows = 0;
+        quint16 columns = 0;
+        if (!cells.take(size) || !cells.takeText(size, sheet.name) || !cells.take(rows) ||
+            !cells.take(columns))
+            refuse(path);
+        for (quint32 r = 0; r < rows; ++r) {
+            QStringList row;
+            for (quint16 c = 0; c < columns; ++c) {
+                char kind = Empty;
+                if (!cells.take(kind)) refuse(path);
+                qint64 integer = 0;
+                double number = 0;
+                QString text;
+                switch (kind) {
+                    case Integer:
+                        if (!cells.take(integer)) refuse(path);
+                        text = QString::number(integer);
+                        break;
+                    case Double:
+                        // Numbers without a needless fraction: 12, 1.5.
+                        if (!cells.take(number)) refuse(path);
+                        text = QString::number(number, 'g', 15);
+                        break;
+                    case Text:
+                        if (!cells.take(size) || !cells.takeText(size, text)) refuse(path);
+                        break;
+                    default:
+                        break;
+                }
+                row << text;
             }
-            row << text;
+            sheet.rows.push_back(row);
         }
-        out.push_back(row);
+        sheets.push_back(std::move(sheet));
     }
-    return out;
+    return sheets;
+}
+
+}  // namespace
+
+std::vector<QStringList> XlsReader::firstSheet(const QString& path) {
+    std::vector<XlsxReader::Sheet> sheets = readWorkbook(path, false);
+    return sheets.empty() ? std::vector<QStringList>{} : std::move(sheets.front().rows);
+}
+
+std::vector<XlsxReader::Sheet> XlsReader::sheets(const QString& path) {
+    return readWorkbook(path, true);
 }

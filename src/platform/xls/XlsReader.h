@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/xlsx/XlsxReader.h"
+
 // Reads the cells of an Excel 97-2003 workbook (.xls) through FreeXL, without Excel.
 class XlsReader {
 public:
@@ -13,4 +15,6 @@ public:
     // in a child process (FreeXL is not safe on every damaged file), so a workbook that
     // makes the library crash or hang is only refused.
     static std::vector<QStringList> firstSheet(const QString& path);
+    // Every sheet with its name, in workbook order.
+    static std::vector<XlsxReader::Sheet> sheets(const QString& path);
 };

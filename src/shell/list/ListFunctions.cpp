@@ -1,6 +1,7 @@
 #include "shell/list/ListFunctions.h"
 
 #include "core/login/PromenneSestav.h"
+#include "core/reports/ReportByCode.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -13,12 +14,7 @@
 
 namespace {
 
-QStringList lines(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t.split(QLatin1Char('\n'));
-}
+QStringList lines(const QString& text) { return ReportByCode::lines(text); }
 
 }  // namespace
 
@@ -45,33 +41,13 @@ QVector<FilterDefinition> ListFunctions::filters() {
 }
 
 QVector<ReportDefinition> ListFunctions::definitions(bool reports) {
-    QVector<ReportDefinition> out;
-    if (!logic_.env().system) return out;
+    if (!logic_.env().system) return {};
     try {
-        db::Transaction tx(*logic_.env().system, db::TxKind::ReadList);
-        db::Query q(*logic_.env().system, tx);
-        q.setSql(
-            QStringLiteral("select NAZEV, NAZEV_PTS, SQL1, SQL2, DETAIL from SESTAVY "
-                           "where ID_DATABAZE = :KOD and SESTAVA = :SESTAVA "
-                           "and AKTIVNI = 'T' order by PORADI"));
-        q.setParam(QStringLiteral("KOD"), logic_.code());
-        q.setParam(QStringLiteral("SESTAVA"), reports ? QStringLiteral("T") : QStringLiteral("F"));
-        q.execute();
-        while (q.next()) {
-            ReportDefinition d;
-            d.title = q.value(0).trimmed();
-            d.templateName = q.value(1).trimmed();
-            d.sql1 = q.value(2).toString();
-            d.sql2 = q.value(3).toString();
-            d.detail = q.value(4).trimmed() == QLatin1String("T");
-            d.report = reports;
-            out.push_back(d);
-        }
-        tx.commit();
+        return ReportByCode::definitions(*logic_.env().system, logic_.code(), reports);
     } catch (const db::Error& e) {
         logic_.dialogs().error(e.message());
     }
-    return out;
+    return {};
 }
 
 QString ListFunctions::sortGroup() const { return SortPreset::groupOf(logic_.code()); }
@@ -192,35 +168,21 @@ void ListFunctions::documentVariables(const ReportRow& row, QStringList& variabl
 
 std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& definition,
                                                      int currentRow, const QStringList& variables) {
-    PreparedReport p;
-    p.definition = definition;
-    const std::optional<ExpandedSql> master = expand_(lines(definition.sql1));
-    if (!master) return std::nullopt;
-    p.master = *master;
-    if (definition.detail) {
-        p.detail = expand_(lines(definition.sql2));
-        if (!p.detail) return std::nullopt;
-    }
+    ReportSource source;
     ListModel& m = logic_.model();
-    p.source.database = &logic_.database();
-    p.source.listSelect = logic_.sql();
-    p.source.listParams = logic_.params();
+    source.database = &logic_.database();
+    source.listSelect = logic_.sql();
+    source.listParams = logic_.params();
     if (currentRow >= 0 && currentRow < m.rowCount()) {
-        p.source.currentRow.names = m.fieldNames();
+        source.currentRow.names = m.fieldNames();
         for (int i = 0; i < m.fieldNames().size(); ++i)
-            p.source.currentRow.values << m.value(currentRow, i);
+            source.currentRow.values << m.value(currentRow, i);
     }
     for (int c = 0; c < m.columnCount(); ++c) {
-        p.source.columns << m.columnField(c);
-        p.source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
+        source.columns << m.columnField(c);
+        source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
     }
-    // The variables of this run alone: what one document sets never reaches the next report.
-    p.variables = variables;
-    p.description = QStringLiteral("V-ORKA SQL ") + definition.title;
-    documentVariables(p.source.currentRow, p.variables, p.description);
-    for (const std::optional<ExpandedSql>& s : {std::optional<ExpandedSql>(p.master), p.detail})
-        if (s && !s->summary.isEmpty()) p.variables[PromenneIndex::Filtry] = s->summary;
-    p.variables[99].clear();
-    p.variables[100].clear();
+    std::optional<PreparedReport> p = ReportByCode::prepare(definition, source, variables, expand_);
+    if (p) documentVariables(p->source.currentRow, p->variables, p->description);
     return p;
 }

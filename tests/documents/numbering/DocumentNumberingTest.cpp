@@ -109,4 +109,69 @@ TEST_F(DocumentNumberingTest, OtherErrorsOfTheInsertAreNotRetried) {
     EXPECT_EQ(calls, 1);
 }
 
+// Cash documents number per cost centre, desk and series, four digits at least, through the
+// same routine as documents.
+TEST_F(DocumentNumberingTest, CashDocumentsNumberPerDeskAndSeries) {
+    run(QStringLiteral("delete from POKLADNA"));
+    const NumberedTable& cash = NumberedTable::cashDocuments();
+    const auto nextCash = [&](const char* desk, const char* series) {
+        return NextNumberInSeries(firm(), *tx, cash,
+                                  {centre(), QString::fromLatin1(desk), QString::fromLatin1(series)});
+    };
+    EXPECT_EQ(nextCash("KC", "PD"), u"0001");
+    int aic = 0;
+    const auto add = [&](const char* stred, const char* desk, const char* series, const char* n) {
+        run(QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, "
+                           "CISLO_DOKLADU) values (%1, %1, '%2', '%3', '%4', '%5')")
+                .arg(++aic)
+                .arg(QString::fromLatin1(desk), QString::fromLatin1(stred),
+                     QString::fromLatin1(series), QString::fromLatin1(n)));
+    };
+    add("001", "KC", "PD", "0009");
+    add("001", "KC", "PD", "0002");
+    add("001", "KC", "VD", "0500");
+    add("001", "EUR", "PD", "0700");
+    add("002", "KC", "PD", "0900");
+    EXPECT_EQ(nextCash("KC", "PD"), u"0010");
+    const QString written = InsertUnderNextNumber(
+        firm(), *tx, cash, {centre(), QStringLiteral("KC"), QStringLiteral("VD")},
+        [&](const QString& n) { add("001", "KC", "VD", n.toLatin1().constData()); });
+    EXPECT_EQ(written, u"0501");
+}
+
+// A series whose next number does not fit its column is refused, not cut or wrapped.
+TEST_F(DocumentNumberingTest, AFullSeriesIsRefused) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("9999999999"));
+    EXPECT_THROW(next(), NumberSeriesFull);
+    int calls = 0;
+    try {
+        InsertUnderNextNumber(firm(), *tx, QStringLiteral("VFA"), centre(), 2026,
+                              [&](const QString&) { ++calls; });
+        FAIL() << "a full series was written";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(IsNumberTaken(e));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("10000000000"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(calls, 0);
+    run(QStringLiteral("delete from POKLADNA"));
+    run(QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, "
+                       "CISLO_DOKLADU) values (1, 1, 'KC', '001', 'PD', '9999999')"));
+    EXPECT_THROW(NextNumberInSeries(firm(), *tx, NumberedTable::cashDocuments(),
+                                    {centre(), QStringLiteral("KC"), QStringLiteral("PD")}),
+                 NumberSeriesFull);
+}
+
+// Each numbered table reads its series through its descending index: the key the routine
+// writes is the indexed expression.
+TEST_F(DocumentNumberingTest, EveryNumberedTableReadsItsSeriesThroughItsIndex) {
+    for (const auto& [table, index] :
+         {std::pair{&NumberedTable::documents(), "IDX_DOKLADY_RADA_CISLO"},
+          std::pair{&NumberedTable::cashDocuments(), "IDX_POKLADNA_RADA_CISLO"}}) {
+        db::Query q(firm(), *tx);
+        q.setSql(table->lastNumberSql());
+        q.prepare();
+        EXPECT_TRUE(q.plan().contains(QLatin1String(index))) << q.plan().toStdString();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "documents/lifecycle/DocumentKey.h"
+#include "platform/decimal/Decimal.h"
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// The payment state of documents (UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO of DOKLADY)
+// set from the payments that name them by SYMBOL ("<kind>-<number>"), in the document's cost
+// centre. The one routine for every caller: the double-entry and single-entry payment updates
+// of a series, a saved or deleted journal, cash or bank row recomputing the documents of its
+// old and new symbol, and the document list's "paid" mark.
+//
+// What counts as a payment, by the firm's books:
+//  - double-entry: DENIK rows of the symbol in the centre that are not the document's own
+//    posting (CISLO_DOKLADU <> SYMBOL): a credit of 311.*/321.* against a payment
+//    counter-account adds the amount, a debit subtracts it (a counter-account begins neither
+//    with "70" nor with "000.");
+//  - single-entry: JDENIK rows (PRIJEM - VYDEJ) and the archive of earlier years' payments
+//    ARCHIV_UHRAD (its bases and taxes), of the centre or of none;
+//  - in both: cash documents (POKLADNA, CASTKA) of the centre and paired bank lines (BANKA,
+//    CASTKA, of the centre or of none) that are not in that journal yet (no journal document
+//    "P-<desk>-<series><number>" or "B-<line ID>"), so a payment counts before and after
+//    posting, never twice.
+// Received invoices and credit notes of issued invoices (PFA, DVF) turn the sign. The paid
+// amount is the sum, the payment date the latest payment's, and the document is complete when
+// |paid - CELKEMKC| < 0.01. A document without payments is unpaid (0, no date, 'F'). Retail
+// sales (MAL) are paid at the till and are never recomputed here.
+class DocumentPaymentState {
+public:
+    enum class Books { DoubleEntry, SingleEntry };
+
+    struct Paid {
+        Decimal amount;
+        QDate lastDate;  // null when no payment has a date
+    };
+    struct Result {
+        int changed = 0;      // documents whose state changed
+        QStringList orphans;  // symbols of payments whose document is not in the centre
+    };
+
+    DocumentPaymentState(db::Database& firm, db::Transaction& tx, Books books);
+    // The books of the logged-in firm ("Firma používá jednoduché účetnictví").
+    static Books firmBooks();
+
+    // The payments of the kind's documents in the centre, by document number (all numbers
+    // when `number` is empty), in the document's sense (sign turned for PFA and DVF).
+    QHash<QString, Paid> payments(const QString& stred, const QString& kind,
+                                  const QString& number = QString());
+    // Sets the state of one document, or of the whole series in the centre when the number
+    // is empty, from their payments. Within the caller's transaction; it does not commit.
+    Result update(const QString& stred, const QString& kind, const QString& number = QString());
+    // The documents named by payment symbols ("VFA-00012"; empty or malformed ones skipped),
+    // each in the centre: the old and new symbol of a saved or deleted payment.
+    Result updateSymbols(const QString& stred, const QStringList& symbols);
+
+    // "Nastavit doklad jako uhrazený #": the paid amount becomes the total; the payment date
+    // and the complete flag stay, as no payment was made. True when the document exists.
+    static bool setPaidInFull(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
+
+    static bool isComplete(const Decimal& paid, const Decimal& total);
+    static bool turnsSign(const QString& kind);  // PFA, DVF
+    static QString symbol(const QString& kind, const QString& number);
+
+private:
+    void addSource(QHash<QString, Paid>& into, const QString& sql, const QString& stred,
+                   const QString& kind, const QString& number);
+
+    db::Database& firm_;
+    db::Transaction& tx_;
+    Books books_;
+};
