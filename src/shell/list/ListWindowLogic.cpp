@@ -168,6 +168,15 @@ bool ListWindowLogic::refreshRow(int row) {
     }
 }
 
+int ListWindowLogic::afterRecordEdit(int row, const QVector<db::Value>& key, bool saved) {
+    if (!saved) return row;
+    if (row >= 0 && !key.isEmpty() && keyOf(row) == key) {
+        if (refreshRow(row)) return row;
+        return std::min(row, model_->rowCount() - 1);
+    }
+    return reopenAt(key);
+}
+
 QVector<db::Value> ListWindowLogic::keyOf(int row) const {
     if (row < 0 || row >= model_->rowCount()) return {};
     return model_->values(row, keyFields());

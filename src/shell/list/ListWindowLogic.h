@@ -88,6 +88,10 @@ public:
     QVector<db::Value> keyOf(int row) const;
     // Reads the one row again after it was edited (errors shown); false when it is gone.
     bool refreshRow(int row);
+    // The list after a record window closed over `row` (-1 for a new record): an edited row
+    // that kept its key is read again alone; a new record, or one whose key changed, is found
+    // by reopening the list at `key`; nothing saved reads nothing. The row to stand on.
+    int afterRecordEdit(int row, const QVector<db::Value>& key, bool saved);
 
     // The change counter of the view: created with 0 when missing, noted as seen. A database
     // error of the counter (here and in the refresh) is shown, never thrown.

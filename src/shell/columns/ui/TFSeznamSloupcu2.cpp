@@ -130,7 +130,7 @@ QList<ColumnChooser::Field> TFSeznamSloupcu2::fields() {
         // Without the table the list's own fields are offered.
     }
     for (const QString& f : model.fieldNames()) {
-        ColumnChooser::Field field = table.value(f.toUpper(), ColumnChooser::Field{f});
+        ColumnChooser::Field field = table.value(f.toUpper(), ColumnChooser::Field{f, 10, false, {}});
         field.sample = sample(f);
         out << field;
     }

@@ -68,6 +68,26 @@ TEST_F(AddressBookWindowTest, ANewPartnerGetsTheCostCentreAndCleanGroupFlags) {
               QStringLiteral("NOVY"));
 }
 
+// After an edit the list reads only the edited row again and keeps its place: the model is
+// not reset around it.
+TEST_F(AddressBookWindowTest, AnEditReadsOnlyTheEditedRowAgain) {
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    w.setCurrentRow(3);
+    int resets = 0;
+    QObject::connect(&w.logic().model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QTimer::singleShot(0, w.record(), [&] {
+        w.record()->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Přejmenovaná"));
+        w.record()->bt_okClick();
+    });
+    QTest::keyClick(w.grid(), Qt::Key_O);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(w.currentRow(), 3);
+    EXPECT_EQ(w.logic().model().value(3, QStringLiteral("NAZEV")).trimmed(),
+              QStringLiteral("Přejmenovaná"));
+    EXPECT_EQ(w.logic().model().rowCount(), 5);
+}
+
 TEST_F(AddressBookWindowTest, ThePostalCodePickFillsCodeAndTown) {
     TestDatabases::exec(system(),
                         {QStringLiteral("delete from PSC"),
