@@ -14,6 +14,7 @@
 #include "books_single/ui/THodnoty_JDENIK.h"
 #include "books_single/ui/Tdp_archiv_uhrad2.h"
 #include "books_single/ui/Tdp_jdenik2.h"
+#include "books_single/ui/Tdgetparams_prenosbankajucto.h"
 #include "books_single/ui/Tdp_jkonto2.h"
 #include "books_single/ui/Tzaz_archiv_uhrad.h"
 #include "books_single/ui/Tzaz_jdenik.h"
@@ -148,6 +149,32 @@ TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
     w.ZmenitID1Click();
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select KONTO from JDENIK")), QStringList{u"SLUZBY"_qs});
     EXPECT_EQ(dialogs_.texts().last(), u"Úspěšně provedeno");
+}
+
+TEST_F(JournalWindowTest, TheTransferDialogAsksAMovementTypeOfItsKind) {
+    Tdgetparams_prenosbankajucto d(firm(), *tx_);
+    d.Typ_pohybu = QStringLiteral("B");
+    QString asked;
+    d.pick = [&](const QString& type) {
+        asked = type;
+        return QStringLiteral("BANKA");
+    };
+    showActive(d);
+    d.Pohyb->setFocus();
+    QTest::keyClick(d.Pohyb, Qt::Key_F2);
+    EXPECT_EQ(asked, u"B");
+    EXPECT_EQ(d.Pohyb->text(), u"BANKA");
+    d.bt_provestClick();
+    EXPECT_EQ(d.movementType(), u"BANKA");
+
+    Tdgetparams_prenosbankajucto other(firm(), *tx_);
+    other.Pohyb->setText(QStringLiteral("NIC"));
+    other.leavePohyb();
+    EXPECT_EQ(dialogs_.texts().last(), u"Daný typ POHYBU nebyl v databázi nalezen !!!");
+    EXPECT_EQ(other.Pohyb->text(), u"NIC");
+    other.Pohyb->clear();
+    other.bt_provestClick();
+    EXPECT_TRUE(other.movementType().isEmpty());
 }
 
 // The prints through the shipped definitions, written as PDF and read back.
