@@ -132,12 +132,14 @@ TEST_F(JournalWindowTest, ArchiveRowsTakeTheNextKeyAndSumTheirParts) {
         r->setValue(QStringLiteral("DPH22"), QStringLiteral("21"));
         r->sumParts();
         EXPECT_EQ(r->value(QStringLiteral("KC")), u"121");
+        // Another workstation stores key 18 meanwhile: this row takes the next one.
+        TestDatabases::exec(firm(), {QStringLiteral("insert into ARCHIV_UHRAD (AIC) values (18)")});
         r->bt_okClick();
     });
     w.bt_dalsiClick();
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select AIC || '/' || cast(KC as integer) from "
-                                                   "ARCHIV_UHRAD where AIC = 18")),
-              QStringList{u"18/121"_qs});
+                                                   "ARCHIV_UHRAD where AIC = 19")),
+              QStringList{u"19/121"_qs});
 }
 
 TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
