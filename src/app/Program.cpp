@@ -29,7 +29,9 @@
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
 #include "registers/Tdm2.h"
+#include "shell/backups/ui/BackupMenu.h"
 #include "shell/codelists/Tdm_ciselnik.h"
+#include "shell/sqlconsole/ui/SqlWindows.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
@@ -125,6 +127,8 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterRetailWindows(*opener);
         }
         RegisterStockMenu(*fmain);
+        BackupMenu::Register(*fmain);
+        SqlWindows::Register(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();
