@@ -35,6 +35,7 @@
 #include "shell/backups/ui/BackupMenu.h"
 #include "shell/codelists/Tdm_ciselnik.h"
 #include "shell/sqlconsole/ui/SqlWindows.h"
+#include "shell/help/ui/HelpWindows.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
@@ -144,6 +145,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         RegisterVehicleMenu(*fmain);
         BackupMenu::Register(*fmain);
         SqlWindows::Register(*fmain);
+        HelpWindows::Register(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();
