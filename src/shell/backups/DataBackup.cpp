@@ -44,6 +44,27 @@ bool isLocal(const QString& path) { return !paramsFor(path).isRemote(); }
 
 QString systemDatabase() { return Akt_program.datadir + QStringLiteral("System_data.gdb"); }
 
+// The archive's progress on the status line, at most once per percent.
+class StatusZipProgress : public ZipProgress {
+public:
+    explicit StatusZipProgress(StatusReporter& status) : status_(status) {}
+    void fileStarted(const QString& name) override { name_ = name; }
+    bool bytesDone(quint64 done, quint64 total) override {
+        const int percent = total ? int(done * 100 / total) : 100;
+        if (percent != shown_) {
+            shown_ = percent;
+            status_.showStatus(QStringLiteral("Ukládám zálohu %1 ... %2 %").arg(name_).arg(percent));
+        }
+        return true;
+    }
+    void finished() override {}
+
+private:
+    StatusReporter& status_;
+    QString name_;
+    int shown_ = -1;
+};
+
 QString randomPassword() {
     static const QString letters =
         QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
@@ -155,6 +176,8 @@ bool DataBackup::BackupData(const QString& kind) {
     QString zipError;
     try {
         TZip zip(dialogs_);
+        StatusZipProgress progress(status_);
+        zip.setProgress(&progress);
         zip.OpenArchive(archive);
         zip.AddOptions = TZip::AddKeepFolders;
         zip.BaseFolder = base();
@@ -224,6 +247,8 @@ QString DataBackup::SupportBackup() {
     QString zipError;
     try {
         TZip zip(dialogs_);
+        StatusZipProgress progress(status_);
+        zip.setProgress(&progress);
         zip.OpenArchive(archive);
         zip.SetPassword(password);
         zip.AddOptions = TZip::AddKeepFolders;

@@ -11,6 +11,7 @@
 #include "platform/ui/TextInputDialog.h"
 #include "shell/backups/DataBackup.h"
 #include "shell/backups/DataRestore.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "shell/users/Tobj_user.h"
 
@@ -68,6 +69,9 @@ void Register(TFmain& window) {
                               QStringLiteral(". Změny provedené po záloze budou ztraceny.")) ==
             DialogButton::Cancel)
             return;
+        // The list windows read the databases that are replaced: they close first and open
+        // anew on the restored data.
+        if (auto* modules = w->findChild<ModuleOpener*>()) modules->closeAll();
         DataRestore(*DM1, *w->firmLogin(), dialogs, *w).Restore(archive);
     });
     d.registerHandler(QStringLiteral("mnu_odeslatDATAClick"), [w] {

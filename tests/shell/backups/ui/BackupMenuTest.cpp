@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +17,8 @@
 #include "platform/zip/TZip.h"
 #include "shell/backups/DataBackup.h"
 #include "shell/backups/ui/BackupMenu.h"
+#include "shell/list/ui/TDataPohled0.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "shell/users/PasswordChange.h"
 #include "shell/users/Tobj_user.h"
@@ -93,9 +98,14 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
     EXPECT_EQ(w.partners(), 0);
     EXPECT_EQ(w.codeWarnings.size(), 1);
 
+    // A list window open on the firm closes for the restore.
+    QPointer<TDataPohled0> list = w.window->findChild<ModuleOpener*>()->open(QStringLiteral("ADR"));
+    ASSERT_FALSE(list.isNull());
     w.confirmCode = true;
     w.dialogs.clear();
     w.trigger("mnu_obnova");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull() || !list->isVisible());
     ASSERT_TRUE(w.dm.Database_firma.isConnected()) << w.dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(w.partners(), 1) << w.dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(dumpTables(w.dm.Database_firma), before);
