@@ -20,9 +20,18 @@
 
 namespace {
 
+// Copies the file unless the target already is its copy (same size and modification time,
+// which the copy takes over), so running the installer again does not rewrite the folder.
 bool copyFile(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
-    return QFile::copy(from, to);
+    const QFileInfo source(from), target(to);
+    if (target.exists() && target.size() == source.size() &&
+        target.lastModified() == source.lastModified())
+        return true;
+    if (target.exists() && !QFile::remove(to)) return false;
+    if (!QFile::copy(from, to)) return false;
+    QFile copy(to);
+    return copy.open(QIODevice::ReadWrite) &&
+           copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
 }
 
 // Copies the folder's files (and subfolders) over the target's; other files there stay.
@@ -62,6 +71,9 @@ int main(int argc, char** argv) {
     ok = copyFolder(root + QStringLiteral("/sql"), dist + QStringLiteral("/SQL")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/PTS"), dist + QStringLiteral("/PTS")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/Splash"), dist + QStringLiteral("/Splash")) && ok;
+    ok = copyFolder(root + QStringLiteral("/data/vstupni_importy_ucto"),
+                    dist + QStringLiteral("/vstupni_importy_ucto")) &&
+         ok;
     ok = copyFolder(root + QStringLiteral("/data/Importy dat"),
                     dist + QStringLiteral("/Importy dat")) &&
          ok;

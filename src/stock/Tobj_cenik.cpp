@@ -26,8 +26,7 @@ Tobj_cenik::Tobj_cenik(db::Database& firm) : Tobj_0(firm) {
 }
 
 QString Tobj_cenik::ExportFolder() {
-    return QDir(SpecialFolderPath(SpecialFolder::Desktop))
-        .filePath(QStringLiteral("V-ORKA/Exporty dat"));
+    return DataExportFolder();
 }
 
 std::int64_t Tobj_cenik::rowCount(const QString& stred, const QString& id) {

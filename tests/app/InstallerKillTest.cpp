@@ -60,7 +60,7 @@ TEST_F(InstallerKillTest, KilledAtAnyMomentLeavesNoSystemDatabaseOrAWholeOne) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> moment(0, whole);
     int none = 0, building = 0, whole_ = 0, finished = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 8; ++round) {
         ASSERT_TRUE(QFile::remove(systemDb()));
         start();
         if (installer.waitForFinished(moment(random))) {

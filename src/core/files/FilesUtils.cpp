@@ -179,3 +179,7 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
     }
     return ended(process);
 }
+
+QString DataExportFolder() {
+    return QDir(SpecialFolderPath(SpecialFolder::Desktop)).filePath(QStringLiteral("V-ORKA/Exporty dat"));
+}

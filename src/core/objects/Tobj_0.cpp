@@ -198,12 +198,7 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
     }
     tx_.ensureStarted();
     try {
-        XmlRecordReader reader(file, rootElement);
-        QString record;
-        while (reader.next(record)) {
-            ++result.records;
-            importRecord(reader, record, result.records);
-        }
+        result.records = ImportRecords(file);
         beforeImportCommit();
         tx_.commit();
     } catch (const RecordImportError& e) {
@@ -223,6 +218,20 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
                           .arg(fileName, result.error));
     }
     return result;
+}
+
+int Tobj_0::ImportRecords(QIODevice& input) {
+    XmlRecordReader reader(input, rootElement);
+    QString record;
+    int records = 0;
+    while (reader.next(record)) importRecord(reader, record, ++records);
+    return records;
+}
+
+void Tobj_0::setColumns(const QString& table, const QList<db::FieldInfo>& columns) {
+    QHash<QString, db::FieldInfo>& fields = columns_[table.trimmed().toUpper()];
+    fields.clear();
+    for (const db::FieldInfo& f : columns) fields.insert(f.name, f);
 }
 
 void Tobj_0::beforeImportCommit() {}
