@@ -97,8 +97,9 @@ int main(int argc, char** argv) {
                  .arg(systemDb, fault));
         return 1;
     }
-    // Built under a name of its own with the shipped report definitions of every view and
-    // renamed when complete, so an installer stopped at any moment leaves no half-built file.
+    // Built under a name of its own with the shipped report definitions of every view (and the
+    // shipped filters beside them) and renamed when complete, so an installer stopped at any
+    // moment leaves no half-built file.
     try {
         DatabaseStructure::createSystemDatabase(systemDb, dist + QStringLiteral("/SQL"),
                                                 Akt_program.dbuser, Akt_program.dbpassword,
