@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,14 @@ protected:
     QString systemDb() const { return dist.filePath(QStringLiteral("Data/System_data.gdb")); }
 
     void start() {
+        // Each run keeps Firebird's lock files and shared memory in a folder of its own: a run
+        // killed while it holds one of their mutexes cannot stop every other Firebird process
+        // on the machine (the next run, this test and the others).
+        const QString lockDir = locks.filePath(QString::number(++runs));
+        QDir().mkpath(lockDir);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir);
+        installer.setProcessEnvironment(env);
         installer.setProgram(QStringLiteral(VORKA_INSTALLER));
         installer.setArguments({QStringLiteral(VORKA_SOURCE_DIR), dist.path()});
         installer.setProcessChannelMode(QProcess::MergedChannels);
@@ -42,6 +51,8 @@ protected:
     }
 
     QTemporaryDir dist;
+    QTemporaryDir locks;
+    int runs = 0;
     QProcess installer;
 };
 

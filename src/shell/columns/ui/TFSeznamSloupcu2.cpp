@@ -174,7 +174,7 @@ void TFSeznamSloupcu2::moveRow(int by) {
 void TFSeznamSloupcu2::Button1Click() {
     IniFile* profile = list_.logic().env().profile;
     if (profile) {
-        const QString section = list_.logic().caption();
+        const QString section = list_.logic().layoutSection();
         chooser_.layout().write(*profile, section);
         if (!profile->saveSection(section))
             DialogService::instance().error(QStringLiteral("Nastavení nelze uložit do ") +
