@@ -6,7 +6,7 @@
 
 #include "documents/retail/RetailClosing.h"
 
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +31,7 @@ public:
     // when nothing was picked. Replaceable (tests answer it).
     std::function<QString(const QString& current)> pickUser;
 
-    QDateEdit* dateEdit() const { return datum_; }
+    DateEdit* dateEdit() const { return datum_; }
     QLineEdit* issuerEdit() const { return vystavil_; }
     QLineEdit* handedOverEdit() const { return odvodHotove_; }
     QLineEdit* bankEdit() const { return odvodBankou_; }
@@ -55,7 +55,7 @@ private:
     Decimal opening_;
     bool isNew_ = false;
     QLabel* doklad_;
-    QDateEdit* datum_;
+    DateEdit* datum_;
     QLabel* posledni_;
     QLabel* hotove_;
     QLabel* kartou_;

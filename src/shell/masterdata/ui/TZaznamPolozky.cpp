@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DateEdit.h"
 
 TZaznamPolozky::TZaznamPolozky(QWidget* parent) : TZaznam0(parent) {}
 
@@ -38,10 +40,25 @@ QLineEdit* TZaznamPolozky::addEdit(QFormLayout* form, const QString& label, cons
     return e;
 }
 
+DateEdit* TZaznamPolozky::addDate(QFormLayout* form, const QString& label, const QString& field) {
+    auto* e = new DateEdit(this);
+    form->addRow(label, e);
+    bind(field, e);
+    return e;
+}
+
 QCheckBox* TZaznamPolozky::addCheck(QFormLayout* form, const QString& caption,
                                     const QString& field) {
     auto* c = new QCheckBox(caption, this);
     form->addRow(QString(), c);
+    bind(field, c);
+    return c;
+}
+
+QCheckBox* TZaznamPolozky::addCheck(QGridLayout* grid, int row, int column,
+                                    const QString& caption, const QString& field) {
+    auto* c = new QCheckBox(caption, this);
+    grid->addWidget(c, row, column);
     bind(field, c);
     return c;
 }
@@ -76,6 +93,9 @@ QLineEdit* TZaznamPolozky::edit(const QString& field) const {
 }
 
 QString TZaznamPolozky::widgetValue(const Binding& b) const {
+    // A date goes to its column with a four-digit year.
+    if (auto* d = qobject_cast<DateEdit*>(b.widget); d && d->date().isValid())
+        return DateEdit::format(d->date());
     if (auto* e = qobject_cast<QLineEdit*>(b.widget)) return e->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) return m->toPlainText();
     if (auto* c = qobject_cast<QCheckBox*>(b.widget))
@@ -170,6 +190,7 @@ void TZaznamPolozky::FormShow() {
 }
 
 void TZaznamPolozky::bt_okClick() {
+    if (!datesValid()) return;
     storeFields();
     if (!checkBeforeSave()) return;
     TZaznam0::bt_okClick();
