@@ -1,7 +1,8 @@
 // The generator of a large firm for the benchmarks: the firm database built from the
 // project's own sql/firma.met, then filled by set-based statements with 20,000 price-list
 // items, 2,000 partners, 100,000 documents and 1,000,000 document lines with Czech texts
-// and dates of two years. The file is kept between runs (VORKA_BENCH_FIRM names it;
+// and dates of two years; a chart of 500 accounts and a journal of 1,000,000 rows (documents,
+// bank payments, opening rows against 701, internal transfers) over the same two years. The file is kept between runs (VORKA_BENCH_FIRM names it;
 // default /tmp/vorka-bench/firma-large-<hash of firma.met>-g<generator version>.fdb) and rebuilt
 // only when it is missing.
 #pragma once
@@ -28,8 +29,10 @@ constexpr int kPartners = 2'000;
 constexpr int kDocuments = 100'000;
 constexpr int kLinesPerDocument = 10;
 constexpr int kLines = kDocuments * kLinesPerDocument;
+constexpr int kAccounts = 500;
+constexpr int kJournalRows = 1'000'000;
 // Part of the cached file's name: raised whenever the generated data change.
-constexpr int kGeneratorVersion = 3;  // 3: delivery notes linked, stock prices, line types
+constexpr int kGeneratorVersion = 4;  // 4: chart of accounts and journal
 
 inline void exec(db::Database& d, const QString& sql) {
     db::Transaction tx(d);
@@ -134,6 +137,57 @@ inline QString partnerStreet(const QString& p) {
            QStringLiteral(", 150) + 1)");
 }
 
+// The synthetic accounts of the chart: ten analytic accounts each (".0000" to ".0009").
+inline const QStringList& synthetics() {
+    static const QStringList w = words(
+        {"012", "013", "021", "022", "042", "082", "112", "131", "132", "211", "213", "221",
+         "261", "311", "314", "315", "321", "324", "331", "336", "341", "342", "343", "345",
+         "378", "381", "395", "411", "428", "431", "501", "502", "504", "511", "512", "518",
+         "521", "524", "527", "538", "549", "551", "562", "568", "602", "604", "644", "662",
+         "701", "710"});
+    return w;
+}
+
+// The account number k (0..kAccounts-1) as an SQL expression.
+inline QString account(const QString& k) {
+    return pick(QStringLiteral("(") + k + QStringLiteral(") / 10"), synthetics()) +
+           QStringLiteral(" || '.' || lpad(mod(") + k + QStringLiteral(", 10), 4, '0')");
+}
+
+// The chart and the journal. Every fifth row books a document of DOKLADY with an even number
+// (its "<kind>-<number>"), so half of the documents count as posted; the others are payments,
+// transfers and opening rows between the 500 accounts, 701 on either side included.
+inline void fillLedger(db::Database& d) {
+    step("chart of accounts", d,
+         QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP, POC_MD, POC_DAL) "
+                        "select %1, 'Účet ' || I, decode(mod(I / 10, 4), 0, 'A', 1, 'P', 2, 'N', "
+                        "'V'), case when mod(I, 7) = 0 then 1000 + I else 0 end, "
+                        "case when mod(I, 7) = 3 then 1000 + I else 0 end "
+                        "from BENCH_N where I < %2")
+             .arg(account(QStringLiteral("I")))
+             .arg(kAccounts));
+    const QString n = QStringLiteral("(a.I * 1000 + b.I)");
+    step("journal", d,
+         QStringLiteral(
+             "insert into DENIK (DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, "
+             "STRED, ZAKAZKA, DSTRED) "
+             "select dateadd((%1 * 730) / %2 day to date '2025-01-01'), "
+             "case mod(%1, 5) when 0 then %3 || '-' || lpad(mod(%1 / 5 * 2, %7), 8, '0') "
+             "when 1 then 'B-' || %1 when 2 then 'INT-' || %1 when 3 then 'P-01-PP' || %1 "
+             "else 'IND-' || %1 end, 'Zaúčtování ' || %1, 100 + mod(%1 * 37, 100000) / 100.0, "
+             "%4, %5, 'VFA-' || lpad(mod(%1, 100000), 8, '0'), "
+             "decode(mod(%1, 3), 0, '002', '001'), decode(mod(%1, 11), 0, 'Z1', null), '001' "
+             "from BENCH_N a cross join BENCH_N b where a.I < %6")
+             .arg(n)
+             .arg(kJournalRows)
+             .arg(pick(QStringLiteral("mod(%1 / 5 * 2, %2)").arg(n).arg(kDocuments),
+                       words({"VFA", "PFA", "DL", "PS", "PHO", "NAB", "OBJ", "PRO", "ZAK", "MAL"})),
+                  account(QStringLiteral("mod(%1 * 7, %2)").arg(n).arg(kAccounts)),
+                  account(QStringLiteral("mod(%1 * 13 + 1, %2)").arg(n).arg(kAccounts)))
+             .arg(kJournalRows / 1000)
+             .arg(kDocuments));
+}
+
 inline void fill(db::Database& d) {
     step("numbers", d, QStringLiteral("create table BENCH_N (I integer not null primary key)"));
     exec(d, QStringLiteral(
@@ -214,6 +268,7 @@ inline void fill(db::Database& d) {
                   pick(QStringLiteral("l.I * 7 + ") + c + QStringLiteral(" / 20"), nouns()), c)
              .arg(kItems)
              .arg(kLinesPerDocument));
+    fillLedger(d);
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 

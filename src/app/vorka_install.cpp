@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     ok = copyFolder(root + QStringLiteral("/sql"), dist + QStringLiteral("/SQL")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/PTS"), dist + QStringLiteral("/PTS")) && ok;
     ok = copyFolder(root + QStringLiteral("/data/Splash"), dist + QStringLiteral("/Splash")) && ok;
+    ok = copyFolder(root + QStringLiteral("/data/vstupni_importy_ucto"),
+                    dist + QStringLiteral("/vstupni_importy_ucto")) &&
+         ok;
     ok = copyFolder(root + QStringLiteral("/data/Importy dat"),
                     dist + QStringLiteral("/Importy dat")) &&
          ok;

@@ -3,6 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include <QDir>
+
+#include "books_double/Tobj_osnova.h"
+#include "books_double/Tobj_predkontace.h"
+#include "books_double/TrialBalance.h"
+#include "core/files/ExportFolder.h"
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/ProgramState.h"
+#include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 
 DoubleEntryMenu::DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs)
@@ -11,7 +20,95 @@ DoubleEntryMenu::DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, Dia
 void DoubleEntryMenu::registerHandlers(MenuDispatcher& dispatcher) {
     // Handler id and member, one row per item as the module builds it.
     const std::vector<std::pair<const char*, void (DoubleEntryMenu::*)()>> handlers = {
+        {"mnu_u2_uctovaniClick", &DoubleEntryMenu::mnu_u2_uctovaniClick},
+        {"mnu_u2_predvahaClick", &DoubleEntryMenu::mnu_u2_predvahaClick},
+        {"Exportosnova1Click", &DoubleEntryMenu::Exportosnova1Click},
+        {"Exportsouvztanosti1Click", &DoubleEntryMenu::Exportsouvztanosti1Click},
+        {"Importetnosnovy11Click", &DoubleEntryMenu::Importetnosnovy11Click},
+        {"Importsouvztanosti1Click", &DoubleEntryMenu::Importsouvztanosti1Click},
+        {"Importetnosnovy1Click", &DoubleEntryMenu::Importetnosnovy1Click},
+        {"Importsouvztanosti2Click", &DoubleEntryMenu::Importsouvztanosti2Click},
     };
     for (const auto& [id, handler] : handlers)
         dispatcher.registerHandler(QString::fromLatin1(id), [this, h = handler] { (this->*h)(); });
 }
+
+namespace {
+
+const QString kChart = QStringLiteral("osnova.csv");
+const QString kAuthorChart = QStringLiteral("Osnova2019_B.csv");
+const QString kTemplates = QStringLiteral("predkontace.csv");
+const QString kTemplateRows = QStringLiteral("predkontace_detail.csv");
+
+}  // namespace
+
+QString DoubleEntryMenu::exportFolder() const {
+    return exportFolder_.isEmpty() ? ExportFolder::path() : exportFolder_;
+}
+
+QString DoubleEntryMenu::authorFolder() const {
+    return authorFolder_.isEmpty()
+               ? QDir(Akt_program.exedir).filePath(QStringLiteral("vstupni_importy_ucto"))
+               : authorFolder_;
+}
+
+void DoubleEntryMenu::mnu_u2_uctovaniClick() { ui_.selectDocumentsToPost(env_()); }
+
+void DoubleEntryMenu::mnu_u2_predvahaClick() {
+    const std::optional<TrialBalanceOptions> options = ui_.askTrialBalance();
+    if (!options) return;
+    const ModuleMenuEnv env = env_();
+    TrialBalance trialBalance(*env.firm, [](const QString& text) {
+        MainWindowLink::instance().showStatus(text);
+    });
+    const TrialBalanceResult r = trialBalance.Obratova_predvaha(*options, env.firmName, env.dumpDir);
+    if (!r.ok) {
+        dialogs_.error(QStringLiteral("Obratová předvaha nebyla provedena, v osnově se nic "
+                                      "nezměnilo.\n") +
+                       r.error);
+        return;
+    }
+    ui_.showWideLines(r.report);
+}
+
+void DoubleEntryMenu::Exportosnova1Click() {
+    const QString folder = exportFolder();
+    QDir().mkpath(folder);
+    Tobj_osnova osnova(*env_().firm, dialogs_);
+    if (osnova.ExportCSV(QDir(folder).filePath(kChart)))
+        dialogs_.showMessage(QStringLiteral("Hotovo"));
+    else
+        dialogs_.error(QStringLiteral("Do složky %1 nelze zapisovat.").arg(folder));
+}
+
+void DoubleEntryMenu::Exportsouvztanosti1Click() {
+    const QString folder = exportFolder();
+    QDir().mkpath(folder);
+    Tobj_predkontace templates(*env_().firm, dialogs_);
+    if (templates.ExportCSV(QDir(folder).filePath(kTemplates), QDir(folder).filePath(kTemplateRows)))
+        dialogs_.showMessage(QStringLiteral("Hotovo"));
+    else
+        dialogs_.error(QStringLiteral("Do složky %1 nelze zapisovat.").arg(folder));
+}
+
+void DoubleEntryMenu::importChart(const QString& file) {
+    Tobj_osnova osnova(*env_().firm, dialogs_);
+    if (osnova.ImportCSV(file) >= 0) dialogs_.showMessage(QStringLiteral("Hotovo"));
+}
+
+void DoubleEntryMenu::importTemplates(const QString& folder) {
+    Tobj_predkontace templates(*env_().firm, dialogs_);
+    if (templates.ImportCSV(QDir(folder).filePath(kTemplates),
+                            QDir(folder).filePath(kTemplateRows)) >= 0)
+        dialogs_.showMessage(QStringLiteral("Hotovo"));
+}
+
+void DoubleEntryMenu::Importetnosnovy11Click() { importChart(QDir(exportFolder()).filePath(kChart)); }
+
+void DoubleEntryMenu::Importsouvztanosti1Click() { importTemplates(exportFolder()); }
+
+void DoubleEntryMenu::Importetnosnovy1Click() {
+    importChart(QDir(authorFolder()).filePath(kAuthorChart));
+}
+
+void DoubleEntryMenu::Importsouvztanosti2Click() { importTemplates(authorFolder()); }

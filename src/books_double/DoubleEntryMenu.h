@@ -3,7 +3,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+#include "books_double/TrialBalance.h"
 #include "shell/mainwindow/ModuleMenuEnv.h"
 
 class DialogService;
@@ -26,14 +28,42 @@ public:
         virtual TwoBarProgress* progress() = 0;
         // A text report shown in the text preview.
         virtual void showLines(const QStringList& lines) = 0;
+        // A wide text report (the trial balance) shown in the preview set to landscape.
+        virtual void showWideLines(const QStringList& lines) = 0;
+        // The selection of documents to post (TFVyberKUctovani) for the user, modal.
+        virtual void selectDocumentsToPost(const ModuleMenuEnv& env) = 0;
+        // The trial balance's options (TFVyberObratovaPredvaha in mode 1); nothing for cancel.
+        virtual std::optional<TrialBalanceOptions> askTrialBalance() = 0;
     };
 
     DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs);
     // Registers the handler of every item of the module with the dispatcher.
     void registerHandlers(MenuDispatcher& dispatcher);
 
+    void mnu_u2_uctovaniClick();
+    void mnu_u2_predvahaClick();
+    void Exportosnova1Click();
+    void Exportsouvztanosti1Click();
+    void Importetnosnovy11Click();
+    void Importsouvztanosti1Click();
+    void Importetnosnovy1Click();
+    void Importsouvztanosti2Click();
+
+    // Where the exports are written and the user's imports read (ExportFolder unless set);
+    // a desktop program's current folder means nothing here.
+    void setExportFolder(const QString& folder) { exportFolder_ = folder; }
+    QString exportFolder() const;
+    // The author's import files: "vstupni_importy_ucto" in the program folder unless set.
+    void setAuthorFolder(const QString& folder) { authorFolder_ = folder; }
+    QString authorFolder() const;
+
 private:
+    void importChart(const QString& file);
+    void importTemplates(const QString& folder);
+
     std::function<ModuleMenuEnv()> env_;
     Ui& ui_;
     DialogService& dialogs_;
+    QString exportFolder_;
+    QString authorFolder_;
 };

@@ -1,33 +1,215 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "books_double/DoubleEntryMenu.h"
+#include "books_double/LedgerInvariants.h"
 #include "books_double/ui/DoubleEntryWindows.h"
+#include "books_double/ui/PeriodEdits.h"
+#include "books_double/ui/TDP_doklady_k_uctovani2.h"
+#include "books_double/ui/TFVyberKUctovani.h"
+#include "books_double/ui/TFVyberObratovaPredvaha.h"
+#include "books_double/ui/Tdp_osnova2.h"
+#include "books_double/ui/Tzaz_osnova.h"
+#include "documents/listfunctions/ui/THZ_doklady.h"
+#include "platform/db/Query.h"
+#include "shell/list/ListModel.h"
 #include "support/ModuleWindowsTest.h"
 
 namespace {
 
-class NoWindows : public DoubleEntryMenu::Ui {
+// Answers the menu items' windows as a user would: the real dialogs, filled and confirmed.
+class UserAtTheDialogs : public DoubleEntryMenu::Ui {
 public:
     TwoBarProgress* progress() override { return nullptr; }
-    void showLines(const QStringList& lines) override { shown << lines; }
+    void showLines(const QStringList& lines) override { shown = lines; }
+    void showWideLines(const QStringList& lines) override { shown = lines; }
+    // F3 (the accounting year), the ticked series, "Vybrat... ".
+    void selectDocumentsToPost(const ModuleMenuEnv& env) override {
+        TFVyberKUctovani dialog(*env.firm, env.userId);
+        dialog.period->year = year;
+        dialog.period->pressF3(dialog.period->DateEdit1);
+        for (QCheckBox* c : dialog.series)
+            c->setChecked(series.contains(c->objectName().mid(4)));
+        dialog.bt_vybratClick();
+        selected = dialog.selected();
+    }
+    // F3, "Analytické účty" ticked, "Vybrat... ".
+    std::optional<TrialBalanceOptions> askTrialBalance() override {
+        TFVyberObratovaPredvaha dialog;
+        dialog.Typ_formulare = 1;
+        dialog.show();
+        dialog.period->year = year;
+        dialog.period->pressF3(dialog.period->DateEdit1);
+        dialog.bt_vybratClick();
+        if (dialog.result() != QDialog::Accepted) return std::nullopt;
+        return dialog.options();
+    }
+    int year = TestDatabases::year();
+    QStringList series;
+    int selected = -2;
     QStringList shown;
 };
 
-class DoubleEntryModuleTest : public ModuleWindowsTest {};
+class DoubleEntryModuleTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(firm(), {QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from VZTAH"),
+                                     QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from DENIK"),
+                                     QStringLiteral("delete from DOKLADY"), QStringLiteral("delete from POHYB"),
+                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
+        ModuleWindowsTest::SetUp();
+        RegisterDoubleEntryWindows(*opener_);
+        menu_.setAuthorFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/vstupni_importy_ucto"));
+        menu_.setExportFolder(dbs().folder() + QStringLiteral("/export"));
+        menu_.registerHandlers(dispatcher_);
+    }
+    QString scalar(const QString& sql) {
+        tx_->commitRetaining();
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(sql);
+        q.execute();
+        QStringList rows;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
+            rows << fields.join(u'|');
+        }
+        return rows.join(u';');
+    }
+    static void standOn(TDataPohled0& w, const QString& id) {
+        for (int r = 0; r < w.logic().model().rowCount(); ++r)
+            if (w.logic().model().value(r, QStringLiteral("ID")).toString() == id) w.setCurrentRow(r);
+    }
+    // The record window of the chart with the user's typing, confirmed.
+    static void typeInto(Tdp_osnova2& w, const QList<std::pair<QString, QString>>& fields) {
+        QTimer::singleShot(0, w.record(), [&w, fields] {
+            for (const auto& [field, text] : fields) {
+                w.record()->edit(field)->setText(text);
+                if (field == QStringLiteral("ID")) w.record()->DBEdit1Exit();
+            }
+            w.record()->bt_okClick();
+        });
+    }
 
-TEST_F(DoubleEntryModuleTest, TheChartOfAccountsOpensFromTheMenuReadOnlyUntilItsWindowComes) {
-    RegisterDoubleEntryWindows(*opener_);
-    NoWindows ui;
-    DoubleEntryMenu menu([this] { return menuEnv(); }, ui, dialogs_);
-    menu.registerHandlers(dispatcher_);
+    UserAtTheDialogs ui_;
+    DoubleEntryMenu menu_{[this] { return menuEnv(); }, ui_, dialogs_};
+};
 
+TEST_F(DoubleEntryModuleTest, OnlyTheViewsWithoutTheirWindowOpenReadOnly) {
     EXPECT_EQ(run("mnu_u2_osnova"), MenuDispatcher::Outcome::Ran);
-    TDataPohled0* w = opener_->window(QStringLiteral("OSNOVA"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(editable(*w));
-    for (const QString& other : {QStringLiteral("VZTAH"), QStringLiteral("DENIK"), QStringLiteral("Dokl_zauc"), QStringLiteral("INT")})
+    auto* osnova = qobject_cast<Tdp_osnova2*>(opener_->window(QStringLiteral("OSNOVA")));
+    ASSERT_NE(osnova, nullptr);
+    EXPECT_TRUE(osnova->isVisible());
+    EXPECT_TRUE(editable(*osnova));
+    EXPECT_NE(qobject_cast<TDP_doklady_k_uctovani2*>(opener_->open(QStringLiteral("Dokl_zauc"))), nullptr);
+    for (const QString& other : {QStringLiteral("VZTAH"), QStringLiteral("DENIK"), QStringLiteral("INT")})
         EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
+}
+
+TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
+    const int year = TestDatabases::year();
+    // The author's chart and templates.
+    EXPECT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(dialogs_.texts(), (QStringList{QStringLiteral("Hotovo"), QStringLiteral("Hotovo")}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*), min(ID), max(ID) from OSNOVA where TYP is not null")),
+              "11|211.0000|710.0000");
+    EXPECT_EQ(scalar(QStringLiteral("select ID, POLOZKA, UCET_MD, UCET_DAL from DVZTAH where POLOZKA in ('Z2', 'D2') order by ID, PORADI")),
+              "PFA|Z2|504.0000|321.0000;PFA|D2|343.0000|321.0000;VFA|Z2|311.0000|602.0000;VFA|D2|311.0000|343.0000");
+
+    // "Osnova": a new account typed 3110001, the opening balances of 221 and 411.
+    ASSERT_EQ(run("mnu_u2_osnova"), MenuDispatcher::Outcome::Ran);
+    auto* osnova = qobject_cast<Tdp_osnova2*>(opener_->window(QStringLiteral("OSNOVA")));
+    ASSERT_NE(osnova, nullptr);
+    osnova->year = year;
+    typeInto(*osnova, {{QStringLiteral("ID"), QStringLiteral("3110001")},
+                       {QStringLiteral("NAZEV"), QStringLiteral("Odběratel Novák")}});
+    osnova->bt_dalsiClick();
+    standOn(*osnova, QStringLiteral("221.0000"));
+    typeInto(*osnova, {{QStringLiteral("POC_MD"), QStringLiteral("100000")}});
+    osnova->bt_opravaClick();
+    standOn(*osnova, QStringLiteral("411.0000"));
+    typeInto(*osnova, {{QStringLiteral("POC_DAL"), QStringLiteral("100000")}});
+    osnova->bt_opravaClick();
+    EXPECT_EQ(scalar(QStringLiteral("select ID, POC_MD, POC_DAL from OSNOVA where POC_MD <> 0 or POC_DAL <> 0 or ID starting with '311.' order by ID")),
+              "221.0000|100000|0;311.0000|0|0;311.0001|0|0;411.0000|0|100000");
+
+    // An invoice of 1 000 + 21 % without a template; "Účtování do deníku" selects it.
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                                "ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
+                                                "('001', 'VFA', '0001', %1, '%1-03-05', 'Novák', 1000, 210, 1000, 210, 1210)")
+                                     .arg(year)});
+    ui_.series = {QStringLiteral("VFA")};
+    EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui_.selected, 1);
+
+    // "Doklady k zaúčtování - zobrazit": red without a template, black once the bulk change set VFA.
+    ASSERT_EQ(run("mnu_u2_doklady"), MenuDispatcher::Outcome::Ran);
+    auto* list = qobject_cast<TDP_doklady_k_uctovani2*>(opener_->window(QStringLiteral("Dokl_zauc")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->logic().model().rowCount(), 1);
+    MainWindowServices::CellColours colours;
+    list->Barvy_radku(0, colours);
+    EXPECT_EQ(colours.text, (MainWindowServices::Rgb{255, 0, 0}));
+    const auto show = TDP_doklady_k_uctovani2::showBulkDialog();
+    TDP_doklady_k_uctovani2::showBulkDialog() = [](THZ_doklady& d) {
+        EXPECT_FALSE(d.box(2)->isEnabled());
+        d.box(1)->setChecked(true);
+        d.input(QStringLiteral("Str1"))->setText(QStringLiteral("vfa"));
+        return true;
+    };
+    list->Hromadnzmnyvdatabzi1Click();
+    TDP_doklady_k_uctovani2::showBulkDialog() = show;
+    MainWindowServices::CellColours after;
+    list->Barvy_radku(0, after);
+    EXPECT_EQ(after.text, MainWindowServices::Rgb{});
+    EXPECT_EQ(scalar(QStringLiteral("select UCTO_PREDKONTACE from DOKLADY")), "VFA");
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, UCTO_PREDKONTACE from DOKLADY_K_UCTOVANI")), "1|VFA");
+
+    // "Obratová předvaha" with analytic accounts: the openings of 221 and 411, SOUČET MD = DAL.
+    EXPECT_EQ(run("mnu_u2_predvaha"), MenuDispatcher::Outcome::Ran);
+    QStringList accounts;
+    for (const QString& l : ui_.shown)
+        if (l.size() > 8 && l.at(0).isDigit()) accounts << l.left(8).trimmed();
+    EXPECT_EQ(accounts, (QStringList{"221", "221.0000", "411", "411.0000"}));
+    ASSERT_GE(ui_.shown.size(), 2);
+    EXPECT_EQ(ui_.shown.at(ui_.shown.size() - 2).mid(41, 29),
+              QStringLiteral("    100.000,00     100.000,00"));
+    EXPECT_EQ(scalar(QStringLiteral("select POC1_MD, KONC_ZUSTATEK from OSNOVA where ID = '221.0000'")), "100000|100000");
+
+    // "Změna ID tohoto účtu" 311.0001 -> 311.0002.
+    osnova->Nacti_data();
+    standOn(*osnova, QStringLiteral("311.0001"));
+    osnova->askNewId = [] { return QStringLiteral("311.0002"); };
+    osnova->ZmnaIDtohototu1Click();
+    EXPECT_EQ(dialogs_.texts().last(), "Změna úspěšně provedena...");
+    EXPECT_EQ(scalar(QStringLiteral("select ID from OSNOVA where ID starting with '311.'")), "311.0000;311.0002");
+    const QStringList faults = LedgerInvariants::check(firm());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    const QString chart = QStringLiteral("select * from OSNOVA order by ID");
+    const QString templates = QStringLiteral("select * from DVZTAH order by ID, PORADI");
+    const QString before = scalar(chart) + scalar(templates);
+    EXPECT_EQ(run("Exportosnova1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(run("Exportsouvztanosti1"), MenuDispatcher::Outcome::Ran);
+    for (const char* f : {"osnova.csv", "predkontace.csv", "predkontace_detail.csv"})
+        EXPECT_TRUE(QFile::exists(menu_.exportFolder() + u'/' + QString::fromLatin1(f))) << f;
+    TestDatabases::exec(firm(), {QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from VZTAH"),
+                                 QStringLiteral("delete from DVZTAH")});
+    dialogs_.clear();
+    EXPECT_EQ(run("Importetnosnovy11"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(run("Importsouvztanosti1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(dialogs_.texts(), (QStringList{QStringLiteral("Hotovo"), QStringLiteral("Hotovo")}));
+    EXPECT_EQ(scalar(chart) + scalar(templates), before);
 }
 
 }  // namespace

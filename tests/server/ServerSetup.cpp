@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
 
 namespace {
@@ -61,6 +62,18 @@ QString stockSaves(db::Database& conn, const QString& prefix, int n) {
     return QStringLiteral("done %1").arg(unsaved);
 }
 
+// N selections of documents to post of one series for the user; "done" when each listed
+// the documents it expected.
+QString selections(db::Database& conn, const QString& user, const QString& series, int n,
+                   int expected, DialogService& dialogs) {
+    PostingSelection selection(conn, dialogs);
+    for (int i = 0; i < n; ++i) {
+        const int listed = selection.select(user, QDate(2026, 1, 1), QDate(2026, 12, 31), {series});
+        if (listed != expected) return QStringLiteral("listed %1").arg(listed);
+    }
+    return QStringLiteral("done");
+}
+
 }  // namespace
 
 bool ServerSetup::available() { return !host().isEmpty(); }
@@ -110,6 +123,8 @@ int runChild(const QStringList& args) {
                                         : dialogs.shown.join(QLatin1Char('|')));
     } else if (cmd == QLatin1String("stocksave")) {
         out << stockSaves(conn, a.at(0), a.at(1).toInt());
+    } else if (cmd == QLatin1String("select")) {
+        out << selections(conn, a.at(0), a.at(1), a.at(2).toInt(), a.at(3).toInt(), dialogs);
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else {

@@ -25,4 +25,6 @@ struct ServerSetup {
 //   update KEY VALUE       -> "ok" or "conflict <isUpdateConflict> <gds code>"
 //   stocksave PREFIX N     -> "done <unsaved>" after N saves of a receipt of item A with its
 //                             stock (documents PS PREFIX0..), retried on conflicts
+//   select USER SERIES N K -> "done" after N selections of documents to post of the series
+//                             for the user, each listing K documents
 int runChild(const QStringList& args);

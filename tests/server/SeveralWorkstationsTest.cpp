@@ -203,3 +203,34 @@ TEST_F(SeveralWorkstations, SimultaneousStockSavesOfOneItemLoseNothing) {
     EXPECT_EQ(result(*b), QStringLiteral("done 0"));
     EXPECT_EQ(stockCard(*firm_), QStringLiteral("%1|%1").arg(2 * kEach));
 }
+
+// Two users selecting documents to post at the same time: each run replaces only its user's
+// list, so both keep theirs whatever the order of the runs.
+TEST_F(SeveralWorkstations, TwoUsersSelectingDocumentsToPostKeepTheirLists) {
+    exec(QStringLiteral("delete from DOKLADY_K_UCTOVANI"));
+    exec(QStringLiteral("delete from DOKLADY"));
+    exec(QStringLiteral("delete from DENIK"));
+    for (int i = 1; i <= 30; ++i)
+        for (const char* kind : {"VFA", "PFA"})
+            exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                                "DATUM_DPH) values ('001', '%1', '%2', 2026, '2026-03-01')")
+                     .arg(QLatin1String(kind))
+                     .arg(i));
+    auto a = start({QStringLiteral("select"), QStringLiteral("ANNA"), QStringLiteral("VFA"),
+                    QStringLiteral("15"), QStringLiteral("30")});
+    auto b = start({QStringLiteral("select"), QStringLiteral("BEDA"), QStringLiteral("PFA"),
+                    QStringLiteral("15"), QStringLiteral("30")});
+    EXPECT_EQ(result(*a), QStringLiteral("done"));
+    EXPECT_EQ(result(*b), QStringLiteral("done"));
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select ID_UZIVATEL, min(DOKLAD_TYP), max(DOKLAD_TYP), count(*) "
+                            "from DOKLADY_K_UCTOVANI group by ID_UZIVATEL order by 1"));
+    q.execute();
+    QStringList lists;
+    while (q.next())
+        lists << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toString()}
+                     .join(u'|');
+    EXPECT_EQ(lists, (QStringList{QStringLiteral("ANNA|VFA|VFA|30"), QStringLiteral("BEDA|PFA|PFA|30")}));
+}

@@ -1,5 +1,7 @@
 #include "books_double/ui/DoubleEntryMenuWidgets.h"
 
+#include "books_double/ui/TFVyberKUctovani.h"
+#include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
 
@@ -13,3 +15,19 @@ TwoBarProgress* DoubleEntryMenuWidgets::progress() {
 }
 
 void DoubleEntryMenuWidgets::showLines(const QStringList& lines) { TRTF_tisk::present(lines); }
+
+void DoubleEntryMenuWidgets::showWideLines(const QStringList& lines) {
+    TRTF_tisk::present(lines, PrintOrientation::Landscape);
+}
+
+void DoubleEntryMenuWidgets::selectDocumentsToPost(const ModuleMenuEnv& env) {
+    TFVyberKUctovani dialog(*env.firm, env.userId, parent_);
+    dialog.exec();
+}
+
+std::optional<TrialBalanceOptions> DoubleEntryMenuWidgets::askTrialBalance() {
+    TFVyberObratovaPredvaha dialog(parent_);
+    dialog.Typ_formulare = 1;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.options();
+}

@@ -7,7 +7,8 @@
 class QWidget;
 class TTeplomer;
 
-// The windows of the DoubleEntryMenu items: the progress window and the text preview.
+// The windows of the DoubleEntryMenu items: the progress window, the text preview, the
+// selection of documents to post and the trial balance's options.
 class DoubleEntryMenuWidgets : public DoubleEntryMenu::Ui {
 public:
     explicit DoubleEntryMenuWidgets(QWidget* parent);
@@ -15,6 +16,9 @@ public:
 
     TwoBarProgress* progress() override;
     void showLines(const QStringList& lines) override;
+    void showWideLines(const QStringList& lines) override;
+    void selectDocumentsToPost(const ModuleMenuEnv& env) override;
+    std::optional<TrialBalanceOptions> askTrialBalance() override;
 
 private:
     QWidget* parent_;

@@ -1,13 +1,22 @@
 #include "books_double/ui/DoubleEntryWindows.h"
 
 #include "books_double/ui/DoubleEntryMenuWidgets.h"
+#include "books_double/ui/TDP_doklady_k_uctovani2.h"
+#include "books_double/ui/Tdp_osnova2.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
 void RegisterDoubleEntryWindows(ModuleOpener& opener) {
     // One setWindowClass (and setOpeningMode) call per view as the module builds its window.
-    (void)opener;
+    opener.setWindowClass(QStringLiteral("OSNOVA"),
+                          [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
+                              return new Tdp_osnova2(std::move(e), v, o);
+                          });
+    opener.setWindowClass(QStringLiteral("Dokl_zauc"),
+                          [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
+                              return new TDP_doklady_k_uctovani2(std::move(e), v, o);
+                          });
 }
 
 namespace {

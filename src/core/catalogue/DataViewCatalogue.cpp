@@ -648,7 +648,9 @@ QStringList DataViewCatalogue::names() const {
 bool DataViewCatalogue::FollowCostCentre(Tdatapohled& copy) const {
     const auto it = views_.constFind(copy.Zaznam);
     if (it == views_.constEnd()) return false;
-    copy.Parametry = it->Parametry;
+    // The catalogue's values replace those it has; a window's own parameters stay.
+    for (auto p = it->Parametry.cbegin(); p != it->Parametry.cend(); ++p)
+        copy.Parametry.insert(p.key(), p.value());
     return true;
 }
 

@@ -1,10 +1,13 @@
 #include "core/files/DesktopPrograms.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include "core/files/FilesUtils.h"
+#include "core/text/Strings.h"
+#include "platform/dialogs/DialogService.h"
 
 const QStringList& CalculatorPrograms() {
     static const QStringList programs = {
@@ -50,4 +53,53 @@ RunResult ShellOpenHttp(const QString& address) {
         return refused;
     }
     return RunAndWait(QStringLiteral("xdg-open"), {address});
+}
+
+namespace {
+
+RunResult refused(const QString& text, DialogService* dialogs) {
+    RunResult result;
+    result.error = text;
+    if (dialogs) dialogs->error(text);
+    return result;
+}
+
+bool isPlainMailAddress(const QString& address) {
+    if (!IsValidEmail(address)) return false;
+    for (const QChar c : address)
+        if (c == u'?' || c == u'&' || c == u'#' || c == u'%' || c == u'/' || c == u':' ||
+            c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    return !address.startsWith(u'-');
+}
+
+}  // namespace
+
+RunResult ShellOpen(const QString& target, DialogService* dialogs) {
+    QString argument;
+    if (target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        if (!isPlainMailAddress(target.mid(7)))
+            return refused(QStringLiteral("Adresa není platná e-mailová adresa: ") + target, dialogs);
+        argument = QStringLiteral("mailto:") + target.mid(7);
+    } else if (target.contains(QLatin1String("://"))) {
+        if (!IsWebAddress(target))
+            return refused(QStringLiteral("Adresa není webová stránka (http nebo https): ") + target,
+                           dialogs);
+        argument = target;
+    } else {
+        if (target.isEmpty() || !QFileInfo::exists(target))
+            return refused(QStringLiteral("Soubor nebo složka neexistuje: ") + target, dialogs);
+        argument = QFileInfo(target).absoluteFilePath();
+    }
+    RunResult result = RunAndWait(QStringLiteral("xdg-open"), {argument});
+    if (!result.started && result.error.isEmpty())
+        result.error = QStringLiteral("Program xdg-open nelze spustit.");
+    else if (result.started && result.exitCode != 0 && result.error.isEmpty())
+        result.error = QStringLiteral("Nepodařilo se otevřít: ") + argument;
+    if (!result.error.isEmpty() && dialogs) dialogs->error(result.error);
+    return result;
+}
+
+RunResult ShellMailTo(const QString& address, DialogService* dialogs) {
+    return ShellOpen(QStringLiteral("mailto:") + address.trimmed(), dialogs);
 }

@@ -179,3 +179,4 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
     }
     return ended(process);
 }
+

@@ -115,7 +115,7 @@ const std::vector<TDM1::DatasetDef>& TDM1::datasetDefs() {
             Row("q_zakazky", "ibu_zakazky", "ZAKAZKY", F, "ID,STRED"),
             Row("q_majetek", "ibu_majetek", "MAJETEK", F, "ID,STRED"),
             Row("q_doklady_k_uctovani", "ibu_doklady_k_uctovani", "DOKLADY_K_UCTOVANI", F,
-                "STRED,DOKLAD_TYP,CISLO_DOKLADU")
+                "ID_UZIVATEL,STRED,DOKLAD_TYP,CISLO_DOKLADU")
                 .notWritten("ROK"),
             Row("q_interni_doklady", "ibu_interni_doklady", "INTERNI_DOKLADY", F,
                 "STRED,DOKLAD_TYP,CISLO_DOKLADU"),

@@ -87,6 +87,10 @@ void Dataset::loadCurrent() {
     for (int i = 0; i < select_->fieldCount(); ++i) row_[i] = select_->value(i);
 }
 
+std::vector<FieldInfo> Dataset::fieldInfos() const {
+    return select_ ? select_->fields() : std::vector<FieldInfo>();
+}
+
 int Dataset::fieldIndex(const QString& name) const { return int(names_.indexOf(name.trimmed().toUpper())); }
 
 Value Dataset::field(const QString& name) const {

@@ -58,6 +58,8 @@ public:
     void refresh();
 
     QStringList fieldNames() const { return names_; }
+    // The open select's fields with their types; empty before the first open.
+    std::vector<FieldInfo> fieldInfos() const;
     int fieldIndex(const QString& name) const;
     Value field(const QString& name) const;
     Value field(int index) const { return row_.value(index); }

@@ -31,6 +31,7 @@ struct FieldInfo {
     bool nullable = true;
     bool isText() const;
     bool isExactNumeric() const;
+    bool isBlob() const;
 };
 
 // One SQL statement with named parameters (:NAME) on a database and transaction.

@@ -24,14 +24,13 @@ QString cellText(const FreeXL_CellValue& cell) {
 
 }  // namespace
 
-std::vector<QStringList> XlsReader::firstSheet(const QString& path) {
-    const void* handle = nullptr;
-    if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK)
-        throw std::runtime_error(("Soubor nelze číst jako sešit XLS: " + path).toStdString());
+namespace {
+
+std::vector<QStringList> readSheet(const void* handle, unsigned short index) {
     std::vector<QStringList> rows;
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
-    if (freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
+    if (freexl_select_active_worksheet(handle, index) == FREEXL_OK &&
         freexl_worksheet_dimensions(handle, &rowCount, &columnCount) == FREEXL_OK) {
         for (unsigned int r = 0; r < rowCount; ++r) {
             QStringList row;
@@ -43,6 +42,40 @@ std::vector<QStringList> XlsReader::firstSheet(const QString& path) {
             rows.push_back(row);
         }
     }
+    return rows;
+}
+
+const void* openWorkbook(const QString& path) {
+    const void* handle = nullptr;
+    if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK) {
+        if (handle) freexl_close(handle);
+        throw std::runtime_error(("Soubor nelze číst jako sešit XLS: " + path).toStdString());
+    }
+    return handle;
+}
+
+}  // namespace
+
+std::vector<QStringList> XlsReader::firstSheet(const QString& path) {
+    const void* handle = openWorkbook(path);
+    std::vector<QStringList> rows = readSheet(handle, 0);
     freexl_close(handle);
     return rows;
+}
+
+std::vector<XlsxReader::Sheet> XlsReader::sheets(const QString& path) {
+    const void* handle = openWorkbook(path);
+    unsigned int count = 0;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
+    std::vector<XlsxReader::Sheet> result;
+    for (unsigned int i = 0; i < count && i < 65535; ++i) {
+        XlsxReader::Sheet sheet;
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, (unsigned short)i, &name) == FREEXL_OK && name)
+            sheet.name = QString::fromUtf8(name);
+        sheet.rows = readSheet(handle, (unsigned short)i);
+        result.push_back(std::move(sheet));
+    }
+    freexl_close(handle);
+    return result;
 }

@@ -5,34 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/files/DesktopPrograms.h"
-
-namespace {
-
-// A folder of stand-in programs put alone on the PATH for the test's life.
-class FakePath {
-public:
-    FakePath() : oldPath_(qgetenv("PATH")) { qputenv("PATH", dir_.path().toLocal8Bit()); }
-    ~FakePath() { qputenv("PATH", oldPath_); }
-    // A program that writes each of its arguments on a line of `name`.out.
-    void add(const QString& name) {
-        QFile f(dir_.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.out\"\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QString output(const QString& name) const {
-        QFile f(dir_.filePath(name + QStringLiteral(".out")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray oldPath_;
-};
-
-}  // namespace
+#include "support/FakePath.h"
+#include "support/RecordingDialogService.h"
 
 TEST(DesktopProgramsTest, OnlyHttpAndHttpsAddressesCountAsWebPages) {
     const struct {
@@ -85,4 +59,47 @@ TEST(DesktopProgramsTest, TheCalculatorIsTheFirstFoundOnThePath) {
     const QString started = path.path(QStringLiteral("kcalc.out"));
     for (int i = 0; i < 100 && !QFile::exists(started); ++i) QTest::qWait(20);
     EXPECT_TRUE(QFile::exists(started));
+}
+
+TEST(DesktopProgramsTest, ShellOpenHandsOneSafeArgumentToTheOpenerAndSaysFailures) {
+    FakePath path;
+    path.add(QStringLiteral("xdg-open"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("-rf návod.pdf"));
+    QFile(file).open(QIODevice::WriteOnly);
+
+    const struct {
+        QString target;
+        QString argument;  // empty: refused
+    } cases[] = {
+        {file, file},
+        {QStringLiteral("https://example.com/a?b=c"), QStringLiteral("https://example.com/a?b=c")},
+        {QStringLiteral("mailto:jan@firma.cz"), QStringLiteral("mailto:jan@firma.cz")},
+        {QStringLiteral("mailto:jan@firma.cz?attach=/etc/passwd"), {}},
+        {QStringLiteral("mailto:-x@firma.cz"), {}},
+        {QStringLiteral("file:///etc/passwd"), {}},
+        {QStringLiteral("-rf"), {}},
+        {dir.filePath(QStringLiteral("missing.pdf")), {}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path.path(QStringLiteral("xdg-open.out")));
+        const RunResult run = ShellOpen(c.target);
+        if (c.argument.isEmpty()) {
+            EXPECT_FALSE(run.started) << c.target.toStdString();
+            EXPECT_FALSE(run.error.isEmpty()) << c.target.toStdString();
+            EXPECT_EQ(path.output(QStringLiteral("xdg-open")), QString()) << c.target.toStdString();
+        } else {
+            EXPECT_TRUE(run.error.isEmpty()) << c.target.toStdString();
+            EXPECT_EQ(path.output(QStringLiteral("xdg-open")), c.argument + u'\n');
+        }
+    }
+    EXPECT_EQ(path.output(QStringLiteral("xdg-open")), QString());
+    ShellMailTo(QStringLiteral(" eva@firma.cz "));
+    EXPECT_EQ(path.output(QStringLiteral("xdg-open")), QStringLiteral("mailto:eva@firma.cz\n"));
+
+    path.addScript(QStringLiteral("xdg-open"), "exit 4\n");
+    RecordingDialogService dialogs;
+    const RunResult failed = ShellOpen(file, &dialogs);
+    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_EQ(dialogs.texts().size(), 1);
 }

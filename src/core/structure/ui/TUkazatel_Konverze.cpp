@@ -1,7 +1,8 @@
 #include "core/structure/ui/TUkazatel_Konverze.h"
+#include "core/files/DesktopPrograms.h"
+#include "platform/dialogs/DialogService.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -100,5 +101,5 @@ void TUkazatel_Konverze::hideProgress() {
 }
 
 void TUkazatel_Konverze::showLogFile(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    ShellOpen(path, &DialogService::instance());
 }

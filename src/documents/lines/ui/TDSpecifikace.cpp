@@ -37,6 +37,7 @@
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/list/ui/TFDialog_ACCESS.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
+#include "core/files/DesktopPrograms.h"
 
 QString TDSpecifikace::presetLayout() {
     return QStringLiteral(
@@ -427,7 +428,7 @@ QString TDSpecifikace::exportXls(bool extended, const QString& folder) {
     if (openFile)
         openFile(path);
     else
-        RunElevated(QStringLiteral("xdg-open"), {path}, {}, 0);
+        ShellOpen(path, &DialogService::instance());
     DialogService::instance().showMessage(QStringLiteral("Aktualizace XLS ukončena... "));
     return path;
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -88,8 +87,7 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
     services_.setCodeConfirmation(
         [this](const QString& warning) { return TFDialog_ACCESS::PotvrzeniKodem(warning, this); });
-    services_.setFileOpener(
-        [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    services_.setFileOpener([this](const QString& path) { ShellOpen(path, &dialogs_); });
     syI_ = std::make_unique<TSyI>(dialogs_);
     syI_->Tabulka = QStringLiteral("SYSTEMINFO_F");
     zamek_ = std::make_unique<TZamek>();
@@ -275,9 +273,9 @@ void TFmain::registerHandlers() {
         preview.raise();
     });
     add("mnu_LicencniPodminkyClick",
-        [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kLicence))); });
+        [this] { ShellOpen(documentPath(kLicence), &dialogs_); });
     add("mnu_podminkypodporaClick",
-        [] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentPath(kSupport))); });
+        [this] { ShellOpen(documentPath(kSupport), &dialogs_); });
     add("mnu_kalkulackaClick", [this] {
         const RunResult run = StartCalculator();
         if (!run.started) dialogs_.information(run.error);

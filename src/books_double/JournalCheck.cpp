@@ -1,0 +1,65 @@
+#include "books_double/JournalCheck.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "books_double/LedgerRules.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+QList<JournalDocumentTotals> JournalCheck::documents(db::Database& firm, db::Transaction& tx) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral(
+        "select DSTRED, CISLO_DOKLADU, "
+        "sum(case when coalesce(UCET_MD, '') <> '000.0000' then CASTKA else 0 end), "
+        "sum(case when coalesce(UCET_DAL, '') <> '000.0000' then CASTKA else 0 end) "
+        "from DENIK group by CISLO_DOKLADU, DSTRED order by CISLO_DOKLADU, DSTRED"));
+    q.execute();
+    QList<JournalDocumentTotals> out;
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDecimal(),
+                       q.value(3).toDecimal()});
+    return out;
+}
+
+QStringList JournalCheck::report(const QList<JournalDocumentTotals>& docs,
+                                 const QString& firmName, const QDateTime& created, int& errors) {
+    QStringList out{QStringLiteral("Kontrola předvahy - DENIK"),
+                    QString(),
+                    QStringLiteral("Firma     : ") + firmName,
+                    QStringLiteral("Vytvořeno : ") +
+                        created.toString(QStringLiteral("d.M.yyyy H:mm:ss")),
+                    QString(),
+                    QString(),
+                    QStringLiteral("Číslo dokladu                         obrat MD            obrat DAL"),
+                    QString(67, u'-')};
+    errors = 0;
+    const Decimal tolerance = Decimal::fromRaw(Decimal::kOne / 100);
+    for (const JournalDocumentTotals& d : docs) {
+        if ((d.debit - d.credit).abs() < tolerance) continue;
+        out << d.cislo.leftJustified(26, u' ') +
+                   d.debit.rounded(2).toString(2, u'.').rightJustified(20, u' ') + u' ' +
+                   d.credit.rounded(2).toString(2, u'.').rightJustified(20, u' ');
+        ++errors;
+    }
+    out << QString() << QStringLiteral("Celkový počet chyb : %1").arg(errors);
+    return out;
+}
+
+JournalCheck::Result JournalCheck::Kontrola_predvahy(
+    db::Database& firm, const QString& firmName, const QString& dumpDir,
+    const std::function<void(const QString&)>& status) {
+    Result r;
+    db::Transaction tx(firm, db::TxKind::Report);
+    const QList<JournalDocumentTotals> docs = documents(firm, tx);
+    tx.commit();
+    if (status) status(QStringLiteral("Kontrola předvahy - konec"));
+    r.report = report(docs, firmName, QDateTime::currentDateTime(), r.errors);
+    const QString path = QDir(dumpDir).filePath(reportFileName());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((r.report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        if (file.commit()) r.file = path;
+    }
+    return r;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "books_double/AccountTurnover.h"
+#include "platform/decimal/Decimal.h"
+
+class DialogService;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// The routines over the chart of accounts and the journal that the double-entry windows, the
+// cash desks and the bank call. Each runs its statements in the caller's transaction; every
+// value is bound.
+class LedgerRoutines {
+public:
+    LedgerRoutines(db::Database& firm, db::Transaction& tx) : db_(firm), tx_(tx) {}
+
+    // The account normalised (LedgerRules::normaliseAccount); a non-empty result outside the
+    // mask gives "Chybný formát čísla účtu !!! 000.0000" and is returned all the same.
+    static QString Kontrola_formatu_uctu(const QString& account, DialogService& dialogs);
+
+    // "NAZEV  (TYP)" of the (normalised) account, "Nenalezeno..." when there is none.
+    QString Najdi_ucet(const QString& account);
+
+    // The amount of the record a journal document comes from: a cash document ("P-<desk>-
+    // <series><number>", CASTKA), a bank line ("B-<id>", CASTKA), an internal document
+    // ("INT-"/"IND-", SUMA_MD and SUMA_DAL) or a document of DOKLADY (CELKEMKC). False, the
+    // amounts untouched, when the centre's record is not there.
+    bool Get_Castka_zdrojoveho_dokladu(const QString& centre, const QString& number,
+                                       Decimal& amount, Decimal& second);
+
+    // The journal numbers already used (those starting with `prefix` when given), sorted,
+    // each once; with `withOpening` also the symbols that opening internal documents (rows of
+    // an "IN..." document against 701.*) booked.
+    QStringList Get_Zauctovane_doklady(const QString& prefix, bool withOpening);
+    QStringList Get_Zauctovane_doklady_JDENIK(const QString& prefix);
+
+    // What is still open on a document's symbol in the centre: per 311.* account debit minus
+    // credit as "<account>;;<amount>", per 321.* account credit minus debit as
+    // ";<account>;<amount>", accounts in sorted order, amounts with a decimal comma.
+    void Get_Saldo_predpisu(const QString& centre, const QString& symbol, QStringList& lines);
+
+    // The turnover of an account or prefix up to `to` (before / in the period split at
+    // `from`), of one job and one cost centre when given. With `reset` the before and period
+    // parts start at zero, else they add to `t`. A prefix of 701 has no turnover: all zero.
+    void Obrat_uctu(const QString& prefix, const QDate& from, const QDate& to, const QString& job,
+                    const QString& centre, bool reset, AccountTurnover& t);
+
+private:
+    db::Database& db_;
+    db::Transaction& tx_;
+};

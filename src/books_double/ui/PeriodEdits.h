@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+// The two date edits "Datum OD" and "Datum DO" of the books' option dialogs with their keys:
+// F2 the shared period dialog, F3 the accounting year (in "Datum DO" only its end when
+// `f3EndOnly`), F4 from 01.01.1980 to the year's end.
+class PeriodEdits : public QObject {
+    Q_OBJECT
+public:
+    PeriodEdits(QWidget* parent, bool f3EndOnly = false);
+
+    QLineEdit* DateEdit1 = nullptr;
+    QLineEdit* DateEdit2 = nullptr;
+    int year = 0;  // the accounting year
+    // The period dialog: the two dates as texts, nothing when cancelled.
+    std::function<std::optional<std::pair<QString, QString>>()> askPeriod;
+    // Runs after F2 filled the dates (e.g. to move the focus on).
+    std::function<void()> afterPeriod;
+
+    void pressF2();
+    void pressF3(QLineEdit* edit);
+    void pressF4();
+
+    // The date of the edit; nullopt with the reason shown (and the edit focused) when it is
+    // empty ("Datum OD je potřeba vyplnit... ") or no date.
+    std::optional<QDate> dateOf(QLineEdit* edit, const QString& label);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool f3EndOnly_;
+};

@@ -1,0 +1,105 @@
+#include "books_double/ui/TFVyberObratovaPredvaha.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "books_double/ui/PeriodEdits.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+QCheckBox* check(QWidget* parent, QLayout* layout, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(c);
+    return c;
+}
+
+}  // namespace
+
+TFVyberObratovaPredvaha::TFVyberObratovaPredvaha(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TFVyberObratovaPredvaha"));
+    setWindowTitle(QStringLiteral("Výběrový formulář"));
+    auto* all = new QVBoxLayout(this);
+    auto* obdobi = new QGroupBox(QStringLiteral("Období"), this);
+    auto* dates = new QFormLayout(obdobi);
+    period = new PeriodEdits(this, true);
+    dates->addRow(QStringLiteral("Datum OD"), period->DateEdit1);
+    dates->addRow(QStringLiteral("Datum DO"), period->DateEdit2);
+    all->addWidget(obdobi);
+    auto* include = new QVBoxLayout;
+    chb_pocatky = check(this, include, "chb_pocatky", QStringLiteral("Zahrnout počáteční stavy"));
+    chb_pred = check(this, include, "chb_pred", QStringLiteral("Zahrnout pohyb před obdobím"));
+    chb_obdobi = check(this, include, "chb_obdobi", QStringLiteral("Zahrnout pohyb v období"));
+    chb_analytika = check(this, include, "chb_analytika", QStringLiteral("Analytické účty"));
+    chb_strediska = check(this, include, "chb_strediska", QStringLiteral("Střediska"));
+    all->addLayout(include);
+    auto* form = new QFormLayout;
+    EStred = new QLineEdit(this);
+    EStred->setObjectName(QStringLiteral("EStred"));
+    EZakazka = new QLineEdit(this);
+    EZakazka->setObjectName(QStringLiteral("EZakazka"));
+    form->addRow(QStringLiteral("Středisko"), EStred);
+    form->addRow(QStringLiteral("Zakázka"), EZakazka);
+    all->addLayout(form);
+    auto* hv = new QGroupBox(QStringLiteral("Hospodářský výsledek"), this);
+    auto* hvLayout = new QHBoxLayout(hv);
+    chb_provozni = check(hv, hvLayout, "chb_provozni", QStringLiteral("provozní"));
+    chb_financni = check(hv, hvLayout, "chb_financni", QStringLiteral("finanční"));
+    chb_mimoradna = check(hv, hvLayout, "chb_mimoradna", QStringLiteral("mimořádný"));
+    all->addWidget(hv);
+    auto* buttons = new QHBoxLayout;
+    bt_vybrat = new QPushButton(QStringLiteral("Vybrat... "), this);
+    bt_vybrat->setObjectName(QStringLiteral("bt_vybrat"));
+    bt_vybrat->setDefault(true);
+    bt_zrusit = new QPushButton(QStringLiteral("Zrušit výběr"), this);
+    bt_zrusit->setObjectName(QStringLiteral("bt_zrusit"));
+    buttons->addWidget(bt_vybrat);
+    buttons->addWidget(bt_zrusit);
+    all->addLayout(buttons);
+    connect(bt_vybrat, &QPushButton::clicked, this, &TFVyberObratovaPredvaha::bt_vybratClick);
+    connect(bt_zrusit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFVyberObratovaPredvaha::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const bool closing = Typ_formulare == 2;
+    if (Typ_formulare != 1 && !closing) {
+        DialogService::instance().warning(QStringLiteral("NENÍ URČEN TYP TOHOTO FORMULÁŘE..."));
+        return;
+    }
+    for (QCheckBox* c : {chb_pocatky, chb_pred, chb_obdobi}) {
+        c->setChecked(true);
+        c->setEnabled(closing);
+    }
+    chb_analytika->setChecked(true);
+    chb_analytika->setEnabled(true);
+    if (!closing) chb_strediska->setEnabled(false);
+    EStred->clear();
+    EStred->setEnabled(true);
+    EZakazka->clear();
+    EZakazka->setEnabled(false);
+    for (QCheckBox* c : {chb_provozni, chb_financni, chb_mimoradna}) {
+        c->setChecked(closing);
+        c->setEnabled(closing);
+    }
+    period->DateEdit1->setFocus();
+}
+
+void TFVyberObratovaPredvaha::bt_vybratClick() {
+    const auto from = period->dateOf(period->DateEdit1, QStringLiteral("Datum OD"));
+    if (!from) return;
+    const auto to = period->dateOf(period->DateEdit2, QStringLiteral("Datum DO"));
+    if (!to) return;
+    options_.from = *from;
+    options_.to = *to;
+    options_.analytic = chb_analytika->isChecked();
+    options_.centre = EStred->text().trimmed();
+    options_.job = EZakazka->text().trimmed();
+    accept();
+}

@@ -1,0 +1,371 @@
+#include "platform/zip/TZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include "platform/dialogs/DialogService.h"
+
+ZipException::ZipException(const QString& text) : std::runtime_error(text.toStdString()) {}
+
+namespace {
+
+constexpr int kMaxPassword = 80;
+const QByteArray kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
+
+QString libzipError(zip_t* za) { return QString::fromUtf8(zip_strerror(za)); }
+
+QString notAZip(const QString& name) {
+    return QStringLiteral("\"%1\"\nis not a valid Zip file.").arg(name);
+}
+
+bool matchesMask(const QString& name, const QString& mask) {
+    const QRegularExpression anchored(
+        QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
+            mask, QRegularExpression::UnanchoredWildcardConversion)),
+        QRegularExpression::CaseInsensitiveOption);
+    return anchored.match(name).hasMatch();
+}
+
+bool isLinkEntry(zip_t* za, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    if (opsys != ZIP_OPSYS_UNIX) return false;
+    return ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+struct RunState {
+    ZipProgress* progress = nullptr;
+    quint64 total = 0;
+    bool cancelled = false;
+};
+
+void progressCallback(zip_t*, double fraction, void* ud) {
+    auto* state = static_cast<RunState*>(ud);
+    if (state->progress && !state->cancelled &&
+        !state->progress->bytesDone(quint64(fraction * double(state->total)), state->total))
+        state->cancelled = true;
+}
+
+int cancelCallback(zip_t*, void* ud) { return static_cast<RunState*>(ud)->cancelled ? 1 : 0; }
+
+}  // namespace
+
+TZip::TZip(DialogService& dialogs) : dialogs_(dialogs) {}
+
+TZip::~TZip() = default;
+
+void TZip::SetPassword(const QString& password) {
+    if (password.size() > kMaxPassword)
+        throw ZipException(QStringLiteral("Passwords must be 80 characters or less."));
+    password_ = password;
+}
+
+void TZip::reset() {
+    password_.clear();
+    comment_.clear();
+    entries_.clear();
+}
+
+void TZip::OpenArchive(const QString& fileName) {
+    reset();
+    archive_ = fileName;
+    if (fileName.isEmpty()) return;
+    if (!QFileInfo::exists(fileName)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kEmptyArchive) != kEmptyArchive.size())
+            throw ZipException(QStringLiteral("Unable to create \n\"%1\"").arg(fileName));
+    }
+    ListContents();
+}
+
+void TZip::ListContents() {
+    entries_.clear();
+    comment_.clear();
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive_).constData(), ZIP_RDONLY, &error);
+    if (!za) {
+        // libzip refuses the bare end record of an empty archive on some versions.
+        QFile file(archive_);
+        if (file.open(QIODevice::ReadOnly) && file.size() == kEmptyArchive.size() &&
+            file.readAll() == kEmptyArchive)
+            return;
+        throw ZipException(notAZip(archive_));
+    }
+    int commentLength = 0;
+    if (const char* comment = zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_GUESS))
+        comment_ = QString::fromUtf8(comment, commentLength);
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
+            zip_discard(za);
+            entries_.clear();
+            throw ZipException(QStringLiteral("Error reading CentralFileHeader."));
+        }
+        TFileInfo info;
+        info.fileName = QString::fromUtf8(st.name);
+        info.compressedSize = st.comp_size;
+        info.uncompressedSize = st.size;
+        info.crc = st.crc;
+        info.method = quint16(st.comp_method);
+        info.encrypted = st.encryption_method != ZIP_EM_NONE;
+        info.isLink = isLinkEntry(za, zip_uint64_t(i));
+        info.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+        zip_uint32_t length = 0;
+        if (const char* c = zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_GUESS))
+            info.comment = QString::fromUtf8(c, int(length));
+        entries_.push_back(info);
+    }
+    zip_discard(za);
+}
+
+QStringList TZip::expandSpecs() const {
+    QStringList files;
+    for (QString spec : FileSpecs) {
+        spec.replace(u'\\', u'/');
+        if (spec.isEmpty()) continue;
+        QFileInfo info(spec);
+        if (info.isRelative() && !BaseFolder.isEmpty()) info = QFileInfo(BaseFolder + u'/' + spec);
+        const QString mask = info.fileName();
+        QDir folder(info.absolutePath());
+        const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& name : names) {
+            if (!matchesMask(name, mask)) continue;
+            const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
+            if (!files.contains(path) &&
+                QFileInfo(path).absoluteFilePath() != QFileInfo(archive_).absoluteFilePath())
+                files << path;
+        }
+    }
+    return files;
+}
+
+QString TZip::entryNameFor(const QString& filePath) const {
+    const QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    if (!(AddOptions & AddKeepFolders)) return QFileInfo(path).fileName();
+    if (!BaseFolder.isEmpty()) {
+        const QString base = QDir::cleanPath(QFileInfo(BaseFolder).absoluteFilePath());
+        if (path.startsWith(base + u'/')) return path.mid(base.size() + 1);
+    }
+    QString name = path;
+    while (name.startsWith(u'/')) name.remove(0, 1);
+    return name;
+}
+
+int TZip::Add() {
+    const QStringList specs = FileSpecs;
+    auto clearRun = [this] {
+        FileSpecs.clear();
+        BaseFolder.clear();
+    };
+    if (archive_.isEmpty()) {
+        dialogs_.showMessage(QStringLiteral(
+            "A Zip file must be openned or created before\nAdding, Deleting or Extracting files."));
+        clearRun();
+        return 0;
+    }
+    if (specs.isEmpty()) {
+        dialogs_.showMessage(QStringLiteral("No files have been selected."));
+        clearRun();
+        return 0;
+    }
+    const QStringList files = expandSpecs();
+    QStringList names;
+    for (const QString& file : files) names << entryNameFor(file);
+    clearRun();
+    if (files.isEmpty()) return 0;
+
+    int error = 0;
+    // An archive holding only the bare end record is written anew.
+    QFileInfo existing(archive_);
+    const bool empty = existing.exists() && existing.size() == kEmptyArchive.size();
+    zip_t* za = zip_open(QFile::encodeName(archive_).constData(),
+                         empty ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE, &error);
+    if (!za) throw ZipException(notAZip(archive_));
+
+    RunState state;
+    state.progress = progress_;
+    int added = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo info(files[i]);
+        state.total += quint64(info.size());
+        zip_source_t* source =
+            zip_source_file(za, QFile::encodeName(files[i]).constData(), 0, -1);
+        if (!source) {
+            const QString reason = libzipError(za);
+            zip_discard(za);
+            throw ZipException(QStringLiteral("Unable to read \"%1\": %2").arg(files[i], reason));
+        }
+        const zip_int64_t index = zip_file_add(za, names[i].toUtf8().constData(), source,
+                                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            const QString reason = libzipError(za);
+            zip_discard(za);
+            throw ZipException(QStringLiteral("Unable to add \"%1\": %2").arg(files[i], reason));
+        }
+        zip_file_set_mtime(za, zip_uint64_t(index), info.lastModified().toSecsSinceEpoch(), 0);
+        if (!password_.isEmpty() &&
+            zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256,
+                                    password_.toUtf8().constData()) != 0) {
+            const QString reason = libzipError(za);
+            zip_discard(za);
+            throw ZipException(QStringLiteral("Unable to encrypt \"%1\": %2").arg(files[i], reason));
+        }
+        ++added;
+    }
+    if (progress_) {
+        progress_->fileStarted(QFileInfo(archive_).fileName());
+        zip_register_progress_callback_with_state(za, 0.01, progressCallback, nullptr, &state);
+        zip_register_cancel_callback_with_state(za, cancelCallback, nullptr, &state);
+    }
+    if (zip_close(za) != 0) {
+        const QString reason = libzipError(za);
+        zip_discard(za);
+        if (progress_) progress_->finished();
+        if (state.cancelled) return 0;
+        throw ZipException(QStringLiteral("Unable to write \"%1\": %2").arg(archive_, reason));
+    }
+    if (progress_) progress_->finished();
+    ListContents();
+    return added;
+}
+
+bool TZip::isSafeEntryName(const QString& name) {
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\') ||
+        name.contains(u'\\') || name.contains(QChar(0)))
+        return false;
+    if (name.size() >= 2 && name[1] == u':') return false;
+    for (const QString& part : name.split(u'/'))
+        if (part == QLatin1String("..")) return false;
+    return true;
+}
+
+int TZip::Extract() {
+    const QStringList specs = FileSpecs;
+    FileSpecs.clear();
+    if (entries_.isEmpty()) return 0;
+    QString target = ExtractFolder.isEmpty() ? QFileInfo(archive_).absolutePath() : ExtractFolder;
+    if (!QFileInfo(target).isDir()) {
+        dialogs_.showMessage(
+            QStringLiteral("Unable to extract files to:\n\"%1\"\nThis folder does not exist.")
+                .arg(target));
+        return 0;
+    }
+    const QString root = QFileInfo(target).canonicalFilePath();
+
+    // The entries to write and their places, all checked before anything is written.
+    struct Job {
+        int index;
+        QString path;
+        bool folder;
+    };
+    QVector<Job> jobs;
+    for (int i = 0; i < entries_.size(); ++i) {
+        const TFileInfo& entry = entries_[i];
+        const QString bare = entry.fileName.section(u'/', -1);
+        bool wanted = specs.isEmpty();
+        for (QString spec : specs) {
+            spec.replace(u'\\', u'/');
+            if (matchesMask(entry.fileName, spec) || matchesMask(bare, spec)) wanted = true;
+        }
+        if (!wanted) continue;
+        if (entry.isLink || !isSafeEntryName(entry.fileName))
+            throw ZipException(
+                QStringLiteral("\"%1\" cannot be extracted: it is a link or names a place "
+                               "outside the target folder. Nothing was extracted.")
+                    .arg(entry.fileName));
+        const bool folder = entry.fileName.endsWith(u'/');
+        if (!(ExtractOptions & ExtractFolderNames)) {
+            if (folder) continue;
+            jobs.push_back({i, root + u'/' + bare, false});
+        } else {
+            jobs.push_back({i, QDir::cleanPath(root + u'/' + entry.fileName), folder});
+        }
+    }
+
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive_).constData(), ZIP_RDONLY, &error);
+    if (!za) throw ZipException(notAZip(archive_));
+    if (!password_.isEmpty()) zip_set_default_password(za, password_.toUtf8().constData());
+
+    // The deepest folder of the path that exists already must lie inside the target, so a
+    // link lying in the target cannot lead an entry elsewhere; what is missing is made anew.
+    auto inside = [&root](QString folder) {
+        while (!QFileInfo::exists(folder)) folder = QFileInfo(folder).absolutePath();
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        return canonical == root || canonical.startsWith(root + u'/');
+    };
+    RunState state;
+    state.progress = progress_;
+    for (const Job& job : jobs) state.total += entries_[job.index].uncompressedSize;
+    quint64 done = 0;
+    int extracted = 0;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (const Job& job : jobs) {
+        const TFileInfo& entry = entries_[job.index];
+        const QString folder = job.folder ? job.path : QFileInfo(job.path).absolutePath();
+        if (!inside(folder) || !QDir().mkpath(folder)) {
+            zip_discard(za);
+            throw ZipException(
+                QStringLiteral("Unable to extract \"%1\" inside the target folder.").arg(entry.fileName));
+        }
+        if (job.folder) continue;
+        if (QFileInfo(job.path).isSymLink()) {
+            zip_discard(za);
+            throw ZipException(
+                QStringLiteral("Unable to extract \"%1\": a link lies in its place.").arg(entry.fileName));
+        }
+        if ((ExtractOptions & ExtractKeepExisting) && QFileInfo::exists(job.path)) continue;
+        if (progress_) progress_->fileStarted(entry.fileName);
+        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(job.index), 0);
+        if (!zf) {
+            const int code = zip_error_code_zip(zip_get_error(za));
+            const QString reason = libzipError(za);
+            zip_discard(za);
+            if (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD)
+                throw ZipException(QStringLiteral("Password is invalid for \"%1\".").arg(entry.fileName));
+            throw ZipException(QStringLiteral("Unable to read \"%1\": %2").arg(entry.fileName, reason));
+        }
+        QSaveFile out(job.path);
+        bool ok = out.open(QIODevice::WriteOnly);
+        zip_int64_t n = 0;
+        while (ok && (n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+            ok = out.write(buffer.constData(), n) == n;
+            done += quint64(n);
+            if (progress_ && !progress_->bytesDone(done, state.total)) state.cancelled = true;
+            if (state.cancelled) ok = false;
+        }
+        const QString reason = QString::fromUtf8(zip_file_strerror(zf));
+        zip_fclose(zf);
+        if (ok && n < 0) {
+            zip_discard(za);
+            throw ZipException(
+                QStringLiteral("\"%1\" may be corrupted (%2).").arg(entry.fileName, reason));
+        }
+        if (!ok || !out.commit()) {
+            out.cancelWriting();
+            zip_discard(za);
+            if (state.cancelled) {
+                if (progress_) progress_->finished();
+                return extracted;
+            }
+            throw ZipException(QStringLiteral("Unable to write \"%1\".").arg(job.path));
+        }
+        QFile written(job.path);
+        if (written.open(QIODevice::ReadWrite))
+            written.setFileTime(entry.modified, QFileDevice::FileModificationTime);
+        ++extracted;
+    }
+    zip_discard(za);
+    if (progress_) progress_->finished();
+    return extracted;
+}

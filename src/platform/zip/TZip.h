@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <stdexcept>
+
+class DialogService;
+
+// Raised by TZip for an archive it cannot use; the caller shows the text.
+class ZipException : public std::runtime_error {
+public:
+    explicit ZipException(const QString& text);
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// One entry of an archive's central directory.
+struct TFileInfo {
+    QString fileName;  // as stored, folders separated by "/"
+    quint64 compressedSize = 0;
+    quint64 uncompressedSize = 0;
+    quint32 crc = 0;
+    quint16 method = 0;
+    bool encrypted = false;
+    bool isLink = false;
+    QDateTime modified;
+    QString comment;
+};
+
+// Progress of an add or extract; the window shows it, tests record it. Returning false from
+// bytesDone stops the run (an add then leaves the archive as it was).
+class ZipProgress {
+public:
+    virtual ~ZipProgress() = default;
+    virtual void fileStarted(const QString& name) = 0;
+    virtual bool bytesDone(quint64 done, quint64 total) = 0;
+    virtual void finished() = 0;
+};
+
+// Zip archives over libzip: the data backups, the support archive and the data-transfer
+// archive. Archives are standard zip files (Zip64 when large); a password encrypts every
+// added entry with AES-256. The archive file is only replaced when an add succeeds, so a
+// failed or cancelled add leaves it as it was. Extracting refuses the whole archive when any
+// entry it would write names a place outside the target folder ("..", an absolute path) or
+// is a link, before anything is written.
+class TZip {
+public:
+    // Add options: bit 3 keeps each file's folder path (relative to the base folder) in the
+    // archive; without it entries get bare file names.
+    static constexpr int AddKeepFolders = 8;
+    // Extract options: bit 0 recreates the entries' folders below the target (otherwise every
+    // file lands in the target folder itself); bit 1 keeps existing files (otherwise they are
+    // overwritten).
+    static constexpr int ExtractFolderNames = 1;
+    static constexpr int ExtractKeepExisting = 2;
+
+    explicit TZip(DialogService& dialogs);
+    ~TZip();
+    TZip(const TZip&) = delete;
+    TZip& operator=(const TZip&) = delete;
+
+    // More than 80 characters: ZipException "Passwords must be 80 characters or less.".
+    void SetPassword(const QString& password);
+    QString password() const { return password_; }
+
+    // Opens the archive, or creates an empty one (the bare end record) when there is none;
+    // then lists it. An empty name only resets the state.
+    void OpenArchive(const QString& fileName);
+    // Reads the entries again from the archive's central directory.
+    void ListContents();
+
+    QString archiveName() const { return archive_; }
+    QString comment() const { return comment_; }
+    const QVector<TFileInfo>& entries() const { return entries_; }
+
+    // File names or masks ("*", "?") of the next add or extract; emptied after each run.
+    // Masks match file names without regard to letter case, as the program's patterns expect.
+    QStringList FileSpecs;
+    // Folder against which relative specifications are resolved and entry names are made
+    // relative under AddKeepFolders; emptied after each add.
+    QString BaseFolder;
+    int AddOptions = 2;
+    // Target of an extract; empty: the archive's folder.
+    QString ExtractFolder;
+    int ExtractOptions = ExtractFolderNames;
+    void setProgress(ZipProgress* progress) { progress_ = progress; }
+
+    // Adds the specified files; the number of files stored, 0 when none (with the message
+    // "No files have been selected." when no specification was given).
+    int Add();
+    // Extracts the specified entries (every entry when no specification is given); the
+    // number of files written.
+    int Extract();
+
+    // The entry name a file gets under the current options (relative to the base folder with
+    // AddKeepFolders, else the bare file name).
+    QString entryNameFor(const QString& filePath) const;
+    // The files the specifications name, in order, each once.
+    QStringList expandSpecs() const;
+    // True when the entry name may be written below a target folder: relative, no "..",
+    // no drive letter, no backslash tricks.
+    static bool isSafeEntryName(const QString& name);
+
+private:
+    void reset();
+
+    DialogService& dialogs_;
+    QString archive_;
+    QString password_;
+    QString comment_;
+    QVector<TFileInfo> entries_;
+    ZipProgress* progress_ = nullptr;
+};

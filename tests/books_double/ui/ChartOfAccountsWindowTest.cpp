@@ -1,0 +1,130 @@
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "books_double/ui/TDObratUctu.h"
+#include "books_double/ui/TFVyberCo.h"
+#include "books_double/ui/Tdp_osnova2.h"
+#include "books_double/ui/Tzaz_osnova.h"
+#include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ui/MasterDataWindowTest.h"
+
+namespace {
+
+class ChartOfAccountsWindowTest : public MasterDataWindowTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(
+            firm(),
+            {QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from DENIK"),
+             QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP, POC_MD, POC_DAL) values "
+                            "('221.0000', 'Banka', 'A', 1000, 0)"),
+             QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP, POC_MD, POC_DAL) values "
+                            "('411.0000', 'Kapitál', 'P', 0, 1000)"),
+             QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL) "
+                            "values ('2026-02-01', 'INT-1', 250.5, '221.0000', '411.0000')")});
+        MasterDataWindowTest::SetUp();
+    }
+    QStringList accounts() {
+        return committedRows(firm(), QStringLiteral("select ID from OSNOVA order by ID"));
+    }
+    static void standOn(Tdp_osnova2& w, const QString& id) {
+        for (int r = 0; r < w.logic().model().rowCount(); ++r)
+            if (w.logic().model().value(r, QStringLiteral("ID")).toString() == id) w.setCurrentRow(r);
+    }
+    static QAction* function(Tdp_osnova2& w, const QString& caption) {
+        for (QAction* a : w.functionsMenu()->actions())
+            if (a->text() == caption) return a;
+        return nullptr;
+    }
+};
+
+TEST_F(ChartOfAccountsWindowTest, ANewAccountIsNormalisedAndAWrongOneIsNotSaved) {
+    Tdp_osnova2 w(env(), view("OSNOVA"));
+    showActive(w);
+    Tzaz_osnova* r = w.record();
+    QTimer::singleShot(0, r, [&] {
+        r->edit(QStringLiteral("ID"))->setText(QStringLiteral("31A"));
+        r->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Chybný"));
+        r->bt_okClick();  // refused, the window stays open
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_EQ(dialogs_.texts().last(), "Chybný formát čísla účtu !!! 000.0000");
+        r->edit(QStringLiteral("ID"))->setText(QStringLiteral("3110001"));
+        r->DBEdit1Exit();
+        EXPECT_EQ(r->edit(QStringLiteral("ID"))->text(), "311.0001");
+        r->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Odběratelé"));
+        r->edit(QStringLiteral("POC_MD"))->clear();
+        EXPECT_FALSE(r->infoPanel()->isVisible());
+        r->Zobraz_info();
+        EXPECT_TRUE(r->infoPanel()->isVisible());
+        EXPECT_TRUE(r->edit(QStringLiteral("OBRAT_MD"))->isReadOnly());
+        r->bt_okClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(accounts(), (QStringList{"221.0000", "311.0001", "411.0000"}));
+    EXPECT_EQ(committedValue(firm(), QStringLiteral("select POC_MD from OSNOVA where ID = '311.0001'")), "0");
+}
+
+TEST_F(ChartOfAccountsWindowTest, TurnoverIdChangeAndResetFromTheFunctionsMenu) {
+    Tdp_osnova2 w(env(), view("OSNOVA"));
+    w.year = 2026;
+    showActive(w);
+    standOn(w, QStringLiteral("411.0000"));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TDObratUctu*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = d->windowTitle() + u' ' + d->ps_dal->text() + u' ' + d->odal->text() + u' ' +
+                d->zust->text();
+        d->accept();
+    });
+    function(w, QStringLiteral("Obrat tohoto analytického účtu"))->trigger();
+    EXPECT_EQ(shown, "Obrat účtu ANALYTICKÝ 411.0000 1000.00 250.50 1250.50");
+
+    w.askNewId = [] { return QStringLiteral("4110001"); };
+    function(w, QStringLiteral("Změna ID tohoto účtu"))->trigger();
+    EXPECT_EQ(dialogs_.texts().last(), "Změna úspěšně provedena...");
+    EXPECT_EQ(accounts(), (QStringList{"221.0000", "411.0001"}));
+    EXPECT_EQ(committedValue(firm(), QStringLiteral("select UCET_DAL from DENIK")), "411.0001");
+    EXPECT_EQ(w.currentValue(QStringLiteral("ID")), "411.0001");
+
+    bool asked = false;
+    ListWindowEnv e = env();
+    e.confirmCode = [&](const QString& warning) {
+        asked = warning.startsWith(QStringLiteral("Funkce VYMAŽE"));
+        return true;
+    };
+    Tdp_osnova2 w2(e, view("OSNOVA"));
+    showActive(w2);
+    function(w2, QStringLiteral("Inicializace Počátečních stavů OSNOVY"))->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(committedValue(firm(), QStringLiteral("select sum(POC_MD) + sum(POC_DAL) from OSNOVA")), "0");
+}
+
+TEST(ScopeDialogTest, OpensOnThePresetAndReturnsTheChosenCode) {
+    TFVyberCo d;
+    EXPECT_EQ(TFVyberCo::program(), &d);
+    d.prepare(QStringLiteral("VYBER"), 0);
+    EXPECT_TRUE(d.rb_jeden->isChecked());
+    EXPECT_FALSE(d.rb_vyber->isEnabled());
+    EXPECT_EQ(d.lb_pocet->text(), "0");
+    QTimer::singleShot(0, &d, [&] {
+        d.rb_from->setChecked(true);
+        d.bt_okClick();
+    });
+    EXPECT_EQ(d.Zvolit(QStringLiteral("ALL"), 3), "FROM");
+    QTimer::singleShot(0, &d, [&] {
+        EXPECT_TRUE(d.rb_vyber->isChecked());
+        d.bt_zrusitClick();
+    });
+    EXPECT_EQ(d.Zvolit(QStringLiteral("VYBER"), 3), "STORNO");
+}
+
+}  // namespace

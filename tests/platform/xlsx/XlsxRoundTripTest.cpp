@@ -1,0 +1,80 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxWriter.h"
+
+namespace {
+
+QByteArray part(const QString& archive, const char* name) {
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!za) return {};
+    QByteArray data;
+    zip_stat_t st;
+    if (zip_stat(za, name, 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(za, name, 0);
+        data.resize(qsizetype(st.size));
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_discard(za);
+    return data;
+}
+
+}  // namespace
+
+TEST(XlsxRoundTripTest, SheetsCellKindsCommentsNamesAndLinksComeBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sešit.xlsx"));
+    {
+        XlsxWriter w(path, QStringLiteral("Zboží: [leden]"));
+        w.text(0, 0, QStringLiteral("Název"));
+        w.text(0, 1, QStringLiteral("=1+1"), XlsxWriter::Cell::Text);
+        w.number(1, 0, 1234.5);
+        XlsxWriter::Format money;
+        money.numberFormat = QStringLiteral("#,##0.00");
+        money.bold = true;
+        w.number(1, 1, 0.1, money);
+        w.date(2, 0, QDate(2026, 3, 5));
+        w.dateTime(2, 1, QDateTime(QDate(2026, 3, 5), QTime(14, 30, 5)));
+        w.comment(0, 0, QStringLiteral("poznámka"), 200, 80);
+        w.link(3, 0, QStringLiteral("https://example.com/"), QStringLiteral("web"));
+        w.columnWidth(0, 1, 25);
+        EXPECT_EQ(w.addSheet(QStringLiteral("Zboží: [leden]")), 1);
+        w.text(4, 2, QStringLiteral("druhý list"));
+        w.defineName(QStringLiteral("Oblast"), QStringLiteral("=List1!$A$1"));
+        EXPECT_TRUE(w.close()) << w.error().toStdString();
+    }
+    const std::vector<XlsxReader::Sheet> sheets = XlsxReader::read(path);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("Zboží_ _leden_"));
+    EXPECT_EQ(sheets[1].name, QStringLiteral("Zboží_ _leden_ (2)"));
+    const auto& rows = sheets[0].rows;
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (QStringList{"Název", "=1+1"}));
+    EXPECT_EQ(rows[1], (QStringList{"1234.5", "0.1"}));
+    EXPECT_EQ(rows[2], (QStringList{"5.3.2026", "5.3.2026 14:30:05"}));
+    EXPECT_EQ(rows[3], QStringList{"web"});
+    ASSERT_EQ(sheets[1].rows.size(), 5u);
+    EXPECT_EQ(sheets[1].rows[4], (QStringList{"", "", "druhý list"}));
+
+    EXPECT_TRUE(part(path, "xl/comments1.xml").contains("poznámka"));
+    EXPECT_TRUE(part(path, "xl/workbook.xml").contains("definedName name=\"Oblast\""));
+    EXPECT_TRUE(part(path, "xl/worksheets/_rels/sheet1.xml.rels").contains("https://example.com/"));
+}
+
+TEST(XlsxRoundTripTest, AFileThatIsNoWorkbookIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.xlsx"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a workbook");
+    f.close();
+    EXPECT_THROW(XlsxReader::read(path), std::runtime_error);
+    EXPECT_EQ(XlsxReader::serialToText(61, false), QStringLiteral("1.3.1900"));
+    EXPECT_EQ(XlsxReader::serialToText(46086.5, true), QStringLiteral("5.3.2026 12:00:00"));
+}
