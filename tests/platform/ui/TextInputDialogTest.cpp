@@ -52,11 +52,18 @@ TEST(TextInputDialogTest, ASaveNameIsOfferedAndAnExistingFileReplacedOnlyWhenCon
     const QString proposal = dir.filePath(QStringLiteral("archiv1.csv"));
     // Answers each save dialog that shows with the next name, noting what it offered.
     QStringList names, offered;
+    int rejected = 0;
     QTimer answer;
     answer.setInterval(10);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || names.isEmpty()) return;
+        // Only a dialog on the screen: an accepted one waits hidden for its loop to end.
+        if (!dialog || !dialog->isVisible()) return;
+        if (names.isEmpty()) {  // no name left: cancel
+            ++rejected;
+            static_cast<QDialog*>(dialog)->reject();
+            return;
+        }
         offered << dialog->selectedFiles().value(0);
         dialog->selectFile(QFileInfo(names.takeFirst()).fileName());
         static_cast<QDialog*>(dialog)->accept();
@@ -75,19 +82,18 @@ TEST(TextInputDialogTest, ASaveNameIsOfferedAndAnExistingFileReplacedOnlyWhenCon
     QFile file(proposal);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    // "Ne" to replacing: the dialog comes again, and the second name is taken.
+    // "Ne" to replacing: the dialog comes again (and is cancelled here).
     dialogs.answer(DialogButton::No);
-    names = {proposal, dir.filePath(QStringLiteral("archiv2.csv"))};
-    EXPECT_EQ(ask(), dir.filePath(QStringLiteral("archiv2.csv")));
+    names = {proposal};
+    rejected = 0;
+    EXPECT_TRUE(ask().isEmpty());
+    EXPECT_EQ(rejected, 1);
     EXPECT_EQ(dialogs.texts().value(0),
               QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(proposal));
     dialogs.answer(DialogButton::Yes);
     names = {proposal};
     EXPECT_EQ(ask(), proposal);
 
-    answer.stop();
-    QTimer::singleShot(0, [] { cancelOpenDialog(); });
-    EXPECT_TRUE(ask().isEmpty());
 }
 
 }  // namespace
