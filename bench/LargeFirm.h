@@ -32,7 +32,8 @@ constexpr int kLines = kDocuments * kLinesPerDocument;
 constexpr int kAccounts = 500;
 constexpr int kJournalRows = 1'000'000;
 // Part of the cached file's name: raised whenever the generated data change.
-constexpr int kGeneratorVersion = 4;  // 4: chart of accounts and journal
+constexpr int kGeneratorVersion = 5;  // 4: chart of accounts and journal
+                                      // 5: single-entry payments, journal of 100,000 rows
 
 inline void exec(db::Database& d, const QString& sql) {
     db::Transaction tx(d);
@@ -269,6 +270,58 @@ inline void fill(db::Database& d) {
              .arg(kItems)
              .arg(kLinesPerDocument));
     fillLedger(d);
+    // The single-entry books: every issued and received invoice and cash sale paid once by a
+    // bank row of 60 %, every second one again by the rest a month later, every seventh with
+    // a payment of an earlier year in the archive; rows without a document up to 100,000.
+    exec(d, QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('BANKA', 'Banka', 'B')"));
+    exec(d, QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_PSLUZBY, KOEF_VMAT) values "
+                           "('TRZBY', 'Tržby', 'F', 100, 100)"));
+    const auto payments = [&](const char* what, const QString& share, int days, const QString& which) {
+        const QString gross = QStringLiteral("round(d.CELKEMKC * %1, 2)").arg(share);
+        const QString base = QStringLiteral("round(%1 / 1.21, 2)").arg(gross);
+        step(what, d,
+             QStringLiteral(
+                 "insert into JDENIK (DATUM, CISLO_DOKLADU, SYMBOL, POHYB, KONTO, STRED, DD, PP, "
+                 "PRIJEM, VYDEJ, B_PRIJEM, B_VYDEJ, PZ22, PDPH22, VZ22, VDPH22, PSLUZBY, VMAT) "
+                 "select dateadd(%2 day to d.DATUM_DPH), 'B-' || d.CISLO_DOKLADU, d.DOKLAD_TYP || "
+                 "'-' || d.CISLO_DOKLADU, 'BANKA', 'TRZBY', d.STRED, 'F', 'F', "
+                 "iif(d.DOKLAD_TYP = 'PFA', 0, %1), iif(d.DOKLAD_TYP = 'PFA', %1, 0), "
+                 "iif(d.DOKLAD_TYP = 'PFA', 0, %1), iif(d.DOKLAD_TYP = 'PFA', %1, 0), "
+                 "iif(d.DOKLAD_TYP = 'PFA', 0, %3), iif(d.DOKLAD_TYP = 'PFA', 0, %1 - %3), "
+                 "iif(d.DOKLAD_TYP = 'PFA', %3, 0), iif(d.DOKLAD_TYP = 'PFA', %1 - %3, 0), "
+                 "iif(d.DOKLAD_TYP = 'PFA', 0, %3), iif(d.DOKLAD_TYP = 'PFA', %3, 0) "
+                 "from DOKLADY d where d.DOKLAD_TYP in ('VFA', 'PFA', 'PHO')%4")
+                 .arg(gross)
+                 .arg(days)
+                 .arg(base, which));
+    };
+    payments("first payments", QStringLiteral("0.6"), 20, QString());
+    payments("second payments", QStringLiteral("0.4"), 50,
+             QStringLiteral(" and mod(cast(d.CISLO_DOKLADU as integer) / 10, 2) = 0"));
+    step("archived payments", d,
+         QStringLiteral(
+             "insert into ARCHIV_UHRAD (AIC, DATUM, CISLO_DOKLADU, KC, ZAKL0, SYMBOL, STRED) "
+             "select row_number() over (order by d.CISLO_DOKLADU), date '2024-12-31', 'A-' || "
+             "d.CISLO_DOKLADU, 100, 100, d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU, d.STRED from "
+             "DOKLADY d where d.DOKLAD_TYP in ('VFA', 'PFA', 'PHO') and "
+             "mod(cast(d.CISLO_DOKLADU as integer), 7) = 0"));
+    qint64 rows = 0;
+    {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select count(*) from JDENIK"));
+        q.execute();
+        if (q.next()) rows = q.value(0).toInt();
+    }
+    step("other journal rows", d,
+         QStringLiteral(
+             "insert into JDENIK (DATUM, CISLO_DOKLADU, POHYB, KONTO, STRED, DD, PP, PRIJEM, VYDEJ, "
+             "B_PRIJEM, PZ0, PSLUZBY) select dateadd(mod(%1, 730) day to date '2025-01-01'), "
+             "'R-' || %1, 'BANKA', 'TRZBY', '001', 'F', 'F', 10 + mod(%1, 500), 0, "
+             "10 + mod(%1, 500), 10 + mod(%1, 500), 10 + mod(%1, 500) from BENCH_N a cross join "
+             "BENCH_N b where %1 < %2")
+             .arg(QStringLiteral("(a.I * 1000 + b.I)"))
+             .arg(100000 - rows));
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 

@@ -23,8 +23,19 @@ TrialBalanceOptions year2026() {
     return o;
 }
 
+// The first pass over the journal reads the file from disk; every form is measured warm.
+void warmUp(db::Database& d) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    db::Transaction tx(d, db::TxKind::Report);
+    TrialBalance::compute(d, tx, year2026());
+    tx.commit();
+}
+
 void BM_TrialBalanceOnePass(benchmark::State& state) {
     db::Database& d = largefirm::database();
+    warmUp(d);
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         const QList<TrialBalanceLine> lines = TrialBalance::compute(d, tx, year2026());
@@ -35,6 +46,7 @@ void BM_TrialBalanceOnePass(benchmark::State& state) {
 
 void BM_TrialBalanceAccountByAccount(benchmark::State& state) {
     db::Database& d = largefirm::database();
+    warmUp(d);
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         const QList<TrialBalanceLine> lines =
@@ -51,6 +63,7 @@ void BM_TrialBalanceAccountByAccount(benchmark::State& state) {
 
 void BM_TrialBalanceBareGroupedStatement(benchmark::State& state) {
     db::Database& d = largefirm::database();
+    warmUp(d);
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         int groups = 0;

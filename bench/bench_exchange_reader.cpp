@@ -3,13 +3,15 @@
 // - 20 MB of small records (~150 bytes) beside 20 MB of large ones (~7 KB): the reader's time
 //   grows with the file, not with the number of records in a chunk (goal: within 1.5×);
 // - the small records beside pugixml parsing the same file in one piece (goal: within 2×).
-// The ratios (of CPU time, steadier than wall time on a shared machine) are printed at the end.
+// The ratios (of CPU time of the fastest of five repetitions, steadier than wall time on a
+// shared machine) are printed at the end.
 #include <QBuffer>
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -83,17 +85,21 @@ void parseWhole(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-BENCHMARK(readRecords)->Name("XmlRecordReader/small_records")->Arg(150)->Unit(benchmark::kMillisecond);
-BENCHMARK(readRecords)->Name("XmlRecordReader/large_records")->Arg(7000)->Unit(benchmark::kMillisecond);
-BENCHMARK(parseWhole)->Name("pugixml_whole_file/small_records")->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(readRecords)->Name("XmlRecordReader/small_records")->Arg(150)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond);
+BENCHMARK(readRecords)->Name("XmlRecordReader/large_records")->Arg(7000)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseWhole)->Name("pugixml_whole_file/small_records")->Arg(150)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's CPU time per iteration for the ratios.
+// Keeps each benchmark's CPU time per iteration (of its fastest repetition) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds()[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                // The fastest repetition: the one least disturbed by other work.
+                const double t = run.cpu_accumulated_time / double(run.iterations);
+                auto [it, fresh] = seconds().emplace(run.run_name.function_name, t);
+                if (!fresh) it->second = std::min(it->second, t);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };

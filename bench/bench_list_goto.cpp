@@ -84,6 +84,33 @@ void BM_FindMissPohybMemory(benchmark::State& state) {
     state.counters["rss_growth_kb"] = double(growth);
 }
 
+// Find on a miss over the whole view (1,000,000 rows) from its first row: the list's own
+// stream past the rows it holds, read as keyset parts one after the other, against the bare
+// OO API reading the same select along its index with every field decoded.
+void BM_FindMissPohyb(benchmark::State& state) {
+    ListModel& m = pohyb();
+    for (auto _ : state) {
+        m.open();
+        ListModelRows rows(m, 0, {});
+        FindOptions options;
+        options.text = QStringLiteral("nikde nic");
+        options.column = QStringLiteral("TEXT");
+        if (FindSearch::findit(rows, options, DialogService::instance()) >= 0)
+            state.SkipWithError("expected a miss");
+    }
+}
+
+void BM_BareIndexedScanPohyb(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    ListQueryBuilder::Input in;
+    in.select = kPohybSelect;
+    in.keyFields = kPohybKeys;
+    const QByteArray sql = ListQueryBuilder::build(in).toUtf8();
+    long rows = 0;
+    for (auto _ : state) rows = bare::fetch(d, sql);
+    state.counters["rows"] = double(rows);
+}
+
 void BM_GoToStatementMiss_DOKLAD_TYP(benchmark::State& s) { goToStatement(s, "DOKLAD_TYP"); }
 void BM_GoToRowWalkMiss_DOKLAD_TYP(benchmark::State& s) { goToWalk(s, "DOKLAD_TYP"); }
 void BM_GoToStatementMiss_TEXT(benchmark::State& s) { goToStatement(s, "TEXT"); }
@@ -94,6 +121,8 @@ BENCHMARK(BM_GoToRowWalkMiss_DOKLAD_TYP)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_GoToStatementMiss_TEXT)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GoToRowWalkMiss_TEXT)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FindMissPohybMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FindMissPohyb)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareIndexedScanPohyb)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -5,8 +5,9 @@
 // - the memory the open window holds: rows held and resident-memory growth, for the
 //   1,000,000-row view and for the 20,000-row price list;
 // - a document saved in a list of the firm's 100,000 documents, standing on row 50,000: the
-//   list reads only that row again, against reopening around it and against reading the list
-//   anew down to it.
+//   list reads only that row again (what every list window does after an edit), against
+//   reading that one row by its key alone, against reopening around it and against reading the
+//   list anew down to it.
 #include <QDate>
 #include <QDateTime>
 
@@ -114,7 +115,7 @@ void BM_WindowMemoryCenik20k(benchmark::State& state) {
 
 // A document list standing on its 50,000th row; each iteration saves the document (one
 // committed update) and brings the list up to date in the way given.
-enum class AfterSave { RefreshRow, ReopenAtRow, ReadListAgain };
+enum class AfterSave { RefreshRow, ReopenAtRow, ReadListAgain, ReadOneRow };
 
 void documentSaved(benchmark::State& state, AfterSave how) {
     db::Database& d = largefirm::database();
@@ -155,6 +156,24 @@ void documentSaved(benchmark::State& state, AfterSave how) {
                 if (!m.locate(keys, key)) state.SkipWithError("row not found");
                 row = m.currentRow();
                 break;
+            case AfterSave::ReadOneRow: {
+                // The least any list can do: the one row read by its key, every field decoded.
+                db::Transaction tx(d, db::TxKind::ReadList);
+                db::Query q(d, tx);
+                q.setSql(QStringLiteral("select * from DOKLADY where STRED = :S and "
+                                        "DOKLAD_TYP = :K and CISLO_DOKLADU = :C"));
+                q.setParams({{QStringLiteral("S"), key[0]},
+                             {QStringLiteral("K"), key[1]},
+                             {QStringLiteral("C"), key[2]}});
+                q.execute();
+                if (!q.next()) state.SkipWithError("row gone");
+                for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.value(c));
+                if (q.value(QStringLiteral("POPIS")).trimmed() !=
+                    QStringLiteral("Uloženo %1").arg(n))
+                    state.SkipWithError("row not read");
+                tx.commit();
+                continue;
+            }
             case AfterSave::ReadListAgain:
                 m.open();
                 while (m.rowCount() <= kRow && m.canFetchMore()) m.fetchMore();
@@ -173,6 +192,9 @@ void BM_DocumentSavedRefreshRow(benchmark::State& state) {
 void BM_DocumentSavedReopenAtRow(benchmark::State& state) {
     documentSaved(state, AfterSave::ReopenAtRow);
 }
+void BM_DocumentSavedReadOneRow(benchmark::State& state) {
+    documentSaved(state, AfterSave::ReadOneRow);
+}
 void BM_DocumentSavedReadListAgain(benchmark::State& state) {
     documentSaved(state, AfterSave::ReadListAgain);
 }
@@ -184,6 +206,7 @@ BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocumentSavedRefreshRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DocumentSavedReopenAtRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DocumentSavedReadOneRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DocumentSavedReadListAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

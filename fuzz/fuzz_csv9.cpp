@@ -1,33 +1,30 @@
-// Feeds any bytes to the CSV reader of business objects as a lines file: loaded, every
-// line split and its fields read by name, the lines taken per master identifier.
-#include <QTemporaryFile>
-
+// Feeds any bytes to the CSV import of documents as its pair of files (headers, then lines
+// after a line "===="): both are loaded, every line split, the identifiers and keys checked,
+// the lines taken per master and every field read against the documents' columns (an
+// in-memory column set). Anything may be refused; nothing may crash, hang or read out of
+// bounds.
+#include "DocumentsWithoutDatabase.h"
+#include "FuzzSupport.h"
+#include "core/objects/Tobj_0.h"
 #include "core/objects/Tobj_csv9.h"
-#include "platform/dialogs/DialogService.h"
-
-namespace {
-
-class QuietDialogs : public DialogService {
-public:
-    DialogButton message(DialogType, const QString&, DialogButtons, DialogButton) override {
-        return DialogButton::Ok;
-    }
-};
-
-}  // namespace
+#include "platform/db/Error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QTemporaryFile file;
-    if (!file.open()) return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
-    QuietDialogs dialogs;
-    Tobj_csv9 csv(dialogs);
-    if (!csv.LoadFromFile(file.fileName())) return 0;
-    for (int n = 1; n < csv.lineCount(); ++n) {
-        csv.GetLine(n);
-        for (int c = 0; c < csv.FieldCount(); ++c) (void)csv.FieldValueByName(csv.FieldName(c));
-        (void)csv.DetailLines(csv.GetID());
+    const auto [headerBytes, lineBytes] = fuzz::pair(fuzz::bytes(data, size));
+    const auto headerFile = fuzz::file(headerBytes);
+    const auto lineFile = fuzz::file(lineBytes);
+    if (!headerFile || !lineFile) return 0;
+    fuzz::QuietDialogs dialogs;
+    Tobj_csv9 headers(dialogs), lines(dialogs);
+    if (!headers.LoadFromFile(headerFile->fileName())) return 0;
+    lines.LoadFromFile(lineFile->fileName());
+    db::Database none;
+    fuzz::DocumentsWithoutDatabase documents(none, dialogs);
+    try {
+        documents.importCsvRows(headers, lines, QStringLiteral("doklady.csv"),
+                                QStringLiteral("doklady_specifikace.csv"));
+    } catch (const RecordImportError&) {
+    } catch (const db::Error&) {
     }
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
 #include "stock/ui/StockMenuWidgets.h"
+#include "stock/ui/TDP_cenik2.h"
 #include "vat/TDm_kontrolnihlaseni.h"
 #include "vat/ui/VatWindows.h"
 #include "vehicle/ui/VehicleAndJobWindows.h"
@@ -128,6 +129,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterDocumentLifeCycle(*opener);
             DocumentListMenu::Register();
             RegisterRetailWindows(*opener);
+            RegisterPriceListWindow(*opener);
             RegisterDoubleEntryWindows(*opener);
             RegisterSingleEntryWindows(*opener);
             RegisterMoneyWindows(*opener);

@@ -20,9 +20,18 @@
 
 namespace {
 
+// Copies the file unless the target already is its copy (same size and modification time,
+// which the copy takes over), so running the installer again does not rewrite the folder.
 bool copyFile(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
-    return QFile::copy(from, to);
+    const QFileInfo source(from), target(to);
+    if (target.exists() && target.size() == source.size() &&
+        target.lastModified() == source.lastModified())
+        return true;
+    if (target.exists() && !QFile::remove(to)) return false;
+    if (!QFile::copy(from, to)) return false;
+    QFile copy(to);
+    return copy.open(QIODevice::ReadWrite) &&
+           copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
 }
 
 // Copies the folder's files (and subfolders) over the target's; other files there stay.
@@ -88,8 +97,9 @@ int main(int argc, char** argv) {
                  .arg(systemDb, fault));
         return 1;
     }
-    // Built under a name of its own with the shipped report definitions of every view and
-    // renamed when complete, so an installer stopped at any moment leaves no half-built file.
+    // Built under a name of its own with the shipped report definitions of every view (and the
+    // shipped filters beside them) and renamed when complete, so an installer stopped at any
+    // moment leaves no half-built file.
     try {
         DatabaseStructure::createSystemDatabase(systemDb, dist + QStringLiteral("/SQL"),
                                                 Akt_program.dbuser, Akt_program.dbpassword,

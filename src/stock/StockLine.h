@@ -81,6 +81,12 @@ struct StockCard {
     void finishCount(Decimal qty, Decimal value, const std::vector<StockLine>& lines);
 };
 
-// The order of movements both engines walk: by date, on one date receipts before issues,
-// then by document number and line number (stable for what is equal).
+// The order of movements the document engine walks and the movements window lists: by date,
+// on one date the receipt side (PRIJEM "T") before the issue side, then by document number
+// and line number. A return (PRIJEM "T", KS < 0) keeps its place among the receipts of its
+// date. The lines read from the database come in this order already.
 void SortStockLines(std::vector<StockLine>& lines);
+// The recount's order over lines in the order above: by date, on one date the lines that
+// bring stock in (a receipt with a quantity) before all others (issues, zero quantities),
+// each group keeping the order above.
+void SortStockLinesForRecount(std::vector<StockLine>& lines);

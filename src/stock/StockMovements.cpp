@@ -106,7 +106,6 @@ std::vector<StockLine> StockMovements::LoadLines(const QString& id, std::optiona
     q.execute();
     std::vector<StockLine> lines;
     while (q.next()) lines.push_back(LineFrom(q));
-    SortStockLines(lines);
     return lines;
 }
 

@@ -25,6 +25,8 @@ struct Pass {
             v += line.qty() * price;
             q += line.qty();
         }
+        // A movement that leaves nothing on stock leaves no value either.
+        if (q.isZero()) v = Decimal();
         line.price = price;
         line.average = q.sign() == 0 ? Decimal() : AveragePrice(v, q);
         line.value = line.ks * price;
@@ -35,7 +37,8 @@ struct Pass {
     // The next receipt after `i` that has not been booked yet.
     std::optional<std::size_t> laterReceipt(std::size_t i) {
         nextReceipt = std::max(nextReceipt, i + 1);
-        while (nextReceipt < lines.size() && (moved[nextReceipt] || lines[nextReceipt].isIssue()))
+        while (nextReceipt < lines.size() &&
+               (moved[nextReceipt] || lines[nextReceipt].isIssue() || lines[nextReceipt].ks.isZero()))
             ++nextReceipt;
         if (nextReceipt >= lines.size()) return std::nullopt;
         return nextReceipt;
@@ -51,27 +54,34 @@ struct Pass {
             }
             moved[*r] = true;
             card.shortage = true;
-            book(*r, ReceiptPrice(card, lines, *r, pricer));
+            book(*r, receiptPrice(*r));
         }
-        Decimal price;
-        if (line.locked && line.storedPrice)
-            price = *line.storedPrice;
-        else if (line.linkedIssue())
-            price = pricer.linkedPrice(card, lines, i);
-        else
-            price = AveragePrice(v, q);
+        // An issue takes the average, linked or not; a locked one its stored price.
+        const Decimal price =
+            line.locked && line.storedPrice ? *line.storedPrice : AveragePrice(v, q);
         book(i, price);
         if (q.isNegative()) card.shortage = true;
+    }
+
+    // A receipt brings its own price; only a credit note received (DVF) is priced through
+    // its link. A locked line keeps its stored price.
+    Decimal receiptPrice(std::size_t i) {
+        const StockLine& line = lines[i];
+        if (line.locked && line.storedPrice) return *line.storedPrice;
+        if (line.dokladTyp == u"DVF") return pricer.linkedPrice(card, lines, i);
+        return line.jednCena;
     }
 
     void run() {
         moved.assign(lines.size(), false);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (moved[i]) continue;
-            if (lines[i].isIssue())
+            if (lines[i].ks.isZero() && !(lines[i].locked && lines[i].storedPrice))
+                book(i, Decimal());  // moves nothing and takes no price
+            else if (lines[i].isIssue())
                 issue(i);
             else
-                book(i, ReceiptPrice(card, lines, i, pricer));
+                book(i, receiptPrice(i));
         }
     }
 };
@@ -80,6 +90,7 @@ struct Pass {
 
 void StockRecount::Recount(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer) {
     if (!card.startCount()) return;
+    SortStockLinesForRecount(lines);
     Pass pass{card, lines, pricer, card.openingQty, card.openingQty * card.openingPrice, {}};
     pass.run();
     card.finishCount(pass.q, pass.v, lines);

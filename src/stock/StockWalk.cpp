@@ -64,8 +64,9 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
         }
         line.price = price;
         line.average = p;
-        // An issue is worth what it took, a receipt its quantity at the new average.
-        line.value = line.ks * (line.isIssue() ? price : p);
+        // Every movement is worth its quantity (with its sign) at the average after it, a
+        // return or credit note priced through its link too.
+        line.value = line.ks * p;
         line.endQty = q;
         line.done = true;
     }

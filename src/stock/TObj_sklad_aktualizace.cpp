@@ -78,7 +78,6 @@ void recountBatch(StockMovements& store, LinkPricer& pricer, Batch& batch,
     for (StockCard& card : batch.cards) {
         std::vector<StockLine> lines =
             card.isGoods() ? batch.lines.value(card.id) : std::vector<StockLine>{};
-        SortStockLines(lines);
         StockRecount::Recount(card, lines, pricer);
         result.linesWritten += store.WriteLines(lines, QString());
         if (store.WriteCard(card)) ++result.cardsWritten;

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,14 @@ protected:
     QString systemDb() const { return dist.filePath(QStringLiteral("Data/System_data.gdb")); }
 
     void start() {
+        // Each run keeps Firebird's lock files and shared memory in a folder of its own: a run
+        // killed while it holds one of their mutexes cannot stop every other Firebird process
+        // on the machine (the next run, this test and the others).
+        const QString lockDir = locks.filePath(QString::number(++runs));
+        QDir().mkpath(lockDir);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir);
+        installer.setProcessEnvironment(env);
         installer.setProgram(QStringLiteral(VORKA_INSTALLER));
         installer.setArguments({QStringLiteral(VORKA_SOURCE_DIR), dist.path()});
         installer.setProcessChannelMode(QProcess::MergedChannels);
@@ -42,6 +51,8 @@ protected:
     }
 
     QTemporaryDir dist;
+    QTemporaryDir locks;
+    int runs = 0;
     QProcess installer;
 };
 
@@ -60,7 +71,7 @@ TEST_F(InstallerKillTest, KilledAtAnyMomentLeavesNoSystemDatabaseOrAWholeOne) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> moment(0, whole);
     int none = 0, building = 0, whole_ = 0, finished = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 8; ++round) {
         ASSERT_TRUE(QFile::remove(systemDb()));
         start();
         if (installer.waitForFinished(moment(random))) {

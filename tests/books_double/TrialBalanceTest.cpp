@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -7,6 +9,9 @@
 #include "books_double/JournalCheck.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_double/TrialBalance.h"
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -226,6 +231,42 @@ TEST_F(TrialBalanceTest, AFailedRunLeavesTheChartAsItWas) {
                                  QStringLiteral("drop exception E_TEST_TB")});
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("zápis selhal"))) << r.error.toStdString();
+    EXPECT_EQ(text(all), before);
+}
+
+// The child: runs the trial balance on the firm and is killed once the working columns are
+// cleared, before anything is committed. Runs only when the parent test starts it.
+TEST(TrialBalanceKillChild, RunAndDie) {
+    const QString path = qEnvironmentVariable("VORKA_TRIAL_BALANCE_KILL_DB");
+    if (path.isEmpty()) GTEST_SKIP();
+    db::Database conn;
+    db::ConnectParams p;
+    p.path = path;
+    conn.connect(p);
+    TrialBalance tb(conn, [](const QString& status) {
+        if (status.contains(QStringLiteral("Otevírání DENIK"))) ::kill(::getpid(), SIGKILL);
+    });
+    TrialBalanceOptions o;
+    o.from = QDate(2026, 1, 1);
+    o.to = QDate(2026, 12, 31);
+    tb.Obratova_predvaha(o, {}, QDir::tempPath());
+}
+
+TEST_F(TrialBalanceTest, AKilledRunLeavesTheChartAsItWas) {
+    smallLedger();
+    TrialBalance tb(firm());
+    ASSERT_TRUE(tb.Obratova_predvaha(year2026(), {}, dump.path()).ok);
+    const QString all = QStringLiteral("select * from OSNOVA order by ID");
+    const QString before = text(all);
+    dbs().disconnect();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORKA_TRIAL_BALANCE_KILL_DB"), dbs().firmPath());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TrialBalanceKillChild.RunAndDie")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(text(all), before);
 }
 

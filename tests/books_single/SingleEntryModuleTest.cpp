@@ -15,7 +15,7 @@ public:
 
 class SingleEntryModuleTest : public ModuleWindowsTest {};
 
-TEST_F(SingleEntryModuleTest, TheJournalOpensFromTheMenuReadOnlyUntilItsWindowComes) {
+TEST_F(SingleEntryModuleTest, TheJournalAndItsCodeTablesOpenFromTheMenuInTheirOwnWindows) {
     RegisterSingleEntryWindows(*opener_);
     NoWindows ui;
     SingleEntryMenu menu([this] { return menuEnv(); }, ui, dialogs_);
@@ -25,9 +25,15 @@ TEST_F(SingleEntryModuleTest, TheJournalOpensFromTheMenuReadOnlyUntilItsWindowCo
     TDataPohled0* w = opener_->window(QStringLiteral("JDENIK"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(editable(*w));
-    for (const QString& other : {QStringLiteral("JPOHYBY"), QStringLiteral("JKONTO"), QStringLiteral("ArchivJU")})
-        EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
+    EXPECT_TRUE(editable(*w));
+    EXPECT_EQ(w->objectName(), u"Tdp_jdenik2");
+    const std::pair<const char*, const char*> others[] = {
+        {"JPOHYBY", "Tdp_jpohyby2"}, {"JKONTO", "Tdp_jkonto2"}, {"ArchivJU", "Tdp_archiv_uhrad2"}};
+    for (const auto& [view, window] : others) {
+        TDataPohled0* o = opener_->open(QString::fromLatin1(view));
+        EXPECT_TRUE(editable(*o)) << view;
+        EXPECT_EQ(o->objectName(), QString::fromLatin1(window));
+    }
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ StockCard card(const char* qty, const char* price, const char* typ = "Z") {
 
 enum class Engine { Walk, Recount };
 
+// The lines as the database gives them (the document engine's order); the recount puts them
+// into its own.
 void run(Engine engine, StockCard& c, std::vector<StockLine>& lines, LinkPricer& pricer) {
     SortStockLines(lines);
     if (engine == Engine::Walk)
@@ -93,6 +95,7 @@ TEST_P(StockEngines, PricesLinesAndCard) {
     Case c = GetParam();
     FixedPricer pricer;
     pricer.prices[QStringLiteral("CENA=12.50")] = dec("12.5");
+    pricer.prices[QStringLiteral("CENA=100")] = dec("100");
     run(c.engine, c.card, c.lines, pricer);
     ASSERT_EQ(c.lines.size(), c.expected.size());
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -146,6 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
              {{"68", "68", "680", "-6"}, {"80", "80", "1600", "14"}},
              "14",
              "80"},
+        // On one date the receipt side comes first, then the document numbers: a return on the
+        // receipt side (PS with KS < 0, linked at 100) before a later-numbered receipt. Each
+        // line is worth its quantity at the average after it.
+        Case{"walk_same_day_return",
+             Engine::Walk,
+             card("5", "100"),
+             {linked(move("PS", "000001", 1, "T", "-2"), "CENA=100"),
+              receipt(1, "10", "120", "000002")},
+             {{"100", "100", "-200", "3"}, {"120", "115.3846", "1153.8462", "13"}},
+             "13",
+             "115.3846"},
         // On one date the receipt comes first, whatever the document numbers.
         Case{"walk_same_day",
              Engine::Walk,
@@ -168,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
              Engine::Walk,
              card("10", "100"),
              {receipt(2, "10", "120"), locked(issue(3, "10"), "90")},
-             {{"120", "110", "1100", "20"}, {"90", "130", "900", "10"}},
+             {{"120", "110", "1100", "20"}, {"90", "130", "1300", "10"}},
              "10",
              "130"},
         // Stock ending below zero: SKLADOVA_CENA 0, SKLADEM negative.
@@ -194,6 +208,34 @@ INSTANTIATE_TEST_SUITE_P(
              card("0", "0"),
              {issue(1, "5"), receipt(5, "10", "80")},
              {{"80", "80", "400", "5"}, {"80", "80", "800", "10"}},
+             "5",
+             "80"},
+        // On one date the lines bringing stock in come first; a return on the receipt side is
+        // an issue here and takes the average (its link is not asked).
+        Case{"recount_same_day_return",
+             Engine::Recount,
+             card("5", "100"),
+             {receipt(1, "10", "120", "000002"),
+              linked(move("PS", "000001", 1, "T", "-2"), "CENA=100")},
+             {{"120", "113.3333", "1200", "15"}, {"113.3333", "113.3333", "-226.6667", "13"}},
+             "13",
+             "113.3333"},
+        // Issues of one date keep the document engine's order among themselves: the receipt
+        // side first, not the lower number.
+        Case{"recount_same_day_issues",
+             Engine::Recount,
+             card("10", "100"),
+             {move("PS", "000002", 2, "T", "-2"), issue(2, "3", "000001")},
+             {{"100", "100", "-200", "8"}, {"100", "100", "300", "5"}},
+             "5",
+             "100"},
+        // A line with KS 0 moves nothing: it follows the receipts of its date and takes no
+        // price.
+        Case{"recount_zero_quantity",
+             Engine::Recount,
+             card("0", "0"),
+             {receipt(2, "5", "80", "P2"), receipt(2, "0", "50", "P1")},
+             {{"80", "80", "400", "5"}, {"0", "80", "0", "5"}},
              "5",
              "80"},
         // Movements ending at exactly 0 leave SKLADOVA_CENA 0.
@@ -224,6 +266,34 @@ TEST(StockEnginesOther, ItemNotGoodsGetsZeroAndLinesStay) {
         EXPECT_EQ(c.skladovaCena, Decimal());
         EXPECT_FALSE(lines[0].done);
     }
+}
+
+// In the recount a movement that leaves exactly 0 on stock leaves no value behind: what a
+// locked issue left over does not follow into the next receipt's average.
+TEST(StockEnginesOther, RecountStartsAgainFromNothingAtZero) {
+    StockCard c = card("3", "10");
+    std::vector<StockLine> lines{locked(issue(2, "3"), "9"), receipt(3, "2", "50")};
+    FixedPricer pricer;
+    run(Engine::Recount, c, lines, pricer);
+    EXPECT_EQ(lines[0].average, Decimal());
+    EXPECT_EQ(lines[1].average, dec("50"));
+    EXPECT_EQ(c.skladem, dec("2"));
+    EXPECT_EQ(c.skladovaCena, dec("50"));
+    EXPECT_EQ(c.stockValue, dec("100"));
+}
+
+// A credit note received (DVF) is the recount's only linked line: a return of a delivery
+// (DL with KS < 0) brings its own price.
+TEST(StockEnginesOther, RecountPricesOnlyReceivedCreditNotesThroughTheirLink) {
+    StockCard c = card("0", "0");
+    std::vector<StockLine> lines{linked(move("DVF", "V1", 2, "T", "2", "99"), "CENA=12.50"),
+                                 linked(move("DL", "D1", 2, "F", "-2", "40"), "CENA=12.50")};
+    FixedPricer pricer;
+    pricer.prices[QStringLiteral("CENA=12.50")] = dec("12.5");
+    run(Engine::Recount, c, lines, pricer);
+    EXPECT_EQ(lines[0].price, dec("12.5"));
+    EXPECT_EQ(lines[1].price, dec("40"));
+    EXPECT_EQ(c.skladovaCena, dec("26.25"));
 }
 
 TEST(StockEnginesOther, RecountPullsSeveralReceiptsAndStopsWhenNoneIsLeft) {

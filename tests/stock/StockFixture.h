@@ -59,7 +59,7 @@ protected:
         QString prijem;
         QString ks, price;
         QString id;
-        QString link;
+        QString link = {};  // the line's link (DOBROPIS_DOKLAD), when it has one
     };
     static void addLine(const Line& l) {
         exec(QStringLiteral(

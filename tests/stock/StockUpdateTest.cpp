@@ -7,6 +7,7 @@
 
 #include "StockFixture.h"
 #include "platform/db/Error.h"
+#include "stock/ItemMovements.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
 
@@ -97,6 +98,43 @@ TEST_F(StockUpdateTest, CreditNotePricedThroughTheHeadersLinkInBothEngines) {
     recountItem(A);
     EXPECT_EQ(lines(A).last(), "DVF-V1/1|110|110|220|17");
     EXPECT_EQ(card(A), "17|110");
+}
+
+// A linked movement is worth its quantity at the average after it, so a credit note linked to
+// a return is priced at that value: 14 pieces at 100 are left, worth the 1400 carried.
+TEST_F(StockUpdateTest, LinkedMovementsAreWorthTheirQuantityAtTheAverageAfterThem) {
+    addItem(A, "10", "100");
+    addLine({"PS", "000001", 1, march(2), "T", "10", "120", A});
+    addLine({"PS", "000002", 1, march(2), "T", "-4", "0", A, "CENA=150"});
+    addLine({"DPF", "000003", 1, march(2), "F", "2", "0", A, "PS-000002"});
+    save({A});
+    EXPECT_EQ(lines(A), (QStringList{"DPF-000003/1|100|100|200|14", "PS-000001/1|120|110|1100|20",
+                                     "PS-000002/1|150|100|-400|16"}));
+    EXPECT_EQ(card(A), "14|100");
+}
+
+// The movements window lists the stock lines in the document engine's order, so after a save
+// KONC_KS reads as the running balance down the list, a same-day return included.
+TEST_F(StockUpdateTest, MovementsWindowShowsTheRunningBalanceInItsOrder) {
+    addItem(A, "5", "100");
+    addLine({"PS", "000002", 1, march(1), "T", "10", "120", A});
+    addLine({"PS", "000001", 1, march(1), "T", "-2", "0", A, "CENA=100"});
+    addLine({"DL", "000001", 1, march(1), "F", "3", "150", A});
+    addLine({"DL", "000002", 1, march(2), "F", "1", "150", A});
+    save({A});
+    db::Transaction tx(firm(), db::TxKind::ReadList);
+    ItemMovements movements(firm(), tx, kStred);
+    const QList<ItemMovements::Line> listed = movements.read(A, ItemMovements::StockLines);
+    ASSERT_EQ(listed.size(), 4);
+    QStringList shown;
+    Decimal balance(5);
+    for (const ItemMovements::Line& l : listed) {
+        balance += l.isIssue() ? -l.ks.abs() : l.ks.abs();
+        EXPECT_EQ(l.koncKs, balance) << l.kind.toStdString() << l.number.toStdString();
+        shown << l.kind + u'-' + l.number;
+    }
+    EXPECT_EQ(shown, (QStringList{"PS-000001", "PS-000002", "DL-000001", "DL-000002"}));
+    EXPECT_EQ(card(A), "9|115,3846");
 }
 
 TEST_F(StockUpdateTest, OpeningPriceLinkReadsTheItemOfThisCostCentre) {

@@ -120,7 +120,8 @@ const ViewDef kViews[] = {
      .hlavni = "ID",
      .jdiVelka = "ID;SKUPINA;",
      .sloupce = "*",
-     .rozlozeni = "7;ID/83;NAZEV/202;ULICE/171;MESTO/191;ICO/69;UTVAR/250;STRED/42;"},
+     .rozlozeni = "7;ID/83;NAZEV/202;ULICE/171;MESTO/191;ICO/69;UTVAR/250;STRED/42;",
+     .trideni = "Název;NAZEV,ID"},
     {.name = "POKL",
      .kod = "POKL",
      .titulek = "Pokladna",
@@ -317,7 +318,8 @@ const ViewDef kViews[] = {
      .jdiVelka = "STRED;ID;ID_SKLAD;SKUPINA",
      .sloupce = "ID,NAZEV,TYP_POLOZKY,STRED,ID_SKLAD,SKLADEM,PC_A",
      .rozlozeni = "10;ID/112;EAN/60;NAZEV/369;TYP_POLOZKY/29;PC_A/62;SKLADEM/39;MJ/90;"
-                  "SKLADOVA_CENA/76;STRED/53;ID_SKLAD/72;"},
+                  "SKLADOVA_CENA/76;STRED/53;ID_SKLAD/72;",
+     .trideni = "Název;NAZEV,ID"},
     {.name = "POHYB",
      .kod = "POHYB",
      .titulek = "Pohyb",
@@ -331,7 +333,8 @@ const ViewDef kViews[] = {
      .jdiVelka = "DOKLAD_TYP;STRED",
      .zakazane = "ZTSDOK",
      .rozlozeni = "8;DOKLAD_TYP/40;STRED/56;CISLO_DOKLADU/70;PORADI/60;DATUM/75;ID_FIRMA/"
-                  "56;TYP_POLOZKY/40;TEXT/250;"},
+                  "56;TYP_POLOZKY/40;TEXT/250;",
+     .trideni = "Datum;DATUM,DOKLAD_TYP,CISLO_DOKLADU,PORADI"},
     {.name = "DOKLADY",
      .kod = "DOKLADY",
      .titulek = "Všechny doklady",
@@ -346,6 +349,7 @@ const ViewDef kViews[] = {
      .zakazane = "ZDOK",
      .sloupce = kDocColumns,
      .rozlozeni = kDocLayout,
+     .trideni = "Datum DPH;DATUM_DPH,DOKLAD_TYP,CISLO_DOKLADU",
      .tabulkaDetail = "POHYB"},
     {.name = "TEXTY",
      .kod = "TEXTY",
@@ -624,6 +628,7 @@ void DataViewCatalogue::addDocumentViews() {
         v.Klicova_pole = QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU");
         v.Pole_jdi_velka = QStringLiteral("DOKLAD_TYP;STRED");
         v.Podminka = u(d.podminka);
+        v.Trideni_default = QStringLiteral("Datum DPH;DATUM_DPH,CISLO_DOKLADU");
     }
 }
 

@@ -454,9 +454,13 @@ bool importValue(const ImportColumn& column, const QString& text, db::Value& val
             break;
         case ImportKind::Integer:
             // A whole number only: "12,5" would otherwise be rounded to 13 by the database.
-            if (const std::optional<Decimal> number = Decimal::parse(trimmed);
-                number && *number == number->rounded(0))
-                value = db::Value(*number);
+            // A number that rounds beyond the range does not read either.
+            try {
+                if (const std::optional<Decimal> number = Decimal::parse(trimmed);
+                    number && *number == number->rounded(0))
+                    value = db::Value(*number);
+            } catch (const DecimalOverflow&) {
+            }
             break;
         case ImportKind::Date:
             value = db::Value(db::Value(trimmed).toDate());

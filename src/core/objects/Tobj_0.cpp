@@ -17,8 +17,23 @@ namespace {
 
 constexpr int kMaxKeyAttributes = 5;
 
+// Whether ";FIELD;" is in the list, found without building that text for every field.
 bool isExcluded(const QString& excluded, const QString& field) {
-    return excluded.contains(u';' + field + u';');
+    for (qsizetype at = excluded.indexOf(field); at >= 0; at = excluded.indexOf(field, at + 1)) {
+        const qsizetype end = at + field.size();
+        if (at > 0 && excluded[at - 1] == u';' && end < excluded.size() && excluded[end] == u';')
+            return true;
+    }
+    return false;
+}
+
+bool needsEscaping(const QString& text, bool attribute) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'<' || u == u'>' || u == u'\r' || (attribute && u == u'"'))
+            return true;
+    }
+    return false;
 }
 
 QString recordLabel(const pugi::xml_node& record) {
@@ -45,6 +60,7 @@ Tobj_0::~Tobj_0() { alive_ = false; }
 // --- Export ------------------------------------------------------------------------------
 
 QString Tobj_0::EscapeXml(const QString& text, bool attribute) {
+    if (!needsEscaping(text, attribute)) return text;  // most values: shared, not copied
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -95,8 +111,12 @@ void Tobj_0::appendFields(QStringList& lines, const db::Query& query, const QStr
     for (int i = 0; i < query.fieldCount(); ++i) {
         const QString& name = query.field(i).name;
         if (query.isNull(i) || isExcluded(excluded, name)) continue;
-        lines << indent + u'<' + name + u'>' + EscapeXml(FieldText(query.value(i))) +
-                     QStringLiteral("</") + name + u'>';
+        const QString text = EscapeXml(FieldText(query.value(i)));
+        QString line;
+        line.reserve(indent.size() + 2 * name.size() + text.size() + 5);
+        line.append(indent).append(u'<').append(name).append(u'>').append(text);
+        line.append(QLatin1String("</")).append(name).append(u'>');
+        lines << line;
     }
 }
 
@@ -132,7 +152,24 @@ QString Tobj_0::FileFooter(const QString& rootElement) {
 QByteArray Tobj_0::EncodeFile(const QStringList& lines) {
     QHash<char32_t, QByteArray> encoded;  // characters above ASCII met so far
     QByteArray out;
+    qsizetype size = 0;
+    for (const QString& line : lines) size += line.size() + 2;
+    out.reserve(size);
     for (const QString& line : lines) {
+        // Most lines are plain ASCII (tags, numbers, codes): copied byte for byte.
+        const char16_t* u = reinterpret_cast<const char16_t*>(line.constData());
+        const qsizetype n = line.size();
+        qsizetype ascii = 0;
+        while (ascii < n && u[ascii] < 0x80) ++ascii;
+        if (ascii == n) {
+            const qsizetype at = out.size();
+            out.resize(at + n + 2);
+            char* p = out.data() + at;
+            for (qsizetype i = 0; i < n; ++i) p[i] = char(u[i]);
+            p[n] = '\r';
+            p[n + 1] = '\n';
+            continue;
+        }
         for (int i = 0; i < line.size(); ++i) {
             const QChar c = line[i];
             if (c.unicode() < 0x80) {
@@ -198,12 +235,7 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
     }
     tx_.ensureStarted();
     try {
-        XmlRecordReader reader(file, rootElement);
-        QString record;
-        while (reader.next(record)) {
-            ++result.records;
-            importRecord(reader, record, result.records);
-        }
+        result.records = ImportRecords(file);
         beforeImportCommit();
         tx_.commit();
     } catch (const RecordImportError& e) {
@@ -223,6 +255,20 @@ XmlImportResult Tobj_0::ImportXMLFile(const QString& fileName, DialogService& di
                           .arg(fileName, result.error));
     }
     return result;
+}
+
+int Tobj_0::ImportRecords(QIODevice& input) {
+    XmlRecordReader reader(input, rootElement);
+    QString record;
+    int records = 0;
+    while (reader.next(record)) importRecord(reader, record, ++records);
+    return records;
+}
+
+void Tobj_0::setColumns(const QString& table, const QList<db::FieldInfo>& columns) {
+    QHash<QString, db::FieldInfo>& fields = columns_[table.trimmed().toUpper()];
+    fields.clear();
+    for (const db::FieldInfo& f : columns) fields.insert(f.name, f);
 }
 
 void Tobj_0::beforeImportCommit() {}

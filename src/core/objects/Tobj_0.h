@@ -15,6 +15,7 @@
 #include "platform/db/Value.h"
 
 class DialogService;
+class QIODevice;
 class XmlRecordReader;
 
 namespace pugi {
@@ -144,6 +145,13 @@ public:
                           const QString& version, const QStringList& recordLines);
 
 protected:
+    // Reads the records of an exchange file from `input` and hands each, parsed, to
+    // ImportItemXML; the transaction is the caller's. Returns the number of records taken;
+    // throws RecordImportError (naming the record) or db::Error.
+    int ImportRecords(QIODevice& input);
+    // Takes the table's columns as given instead of describing the table in the database
+    // (the readers checked without a database, as under the fuzzer).
+    void setColumns(const QString& table, const QList<db::FieldInfo>& columns);
     // A statement of this object's transaction, prepared once per SQL text and kept.
     db::Query& statement(const QString& sql);
     // Runs when every record of a file was taken, just before the commit, in the same

@@ -2,8 +2,11 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include <pugixml.hpp>
 
@@ -97,6 +100,9 @@ void XmlRecordReader::readRoot(const QString& expectedRoot) {
                    rootTag_[nameEnd] != u'>' && rootTag_[nameEnd] != u'/')
                 ++nameEnd;
             root_ = rootTag_.mid(1, nameEnd - 1);
+            closingRoot_ = QStringLiteral("</") + root_;
+            documentStart_ = rootTag_.toUtf8();
+            documentEnd_ = (closingRoot_ + u'>').toUtf8();
             buffer_.remove(0, end);
             break;
         }
@@ -114,7 +120,7 @@ bool XmlRecordReader::next(QString& record) {
         buffer_.remove(0, taken_);
         taken_ = 0;
     }
-    const QString closingRoot = QStringLiteral("</") + root_;
+    const QString& closingRoot = closingRoot_;
     // Each search starts where the previous one of this call gave up, so a record that
     // needs many chunks is not searched again from its start after every refill.
     qsizetype startFrom = taken_, rootFrom = taken_, endFrom = -1;
@@ -164,13 +170,24 @@ bool XmlRecordReader::next(QString& record) {
 }
 
 QString XmlRecordReader::recordDocument(const QString& record) const {
-    return rootTag_ + record + QStringLiteral("</") + root_ + u'>';
+    return rootTag_ + record + closingRoot_ + u'>';
 }
 
 void XmlRecordReader::parse(const QString& record, pugi::xml_document& document, int number) const {
-    const QByteArray utf8 = recordDocument(record).toUtf8();
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    // The record's document is encoded straight into a buffer the document then owns: one
+    // allocation and no copy per record.
+    const size_t most = size_t(documentStart_.size() + record.size() * 3 + documentEnd_.size());
+    char* const buffer = static_cast<char*>(pugi::get_memory_allocation_function()(most));
+    if (!buffer) throw std::bad_alloc();
+    char* out = buffer;
+    std::memcpy(out, documentStart_.constData(), size_t(documentStart_.size()));
+    out += documentStart_.size();
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    out = utf8.appendToBuffer(out, record);
+    std::memcpy(out, documentEnd_.constData(), size_t(documentEnd_.size()));
+    out += documentEnd_.size();
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(
+        buffer, size_t(out - buffer), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         fail(QStringLiteral("Záznam %1: chybný zápis XML (%2)")
                  .arg(number)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 
@@ -42,6 +43,9 @@ private:
     QStringDecoder utf8_;
     bool windows1250_ = false;
     QString rootTag_;
+    QString closingRoot_;      // "</" and the root's name
+    QByteArray documentStart_;  // the root start tag and its end, UTF-8, for parse()
+    QByteArray documentEnd_;
     QString root_;
     int records_ = 0;
 };

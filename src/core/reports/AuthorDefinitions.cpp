@@ -62,6 +62,41 @@ AuthorDefinitions::Row documentForm(const QString& kind) {
     return form;
 }
 
+// The prints of the single-entry journal, run by their own codes over the rows the journal
+// prepares (an empty SQL1: the caller's select).
+QVector<AuthorDefinitions::Row> journalPrints(const QString& view) {
+    struct Print {
+        const char* code;
+        const char* title;
+        bool report;
+    };
+    static const Print journal[] = {
+        {"JDENIK_F1", "Obraty typu pohybu", true},
+        {"JDENIK_F2", "Obraty konta", true},
+        {"JDENIK_F3", "Finanční uzávěrka", false},
+        {"JDENIK_F4", "Sumace sloupců deníku", false},
+        {"JDENIK_P", "Příjmový pokladní doklad", false},
+        {"JDENIK_V", "Výdajový pokladní doklad", false},
+    };
+    static const Print konto[] = {{"JKONTO_F1", "Celkové obraty všech kont", true}};
+    QVector<AuthorDefinitions::Row> rows;
+    const auto add = [&](const Print& p) {
+        AuthorDefinitions::Row r;
+        r.idDatabaze = QString::fromLatin1(p.code);
+        r.nazev = QString::fromUtf8(p.title);
+        r.nazevPts = r.idDatabaze;
+        r.poradi = 1;
+        r.sestava = p.report ? QStringLiteral("T") : QStringLiteral("F");
+        r.detail = QStringLiteral("F");
+        rows << r;
+    };
+    if (view == QLatin1String("JDENIK"))
+        for (const Print& p : journal) add(p);
+    if (view == QLatin1String("JKONTO"))
+        for (const Print& p : konto) add(p);
+    return rows;
+}
+
 }  // namespace
 
 QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
@@ -88,6 +123,7 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
         one.sestava = QStringLiteral("F");
         rows << one;
         if (DataViewCatalogue::documentKinds().contains(code)) rows << documentForm(code);
+        rows << journalPrints(code);
         if (code == QLatin1String("FILTRY") || code == QLatin1String("SEST")) {
             Row own = list;
             const bool filters = code == QLatin1String("FILTRY");

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include "core/reports/AuthorDefinitions.h"
+#include "core/reports/AuthorFilters.h"
 #include "core/startup/StatusReporter.h"
 #include "core/structure/ConversionProgress.h"
 #include "core/structure/Tobj_UpdateFB.h"
@@ -415,6 +416,11 @@ void DatabaseStructure::createSystemDatabase(const QString& path, const QString&
             db::Database system;
             system.connect({building, user, password});
             imported = AuthorDefinitions::import(definitions, system, dialogs);
+            // The shipped filters travel beside the definitions.
+            const QString filters =
+                QFileInfo(definitions).dir().filePath(QStringLiteral("filtry.csv"));
+            if (imported && QFileInfo::exists(filters))
+                imported = AuthorFilters::import(filters, system, dialogs);
         } catch (const db::Error& e) {
             dialogs.error = e.message();
         }

@@ -271,6 +271,10 @@ void TObj_Doklad::checkKey(const QString& centre, const QString& kind, const QSt
     knownCentres_.insert(centre);
 }
 
+void TObj_Doklad::assumeCentres(const QStringList& centres) {
+    for (const QString& centre : centres) knownCentres_.insert(centre);
+}
+
 void TObj_Doklad::checkReplaceAllowed() {
     if (supervisor) return;
     for (const char* column : {"UZAVRENO", "ZAUCTOVANO", "ZAUCTOVANO2"})

@@ -89,9 +89,6 @@ private:
     void checkReplaceAllowed();
     void insertLines(const QVector<QVector<ImportedField>>& lines,
                      const QVector<ImportedField>& header);
-    void importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QString& headersName,
-                       const QString& linesName);
-
     DialogService& dialogs_;
     QString centre_, kind_, number_, reference_;
     QHash<QString, db::Value> changed_;  // header columns set since the document was found
@@ -103,6 +100,13 @@ private:
 protected:
     // Recounts the stock of the goods items the import touched, in its transaction.
     void beforeImportCommit() override;
+    // The rows of the CSV pair, each checked and imported; the transaction is the caller's.
+    // Throws RecordImportError naming file, line and reason, or db::Error.
+    void importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QString& headersName,
+                       const QString& linesName);
+    // Cost centres taken as present without asking the database (the readers checked
+    // without one, as under the fuzzer).
+    void assumeCentres(const QStringList& centres);
 
 private:
     void noteStockItems(const QString& centre, const QString& kind, const QString& number,

@@ -8,6 +8,7 @@
 #include "documents/listfunctions/DocumentRenumbering.h"
 #include "documents/prices/HeaderRecount.h"
 #include "documents/prices/LinePrices.h"
+#include "documents/statistics/DocumentStatistics.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -72,6 +73,12 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
     const QString number =
         derived.VytvorNavaznyDoklad(target, source.kind, source.number, flagsOf(target));
     const QString sourceRef = DocumentReference(source.kind, source.number);
+    // The source's statistics take in what was made from it: a delivery note or receipt as
+    // its stock side, a credit note on its own.
+    if (target == u"DL" || target == u"PS" || target == u"DVF" || target == u"DPF")
+        DocumentStatistics(*env_.firm, tx, *env_.dialogs, env_.centre)
+            .GetCastky3(KindCode(source.kind), source.number,
+                        target == u"DL" || target == u"PS" ? target : QString());
     if (env_.status) env_.status(derivedStatus(target) + sourceRef);
 
     if (target == u"VFA" || target == u"PFA") {

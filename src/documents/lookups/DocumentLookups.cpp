@@ -2,6 +2,7 @@
 
 #include "documents/DocumentKinds.h"
 #include "platform/db/Query.h"
+#include "stock/PriceListDelete.h"
 
 namespace {
 
@@ -72,13 +73,7 @@ bool DocumentLookups::NajdiDokladKUhrade(const Payment& payment, Found& found) {
 }
 
 int DocumentLookups::PocetPohybuPolozky(const QString& itemId) {
-    db::Query q(db_, tx_);
-    q.setSql(
-        QStringLiteral("select count(*) from POHYB where ID_CENIK = :ID and STRED = :STRED "
-                       "and TYP_POLOZKY like 'Z%' and DOKLAD_TYP not in ('NAB', 'OBV', 'OBC')"));
-    q.setParams({{QStringLiteral("ID"), itemId}, {QStringLiteral("STRED"), centre_}});
-    q.execute();
-    return q.next() ? int(q.value(0).toInt()) : 0;
+    return PriceListDelete::PocetPohybuPolozky(db_, tx_, centre_, itemId);
 }
 
 QStringList DocumentLookups::goodsItems(const QString& kind, const QString& number,

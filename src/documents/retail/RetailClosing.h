@@ -80,6 +80,14 @@ public:
     std::optional<ClosingRecord> read(const QString& number);
     QStringList numbersInListOrder();
 
+    // The cost centre and warehouse the next actions work on (the list window sets them at
+    // each action, so a change of cost centre meanwhile is followed).
+    void setPlace(const QString& centre, const QString& warehouse) {
+        centre_ = centre;
+        warehouse_ = warehouse;
+    }
+    const QString& centre() const { return centre_; }
+
 private:
     void sumSale(ClosingTakings& t, const QString& number, const QString& payment, Decimal paid,
                  Decimal cardPart);

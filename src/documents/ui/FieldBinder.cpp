@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DateEdit.h"
 
 void FieldBinder::bind(QLineEdit* edit, const QString& field) {
     bindings_ << Binding{edit, field, {}};
@@ -55,6 +56,16 @@ void FieldBinder::storeOne(const Binding& b) {
         text = m->toPlainText();
     } else if (auto* c = qobject_cast<QComboBox*>(b.widget)) {
         text = c->currentData().toString();
+    }
+    if (auto* d = qobject_cast<DateEdit*>(b.widget)) {
+        // A date column takes the date itself; a text that is no date changes nothing.
+        const QDate typed = d->date();
+        if (text.trimmed().isEmpty()) {
+            if (!dataset_->field(b.field).isNull()) dataset_->setField(b.field, db::Value());
+        } else if (typed.isValid() && typed != dataset_->field(b.field).toDate()) {
+            dataset_->setField(b.field, typed);
+        }
+        return;
     }
     if (b.number) {
         const auto value = Decimal::parse(text.trimmed());

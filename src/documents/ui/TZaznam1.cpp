@@ -111,6 +111,8 @@ QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QStri
     return e;
 }
 
+void TZaznam1::addTopGroup(QWidget* group) { topRow_->insertWidget(topGroups_++, group); }
+
 void TZaznam1::buildPages() {
     auto* layout = new QVBoxLayout(body());
     auto* top = new QHBoxLayout;
@@ -201,7 +203,11 @@ QWidget* TZaznam1::basicPage() {
     vatType->setObjectName(QStringLiteral("RxDBComboBox2"));
     fields_.bind(vatType, QStringLiteral("TYP_DPH"), kVatTypes);
     fg->addWidget(vatType, 3, 1, 1, 3);
-    layout->addWidget(finance);
+    // The kind's own groups (dates, payments, stock) stand beside the finance group, so the
+    // window fits a 1366x768 screen.
+    topRow_ = new QHBoxLayout;
+    topRow_->addWidget(finance);
+    layout->addLayout(topRow_);
 
     auto* partner = new QGroupBox(QStringLiteral("  Firma  (dodací adresa a údaje) "));
     auto* pg = new QGridLayout(partner);
@@ -228,11 +234,11 @@ QWidget* TZaznam1::basicPage() {
         {"Doprava", "DOPRAVA"}};
     i = 0;
     for (const auto& [caption, field] : columns) {
-        addEdit(pg, i / 2, (i % 2) * 2, QString::fromUtf8(caption), QString::fromLatin1(field));
+        addEdit(pg, i / 3, (i % 3) * 2, QString::fromUtf8(caption), QString::fromLatin1(field));
         ++i;
     }
-    pg->addWidget(new QLabel(QStringLiteral("(F2=adresář, F3=zpráva z adresáře)")), i / 2 + 1, 0, 1,
-                  4);
+    pg->addWidget(new QLabel(QStringLiteral("(F2=adresář, F3=zpráva z adresáře)")), i / 3 + 1, 0, 1,
+                  6);
     connect(edit(QStringLiteral("FIRMA_ID")), &QLineEdit::editingFinished, this,
             [this] { DBEdit3Exit(); });
     layout->addWidget(partner);
@@ -567,6 +573,7 @@ void TZaznam1::bt_okClick() {
         accept();
         return;
     }
+    if (!datesValid()) return;
     fields_.store();
     if (logic_.save() && (!saveWork || saveWork())) accept();
 }

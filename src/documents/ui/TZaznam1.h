@@ -13,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QHBoxLayout;
 class QTabWidget;
 
 // The record window of one document header: partner and addresses from the address book,
@@ -37,6 +38,9 @@ public:
     DocumentHeaderLogic& logic() { return logic_; }
     FieldBinder& fields() { return fields_; }
     QTabWidget* pages() const { return PageControl1; }
+    // A group of the kind's own fields on the first page, placed before the finance group
+    // (in the order added).
+    void addTopGroup(QWidget* group);
     QLineEdit* edit(const QString& field) const;
     QPlainTextEdit* memo(const QString& field) const;
     QComboBox* presetsBefore() const { return ComboBox2; }
@@ -69,6 +73,8 @@ protected:
 
 private:
     void buildPages();
+    QHBoxLayout* topRow_ = nullptr;
+    int topGroups_ = 0;
     QWidget* basicPage();
     QWidget* textsPage();
     QWidget* appendixPage();

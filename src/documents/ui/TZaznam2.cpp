@@ -15,11 +15,11 @@
 #include "core/login/Tobj_dph.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/DateEdit.h"
 
 TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
     : TZaznam1(std::move(env), parent) {
     setObjectName(QStringLiteral("Zaznam2"));
-    auto* layout = qobject_cast<QVBoxLayout*>(pages()->widget(0)->layout());
     auto* tax = new QGroupBox(QStringLiteral("  Daňový doklad  "));
     taxGrid_ = new QGridLayout(tax);
     addDate(taxGrid_, 0, QStringLiteral("DUZP"), QStringLiteral("DATUM_DPH"));
@@ -28,7 +28,7 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
             QStringLiteral("Pokud máte vyplněný DUZP, a chcete stejnou hodnotu zde, stiskněte F3"));
     addDate(taxGrid_, 2, QStringLiteral("Splatnost"), QStringLiteral("SPLATNOST"));
     addDate(taxGrid_, 3, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"));
-    layout->insertWidget(0, tax);
+    addTopGroup(tax);
     auto* payments = new QGroupBox(QStringLiteral("  Úhrady  "));
     auto* pg = new QGridLayout(payments);
     addDate(pg, 0, QStringLiteral("Datum úhrady"), QStringLiteral("UHRADA_DATUM"));
@@ -40,7 +40,7 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
     Uzavreno = new QCheckBox(QStringLiteral("Uzavřeno"));
     Uzavreno->setEnabled(false);
     pg->addWidget(Uzavreno, 2, 0, 1, 2);
-    layout->insertWidget(1, payments);
+    addTopGroup(payments);
 
     connect(edit(QStringLiteral("FIRMA_ID")), &QLineEdit::editingFinished, this,
             [this] { partnerLeft(); });
@@ -59,7 +59,7 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
 
 QLineEdit* TZaznam2::addDate(QGridLayout* grid, int row, const QString& caption,
                              const QString& field) {
-    auto* e = new QLineEdit;
+    auto* e = new DateEdit;
     e->setObjectName(field);
     grid->addWidget(new QLabel(caption), row, 0);
     grid->addWidget(e, row, 1);

@@ -9,18 +9,19 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DateEdit.h"
 
 TZaznam3::TZaznam3(DocumentHeaderLogic::Env env, QWidget* parent)
     : TZaznam1(std::move(env), parent) {
     setObjectName(QStringLiteral("Zaznam3"));
     auto* group = new QGroupBox(QStringLiteral("  Skladová evidence  "));
     auto* grid = new QGridLayout(group);
-    auto* date = new QLineEdit;
+    auto* date = new DateEdit;
     date->setObjectName(QStringLiteral("DATUM_DPH"));
     grid->addWidget(new QLabel(QStringLiteral("Datum sklad")), 0, 0);
     grid->addWidget(date, 0, 1);
     fields().bind(date, QStringLiteral("DATUM_DPH"));
-    qobject_cast<QVBoxLayout*>(pages()->widget(0)->layout())->insertWidget(0, group);
+    addTopGroup(group);
 }
 
 void TZaznam3::FormShow() {

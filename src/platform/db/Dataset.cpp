@@ -75,7 +75,7 @@ bool Dataset::next() {
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post();
     if (!select_->isOpen() || !select_->next()) {
         eof_ = true;
-        row_.fill(Value());
+        row_ = QVector<Value>(row_.size());
         return false;
     }
     loadCurrent();

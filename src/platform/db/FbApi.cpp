@@ -1,5 +1,7 @@
 #include "platform/db/FbApi.h"
 
+#include "platform/dialogs/DialogService.h"
+
 #include <ibase.h>
 
 #include <vector>
@@ -40,7 +42,8 @@ Error toError(const Firebird::IStatus* status, const QString& context) {
     char state[FB_SQLSTATE_SIZE] = {0};
     fb_sqlstate(state, v);
     QString message = QString::fromUtf8(text);
-    if (!context.isEmpty()) message = context + QStringLiteral("\n") + message;
+    // The cause first; the statement only as the details a message box keeps apart.
+    message = DialogService::withDetails(message, context);
     return Error(message, std::move(codes), sqlCode, QString::fromLatin1(state));
 }
 

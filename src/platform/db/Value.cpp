@@ -32,7 +32,9 @@ QString Value::toString() const {
 
 QString Value::trimmed() const {
     QString s = toString();
-    while (s.endsWith(u' ')) s.chop(1);
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    if (n < s.size()) s.truncate(n);  // one cut, not one copy per blank
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/dialogs/DialogService.h"
 
+#include <QStringList>
+
 namespace {
 
 class SilentDialogService : public DialogService {
@@ -32,6 +34,27 @@ void DialogService::information(const QString& text) {
 bool DialogService::ask(const QString& text, DialogButton defaultButton) {
     return message(DialogType::Confirmation, text, DialogButton::Yes | DialogButton::No,
                    defaultButton) == DialogButton::Yes;
+}
+
+std::pair<QString, QString> DialogService::shownAndDetails(const QString& text) {
+    const qsizetype at = text.indexOf(detailsMark());
+    QString shown = at < 0 ? text : text.left(at);
+    QString details = at < 0 ? QString() : text.mid(at + detailsMark().size());
+    QStringList lines = shown.split(QLatin1Char('\n'));
+    bool cut = lines.size() > kShownLines;
+    if (cut) lines = lines.mid(0, kShownLines);
+    for (QString& line : lines)
+        if (line.size() > kShownWidth) {
+            line = line.left(kShownWidth) + QStringLiteral("...");
+            cut = true;
+        }
+    if (cut) {
+        // Too long for the screen: the box shows its beginning, the details the whole.
+        details = at < 0 ? text : text.left(at) + QLatin1Char('\n') + details;
+        lines << QStringLiteral("...");
+        shown = lines.join(QLatin1Char('\n'));
+    }
+    return {shown, details};
 }
 
 QString DialogService::caption(DialogType type) {

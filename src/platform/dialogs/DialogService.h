@@ -3,6 +3,8 @@
 #include <QFlags>
 #include <QString>
 
+#include <utility>
+
 // Kinds of message dialog, each with its Czech caption.
 enum class DialogType { Warning, Error, Information, Confirmation, Custom };
 
@@ -40,6 +42,19 @@ public:
     void information(const QString& text);
     // A yes/no question; true for yes.
     bool ask(const QString& text, DialogButton defaultButton = DialogButton::Yes);
+
+    // A message may carry details for the curious (a database error its statement): they
+    // follow the mark and are shown only behind "Podrobnosti".
+    static QString detailsMark() { return QStringLiteral("\n\nPodrobnosti:\n"); }
+    static QString withDetails(const QString& text, const QString& details) {
+        return details.isEmpty() ? text : text + detailsMark() + details;
+    }
+    // The text a message box shows (at most kShownLines lines of kShownWidth characters)
+    // and what it keeps behind "Podrobnosti": the details, or the whole text when the text
+    // alone would not fit the screen.
+    static constexpr int kShownLines = 20;
+    static constexpr int kShownWidth = 160;
+    static std::pair<QString, QString> shownAndDetails(const QString& text);
 
     static QString caption(DialogType type);          // "Varování", "Chyba", ...
     static QString buttonCaption(DialogButton button);  // "&Ano", "&Ne", "Zruš", ...

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QMessageBox::Icon iconFor(DialogType type) {
@@ -36,8 +38,12 @@ QMessageBox::ButtonRole roleFor(DialogButton b) {
 
 DialogButton MessageBoxDialogService::message(DialogType type, const QString& text,
                                               DialogButtons buttons, DialogButton defaultButton) {
-    QMessageBox box(iconFor(type), caption(type), text, QMessageBox::NoButton,
+    // A short message: the cause, with a statement or an overlong text behind "Podrobnosti",
+    // so every box fits the screen with its buttons.
+    const auto [shown, details] = shownAndDetails(text);
+    QMessageBox box(iconFor(type), caption(type), shown, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     const DialogButton order[] = {DialogButton::Yes,    DialogButton::No,      DialogButton::Ok,
                                   DialogButton::Cancel, DialogButton::Abort,   DialogButton::Retry,
                                   DialogButton::Ignore, DialogButton::All,     DialogButton::NoToAll,
@@ -54,6 +60,18 @@ DialogButton MessageBoxDialogService::message(DialogType type, const QString& te
     if (made.isEmpty()) made.append({box.addButton(buttonCaption(DialogButton::Ok),
                                                    QMessageBox::AcceptRole),
                                      DialogButton::Ok});
+    if (!details.isEmpty()) {
+        box.setDetailedText(details);
+        for (QAbstractButton* b : box.buttons()) {
+            if (std::any_of(made.cbegin(), made.cend(), [b](const auto& m) { return m.first == b; }))
+                continue;
+            // The toolkit's details button, in Czech; it keeps the caption when it toggles.
+            b->setObjectName(QStringLiteral("Podrobnosti"));
+            b->setText(QStringLiteral("Podrobnosti"));
+            QObject::connect(b, &QAbstractButton::clicked, b,
+                             [b] { b->setText(QStringLiteral("Podrobnosti")); });
+        }
+    }
     box.exec();
     for (const auto& [pb, b] : made)
         if (box.clickedButton() == pb) return b;

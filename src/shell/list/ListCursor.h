@@ -26,6 +26,15 @@ public:
     bool isOpen() const { return query_ != nullptr || !parts_.isEmpty(); }
     int fieldCount() const { return query_ ? query_->fieldCount() : 0; }
     db::Value value(int index) const { return query_->value(index); }
+    int fieldIndex(const QString& name) const { return query_ ? query_->fieldIndex(name) : -1; }
+    // The next row, going on into the next parts as each ends; false when all are read.
+    bool nextAcrossParts() {
+        while (isOpen()) {
+            if (next()) return true;
+            if (!startNextPart()) return false;
+        }
+        return false;
+    }
 
 private:
     db::Database& db_;

@@ -240,15 +240,21 @@ std::optional<int> ListModel::findStarting(const QString& field, const QString& 
     for (const QString& k : keyFields_)
         if (fieldIndex(k) >= 0) keys << k.trimmed().toUpper();
     const QString text2 = number ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
+    // From a row: each keyset part on its own (the first part with a row has the first
+    // row in list order), so each walks an index instead of one "or" of all of them.
     auto first = [&](bool ordered) {
-        const QString sql = (from.isEmpty() ? order_.whereSql(condition, ordered)
-                                            : order_.fromSqlWhere(from, condition, ordered)) +
-                            QStringLiteral(" rows 1");
-        ListCursor c(db_, tx_, {sql}, [&](db::Query& q) {
-            bind(q, from);
-            q.setParam(QStringLiteral("GOTO_TEXT"), text2);
-        });
-        return readBatch(c, 1);
+        const QStringList parts = from.isEmpty()
+                                      ? QStringList{order_.whereSql(condition, ordered)}
+                                      : order_.fromPartsWhere(from, condition, ordered);
+        for (const QString& part : parts) {
+            ListCursor c(db_, tx_, {part + QStringLiteral(" rows 1")}, [&](db::Query& q) {
+                bind(q, from);
+                q.setParam(QStringLiteral("GOTO_TEXT"), text2);
+            });
+            std::vector<Row> found = readBatch(c, 1);
+            if (!found.empty()) return found;
+        }
+        return std::vector<Row>{};
     };
     // Whether there is any such row at all is asked first without the order: a miss then
     // costs one plain scan instead of a walk along the order's index.
@@ -269,14 +275,12 @@ bool ListModel::keysetReady() const {
     return keyset;
 }
 
-std::unique_ptr<db::Query> ListModel::rowsAfterHeld() {
+// The keyset parts read one after the other, as the list's own reads are, so each part walks
+// the order's index from the last row held.
+std::unique_ptr<ListCursor> ListModel::rowsAfterHeld() {
     if (!open_ || rows_.empty() || !keysetReady()) return nullptr;
     const QVector<db::Value> last = sortValues(rows_.back());
-    auto q = std::make_unique<db::Query>(db_, tx_);
-    q->setSql(order_.fromSql(last, false));
-    bind(*q, last);
-    q->execute();
-    return q;
+    return cursor(order_.fromParts(last, false), last);
 }
 
 QStringList ListModel::rowKeyFields() const {

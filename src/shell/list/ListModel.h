@@ -65,7 +65,7 @@ public:
                                     int fromRow);
     // A cursor over the rows after the last row held, in list order, for a search that must
     // not hold every row it passes; nothing when the order has no keyset form.
-    std::unique_ptr<db::Query> rowsAfterHeld();
+    std::unique_ptr<ListCursor> rowsAfterHeld();
     // The fields that identify a row, as the query names them.
     QStringList rowKeyFields() const;
     void close();

@@ -26,7 +26,7 @@ bool ListModelRows::streamTo(int row) {
     }
     if (!stream_) return row < model_.rowCount();
     while (streamRow_ < row && !streamDone_) {
-        if (stream_->next())
+        if (stream_->nextAcrossParts())
             ++streamRow_;
         else
             streamDone_ = true;

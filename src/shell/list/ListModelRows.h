@@ -7,11 +7,8 @@
 
 #include "core/dialogs/ListRows.h"
 
+class ListCursor;
 class ListModel;
-
-namespace db {
-class Query;
-}
 
 // A list window's rows for the go-to and find dialogs. A search past the rows the list holds
 // reads on through a cursor of its own, one row at a time, so it never pulls a large table
@@ -37,7 +34,7 @@ private:
     bool streamTo(int row);
 
     ListModel& model_;
-    std::unique_ptr<db::Query> stream_;
+    std::unique_ptr<ListCursor> stream_;
     int streamRow_ = -1;  // the row the cursor stands on (indices go on after the held rows)
     bool streamDone_ = false;
     int current_;

@@ -253,6 +253,16 @@ QString ListOrder::whereSql(const QString& condition, bool ordered) const {
     return withCondition(condition) + (ordered ? orderBy(false) : QString());
 }
 
+QStringList ListOrder::fromPartsWhere(const QVector<db::Value>& values, const QString& condition,
+                                      bool ordered) const {
+    QStringList out;
+    for (const QString& part : afterConditions(values, false, true))
+        out << withCondition(QStringLiteral("(") + condition + QStringLiteral(") and (") + part +
+                             QStringLiteral(")")) +
+                   (ordered ? orderBy(false) : QString());
+    return out;
+}
+
 QString ListOrder::fromSqlWhere(const QVector<db::Value>& values, const QString& condition,
                                 bool ordered) const {
     return withCondition(QStringLiteral("(") + condition + QStringLiteral(") and (") +

@@ -47,6 +47,9 @@ public:
     QString whereSql(const QString& condition, bool ordered = true) const;
     QString fromSqlWhere(const QVector<db::Value>& values, const QString& condition,
                          bool ordered = true) const;
+    // The same as selects, one per keyset part (see fromParts), read one after the other.
+    QStringList fromPartsWhere(const QVector<db::Value>& values, const QString& condition,
+                               bool ordered = true) const;
     // The rows whose fields equal the values (bound as :K0.., NULL as IS NULL), in list order.
     QString whereEqualSql(const QStringList& fields, const QVector<db::Value>& values) const;
 

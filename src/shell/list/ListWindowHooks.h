@@ -21,4 +21,6 @@ public:
     virtual void ProvedTrideni(const QString& fields) {}
     // Runs before a row is deleted; the row is given by its index in the list.
     virtual void Before_smazani(int row) {}
+    // Why the row may not be deleted (shown, and nothing is deleted); empty lets it go.
+    virtual QString deleteRefusal(int row) { return {}; }
 };

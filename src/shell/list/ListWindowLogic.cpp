@@ -39,9 +39,11 @@ QString ListWindowLogic::caption() const {
     return filterName_.isEmpty() ? base : base + QStringLiteral(" FILTR (") + filterName_ + u')';
 }
 
+QString ListWindowLogic::layoutSection() const { return ListRules::caption(view_.Titulek); }
+
 GridLayout ListWindowLogic::layout() const {
     if (env_.profile) {
-        GridLayout own = GridLayout::read(*env_.profile, caption());
+        GridLayout own = GridLayout::read(*env_.profile, layoutSection());
         if (!own.isEmpty()) return own;
     }
     return GridLayout::fromDefault(view_.Rozlozeni_default);
@@ -168,9 +170,52 @@ bool ListWindowLogic::refreshRow(int row) {
     }
 }
 
+int ListWindowLogic::afterRecordEdit(int row, const QVector<db::Value>& key, bool saved) {
+    if (!saved) return row;
+    if (row >= 0 && !key.isEmpty() && keyOf(row) == key) {
+        if (refreshRow(row)) return row;
+        return std::min(row, model_->rowCount() - 1);
+    }
+    return reopenAt(key);
+}
+
 QVector<db::Value> ListWindowLogic::keyOf(int row) const {
     if (row < 0 || row >= model_->rowCount()) return {};
     return model_->values(row, keyFields());
+}
+
+QList<QVector<db::Value>> ListWindowLogic::listValues(const QStringList& fields, int from) {
+    const QVector<db::Value> start = from >= 0 ? keyOf(from) : QVector<db::Value>();
+    if (from >= 0 && start.isEmpty()) return {};
+    db::Query q(database(), model_->transaction());
+    q.setSql(sql());
+    const QHash<QString, db::Value> p = params();
+    for (auto it = p.constBegin(); it != p.constEnd(); ++it)
+        if (q.hasParam(it.key())) q.setParam(it.key(), it.value());
+    q.execute();
+    const auto columnOf = [&q](const QString& field) {
+        for (int i = 0; i < q.fieldCount(); ++i)
+            if (q.field(i).name.compare(field.trimmed(), Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    QVector<int> keyColumns, columns;
+    for (const QString& k : keyFields()) keyColumns << columnOf(k);
+    for (const QString& f : fields) columns << columnOf(f);
+    bool started = from < 0;
+    QList<QVector<db::Value>> out;
+    while (q.next()) {
+        if (!started) {
+            started = keyColumns.size() == start.size();
+            for (int i = 0; started && i < keyColumns.size(); ++i)
+                started = keyColumns[i] >= 0 && q.value(keyColumns[i]).trimmed() == start[i].trimmed();
+            if (!started) continue;
+        }
+        QVector<db::Value> row;
+        for (int c : columns) row << (c >= 0 ? q.value(c) : db::Value());
+        out << row;
+    }
+    q.close();
+    return out;
 }
 
 void ListWindowLogic::readCounter() {
@@ -329,7 +374,9 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
         try {
             ds.post();
             hooks_->Kopie_detailu(oldId, newId);
-            hooks_->After_kopie_zmeny(newId);
+            // A row held by another workstation (a stock card) is tried again first.
+            db::Savepoint::retryOnConflict(d, *env_.tx, QStringLiteral("LIST_COPY_CHANGES"),
+                                           [&] { hooks_->After_kopie_zmeny(newId); });
             copy.release();
         } catch (...) {
             if (ds.state() == db::DatasetState::Insert) ds.cancel();
@@ -377,6 +424,11 @@ bool ListWindowLogic::deleteRows(const QList<int>& rows) {
         return false;
     }
     if (!dialogs_.ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"))) return false;
+    for (int row : rows)
+        if (const QString refusal = hooks_->deleteRefusal(row); !refusal.isEmpty()) {
+            dialogs_.showMessage(refusal);
+            return false;
+        }
     db::Database& d = database();
     const db::UpdateSql update = db::UpdateSql::forTable(d, view_.Tabulka, keys);
     db::Query del(d, *env_.tx);

@@ -71,6 +71,9 @@ public:
 
     QString code() const;
     QString caption() const;
+    // The profile section of the view's column layout: "Přehled databáze " + the view's title,
+    // the same under a filter (the caption then names the filter).
+    QString layoutSection() const;
     GridLayout layout() const;  // the user's layout, else the view's default
     QString sql() const;        // the select as the list runs it (filter and sort applied)
     QString builtSql() const;   // the view's own select with its column list
@@ -86,8 +89,16 @@ public:
     // Reopens the list on the row with the key (the first row when it is gone).
     int reopenAt(const QVector<db::Value>& key);
     QVector<db::Value> keyOf(int row) const;
+    // The fields of every row of the list as it runs (filter and sort applied), from the row
+    // `from` on (every row when -1), read from the database: not only the rows the list has
+    // read so far.
+    QList<QVector<db::Value>> listValues(const QStringList& fields, int from = -1);
     // Reads the one row again after it was edited (errors shown); false when it is gone.
     bool refreshRow(int row);
+    // The list after a record window closed over `row` (-1 for a new record): an edited row
+    // that kept its key is read again alone; a new record, or one whose key changed, is found
+    // by reopening the list at `key`; nothing saved reads nothing. The row to stand on.
+    int afterRecordEdit(int row, const QVector<db::Value>& key, bool saved);
 
     // The change counter of the view: created with 0 when missing, noted as seen. A database
     // error of the counter (here and in the refresh) is shown, never thrown.

@@ -143,8 +143,12 @@ bool ModuleOpening::needsModuleWindow(const QString& view) {
 }
 
 Tdatapohled ModuleOpening::forBaseWindow(const QString& view, Tdatapohled record) {
-    if (!needsModuleWindow(view)) return record;
-    for (const QChar letter : QStringLiteral("DOKZ"))
+    // The price list's rows are edited in its card window: until the module registers it,
+    // new and edit (D, O) stay off rather than doing nothing.
+    const QString letters = needsModuleWindow(view)          ? QStringLiteral("DOKZ")
+                            : view == QLatin1String("CEN") ? QStringLiteral("DO")
+                                                           : QString();
+    for (const QChar letter : letters)
         if (!record.Zakazane_akce.contains(letter)) record.Zakazane_akce += letter;
     return record;
 }

@@ -67,7 +67,8 @@ public:
     // postings and payments that only the module's own window keeps whole.
     static bool needsModuleWindow(const QString& view);
     // The record as the list-window base shows it when the module has not registered its own
-    // window: for the views above, new, edit, copy and delete (D, O, K, Z) are disabled.
+    // window: for the views above, new, edit, copy and delete (D, O, K, Z) are disabled; for
+    // the price list (CEN) new and edit (D, O), which open its card window.
     static Tdatapohled forBaseWindow(const QString& view, Tdatapohled record);
 
     // The year of a firm change: brought into the firm's range; an empty bound does not limit.

@@ -49,28 +49,32 @@ int AdresarChanges::bulkChange(const QString& centre, Scope scope, const QString
     if (bulk.splatnost) sets << QStringLiteral("SPLATNOST_FAKTUR = :SPLATNOST");
     if (bulk.zprava) sets << QStringLiteral("ZPRAVA = :ZPRAVA");
     if (bulk.referent) sets << QStringLiteral("REFERENT = :REFERENT");
-    const KeyList keys(scope == Scope::All ? QStringList() : ids);
-    QString sql = QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" where STRED = :STRED");
-    if (scope != Scope::All) sql += QStringLiteral(" and ") + keys.inList("ID");
-    SharedWork work(firm_, tx_);
-    db::Query q(firm_, tx_);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("STRED"), centre);
-    if (bulk.level) {
-        q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
-        q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
-    }
-    if (bulk.splatnost) q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
+    Q_UNUSED(scope);  // every scope names its rows by ID
     // An empty text clears the column.
     const auto text = [](const QString& t) {
         return t.isEmpty() ? db::Value::null() : db::Value(t);
     };
-    if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
-    if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
-    keys.bind(q);
-    q.execute();
-    const int rows = int(q.rowsAffected());
+    SharedWork work(firm_, tx_);
+    int rows = 0;
+    constexpr qsizetype kChunk = 500;  // IDs bound in one statement
+    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
+        const KeyList keys(ids.mid(start, kChunk));
+        db::Query q(firm_, tx_);
+        q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
+                 QStringLiteral(" where STRED = :STRED and ") + keys.inList("ID"));
+        q.setParam(QStringLiteral("STRED"), centre);
+        if (bulk.level) {
+            q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
+            q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
+        }
+        if (bulk.splatnost)
+            q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
+        if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
+        if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
+        keys.bind(q);
+        q.execute();
+        rows += int(q.rowsAffected());
+    }
     work.finish();
     return rows * bulk.boxes();
 }

@@ -29,9 +29,10 @@ public:
             return int(bool(level)) + bool(splatnost) + bool(zprava) + bool(referent);
         }
     };
-    // Changes the partners of the cost centre: the IDs given (current or marked rows) or,
-    // for All, every partner of the cost centre. The number of changes (rows × ticked
-    // boxes), or -1 when a value is refused (the reason shown, nothing changed).
+    // Changes the partners of the cost centre with the IDs given: the current row, the marked
+    // rows or, for All, every row the list shows (under a filter only those). The number of
+    // changes (rows × ticked boxes), or -1 when a value is refused (the reason shown, nothing
+    // changed).
     int bulkChange(const QString& centre, Scope scope, const QStringList& ids, const Bulk& bulk);
     static QString doneText(int changes) {
         return QStringLiteral("Hotovo - požadované změny provedeny\npočet změn ") +

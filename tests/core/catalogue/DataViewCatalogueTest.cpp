@@ -58,7 +58,9 @@ TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
             return out;
         };
         for (const QString& f : fields(v.Klicova_pole) + fields(v.Pole_ID) + fields(v.Sloupce))
-            if (f != QLatin1String("*")) EXPECT_TRUE(columns.contains(f)) << f.toStdString();
+            if (f != QLatin1String("*")) {
+                EXPECT_TRUE(columns.contains(f)) << f.toStdString();
+            }
         // A view with detail rows names their table, which carries the view's key fields.
         EXPECT_EQ(v.maDetail(), !v.Tabulka_detail.isEmpty());
         if (!v.Tabulka_detail.isEmpty()) {
@@ -69,7 +71,9 @@ TEST_F(DataViewCatalogueTest, EveryTextRunsOnItsDatabaseAndNamesRealColumns) {
         }
         // Every statement prepares and runs (the tables are empty).
         for (const QString& sql : {v.SQL_select, v.SQL_detail, v.SQL_delete, v.SQL_delete_detail})
-            if (!sql.isEmpty()) EXPECT_NO_THROW(run(v, sql)) << sql.toStdString();
+            if (!sql.isEmpty()) {
+                EXPECT_NO_THROW(run(v, sql)) << sql.toStdString();
+            }
         EXPECT_EQ(v.Zaznam, name);
     }
 }

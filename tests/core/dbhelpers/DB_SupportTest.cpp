@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 #include <memory>
 #include <stdexcept>
 
@@ -218,6 +219,43 @@ TEST(DbSupportListsTest, CommaLists) {
     list = "*";
     MergeFieldList(list, "A", ";");
     EXPECT_EQ(list, "*");
+}
+
+// The text forms an import reads per column kind; what does not read gives false, also a
+// number that would round beyond the range of an integer column.
+TEST(DbSupportImportValueTest, TextsReadPerColumnKind) {
+    const auto column = [](unsigned type, int scale = 0) {
+        db::FieldInfo f;
+        f.type = type;
+        f.scale = scale;
+        return f;
+    };
+    struct Case {
+        db::FieldInfo field;
+        const char* text;
+        bool reads;
+        const char* value;
+    };
+    const Case cases[] = {
+        {column(SQL_LONG), "1 234", true, "1234"},
+        {column(SQL_LONG), "12,5", false, ""},
+        {column(SQL_INT64), "9223372036854.75808", false, ""},
+        {column(SQL_INT64, -4), "-1 234,5", true, "-1234.5"},
+        {column(SQL_TYPE_DATE), "5.3.2026", true, "2026-03-05"},
+        {column(SQL_TYPE_DATE), "31.2.2026", false, ""},
+        {column(SQL_VARYING), " a ", true, " a "},
+        {column(SQL_LONG), "", true, ""},
+    };
+    for (const Case& c : cases) {
+        db::Value value;
+        EXPECT_EQ(ImportFieldValue(c.field, QString::fromUtf8(c.text), value), c.reads) << c.text;
+        if (c.reads && *c.value) {
+            const QString got = value.holds<QDate>() ? value.toDate().toString(Qt::ISODate)
+                                : value.holds<Decimal>() ? value.toDecimal().toString(-1, u'.')
+                                                         : value.toString();
+            EXPECT_EQ(got, QString::fromUtf8(c.value)) << c.text;
+        }
+    }
 }
 
 TEST(CsvOfViewTest, EscapesQuotesAndLineBreaks) {

@@ -9,7 +9,9 @@ TEST(PasswordHashTest, VerifiesOnlyTheRightPassword) {
         const QString stored = PasswordHash::hash(password);
         EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$")));
         EXPECT_LT(stored.size(), 128) << "fits UZIVATEL.HESLO";
-        if (!password.isEmpty()) EXPECT_FALSE(stored.contains(password));
+        if (!password.isEmpty()) {
+            EXPECT_FALSE(stored.contains(password));
+        }
         EXPECT_TRUE(PasswordHash::verify(password, stored));
         EXPECT_FALSE(PasswordHash::verify(password + u'x', stored));
         EXPECT_FALSE(PasswordHash::needsRehash(stored));

@@ -6,6 +6,7 @@
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/reports/AuthorDefinitions.h"
+#include "core/reports/AuthorFilters.h"
 #include "core/reports/ReportFiles.h"
 #include "core/reports/ReportTemplate.h"
 #include "platform/db/Query.h"
@@ -123,6 +124,19 @@ TEST(AuthorDefinitionsTest, ShippedFileCoversTheCatalogue) {
     const QString shipped = QStringLiteral(VORKA_SOURCE_DIR) + "/data/Importy dat/sest.csv";
     if (qEnvironmentVariableIntValue("VORKA_WRITE_SEST") == 1) write(shipped, expected);
     EXPECT_EQ(read(shipped), expected);
+}
+
+// The shipped filters travel in "Importy dat/filtry.csv" (VORKA_WRITE_SEST=1 rewrites it).
+TEST(AuthorFiltersTest, ShippedFileHoldsTheShippedFilters) {
+    const QByteArray expected = AuthorFilters::toCsv(AuthorFilters::shipped());
+    const QString shipped = QStringLiteral(VORKA_SOURCE_DIR) + "/data/Importy dat/filtry.csv";
+    if (qEnvironmentVariableIntValue("VORKA_WRITE_SEST") == 1) write(shipped, expected);
+    EXPECT_EQ(read(shipped), expected);
+    QString error;
+    const auto rows = AuthorFilters::readCsv(shipped, error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    EXPECT_EQ(rows->size(), AuthorFilters::shipped().size());
+    EXPECT_EQ(rows->front().sqlDotaz, AuthorFilters::shipped().front().sqlDotaz);
 }
 
 class AuthorImportTest : public SharedDatabasesTest {};

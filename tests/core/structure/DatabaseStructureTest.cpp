@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/AuthorFilters.h"
 #include "core/structure/DatabaseStructure.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -313,6 +315,15 @@ TEST_F(DatabaseStructureTest, SystemDatabaseTakesItsNameOnlyWithTheDefinitionsIm
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"System_data.gdb"});
     EXPECT_EQ(DatabaseStructure::SystemDatabaseFault(path, TestDatabases::user(), QString(), true),
               QString());
+    // The shipped filters come with the definitions.
+    db::Database system;
+    system.connect({path, TestDatabases::user(), QString()});
+    db::Transaction tx(system, db::TxKind::Report);
+    db::Query q(system, tx);
+    q.setSql(QStringLiteral("select count(*) from FILTRY where AUTOR = 'V-ORKA'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), AuthorFilters::shipped().size());
 }
 
 // What the installer and the start-up find wrong with a system database, one case each.

@@ -93,6 +93,13 @@ TEST_F(DerivedDocumentTest, DeliveryNoteFromAnInvoiceIsFreshLinkedAndMovesStock)
               3);
     EXPECT_EQ(stock(), Decimal(7));
     EXPECT_EQ(statuses.value(0), u"Vytvořen DL k dokladu VFA-00007");
+    // The invoice's statistics count the delivery note just made as its stock side.
+    EXPECT_EQ(scalar(QStringLiteral("select DOKLAD_ZBOZI from DOKLADY where DOKLAD_TYP = 'VFA'"))
+                  .toDecimal(),
+              Decimal(300));
+    EXPECT_EQ(scalar(QStringLiteral("select SKLAD_ZBOZI from DOKLADY where DOKLAD_TYP = 'VFA'"))
+                  .toDecimal(),
+              Decimal(300));
 }
 
 TEST_F(DerivedDocumentTest, InvoiceFromAnOrderLinksBackAndCreditNoteMovesNoStock) {

@@ -132,7 +132,8 @@ TEST_F(BulkDocumentChangesTest, TaxDateFailingOnTheSecondDocumentChangesNothing)
     changes.duzp = QDate(2000, 1, 1);
     changes.texts.push_back({QStringLiteral("DOPRAVA"), QStringLiteral("Kurýr")});
     DocumentListFunctions functions(
-        {&firm(), &dialogs, &rates, centre(), QStringLiteral("0"), 2026, QDate(2026, 3, 5)});
+        {&firm(), &dialogs, &rates, centre(), QStringLiteral("0"), 2026, QDate(2026, 3, 5), 14, {}, {}, {},
+         {}, {}});
     EXPECT_FALSE(functions.bulkChange({{centre(), QStringLiteral("VFA"), QStringLiteral("00001")},
                                        {centre(), QStringLiteral("VFA"), QStringLiteral("00002")}},
                                       changes));

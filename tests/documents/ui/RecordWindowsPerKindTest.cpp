@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCalendarWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -11,10 +13,13 @@
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/lifecycle/ui/TDVratka.h"
 #include "documents/ui/TZaznam2.h"
+#include "documents/ui/TZaznam3.h"
+#include "documents/ui/TZaznam_pro.h"
 #include "documents/ui/TZaznam_PRV.h"
 #include "documents/ui/Tzaznam_MAL.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/ui/DateEdit.h"
 
 namespace {
 
@@ -164,6 +169,48 @@ TEST(TDVratkaTest, ShowsTheChangeInBlackAndWhatIsMissingInRed) {
     EXPECT_EQ(dialog.EdVratit->text(), QStringLiteral("200"));
     EXPECT_EQ(dialog.LabVratit->text(), QStringLiteral("Zbývá doplatit"));
     EXPECT_FALSE(dialog.EdVratit->styleSheet().isEmpty());
+}
+
+// Every kind's record window fits a 1366x768 screen (below its title bar and a panel), and
+// its date fields are the program's date edit: F2 opens the calendar, an impossible date is
+// refused where it is typed and never reaches the row.
+TEST_F(RecordWindowsPerKindTest, RecordWindowsFitTheScreenAndTheirDatesAreDateEdits) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"));
+    addDocument(QStringLiteral("PS"), QStringLiteral("00001"));
+    addDocument(QStringLiteral("PRO"), QStringLiteral("00001"));
+    addDocument(QStringLiteral("MAL"), QStringLiteral("00001"));
+    addDocument(QStringLiteral("PRV"), QStringLiteral("00001"));
+    const std::pair<const char*, std::function<std::unique_ptr<TZaznam1>()>> windows[] = {
+        {"VFA", [&] { return std::make_unique<TZaznam2>(env()); }},
+        {"PS", [&] { return std::make_unique<TZaznam3>(env()); }},
+        {"PRO", [&] { return std::make_unique<TZaznam_pro>(env()); }},
+        {"MAL", [&] { return std::make_unique<Tzaznam_MAL>(env()); }},
+        {"PRV", [&] { return std::make_unique<TZaznam_PRV>(env()); }}};
+    for (const auto& [kind, make] : windows) {
+        SCOPED_TRACE(kind);
+        auto row = header(QString::fromLatin1(kind), QStringLiteral("00001"));
+        std::unique_ptr<TZaznam1> window = make();
+        window->askChanges = [](const DocumentTotals&, const DocumentTotals& c, bool) {
+            return std::optional(c);
+        };
+        runWindow(
+            *window, *row,
+            [&] {
+                const QSize size = window->size().expandedTo(window->minimumSizeHint());
+                EXPECT_LE(size.height(), 690);
+                EXPECT_LE(size.width(), 1366);
+                auto* date = qobject_cast<DateEdit*>(window->edit(QStringLiteral("DATUM_DPH")));
+                ASSERT_NE(date, nullptr);
+                QTest::keyClick(date, Qt::Key_F2);
+                ASSERT_NE(date->calendar(), nullptr);
+                EXPECT_TRUE(date->calendar()->isVisible());
+                QTest::keyClick(date->calendar(), Qt::Key_Escape);
+                date->clear();
+                QTest::keyClicks(date, QStringLiteral("31.2.2026"));
+                EXPECT_EQ(date->text(), QStringLiteral("31.2.202"));
+            },
+            false);
+    }
 }
 
 }  // namespace

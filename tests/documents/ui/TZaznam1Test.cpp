@@ -178,7 +178,7 @@ TEST_F(TZaznam1Test, LinesTakeThePartnersPriceLevel) {
         auto line = lines.newLine(1);
         line->setField("ID_CENIK", "LVL");
         LineEditorLogic editor(*line, TDSpecifikace::lineParams(), lookup, dialogs,
-                               {"VFA", true, "0;12;21", "21"});
+                               {"VFA", true, "0;12;21", "21", 0, false, false, {}});
         editor.show();
         if (editor.lookupById()) price = line->field("ZAKL_CENA").toDecimal();
     };

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlParams.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
 #include "support/TempDb.h"
 
 using db::Query;
@@ -218,6 +219,23 @@ TEST_F(QueryTest, MetadataLookUps) {
     EXPECT_EQ(t.db.nextGeneratorValue("GEN_T"), 1);
     EXPECT_EQ(t.db.nextGeneratorValue("gen_t"), 2);
     EXPECT_THROW(t.db.nextGeneratorValue("NOPE"), db::Error);
+}
+
+// A failed statement reports its cause first; the statement is only its details.
+TEST_F(QueryTest, AFailedStatementGivesItsCauseWithTheStatementAsDetails) {
+    Transaction tx(t.db);
+    Query q(t.db, tx);
+    q.setSql("insert into T (ID, D) values ('A', :D)");
+    q.setParam("D", QStringLiteral("31.2.2026"));
+    try {
+        q.execute();
+        FAIL() << "an impossible date was stored";
+    } catch (const db::Error& e) {
+        const auto [shown, details] = DialogService::shownAndDetails(e.message());
+        EXPECT_FALSE(shown.contains("insert into T")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("31.2.2026")) << shown.toStdString();
+        EXPECT_EQ(details, "insert into T (ID, D) values ('A', :D)");
+    }
 }
 
 }  // namespace

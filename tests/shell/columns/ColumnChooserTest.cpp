@@ -12,8 +12,8 @@ TEST(ColumnChooserTest, OffersGridColumnsThenOtherFieldsWithKeysMandatory) {
     c.fill(grid,
            {Field{QStringLiteral("AIC"), 11, true, QStringLiteral("7")},
             Field{QStringLiteral("NAZEV"), 90, false, QStringLiteral("Firma")},
-            Field{QStringLiteral("STRED"), 3, false}, Field{QStringLiteral("POZNAMKA"), 100, false},
-            Field{QStringLiteral("HESLO"), 128, false}});
+            Field{QStringLiteral("STRED"), 3, false, {}}, Field{QStringLiteral("POZNAMKA"), 100, false, {}},
+            Field{QStringLiteral("HESLO"), 128, false, {}}});
     const QList<ColumnChooser::Row>& rows = c.rows();
     ASSERT_EQ(rows.size(), 4);  // never the password
     EXPECT_EQ(rows[0], (ColumnChooser::Row{false, true, QStringLiteral("NAZEV"), 202, 0, 90,
@@ -37,7 +37,7 @@ TEST(ColumnChooserTest, OffersGridColumnsThenOtherFieldsWithKeysMandatory) {
 TEST(ColumnChooserTest, ExportsTheShownRowsAsAPreset) {
     ColumnChooser c(QStringLiteral("ID;STRED"));
     c.fill(GridLayout::fromDefault(QStringLiteral("2;ID/83;NAZEV/202;")),
-           {Field{QStringLiteral("ULICE"), 50, false}});
+           {Field{QStringLiteral("ULICE"), 50, false, {}}});
     EXPECT_EQ(c.presetText(), QStringLiteral("2;ID/83;NAZEV/202;"));
 }
 

@@ -9,6 +9,7 @@
 #include "core/dbhelpers/TSyI.h"
 #include "core/dialogs/FindSearch.h"
 #include "core/login/PromenneSestav.h"
+#include "core/reports/AuthorFilters.h"
 #include "core/reports/ParameterDialog.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "platform/db/Transaction.h"
@@ -17,6 +18,7 @@
 #include "shell/list/ListRules.h"
 #include "shell/list/ListWindowFixture.h"
 #include "shell/list/ListWindowLogic.h"
+#include "shell/list/SortPreset.h"
 #include "support/RecordingDialogService.h"
 
 namespace {
@@ -104,6 +106,7 @@ TEST_F(ListFunctionsTest, OffersOnlyTheViewsActiveRowsInTheirOrder) {
     EXPECT_FALSE(functions_->definitions(false)[0].report);
 
     // Sort presets: seeded once from the view's default.
+    logic_->view().Trideni_default.clear();
     EXPECT_FALSE(functions_->sortPresets());
     logic_->view().Trideni_default = u"Podle názvu;NAZEV"_qs;
     EXPECT_TRUE(functions_->sortPresets());
@@ -393,6 +396,32 @@ TEST_F(FindTest, ReadsOnWithoutHoldingThePassedRows) {
     ASSERT_GE(shown, 0);
     EXPECT_EQ(logic.model().value(shown, "ID").trimmed(), "01234");
     EXPECT_LE(logic.model().rowCount(), 2 * ListModel::kBatch + 1);
+}
+
+
+// A new firm: the main views seed their sort presets and offer the shipped filters, each of
+// which opens, and their default sort applies.
+TEST_F(ListFunctionsTest, MainViewsOfANewFirmOfferShippedFiltersAndSorts) {
+    ASSERT_TRUE(AuthorFilters::import(
+        QStringLiteral(VORKA_SOURCE_DIR) + "/data/Importy dat/filtry.csv", system(), dialogs_));
+    answers_.values.from = "1.1.2026";
+    answers_.values.to = "31.12.2026";
+    for (const char* name : {"VFA", "PS", "DOKLADY", "ADR", "CEN", "POHYB"}) {
+        SCOPED_TRACE(name);
+        ListWindowLogic logic(env(), dialogs_, catalogue_.Datapohled(QString::fromLatin1(name)));
+        ASSERT_TRUE(logic.open());
+        ListFunctions functions(logic, [this](const QStringList& lines) {
+            return SqlMacros::expand(lines, {"001", "0", QDate(2026, 3, 5)}, &answers_, dialogs_);
+        });
+        EXPECT_TRUE(functions.sortPresets());
+        const SortPreset seed = SortPreset::parse(logic.view().Trideni_default);
+        EXPECT_TRUE(functions.applySort(seed.fields, 0)) << seed.fields.toStdString();
+        const QVector<FilterDefinition> filters = functions.filters();
+        EXPECT_GE(filters.size(), 2);
+        for (const FilterDefinition& f : filters)
+            EXPECT_TRUE(functions.applyFilter(&f, 0)) << f.name.toStdString();
+    }
+    EXPECT_TRUE(dialogs_.shown().isEmpty()) << dialogs_.texts().join("\n").toStdString();
 }
 
 }  // namespace

@@ -117,9 +117,10 @@ TEST_F(ListWindowLogicTest, EveryViewWhoseTableExistsOpensAndFindsItsRows) {
         EXPECT_TRUE(l.open()) << name.toStdString() << ": "
                               << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_GE(l.restorePosition(), l.model().rowCount() > 0 ? 0 : -1) << name.toStdString();
-        if (l.model().rowCount() > 0)
+        if (l.model().rowCount() > 0) {
             EXPECT_TRUE(l.model().locate(l.model().fieldNames().mid(0, 1), {l.model().value(0, 0)}))
                 << name.toStdString();
+        }
         ++opened;
     }
     EXPECT_GT(opened, 40);

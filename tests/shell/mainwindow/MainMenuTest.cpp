@@ -26,8 +26,9 @@ TEST(MainMenuTable, NamesParentsAndShortcutsAreSound) {
             ASSERT_NE(parent, nullptr);
             EXPECT_TRUE(parent->actionText().isEmpty()) << "a submenu has no handler";
         }
-        if (item.shortcut[0] != '\0')
+        if (item.shortcut[0] != '\0') {
             EXPECT_FALSE(QKeySequence::fromString(item.shortcutText()).isEmpty());
+        }
     }
     EXPECT_EQ(MainMenu::children(QString()).size(), 9u);
 }
@@ -117,7 +118,9 @@ TEST(MainMenuRights, WithdrawingLeavesOnlyItemsNoListNames) {
     menu.withdrawRights();
     for (const MainMenuItem& item : MainMenu::items()) {
         SCOPED_TRACE(item.name);
-        if (item.right != MainMenuItem::Untouched) EXPECT_FALSE(menu.stateEnabled(item.nameText()));
+        if (item.right != MainMenuItem::Untouched) {
+            EXPECT_FALSE(menu.stateEnabled(item.nameText()));
+        }
     }
     EXPECT_TRUE(menu.stateEnabled(QStringLiteral("mnu_prihlaseni")));
 }

@@ -85,7 +85,9 @@ TEST_F(AddressBookRulesTest, BulkChangeCountsChangesAndReachesRowsNotFetched) {
 
     AdresarChanges::Bulk days;
     days.splatnost = QStringLiteral("30");
-    EXPECT_EQ(changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::All, {}, days), 12);
+    QStringList all = ids(1, 12);
+    all << QStringLiteral("P01");  // given, yet of cost centre 002
+    EXPECT_EQ(changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::All, all, days), 12);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR where SPLATNOST_FAKTUR = 30")),
               QStringLiteral("12"));  // not the partner of cost centre 002
 }

@@ -13,6 +13,7 @@
 
 #include "core/reports/PeriodPresets.h"
 #include "core/startup/ProgramState.h"
+#include "platform/ui/DateEdit.h"
 
 TFVyberParametry::TFVyberParametry(QWidget* parent, QDate created)
     : QDialog(parent), created_(created) {
@@ -21,9 +22,9 @@ TFVyberParametry::TFVyberParametry(QWidget* parent, QDate created)
     PObdobi = new QGroupBox(this);
     PObdobi->setObjectName(QStringLiteral("PObdobi"));
     LObdobi = new QLabel(QStringLiteral("Výběrové období "), PObdobi);
-    Obdobi1 = new QLineEdit(PObdobi);
+    Obdobi1 = new DateEdit(PObdobi);
     Obdobi1->setObjectName(QStringLiteral("Obdobi1"));
-    Obdobi2 = new QLineEdit(PObdobi);
+    Obdobi2 = new DateEdit(PObdobi);
     Obdobi2->setObjectName(QStringLiteral("Obdobi2"));
     const auto initial = PeriodPresets::initial(created_);
     Obdobi1->setText(initial.first);
@@ -48,7 +49,7 @@ TFVyberParametry::TFVyberParametry(QWidget* parent, QDate created)
 
     auto* form = new QFormLayout;
     LDatum1 = new QLabel(QStringLiteral("Datum"), this);
-    Datum1 = new QLineEdit(this);
+    Datum1 = new DateEdit(this);
     Datum1->setObjectName(QStringLiteral("Datum1"));
     form->addRow(LDatum1, Datum1);
     LFirma = new QLabel(QStringLiteral("Firma:"), this);
@@ -75,7 +76,15 @@ TFVyberParametry::TFVyberParametry(QWidget* parent, QDate created)
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Zrušit"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        // A date the statement could not read is not taken: the field gets the focus.
+        for (DateEdit* d : {Obdobi1, Obdobi2, Datum1})
+            if (d->isEnabled() && d->isVisibleTo(this) && !d->isValidInput()) {
+                d->setFocus();
+                return;
+            }
+        accept();
+    });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class DateEdit;
 class QListWidget;
 class QPushButton;
 
@@ -26,11 +27,11 @@ public:
 
     QGroupBox* PObdobi = nullptr;
     QLabel* LObdobi = nullptr;
-    QLineEdit* Obdobi1 = nullptr;
-    QLineEdit* Obdobi2 = nullptr;
+    DateEdit* Obdobi1 = nullptr;
+    DateEdit* Obdobi2 = nullptr;
     QListWidget* RadioGroup1 = nullptr;
     QLabel* LDatum1 = nullptr;
-    QLineEdit* Datum1 = nullptr;
+    DateEdit* Datum1 = nullptr;
     QLabel* LFirma = nullptr;
     QLineEdit* Firma1 = nullptr;
     QCheckBox* CHB[3] = {nullptr, nullptr, nullptr};

@@ -211,7 +211,10 @@ bool DocumentListWindow::editDocument() {
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     }
-    relocate(key);
+    // The edited document is read again alone; the list keeps its place.
+    logic().incrementCounter();
+    setCurrentRow(logic().afterRecordEdit(rows.front(), k, true));
+    logic().readCounter();
     return saved;
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/ui/DateEdit.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Transaction.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -18,7 +19,7 @@ THZ_doklady::THZ_doklady(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Hromadné změny v DOKLADECH"));
     auto* grid = new QGridLayout(this);
     QLineEdit* predkontace = addRow(1, QStringLiteral("Změna Předkontace"), "Str1", 8);
-    QLineEdit* account = addRow(2, QStringLiteral("Změna banky (cizí)"), "Str2a", 30);
+    addRow(2, QStringLiteral("Změna banky (cizí)"), "Str2a", 30);
     auto* bank = new QLineEdit(this);
     bank->setObjectName(QStringLiteral("Str2b"));
     bank->setMaxLength(6);
@@ -60,8 +61,11 @@ QLineEdit* THZ_doklady::addRow(int n, const QString& caption, const char* inputN
                                int maxLength) {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(QStringLiteral("Z%1").arg(n));
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(inputName));
+    const QString name = QString::fromLatin1(inputName);
+    QLineEdit* edit = name.startsWith(QLatin1String("dateedit"), Qt::CaseInsensitive)
+                          ? new DateEdit(this)
+                          : new QLineEdit(this);
+    edit->setObjectName(name);
     edit->setMaxLength(maxLength);
     edit->installEventFilter(this);
     boxes_ << box;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMenu>
 
+#include "core/catalogue/DataViewCatalogue.h"
 #include "core/startup/ProgramState.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailClosing.h"
@@ -60,6 +61,12 @@ QString TDP_mal_uzaver2::currentNumber() const {
     return key.isEmpty() ? QString() : key[0].trimmed();
 }
 
+void TDP_mal_uzaver2::followPlace() {
+    if (logic().followCatalogue()) Nacti_data();
+    const ListWindowEnv& e = logic().env();
+    rules_->setPlace(e.costCentre, e.catalogue ? e.catalogue->warehouse() : Akt_program.sklad);
+}
+
 void TDP_mal_uzaver2::afterChange() {
     logic().incrementCounter();
     Nacti_data();
@@ -68,6 +75,7 @@ void TDP_mal_uzaver2::afterChange() {
 
 void TDP_mal_uzaver2::bt_dalsiClick() {
     stopTimer1();
+    followPlace();
     logic().incrementCounter();
     QString number = rules_->DalsiCisloUzaverky();
     if (number == u"000001" && logic().env().askText) {
@@ -95,6 +103,7 @@ void TDP_mal_uzaver2::bt_dalsiClick() {
 
 void TDP_mal_uzaver2::bt_opravaClick() {
     if (!logic().env().supervisor) return;
+    followPlace();
     const auto r = rules_->read(currentNumber());
     if (!r) return;
     stopTimer1();
@@ -104,6 +113,7 @@ void TDP_mal_uzaver2::bt_opravaClick() {
 }
 
 void TDP_mal_uzaver2::bt_zrusitClick() {
+    followPlace();
     const QString number = currentNumber();
     if (number.isEmpty()) return;
     stopTimer1();
@@ -113,16 +123,21 @@ void TDP_mal_uzaver2::bt_zrusitClick() {
 }
 
 void TDP_mal_uzaver2::Pepoetkoncovchstavpooprav1Click() {
+    followPlace();
     rules_->PrepocetKoncovychStavu();
     logic().env().tx->commitRetaining();
     afterChange();
 }
 
-void TDP_mal_uzaver2::Kontrolanvaznostidoklad1Click() { rules_->checkFrom(currentNumber()); }
+void TDP_mal_uzaver2::Kontrolanvaznostidoklad1Click() {
+    followPlace();
+    rules_->checkFrom(currentNumber());
+}
 
 void TDP_mal_uzaver2::importumisteni1Click() {
     const QString path = chooseWorkbook ? chooseWorkbook() : QString();
     if (path.isEmpty()) return;
+    followPlace();
     try {
         rules_->importLocations(XlsReader::firstSheet(path));
     } catch (const std::exception& e) {

@@ -34,6 +34,9 @@ public:
 private:
     QString currentNumber() const;
     void afterChange();
+    // The cost centre and warehouse in force now: the list follows a change of cost centre
+    // and the rules work on the same place.
+    void followPlace();
 
     std::unique_ptr<RetailClosing> rules_;
     TMAL_UZAVER* record_;

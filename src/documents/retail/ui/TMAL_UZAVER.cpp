@@ -1,6 +1,5 @@
 #include "documents/retail/ui/TMAL_UZAVER.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/Strings.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/TextInputDialog.h"
 
 namespace {
@@ -28,9 +28,7 @@ TMAL_UZAVER::TMAL_UZAVER(RetailClosing& rules, QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Uzávěrka maloobchodního prodeje"));
     auto* form = new QFormLayout;
     doklad_ = new QLabel(this);
-    datum_ = new QDateEdit(this);
-    datum_->setCalendarPopup(true);
-    datum_->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    datum_ = new DateEdit(this);
     posledni_ = new QLabel(this);
     hotove_ = new QLabel(this);
     kartou_ = new QLabel(this);
@@ -64,7 +62,7 @@ TMAL_UZAVER::TMAL_UZAVER(RetailClosing& rules, QWidget* parent) : QDialog(parent
     connect(buttons, &QDialogButtonBox::accepted, this, &TMAL_UZAVER::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(tisk, &QPushButton::clicked, this, &TMAL_UZAVER::BT_tiskClick);
-    connect(datum_, &QDateEdit::editingFinished, this, &TMAL_UZAVER::DBDateEdit1Exit);
+    connect(datum_, &DateEdit::editingFinished, this, &TMAL_UZAVER::DBDateEdit1Exit);
     connect(odvodHotove_, &QLineEdit::editingFinished, this, &TMAL_UZAVER::PrepocetKoncovehoStavu);
     connect(odvodBankou_, &QLineEdit::editingFinished, this, &TMAL_UZAVER::PrepocetKoncovehoStavu);
 }

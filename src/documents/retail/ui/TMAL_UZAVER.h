@@ -6,7 +6,7 @@
 
 #include "documents/retail/RetailClosing.h"
 
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +27,7 @@ public:
     // Prints the stored closing (set by the list window).
     std::function<bool(ClosingRecord&, bool isNew, const ClosingTakings&, Decimal opening)> print;
 
-    QDateEdit* dateEdit() const { return datum_; }
+    DateEdit* dateEdit() const { return datum_; }
     QLineEdit* handedOverEdit() const { return odvodHotove_; }
     QLineEdit* bankEdit() const { return odvodBankou_; }
     QLabel* balanceLabel() const { return koncovy_; }
@@ -47,7 +47,7 @@ private:
     Decimal opening_;
     bool isNew_ = false;
     QLabel* doklad_;
-    QDateEdit* datum_;
+    DateEdit* datum_;
     QLabel* posledni_;
     QLabel* hotove_;
     QLabel* kartou_;

@@ -42,21 +42,22 @@ void StatisticsMenu::mnu_prepocetzboziClick(TDP_doklady2& list) {
     list.logic().dialogs().information(
         QStringLiteral("Od aktuálního dokladu do konce dokladové řady provede přepočet "
                        "Statistiky ZBOŽÍ"));
-    recount(list, list.currentRow(), list.logic().model().rowCount() - 1);
+    if (list.currentRow() < 0) return;
+    // Every document of the list from the current one on, not only the rows read so far.
+    QStringList numbers;
+    for (const QVector<db::Value>& row :
+         list.logic().listValues({QStringLiteral("CISLO_DOKLADU")}, list.currentRow()))
+        numbers << row.value(0).trimmed();
+    recount(list, numbers);
 }
 
 void StatisticsMenu::pepoettohotodokladusvpisem1Click(TDP_doklady2& list) {
-    recount(list, list.currentRow(), list.currentRow());
+    const QVector<db::Value> key = list.logic().keyOf(list.currentRow());
+    if (key.size() == 3) recount(list, {key[2].trimmed()});
 }
 
-void StatisticsMenu::recount(TDP_doklady2& list, int firstRow, int lastRow) {
-    if (firstRow < 0) return;
+void StatisticsMenu::recount(TDP_doklady2& list, const QStringList& numbers) {
     const ListWindowEnv& env = list.logic().env();
-    QStringList numbers;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const QVector<db::Value> key = list.logic().keyOf(row);
-        if (key.size() == 3) numbers << key[2].trimmed();
-    }
     if (numbers.isEmpty()) return;
     DocumentStatistics(*env.firm, *env.tx, list.logic().dialogs(), env.costCentre)
         .recount(list.kind(), numbers, [](const QString& text) {

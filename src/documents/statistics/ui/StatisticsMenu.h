@@ -17,5 +17,5 @@ public:
     static void pepoettohotodokladusvpisem1Click(TDP_doklady2& list);
 
 private:
-    static void recount(TDP_doklady2& list, int firstRow, int lastRow);
+    static void recount(TDP_doklady2& list, const QStringList& numbers);
 };

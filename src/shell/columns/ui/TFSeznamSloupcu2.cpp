@@ -130,7 +130,7 @@ QList<ColumnChooser::Field> TFSeznamSloupcu2::fields() {
         // Without the table the list's own fields are offered.
     }
     for (const QString& f : model.fieldNames()) {
-        ColumnChooser::Field field = table.value(f.toUpper(), ColumnChooser::Field{f});
+        ColumnChooser::Field field = table.value(f.toUpper(), ColumnChooser::Field{f, 10, false, {}});
         field.sample = sample(f);
         out << field;
     }
@@ -174,7 +174,7 @@ void TFSeznamSloupcu2::moveRow(int by) {
 void TFSeznamSloupcu2::Button1Click() {
     IniFile* profile = list_.logic().env().profile;
     if (profile) {
-        const QString section = list_.logic().caption();
+        const QString section = list_.logic().layoutSection();
         chooser_.layout().write(*profile, section);
         if (!profile->saveSection(section))
             DialogService::instance().error(QStringLiteral("Nastavení nelze uložit do ") +

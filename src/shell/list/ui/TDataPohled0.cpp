@@ -529,13 +529,15 @@ void TDataPohled0::bt_zrusitClick() {
 
 bool TDataPohled0::editInRecordWindow(TZaznam0& record, db::Dataset& row) {
     record.SetDatapohled(Datapohled());
+    const bool inserting = row.state() == db::DatasetState::Insert;
     const bool saved = record.editRow(row);
     if (logic_.env().tx && logic_.env().tx->isActive()) logic_.env().tx->commitRetaining();
     startTimer1();
     QVector<db::Value> key;
     for (const QString& f : ListQueryBuilder::splitFields(Datapohled().Klicova_pole))
         key << row.field(f);
-    const int at = logic_.reopenAt(saved ? key : logic_.keyOf(currentRow()));
+    // An edited row is read again alone; only a new one reopens the list around it.
+    const int at = logic_.afterRecordEdit(inserting ? -1 : currentRow(), key, saved);
     if (at >= 0) setCurrentRow(at);
     logic_.readCounter();
     return saved;

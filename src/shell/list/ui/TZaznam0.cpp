@@ -15,6 +15,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/list/RecordWindowLogic.h"
 
 TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::instance()) {
@@ -89,7 +90,18 @@ void TZaznam0::bt_okClick() {
         accept();
         return;
     }
+    if (!datesValid()) return;
     if (RecordWindowLogic::save(*dataset_, dialogs_) && (!saveWork || saveWork())) accept();
+}
+
+bool TZaznam0::datesValid() {
+    for (DateEdit* d : findChildren<DateEdit*>()) {
+        if (d->isReadOnly() || d->isValidInput()) continue;
+        dialogs_.warning(QStringLiteral("\"%1\" není platné datum.").arg(d->text().trimmed()));
+        d->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TZaznam0::Timer1Timer() {

@@ -65,6 +65,9 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     virtual void FormShow();
+    // Every date field holds a real date or nothing; otherwise the first other one is named
+    // and gets the focus, and the row is not saved.
+    bool datesValid();
 
 private:
     void Timer1Timer();

@@ -64,6 +64,9 @@ void TDP_Adresar2::HromadnezmenyClick() {
         ids << currentValue(QStringLiteral("ID"));
     else if (answer->scope == AdresarChanges::Scope::Marked)
         ids = markedOrCurrent(QStringLiteral("ID"));
+    else
+        for (const QVector<db::Value>& row : logic().listValues({QStringLiteral("ID")}))
+            ids << row.value(0).trimmed();
     AdresarChanges changes(database(), tx(), DialogService::instance());
     const int count =
         changes.bulkChange(logic().env().costCentre, answer->scope, ids, answer->bulk);

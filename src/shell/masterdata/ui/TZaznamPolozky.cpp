@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,6 +43,14 @@ QCheckBox* TZaznamPolozky::addCheck(QFormLayout* form, const QString& caption,
                                     const QString& field) {
     auto* c = new QCheckBox(caption, this);
     form->addRow(QString(), c);
+    bind(field, c);
+    return c;
+}
+
+QCheckBox* TZaznamPolozky::addCheck(QGridLayout* grid, int row, int column,
+                                    const QString& caption, const QString& field) {
+    auto* c = new QCheckBox(caption, this);
+    grid->addWidget(c, row, column);
     bind(field, c);
     return c;
 }

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -49,6 +50,9 @@ protected:
     QLineEdit* addEdit(QFormLayout* form, const QString& label, const QString& field,
                        int maxLength = 0, KeyFilter filter = {});
     QCheckBox* addCheck(QFormLayout* form, const QString& caption, const QString& field);
+    // A check box in a cell of a grid (several to a row keep a window low).
+    QCheckBox* addCheck(QGridLayout* grid, int row, int column, const QString& caption,
+                        const QString& field);
     QPlainTextEdit* addMemo(QFormLayout* form, const QString& label, const QString& field);
     // A list of captions stored as the values.
     QComboBox* addCombo(QFormLayout* form, const QString& label, const QString& field,

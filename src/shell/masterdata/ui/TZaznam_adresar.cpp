@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -82,9 +83,15 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
                                               {"Poslední kontakt", "POSL_KONTAKT", 10},
                                               {"Referent", "REFERENT", 60},
                                               {"Středisko", "STRED", 8}});
+    // The group flags three to a row, so the window fits a 1366x768 screen.
+    auto* flags = new QWidget(this);
+    auto* flagGrid = new QGridLayout(flags);
+    flagGrid->setContentsMargins(0, 0, 0, 0);
     for (int i = 1; i <= 8; ++i)
-        addCheck(contacts, QStringLiteral("Skupina%1").arg(i), QStringLiteral("SK_%1").arg(i));
-    addCheck(contacts, QStringLiteral("Mailing"), QStringLiteral("MAILING"));
+        addCheck(flagGrid, (i - 1) / 3, (i - 1) % 3, QStringLiteral("Skupina%1").arg(i),
+                 QStringLiteral("SK_%1").arg(i));
+    addCheck(flagGrid, 2, 2, QStringLiteral("Mailing"), QStringLiteral("MAILING"));
+    contacts->addRow(QString(), flags);
     setFieldReadOnly(QStringLiteral("UTO"), true);
     setFieldReadOnly(QStringLiteral("STRED"), true);
     QFormLayout* accounts = page("Účty", {{"Účet", "UCET", 30},

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,9 +42,15 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
     layout->addLayout(top);
     layout->addWidget(PageControl1, 1);
 
+    // Each page scrolls when it is taller than the window, so the window fits a 1366x768
+    // screen however many fields a page holds.
     auto page = [this](const QString& caption) {
-        auto* w = new QWidget(PageControl1);
-        PageControl1->addTab(w, caption);
+        auto* scroll = new QScrollArea(PageControl1);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* w = new QWidget(scroll);
+        scroll->setWidget(w);
+        PageControl1->addTab(scroll, caption);
         return w;
     };
     auto* general = new QFormLayout(page(QStringLiteral("Obecné údaje")));
@@ -100,7 +107,7 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
             addEdit(tax, QString::fromLatin1(field), QString::fromLatin1(field), width);
     }
     auto* transfer =
-        new QPushButton(QStringLiteral("Přenos z \"Obecné údaje\""), PageControl1->widget(4));
+        new QPushButton(QStringLiteral("Přenos z \"Obecné údaje\""), this);
     transfer->setObjectName(QStringLiteral("Button1"));
     tax->addRow(QString(), transfer);
     connect(transfer, &QPushButton::clicked, this, &TZaznam_firmy::Button1Click);

@@ -1,3 +1,4 @@
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "core/reports/ui/TFVyberParametry.h"
 #include "core/startup/ProgramState.h"
+#include "platform/ui/DateEdit.h"
 
 namespace {
 
@@ -47,6 +49,33 @@ TEST(TFVyberParametryTest, ShowsTheAskedInputsAndReturnsTheirValuesUnlessCancell
     EXPECT_FALSE(dialog.ask(request, values));
     EXPECT_EQ(values.from, "01.01.1980");  // the values stay for the next use
     Akt_program.rok = year;
+}
+
+// The period's dates are the program's date edit: F2 opens the calendar, and OK is not taken
+// while a date field holds no date.
+TEST(TFVyberParametryTest, ThePeriodsDatesOpenACalendarAndOkWantsRealDates) {
+    TFVyberParametry dialog(nullptr, QDate(2026, 3, 15));
+    ParameterRequest request;
+    request.period = true;
+    ParameterValues values;
+    bool refused = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        auto* from = qobject_cast<DateEdit*>(static_cast<QWidget*>(dialog.Obdobi1));
+        ASSERT_NE(from, nullptr);
+        QTest::keyClick(from, Qt::Key_F2);
+        ASSERT_NE(from->calendar(), nullptr);
+        EXPECT_TRUE(from->calendar()->isVisible());
+        Q_EMIT from->calendar()->activated(QDate(2026, 3, 2));
+        dialog.Obdobi2->setText("31.2.20");
+        dialog.Button1->click();
+        refused = dialog.isVisible();
+        dialog.Obdobi2->setText("31.3.2026");
+        dialog.Button1->click();
+    });
+    EXPECT_TRUE(dialog.ask(request, values));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(values.from, "2.3.2026");
+    EXPECT_EQ(values.to, "31.3.2026");
 }
 
 }  // namespace

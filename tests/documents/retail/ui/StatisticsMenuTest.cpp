@@ -72,6 +72,24 @@ TEST_F(StatisticsMenuTest, RecountFromTheCurrentRowToTheEnd) {
     EXPECT_TRUE(item(*offers, "pepoettohotodokladusvpisem1"));
 }
 
+// The recount reaches the end of the series, past the rows the list has read so far.
+TEST_F(StatisticsMenuTest, RecountReachesDocumentsTheListHasNotReadYet) {
+    for (int i = 1; i <= 260; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        addDocument(u"PHO"_qs, n);
+        addLine(u"PHO"_qs, n, 1, u"1"_qs, u"10"_qs, u"12.1"_qs, u"21"_qs,
+                u", TYP_POLOZKY, ID_CENIK, JEDN_CENA_SKLAD"_qs, u", 'Z', 'A', 4"_qs);
+    }
+    auto w = window(u"PHO"_qs);
+    ASSERT_LT(w->logic().model().rowCount(), 260);
+    w->setCurrentRow(1);
+    item(*w, "mnu_prepocetzbozi")->trigger();
+    EXPECT_EQ(scalar(u"select count(*) from DOKLADY where DOKLAD_TYP = 'PHO' and "
+                     "SKLAD_ZBOZI0 = 4"_qs)
+                  .toInt(),
+              259);
+}
+
 }  // namespace
 
 namespace {

@@ -89,6 +89,37 @@ TEST_F(TDP_mal_uzaver2Test, NewClosingSumsLocksAndANonSupervisorCannotDeleteIt) 
     EXPECT_FALSE(opened);
 }
 
+// The window made in cost centre 001 closes the sales of 002 after "Volba střediska": the
+// cost centre is read at each action, not kept from the window's making.
+TEST_F(TDP_mal_uzaver2Test, NewClosingAfterAChangeOfCostCentreSumsThatCentresSales) {
+    sale(u"000001"_qs, "500", "0");
+    run(u"insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, ID_SKLAD, "
+        "ZPUSOB_PLATBY, UHRAZENO_KC, KARTOU_KC, UZAVRENO, KOMPLETNE_UHRAZENO) values ('002', "
+        "'MAL', '000009', 2026, current_date, '0', 'Hotově', 70, 0, 'F', 'T')"_qs);
+    ListWindowEnv e = TestListEnv(firm(), system(), *tx, counters, centre());
+    e.catalogue = &catalogue;
+    e.askText = [](const QString&, const QString&, const QString& proposal) {
+        return std::optional<QString>(proposal);
+    };
+    tx->commitRetaining();
+    TDP_mal_uzaver2 w(e, catalogue.Datapohled("MUZAVER"));
+    w.show();
+    catalogue.InitDataViews(u"002"_qs, "0");  // "Volba střediska"
+    Decimal summed;
+    w.runRecord = [&](TMAL_UZAVER& r) {
+        summed = r.record().cash;
+        r.accept();
+        return int(QDialog::Accepted);
+    };
+    w.bt_dalsiClick();
+    EXPECT_EQ(summed, Decimal(70));
+    EXPECT_EQ(scalar(u"select STRED from MAL_UZAVER"_qs).trimmed(), u"002"_qs);
+    EXPECT_EQ(scalar(u"select UZAVRENO from DOKLADY where CISLO_DOKLADU = '000001'"_qs).trimmed(),
+              u"F"_qs);
+    EXPECT_EQ(scalar(u"select UZAVRENO from DOKLADY where CISLO_DOKLADU = '000009'"_qs).trimmed(),
+              u"T"_qs);
+}
+
 TEST_F(TDP_mal_uzaver2Test, FunctionsMenuRecountsBalances) {
     sale(u"000001"_qs, "1000", "0");
     auto w = window(true);

@@ -67,6 +67,7 @@ protected:
 
 TEST_F(TDataPohled0FunctionsTest, ButtonsAreOfferedWhenRowsExistAndTheViewAllows) {
     Tdatapohled view = catalogue_.Datapohled("ADR");
+    view.Trideni_default.clear();  // no seed: the sort presets are only the rows below
     TDataPohled0 w(env(), view);
     reshow(w);
     for (const char* b : {"bt_Filtry", "bt_sestavy", "bt_Tisk", "bt_trideni"})

@@ -161,6 +161,22 @@ TEST_F(ModuleOpenerTest, DocumentsOpenReadOnlyUntilTheirModuleRegistersItsWindow
     for (const QString& b : record) EXPECT_TRUE(own->button(b)->isEnabled()) << b.toStdString();
 }
 
+TEST_F(ModuleOpenerTest, ThePriceListOffersNewAndEditOnlyWithItsOwnWindow) {
+    const QStringList card = {"bt_dalsi", "bt_oprava"};
+    TDataPohled0* base = opener_->open(QStringLiteral("CEN"));
+    for (const QString& b : card) EXPECT_FALSE(base->button(b)->isEnabled()) << b.toStdString();
+    EXPECT_TRUE(base->button(QStringLiteral("BT_kopie"))->isEnabled());
+    EXPECT_TRUE(base->button(QStringLiteral("bt_zrusit"))->isEnabled());
+
+    opener_->closeAll();
+    opener_->setWindowClass(QStringLiteral("CEN"),
+                            [](ListWindowEnv env, const Tdatapohled& v, QWidget* owner) {
+                                return new TDataPohled0(std::move(env), v, owner);
+                            });
+    TDataPohled0* own = opener_->open(QStringLiteral("CEN"));
+    for (const QString& b : card) EXPECT_TRUE(own->button(b)->isEnabled()) << b.toStdString();
+}
+
 // A module's own window class: its create handler runs when the opener made it, before the
 // first show; its destroy handler when the opener lets it go.
 class HookedWindow : public TDataPohled0 {

@@ -68,6 +68,26 @@ TEST_F(AddressBookWindowTest, ANewPartnerGetsTheCostCentreAndCleanGroupFlags) {
               QStringLiteral("NOVY"));
 }
 
+// After an edit the list reads only the edited row again and keeps its place: the model is
+// not reset around it.
+TEST_F(AddressBookWindowTest, AnEditReadsOnlyTheEditedRowAgain) {
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    w.setCurrentRow(3);
+    int resets = 0;
+    QObject::connect(&w.logic().model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QTimer::singleShot(0, w.record(), [&] {
+        w.record()->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Přejmenovaná"));
+        w.record()->bt_okClick();
+    });
+    QTest::keyClick(w.grid(), Qt::Key_O);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(w.currentRow(), 3);
+    EXPECT_EQ(w.logic().model().value(3, QStringLiteral("NAZEV")).trimmed(),
+              QStringLiteral("Přejmenovaná"));
+    EXPECT_EQ(w.logic().model().rowCount(), 5);
+}
+
 TEST_F(AddressBookWindowTest, ThePostalCodePickFillsCodeAndTown) {
     TestDatabases::exec(system(),
                         {QStringLiteral("delete from PSC"),
@@ -129,6 +149,37 @@ TEST_F(AddressBookWindowTest, AHiddenColumnStaysHiddenAfterARestart) {
     EXPECT_GE(again.logic().model().columnOfField(QStringLiteral("NAZEV")), 0);
 }
 
+// The column layout belongs to the view, not to the caption that names a filter: a layout
+// saved without a filter holds under one, and one saved under a filter holds without it.
+TEST_F(AddressBookWindowTest, TheColumnLayoutHoldsWithAndWithoutAFilter) {
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    const auto hide = [&w](const char* field) {
+        TFSeznamSloupcu2 chooser(w);
+        for (int r = 0; r < chooser.StringGrid1->rowCount(); ++r)
+            if (chooser.StringGrid1->item(r, 3)->text() == QLatin1String(field))
+                chooser.cellClicked(r, 2);
+        chooser.Button1Click();
+        w.Nacti_data();
+    };
+    const auto shown = [&w](const char* field) {
+        return w.logic().model().columnOfField(QString::fromLatin1(field)) >= 0;
+    };
+    hide("ULICE");
+    ASSERT_FALSE(shown("ULICE"));
+    w.logic().setFilter(QStringLiteral("select * from ADRESAR where STRED = :STRED"),
+                        {{QStringLiteral("STRED"), QStringLiteral("001")}},
+                        QStringLiteral("Vše"));
+    w.Nacti_data();
+    EXPECT_TRUE(w.logic().caption().contains(QStringLiteral("FILTR (Vše)")));
+    EXPECT_FALSE(shown("ULICE"));
+    hide("NAZEV");
+    w.logic().clearFilter();
+    w.Nacti_data();
+    EXPECT_FALSE(shown("NAZEV"));
+    EXPECT_FALSE(shown("ULICE"));
+}
+
 TEST_F(AddressBookWindowTest, BulkChangeOfAllRecordsReportsTheChanges) {
     TDP_Adresar2 w(env(), adr());
     showActive(w);
@@ -142,6 +193,27 @@ TEST_F(AddressBookWindowTest, BulkChangeOfAllRecordsReportsTheChanges) {
               QStringList{QStringLiteral("Hotovo - požadované změny provedeny\npočet změn 5")});
     EXPECT_EQ(value(QStringLiteral("select count(*) from ADRESAR where ZPRAVA = 'Pozor'")),
               QStringLiteral("5"));
+}
+
+// Under a filter "všech záznamů" means the rows the list shows, not every partner.
+TEST_F(AddressBookWindowTest, BulkChangeOfAllRecordsUnderAFilterChangesOnlyTheRowsShown) {
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    w.logic().setFilter(QStringLiteral("select * from ADRESAR where STRED = :STRED and ID in "
+                                       "('P0002', 'P0004')"),
+                        {{QStringLiteral("STRED"), QStringLiteral("001")}},
+                        QStringLiteral("Dva"));
+    w.Nacti_data();
+    ASSERT_EQ(w.logic().model().rowCount(), 2);
+    w.askBulkChange = [] {
+        TDP_Adresar2::BulkAnswer a{{}, AdresarChanges::Scope::All};
+        a.bulk.zprava = QStringLiteral("Pozor");
+        return std::optional<TDP_Adresar2::BulkAnswer>(a);
+    };
+    w.HromadnezmenyClick();
+    EXPECT_EQ(value(QStringLiteral("select list(ID, ',') from (select ID from ADRESAR where "
+                                   "ZPRAVA = 'Pozor' order by ID)")),
+              QStringLiteral("P0002,P0004"));
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+// The single-entry books on the large firm (10,000 issued invoices, payments in the journal
+// and the archive, 100,000 journal rows): the payment update of a series as one statement
+// against the loop per symbol, the line numbering as one statement against the row walk, the
+// document check by grouped sums against a balance per symbol, and one driven journal row in
+// a journal of 100,000 rows against one of 1,000.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "LargeFirm.h"
+#include "books_single/JournalFunctions.h"
+#include "books_single/JournalRowRules.h"
+#include "books_single/SingleEntryPayments.h"
+#include "books_single/SymbolBalance.h"
+#include "platform/db/Dataset.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+const QString kCentre = QStringLiteral("001");
+
+// The payment columns of the series, summed, to compare two runs.
+QString stateOf(db::Database& d, db::Transaction& tx, const QString& kind) {
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral(
+        "select count(*), sum(UHRAZENO_KC), sum(iif(KOMPLETNE_UHRAZENO = 'T', 1, 0)), "
+        "sum(coalesce(datediff(day from date '2000-01-01' to UHRADA_DATUM), -1)) from DOKLADY "
+        "where DOKLAD_TYP = :K and STRED = :S"));
+    q.setParams({{QStringLiteral("K"), kind}, {QStringLiteral("S"), kCentre}});
+    q.execute();
+    q.next();
+    return q.value(0).toString() + u'/' + q.value(1).toString() + u'/' + q.value(2).toString() +
+           u'/' + q.value(3).toString();
+}
+
+// The update as the loop per symbol reads it: the series reset, then for each symbol of the
+// journal and the archive its archive balance, its journal rows one by one, and one update.
+void updateBySymbol(db::Database& d, db::Transaction& tx, const QString& kind) {
+    db::Query reset(d, tx);
+    reset.setSql(QStringLiteral("update DOKLADY set KOMPLETNE_UHRAZENO = 'F', UHRAZENO_KC = 0, "
+                                "UHRADA_DATUM = null where DOKLAD_TYP = :K and STRED = :S"));
+    reset.setParams({{QStringLiteral("K"), kind}, {QStringLiteral("S"), kCentre}});
+    reset.execute();
+    QStringList symbols;
+    db::Query list(d, tx);
+    list.setSql(QStringLiteral("select distinct SYMBOL from JDENIK where SYMBOL like :P union "
+                               "select distinct SYMBOL from ARCHIV_UHRAD where SYMBOL like :P"));
+    list.setParam(QStringLiteral("P"), kind + QStringLiteral("-%"));
+    list.execute();
+    while (list.next()) symbols << list.value(0).trimmed();
+    symbols.sort();
+    db::Query rows(d, tx);
+    rows.setSql(QStringLiteral("select PRIJEM, VYDEJ, DATUM, STRED from JDENIK where SYMBOL = :S "
+                               "order by DATUM"));
+    db::Query write(d, tx);
+    write.setSql(QStringLiteral(
+        "update DOKLADY set UHRAZENO_KC = :KC, UHRADA_DATUM = :D, KOMPLETNE_UHRAZENO = "
+        "iif(abs(:KC - coalesce(CELKEMKC, 0)) < 0.01, 'T', 'F') where STRED = :C and DOKLAD_TYP = "
+        ":K and CISLO_DOKLADU = :N"));
+    const Decimal sign = (kind == QLatin1String("PFA") || kind == QLatin1String("DVF")) ? Decimal(-1) : Decimal(1);
+    for (const QString& symbol : symbols) {
+        SymbolBalanceQuery q;
+        q.symbol = symbol;
+        q.archiveOnly = true;
+        q.stred = kCentre;
+        const SymbolBalance archive = Saldo_symbolu(d, tx, q);
+        Decimal amount = archive.total();
+        QDate date = archive.lastDate;
+        rows.setParam(QStringLiteral("S"), symbol);
+        rows.execute();
+        while (rows.next()) {
+            const QString c = rows.value(3).trimmed();
+            if (!c.isEmpty() && c != kCentre) continue;
+            amount += rows.value(0).toDecimal() - rows.value(1).toDecimal();
+            date = rows.value(2).toDate();
+        }
+        write.setParams({{QStringLiteral("KC"), amount * sign},
+                         {QStringLiteral("D"), date},
+                         {QStringLiteral("C"), kCentre},
+                         {QStringLiteral("K"), kind},
+                         {QStringLiteral("N"), SingleEntryPayments::numberOf(symbol)}});
+        write.execute();
+    }
+}
+
+void BM_SeriesUpdateOneStatement(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        SingleEntryPayments(d, tx).updateSeries(QStringLiteral("VFA"), kCentre);
+        tx.rollback();
+    }
+}
+BENCHMARK(BM_SeriesUpdateOneStatement)->Unit(benchmark::kMillisecond);
+
+void BM_SeriesUpdateBySymbol(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    // Both ways leave the same payment columns.
+    QString set, loop;
+    {
+        db::Transaction tx(d);
+        tx.start();
+        SingleEntryPayments(d, tx).updateSeries(QStringLiteral("VFA"), kCentre);
+        set = stateOf(d, tx, QStringLiteral("VFA"));
+        tx.rollback();
+        tx.start();
+        updateBySymbol(d, tx, QStringLiteral("VFA"));
+        loop = stateOf(d, tx, QStringLiteral("VFA"));
+        tx.rollback();
+    }
+    if (set != loop) {
+        state.SkipWithError(qPrintable(QStringLiteral("different states: ") + set + QStringLiteral(" x ") + loop));
+        return;
+    }
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        updateBySymbol(d, tx, QStringLiteral("VFA"));
+        tx.rollback();
+    }
+}
+BENCHMARK(BM_SeriesUpdateBySymbol)->Unit(benchmark::kMillisecond);
+
+void BM_LineNumbersOneStatement(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        JournalFunctions(d, tx).renumberLines(2026);
+        tx.rollback();
+    }
+}
+BENCHMARK(BM_LineNumbersOneStatement)->Unit(benchmark::kMillisecond);
+
+void BM_LineNumbersRowWalk(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        db::Query rows(d, tx);
+        rows.setSql(QStringLiteral("select AIC from JDENIK where DATUM >= '2026-01-01' and DATUM "
+                                   "<= '2026-12-31' order by DATUM, PRIJEM, CISLO_DOKLADU, AIC"));
+        db::Query write(d, tx);
+        write.setSql(QStringLiteral("update JDENIK set CISLO = :N where AIC = :AIC"));
+        rows.execute();
+        int n = 0;
+        while (rows.next()) {
+            write.setParams({{QStringLiteral("N"), ++n}, {QStringLiteral("AIC"), rows.value(0)}});
+            write.execute();
+        }
+        tx.rollback();
+    }
+}
+BENCHMARK(BM_LineNumbersRowWalk)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentCheckGrouped(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        benchmark::DoNotOptimize(JournalFunctions(d, tx).documentCheck(Decimal(), QDateTime()));
+        tx.rollback();
+    }
+}
+BENCHMARK(BM_DocumentCheckGrouped)->Unit(benchmark::kMillisecond);
+
+// The check as the walk per symbol reads it: a balance and a document per symbol.
+void BM_DocumentCheckBySymbol(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        db::Query symbols(d, tx);
+        symbols.setSql(QStringLiteral("select distinct SYMBOL from JDENIK where SYMBOL is not null"));
+        db::Query doc(d, tx);
+        doc.setSql(QStringLiteral("select first 1 * from DOKLADY where DOKLAD_TYP = :K and "
+                                  "CISLO_DOKLADU = :N"));
+        symbols.execute();
+        Decimal total;
+        while (symbols.next()) {
+            SymbolBalanceQuery q;
+            q.symbol = symbols.value(0).trimmed();
+            total += Saldo_symbolu(d, tx, q).total();
+            doc.setParams({{QStringLiteral("K"), SingleEntryPayments::kindOf(q.symbol)},
+                           {QStringLiteral("N"), SingleEntryPayments::numberOf(q.symbol)}});
+            doc.execute();
+            if (doc.next()) total += doc.value(QStringLiteral("CELKEMKC")).toDecimal();
+            doc.close();
+        }
+        benchmark::DoNotOptimize(total);
+        tx.rollback();
+    }
+}
+BENCHMARK(BM_DocumentCheckBySymbol)->Unit(benchmark::kMillisecond);
+
+// A small firm of the same script with 1,000 journal rows and the codes of the large one.
+db::Database& smallFirm() {
+    static QTemporaryDir dir;
+    static db::Database d;
+    if (d.isConnected()) return d;
+    db::ConnectParams p;
+    p.path = dir.filePath(QStringLiteral("small.fdb"));
+    d.create(p);
+    largefirm::runScript(d, QStringLiteral(VORKA_SQL_DIR) + QStringLiteral("/firma.met"));
+    largefirm::exec(d, QStringLiteral(
+        "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, ZAKL22, DPH22, "
+        "CELKEMKC) values ('001', 'VFA', '00000010', 2025, '2025-01-05', 1000, 210, 1210)"));
+    largefirm::exec(d, QStringLiteral(
+        "execute block as declare i integer = 0; begin while (i < 1000) do begin insert into "
+        "JDENIK (DATUM, SYMBOL, POHYB, KONTO, STRED, PRIJEM) values (dateadd(mod(:i, 300) day to "
+        "date '2025-01-01'), 'VFA-' || lpad(:i, 8, '0'), 'BANKA', 'TRZBY', '001', 100); i = i + 1; "
+        "end end"));
+    largefirm::exec(d, QStringLiteral("insert into JPOHYBY (ID, TYP) values ('BANKA', 'B')"));
+    largefirm::exec(d, QStringLiteral("insert into JKONTO (ID, PP, KOEF_PSLUZBY) values ('TRZBY', 'F', 100)"));
+    return d;
+}
+
+// One payment of an invoice written as the bank posting writes it, rolled back.
+void driveOne(benchmark::State& state, db::Database& d) {
+    JournalRowRules::DrivenRow in;
+    in.datum = QDate(2025, 6, 1);
+    in.cisloDokladu = QStringLiteral("B-1");
+    in.pohyb = QStringLiteral("BANKA");
+    in.konto = QStringLiteral("TRZBY");
+    in.symbol = QStringLiteral("VFA-00000010");
+    in.amount = Decimal(500);
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        JournalRowRules::Env env;
+        env.firm = &d;
+        env.tx = &tx;
+        env.dialogs = &DialogService::instance();
+        env.stred = kCentre;
+        env.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
+        JournalRowRules rules(env);
+        rules.Bez_hlaseni = true;
+        auto journal = JournalRowRules::journal(d, tx);
+        if (!rules.drive(*journal, in)) state.SkipWithError("the row did not pass");
+        tx.rollback();
+    }
+}
+
+void BM_DrivenRowJournalOf1000(benchmark::State& state) { driveOne(state, smallFirm()); }
+BENCHMARK(BM_DrivenRowJournalOf1000)->Unit(benchmark::kMillisecond);
+
+void BM_DrivenRowJournalOf100000(benchmark::State& state) {
+    driveOne(state, largefirm::database());
+}
+BENCHMARK(BM_DrivenRowJournalOf100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+"""Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/.
+
+Run from the repository root with the system Python (the workbook seeds need python3-xlwt):
+    /usr/bin/python3 fuzz/make_seeds.py
+The seeds are kept in the repository; scripts/test-fuzz replays them and mutates them. Inputs
+that once made a reader fail are kept beside them by hand (e.g. fuzz_workbook's
+freexl_stack_*.xls, on which FreeXL overruns its stack buffers) and are left alone here.
+"""
+import os
+
+import xlwt
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+CHUNK = 256 * 1024  # the exchange reader's chunk
+
+
+def write(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def cp1250(text):
+    return text.encode("cp1250")
+
+
+# --- exchange files of documents ----------------------------------------------------------
+
+def document_record(n, lines=2):
+    items = "".join(
+        "        <POLOZKA>\r\n"
+        f"          <CISLO_DOKLADU>{n:010d}</CISLO_DOKLADU>\r\n"
+        "          <DOKLAD_TYP>VFA</DOKLAD_TYP>\r\n"
+        "          <STRED>001</STRED>\r\n"
+        f"          <PORADI>{i + 1}</PORADI>\r\n"
+        f"          <TEXT>Žluťoučký kůň &amp; spol. {i}</TEXT>\r\n"
+        "          <JEDN_CENA>1 234,567891</JEDN_CENA>\r\n"
+        "          <KS>2,5</KS>\r\n"
+        "          <DATE>5.3.2026</DATE>\r\n"
+        "          <TIME>12:30:05</TIME>\r\n"
+        "          <TIMESTAMP>5.3.2026 12:30:05</TIMESTAMP>\r\n"
+        "          <DOUBLE>-1500,25</DOUBLE>\r\n"
+        "        </POLOZKA>\r\n" for i in range(lines))
+    return (f'  <RECORD STRED="001" DOKLAD_TYP="VFA" CISLO_DOKLADU="{n:010d}">\r\n'
+            "      <MASTER>\r\n"
+            "        <STRED>001</STRED>\r\n"
+            "        <DOKLAD_TYP>VFA</DOKLAD_TYP>\r\n"
+            f"        <CISLO_DOKLADU>{n:010d}</CISLO_DOKLADU>\r\n"
+            "        <DATUM_DPH>5.3.2026</DATUM_DPH>\r\n"
+            "        <NAZEV>Čistírna &lt;U Řeky&gt; s.r.o.</NAZEV>\r\n"
+            "        <CELKEMKC>12 100,50</CELKEMKC>\r\n"
+            "        <POZNAMKA>Řádek 1&#13;\nřádek 2</POZNAMKA>\r\n"
+            "        <UZAVRENO>F</UZAVRENO>\r\n"
+            "        <SMALLINT>-32768</SMALLINT>\r\n"
+            "        <BIGINT>123456789012</BIGINT>\r\n"
+            "        <NUMERIC9_2>0,01</NUMERIC9_2>\r\n"
+            "      </MASTER>\r\n"
+            "      <DETAIL>\r\n" + items +
+            "      </DETAIL>\r\n"
+            "  </RECORD>\r\n")
+
+
+def exchange_file(records, encoding="windows-1250", lines=2):
+    text = (f'<?xml version="1.0" encoding="{encoding}"?>\r\n'
+            '<DATA_DOKLADY nazevSW="V-ORKA SQL" verzeData="Doklady.v1">\r\n' +
+            "".join(document_record(n, lines) for n in range(1, records + 1)) +
+            "</DATA_DOKLADY>\r\n")
+    return cp1250(text) if encoding == "windows-1250" else text.encode("utf-8")
+
+
+def xml_seeds():
+    t = "fuzz_xml_records"
+    write(t, "two_documents_cp1250.xml", exchange_file(2))
+    write(t, "one_document_utf8.xml", b"\xef\xbb\xbf" + exchange_file(1, "utf-8"))
+    write(t, "cut_short.xml", exchange_file(1)[:-40])
+    # Larger than one chunk, so the reader refills its buffer with a record across the cut.
+    big = exchange_file(1, lines=1)
+    n = 0
+    while len(big) < CHUNK + 64 * 1024:
+        n += 1
+        big = exchange_file(n, lines=1)
+    write(t, "more_than_one_chunk.xml", big)
+    # One record that alone is larger than a chunk.
+    write(t, "one_record_over_a_chunk.xml", exchange_file(1, lines=CHUNK // 500 + 40))
+
+
+# --- CSV pair of documents ------------------------------------------------------------------
+
+def csv_seeds():
+    t = "fuzz_csv9"
+    headers = ("_CSV9_ID_MASTER;_CSV9_ID;STRED;DOKLAD_TYP;CISLO_DOKLADU;DATUM_DPH;NAZEV;CELKEMKC;POZNAMKA\r\n"
+               ";G1-1;001;VFA;0000000001;5.3.2026;\"Firma; s.r.o.\";1 210,50;Řádek&#13;&#10;dva\r\n"
+               ";G1-2;001;VFA;0000000002;6.3.2026;\"Uvozovky \"\"x\"\"\";0;\r\n")
+    lines = ("_CSV9_ID_MASTER;_CSV9_ID;STRED;DOKLAD_TYP;CISLO_DOKLADU;PORADI;TEXT;JEDN_CENA;KS;DATE;TIME\r\n"
+             "G1-1;G1-3;001;VFA;0000000001;1;Rohlík;3,5;2;5.3.2026;12:30:00\r\n"
+             "G1-1;G1-4;001;VFA;0000000001;2;Máslo;45,90;1;;\r\n"
+             "G1-2;G1-5;001;VFA;0000000002;1;\"Sleva; ruční\";-10;1;;\r\n")
+    write(t, "two_documents.csv", cp1250(headers) + b"\n====\n" + cp1250(lines))
+    write(t, "headers_only.csv", cp1250(headers))
+    many_h = [headers.splitlines()[0]]
+    many_l = [lines.splitlines()[0]]
+    for n in range(1, 400):
+        many_h.append(f";G2-{n};001;VFA;{n:010d};5.3.2026;Odběratel {n};{n},50;")
+        for i in range(1, 4):
+            many_l.append(f"G2-{n};G2-{n}-{i};001;VFA;{n:010d};{i};Položka {i};{i},25;{i};;")
+    write(t, "four_hundred_documents.csv",
+          cp1250("\r\n".join(many_h) + "\r\n") + b"\n====\n" + cp1250("\r\n".join(many_l) + "\r\n"))
+
+
+# --- settings files -------------------------------------------------------------------------
+
+def ini_seeds():
+    t = "fuzz_ini_file"
+    write(t, "vorka.ini", cp1250(
+        "[Data]\r\nusername=SYSDBA\r\npassword=\"  tajné heslo  \"\r\nserver=localhost\r\n"
+        "; poznámka\r\n[Maloobchod]\r\nkodovani_tiskarna=LAT2\r\nsazba=21,5\r\nzapnuto=1\r\n"))
+    write(t, "grid_and_placement.ini", cp1250(
+        "[Grid_ADR]\r\nPocet=3\r\nF1N=ID\r\nF1W=60\r\nF1A=0\r\nF1D=Číslo\r\nF2N=NAZEV\r\n"
+        "F2W=-200\r\nF2A=1\r\nF3N=DATUM\r\nF3W=80\r\nF3A=2\r\n"
+        "[TFmain]\r\nShowCmd=3\r\nNormPos=10,20,1210,820\r\n"
+        "[TDataPohled0]\r\nShowCmd=1\r\nNormPos=-5000,-5000,99999,99999\r\n"))
+    write(t, "damaged.ini", b"[nezavrena\r\n=bez klice\r\nklic\r\n[A]\r\nPocet=2147483647\r\nF9999N=X\r\n")
+
+
+def report_seeds():
+    t = "fuzz_report_template"
+    folder = os.path.join(ROOT, "data", "PTS", "autor")
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            write(t, name, f.read())
+    write(t, "sums_and_partials.pts",
+          "VORKA-SESTAVA 1\n[stranka]\npapir=Letter\norientace=na sirku\nokraj_levy=abc\n"
+          "[zaznam]\n{{#RADEK}}{{HODNOTA}}{{/RADEK}}{{NAZEV}} {{{CENA}}} {{&DATUM}}\n"
+          "[detail]\n{{KS}} {{^KS}}nic{{/KS}} {{! poznámka }}{{=<% %>=}}<%NAZEV%>\n"
+          "[pata_sestavy]\n{{SUMA_CENA}} {{SUMA_CENA_SLOVY}} {{POCET}} {{> chybi}}\n")
+
+
+def script_seeds():
+    t = "fuzz_sql_script"
+    with open(os.path.join(ROOT, "sql", "system.met"), encoding="utf-8") as f:
+        write(t, "system_head.met", "".join(f.readlines()[:60]))
+    write(t, "procedure.met",
+          "/* procedura */\nSET TERM ^ ;\nCREATE PROCEDURE P (A INTEGER)\nAS\nBEGIN\n"
+          "  INSERT INTO T VALUES (:A, 'x;y', \"Sloupec;\"); -- poznámka ^\nEND^\nSET TERM ; ^\n"
+          "SELECT ':NENI' FROM T WHERE A = :A AND B = :B_2 /* :C */;\n'neukončený\nřetězec;\n")
+
+
+def csv_of_view_seeds():
+    t = "fuzz_csv_of_view"
+    with open(os.path.join(ROOT, "data", "Importy dat", "sest.csv"), "rb") as f:
+        write(t, "sest_head.csv", b"".join(f.readlines()[:12]))
+    write(t, "view.csv", cp1250(
+        "\"ID\";\"NAZEV\";\"POZNAMKA\"\r\n\"1\";\"Žluťoučký\";\"a&#34b&#13&#10c&#09\"\r\n"
+        "\"2\";\"x;y\";\"\"\"\r\n"))
+    write(t, "utf8_bom.csv", b"\xef\xbb\xbf\"A\",\"B\"\r\n\"\xc5\x99\",\"2\"\r\n")
+
+
+def import_field_seeds():
+    t = "fuzz_import_field"
+    kinds = ["VARCHAR8", "CHAR1", "BLOBTEXT", "SMALLINT", "INTEGER", "BIGINT", "NUMERIC18_4",
+             "NUMERIC9_2", "DOUBLE", "FLOAT", "DATE", "TIME", "TIMESTAMP"]
+    samples = {
+        "VARCHAR8": "Žluťouč", "CHAR1": "T", "BLOBTEXT": "dlouhý\ntext", "SMALLINT": "-32769",
+        "INTEGER": "2 147 483 647", "BIGINT": "-9223372036854775808", "NUMERIC18_4": "1 234,56789",
+        "NUMERIC9_2": "-0.005", "DOUBLE": "1,5e308", "FLOAT": "3.4e39", "DATE": "29.2.2026",
+        "TIME": "23:59:60", "TIMESTAMP": "31.12.2026 23:59:59"}
+    for i, kind in enumerate(kinds):
+        write(t, kind.lower(), bytes([i]) + samples[kind].encode("utf-8"))
+
+
+def receipt_seeds():
+    t = "fuzz_receipt_form"
+    form = ("#ESC@\r\n#K|#J|#C|#D\r\nÚčtenka #I ze dne #3\r\n#D\r\n#U\r\n#P #M\r\nIČ #Y DIČ #R\r\n"
+            "#&\r\n==========\r\nZáklad #4 #5 #9\r\nDPH #. #,\r\nCelkem #C\r\nPlatba #Z\r\n#FF\r\n")
+    write(t, "receipt_cp1250", b"\x00" + cp1250(form))
+    write(t, "receipt_latin2", b"\x01" + form.encode("iso8859_2"))
+    write(t, "closing", b"\x00" + cp1250(
+        "Uzávěrka #I #D\r\nPoslední #L\r\nHotově #H\r\nKartou #K\r\nÚhrady #U\r\nPočátek #0\r\n"
+        "Banka #1\r\nOdvod #2\r\nZůstatek #3\r\nVystavil #J#CR\r\n#FF\r\n"))
+
+
+def macro_seeds():
+    t = "fuzz_sql_macros"
+    write(t, "period.sql", "select * from DOKLADY\nwhere DATUM between 'ßVOBD1' and 'ßVOBD2'\n"
+                           "ßßOBD1 Období dokladů\n")
+    write(t, "everything.sql",
+          "select * from T where STRED = 'ßSTR' and SKLAD = 'ßSKL' and D = 'ßTOD'\n"
+          "and F = 'ßVFIR1' and D2 = 'ßVDAT1' and C1 = 'ßVCHB1' and C2 = 'ßVCHB2' and C3 = 'ßVCHB3'\n"
+          "and X like '%ßVSTR1%' and Y = 'a ßVSTR2 b' and Z = ßVSTR1\n"
+          "ßßCHB1 Jen neuhrazené\nßßSTR1 Text\nßßDAT1 Ke dni\nßßFIR1 Firma\n")
+    write(t, "duplicates.sql", "select 'ßVOBD1', 'ßVOBD1' from RDB$DATABASE -- 'ßVSTR1\n'ßß'\n")
+
+
+def values_seeds():
+    t = "fuzz_values"
+    write(t, "decimals.txt", "1 234,50\n-0.005\n+12.\n99999999999999999999999999,123456789\n,5\n1e5\n")
+    write(t, "sort_presets.txt", "Podle názvu;NAZEV, DATUM desc\nCena;\"Cena\" asc, ID\nZlé;NAZEV; drop table X\n")
+    write(t, "grid_defaults.txt", "3;ID/50;NAZEV/200;DATUM/-80\n99;A/1\n-1;X\n2;/;B/x\n")
+
+
+def workbook_seeds():
+    t = "fuzz_workbook"
+    folder = os.path.join(CORPUS, t)
+    os.makedirs(folder, exist_ok=True)
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("Položky")
+    rows = [("Kód", "Název", "Cena", "Množství", "Datum"),
+            ("A1", "Žluťoučký kůň", 12.5, 3, 46086.0),
+            ("B2", "Rohlík", 3, 0.333333, 46087.5),
+            ("", None, -1e10, 1e-10, "")]
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if value is not None:
+                sheet.write(r, c, value)
+    sheet.write(5, 0, xlwt.Formula("C2*D2"))
+    sheet.write(6, 7, "daleko")
+    book.save(os.path.join(folder, "items.xls"))
+    xlsx_seeds(folder)
+    book = xlwt.Workbook()
+    book.add_sheet("Prázdný")
+    second = book.add_sheet("Druhý")
+    second.write(0, 0, "jen na druhém listu")
+    book.save(os.path.join(folder, "empty_first_sheet.xls"))
+
+
+def xlsx_seeds(folder):
+    """A small .xlsx written by hand: shared and inline strings, numbers, a date, two sheets."""
+    import zipfile
+    parts = {
+        "[Content_Types].xml":
+            '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="xml" ContentType="application/xml"/></Types>',
+        "xl/workbook.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+            'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>'
+            '<sheet name="Položky" sheetId="1" r:id="rId1"/><sheet name="Druhý" sheetId="2" r:id="rId2"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels":
+            '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>'
+            '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/>'
+            '<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>'
+            '<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>'
+            '</Relationships>',
+        "xl/sharedStrings.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">'
+            '<si><t>Kód</t></si><si><r><t>Žluťoučký </t></r><r><t>kůň</t></r></si></sst>',
+        "xl/styles.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+            '<numFmts count="1"><numFmt numFmtId="164" formatCode="d.m.yyyy h:mm"/></numFmts>'
+            '<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/></cellXfs></styleSheet>',
+        "xl/worksheets/sheet1.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+            '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="D1" t="inlineStr"><is><t>vložený</t></is></c></row>'
+            '<row r="3"><c r="A3"><v>12.5</v></c><c r="B3" s="1"><v>46086</v></c><c r="C3" s="2"><v>46086.5</v></c>'
+            '<c r="D3" t="b"><v>1</v></c><c r="E3" t="str"><f>A3*2</f><v>25</v></c></row></sheetData></worksheet>',
+        "xl/worksheets/sheet2.xml":
+            '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+            '<row r="2"><c r="XFD2"><v>-1e-10</v></c></row></sheetData></worksheet>',
+    }
+    with zipfile.ZipFile(os.path.join(folder, "two_sheets.xlsx"), "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text.encode("utf-8"))
+
+
+def main():
+    xml_seeds()
+    csv_seeds()
+    ini_seeds()
+    report_seeds()
+    script_seeds()
+    csv_of_view_seeds()
+    import_field_seeds()
+    receipt_seeds()
+    macro_seeds()
+    values_seeds()
+    workbook_seeds()
+
+
+if __name__ == "__main__":
+    main()

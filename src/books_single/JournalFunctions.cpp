@@ -1,0 +1,252 @@
+#include "books_single/JournalFunctions.h"
+
+#include "books_single/JournalRowRules.h"
+#include "books_single/SingleEntryCodes.h"
+#include "books_single/SingleEntryPayments.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+const Decimal kCent = Decimal::fromRaw(10'000);
+
+QString general(Decimal d) { return d.toString(-1, u','); }
+
+}  // namespace
+
+QString JournalFunctions::yearSelect() {
+    return QStringLiteral("Select * from jdenik where datum>=:OD and datum<=:DO order by "
+                          "datum,prijem,CISLO_DOKLADU");
+}
+
+qint64 JournalFunctions::renumberLines(int year) {
+    tx_.ensureStarted();
+    db::Query q(firm_, tx_);
+    q.setSql(QStringLiteral(
+        "merge into JDENIK j using (select AIC, row_number() over (order by DATUM, PRIJEM, "
+        "CISLO_DOKLADU, AIC) as N from JDENIK where DATUM >= :OD and DATUM <= :DO) s on j.AIC = "
+        "s.AIC when matched then update set j.CISLO = s.N"));
+    q.setParams({{QStringLiteral("OD"), QDate(year, 1, 1)}, {QStringLiteral("DO"), QDate(year, 12, 31)}});
+    q.execute();
+    return q.rowsAffected();
+}
+
+QString JournalFunctions::checkExplanation() {
+    return QStringLiteral(
+        "JDENIK - Kontrola správnosti zaúčtování řádku\n1. jestli existuje jkonto, jestli existuje "
+        "jpohyb\n2. jestli je dph rozúčtováno v pořádku podle celkové částky jednoho řádku "
+        "peněžního deníku\n3. jestli je konto rozúčtováno v pořádku..., tj. jestli částky bez DPH "
+        "jsou v jednotlivých pohybech\n\nKontrola probíhá automaticky od 1. řádku do konce. Na "
+        "nesprávně zaúčtovaných řádcích se zastaví a čeká na opravu.\nPoté je potřeba kontrolu "
+        "znovu spustit!");
+}
+
+std::optional<qint64> JournalFunctions::firstFailingRow(JournalRowRules& rules,
+                                                        const QList<qint64>& rows) {
+    SingleEntryCodes codes(firm_, tx_);
+    db::Dataset row(firm_, tx_);
+    row.setSelectSql(QStringLiteral("select * from JDENIK where AIC = :AIC"));
+    for (qint64 aic : rows) {
+        row.close();
+        row.setParam(QStringLiteral("AIC"), aic);
+        row.open();
+        if (row.eof()) continue;
+        rules.clearMessages();
+        bool ok = true;
+        if (!codes.movementType(row.field(QStringLiteral("POHYB")).trimmed())) {
+            ok = false;
+            if (!rules.Bez_hlaseni && rules.env().dialogs)
+                rules.env().dialogs->warning(QStringLiteral("TYP pohybu neexistuje..."));
+        }
+        if (!codes.entryType(row.field(QStringLiteral("KONTO")).trimmed())) {
+            ok = false;
+            if (!rules.Bez_hlaseni && rules.env().dialogs)
+                rules.env().dialogs->warning(QStringLiteral("KONTO neexistuje..."));
+        }
+        if (rules.KontrolaPrijmu(row)) {
+            if (!rules.KontrolaVydeje(row)) ok = false;
+        } else {
+            ok = false;
+        }
+        if (!ok) return aic;
+    }
+    return std::nullopt;
+}
+
+std::optional<Decimal> JournalFunctions::parseTolerance(QString text) {
+    text.replace(u'.', u',');
+    return Decimal::parse(text.trimmed());
+}
+
+QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& now) {
+    const QString dashes = QStringLiteral("------------------------------------------------------");
+    QStringList lines{dashes, QStringLiteral("JDENIK - Kontrola návaznosti zaúčtovaných částek"),
+                      QStringLiteral("Zákl.DPH/DPH v ARCHIVu + JDENIK-u x Doklady"), QString()};
+    // What the archive and the journal paid, per symbol of the journal, in one statement.
+    db::Query paid(firm_, tx_);
+    paid.setSql(QStringLiteral(
+        "select SYMBOL, sum(Z0), sum(Z5), sum(Z22), sum(D5), sum(D22) from (select SYMBOL, "
+        "coalesce(PZ0, 0) - coalesce(VZ0, 0) as Z0, coalesce(PZ5, 0) - coalesce(VZ5, 0) as Z5, "
+        "coalesce(PZ22, 0) - coalesce(VZ22, 0) as Z22, coalesce(PDPH5, 0) - coalesce(VDPH5, 0) as "
+        "D5, coalesce(PDPH22, 0) - coalesce(VDPH22, 0) as D22 from JDENIK where SYMBOL is not null "
+        "union all select a.SYMBOL, coalesce(a.ZAKL0, 0), coalesce(a.ZAKL5, 0), coalesce(a.ZAKL22, "
+        "0), coalesce(a.DPH5, 0), coalesce(a.DPH22, 0) from ARCHIV_UHRAD a where exists (select 1 "
+        "from JDENIK j where j.SYMBOL = a.SYMBOL)) group by SYMBOL order by SYMBOL"));
+    paid.execute();
+    db::Query doc(firm_, tx_);
+    doc.setSql(QStringLiteral(
+        "select first 1 coalesce(ZAKL5, 0), coalesce(ZAKL22, 0), coalesce(DPH5, 0), "
+        "coalesce(DPH22, 0) from DOKLADY where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER "
+        "order by STRED"));
+    while (paid.next()) {
+        const QString symbol = paid.value(0).trimmed();
+        const QString kind = SingleEntryPayments::kindOf(symbol);
+        const QString number = SingleEntryPayments::numberOf(symbol);
+        const Decimal sign = (kind == QLatin1String("PFA") || kind == QLatin1String("DVF"))
+                                 ? Decimal(-1)
+                                 : Decimal(1);
+        const Decimal z0 = paid.value(1).toDecimal() * sign, z5 = paid.value(2).toDecimal() * sign,
+                      z22 = paid.value(3).toDecimal() * sign, d5 = paid.value(4).toDecimal() * sign,
+                      d22 = paid.value(5).toDecimal() * sign;
+        doc.setParams({{QStringLiteral("KIND"), kind}, {QStringLiteral("NUMBER"), number}});
+        doc.execute();
+        if (!doc.next()) {
+            lines << QStringLiteral("Tento doklad nebyl v DOKLADY nalezen ") + kind + u'-' + number
+                  << QString();
+            continue;
+        }
+        const Decimal docZ5 = doc.value(0).toDecimal(), docZ22 = doc.value(1).toDecimal(),
+                      docD5 = doc.value(2).toDecimal(), docD22 = doc.value(3).toDecimal();
+        doc.close();
+        Decimal rest = z0 + z5 + z22 + d5 + d22;
+        const auto take = [&rest](Decimal part) {
+            const Decimal t = part < rest ? part : rest;
+            rest -= t;
+            return t;
+        };
+        const Decimal p22 = take(docD22), p5 = take(docD5), pz22 = take(docZ22), pz5 = take(docZ5);
+        const Decimal expected = pz22 + pz5 + rest;
+        const Decimal paidBases = z0 + z5 + z22;
+        const Decimal difference = (expected - paidBases).abs() + (p5 - d5).abs() + (p22 - d22).abs();
+        if (difference < tolerance + kCent) continue;
+        const auto mark = [](bool ok) { return ok ? QStringLiteral("OK    ") : QStringLiteral("CHYBA "); };
+        lines << QStringLiteral("Nesprávně zaúčtovaný doklad ") + kind + u'-' + number
+              << QStringLiteral("      TYP    : DOKLAD -> DENÍK")
+              << mark((expected - paidBases).abs() <= kCent) +
+                     QStringLiteral("Zákl0+Zakl5+Zakl22+zaokr  : ") + general(expected) +
+                     QStringLiteral(" -> ") + general(paidBases)
+              << mark((p5 - d5).abs() < kCent) + QStringLiteral("DPH5   : ") + general(p5) +
+                     QStringLiteral(" -> ") + general(d5)
+              << mark((p22 - d22).abs() < kCent) + QStringLiteral("DPH19  : ") + general(p22) +
+                     QStringLiteral(" -> ") + general(d22)
+              << QStringLiteral("Diference    : ") + difference.toString(2, u',') << QString();
+    }
+    lines << QStringLiteral("Kontrola dokladů je ukončena.")
+          << QStringLiteral("Datum a čas : ") + now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))
+          << dashes << QString();
+    return lines;
+}
+
+void JournalFunctions::transitCheck(int year) {
+    tx_.ensureStarted();
+    db::Query mark(firm_, tx_);
+    mark.setSql(QStringLiteral("update JDENIK set PP = 'T' where KONTO in (select ID from JKONTO "
+                               "where PP = 'T')"));
+    mark.execute();
+    db::Query cross(firm_, tx_);
+    cross.setSql(QStringLiteral("update JDENIK set PP_PRIJEM = VYDEJ, PP_VYDEJ = PRIJEM where "
+                                "DATUM >= :OD and DATUM <= :DO and PP = 'T'"));
+    cross.setParams({{QStringLiteral("OD"), QDate(year, 1, 1)}, {QStringLiteral("DO"), QDate(year, 12, 31)}});
+    cross.execute();
+    tx_.commitRetaining();
+}
+
+QStringList JournalFunctions::textsFromDocuments() {
+    tx_.ensureStarted();
+    QStringList lines;
+    db::Query differ(firm_, tx_);
+    differ.setSql(QStringLiteral(
+        "select j.DATUM, j.SYMBOL, d.UCTO_PREDKONTACE, j.KONTO from JDENIK j join DOKLADY d on "
+        "d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU = j.SYMBOL and (d.STRED = j.STRED or j.STRED is "
+        "null or j.STRED = '') where j.POHYB = 'P' and j.SYMBOL <> '' and "
+        "coalesce(d.UCTO_PREDKONTACE, '') <> coalesce(j.KONTO, '') order by j.CISLO, j.AIC"));
+    differ.execute();
+    while (differ.next())
+        lines << QStringLiteral("nesouhlasí předkontace ") + differ.value(0).toString() + u' ' +
+                     differ.value(1).trimmed() + QStringLiteral("  u dokladu: ") +
+                     differ.value(2).trimmed() + QStringLiteral("  v jdenik ") +
+                     differ.value(3).trimmed();
+    db::Query update(firm_, tx_);
+    update.setSql(QStringLiteral(
+        "update JDENIK j set j.POPIS = (select first 1 d.NAZEV from DOKLADY d where "
+        "d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU = j.SYMBOL and (d.STRED = j.STRED or j.STRED is "
+        "null or j.STRED = '') order by d.STRED) where j.POHYB = 'P' and j.SYMBOL <> '' and "
+        "exists (select 1 from DOKLADY d where d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU = "
+        "j.SYMBOL and (d.STRED = j.STRED or j.STRED is null or j.STRED = ''))"));
+    update.execute();
+    tx_.commitRetaining();
+    return lines;
+}
+
+QStringList JournalFunctions::entryTypesFromJournal(const QList<qint64>& rows) {
+    tx_.ensureStarted();
+    QStringList konta;
+    {
+        db::Query q(firm_, tx_);
+        q.setSql(QStringLiteral("select coalesce(KONTO, '') from JDENIK where AIC = :AIC"));
+        for (qint64 aic : rows) {
+            q.setParam(QStringLiteral("AIC"), aic);
+            q.execute();
+            if (q.next()) {
+                const QString k = q.value(0).trimmed();
+                if (!konta.contains(k)) konta << k;
+            }
+            q.close();
+        }
+    }
+    konta.sort();
+    QStringList added;
+    SingleEntryCodes codes(firm_, tx_);
+    db::Query insert(firm_, tx_);
+    insert.setSql(QStringLiteral("insert into JKONTO (ID) values (:ID)"));
+    for (const QString& k : konta) {
+        if (codes.entryType(k)) continue;
+        insert.setParam(QStringLiteral("ID"), k);
+        insert.execute();
+        added << k;
+    }
+    tx_.commitRetaining();
+    return added;
+}
+
+QStringList JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& rows,
+                                         const BulkChange& c) {
+    QStringList failed;
+    const bool silent = rules.Bez_hlaseni;
+    rules.Bez_hlaseni = true;
+    for (qint64 aic : rows) {
+        auto row = JournalRowRules::editRow(firm_, tx_, aic);
+        if (!row) continue;
+        if (c.pohyb) row->setField(QStringLiteral("POHYB"), *c.pohyb);
+        if (c.konto) row->setField(QStringLiteral("KONTO"), *c.konto);
+        if (c.popis) row->setField(QStringLiteral("POPIS"), *c.popis);
+        if (c.cisloDokladu) row->setField(QStringLiteral("CISLO_DOKLADU"), *c.cisloDokladu);
+        if (c.dd) row->setField(QStringLiteral("DD"), *c.dd ? QStringLiteral("T") : QStringLiteral("F"));
+        rules.clearMessages();
+        const bool income = !row->field(QStringLiteral("PRIJEM")).toDecimal().isZero();
+        if (c.konto)
+            rules.splitByEntryType(*row, income ? JournalRowRules::Side::Income
+                                                : JournalRowRules::Side::Expense);
+        if (!rules.bt_okClick(*row)) {
+            row->cancel();
+            failed << QString::number(aic) + QStringLiteral(": ") +
+                          rules.messages().join(QStringLiteral(" ")).replace(u'\n', u' ');
+        }
+    }
+    rules.Bez_hlaseni = silent;
+    tx_.commitRetaining();
+    return failed;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "documents/DocumentRates.h"
+#include "platform/decimal/Decimal.h"
+
+class DialogService;
+namespace db {
+class Database;
+class Dataset;
+class Transaction;
+}  // namespace db
+
+// The rules of one row of the single-entry journal JDENIK, the engine behind the record
+// window Tzaz_jdenik and behind the callers that write rows without a window (payments of
+// marked documents, the bank posting). Every operation works on the current row of a
+// dataset over JDENIK in insert or edit state: settlement against the document of the row's
+// SYMBOL (earlier payments counted by Saldo_symbolu), the split of a gross amount at a VAT
+// rate, the split into tax categories by the entry type, the money-channel columns by the
+// movement type, the two checks and the save. Each failing step shows its message unless
+// Bez_hlaseni is set, and keeps it in messages().
+//
+// The save writes only a row that passes: the row and the payment state of the documents
+// its old and its new SYMBOL name go in together (a savepoint of the caller's transaction;
+// the caller commits). A row that fails stays in its edit state, with nothing written.
+class JournalRowRules {
+public:
+    enum class Side { Income, Expense };
+    enum class RateButton { Rate1, Rate2, Rate3, Zero };
+
+    struct Env {
+        db::Database* firm = nullptr;
+        db::Transaction* tx = nullptr;
+        DialogService* dialogs = nullptr;
+        QString stred;          // the current cost centre
+        bool vatPayer = true;   // Akt_program.platcedph
+        DocumentRates rates;    // the rates of the row's date
+    };
+
+    explicit JournalRowRules(Env env);
+
+    // No message of these rules is shown while set.
+    bool Bez_hlaseni = false;
+    // Set by every failing check; cleared only by the caller (and by drive()).
+    bool Chyba_kontroly = false;
+
+    const Env& env() const { return env_; }
+    void setRates(const DocumentRates& rates) { env_.rates = rates; }
+    void setVatPayer(bool payer) { env_.vatPayer = payer; }
+    void setCostCentre(const QString& stred) { env_.stred = stred; }
+    // The failure texts since the last clear.
+    const QStringList& messages() const { return messages_; }
+    void clearMessages() { messages_.clear(); }
+
+    // A dataset over JDENIK ready to append rows (the table's update statements; the key
+    // comes from GEN_JDENIK_AIC when the row is stored).
+    static std::unique_ptr<db::Dataset> journal(db::Database& firm, db::Transaction& tx);
+    // The row of the key in edit state; null when it is gone.
+    static std::unique_ptr<db::Dataset> editRow(db::Database& firm, db::Transaction& tx,
+                                                qint64 aic);
+
+    // Settlement by document ("Dle d&okladu").
+    bool settle(db::Dataset& row, Side side);
+    bool Button3Click(db::Dataset& row) { return settle(row, Side::Income); }
+    bool Button6Click(db::Dataset& row) { return settle(row, Side::Expense); }
+    // The rate buttons: `amount` not zero adds its split to the columns (several amounts at
+    // several rates one after another); zero splits the whole side (gross less the part
+    // outside the base) and clears the other VAT columns of the side.
+    bool splitAtRate(db::Dataset& row, Side side, RateButton button, Decimal amount = {});
+    void Button9Click(db::Dataset& row) { splitAtRate(row, Side::Income, RateButton::Zero); }
+    void Button16Click(db::Dataset& row) { splitAtRate(row, Side::Expense, RateButton::Zero); }
+    // "Smazat rozpis DPH".
+    void clearVat(db::Dataset& row, Side side);
+    // Split by the entry type ("Rozúčtovat dle "&KONTO"").
+    bool splitByEntryType(db::Dataset& row, Side side);
+    bool Button7Click(db::Dataset& row) { return splitByEntryType(row, Side::Income); }
+    bool Button8Click(db::Dataset& row) { return splitByEntryType(row, Side::Expense); }
+
+    bool KontrolaPrijmu(const db::Dataset& row);
+    bool KontrolaVydeje(const db::Dataset& row);
+    // The bank, cash and transit columns by the movement type and the transit flag.
+    bool channelColumns(db::Dataset& row);
+    // Save: entry type and movement type known, channel columns, both checks; then the row
+    // and the payment state of its documents are written. False leaves the row in editing.
+    bool bt_okClick(db::Dataset& row);
+    // Deletes the stored row of the key with the payment state of its document.
+    bool deleteRow(qint64 aic);
+
+    // "&VFA", "&PFA", "DV&F", "&DPF", "P&HO", "P&RO": the row takes the document of the kind
+    // and number in the centre (SYMBOL, amount, text, entry type when empty, its centre,
+    // the tax date for PHO and PRO) and is settled and split.
+    bool fillFromDocument(db::Dataset& row, const QString& kind, const QString& number,
+                          const QString& stred);
+    // "&Banka": a picked bank line.
+    void fillFromBankLine(db::Dataset& row, const QDate& date, Decimal amount, const QString& vs,
+                          const QString& ss, const QString& text);
+
+    // One row written without a window, in the order the callers rely on: the values set,
+    // settled by its document when it has a SYMBOL (else all into base 0), split by its
+    // entry type, checked, and stored only when it passes. `row` must be a dataset over
+    // JDENIK (journal()). True when stored; Chyba_kontroly tells a failing check.
+    struct DrivenRow {
+        QDate datum;
+        QString cisloDokladu, pohyb, stred, zakazka, symbol, konto, popis;
+        Decimal amount;
+        bool income = true;
+    };
+    bool drive(db::Dataset& row, const DrivenRow& in);
+
+    // The side's sums shown under the VAT split.
+    static Decimal bases(const db::Dataset& row, Side side);
+    static Decimal vat(const db::Dataset& row, Side side);
+
+    static bool differs(Decimal a, Decimal b);  // by 0.01 or more
+    static Decimal vatOf(Decimal gross, Decimal rate);
+
+private:
+    void fail(const QString& text);
+    void check(bool ok, const QString& text);
+    bool writeRow(db::Dataset& row);
+    void updatePayments(const QString& symbol, const QString& stred);
+
+    Env env_;
+    QStringList messages_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// "Hodnoty JDENIK": values preset into every new journal row of the run.
+class THodnoty_JDENIK : public QDialog {
+    Q_OBJECT
+public:
+    explicit THodnoty_JDENIK(QWidget* parent = nullptr);
+
+    QLineEdit* Konto = nullptr;
+    QLineEdit* Pohyb = nullptr;
+    QLineEdit* Popis = nullptr;
+    QLineEdit* CisloDokladu = nullptr;
+    QLineEdit* Datum = nullptr;  // d.M.yyyy; empty presets no date
+};

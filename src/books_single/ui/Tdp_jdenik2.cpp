@@ -1,0 +1,469 @@
+#include "books_single/ui/Tdp_jdenik2.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "books_single/PartialPaymentsFile.h"
+#include "books_single/SingleEntryPayments.h"
+#include "books_single/ui/THZ_jdenik.h"
+#include "books_single/ui/THodnoty_JDENIK.h"
+#include "books_single/ui/TVyber_aktualizace_dokladu.h"
+#include "books_single/ui/Tzaz_jdenik.h"
+#include "core/dialogs/ui/TDVolba.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/login/PromenneSestav.h"
+#include "core/reports/ReportByCode.h"
+#include "core/reports/ui/ReportOutput.h"
+#include "core/startup/TDM1.h"
+#include "core/files/FilesUtils.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/textcodec/TextCodec.h"
+#include "platform/ui/TextInputDialog.h"
+#include "stock/Tobj_cenik.h"
+
+namespace {
+
+DialogService& dialogs() { return DialogService::instance(); }
+
+}  // namespace
+
+Tdp_jdenik2::Tdp_jdenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDataPohledSeznam(std::move(env), view, parent) {
+    setObjectName(QStringLiteral("Tdp_jdenik2"));
+    setWindowTitle(QStringLiteral("Deník"));
+    record_ = new Tzaz_jdenik(rulesEnv(), this);
+    presets_ = new THodnoty_JDENIK(this);
+
+    askSeries = [this]() -> QStringList {
+        TVyber_aktualizace_dokladu d(this);
+        return d.exec() == QDialog::Accepted ? d.seriesToRun() : QStringList();
+    };
+    askBulkChange = [this]() -> std::optional<JournalFunctions::BulkChange> {
+        THZ_jdenik d(this);
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        return d.change();
+    };
+    askTolerance = [this] {
+        return AskTextInput(this, QStringLiteral("Požadovaná tolerance"), QStringLiteral("Částka"),
+                            QStringLiteral("0,0"));
+    };
+    askSaveFile = [this](const QString& proposal) {
+        QDir().mkpath(QFileInfo(proposal).absolutePath());
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Uložit soubor"), proposal,
+                                            QStringLiteral("CSV (*.csv)"));
+    };
+    showLines = [](const QStringList& lines) {
+        TRTF_tisk& preview = TRTF_tisk::global();
+        preview.setLines(lines);
+        preview.show();
+        preview.raise();
+    };
+
+    askPeriod = []() -> std::optional<std::pair<QDate, QDate>> {
+        if (!DM1) return std::nullopt;
+        const auto expanded = DM1->ExpandSqlMacros(
+            {QStringLiteral("select * from JDENIK where datum>='\u00DFVOBD1' and datum<='\u00DFVOBD2'")});
+        if (!expanded || expanded->params.size() < 2) return std::nullopt;
+        QStringList names = expanded->params.keys();
+        names.sort();
+        const QDate from = expanded->params.value(names.value(0)).toDate();
+        const QDate to = expanded->params.value(names.value(1)).toDate();
+        if (!from.isValid() || !to.isValid()) return std::nullopt;
+        return std::pair{from, to};
+    };
+    askDefinition = [](const QStringList& titles) -> std::optional<int> {
+        TDVolba volba(DialogService::instance());
+        QString chosen;
+        if (!volba.VyberSeznam(QStringLiteral("Proveďte volbu"), titles, titles.value(0), chosen))
+            return std::nullopt;
+        const int at = titles.indexOf(chosen);
+        return at < 0 ? std::nullopt : std::optional<int>(at);
+    };
+    showReport = [this](const PreparedReport& report) {
+        ReportOutput(Akt_program.ptsdir, dialogs()).show(report, ReportOutput::Mode::Preview, this);
+    };
+
+    const std::pair<const char*, void (Tdp_jdenik2::*)()> items[] = {
+        {"Tisk obratů tohoto typu POHYBU", &Tdp_jdenik2::TiskObratuPohybu1Click},
+        {"Tisk obratů tohoto KONTA", &Tdp_jdenik2::TiskObratuKonta1Click},
+        {"Tisk celkových obratů pro všechna  KONTA", &Tdp_jdenik2::TiskObratuKont1Click},
+        {"Tisk sumací jednotlivých sloupců v deníku", &Tdp_jdenik2::TiskSumaci1Click},
+        {"Finanční uzávěrka", &Tdp_jdenik2::FinancniUzaverka1Click},
+        {"Aktualizace úhrad u dokladů", &Tdp_jdenik2::Aktualizaceuhrad1Click},
+        {"Kontrola zaúčtování dokladů Zakl a DPH  v JDENIK x DOKLADY", &Tdp_jdenik2::KontrolaDokladu1Click},
+        {"Kontrola správnosti zaúčtování řádku (část1,2 a 3)", &Tdp_jdenik2::KontrolaRadku1Click},
+        {"Kontrola PP", &Tdp_jdenik2::KontrolaPP1Click},
+        {"Rozúčtovat záznam dle položky KONTO", nullptr},
+        {"Přeúčtovat všechny záznamy dle položky KONTO", nullptr},
+        {"Přeúčtovat všechny záznamy dle položky POHYB", nullptr},
+        {"Opravit názvy u VFA a PFA pro \"P\"", &Tdp_jdenik2::OpravitNazvy1Click},
+        {"Vygenerovat čísla řádků deníku dle datumu", &Tdp_jdenik2::CislaRadku1Click},
+        {"Hromadné změny v JDENIK #", &Tdp_jdenik2::HromadneZmeny1Click},
+        {"Přednastavené hodnoty pro nové záznamy", &Tdp_jdenik2::Prednastavene1Click},
+        {"Vytvořit databázi JKONTO dle aktuálního JDeníku", &Tdp_jdenik2::VytvoritJKonto1Click},
+        {"Vytvořit seznam částečných úhrad pro archív dalších let", &Tdp_jdenik2::CastecneUhrady1Click},
+    };
+    int n = 0;
+    for (const auto& [caption, run] : items) {
+        QAction* a = addFunction(QString::fromUtf8(caption), QStringLiteral("jdenik_f%1").arg(++n),
+                                 [this, run = run] {
+                                     if (run) (this->*run)();
+                                 });
+        if (!run) a->setEnabled(false);
+    }
+}
+
+JournalRowRules::Env Tdp_jdenik2::rulesEnv() {
+    JournalRowRules::Env e;
+    e.firm = &database();
+    e.tx = &tx();
+    e.dialogs = &DialogService::instance();
+    e.stred = logic().env().costCentre;
+    e.vatPayer = Akt_program.platcedph;
+    e.rates = DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3};
+    return e;
+}
+
+int Tdp_jdenik2::year() const {
+    const int y = Akt_program.rok.toInt();
+    return y > 0 ? y : QDate::currentDate().year();
+}
+
+qint64 Tdp_jdenik2::currentKey() {
+    const QString k = currentValue(QStringLiteral("AIC"));
+    return k.isEmpty() ? -1 : k.toLongLong();
+}
+
+QList<qint64> Tdp_jdenik2::listKeys() {
+    QList<qint64> keys;
+    db::Query q(database(), tx());
+    q.setSql(QStringLiteral("select AIC from JDENIK order by CISLO, AIC"));
+    q.execute();
+    while (q.next()) keys << q.value(0).toInt();
+    return keys;
+}
+
+void Tdp_jdenik2::bt_dalsiClick() {
+    if (!isEnabled("bt_dalsi")) return;
+    TDataPohledSeznam::bt_dalsiClick();
+    record_->Bez_hlaseni() = false;
+    record_->rules().setCostCentre(logic().env().costCentre);
+    record_->rules().setVatPayer(Akt_program.platcedph);
+    editNewIn(*record_, [this](db::Dataset& row) {
+        row.setField(QStringLiteral("DD"), QStringLiteral("F"));
+        row.setField(QStringLiteral("PP"), QStringLiteral("F"));
+        row.setField(QStringLiteral("STRED"), logic().env().costCentre);
+        const auto preset = [&](const char* field, QLineEdit* e) {
+            if (!e->text().trimmed().isEmpty()) row.setField(QString::fromLatin1(field), e->text().trimmed());
+        };
+        preset("POHYB", presets_->Pohyb);
+        preset("KONTO", presets_->Konto);
+        preset("POPIS", presets_->Popis);
+        preset("CISLO_DOKLADU", presets_->CisloDokladu);
+        const QDate d = QDate::fromString(presets_->Datum->text().trimmed(), QStringLiteral("d.M.yyyy"));
+        if (d.isValid()) row.setField(QStringLiteral("DATUM"), d);
+    });
+}
+
+void Tdp_jdenik2::bt_opravaClick() {
+    if (!isEnabled("bt_oprava")) return;
+    TDataPohledSeznam::bt_opravaClick();
+    record_->Bez_hlaseni() = false;
+    editCurrentIn(*record_);
+}
+
+void Tdp_jdenik2::bt_zrusitClick() {
+    if (!isEnabled("bt_zrusit")) return;
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    if (rows.isEmpty()) return;
+    if (!dialogs().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), DialogButton::No))
+        return;
+    const QVector<db::Value> next = logic().keyOf(rows.last() + 1);
+    JournalRowRules rules(rulesEnv());
+    for (int r : rows) {
+        const qint64 aic = logic().model().value(r, QStringLiteral("AIC")).toInt();
+        if (!rules.deleteRow(aic)) break;
+    }
+    tx().commitRetaining();
+    logic().incrementCounter();
+    const int at = logic().reopenAt(next);
+    if (at >= 0) setCurrentRow(at);
+}
+
+QString Tdp_jdenik2::Zvolit_ID_pro_kopii_automat() {
+    // A copy draws its key from the generator that new rows use.
+    return QString::number(database().nextGeneratorValue(QStringLiteral("GEN_JDENIK_AIC")));
+}
+
+void Tdp_jdenik2::After_kopie_zmeny(const QString& newId) {
+    // A copied payment pays its document once more; inside the copy's unit of work.
+    db::Query q(database(), tx());
+    q.setSql(QStringLiteral("select SYMBOL, STRED from JDENIK where AIC = :AIC"));
+    q.setParam(QStringLiteral("AIC"), newId.toLongLong());
+    q.execute();
+    if (!q.next() || q.value(0).trimmed().isEmpty()) return;
+    const QString symbol = q.value(0).trimmed(), stred = q.value(1).trimmed();
+    q.close();
+    SingleEntryPayments(database(), tx())
+        .updateSymbol(symbol, stred.isEmpty() ? logic().env().costCentre : stred);
+}
+
+void Tdp_jdenik2::Aktualizaceuhrad1Click() {
+    const QStringList series = askSeries();
+    if (series.isEmpty()) return;
+    if (SingleEntryPayments(database(), tx())
+            .Aktualizace_uhrad_jdenik(series, logic().env().costCentre, dialogs()))
+        dialogs().showMessage(QStringLiteral("HOTOVO - aktualizace úhrad provedena."));
+}
+
+void Tdp_jdenik2::KontrolaDokladu1Click() {
+    const std::optional<QString> text = askTolerance();
+    if (!text) return;
+    const std::optional<Decimal> tolerance = JournalFunctions::parseTolerance(*text);
+    if (!tolerance) {
+        dialogs().error(QStringLiteral("'") + *text + QStringLiteral("' není platné číslo"));
+        return;
+    }
+    try {
+        showLines(JournalFunctions(database(), tx()).documentCheck(*tolerance, QDateTime::currentDateTime()));
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::KontrolaRadku1Click() {
+    dialogs().showMessage(JournalFunctions::checkExplanation());
+    JournalRowRules rules(rulesEnv());
+    const std::optional<qint64> failing =
+        JournalFunctions(database(), tx()).firstFailingRow(rules, listKeys());
+    if (!failing) {
+        dialogs().showMessage(QStringLiteral("Kontrola úspěšně dokončena"));
+        return;
+    }
+    const int at = logic().reopenAt({db::Value(*failing)});
+    if (at < 0) return;
+    setCurrentRow(at);
+    bt_opravaClick();
+}
+
+void Tdp_jdenik2::KontrolaPP1Click() {
+    dialogs().showMessage(QStringLiteral("Funkce provede přepočet a kontrolu PP pro celý JDENIK"));
+    try {
+        JournalFunctions(database(), tx()).transitCheck(year());
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void Tdp_jdenik2::OpravitNazvy1Click() {
+    try {
+        const QStringList lines = JournalFunctions(database(), tx()).textsFromDocuments();
+        QFile f(QDir(Akt_program.dumpdir).filePath(QStringLiteral("srovnani_jdenik_nazvy.txt")));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            for (const QString& l : lines) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+        }
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void Tdp_jdenik2::CislaRadku1Click() {
+    try {
+        JournalFunctions(database(), tx()).renumberLines(year());
+        tx().commitRetaining();
+        logic().incrementCounter();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void Tdp_jdenik2::HromadneZmeny1Click() {
+    const auto change = askBulkChange();
+    if (!change || !change->any()) return;
+    QList<qint64> keys;
+    for (const QString& k : markedOrCurrent(QStringLiteral("AIC"))) keys << k.toLongLong();
+    JournalRowRules rules(rulesEnv());
+    try {
+        const QStringList failed = JournalFunctions(database(), tx()).bulkChange(rules, keys, *change);
+        if (!failed.isEmpty())
+            dialogs().warning(QStringLiteral("Tyto řádky nebyly změněny (AIC):\n") + failed.join(u'\n'));
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    logic().incrementCounter();
+    Nacti_data();
+}
+
+void Tdp_jdenik2::Prednastavene1Click() { presets_->exec(); }
+
+void Tdp_jdenik2::VytvoritJKonto1Click() {
+    try {
+        JournalFunctions(database(), tx()).entryTypesFromJournal(listKeys());
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::CastecneUhrady1Click() {
+    PartialPaymentsFile file(database(), tx());
+    PartialPaymentsFile::Lines built;
+    try {
+        built = file.build();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    const QString proposal = QDir(Tobj_cenik::ExportFolder()).filePath(PartialPaymentsFile::fileName());
+    const QString path = askSaveFile(proposal);
+    if (path.isEmpty()) return;
+    QString error;
+    if (!PartialPaymentsFile::write(path, built.lines, &error)) {
+        dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path + u'\n' + error);
+        return;
+    }
+    QStringList shown = built.lines;
+    if (!built.refused.isEmpty())
+        shown << QString() << QStringLiteral("Nezapsané úhrady (hodnota obsahuje ; nebo konec řádku):")
+              << built.refused;
+    showLines(shown);
+    dialogs().showMessage(QStringLiteral("Soubor byl uložen do ") + path);
+}
+
+bool Tdp_jdenik2::runPrint(const JournalReports::Print& print, bool reports) {
+    if (!logic().env().system) return false;
+    QVector<ReportDefinition> definitions;
+    try {
+        definitions = ReportByCode::definitions(*logic().env().system, print.code, reports);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (definitions.isEmpty()) {
+        dialogs().warning(QStringLiteral("Pro ") + print.code +
+                          QStringLiteral(" není definována žádná sestava."));
+        return false;
+    }
+    int chosen = 0;
+    if (definitions.size() > 1) {
+        QStringList titles;
+        for (const ReportDefinition& d : definitions) titles << d.title;
+        const std::optional<int> at = askDefinition(titles);
+        if (!at) return false;
+        chosen = *at;
+    }
+    ReportSource source;
+    source.database = &database();
+    source.listSelect = print.select;
+    source.listParams = print.params;
+    const int row = currentRow();
+    const ListModel& m = logic().model();
+    if (row >= 0 && row < m.rowCount()) {
+        source.currentRow.names = m.fieldNames();
+        for (int i = 0; i < m.fieldNames().size(); ++i) source.currentRow.values << m.value(row, i);
+    }
+    for (int c = 0; c < m.columnCount(); ++c) {
+        source.columns << m.columnField(c);
+        source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
+    }
+    QStringList variables = Promenne_sestav;
+    while (variables.size() < 101) variables << QString();
+    for (auto it = print.variables.cbegin(); it != print.variables.cend(); ++it)
+        variables[it.key()] = it.value();
+    tx().commitRetaining();
+    const auto expand = [](const QStringList& lines) -> std::optional<ExpandedSql> {
+        if (DM1) return DM1->ExpandSqlMacros(lines);
+        return ExpandedSql{lines.join(u'\n'), {}, {}};
+    };
+    std::optional<PreparedReport> report;
+    try {
+        report = ReportByCode::prepare(definitions[chosen], source, variables, expand);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (!report) return false;
+    showReport(*report);
+    return true;
+}
+
+void Tdp_jdenik2::TiskObratuPohybu1Click() {
+    const QString pohyb = currentValue(QStringLiteral("POHYB"));
+    if (pohyb.isEmpty()) return;
+    try {
+        JournalReports reports(database(), tx());
+        reports.recountBalance(pohyb, year());
+        const auto period = askPeriod();
+        if (!period) return;
+        if (const auto p = reports.movementTypeTurnover(pohyb, year(), period->first, period->second))
+            runPrint(*p, true);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void Tdp_jdenik2::TiskObratuKonta1Click() {
+    const QString konto = currentValue(QStringLiteral("KONTO"));
+    const auto period = askPeriod();
+    if (!period) return;
+    try {
+        if (const auto p = JournalReports(database(), tx())
+                               .entryTypeTurnover(konto, year(), period->first, period->second))
+            runPrint(*p, true);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::TiskObratuKont1Click() {
+    const auto period = askPeriod();
+    if (!period) return;
+    try {
+        runPrint(JournalReports(database(), tx()).entryTypesTurnover(period->first, period->second, dialogs()),
+                 true);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::TiskSumaci1Click() {
+    try {
+        runPrint(JournalReports(database(), tx()).columnSums(year()), false);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::FinancniUzaverka1Click() {
+    const auto period = askPeriod();
+    if (!period) return;
+    try {
+        runPrint(JournalReports(database(), tx()).financialClosing(period->first, period->second), false);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_jdenik2::bt_TiskClick() {
+    const qint64 aic = currentKey();
+    if (aic < 0) return;
+    try {
+        if (const auto p = JournalReports(database(), tx()).voucher(aic)) runPrint(*p, false);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}

@@ -1,0 +1,45 @@
+#include "books_single/ui/Tzaz_archiv_uhrad.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include "platform/db/Dataset.h"
+#include "platform/decimal/Decimal.h"
+
+namespace {
+const char* const kParts[] = {"ZAKL0", "ZAKL5", "ZAKL22", "DPH5", "DPH22"};
+}
+
+Tzaz_archiv_uhrad::Tzaz_archiv_uhrad(QWidget* parent) : TZaznamPolozky(parent) {
+    setObjectName(QStringLiteral("Tzaz_archiv_uhrad"));
+    setWindowTitle(QStringLiteral("Archiv úhrad v JUCTO"));
+    resize(420, 380);
+    auto* form = new QFormLayout(body());
+    const char* labels[] = {"Zákl. 0%", "Zákl. 5%", "Zákl. 22%", "DPH 5%", "DPH 22%"};
+    for (int i = 0; i < 5; ++i) {
+        QLineEdit* e = addEdit(form, QString::fromUtf8(labels[i]), QString::fromLatin1(kParts[i]));
+        connect(e, &QLineEdit::editingFinished, this, &Tzaz_archiv_uhrad::sumParts);
+    }
+    addEdit(form, QStringLiteral("celkem Kč"), QStringLiteral("KC"));
+    setFieldReadOnly(QStringLiteral("KC"), true);
+    addEdit(form, QStringLiteral("Číslo dokladu"), QStringLiteral("CISLO_DOKLADU"), 30);
+    addEdit(form, QStringLiteral("Datum"), QStringLiteral("DATUM"), 10);
+    addEdit(form, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
+    addEdit(form, QStringLiteral("Střed"), QStringLiteral("STRED"), 8);
+    addEdit(form, QStringLiteral("Symbol2"), QStringLiteral("SYMBOL2"), 30);
+    addEdit(form, QStringLiteral("AIC"), QStringLiteral("AIC"));
+    setFieldReadOnly(QStringLiteral("AIC"), true);
+}
+
+void Tzaz_archiv_uhrad::sumParts() {
+    Decimal sum;
+    for (const char* p : kParts)
+        sum += Decimal::parse(value(QString::fromLatin1(p))).value_or(Decimal());
+    setValue(QStringLiteral("KC"), sum.toString());
+}
+
+bool Tzaz_archiv_uhrad::checkBeforeSave() {
+    sumParts();
+    storeFields();
+    return true;
+}

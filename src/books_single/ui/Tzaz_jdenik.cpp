@@ -1,0 +1,339 @@
+#include "books_single/ui/Tzaz_jdenik.h"
+
+#include "books_single/SingleEntryCodes.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/login/SazbyDPH.h"
+#include "core/text/Strings.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+
+using Side = JournalRowRules::Side;
+using Rate = JournalRowRules::RateButton;
+
+namespace {
+
+int index(Side s) { return s == Side::Income ? 0 : 1; }
+
+QString rateText(Decimal rate) { return SazbaTextPresne(rate) + QStringLiteral(" %"); }
+
+}  // namespace
+
+Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
+    : TZaznamPolozky(parent), rules_(std::make_unique<JournalRowRules>(std::move(env))) {
+    setObjectName(QStringLiteral("Tzaz_jdenik"));
+    setWindowTitle(QStringLiteral("Záznam databáze JDENIK"));
+    resize(760, 560);
+    picks_.pohyb = [](const QString& type) {
+        return ModuleOpener::program() ? ModuleOpener::program()->VyberJPohyby(type) : QString();
+    };
+    picks_.konto = [] {
+        return ModuleOpener::program() ? ModuleOpener::program()->VyberJKonto() : QString();
+    };
+    picks_.zakazka = [] {
+        return ModuleOpener::program() ? ModuleOpener::program()->VyberZakazku() : QString();
+    };
+    picks_.doklad = [](const QString& kind) {
+        QString text;
+        return ModuleOpener::program() ? ModuleOpener::program()->VyberDoklad(kind, text) : QString();
+    };
+    picks_.banka = [](QString& d, Decimal& c, QString& vs, QString& ss, QString& p) {
+        return ModuleOpener::program() &&
+               ModuleOpener::program()->VyberBankovniPolozku(d, c, vs, ss, p);
+    };
+
+    auto* outer = new QVBoxLayout(body());
+    auto* top = new QWidget(this);
+    auto* head = new QFormLayout(top);
+    outer->addWidget(top);
+    QLineEdit* datum = addEdit(head, QStringLiteral("Datum"), QStringLiteral("DATUM"), 10);
+    onKey(QStringLiteral("DATUM"), QKeyCombination(Qt::Key_F3), [this] {
+        setValue(QStringLiteral("DATUM"), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
+    });
+    connect(datum, &QLineEdit::editingFinished, this, &Tzaz_jdenik::leaveDate);
+    addEdit(head, QStringLiteral("Číslo dokladu"), QStringLiteral("CISLO_DOKLADU"), 30);
+    addEdit(head, QStringLiteral("Popis"), QStringLiteral("POPIS"), 120);
+    QLineEdit* pohyb = addEdit(head, QStringLiteral("Pohyb"), QStringLiteral("POHYB"), 8, IdKeyFilter);
+    onF2(QStringLiteral("POHYB"), [this] {
+        setValue(QStringLiteral("POHYB"), picks_.pohyb(QString()));
+    });
+    connect(pohyb, &QLineEdit::editingFinished, this, &Tzaz_jdenik::leavePohyb);
+    addEdit(head, QStringLiteral("Konto"), QStringLiteral("KONTO"), 8, IdKeyFilter);
+    onF2(QStringLiteral("KONTO"), [this] { setValue(QStringLiteral("KONTO"), picks_.konto()); });
+    addEdit(head, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
+    addCheck(head, QStringLiteral("D&aňový doklad"), QStringLiteral("DD"));
+
+    pages_ = new QTabWidget(this);
+    outer->addWidget(pages_);
+    struct SidePage {
+        Side side;
+        const char* caption;
+        const char* amount;
+        std::vector<std::pair<const char*, const char*>> categories;
+        const char* vat[5];
+    };
+    const SidePage sides[] = {
+        {Side::Income, "Příjem", "PRIJEM",
+         {{"Mimo základ", "POSOBNI"}, {"Zboží", "PZBOZI"}, {"Služby", "PSLUZBY"}, {"Ostatní", "POSTATNI"}},
+         {"PZ0", "PZ5", "PZ22", "PDPH5", "PDPH22"}},
+        {Side::Expense, "Výdej", "VYDEJ",
+         {{"Mimo základ", "VOSOBNI"}, {"Materiál", "VMAT"}, {"HIM", "VHIM"}, {"Mzdy", "VMZDY"},
+          {"Soc.poj.", "VSOC"}, {"Zdrav.poj.", "VZDRAV"}, {"Režie", "VREZIE"}, {"Daň", "VDAN"},
+          {"Zboží", "VZBOZI"}},
+         {"VZ0", "VZ5", "VZ22", "VDPH5", "VDPH22"}},
+    };
+    const char* vatLabels[5] = {"Základ 0%", "Základ SS", "Základ ZS", "DPH SS", "DPH ZS"};
+    for (const SidePage& sp : sides) {
+        const int i = index(sp.side);
+        auto* page = new QWidget(pages_);
+        auto* row = new QHBoxLayout(page);
+        auto* left = new QFormLayout;
+        row->addLayout(left);
+        QLineEdit* amount = addEdit(left, QString::fromUtf8(sp.caption), QString::fromLatin1(sp.amount));
+        connect(amount, &QLineEdit::editingFinished, this, [this, sp] { leaveAmount(sp.side); });
+        for (const auto& [label, field] : sp.categories)
+            addEdit(left, QString::fromUtf8(label), QString::fromLatin1(field));
+        auto* split = new QPushButton(QStringLiteral("Rozúčtovat dle \"&KONTO\""), page);
+        split->setObjectName(i == 0 ? QStringLiteral("Button7") : QStringLiteral("Button8"));
+        connect(split, &QPushButton::clicked, this, [this, sp] { splitByEntryType(sp.side); });
+        left->addRow(QString(), split);
+        if (sp.side == Side::Income) addCheck(left, QStringLiteral("Průběžná položka"), QStringLiteral("PP"));
+
+        vatPanel_[i] = new QWidget(page);
+        vatPanel_[i]->setObjectName(QStringLiteral("Rozpis DPH"));
+        auto* vat = new QFormLayout(vatPanel_[i]);
+        vat->addRow(new QLabel(QStringLiteral("Rozpis DPH"), vatPanel_[i]));
+        row->addWidget(vatPanel_[i]);
+        for (int k = 0; k < 5; ++k) {
+            QLineEdit* e = addEdit(vat, QString::fromUtf8(vatLabels[k]), QString::fromLatin1(sp.vat[k]));
+            connect(e, &QLineEdit::editingFinished, this, &Tzaz_jdenik::refreshSums);
+        }
+        amount_[i] = new QLineEdit(vatPanel_[i]);
+        amount_[i]->setObjectName(i == 0 ? QStringLiteral("CastkaPrijem") : QStringLiteral("CastkaVydej"));
+        vat->addRow(QStringLiteral("Částka"), amount_[i]);
+        sums_[i] = new QLabel(vatPanel_[i]);
+        vat->addRow(sums_[i]);
+        auto* buttons = new QHBoxLayout;
+        vat->addRow(buttons);
+        auto* clear = new QPushButton(QStringLiteral("Smazat rozpis DPH"), vatPanel_[i]);
+        connect(clear, &QPushButton::clicked, this, [this, sp] { clearVat(sp.side); });
+        buttons->addWidget(clear);
+        const Rate kinds[4] = {Rate::Rate1, Rate::Rate2, Rate::Rate3, Rate::Zero};
+        for (int k = 0; k < 4; ++k) {
+            rates_[i][k] = new QPushButton(vatPanel_[i]);
+            connect(rates_[i][k], &QPushButton::clicked, this,
+                    [this, sp, b = kinds[k]] { splitAtRate(sp.side, b); });
+            buttons->addWidget(rates_[i][k]);
+        }
+        rates_[i][3]->setText(QStringLiteral("&0%"));
+        auto* byDocument = new QPushButton(QStringLiteral("Dle d&okladu"), vatPanel_[i]);
+        byDocument->setObjectName(i == 0 ? QStringLiteral("Button3") : QStringLiteral("Button6"));
+        connect(byDocument, &QPushButton::clicked, this, [this, sp] { settle(sp.side); });
+        buttons->addWidget(byDocument);
+        pages_->addTab(page, QString::fromUtf8(sp.caption));
+    }
+
+    auto* more = new QWidget(pages_);
+    auto* moreForm = new QFormLayout(more);
+    addEdit(moreForm, QStringLiteral("AIC"), QStringLiteral("AIC"));
+    setFieldReadOnly(QStringLiteral("AIC"), true);
+    addEdit(moreForm, QStringLiteral("Číslo řádku"), QStringLiteral("CISLO"));
+    addEdit(moreForm, QStringLiteral("Adresa:"), QStringLiteral("ADRESA"), 60);
+    addEdit(moreForm, QStringLiteral("Osoba:"), QStringLiteral("OSOBA"), 60);
+    addEdit(moreForm, QStringLiteral("Zakázka"), QStringLiteral("ZAKAZKA"), 22, IdKeyFilter);
+    onF2(QStringLiteral("ZAKAZKA"), [this] {
+        const QString z = picks_.zakazka();
+        if (!z.isEmpty()) setValue(QStringLiteral("ZAKAZKA"), z);
+    });
+    addEdit(moreForm, QStringLiteral("Středisko"), QStringLiteral("STRED"), 8);
+    pages_->addTab(more, QStringLiteral("Doplňující informace"));
+
+    auto* money = new QWidget(pages_);
+    auto* moneyForm = new QFormLayout(money);
+    moneyForm->addRow(new QLabel(QStringLiteral("Na této kartě se neprovádějí žádné editace - slouží "
+                                                "pouze pro tisk a kontrolu"),
+                                 money));
+    for (const char* f : {"B_PRIJEM", "H_PRIJEM", "PP_PRIJEM", "B_VYDEJ", "H_VYDEJ", "PP_VYDEJ"}) {
+        addEdit(moneyForm, QString::fromLatin1(f), QString::fromLatin1(f));
+        setFieldReadOnly(QString::fromLatin1(f), true);
+    }
+    addEdit(moneyForm, QStringLiteral("Koncový stav"), QStringLiteral("KONC_STAV"));
+    setFieldReadOnly(QStringLiteral("KONC_STAV"), true);
+    pages_->addTab(money, QStringLiteral("Pohyby finančních prostředků"));
+
+    auto* kh = new QWidget(pages_);
+    auto* khForm = new QFormLayout(kh);
+    addEdit(khForm, QStringLiteral("DIČ protistrany "), QStringLiteral("DIC"), 20);
+    addEdit(khForm, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"), 10);
+    addEdit(khForm, QStringLiteral("identif dokladu"), QStringLiteral("KH_IDENTIF_DOKLADU"), 50);
+    pages_->addTab(kh, QStringLiteral("Kontrolní hllášení"));
+
+    auto* panel = new QHBoxLayout;
+    outer->addLayout(panel);
+    panel->addWidget(new QLabel(QStringLiteral("Úhrada dokladu"), this));
+    const std::pair<const char*, const char*> kinds[] = {{"&VFA", "VFA"}, {"&PFA", "PFA"},
+                                                         {"DV&F", "DVF"}, {"&DPF", "DPF"},
+                                                         {"P&HO", "PHO"}, {"P&RO", "PRO"}};
+    for (const auto& [caption, kind] : kinds) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QStringLiteral("bt_") + QString::fromLatin1(kind));
+        connect(b, &QPushButton::clicked, this, [this, k = QString::fromLatin1(kind)] { fromDocument(k); });
+        panel->addWidget(b);
+    }
+    panel->addWidget(new QLabel(QStringLiteral("Napojení..."), this));
+    auto* bank = new QPushButton(QStringLiteral("&Banka"), this);
+    bank->setObjectName(QStringLiteral("bt_banka"));
+    connect(bank, &QPushButton::clicked, this, &Tzaz_jdenik::fromBankLine);
+    panel->addWidget(bank);
+    setRateCaptions();
+}
+
+Tzaz_jdenik::~Tzaz_jdenik() = default;
+
+QLineEdit* Tzaz_jdenik::amountField(Side side) const { return amount_[index(side)]; }
+QLabel* Tzaz_jdenik::sumLabel(Side side) const { return sums_[index(side)]; }
+QPushButton* Tzaz_jdenik::rateButton(Side side, Rate b) const {
+    return rates_[index(side)][int(b)];
+}
+
+template <typename Work>
+void Tzaz_jdenik::onRow(Work work) {
+    db::Dataset* row = dataset();
+    if (!row) return;
+    storeFields();
+    try {
+        work(*row);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    loadFields();
+    refreshSums();
+}
+
+void Tzaz_jdenik::settle(Side side) {
+    onRow([&](db::Dataset& r) { rules_->settle(r, side); });
+}
+
+void Tzaz_jdenik::splitByEntryType(Side side) {
+    onRow([&](db::Dataset& r) { rules_->splitByEntryType(r, side); });
+}
+
+void Tzaz_jdenik::splitAtRate(Side side, Rate b) {
+    const Decimal amount = Decimal::parse(amount_[index(side)]->text()).value_or(Decimal());
+    onRow([&](db::Dataset& r) { rules_->splitAtRate(r, side, b, amount); });
+    if (!amount.isZero()) {
+        amount_[index(side)]->clear();
+        amount_[index(side)]->setFocus();
+    }
+}
+
+void Tzaz_jdenik::clearVat(Side side) {
+    onRow([&](db::Dataset& r) { rules_->clearVat(r, side); });
+}
+
+void Tzaz_jdenik::leaveAmount(Side side) {
+    onRow([&](db::Dataset& r) {
+        if (!r.field(QStringLiteral("SYMBOL")).trimmed().isEmpty()) rules_->settle(r, side);
+        rules_->splitByEntryType(r, side);
+    });
+}
+
+void Tzaz_jdenik::leaveDate() {
+    const QDate d = QDate::fromString(value(QStringLiteral("DATUM")).trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!d.isValid()) return;
+    try {
+        rules_->setRates(DocumentRates{GetSazbaDPH(1, d), GetSazbaDPH(2, d), GetSazbaDPH(3, d)});
+    } catch (const std::exception&) {
+        // No rate for the date: the rates in use stay.
+    }
+    setRateCaptions();
+}
+
+void Tzaz_jdenik::leavePohyb() {
+    const QString id = value(QStringLiteral("POHYB")).trimmed();
+    if (id.isEmpty() || !dataset()) return;
+    if (!SingleEntryCodes(*rules_->env().firm, *rules_->env().tx).movementType(id) &&
+        !rules_->Bez_hlaseni)
+        DialogService::instance().warning(QStringLiteral("Daný typ POHYBU nebyl v databázi nalezen !!!"));
+}
+
+void Tzaz_jdenik::fromDocument(const QString& kind) {
+    const QString number = picks_.doklad(kind);
+    if (number.isEmpty()) return;
+    const bool expense = kind == QLatin1String("PFA") || kind == QLatin1String("DVF");
+    pages_->setCurrentIndex(expense ? 1 : 0);
+    onRow([&](db::Dataset& r) { rules_->fillFromDocument(r, kind, number, rules_->env().stred); });
+}
+
+void Tzaz_jdenik::fromBankLine() {
+    QString date, vs, ss, text;
+    Decimal amount;
+    if (!picks_.banka(date, amount, vs, ss, text)) return;
+    onRow([&](db::Dataset& r) {
+        rules_->fillFromBankLine(r, db::Value(date).toDate(), amount, vs, ss, text);
+    });
+}
+
+void Tzaz_jdenik::refreshSums() {
+    db::Dataset* row = dataset();
+    if (!row || !rules_->env().vatPayer) return;
+    storeFields();
+    for (Side s : {Side::Income, Side::Expense}) {
+        const Decimal b = JournalRowRules::bases(*row, s), v = JournalRowRules::vat(*row, s);
+        sums_[index(s)]->setText(QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
+                                     .arg(b.toString(2), v.toString(2), (b + v).toString(2)));
+    }
+}
+
+void Tzaz_jdenik::setRateCaptions() {
+    const DocumentRates& r = rules_->env().rates;
+    for (int i = 0; i < 2; ++i) {
+        rates_[i][0]->setText(rateText(r.rate1));
+        rates_[i][1]->setText(rateText(r.rate2));
+        rates_[i][2]->setText(rateText(r.rate3));
+        rates_[i][2]->setVisible(!r.rate3.isZero());
+    }
+}
+
+void Tzaz_jdenik::FormShow() {
+    TZaznamPolozky::FormShow();
+    rules_->setRates(DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3});
+    setRateCaptions();
+    const bool payer = rules_->env().vatPayer;
+    if (QWidget* dd = control(QStringLiteral("DD"))) dd->setEnabled(payer);
+    for (QWidget* p : vatPanel_) {
+        p->setEnabled(payer);
+        p->setVisible(payer);
+    }
+    db::Dataset* row = dataset();
+    const bool income = row && row->field(QStringLiteral("PRIJEM")).toDecimal().abs() >= Decimal::fromRaw(10'000);
+    pages_->setCurrentIndex(income ? 0 : 1);
+    if (QWidget* d = control(QStringLiteral("DATUM"))) d->setFocus();
+    refreshSums();
+}
+
+void Tzaz_jdenik::bt_okClick() {
+    db::Dataset* row = dataset();
+    if (!row) return;
+    storeFields();
+    bool saved = false;
+    try {
+        saved = rules_->bt_okClick(*row);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    if (saved) {
+        accept();
+        return;
+    }
+    loadFields();
+}

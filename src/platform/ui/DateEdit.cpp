@@ -1,0 +1,145 @@
+#include "platform/ui/DateEdit.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTextCharFormat>
+#include <QTimer>
+#include <QValidator>
+
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+// Accepts what may still become a date while it is typed and refuses a day, month or year
+// that no date has, or a whole text that names no day of the calendar.
+class DateValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        const QString text = input.trimmed();
+        if (text.isEmpty()) return Acceptable;
+        static const QRegularExpression shape(
+            QStringLiteral("^(\\d{0,2})(?:\\.(\\d{0,2})(?:\\.(\\d{0,4}))?)?$"));
+        const QRegularExpressionMatch m = shape.match(text);
+        if (!m.hasMatch()) return Invalid;
+        const QString day = m.captured(1), month = m.captured(2), year = m.captured(3);
+        if (!day.isEmpty() && day.toInt() > 31) return Invalid;
+        if (!month.isEmpty() && month.toInt() > 12) return Invalid;
+        if (day.size() == 2 && day.toInt() == 0) return Invalid;
+        if (month.size() == 2 && month.toInt() == 0) return Invalid;
+        if (year.size() == 4 || year.size() == 2) {
+            if (DateEdit::parse(text)) return Acceptable;
+            // A full year closes the text: a date it does not name is refused.
+            if (year.size() == 4 || (day.toInt() > 0 && month.toInt() > 0 &&
+                                     !QDate(2000, month.toInt(), 1).isValid()))
+                return Invalid;
+        }
+        return Intermediate;
+    }
+};
+
+}  // namespace
+
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new DateValidator(this));
+    setMaxLength(10);
+    setToolTip(QStringLiteral("Datum (F2 = kalendář)"));
+}
+
+std::optional<QDate> DateEdit::parse(const QString& text) {
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) year += 2000;
+    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+QString DateEdit::format(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString();
+}
+
+QDate DateEdit::date() const { return parse(text()).value_or(QDate()); }
+
+void DateEdit::setDate(const QDate& date) { setText(format(date)); }
+
+bool DateEdit::isValidInput() const { return text().trimmed().isEmpty() || parse(text()); }
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        showCalendar();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DateEdit::focusInEvent(QFocusEvent* event) {
+    if (isValidInput()) lastGood_ = text();
+    QLineEdit::focusInEvent(event);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (isReadOnly() || isValidInput() || (calendar_ && calendar_->isVisible())) return;
+    const QString typed = text().trimmed();
+    setText(lastGood_);
+    // Said after the focus change has settled, never from inside it.
+    QTimer::singleShot(0, this, [typed] {
+        DialogService::instance().warning(
+            QStringLiteral("\"%1\" není platné datum, pole zůstává beze změny.").arg(typed));
+    });
+}
+
+void DateEdit::showCalendar() {
+    if (isReadOnly() || !isEnabled()) return;
+    if (!calendar_) {
+        calendar_ = new QCalendarWidget(this);
+        calendar_->setObjectName(QStringLiteral("Kalendar"));
+        calendar_->setWindowFlags(Qt::Popup);
+        calendar_->setFirstDayOfWeek(Qt::Monday);
+        calendar_->setGridVisible(true);
+        calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        QTextCharFormat weekend;
+        weekend.setForeground(QColor(0xC0, 0, 0));
+        weekend.setBackground(QColor(0xFF, 0xE8, 0xE8));
+        weekend.setFontWeight(QFont::Bold);
+        calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
+        calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
+        connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::pick);
+        connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::pick);
+        calendar_->installEventFilter(this);
+    }
+    const QDate shown = date().isValid() ? date() : QDate::currentDate();
+    calendar_->setSelectedDate(shown);
+    calendar_->adjustSize();
+    calendar_->move(mapToGlobal(QPoint(0, height())));
+    calendar_->show();
+    calendar_->setFocus();
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == calendar_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeCalendar();
+        return true;
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void DateEdit::pick(const QDate& date) {
+    closeCalendar();
+    setDate(date);
+    lastGood_ = text();
+    Q_EMIT textEdited(text());
+    Q_EMIT editingFinished();
+}
+
+void DateEdit::closeCalendar() {
+    if (calendar_) calendar_->hide();
+    setFocus();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <optional>
+
+class QKeyEvent;
+
+// The program's one date edit, used by every date field of the record windows and dialogs:
+// a line edit of a date written "d.M.yyyy" (a two-digit year is this century's). An
+// impossible date is refused where it is typed: the keystroke that would complete one
+// ("31.2.2026") is not taken, and a text that is no date when the field is left is put back
+// to the date it held, with a warning. F2 opens a calendar with the weekends marked; a day
+// picked there (Enter or a click) becomes the field's text, Esc closes it unchanged.
+class DateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget* parent = nullptr);
+
+    // The date of a text: "d.M.yyyy" or "d.M.yy"; nothing for an empty text or no date.
+    static std::optional<QDate> parse(const QString& text);
+    static QString format(const QDate& date);  // "d.M.yyyy"; empty for a null date
+
+    QDate date() const;  // null for an empty field or a text that is no date
+    void setDate(const QDate& date);
+    // An empty field or a real date.
+    bool isValidInput() const;
+
+    // Opens the calendar on the field's date (today for none); it is shown until a day is
+    // picked or Esc closes it.
+    void showCalendar();
+    QCalendarWidget* calendar() const { return calendar_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pick(const QDate& date);
+    void closeCalendar();
+
+    QString lastGood_;
+    QPointer<QCalendarWidget> calendar_;
+};

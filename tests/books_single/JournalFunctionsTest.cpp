@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "books_single/JournalFunctions.h"
+#include "books_single/SingleEntryCodes.h"
+#include "books_single/SingleEntryFixture.h"
+
+namespace {
+
+class JournalFunctionsTest : public SingleEntryFixture {
+protected:
+    QList<qint64> keys(const QString& where = QStringLiteral("1 = 1")) {
+        QList<qint64> k;
+        db::Query q(firm(), *tx);
+        q.setSql(QStringLiteral("select AIC from JDENIK where ") + where + QStringLiteral(" order by AIC"));
+        q.execute();
+        while (q.next()) k << q.value(0).toInt();
+        return k;
+    }
+    QStringList column(const QString& sql) {
+        QStringList v;
+        db::Query q(firm(), *tx);
+        q.setSql(sql);
+        q.execute();
+        while (q.next()) v << q.value(0).trimmed();
+        return v;
+    }
+};
+
+TEST_F(JournalFunctionsTest, LineNumbersFollowDateWithExpensesFirstAndKeepEveryKey) {
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"));
+    addRow(QStringLiteral("2026-01-15"), QStringLiteral("B"), QStringLiteral("50"), QStringLiteral("0"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("20"));
+    addRow(QStringLiteral("2025-12-31"), QStringLiteral("D"), QStringLiteral("5"), QStringLiteral("0"));
+    const QStringList before = column(QStringLiteral("select AIC || SYMBOL from JDENIK order by AIC"));
+    JournalFunctions f(firm(), *tx);
+    EXPECT_EQ(f.renumberLines(2026), 3);
+    EXPECT_EQ(column(QStringLiteral("select SYMBOL from JDENIK where CISLO is not null order by CISLO")),
+              (QStringList{u"B"_qs, u"C"_qs, u"A"_qs}));
+    EXPECT_EQ(column(QStringLiteral("select AIC || SYMBOL from JDENIK order by AIC")), before);
+}
+
+TEST_F(JournalFunctionsTest, TheRowCheckStopsAtTheFirstFailingRow) {
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"),
+           QStringLiteral(", PZ0, PSLUZBY"), QStringLiteral(", 100, 100"));
+    addRow(QStringLiteral("2026-02-02"), QStringLiteral("B"), QStringLiteral("100"), QStringLiteral("0"),
+           QStringLiteral(", PZ0, PSLUZBY"), QStringLiteral(", 100, 90"));
+    addRow(QStringLiteral("2026-02-03"), QStringLiteral("C"), QStringLiteral("10"), QStringLiteral("0"));
+    JournalRowRules r = rules();
+    JournalFunctions f(firm(), *tx);
+    const QList<qint64> rows = keys();
+    EXPECT_EQ(f.firstFailingRow(r, rows), rows.value(1));
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    run(QStringLiteral("update JDENIK set POHYB = 'NIC', KONTO = 'NIC' where SYMBOL = 'A'"));
+    dialogs.clear();
+    EXPECT_EQ(f.firstFailingRow(r, rows), rows.value(0));
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"TYP pohybu neexistuje..."_qs, u"KONTO neexistuje..."_qs}));
+    EXPECT_EQ(f.firstFailingRow(r, {rows.value(0) + 1000}), std::nullopt);
+}
+
+TEST_F(JournalFunctionsTest, TheDocumentCheckReportsByTolerance) {
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1000"),
+               QStringLiteral("210"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1000"),
+               QStringLiteral("210"));
+    // VFA-1 settled right; VFA-2 with 3 of VAT put into the base; VFA-3 has no document.
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("600"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22"), QStringLiteral(", 390, 210"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-2"), QStringLiteral("600"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22"), QStringLiteral(", 391.5, 208.5"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-3"), QStringLiteral("10"), QStringLiteral("0"));
+    EXPECT_EQ(JournalFunctions::parseTolerance(QStringLiteral("0.5")), dec("0.5"));
+    EXPECT_EQ(JournalFunctions::parseTolerance(QStringLiteral("x")), std::nullopt);
+    JournalFunctions f(firm(), *tx);
+    const QDateTime now(QDate(2026, 3, 1), QTime(10, 0));
+    const QStringList strict = f.documentCheck(Decimal(), now);
+    EXPECT_TRUE(strict.contains(u"Tento doklad nebyl v DOKLADY nalezen VFA-3"_qs));
+    EXPECT_FALSE(strict.contains(u"Nesprávně zaúčtovaný doklad VFA-1"_qs));
+    const int at = strict.indexOf(u"Nesprávně zaúčtovaný doklad VFA-2"_qs);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(strict.value(at + 2), u"CHYBA Zákl0+Zakl5+Zakl22+zaokr  : 390 -> 391,5");
+    EXPECT_EQ(strict.value(at + 4), u"CHYBA DPH19  : 210 -> 208,5");
+    EXPECT_EQ(strict.value(at + 5), u"Diference    : 3,00");
+    EXPECT_FALSE(f.documentCheck(Decimal(5), now).contains(u"Nesprávně zaúčtovaný doklad VFA-2"_qs));
+    EXPECT_EQ(strict.value(strict.size() - 3), u"Datum a čas : 1.3.2026 10:00:00");
+}
+
+TEST_F(JournalFunctionsTest, TransitTextsAndEntryTypesFromTheJournal) {
+    run(QStringLiteral("insert into JKONTO (ID, PP) values ('PRUB', 'T')"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("100"), QStringLiteral("0"));
+    run(QStringLiteral("update JDENIK set KONTO = 'PRUB', POHYB = 'P'"));
+    addRow(QStringLiteral("2026-02-02"), QStringLiteral("X"), QStringLiteral("5"), QStringLiteral("0"));
+    run(QStringLiteral("update JDENIK set KONTO = 'NOVE' where SYMBOL = 'X'"));
+    addRow(QStringLiteral("2026-02-03"), QStringLiteral("Y"), QStringLiteral("5"), QStringLiteral("0"));
+    run(QStringLiteral("update JDENIK set KONTO = null where SYMBOL = 'Y'"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("100"),
+               QStringLiteral("21"));
+    JournalFunctions f(firm(), *tx);
+    f.transitCheck(2026);
+    EXPECT_EQ(column(QStringLiteral("select PP || '/' || PP_VYDEJ from JDENIK where SYMBOL = 'VFA-1'")),
+              QStringList{u"T/100.0000"_qs});
+    EXPECT_EQ(f.textsFromDocuments(),
+              QStringList{u"nesouhlasí předkontace 1.2.2026 VFA-1  u dokladu: TRZBY  v jdenik PRUB"_qs});
+    EXPECT_EQ(column(QStringLiteral("select POPIS from JDENIK where SYMBOL = 'VFA-1'")),
+              QStringList{u"Odběratel"_qs});
+    EXPECT_EQ(f.entryTypesFromJournal(keys()), (QStringList{QString(), u"NOVE"_qs}));
+    EXPECT_TRUE(f.entryTypesFromJournal(keys()).isEmpty());
+}
+
+TEST_F(JournalFunctionsTest, BulkChangesDeriveTheRowAgainAndListFailures) {
+    run(QStringLiteral("insert into JKONTO (ID, KOEF_PZBOZI) values ('ZBOZI', 100)"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"),
+           QStringLiteral(", PZ0, PSLUZBY, B_PRIJEM"), QStringLiteral(", 100, 100, 100"));
+    addRow(QStringLiteral("2026-02-02"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("40"),
+           QStringLiteral(", VZ0, VMAT"), QStringLiteral(", 40, 40"));
+    JournalRowRules r = rules();
+    JournalFunctions f(firm(), *tx);
+    JournalFunctions::BulkChange c;
+    c.pohyb = QStringLiteral("POKL");
+    c.konto = QStringLiteral("ZBOZI");
+    const QStringList failed = f.bulkChange(r, keys(), c);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.value(0).contains(u"VMAT+VZBOZI"_qs)) << failed.value(0).toStdString();
+    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO || '/' || H_PRIJEM || '/' || coalesce(B_PRIJEM, 0) "
+                                    "|| '/' || PZBOZI from JDENIK where SYMBOL = 'A'")),
+              QStringList{u"POKLZBOZI/100.0000/0.0000/100.0000"_qs});
+    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO from JDENIK where SYMBOL = 'B'")),
+              QStringList{u"BANKATRZBY"_qs});
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(JournalFunctionsTest, ChangingACodeIdRewritesItsUsesAsOneUnitOfWork) {
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"),
+               QStringLiteral("0"));
+    run(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, PREDKONTACE) values ('1', '1', 'CZK', 'TRZBY')"));
+    SingleEntryCodes codes(firm(), *tx);
+    EXPECT_FALSE(codes.changeEntryTypeId(QStringLiteral("TRZBY"), QStringLiteral("NAKUP"), true, dialogs));
+    EXPECT_EQ(dialogs.texts().value(0), SingleEntryCodes::takenMessage());
+    ASSERT_TRUE(codes.changeEntryTypeId(QStringLiteral("TRZBY"), QStringLiteral("SLUZBY"), true, dialogs));
+    EXPECT_EQ(column(QStringLiteral("select KONTO from JDENIK")), QStringList{u"SLUZBY"_qs});
+    EXPECT_EQ(column(QStringLiteral("select UCTO_PREDKONTACE from DOKLADY")), QStringList{u"SLUZBY"_qs});
+    EXPECT_EQ(column(QStringLiteral("select PREDKONTACE from BANKA")), QStringList{u"SLUZBY"_qs});
+    ASSERT_TRUE(codes.changeMovementTypeId(QStringLiteral("BANKA"), QStringLiteral("BANKA2"), dialogs));
+    EXPECT_EQ(column(QStringLiteral("select POHYB from JDENIK")), QStringList{u"BANKA2"_qs});
+    // A double-entry firm's bank templates are not entry types.
+    ASSERT_TRUE(codes.changeEntryTypeId(QStringLiteral("SLUZBY"), QStringLiteral("S2"), false, dialogs));
+    EXPECT_EQ(column(QStringLiteral("select PREDKONTACE from BANKA")), QStringList{u"SLUZBY"_qs});
+    EXPECT_FALSE(codes.changeMovementTypeId(QStringLiteral("BANKA2"), QStringLiteral("NINECHARS"), dialogs));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "books_single/JournalReports.h"
+#include "books_single/SingleEntryFixture.h"
+
+namespace {
+
+class JournalReportsTest : public SingleEntryFixture {
+protected:
+    QStringList column(const QString& sql) {
+        QStringList v;
+        db::Query q(firm(), *tx);
+        q.setSql(sql);
+        q.execute();
+        while (q.next()) v << q.value(0).trimmed();
+        return v;
+    }
+};
+
+TEST_F(JournalReportsTest, TheMovementTypeRecountWritesARunningBalanceOverTheYear) {
+    addRow(QStringLiteral("2026-01-10"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"));
+    addRow(QStringLiteral("2026-02-10"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("100"));
+    addRow(QStringLiteral("2026-03-10"), QStringLiteral("C"), QStringLiteral("50"), QStringLiteral("0"));
+    addRow(QStringLiteral("2025-12-31"), QStringLiteral("D"), QStringLiteral("7"), QStringLiteral("0"));
+    run(QStringLiteral("update JDENIK set PP = 'T' where SYMBOL = 'B'"));
+    JournalReports r(firm(), *tx);
+    const auto print = r.movementTypeTurnover(QStringLiteral("BANKA"), 2026, QDate(2026, 3, 1),
+                                              QDate(2026, 3, 31));
+    ASSERT_TRUE(print);
+    EXPECT_EQ(column(QStringLiteral("select SYMBOL || '/' || coalesce(cast(KONC_STAV as integer), -1) "
+                                    "from JDENIK order by DATUM")),
+              (QStringList{u"D/-1"_qs, u"A/100"_qs, u"B/0"_qs, u"C/50"_qs}));
+    // The transit row of a bank type: B_VYDEJ 100 and PP_PRIJEM 100.
+    EXPECT_EQ(column(QStringLiteral("select cast(B_VYDEJ as integer) || '/' || cast(PP_PRIJEM as "
+                                    "integer) from JDENIK where SYMBOL = 'B'")),
+              QStringList{u"100/100"_qs});
+    EXPECT_EQ(print->code, u"JDENIK_F1");
+    EXPECT_EQ(print->variables.value(23), u"BANKA - Banka");
+    EXPECT_EQ(print->variables.value(24), u"100");
+    EXPECT_EQ(print->variables.value(25), u"100");
+    EXPECT_EQ(print->variables.value(28), u"Období od 1.3.2026 do 31.3.2026");
+    // Opening sums of 0 leave the variables empty.
+    const auto january = r.movementTypeTurnover(QStringLiteral("BANKA"), 2026, QDate(2026, 1, 1),
+                                                QDate(2026, 1, 31));
+    EXPECT_TRUE(january->variables.value(24).isEmpty());
+    EXPECT_TRUE(january->variables.contains(24));
+    // A cancelled period prints nothing.
+    EXPECT_FALSE(r.movementTypeTurnover(QStringLiteral("BANKA"), 2026, QDate(), QDate()));
+}
+
+TEST_F(JournalReportsTest, SumsTurnoversAndVouchers) {
+    addRow(QStringLiteral("2026-01-10"), QStringLiteral("A"), QStringLiteral("121"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22, PSLUZBY"), QStringLiteral(", 100, 21, 100"));
+    addRow(QStringLiteral("2026-02-10"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("40"),
+           QStringLiteral(", VMAT"), QStringLiteral(", 40"));
+    run(QStringLiteral("update JDENIK set KONTO = 'NIC' where SYMBOL = 'B'"));
+    JournalReports r(firm(), *tx);
+    const auto sums = r.columnSums(2026);
+    EXPECT_EQ(sums.variables.value(30), u"121.00");
+    EXPECT_EQ(sums.variables.value(39), u"40.00");
+    EXPECT_EQ(sums.variables.value(55), u"21.00");
+    const auto closing = r.financialClosing(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    EXPECT_EQ(closing.variables.value(26), u"100.00");
+    EXPECT_EQ(closing.variables.value(28), u"40.00");
+
+    const auto all = r.entryTypesTurnover(QDate(2026, 1, 1), QDate(2026, 12, 31), dialogs);
+    EXPECT_EQ(all.code, u"JKONTO_F1");
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Dané konto není nalezeno v JKONTO >NIC<"_qs});
+    EXPECT_EQ(column(QStringLiteral("select cast(OBRATY_PRIJEM as integer) from JKONTO where ID = 'TRZBY'")),
+              QStringList{u"100"_qs});
+
+    const qint64 expense = column(QStringLiteral("select AIC from JDENIK where SYMBOL = 'B'")).value(0).toLongLong();
+    const auto voucher = r.voucher(expense);
+    ASSERT_TRUE(voucher);
+    EXPECT_EQ(voucher->code, u"JDENIK_V");
+    EXPECT_EQ(voucher->variables.value(23), u"Výdajový pokladní doklad");
+    EXPECT_EQ(column(QStringLiteral("select VZ0 from JDENIK where SYMBOL = 'B'")), QStringList{u"0"_qs});
+}
+
+}  // namespace

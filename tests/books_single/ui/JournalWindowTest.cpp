@@ -1,0 +1,211 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "books_single/ui/SingleEntryWindows.h"
+#include "books_single/ui/THodnoty_JDENIK.h"
+#include "books_single/ui/Tdp_archiv_uhrad2.h"
+#include "books_single/ui/Tdp_jdenik2.h"
+#include "books_single/ui/Tdp_jkonto2.h"
+#include "books_single/ui/Tzaz_archiv_uhrad.h"
+#include "books_single/ui/Tzaz_jdenik.h"
+#include "core/login/SazbyDPH.h"
+#include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ui/ReportOutput.h"
+#include "core/startup/ProgramState.h"
+#include "shell/masterdata/Committed.h"
+#include "shell/masterdata/ui/MasterDataWindowTest.h"
+
+namespace {
+
+class JournalWindowTest : public MasterDataWindowTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(
+            firm(),
+            {QStringLiteral("delete from JDENIK"), QStringLiteral("delete from ARCHIV_UHRAD"),
+             QStringLiteral("delete from JPOHYBY"), QStringLiteral("delete from JKONTO"),
+             QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+             QStringLiteral("delete from SYSTEMINFO_F"),
+             QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('BANKA', 'Banka', 'B')"),
+             QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_PSLUZBY) values ('TRZBY', "
+                            "'Služby', 'F', 100)"),
+             QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                            "DATUM_DPH, ZAKL22, DPH22, CELKEMKC, NAZEV, UHRAZENO_KC) values "
+                            "('001', 'VFA', '00001', 2026, '2026-03-05', 1000, 210, 1210, "
+                            "'Odběratel', 0)")});
+        MasterDataWindowTest::SetUp();
+        Akt_program.platcedph = true;
+        Akt_program.jucto = true;
+        Akt_sazba1 = Decimal(12);
+        Akt_sazba2 = Decimal(21);
+        Akt_sazba3 = Decimal();
+    }
+    QString paid() {
+        return committedRows(firm(), QStringLiteral("select cast(UHRAZENO_KC as integer) || '/' || "
+                                                    "KOMPLETNE_UHRAZENO from DOKLADY"))
+            .value(0);
+    }
+    // A new row through "Další": the invoice picked with "&VFA", the amount typed.
+    void payByDialog(Tdp_jdenik2& w, const char* amount) {
+        w.record()->picks().doklad = [](const QString& kind) {
+            return kind == QLatin1String("VFA") ? QStringLiteral("00001") : QString();
+        };
+        QTimer::singleShot(0, w.record(), [&w, amount] {
+            Tzaz_jdenik* r = w.record();
+            r->findChild<QPushButton*>(QStringLiteral("bt_VFA"))->click();
+            EXPECT_EQ(r->value(QStringLiteral("SYMBOL")), u"VFA-00001");
+            QLineEdit* prijem = r->edit(QStringLiteral("PRIJEM"));
+            prijem->setText(QString::fromLatin1(amount));
+            r->leaveAmount(JournalRowRules::Side::Income);
+            r->bt_okClick();
+        });
+        w.bt_dalsiClick();
+    }
+};
+
+// The new user's day: presets, two payments through "&VFA", the payment update, a delete.
+TEST_F(JournalWindowTest, PaymentsThroughTheJournalWindowMarkTheInvoicePaid) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    w.presets()->Pohyb->setText(QStringLiteral("BANKA"));
+    w.presets()->Konto->setText(QStringLiteral("TRZBY"));
+    w.presets()->Datum->setText(QStringLiteral("10.3.2026"));
+    payByDialog(w, "600");
+    EXPECT_EQ(paid(), u"600/F");
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select cast(PDPH22 as integer) || '/' || "
+                                                   "cast(PZ22 as integer) || '/' || cast(PSLUZBY as "
+                                                   "integer) || '/' || STRED from JDENIK")),
+              QStringList{u"210/390/390/001"_qs});
+    payByDialog(w, "610");
+    EXPECT_EQ(paid(), u"1210/T");
+    EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'|').toStdString();
+
+    w.askSeries = [] { return QStringList{u"VFA"_qs}; };
+    w.Aktualizaceuhrad1Click();
+    EXPECT_EQ(paid(), u"1210/T");
+    EXPECT_EQ(dialogs_.texts().last(), u"HOTOVO - aktualizace úhrad provedena.");
+
+    for (int r = 0; r < w.logic().model().rowCount(); ++r)
+        if (w.logic().model().value(r, QStringLiteral("PRIJEM")).toDecimal() == Decimal(610))
+            w.setCurrentRow(r);
+    dialogs_.answer(DialogButton::Yes);
+    w.bt_zrusitClick();
+    EXPECT_EQ(paid(), u"600/F");
+}
+
+TEST_F(JournalWindowTest, ACancelledOrFailingRowLeavesNothing) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    QTimer::singleShot(0, w.record(), [&w] {
+        Tzaz_jdenik* r = w.record();
+        r->setValue(QStringLiteral("POHYB"), QStringLiteral("BANKA"));
+        r->setValue(QStringLiteral("KONTO"), QStringLiteral("TRZBY"));
+        r->setValue(QStringLiteral("PRIJEM"), QStringLiteral("100"));
+        r->setValue(QStringLiteral("PSLUZBY"), QStringLiteral("50"));
+        r->bt_okClick();
+        EXPECT_TRUE(r->isVisible());
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from JDENIK")).value(0), u"0");
+    EXPECT_FALSE(dialogs_.texts().isEmpty());
+}
+
+TEST_F(JournalWindowTest, ArchiveRowsTakeTheNextKeyAndSumTheirParts) {
+    TestDatabases::exec(firm(), {QStringLiteral("insert into ARCHIV_UHRAD (AIC) values (17)")});
+    Tdp_archiv_uhrad2 w(env(), view("ArchivJU"));
+    showActive(w);
+    QTimer::singleShot(0, w.record(), [&w] {
+        Tzaz_archiv_uhrad* r = w.record();
+        EXPECT_EQ(r->value(QStringLiteral("AIC")), u"18");
+        r->setValue(QStringLiteral("ZAKL22"), QStringLiteral("100"));
+        r->setValue(QStringLiteral("DPH22"), QStringLiteral("21"));
+        r->sumParts();
+        EXPECT_EQ(r->value(QStringLiteral("KC")), u"121");
+        r->bt_okClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select AIC || '/' || cast(KC as integer) from "
+                                                   "ARCHIV_UHRAD where AIC = 18")),
+              QStringList{u"18/121"_qs});
+}
+
+TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
+    Tdp_jkonto2 w(env(), view("JKONTO"));
+    showActive(w);
+    TestDatabases::exec(firm(), {QStringLiteral("insert into JDENIK (KONTO) values ('TRZBY')")});
+    w.setCurrentRow(0);
+    w.askNewId = [](const QString&) { return std::optional<QString>(u"SLUZBY"_qs); };
+    w.ZmenitID1Click();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select KONTO from JDENIK")), QStringList{u"SLUZBY"_qs});
+    EXPECT_EQ(dialogs_.texts().last(), u"Úspěšně provedeno");
+}
+
+// The prints through the shipped definitions, written as PDF and read back.
+TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
+    ASSERT_TRUE(AuthorDefinitions::import(QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"),
+                                          system(), dialogs_));
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
+                                "CISLO_DOKLADU) values ('2026-02-01', 'BANKA', 'TRZBY', 121, 0, "
+                                "'Tržba únor', 'B-1')"),
+                 QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
+                                "CISLO_DOKLADU) values ('2026-03-05', 'BANKA', 'TRZBY', 0, 40, "
+                                "'Nákup březen', 'B-2')")});
+    Akt_program.rok = QStringLiteral("2026");
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    std::optional<PreparedReport> shown;
+    w.showReport = [&](const PreparedReport& r) { shown = r; };
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("autor")));
+    const auto pdfText = [&](const QString& name) {
+        QFile::copy(QStringLiteral(VORKA_SOURCE_DIR "/data/PTS/autor/") + name + QStringLiteral(".PTS"),
+                    dir.filePath(QStringLiteral("autor/") + name + QStringLiteral(".PTS")));
+        ReportOutput out(dir.path(), dialogs_);
+        const auto tmpl = out.load(name);
+        EXPECT_TRUE(tmpl);
+        if (!tmpl || !shown) return QString();
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        EXPECT_GT(out.writePdf(*shown, *tmpl, pdf), 0);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+
+    w.TiskSumaci1Click();
+    ASSERT_TRUE(shown);
+    const QString sums = pdfText(QStringLiteral("JDENIK_F4"));
+    EXPECT_TRUE(sums.contains(u"Sumace sloupců deníku"_qs)) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(u"121.00"_qs));
+    EXPECT_TRUE(sums.contains(u"40.00"_qs));
+
+    shown.reset();
+    w.askPeriod = [] { return std::optional<std::pair<QDate, QDate>>(); };
+    w.setCurrentRow(0);
+    w.TiskObratuPohybu1Click();
+    EXPECT_FALSE(shown);  // a cancelled period prints nothing
+    w.askPeriod = [] {
+        return std::optional<std::pair<QDate, QDate>>({QDate(2026, 3, 1), QDate(2026, 3, 31)});
+    };
+    w.setCurrentRow(0);
+    w.TiskObratuPohybu1Click();
+    ASSERT_TRUE(shown);
+    const QString turnover = pdfText(QStringLiteral("JDENIK_F1"));
+    EXPECT_TRUE(turnover.contains(u"Obraty typu pohybu BANKA - Banka"_qs)) << turnover.toStdString();
+    EXPECT_TRUE(turnover.contains(u"Období od 1.3.2026 do 31.3.2026"_qs));
+    EXPECT_TRUE(turnover.contains(u"Nákup březen"_qs));
+    EXPECT_FALSE(turnover.contains(u"Tržba únor"_qs));
+}
+
+}  // namespace
