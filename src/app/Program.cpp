@@ -32,7 +32,10 @@
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
 #include "vehicle/Tdm2.h"
+#include "shell/backups/ui/BackupMenu.h"
 #include "shell/codelists/Tdm_ciselnik.h"
+#include "shell/sqlconsole/ui/SqlWindows.h"
+#include "shell/help/ui/HelpWindows.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
@@ -142,6 +145,9 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         RegisterMoneyMenu(*fmain);
         RegisterVatMenu(*fmain);
         RegisterVehicleMenu(*fmain);
+        BackupMenu::Register(*fmain);
+        SqlWindows::Register(*fmain);
+        HelpWindows::Register(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

@@ -3,7 +3,11 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "core/dbhelpers/DB_Support.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "platform/decimal/Decimal.h"
 
 namespace {
@@ -23,7 +27,7 @@ Tzaz_archiv_uhrad::Tzaz_archiv_uhrad(QWidget* parent) : TZaznamPolozky(parent) {
     addEdit(form, QStringLiteral("celkem Kč"), QStringLiteral("KC"));
     setFieldReadOnly(QStringLiteral("KC"), true);
     addEdit(form, QStringLiteral("Číslo dokladu"), QStringLiteral("CISLO_DOKLADU"), 30);
-    addEdit(form, QStringLiteral("Datum"), QStringLiteral("DATUM"), 10);
+    addDate(form, QStringLiteral("Datum"), QStringLiteral("DATUM"));
     addEdit(form, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
     addEdit(form, QStringLiteral("Střed"), QStringLiteral("STRED"), 8);
     addEdit(form, QStringLiteral("Symbol2"), QStringLiteral("SYMBOL2"), 30);
@@ -38,8 +42,27 @@ void Tzaz_archiv_uhrad::sumParts() {
     setValue(QStringLiteral("KC"), sum.toString());
 }
 
-bool Tzaz_archiv_uhrad::checkBeforeSave() {
+void Tzaz_archiv_uhrad::bt_okClick() {
     sumParts();
     storeFields();
-    return true;
+    db::Dataset* row = dataset();
+    if (!row || row->state() != db::DatasetState::Insert) {
+        TZaznamPolozky::bt_okClick();
+        return;
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const qint64 aic = LastAIC(row->database(), row->transaction(), QStringLiteral("ARCHIV_UHRAD")) + 1;
+        row->setField(QStringLiteral("AIC"), aic);
+        setValue(QStringLiteral("AIC"), QString::number(aic));
+        try {
+            row->post();
+            accept();
+            return;
+        } catch (const db::Error& e) {
+            if (e.isUniqueViolation() || e.isUpdateConflict()) continue;
+            DialogService::instance().error(RecordWindowLogic::errorText(e));
+            return;
+        }
+    }
+    DialogService::instance().error(QStringLiteral("Pole pro KEY(AIC) je již použito - prosím opravte"));
 }

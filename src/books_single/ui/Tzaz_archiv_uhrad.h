@@ -3,13 +3,12 @@
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
 // "Archiv úhrad v JUCTO": one payment of an earlier year; "celkem Kč" is always the sum of
-// the five parts.
+// the five parts. A new row takes the highest AIC + 1 when it is stored, taking the next one
+// when another workstation stored that key meanwhile.
 class Tzaz_archiv_uhrad : public TZaznamPolozky {
     Q_OBJECT
 public:
     explicit Tzaz_archiv_uhrad(QWidget* parent = nullptr);
     void sumParts();
-
-protected:
-    bool checkBeforeSave() override;
+    void bt_okClick() override;
 };

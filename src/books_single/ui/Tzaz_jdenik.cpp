@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 using Side = JournalRowRules::Side;
@@ -55,7 +57,7 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     auto* top = new QWidget(this);
     auto* head = new QFormLayout(top);
     outer->addWidget(top);
-    QLineEdit* datum = addEdit(head, QStringLiteral("Datum"), QStringLiteral("DATUM"), 10);
+    QLineEdit* datum = addDate(head, QStringLiteral("Datum"), QStringLiteral("DATUM"));
     onKey(QStringLiteral("DATUM"), QKeyCombination(Qt::Key_F3), [this] {
         setValue(QStringLiteral("DATUM"), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
     });
@@ -173,7 +175,7 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     auto* kh = new QWidget(pages_);
     auto* khForm = new QFormLayout(kh);
     addEdit(khForm, QStringLiteral("DIČ protistrany "), QStringLiteral("DIC"), 20);
-    addEdit(khForm, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"), 10);
+    addDate(khForm, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"));
     addEdit(khForm, QStringLiteral("identif dokladu"), QStringLiteral("KH_IDENTIF_DOKLADU"), 50);
     pages_->addTab(kh, QStringLiteral("Kontrolní hllášení"));
 
@@ -195,6 +197,21 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     connect(bank, &QPushButton::clicked, this, &Tzaz_jdenik::fromBankLine);
     panel->addWidget(bank);
     setRateCaptions();
+
+    // F5 / Alt+Left and F6 / Alt+Right step between the first four pages; a page shown
+    // puts the cursor into its first field.
+    const auto step = [this](int by) {
+        pages_->setCurrentIndex((pages_->currentIndex() + by + 4) % 4);
+    };
+    for (const QKeySequence& k : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::ALT | Qt::Key_Left)})
+        connect(new QShortcut(k, this), &QShortcut::activated, this, [step] { step(-1); });
+    for (const QKeySequence& k : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::ALT | Qt::Key_Right)})
+        connect(new QShortcut(k, this), &QShortcut::activated, this, [step] { step(1); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        const char* first[] = {"PRIJEM", "VYDEJ", "OSOBA"};
+        if (page < 3)
+            if (QWidget* w = control(QString::fromLatin1(first[page]))) w->setFocus();
+    });
 }
 
 Tzaz_jdenik::~Tzaz_jdenik() = default;
@@ -208,7 +225,9 @@ QPushButton* Tzaz_jdenik::rateButton(Side side, Rate b) const {
 template <typename Work>
 void Tzaz_jdenik::onRow(Work work) {
     db::Dataset* row = dataset();
-    if (!row) return;
+    // Fields left after the row was saved or cancelled change nothing.
+    if (!row || (row->state() != db::DatasetState::Edit && row->state() != db::DatasetState::Insert))
+        return;
     storeFields();
     try {
         work(*row);
@@ -285,7 +304,9 @@ void Tzaz_jdenik::fromBankLine() {
 
 void Tzaz_jdenik::refreshSums() {
     db::Dataset* row = dataset();
-    if (!row || !rules_->env().vatPayer) return;
+    if (!row || !rules_->env().vatPayer ||
+        (row->state() != db::DatasetState::Edit && row->state() != db::DatasetState::Insert))
+        return;
     storeFields();
     for (Side s : {Side::Income, Side::Expense}) {
         const Decimal b = JournalRowRules::bases(*row, s), v = JournalRowRules::vat(*row, s);
@@ -323,7 +344,7 @@ void Tzaz_jdenik::FormShow() {
 
 void Tzaz_jdenik::bt_okClick() {
     db::Dataset* row = dataset();
-    if (!row) return;
+    if (!row || !datesValid()) return;
     storeFields();
     bool saved = false;
     try {

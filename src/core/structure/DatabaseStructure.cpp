@@ -184,11 +184,11 @@ UpgradeResult DatabaseStructure::UpgradeFirmDatabase(const QString& file, int fr
     return upgrade(file, from, to, firmKind());
 }
 
-bool DatabaseStructure::otherAttachments(Tobj_UpdateFB& runner) const {
+bool DatabaseStructure::otherAttachments(db::Database& database) {
     // Attachments of other programs; this program's own (embedded, or remote from this
     // process) do not count.
-    db::Transaction tx(runner.database(), db::TxKind::ReadList);
-    db::Query q(runner.database(), tx);
+    db::Transaction tx(database, db::TxKind::ReadList);
+    db::Query q(database, tx);
     q.setSql(
         QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS A "
                        "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
@@ -216,7 +216,7 @@ UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, 
     Tobj_UpdateFB runner(progress_);
     try {
         runner.ConnectDatabase(file, settings_.user, settings_.password);
-        if (otherAttachments(runner)) {
+        if (otherAttachments(runner.database())) {
             r.refused = true;
             dialogs_.warning(busy);
             return r;

@@ -6,6 +6,9 @@ class ConversionProgress;
 class DialogService;
 class StatusReporter;
 class Tobj_UpdateFB;
+namespace db {
+class Database;
+}
 
 // Where the scripts and logs are and how to log in to the databases.
 struct DatabaseStructureSettings {
@@ -82,6 +85,10 @@ public:
     // The script of that name in the folder; the name's case does not matter.
     static QString findScript(const QString& dir, const QString& name);
 
+    // True when a program other than this one is attached to the database (its attachments
+    // through a server from another process or computer); this process's own do not count.
+    static bool otherAttachments(db::Database& database);
+
 private:
     struct Kind;
     static const Kind& systemKind();
@@ -91,7 +98,6 @@ private:
     UpgradeResult check(const QString& file, const Kind& kind);
     UpgradeResult upgrade(const QString& file, int from, int to, const Kind& kind);
     void runSteps(Tobj_UpdateFB& runner, int from, int to, const Kind& kind, UpgradeResult& r);
-    bool otherAttachments(Tobj_UpdateFB& runner) const;
     void report(const QString& text);
     void summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r);
     QString logPath() const;

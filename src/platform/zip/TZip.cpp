@@ -162,8 +162,10 @@ QString TZip::entryNameFor(const QString& filePath) const {
 
 int TZip::Add() {
     const QStringList specs = FileSpecs;
+    const auto named = NamedFiles;
     auto clearRun = [this] {
         FileSpecs.clear();
+        NamedFiles.clear();
         BaseFolder.clear();
     };
     if (archive_.isEmpty()) {
@@ -172,14 +174,23 @@ int TZip::Add() {
         clearRun();
         return 0;
     }
-    if (specs.isEmpty()) {
+    if (specs.isEmpty() && named.isEmpty()) {
         dialogs_.showMessage(QStringLiteral("No files have been selected."));
         clearRun();
         return 0;
     }
-    const QStringList files = expandSpecs();
+    QStringList files;
     QStringList names;
-    for (const QString& file : files) names << entryNameFor(file);
+    for (const auto& [path, name] : named) {
+        if (!QFileInfo(path).isFile()) continue;
+        files << path;
+        names << name;
+    }
+    for (const QString& file : expandSpecs()) {
+        if (files.contains(file)) continue;
+        files << file;
+        names << entryNameFor(file);
+    }
     clearRun();
     if (files.isEmpty()) return 0;
 

@@ -79,6 +79,9 @@ public:
     // File names or masks ("*", "?") of the next add or extract; emptied after each run.
     // Masks match file names without regard to letter case, as the program's patterns expect.
     QStringList FileSpecs;
+    // Files added under a name of the caller's choice (path, entry name), beside the
+    // specifications; emptied after each add.
+    QVector<QPair<QString, QString>> NamedFiles;
     // Folder against which relative specifications are resolved and entry names are made
     // relative under AddKeepFolders; emptied after each add.
     QString BaseFolder;

@@ -30,6 +30,7 @@ const std::vector<MainMenuItem> kItems = {
     {"Zlohavechdatovchsouborvechfiremasystmovdatabze1", "mnu_zalohy",
      "Záloha všech datových souborů všech firem a systémové databáze", "", U,
      "Zlohavechdatovchsouborvechfiremasystmovdatabze1Click", B},
+    {"mnu_obnova", "mnu_zalohy", "Obnova dat ze zálohy", "", U, "mnu_obnovaClick", SV | B},
     {"mnu_exportS", "mnu_soubor", "Průvodce exportem dat", "", E, "mnu_exportSClick", H | B},
     {"mnu_konec", "mnu_soubor", "Konec", "Alt+F4", U, "mnu_konecClick", B},
 

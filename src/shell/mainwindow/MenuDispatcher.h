@@ -32,6 +32,9 @@ public:
     void registerHandler(const QString& action, Handler handler);
     bool hasHandler(const QString& action) const;
     QStringList handlerIds() const { return handlers_.keys(); }
+    // The registered handler itself, without the item's checks (to show that an action
+    // checks the rights on its own); an empty function for an unknown id.
+    Handler handler(const QString& action) const { return handlers_.value(action); }
 
     // The item's action for that user, with the refusal message shown when it is refused;
     // a database error of the action is shown as an error message.

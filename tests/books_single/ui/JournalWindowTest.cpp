@@ -14,6 +14,7 @@
 #include "books_single/ui/THodnoty_JDENIK.h"
 #include "books_single/ui/Tdp_archiv_uhrad2.h"
 #include "books_single/ui/Tdp_jdenik2.h"
+#include "books_single/ui/Tdgetparams_prenosbankajucto.h"
 #include "books_single/ui/Tdp_jkonto2.h"
 #include "books_single/ui/Tzaz_archiv_uhrad.h"
 #include "books_single/ui/Tzaz_jdenik.h"
@@ -21,6 +22,7 @@
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/MasterDataWindowTest.h"
 
@@ -120,6 +122,31 @@ TEST_F(JournalWindowTest, ACancelledOrFailingRowLeavesNothing) {
     EXPECT_FALSE(dialogs_.texts().isEmpty());
 }
 
+// The journal's dates are the program's date edit: an impossible date is refused as it is
+// typed, and a row whose date field holds no date is not saved.
+TEST_F(JournalWindowTest, TheJournalsDatesRefuseImpossibleDates) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    QTimer::singleShot(0, w.record(), [&w, this] {
+        Tzaz_jdenik* r = w.record();
+        for (const char* field : {"DATUM", "DATUM_DPH_KH"})
+            EXPECT_NE(qobject_cast<DateEdit*>(r->control(QString::fromLatin1(field))), nullptr)
+                << field;
+        auto* date = qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")));
+        ASSERT_NE(date, nullptr);
+        date->clear();
+        QTest::keyClicks(date, QStringLiteral("31.2.2026"));
+        EXPECT_EQ(date->text(), u"31.2.202");
+        const qsizetype before = dialogs_.texts().size();
+        r->bt_okClick();
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_GT(dialogs_.texts().size(), before);
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from JDENIK")).value(0), u"0");
+}
+
 TEST_F(JournalWindowTest, ArchiveRowsTakeTheNextKeyAndSumTheirParts) {
     TestDatabases::exec(firm(), {QStringLiteral("insert into ARCHIV_UHRAD (AIC) values (17)")});
     Tdp_archiv_uhrad2 w(env(), view("ArchivJU"));
@@ -131,12 +158,14 @@ TEST_F(JournalWindowTest, ArchiveRowsTakeTheNextKeyAndSumTheirParts) {
         r->setValue(QStringLiteral("DPH22"), QStringLiteral("21"));
         r->sumParts();
         EXPECT_EQ(r->value(QStringLiteral("KC")), u"121");
+        // Another workstation stores key 18 meanwhile: this row takes the next one.
+        TestDatabases::exec(firm(), {QStringLiteral("insert into ARCHIV_UHRAD (AIC) values (18)")});
         r->bt_okClick();
     });
     w.bt_dalsiClick();
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select AIC || '/' || cast(KC as integer) from "
-                                                   "ARCHIV_UHRAD where AIC = 18")),
-              QStringList{u"18/121"_qs});
+                                                   "ARCHIV_UHRAD where AIC = 19")),
+              QStringList{u"19/121"_qs});
 }
 
 TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
@@ -148,6 +177,32 @@ TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
     w.ZmenitID1Click();
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select KONTO from JDENIK")), QStringList{u"SLUZBY"_qs});
     EXPECT_EQ(dialogs_.texts().last(), u"Úspěšně provedeno");
+}
+
+TEST_F(JournalWindowTest, TheTransferDialogAsksAMovementTypeOfItsKind) {
+    Tdgetparams_prenosbankajucto d(firm(), *tx_);
+    d.Typ_pohybu = QStringLiteral("B");
+    QString asked;
+    d.pick = [&](const QString& type) {
+        asked = type;
+        return QStringLiteral("BANKA");
+    };
+    showActive(d);
+    d.Pohyb->setFocus();
+    QTest::keyClick(d.Pohyb, Qt::Key_F2);
+    EXPECT_EQ(asked, u"B");
+    EXPECT_EQ(d.Pohyb->text(), u"BANKA");
+    d.bt_provestClick();
+    EXPECT_EQ(d.movementType(), u"BANKA");
+
+    Tdgetparams_prenosbankajucto other(firm(), *tx_);
+    other.Pohyb->setText(QStringLiteral("NIC"));
+    other.leavePohyb();
+    EXPECT_EQ(dialogs_.texts().last(), u"Daný typ POHYBU nebyl v databázi nalezen !!!");
+    EXPECT_EQ(other.Pohyb->text(), u"NIC");
+    other.Pohyb->clear();
+    other.bt_provestClick();
+    EXPECT_TRUE(other.movementType().isEmpty());
 }
 
 // The prints through the shipped definitions, written as PDF and read back.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "platform/db/Database.h"
+
+namespace db {
+
+// Firebird's own backup and restore through the services manager of the OO API: in process
+// for a local database file (the embedded engine), through the server for "host:path" (the
+// backup then streams to this computer). A backup is a consistent snapshot taken while the
+// database stays in use; nothing is detached. Failures throw db::Error with the engine's text.
+class ServiceManager {
+public:
+    // Each line of the engine's report; return false to stop waiting (the run goes on).
+    using Progress = std::function<void(const QString& line)>;
+
+    // Writes the backup of the database into the local file `backupFile`.
+    static void backup(const ConnectParams& database, const QString& backupFile,
+                       const Progress& progress = {});
+    // Restores the backup into a new database file, which must not exist yet (a local path;
+    // the embedded engine).
+    static void restore(const QString& backupFile, const ConnectParams& target,
+                        const Progress& progress = {});
+};
+
+}  // namespace db

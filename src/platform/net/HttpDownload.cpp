@@ -1,0 +1,97 @@
+#include "platform/net/HttpDownload.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+struct Sink {
+    QByteArray* data;
+    qint64 max;
+    bool tooLarge = false;
+};
+
+size_t writeChunk(char* ptr, size_t size, size_t count, void* userdata) {
+    auto* sink = static_cast<Sink*>(userdata);
+    const size_t n = size * count;
+    if (sink->data->size() + qint64(n) > sink->max) {
+        sink->tooLarge = true;
+        return 0;  // stops the transfer
+    }
+    sink->data->append(ptr, qsizetype(n));
+    return n;
+}
+
+void initOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+bool HttpDownload::isHttps(const QString& url) {
+    for (const QChar c : url)
+        if (c.isSpace() || c.category() == QChar::Other_Control) return false;
+    const QUrl u(url, QUrl::StrictMode);
+    return u.isValid() && u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           !u.host().isEmpty();
+}
+
+HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int timeoutSeconds) {
+    Result result;
+    if (!isHttps(url)) {
+        result.status = Status::Refused;
+        result.error = QStringLiteral("Adresa není zabezpečená (https): ") + url;
+        return result;
+    }
+    initOnce();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = QStringLiteral("Knihovnu libcurl nelze použít.");
+        return result;
+    }
+    Sink sink{&result.data, maxBytes};
+    char errorText[CURL_ERROR_SIZE] = {0};
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMin(timeoutSeconds, 10)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeChunk);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "V-ORKA SQL");
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpCode);
+    curl_easy_cleanup(curl);
+
+    if (code == CURLE_OK && result.httpCode == 200) {
+        result.status = Status::Ok;
+        return result;
+    }
+    result.data.clear();
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.status = Status::TooLarge;
+        result.error = QStringLiteral("Stažený soubor je větší než %1 bajtů.").arg(maxBytes);
+    } else if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
+               code == CURLE_COULDNT_RESOLVE_PROXY) {
+        result.status = Status::Offline;
+        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    } else if (code == CURLE_OK) {
+        result.status = Status::Failed;
+        result.error = QStringLiteral("Server odpověděl kódem %1.").arg(result.httpCode);
+    } else {
+        result.status = Status::Failed;
+        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    }
+    return result;
+}

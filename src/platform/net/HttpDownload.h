@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Downloads a small file over HTTPS (libcurl): certificates checked, https only (redirects
+// too), time-outs and a size cap. Blocking: call it off the user-interface thread.
+class HttpDownload {
+public:
+    enum class Status {
+        Ok,
+        Offline,   // the host could not be resolved or reached
+        Failed,    // any other failure (a certificate, an HTTP status, a time-out)
+        TooLarge,  // more than the cap
+        Refused,   // not an https address
+    };
+    struct Result {
+        Status status = Status::Failed;
+        QByteArray data;
+        QString error;
+        long httpCode = 0;
+    };
+
+    static Result get(const QString& url, qint64 maxBytes = 64 * 1024, int timeoutSeconds = 20);
+    // An absolute https address with a host.
+    static bool isHttps(const QString& url);
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QPair>
+
+class DialogService;
+class StatusReporter;
+class TDM1;
+
+// The local backups of "Zálohy dat (lokálně)" and the password-protected support archive.
+// Every database goes through Firebird's own backup (the services manager) while the program
+// keeps working with it; the .fbk files go into a zip archive as DATA/<name>.fbk together with
+// the report templates, profiles, the program's text files and VORKA.INI. Nothing is copied
+// from a live database file.
+class DataBackup {
+public:
+    DataBackup(TDM1& dm, DialogService& dialogs, StatusReporter& status);
+
+    // The databases of a kind: "FL" the system database and the current firm's year, "FA" the
+    // firm's years MINOBDOBI..MAXOBDOBI, "ALL" (and any other) every firm's years. Local files
+    // that are not there are left out.
+    QStringList databasesFor(const QString& kind);
+    // <base>Zálohy dat/yyyy-mm-dd zaloha firma F-R.zip (FL), ... firma F.zip (FA),
+    // ... zaloha VSE.zip (ALL), ... BEZP zaloha firma F-R.zip (FLB).
+    static QString archiveNameFor(const QString& kind, const QDate& day);
+    static QString supportArchiveNameFor(const QDate& day);
+    // The entry name of a database's backup: DATA/<file name without extension>.fbk.
+    static QString entryNameFor(const QString& databasePath);
+
+    // Makes the backup of the kind and says how it went; false when nothing was stored.
+    // An archive of the same name (the same day) gets the new entries.
+    bool BackupData(const QString& kind);
+    // Makes the support archive (replacing one of the same day) encrypted with the [Support]
+    // password of VORKA.INI, or, when that is not set, with a random password shown once in
+    // the closing message. Its VORKA.INI has no [Data] password. The archive's file name, or
+    // "" when none was made.
+    QString SupportBackup();
+
+    // The VORKA.INI text without the password line of its [Data] section.
+    static QByteArray iniWithoutDataPassword(const QByteArray& ini);
+
+    void setToday(const QDate& day) { today_ = day; }
+
+private:
+    // Backs the databases up into `folder`; the failures, each naming its database.
+    QStringList backupInto(const QStringList& databases, const QString& folder,
+                           QVector<QPair<QString, QString>>& files);
+    QDate today() const;
+
+    TDM1& dm_;
+    DialogService& dialogs_;
+    StatusReporter& status_;
+    QDate today_;
+};

@@ -1,0 +1,104 @@
+#include "shell/backups/ui/BackupMenu.h"
+
+#include <QFileInfo>
+
+#include "core/files/FilesUtils.h"
+#include "core/files/IniFile.h"
+#include "core/files/MailSend.h"
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
+#include "platform/ui/TextInputDialog.h"
+#include "shell/backups/DataBackup.h"
+#include "shell/backups/DataRestore.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/mainwindow/ui/TFmain.h"
+#include "shell/users/Tobj_user.h"
+
+namespace BackupMenu {
+
+namespace {
+
+std::function<QString(const QString&)>& picker() {
+    static std::function<QString(const QString&)> p;
+    return p;
+}
+
+QString backupFolder() {
+    QString base = Akt_program.basedir;
+    if (!base.isEmpty() && !base.endsWith(u'/')) base += u'/';
+    return base + QStringLiteral("Zálohy dat");
+}
+
+QString supportSetting(const char* key) {
+    return IniFile(IniFilePath()).readString(QStringLiteral("Support"), QString::fromLatin1(key), {}).trimmed();
+}
+
+void backup(TFmain& window, const char* kind) {
+    if (!DM1) return;
+    DataBackup(*DM1, DialogService::instance(), window).BackupData(QString::fromLatin1(kind));
+}
+
+}  // namespace
+
+void setArchivePicker(std::function<QString(const QString&)> p) { picker() = std::move(p); }
+
+QString supportAddress() { return supportSetting("Adresa"); }
+
+void Register(TFmain& window) {
+    MenuDispatcher& d = window.dispatcher();
+    TFmain* w = &window;
+    d.registerHandler(QStringLiteral("Zlohaaktulnfirmyasystmovdatabze1Click"), [w] { backup(*w, "FL"); });
+    d.registerHandler(QStringLiteral("Zlohaaktulnfirmyvechnyrokyasystmovdatabze1Click"),
+                      [w] { backup(*w, "FA"); });
+    d.registerHandler(QStringLiteral("Zlohavechdatovchsouborvechfiremasystmovdatabze1Click"),
+                      [w] { backup(*w, "ALL"); });
+    d.registerHandler(QStringLiteral("mnu_obnovaClick"), [w] {
+        DialogService& dialogs = DialogService::instance();
+        if (!DM1 || !w->firmLogin()) return;
+        if (!w->user() || !w->user()->requireSupervisor()) return;
+        const QString folder = backupFolder();
+        ForceFolder(folder);
+        const QString archive =
+            picker() ? picker()(folder)
+                     : AskOpenFileName(w, QStringLiteral("Obnova dat ze zálohy"), folder,
+                                       QStringLiteral("Zálohy dat (*.zip)"));
+        if (archive.isEmpty()) return;
+        if (w->PotvrzeniKodem(QStringLiteral("Data budou nahrazena daty ze zálohy ") +
+                              QFileInfo(archive).fileName() +
+                              QStringLiteral(". Změny provedené po záloze budou ztraceny.")) ==
+            DialogButton::Cancel)
+            return;
+        // The list windows read the databases that are replaced: they close first and open
+        // anew on the restored data.
+        if (auto* modules = w->findChild<ModuleOpener*>()) modules->closeAll();
+        DataRestore(*DM1, *w->firmLogin(), dialogs, *w).Restore(archive);
+    });
+    d.registerHandler(QStringLiteral("mnu_odeslatDATAClick"), [w] {
+        if (!DM1) return;
+        DialogService& dialogs = DialogService::instance();
+        const QString archive = DataBackup(*DM1, dialogs, *w).SupportBackup();
+        if (archive.isEmpty()) return;
+        // The mail program returns once its compose window is open: the archive stays.
+        SendMailMAPI(QStringLiteral("Data od firmy ") + Akt_program.firma,
+                     QStringLiteral("V příloze zasíláme data ke kontrole. Zde můžete před "
+                                    "odesláním doplnit důvod..."),
+                     archive, {}, {}, supportSetting("Jmeno"), supportAddress(), dialogs);
+    });
+    d.registerHandler(QStringLiteral("OdeslatLOGmailem1Click"), [w] {
+        DialogService& dialogs = DialogService::instance();
+        w->services().saveLog();
+        const QString file = w->services().logFilePath();
+        if (!QFileInfo::exists(file)) {
+            dialogs.showMessage(QStringLiteral("Exportní soubor neexistuje..."));
+            return;
+        }
+        SendMailList({QStringLiteral("to=") + supportAddress(),
+                      QStringLiteral("subject=LOG soubor ") + Akt_program.nazevfirmy,
+                      QStringLiteral("body=V příloze LOG soubor k posouzení"),
+                      QStringLiteral("attachment0=") + file},
+                     dialogs);
+    });
+}
+
+}  // namespace BackupMenu

@@ -1,0 +1,34 @@
+#include "shell/help/ManualList.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/startup/ProgramState.h"
+
+QString ManualList::folder() {
+    QString base = Akt_program.basedir;
+    if (!base.isEmpty() && !base.endsWith(u'/')) base += u'/';
+    return base + QStringLiteral("Manuály PDF");
+}
+
+QStringList ManualList::load(const QString& folder) {
+    const QDir dir(folder);
+    QStringList listed;
+    QFile list(dir.filePath(QStringLiteral("seznam.txt")));
+    const bool hasList = list.open(QIODevice::ReadOnly);
+    if (hasList)
+        for (const QByteArray& line : list.readAll().split('\n'))
+            if (!line.trimmed().isEmpty()) listed << QString::fromUtf8(line.trimmed()).toLower();
+    QStringList names;
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        if (hasList && !listed.contains(file.toLower())) {
+            QFile::remove(dir.filePath(file));
+            continue;
+        }
+        names << file.left(file.size() - 4);
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}

@@ -1,0 +1,64 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/Error.h"
+#include "platform/db/ServiceManager.h"
+#include "support/TableDump.h"
+#include "support/TempDb.h"
+
+TEST(ServiceManagerTest, ABackupWhileAttachedRestoresToEqualTablesAndGbakReadsIt) {
+    TempDb temp;
+    temp.exec({"create table ADRESAR (ID integer not null primary key, NAZEV varchar(40), "
+               "CASTKA numeric(15,2), POZN blob sub_type text)",
+               "insert into ADRESAR values (1, 'Zkouška', 12.5, 'řádek')",
+               "insert into ADRESAR values (2, 'Žluťoučký kůň', -3, null)",
+               "create generator GEN_ADRESAR", "set generator GEN_ADRESAR to 41"});
+    const QString fbk = temp.dir.filePath(QStringLiteral("test.fbk"));
+    QStringList lines;
+    // The database stays attached (temp.db) while it is backed up.
+    db::ServiceManager::backup(temp.params(), fbk, [&lines](const QString& l) { lines << l; });
+    ASSERT_TRUE(QFile::exists(fbk));
+    EXPECT_FALSE(lines.isEmpty());
+
+    db::ConnectParams target = temp.params(QStringLiteral("restored.fdb"));
+    db::ServiceManager::restore(fbk, target);
+    db::Database restored;
+    restored.connect(target);
+    const QStringList original = dumpTables(temp.db);
+    EXPECT_EQ(dumpTables(restored), original);
+    EXPECT_EQ(restored.nextGeneratorValue(QStringLiteral("GEN_ADRESAR")), 42);
+    restored.disconnect();
+
+    // Restoring over an existing database is refused; its data stay.
+    temp.exec({"insert into ADRESAR values (3, 'after the backup', 0, null)"});
+    const db::ConnectParams live = temp.params();
+    EXPECT_THROW(db::ServiceManager::restore(fbk, live), db::Error);
+    EXPECT_EQ(dumpTables(temp.db).size(), original.size() + 1);
+
+    // Firebird's own gbak restores our backup to the same tables.
+    const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+    if (gbak.isEmpty()) GTEST_SKIP() << "gbak is not installed";
+    const QString byGbak = temp.dir.filePath(QStringLiteral("gbak.fdb"));
+    QProcess run;
+    run.start(gbak, {"-c", fbk, byGbak, "-user", "SYSDBA"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    db::Database other;
+    other.connect(temp.params(QStringLiteral("gbak.fdb")));
+    EXPECT_EQ(dumpTables(other), original);
+}
+
+TEST(ServiceManagerTest, AMissingDatabaseOrBackupIsAnError) {
+    TempDb temp;
+    db::ConnectParams missing = temp.params(QStringLiteral("missing.fdb"));
+    EXPECT_THROW(db::ServiceManager::backup(missing, temp.dir.filePath(QStringLiteral("x.fbk"))),
+                 db::Error);
+    EXPECT_THROW(db::ServiceManager::restore(temp.dir.filePath(QStringLiteral("none.fbk")),
+                                             temp.params(QStringLiteral("new.fdb"))),
+                 db::Error);
+    EXPECT_FALSE(QFile::exists(temp.dir.filePath(QStringLiteral("new.fdb"))));
+}

@@ -1,0 +1,73 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/net/HttpDownload.h"
+#include "shell/help/ManualList.h"
+#include "shell/help/VersionCheck.h"
+
+TEST(VersionCheckTest, TheVersionFileIsComparedAsTextAndOnlyAnHttpsLinkOfItsHostIsKept) {
+    const QString url = QStringLiteral("https://www.example.cz/v-orka/download/verze_VORKA_2011.now");
+    using O = VersionCheck::Outcome;
+    const struct {
+        const char* file;
+        O outcome;
+        const char* colour;
+        const char* link;
+    } cases[] = {
+        {"2026.02\r\n1.2.2026\r\nhttps://www.example.cz/up.zip\r\n", O::Newer, "blue", "https://www.example.cz/up.zip"},
+        {"2026.01a\n12.12.2025\n", O::Same, "green", ""},
+        {"2025.09\n1.9.2025\nhttps://www.example.cz/up.zip", O::Older, "green", "https://www.example.cz/up.zip"},
+        {"2026.02\n1.2.2026\nhttp://www.example.cz/up.zip", O::Newer, "blue", ""},
+        {"2026.02\n1.2.2026\nhttps://jinde.example.com/up.zip", O::Newer, "blue", ""},
+        {"2026.02\n1.2.2026\nfile:///etc/passwd", O::Newer, "blue", ""},
+        {"2026.02\n", O::BadFile, "red", ""},
+        {"", O::BadFile, "red", ""},
+    };
+    for (const auto& c : cases) {
+        const VersionCheck::Result r = VersionCheck::evaluate(QStringLiteral("2026.01a"), QByteArray(c.file), url);
+        EXPECT_EQ(r.outcome, c.outcome) << c.file;
+        EXPECT_EQ(r.colour, QString::fromLatin1(c.colour)) << c.file;
+        EXPECT_EQ(r.link, QString::fromLatin1(c.link)) << c.file;
+    }
+    EXPECT_EQ(VersionCheck::evaluate(QStringLiteral("2026.01a"), "2026.02\n", url).text,
+              QStringLiteral("Staženo info - ale soubor nemá požadovanou strukturu"));
+    EXPECT_EQ(VersionCheck::evaluate(QStringLiteral("2026.01a"), "2026.01a\n1.1.2026", url).text,
+              QStringLiteral("Máte aktuální verzi - žádná akce"));
+}
+
+TEST(VersionCheckTest, AnUnsetUnreachableOrPlainHttpAddressIsSaidInRed) {
+    QTemporaryDir dir;
+    const VersionCheck::Result unset = VersionCheck::run({}, dir.path());
+    EXPECT_EQ(unset.outcome, VersionCheck::Outcome::NotConfigured);
+    EXPECT_EQ(unset.colour, QStringLiteral("red"));
+
+    const VersionCheck::Result offline =
+        VersionCheck::run({QStringLiteral("https://127.0.0.1:1/verze_VORKA_2011.now"), {}}, dir.path());
+    EXPECT_EQ(offline.outcome, VersionCheck::Outcome::Offline);
+    EXPECT_EQ(offline.text, QStringLiteral("Je potřeba být připojený k internetu"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("verze_VORKA_2011.now"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("verze_VORKA_2011.net"))));
+
+    const VersionCheck::Result plain =
+        VersionCheck::run({QStringLiteral("http://www.example.cz/verze"), {}}, dir.path());
+    EXPECT_EQ(plain.outcome, VersionCheck::Outcome::DownloadFailed);
+    EXPECT_EQ(HttpDownload::get(QStringLiteral("ftp://example.cz/x")).status, HttpDownload::Status::Refused);
+}
+
+TEST(VersionCheckTest, ManualsListedInSeznamStayAndOthersGo) {
+    QTemporaryDir dir;
+    for (const char* name : {"Základ.pdf", "MM Otazníček.pdf", "stary.pdf", "poznamka.txt"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        f.open(QIODevice::WriteOnly);
+    }
+    EXPECT_EQ(ManualList::load(dir.path()), (QStringList{"MM Otazníček", "stary", "Základ"}));
+    QFile list(dir.filePath(QStringLiteral("seznam.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("základ.pdf\r\nMM Otazníček.pdf\r\n");
+    list.close();
+    EXPECT_EQ(ManualList::load(dir.path()), (QStringList{"MM Otazníček", "Základ"}));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("stary.pdf"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("poznamka.txt"))));
+}

@@ -1,0 +1,115 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "shell/sqlconsole/LookDbModel.h"
+#include "shell/sqlconsole/ui/SqlWindows.h"
+#include "shell/sqlconsole/ui/TDLookDB.h"
+#include "shell/sqlconsole/ui/TDSQL_user.h"
+#include "support/SupervisorWindow.h"
+
+namespace {
+
+class SqlWindow : public SupervisorWindow {
+public:
+    SqlWindow() { SqlWindows::Register(*window); }
+    ~SqlWindow() { SqlWindows::setSerialNumberPrompt({}); }
+    void line(const QString& number, const QString& serials) {
+        db::Transaction tx(dm.Database_firma);
+        db::Query q(dm.Database_firma, tx);
+        q.setSql(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
+                                "ID_CENIK, VROBNI_CISLA, TEXT) values ('000', 'VFA', :C, 1, "
+                                "'2026-03-05', 'Z1', :S, 'kus')"));
+        q.setParam(QStringLiteral("C"), number);
+        q.setParam(QStringLiteral("S"), serials);
+        q.execute();
+        tx.commit();
+    }
+};
+
+}  // namespace
+
+TEST(SqlWindowsTest, TheSerialNumberIsFoundAsAWholeItemAndExports) {
+    SqlWindow w;
+    ASSERT_TRUE(w.login());
+    w.line(QStringLiteral("000001"), QStringLiteral("SN1;SN12;AB"));
+    w.line(QStringLiteral("000002"), QStringLiteral("SN12"));
+    w.line(QStringLiteral("000003"), QStringLiteral("X%;'"));
+
+    const struct {
+        const char* number;
+        int rows;
+    } cases[] = {{"SN1", 1}, {"SN12", 2}, {"%", 0}, {"X%", 1}, {"'", 1}, {"' or 1=1 --", 0}};
+    for (const auto& c : cases) {
+        SqlWindows::setSerialNumberPrompt([&c] { return std::optional<QString>(QString::fromUtf8(c.number)); });
+        w.window->dispatcher().handler(QStringLiteral("mnu_vyrcislaClick"))();
+        auto* look = w.window->findChild<TDLookDB*>();
+        ASSERT_NE(look, nullptr) << c.number;
+        EXPECT_EQ(look->windowTitle(), QStringLiteral("Výpis výrobních čísel ") + QString::fromUtf8(c.number));
+        EXPECT_EQ(look->model()->rowCount(), c.rows) << c.number;
+        EXPECT_EQ(look->countLabel()->text(), QStringLiteral("Počet= %1").arg(c.rows)) << c.number;
+        EXPECT_FALSE(look->openButton()->isEnabled());
+        if (QString::fromUtf8(c.number) == QLatin1String("SN12")) {
+            look->orderBox()->setCurrentIndex(3);
+            EXPECT_EQ(look->model()->rowCount(), 2);
+            const QString txt = look->ExportCLPB2(QStringLiteral("sn.txt"));
+            QFile file(txt);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll().count("\r\n"), 3);
+            const QString book = look->Export2XLS();
+            EXPECT_EQ(XlsxReader::firstSheet(book).size(), 3u);
+            look->ExportCLPB();
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("SN12")));
+            w.dialogs.clear();
+            EXPECT_EQ(look->ExportCLPB2(QStringLiteral("../ven.txt")), QString());
+            EXPECT_EQ(w.dialogs.texts().size(), 1);
+        }
+        look->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SqlWindows::setSerialNumberPrompt([] { return std::optional<QString>(QString()); });
+    w.window->dispatcher().handler(QStringLiteral("mnu_vyrcislaClick"))();
+    EXPECT_EQ(w.window->findChild<TDLookDB*>(), nullptr);
+}
+
+TEST(SqlWindowsTest, TheConsoleRunsOnTheChosenDatabaseAndOpensASelectReadOnly) {
+    SqlWindow w;
+    ASSERT_TRUE(w.login());
+    w.dialogs.clear();
+    w.trigger("mnu_sql");
+    auto* console = w.window->findChild<TDSQL_user*>();
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{"POZOR !!\rtento příkaz může způsobit ztrátu dat!!!"});
+    EXPECT_EQ(console->databaseLabel()->text(), QStringLiteral("Umístění databáze: ") + w.dm.Database_firma.path());
+    console->selectSystem(true);
+    EXPECT_EQ(console->databaseLabel()->text(), QStringLiteral("Umístění databáze: ") + w.dm.Database_system.path());
+    w.dialogs.clear();
+    console->setStatement(QStringLiteral("updat FIRMY set NAZEV = 'x'"));
+    console->Button2Click();
+    ASSERT_EQ(w.dialogs.texts().size(), 1);
+    EXPECT_NE(w.dialogs.texts()[0], QStringLiteral("HOTOVO"));
+    w.dialogs.clear();
+    console->setStatement(QStringLiteral("select ID, NAZEV from FIRMY"));
+    console->Button2Click();
+    auto* look = w.window->findChild<TDLookDB*>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_GE(look->model()->rowCount(), 1);
+    console->close();
+    look->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Anyone but a supervisor is refused by the action itself.
+    w.window->user()->Supervisor = false;
+    w.dialogs.clear();
+    w.window->dispatcher().handler(QStringLiteral("mnu_sqlClick"))();
+    EXPECT_EQ(w.window->findChildren<TDSQL_user*>().size(), 0);
+    EXPECT_EQ(w.dialogs.texts().size(), 1);
+}
