@@ -14,6 +14,12 @@
 #include "vat/Tobj_obdobi.h"
 #include "vat/VatMenu.h"
 #include "vat/VatReport.h"
+#include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ReportByCode.h"
+#include "core/reports/ui/ReportOutput.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 #include "core/login/PromenneSestav.h"
 #include "vat/ui/Tdp_vykaz_dph2.h"
 #include "vat/ui/VatWindows.h"
@@ -466,6 +472,53 @@ TEST_F(ControlStatementTest, TheReturnsFiguresOfTheScenarioAndItsEdges) {
     EXPECT_EQ(v[54], "1235");
     EXPECT_EQ(v[61], "0");
     EXPECT_EQ(v[62], "");
+}
+
+}  // namespace
+
+namespace {
+
+// The summary prints from the shipped template with the return's figures.
+TEST_F(ControlStatementTest, TheSummaryPrintsFromTheShippedTemplate) {
+    ASSERT_TRUE(AuthorDefinitions::import(
+        QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"), system(), dialogs_));
+    scenario();
+    const auto p = Tobj_obdobi::parse(ui.period);
+    VatReport report(firm(), dialogs_);
+    ASSERT_TRUE(report.SumVatBySeries(p->text, p->from, p->to));
+    QStringList variables;
+    for (int i = 0; i < PocetPromennychSestav; ++i) variables << QString();
+    const QMap<int, QString> v = report.summary(p->text);
+    for (auto it = v.begin(); it != v.end(); ++it) variables[it.key()] = it.value();
+
+    const auto definition = ReportByCode::find(system(), "DPH", "DPH_SOUHRN");
+    ASSERT_TRUE(definition);
+    ReportSource source;
+    source.database = &firm();
+    source.listSelect = "select * from VYKAZ_DPH order by OBDOBI, STRED";
+    source.currentRow.names << "OBDOBI";
+    source.currentRow.values << db::Value(p->text);
+    const auto prepared = ReportByCode::prepare(
+        *definition, source, variables,
+        [](const QStringList& lines) { return std::optional<ExpandedSql>(ExpandedSql{lines.join(u'\n'), {}, {}}); });
+    ASSERT_TRUE(prepared);
+
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("autor"));
+    QFile::copy(VORKA_SOURCE_DIR "/data/PTS/autor/DPH_SOUHRN.PTS", dir.filePath("autor/DPH_SOUHRN.PTS"));
+    ReportOutput out(dir.path(), dialogs_);
+    const auto tmpl = out.load("DPH_SOUHRN");
+    ASSERT_TRUE(tmpl);
+    const QString pdf = dir.filePath("souhrn.pdf");
+    EXPECT_GT(out.writePdf(*prepared, *tmpl, pdf), 0);
+    QProcess pt;
+    pt.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pt.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pt.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression("Daň na výstupu\\s+2220"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Daň na vstupu\\s+4200"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Nadměrný odpočet\\s+1980"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("VFA")) << text.toStdString();
 }
 
 }  // namespace
