@@ -15,7 +15,7 @@ public:
 
 class VehicleModuleTest : public ModuleWindowsTest {};
 
-TEST_F(VehicleModuleTest, TheTripsOpenFromTheMenuReadOnlyUntilTheirWindowComes) {
+TEST_F(VehicleModuleTest, TheTripsOpenFromTheMenuInTheirOwnWindow) {
     RegisterVehicleAndJobWindows(*opener_);
     NoWindows ui;
     VehicleMenu menu([this] { return menuEnv(); }, ui, dialogs_);
@@ -25,7 +25,7 @@ TEST_F(VehicleModuleTest, TheTripsOpenFromTheMenuReadOnlyUntilTheirWindowComes) 
     TDataPohled0* w = opener_->window(QStringLiteral("JIZDY"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(editable(*w));
+    EXPECT_TRUE(editable(*w));
     // Jobs, hourly rates and work reports build their own view: no window until the module
     // registers one, and no error either.
     EXPECT_EQ(run("mnu_pracZak"), MenuDispatcher::Outcome::Ran);

@@ -4,10 +4,14 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
+#include "vehicle/ui/Tdp_jizdy2.h"
 
 void RegisterVehicleAndJobWindows(ModuleOpener& opener) {
     // One setWindowClass (and setOpeningMode) call per view as the module builds its window.
-    (void)opener;
+    opener.setWindowClass(QStringLiteral("JIZDY"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
+                              return new Tdp_jizdy2(std::move(env), view, owner);
+                          });
 }
 
 namespace {
