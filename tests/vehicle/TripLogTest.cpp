@@ -134,6 +134,18 @@ TEST_F(TripLogTest, TwoCarsOnOneDayGiveOneSumRowAndMovesRebuildBothDays) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where coalesce(SOUCTOVY_RADEK, 'F') <> 'T'")), 0);
 }
 
+TEST_F(TripLogTest, AMoveThatFailsHalfwayChangesNothing) {
+    const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    // The last day a date can hold: moving it further fails after the first trip moved.
+    const int b = trip(QStringLiteral("1AB2345"), QDate(9999, 12, 31), 5);
+    log().rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    EXPECT_ANY_THROW(log().moveTrips({a, b}, 1));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and DATUM = '%2'")
+                        .arg(a).arg(day(4, 3).toString(Qt::ISODate))), 1);
+    EXPECT_EQ(sums(), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
+}
+
 TEST_F(TripLogTest, AllSumsOfALeapYearAreThreeHundredSixtySixRows) {
     trip(QStringLiteral("1AB2345"), QDate(2024, 2, 29), 12);
     log().rebuildAllSums(2024);
