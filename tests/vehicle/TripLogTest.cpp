@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -237,6 +238,13 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("  3       410.00")));
+    file.close();
+    // A car's mark with a path in it still names a file in the DUMP folder.
+    TestDatabases::exec(firm(), {QStringLiteral("UPDATE JIZDY SET AUTO_SPZ = '../X/1' WHERE AUTO_SPZ = '1AB2345'")});
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"../X/1") w->setCurrentRow(r);
+    EXPECT_EQ(w->SouctoveTabulky(), QDir(w->dumpDir).filePath(QStringLiteral("Součtové tabulky auta  _._X_1.txt")));
 }
 
 }  // namespace

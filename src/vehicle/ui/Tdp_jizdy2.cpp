@@ -6,7 +6,7 @@
 
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/startup/ProgramState.h"
-#include "documents/retail/CashRegisterFiles.h"
+#include "core/files/SafeFileName.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -129,7 +129,7 @@ QString Tdp_jizdy2::SouctoveTabulky() {
     if (currentRow() < 0) return {};
     const QStringList lines = log().monthlyTables(car, Akt_program.firma);
     // The car's mark names the file: it stays a plain name inside the DUMP folder.
-    const QString name = CashRegisterFiles::safeName(car).replace(u'.', u'_');
+    const QString name = SafeFileName::replaced(car);
     const QString path =
         QDir(dumpDir).filePath(QStringLiteral("Součtové tabulky auta  ") + name + QStringLiteral(".txt"));
     QFile file(path);
