@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/PeriodEdits.h"
 #include "books_double/ui/TDP_doklady_k_uctovani2.h"
+#include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/TFVyberKUctovani.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "books_double/ui/Tdp_osnova2.h"
@@ -37,6 +41,12 @@ public:
         dialog.bt_vybratClick();
         selected = dialog.selected();
     }
+    // The posting window that follows the selection, worked by atPosting.
+    void postDocuments(const ModuleMenuEnv& env) override {
+        TFUctovaniDenik window(*env.firm, env.userId);
+        window.show();
+        if (atPosting) atPosting(window);
+    }
     // F3, "Analytické účty" ticked, "Vybrat... ".
     std::optional<TrialBalanceOptions> askTrialBalance() override {
         TFVyberObratovaPredvaha dialog;
@@ -52,6 +62,7 @@ public:
     QStringList series;
     int selected = -2;
     QStringList shown;
+    std::function<void(TFUctovaniDenik&)> atPosting;
 };
 
 class DoubleEntryModuleTest : public ModuleWindowsTest {
@@ -60,7 +71,8 @@ protected:
         TestDatabases::exec(firm(), {QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from VZTAH"),
                                      QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from DENIK"),
                                      QStringLiteral("delete from DOKLADY"), QStringLiteral("delete from POHYB"),
-                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
+                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI"),
+                                     QStringLiteral("delete from POM_DENIK")});
         ModuleWindowsTest::SetUp();
         RegisterDoubleEntryWindows(*opener_);
         menu_.setAuthorFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/vstupni_importy_ucto"));
@@ -189,6 +201,52 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     osnova->ZmnaIDtohototu1Click();
     EXPECT_EQ(dialogs_.texts().last(), "Změna úspěšně provedena...");
     EXPECT_EQ(scalar(QStringLiteral("select ID from OSNOVA where ID starting with '311.'")), "311.0000;311.0002");
+    const QStringList faults = LedgerInvariants::check(firm());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
+                                                "('001', 'VFA', '0001', %1, '%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210)")
+                                     .arg(year)});
+    // "Účtování do deníku": the selection, then the posting window; "Do&klady" picks the
+    // invoice, "-> DENÍK (F10)" posts it.
+    const auto pick = TFUctovaniDenik::pickDocuments();
+    const auto show = TFUctovaniDenik::showProtocol();
+    TFUctovaniDenik::pickDocuments() = [](db::Database&, const QString& user, QWidget*) {
+        EXPECT_EQ(user, QStringLiteral("1"));
+        return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
+    };
+    QStringList protocol;
+    TFUctovaniDenik::showProtocol() = [&protocol](const QStringList& lines) { protocol = lines; };
+    QStringList labels;
+    int rows = -1;
+    ui_.series = {QStringLiteral("VFA")};
+    ui_.atPosting = [&](TFUctovaniDenik& w) {
+        w.bt_doklady->click();
+        rows = w.grid->rowCount();
+        labels = {w.lb_md->text(), w.lb_dal->text()};
+        w.bt_zauctovat->click();
+        EXPECT_EQ(w.grid->rowCount(), 0);
+    };
+    EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui_.selected, 1);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(labels, (QStringList{"1210", "1210"}));
+    EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
+    EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from DENIK order by AIC")),
+              "VFA-0001|311.0000|602.0000|1000;VFA-0001|311.0000|343.0000|210");
+    EXPECT_EQ(scalar(QStringLiteral("select ZAUCTOVANO2 from DOKLADY")), "T");
+    // Selected again: the posted invoice is not offered.
+    ui_.atPosting = {};
+    EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui_.selected, 0);
+    TFUctovaniDenik::pickDocuments() = pick;
+    TFUctovaniDenik::showProtocol() = show;
     const QStringList faults = LedgerInvariants::check(firm());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
