@@ -8,9 +8,12 @@
 #include "BareFetch.h"
 #include "LargeFirm.h"
 #include "core/dialogs/FindSearch.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListModel.h"
 #include "shell/list/ListModelRows.h"
+#include "shell/list/ListOrder.h"
 #include "shell/list/ListQueryBuilder.h"
 
 namespace {
@@ -100,6 +103,35 @@ void BM_FindMissPohyb(benchmark::State& state) {
     }
 }
 
+// The rows after the first batch as one statement with the keyset parts joined by "or" (how
+// the find's stream used to read them), every TEXT read.
+void BM_OneOrStatementAfterBatchPohyb(benchmark::State& state) {
+    ListModel& m = pohyb();
+    m.open();
+    ListQueryBuilder::Input in;
+    in.select = kPohybSelect;
+    in.keyFields = kPohybKeys;
+    ListOrder order = ListOrder::parse(ListQueryBuilder::build(in));
+    order.addTieBreakers(ListQueryBuilder::splitFields(kPohybKeys));
+    const QVector<db::Value> last = m.values(m.rowCount() - 1, order.columns());
+    long rows = 0;
+    for (auto _ : state) {
+        db::Transaction tx(largefirm::database(), db::TxKind::ReadList);
+        db::Query q(largefirm::database(), tx);
+        q.setSql(order.fromSql(last, false));
+        for (int i = 0; i < last.size(); ++i) q.setParam(QStringLiteral("K%1").arg(i), last[i]);
+        q.execute();
+        const int text = q.fieldIndex(QStringLiteral("TEXT"));
+        rows = 0;
+        while (q.next()) {
+            ++rows;
+            benchmark::DoNotOptimize(q.value(text));
+        }
+        tx.commit();
+    }
+    state.counters["rows"] = double(rows);
+}
+
 void BM_BareIndexedScanPohyb(benchmark::State& state) {
     db::Database& d = largefirm::database();
     ListQueryBuilder::Input in;
@@ -123,6 +155,7 @@ BENCHMARK(BM_GoToRowWalkMiss_TEXT)->Unit(benchmark::kMillisecond)->Iterations(2)
 BENCHMARK(BM_FindMissPohybMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FindMissPohyb)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareIndexedScanPohyb)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OneOrStatementAfterBatchPohyb)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

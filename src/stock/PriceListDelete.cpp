@@ -25,8 +25,9 @@ int PriceListDelete::PocetPohybuPolozky(db::Database& firm, db::Transaction& tx,
 QString PriceListDelete::refusal(db::Database& firm, db::Transaction& tx, const QString& stred,
                                  const QString& sklad, const QString& id) {
     db::Query q(firm, tx);
-    q.setSql(QStringLiteral("select POCATECNI_STAV, SKLADEM from CENIK where ID = :ID and "
-                            "STRED = :STRED and ID_SKLAD = :SKLAD"));
+    q.setSql(
+        QStringLiteral("select POCATECNI_STAV, SKLADEM from CENIK where ID = :ID and "
+                       "STRED = :STRED and ID_SKLAD = :SKLAD"));
     q.setParams({{QStringLiteral("ID"), id},
                  {QStringLiteral("STRED"), stred},
                  {QStringLiteral("SKLAD"), sklad}});
@@ -35,7 +36,8 @@ QString PriceListDelete::refusal(db::Database& firm, db::Transaction& tx, const 
     const db::Value opening = q.value(0);
     const db::Value onStock = q.value(1);
     q.close();
-    if (holdsStock(opening)) return kRefused + QStringLiteral("nemá prázdný počáteční stav skladu.");
+    if (holdsStock(opening))
+        return kRefused + QStringLiteral("nemá prázdný počáteční stav skladu.");
     if (holdsStock(onStock)) return kRefused + QStringLiteral("nemá prázdný stav skladu.");
     const int movements = PocetPohybuPolozky(firm, tx, stred, id);
     if (movements > 0)

@@ -37,8 +37,8 @@ struct Pass {
     // The next receipt after `i` that has not been booked yet.
     std::optional<std::size_t> laterReceipt(std::size_t i) {
         nextReceipt = std::max(nextReceipt, i + 1);
-        while (nextReceipt < lines.size() &&
-               (moved[nextReceipt] || lines[nextReceipt].isIssue() || lines[nextReceipt].ks.isZero()))
+        while (nextReceipt < lines.size() && (moved[nextReceipt] || lines[nextReceipt].isIssue() ||
+                                              lines[nextReceipt].ks.isZero()))
             ++nextReceipt;
         if (nextReceipt >= lines.size()) return std::nullopt;
         return nextReceipt;

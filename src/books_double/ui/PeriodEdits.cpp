@@ -8,12 +8,13 @@
 #include "core/startup/TDM1.h"
 #include "core/reports/ParameterDialog.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/DateEdit.h"
 
 PeriodEdits::PeriodEdits(QWidget* parent, bool f3EndOnly)
     : QObject(parent), f3EndOnly_(f3EndOnly) {
-    DateEdit1 = new QLineEdit(parent);
+    DateEdit1 = new DateEdit(parent);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit2 = new QLineEdit(parent);
+    DateEdit2 = new DateEdit(parent);
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
     DateEdit1->installEventFilter(this);
     DateEdit2->installEventFilter(this);

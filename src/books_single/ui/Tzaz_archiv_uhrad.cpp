@@ -27,7 +27,7 @@ Tzaz_archiv_uhrad::Tzaz_archiv_uhrad(QWidget* parent) : TZaznamPolozky(parent) {
     addEdit(form, QStringLiteral("celkem Kč"), QStringLiteral("KC"));
     setFieldReadOnly(QStringLiteral("KC"), true);
     addEdit(form, QStringLiteral("Číslo dokladu"), QStringLiteral("CISLO_DOKLADU"), 30);
-    addEdit(form, QStringLiteral("Datum"), QStringLiteral("DATUM"), 10);
+    addDate(form, QStringLiteral("Datum"), QStringLiteral("DATUM"));
     addEdit(form, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
     addEdit(form, QStringLiteral("Střed"), QStringLiteral("STRED"), 8);
     addEdit(form, QStringLiteral("Symbol2"), QStringLiteral("SYMBOL2"), 30);

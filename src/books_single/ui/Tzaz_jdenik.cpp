@@ -16,6 +16,7 @@
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 using Side = JournalRowRules::Side;
@@ -56,7 +57,7 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     auto* top = new QWidget(this);
     auto* head = new QFormLayout(top);
     outer->addWidget(top);
-    QLineEdit* datum = addEdit(head, QStringLiteral("Datum"), QStringLiteral("DATUM"), 10);
+    QLineEdit* datum = addDate(head, QStringLiteral("Datum"), QStringLiteral("DATUM"));
     onKey(QStringLiteral("DATUM"), QKeyCombination(Qt::Key_F3), [this] {
         setValue(QStringLiteral("DATUM"), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
     });
@@ -174,7 +175,7 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     auto* kh = new QWidget(pages_);
     auto* khForm = new QFormLayout(kh);
     addEdit(khForm, QStringLiteral("DIČ protistrany "), QStringLiteral("DIC"), 20);
-    addEdit(khForm, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"), 10);
+    addDate(khForm, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"));
     addEdit(khForm, QStringLiteral("identif dokladu"), QStringLiteral("KH_IDENTIF_DOKLADU"), 50);
     pages_->addTab(kh, QStringLiteral("Kontrolní hllášení"));
 
@@ -343,7 +344,7 @@ void Tzaz_jdenik::FormShow() {
 
 void Tzaz_jdenik::bt_okClick() {
     db::Dataset* row = dataset();
-    if (!row) return;
+    if (!row || !datesValid()) return;
     storeFields();
     bool saved = false;
     try {

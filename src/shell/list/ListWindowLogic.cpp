@@ -207,7 +207,8 @@ QList<QVector<db::Value>> ListWindowLogic::listValues(const QStringList& fields,
         if (!started) {
             started = keyColumns.size() == start.size();
             for (int i = 0; started && i < keyColumns.size(); ++i)
-                started = keyColumns[i] >= 0 && q.value(keyColumns[i]).trimmed() == start[i].trimmed();
+                started =
+                    keyColumns[i] >= 0 && q.value(keyColumns[i]).trimmed() == start[i].trimmed();
             if (!started) continue;
         }
         QVector<db::Value> row;

@@ -3,7 +3,6 @@
 #include <QAction>
 
 #include "platform/db/Value.h"
-
 #include "shell/mainwindow/ModuleOpening.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/PriceListDelete.h"
@@ -22,9 +21,10 @@ QString TDP_cenik2::deleteRefusal(int row) {
 }
 
 void RegisterPriceListWindow(ModuleOpener& opener) {
-    opener.setWindowClass(QStringLiteral("CEN"), [](ListWindowEnv env, const Tdatapohled& view,
-                                                    QWidget* owner) -> TDataPohled0* {
-        return new TDP_cenik2(std::move(env),
-                              ModuleOpening::forBaseWindow(QStringLiteral("CEN"), view), owner);
-    });
+    opener.setWindowClass(
+        QStringLiteral("CEN"),
+        [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
+            return new TDP_cenik2(std::move(env),
+                                  ModuleOpening::forBaseWindow(QStringLiteral("CEN"), view), owner);
+        });
 }

@@ -22,6 +22,7 @@
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/MasterDataWindowTest.h"
 
@@ -119,6 +120,31 @@ TEST_F(JournalWindowTest, ACancelledOrFailingRowLeavesNothing) {
     w.bt_dalsiClick();
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from JDENIK")).value(0), u"0");
     EXPECT_FALSE(dialogs_.texts().isEmpty());
+}
+
+// The journal's dates are the program's date edit: an impossible date is refused as it is
+// typed, and a row whose date field holds no date is not saved.
+TEST_F(JournalWindowTest, TheJournalsDatesRefuseImpossibleDates) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    QTimer::singleShot(0, w.record(), [&w, this] {
+        Tzaz_jdenik* r = w.record();
+        for (const char* field : {"DATUM", "DATUM_DPH_KH"})
+            EXPECT_NE(qobject_cast<DateEdit*>(r->control(QString::fromLatin1(field))), nullptr)
+                << field;
+        auto* date = qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")));
+        ASSERT_NE(date, nullptr);
+        date->clear();
+        QTest::keyClicks(date, QStringLiteral("31.2.2026"));
+        EXPECT_EQ(date->text(), u"31.2.202");
+        const qsizetype before = dialogs_.texts().size();
+        r->bt_okClick();
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_GT(dialogs_.texts().size(), before);
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from JDENIK")).value(0), u"0");
 }
 
 TEST_F(JournalWindowTest, ArchiveRowsTakeTheNextKeyAndSumTheirParts) {

@@ -61,7 +61,8 @@ TEST_F(TDP_cenik2Test, DeleteIsRefusedWhileTheItemHoldsStockOrMovements) {
     exec(QStringLiteral("update CENIK set SKLADEM = 0.001 where ID = 'D'"), {});
     tx.start();
 
-    ModuleOpener opener(catalogue, [this] { return env(); }, nullptr);
+    ModuleOpener opener(
+        catalogue, [this] { return env(); }, nullptr);
     RegisterPriceListWindow(opener);
     auto* w = qobject_cast<TDP_cenik2*>(opener.open(QStringLiteral("CEN")));
     ASSERT_NE(w, nullptr);

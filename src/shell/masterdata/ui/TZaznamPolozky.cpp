@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DateEdit.h"
 
 TZaznamPolozky::TZaznamPolozky(QWidget* parent) : TZaznam0(parent) {}
 
@@ -34,6 +35,13 @@ QLineEdit* TZaznamPolozky::addEdit(QFormLayout* form, const QString& label, cons
             e->setCursorPosition(cursor);
         });
     }
+    form->addRow(label, e);
+    bind(field, e);
+    return e;
+}
+
+DateEdit* TZaznamPolozky::addDate(QFormLayout* form, const QString& label, const QString& field) {
+    auto* e = new DateEdit(this);
     form->addRow(label, e);
     bind(field, e);
     return e;
@@ -85,6 +93,9 @@ QLineEdit* TZaznamPolozky::edit(const QString& field) const {
 }
 
 QString TZaznamPolozky::widgetValue(const Binding& b) const {
+    // A date goes to its column with a four-digit year.
+    if (auto* d = qobject_cast<DateEdit*>(b.widget); d && d->date().isValid())
+        return DateEdit::format(d->date());
     if (auto* e = qobject_cast<QLineEdit*>(b.widget)) return e->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) return m->toPlainText();
     if (auto* c = qobject_cast<QCheckBox*>(b.widget))
@@ -179,6 +190,7 @@ void TZaznamPolozky::FormShow() {
 }
 
 void TZaznamPolozky::bt_okClick() {
+    if (!datesValid()) return;
     storeFields();
     if (!checkBeforeSave()) return;
     TZaznam0::bt_okClick();

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class DateEdit;
 class QFormLayout;
 class QGridLayout;
 class QLineEdit;
@@ -49,6 +50,8 @@ public:
 protected:
     QLineEdit* addEdit(QFormLayout* form, const QString& label, const QString& field,
                        int maxLength = 0, KeyFilter filter = {});
+    // A date column: the program's date edit (F2 calendar, impossible dates refused).
+    DateEdit* addDate(QFormLayout* form, const QString& label, const QString& field);
     QCheckBox* addCheck(QFormLayout* form, const QString& caption, const QString& field);
     // A check box in a cell of a grid (several to a row keep a window low).
     QCheckBox* addCheck(QGridLayout* grid, int row, int column, const QString& caption,

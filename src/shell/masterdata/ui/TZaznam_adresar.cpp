@@ -79,10 +79,10 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
                                               {"WWW", "WWW", 160},
                                               {"Jméno", "JMENO", 50},
                                               {"Funkce", "FUNKCE", 50},
-                                              {"UTO", "UTO", 10},
-                                              {"Poslední kontakt", "POSL_KONTAKT", 10},
-                                              {"Referent", "REFERENT", 60},
-                                              {"Středisko", "STRED", 8}});
+                                              {"UTO", "UTO", 10}});
+    addDate(contacts, QStringLiteral("Poslední kontakt"), QStringLiteral("POSL_KONTAKT"));
+    addEdit(contacts, QStringLiteral("Referent"), QStringLiteral("REFERENT"), 60);
+    addEdit(contacts, QStringLiteral("Středisko"), QStringLiteral("STRED"), 8);
     // The group flags three to a row, so the window fits a 1366x768 screen.
     auto* flags = new QWidget(this);
     auto* flagGrid = new QGridLayout(flags);

@@ -158,8 +158,7 @@ protected:
     // The list window of the kind opened from the main menu.
     DocumentListWindow* openList(const char* menuItem, const char* kind) {
         window->menuAction(QString::fromLatin1(menuItem))->trigger();
-        auto* list =
-            qobject_cast<DocumentListWindow*>(opener->window(QString::fromLatin1(kind)));
+        auto* list = qobject_cast<DocumentListWindow*>(opener->window(QString::fromLatin1(kind)));
         return list && list->isVisible() ? list : nullptr;
     }
 

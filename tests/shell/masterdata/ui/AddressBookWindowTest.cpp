@@ -168,8 +168,7 @@ TEST_F(AddressBookWindowTest, TheColumnLayoutHoldsWithAndWithoutAFilter) {
     hide("ULICE");
     ASSERT_FALSE(shown("ULICE"));
     w.logic().setFilter(QStringLiteral("select * from ADRESAR where STRED = :STRED"),
-                        {{QStringLiteral("STRED"), QStringLiteral("001")}},
-                        QStringLiteral("Vše"));
+                        {{QStringLiteral("STRED"), QStringLiteral("001")}}, QStringLiteral("Vše"));
     w.Nacti_data();
     EXPECT_TRUE(w.logic().caption().contains(QStringLiteral("FILTR (Vše)")));
     EXPECT_FALSE(shown("ULICE"));
@@ -201,8 +200,7 @@ TEST_F(AddressBookWindowTest, BulkChangeOfAllRecordsUnderAFilterChangesOnlyTheRo
     showActive(w);
     w.logic().setFilter(QStringLiteral("select * from ADRESAR where STRED = :STRED and ID in "
                                        "('P0002', 'P0004')"),
-                        {{QStringLiteral("STRED"), QStringLiteral("001")}},
-                        QStringLiteral("Dva"));
+                        {{QStringLiteral("STRED"), QStringLiteral("001")}}, QStringLiteral("Dva"));
     w.Nacti_data();
     ASSERT_EQ(w.logic().model().rowCount(), 2);
     w.askBulkChange = [] {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/DateEdit.h"
 #include "shell/definitions/ui/TZaznam_filtry.h"
 #include "shell/definitions/ui/TZaznam_sestavy.h"
 #include "shell/masterdata/ui/TZaz_psc.h"
@@ -36,6 +37,9 @@ TEST(RecordWindowSizeTest, EveryRecordWindowFitsA1366x768Screen) {
         EXPECT_LE(size.width(), 1366) << name;
         w->hide();
     }
+    // The address book's date of the last contact is the program's date edit.
+    TZaznam_adresar address;
+    EXPECT_NE(address.findChild<DateEdit*>(QStringLiteral("POSL_KONTAKT")), nullptr);
 }
 
 }  // namespace
