@@ -427,7 +427,8 @@ QStringList JournalPosting::post() {
     }
 }
 
-bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool prefix) {
+bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool prefix,
+                              const QString& dstred) {
     if (number.isEmpty() && symbol.isEmpty()) return false;
     db::Transaction tx(db_);
     try {
@@ -450,12 +451,17 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
             "POZOR! Touto akcí dojde k PŘESUNU aktuálního dokladu do EDITACE.\rtento doklad tedy "
             "do jeho uložení v editaci NEBUDE v deníku figurovat !"));
         const QString column = number.isEmpty() ? QStringLiteral("SYMBOL") : QStringLiteral("CISLO_DOKLADU");
-        const QString where = QStringLiteral(" where %1 %2 :K").arg(column,
-                              prefix ? QStringLiteral("starting with") : QStringLiteral("="));
+        QString where = QStringLiteral(" where %1 %2 :K").arg(column,
+                        prefix ? QStringLiteral("starting with") : QStringLiteral("="));
+        if (!dstred.isEmpty()) where += QStringLiteral(" and DSTRED = :D");
         const QString key = number.isEmpty() ? symbol : number;
+        const auto bindKey = [&] {
+            q.setParam(QStringLiteral("K"), key);
+            if (!dstred.isEmpty()) q.setParam(QStringLiteral("D"), dstred);
+        };
         // The documents touched, to clear their mark once no journal row remains.
         q.setSql(QStringLiteral("select distinct DSTRED, CISLO_DOKLADU from DENIK") + where);
-        q.setParam(QStringLiteral("K"), key);
+        bindKey();
         q.execute();
         QList<std::pair<QString, QString>> documents;
         while (q.next()) documents.append({q.value(0).trimmed(), q.value(1).trimmed()});
@@ -465,10 +471,11 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
             "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) select :U, DATUM, CISLO_DOKLADU, POPIS, "
             "CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA from DENIK") + where +
                  QStringLiteral(" order by AIC"));
-        q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("K"), key}});
+        q.setParam(QStringLiteral("U"), user_);
+        bindKey();
         q.execute();
         q.setSql(QStringLiteral("delete from DENIK") + where);
-        q.setParam(QStringLiteral("K"), key);
+        bindKey();
         q.execute();
         for (const auto& [dstred, journalNumber] : documents) {
             if (isInternalNumber(journalNumber)) continue;

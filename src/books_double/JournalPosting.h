@@ -63,7 +63,9 @@ public:
 
     // Pulls journal rows back into the empty proposals of the user: by number (exact, or with
     // the prefix flag every number that starts with it) or by symbol. False when refused.
-    bool pullBack(const QString& number, const QString& symbol, bool prefix);
+    // With `dstred` only that centre's rows.
+    bool pullBack(const QString& number, const QString& symbol, bool prefix,
+                  const QString& dstred = {});
 
     // Deletes one proposal row (by AIC) / all of the user's rows; false with the reason shown.
     bool deleteRow(int aic);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,12 +14,15 @@
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/PeriodEdits.h"
 #include "books_double/ui/TDP_doklady_k_uctovani2.h"
+#include "books_double/JournalPosting.h"
 #include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ui/Tdp_denik2.h"
 #include "books_double/ui/TFVyberKUctovani.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "books_double/ui/Tdp_osnova2.h"
 #include "books_double/ui/Tzaz_osnova.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Query.h"
 #include "shell/list/ListModel.h"
 #include "support/ModuleWindowsTest.h"
@@ -119,7 +123,8 @@ TEST_F(DoubleEntryModuleTest, OnlyTheViewsWithoutTheirWindowOpenReadOnly) {
     EXPECT_TRUE(osnova->isVisible());
     EXPECT_TRUE(editable(*osnova));
     EXPECT_NE(qobject_cast<TDP_doklady_k_uctovani2*>(opener_->open(QStringLiteral("Dokl_zauc"))), nullptr);
-    for (const QString& other : {QStringLiteral("VZTAH"), QStringLiteral("DENIK"), QStringLiteral("INT")})
+    EXPECT_NE(qobject_cast<Tdp_denik2*>(opener_->open(QStringLiteral("DENIK"))), nullptr);
+    for (const QString& other : {QStringLiteral("VZTAH"), QStringLiteral("INT")})
         EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
 }
 
@@ -249,6 +254,71 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
     TFUctovaniDenik::showProtocol() = show;
     const QStringList faults = LedgerInvariants::check(firm());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    for (const char* n : {"0001", "0002"})
+        TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                                    "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
+                                                    "('001', 'VFA', '%2', %1, '%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210)")
+                                         .arg(year).arg(QString::fromLatin1(n))});
+    {
+        JournalPosting posting(firm(), dialogs_, QStringLiteral("1"));
+        ASSERT_EQ(posting.propose({{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")},
+                                   {QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0002")}}), 2);
+        posting.post();
+    }
+    // A bulk change of the booking centre: the document is still its source centre's.
+    TestDatabases::exec(firm(), {QStringLiteral("update DENIK set STRED = '002' where CISLO_DOKLADU = 'VFA-0001'"),
+                                 QStringLiteral("update DOKLADY set CELKEMKC = 1200 where CISLO_DOKLADU = '0002'"),
+                                 QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
+                                                "values ('%1-03-06', 'INT-1', 5, '999.0000', '999.0000', '001', '001')").arg(year)});
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    QStringList report;
+    bool wide = false;
+    denik->showReport = [&](const QStringList& lines, bool w) { report = lines; wide = w; };
+    denik->askScope = [](int) { return QStringLiteral("ALL"); };
+    denik->Kontrolapredvahydokladu1Click();
+    QStringList errors;
+    for (const QString& l : report)
+        if (l.startsWith(QStringLiteral("CHYBA")) || l.startsWith(QStringLiteral("DOKLAD"))) errors << l;
+    EXPECT_EQ(errors, (QStringList{"CHYBA zaúčtování 001 VFA-0002  MD=1210  DAL=1210    DOKLADY=1200   ROZDÍL je -10",
+                                   "DOKLAD 001 INT-1 nenalezen"}));
+    const QString dump = Akt_program.dumpdir;
+    Akt_program.dumpdir = dbs().dumpDir();
+    denik->Kontrolaexistenceuctu1Click();
+    EXPECT_EQ(report.mid(report.indexOf(QStringLiteral("Výpis chybějících účtů"))),
+              (QStringList{"Výpis chybějících účtů", "999.0000", QString(45, u'-'), "KONEC SESTAVY"}));
+    EXPECT_TRUE(QFile::exists(Akt_program.dumpdir + QStringLiteral("/Denik_kontrola1.txt")));
+    Akt_program.dumpdir = dump;
+    denik->Kontrolapredvahy1Click();
+    EXPECT_TRUE(wide);
+    EXPECT_EQ(report.last(), QStringLiteral("Celkový počet chyb : 0"));
+
+    // "Vyeditovat doklad - DOKLAD": refused without the books' right, then the rows go back
+    // into the user's proposals and the invoice is unposted.
+    for (int r = 0; r < denik->logic().model().rowCount(); ++r)
+        if (denik->logic().model().value(r, QStringLiteral("CISLO_DOKLADU")).trimmed() == QStringLiteral("VFA-0001"))
+            denik->setCurrentRow(r);
+    const auto may = Tdp_denik2::mayChangeJournal();
+    Tdp_denik2::mayChangeJournal() = [] { return false; };
+    denik->VyeditovatdokladDOKLAD1Click();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-0001'")), "2");
+    Tdp_denik2::mayChangeJournal() = [] { return true; };
+    denik->VyeditovatdokladDOKLAD1Click();
+    Tdp_denik2::mayChangeJournal() = may;
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-0001'")), "0");
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, STRED, DSTRED, UCET_MD, UCET_DAL, CASTKA from POM_DENIK order by AIC")),
+              "1|002|001|311.0000|602.0000|1000;1|002|001|311.0000|343.0000|210");
+    EXPECT_EQ(scalar(QStringLiteral("select ZAUCTOVANO2 from DOKLADY order by CISLO_DOKLADU")), "F;T");
+    TFUctovaniDenik& posting = TFUctovaniDenik::shared(firm(), QStringLiteral("1"));
+    EXPECT_EQ(posting.grid->rowCount(), 2);
+    posting.close();
 }
 
 TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -84,6 +85,13 @@ std::function<void(const QStringList&)>& TFUctovaniDenik::showProtocol() {
         TRTF_tisk::present(lines, PrintOrientation::Portrait);
     };
     return show;
+}
+
+TFUctovaniDenik& TFUctovaniDenik::shared(db::Database& firm, const QString& user) {
+    static QPointer<TFUctovaniDenik> window;
+    if (window && (&window->firm_ != &firm || window->posting_.user() != user)) delete window;
+    if (!window) window = new TFUctovaniDenik(firm, user);
+    return *window;
 }
 
 TFUctovaniDenik::TFUctovaniDenik(db::Database& firm, const QString& user, QWidget* parent)
@@ -201,8 +209,9 @@ void TFUctovaniDenik::bt_initClick() {
     refresh();
 }
 
-bool TFUctovaniDenik::Vyeditovat_doklad(const QString& number, const QString& symbol, bool prefix) {
-    const bool done = posting_.pullBack(number, symbol, prefix);
+bool TFUctovaniDenik::Vyeditovat_doklad(const QString& number, const QString& symbol, bool prefix,
+                                        const QString& dstred) {
+    const bool done = posting_.pullBack(number, symbol, prefix, dstred);
     refresh();
     return done;
 }

@@ -24,7 +24,8 @@ public:
     void bt_smazatClick();
     void bt_initClick();
     // Pulls journal rows back into the proposals (the journal list's re-edit items).
-    bool Vyeditovat_doklad(const QString& number, const QString& symbol, bool prefix);
+    bool Vyeditovat_doklad(const QString& number, const QString& symbol, bool prefix,
+                           const QString& dstred = {});
     void Spocitej_soucty();
     void refresh();
 
@@ -33,6 +34,10 @@ public:
     static Picker& pickDocuments();
     // Shows the protocol of a posting run (the text preview, portrait; tests take the lines).
     static std::function<void(const QStringList&)>& showProtocol();
+
+    // The shared posting window FUctovaniDenik (owned by the application), created for the
+    // firm and user when first needed or when they changed.
+    static TFUctovaniDenik& shared(db::Database& firm, const QString& user);
 
     JournalPosting& posting() { return posting_; }
     const QStringList& protocol() const { return protocol_; }
