@@ -8,7 +8,7 @@
 #include "books_double/Tobj_osnova.h"
 #include "books_double/Tobj_predkontace.h"
 #include "books_double/TrialBalance.h"
-#include "core/files/FilesUtils.h"
+#include "core/files/ExportFolder.h"
 #include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/dialogs/DialogService.h"
@@ -43,7 +43,7 @@ const QString kTemplateRows = QStringLiteral("predkontace_detail.csv");
 }  // namespace
 
 QString DoubleEntryMenu::exportFolder() const {
-    return exportFolder_.isEmpty() ? DataExportFolder() : exportFolder_;
+    return exportFolder_.isEmpty() ? ExportFolder::path() : exportFolder_;
 }
 
 QString DoubleEntryMenu::authorFolder() const {

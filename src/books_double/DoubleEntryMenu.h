@@ -51,7 +51,7 @@ public:
     void Importetnosnovy1Click();
     void Importsouvztanosti2Click();
 
-    // Where the exports are written and the user's imports read (DataExportFolder unless set);
+    // Where the exports are written and the user's imports read (ExportFolder unless set);
     // a desktop program's current folder means nothing here.
     void setExportFolder(const QString& folder) { exportFolder_ = folder; }
     QString exportFolder() const;

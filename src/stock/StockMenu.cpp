@@ -1,5 +1,6 @@
 #include "stock/StockMenu.h"
 
+#include "core/files/ExportFolder.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 #include "stock/Tobj_cenik.h"
@@ -42,7 +43,7 @@ void StockMenu::mnu_skladdatumClick() {
 
 void StockMenu::Exportcnik1Click() {
     Tobj_cenik cenik(*env_().firm);
-    const QString folder = exportFolder_.isEmpty() ? Tobj_cenik::ExportFolder() : exportFolder_;
+    const QString folder = ExportFolder::path();
     if (cenik.ExportCSV(folder).isEmpty())
         dialogs_.error(QStringLiteral("Do složky %1 nelze zapisovat.").arg(folder));
     else

@@ -45,14 +45,10 @@ public:
     void Exportcnik1Click();
     void Importcenik1Click();
 
-    // Where "Export cenik" writes (the desktop export folder unless set).
-    void setExportFolder(const QString& folder) { exportFolder_ = folder; }
-
 private:
     void updateWholeStock(std::optional<QDate> limit);
 
     std::function<Env()> env_;
     Ui& ui_;
     DialogService& dialogs_;
-    QString exportFolder_;
 };

@@ -4,7 +4,6 @@
 
 #include <pugixml.hpp>
 
-#include "core/files/FilesUtils.h"
 #include "core/objects/Tobj_csv9.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -23,10 +22,6 @@ Tobj_cenik::Tobj_cenik(db::Database& firm) : Tobj_0(firm) {
     keyAttributeFields = QStringLiteral("STRED;ID");
     rootElement = QStringLiteral("DATA_CENIK");
     hasDetail = false;
-}
-
-QString Tobj_cenik::ExportFolder() {
-    return DataExportFolder();
 }
 
 std::int64_t Tobj_cenik::rowCount(const QString& stred, const QString& id) {

@@ -33,9 +33,6 @@ public:
     // an existing item (all warehouses of the centre) and stores the record in its place.
     bool ImportItemXML(const pugi::xml_document& document, const QString& mode) override;
 
-    // The folder of the price-list exports: "V-ORKA/Exporty dat" on the user's desktop.
-    static QString ExportFolder();
-
 private:
     std::int64_t rowCount(const QString& stred, const QString& id);
     QString stred_;

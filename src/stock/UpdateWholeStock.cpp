@@ -2,17 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QRegularExpression>
 #include <QSaveFile>
 
-namespace {
+#include "core/files/SafeFileName.h"
 
-QString safeFilePart(QString name) {
-    static const QRegularExpression unsafe(QStringLiteral("[^\\w .-]"));
-    name.replace(unsafe, QStringLiteral("_"));
-    name.replace(QStringLiteral(".."), QStringLiteral("_"));
-    return name.trimmed();
-}
+namespace {
 
 bool writeLog(const QString& path, const QStringList& lines) {
     QSaveFile file(path);
@@ -52,7 +46,7 @@ WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const Q
             << QStringLiteral("Chyba, aktualizace skončila předčasně: %1").arg(log.result.error);
     log.lines << QStringLiteral("Konec aktualizace skladu.") << dashes;
     const QString path = QDir(dumpDir).filePath(
-        QStringLiteral("Aktualizace skladu %1.TXT").arg(safeFilePart(firmName)));
+        QStringLiteral("Aktualizace skladu %1.TXT").arg(SafeFileName::replaced(firmName)));
     if (writeLog(path, log.lines)) log.file = path;
     return log;
 }

@@ -8,9 +8,12 @@
 #include <QTimer>
 
 #include "StockFixture.h"
+#include "core/files/ExportFolder.h"
+#include "core/startup/TDM1.h"
 #include "core/objects/Tobj_0.h"
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/MenuDispatcher.h"
+#include "shell/masterdata/ui/MasterDataWindows.h"
 #include "stock/StockMenu.h"
 #include "stock/ui/TFVyberREMA.h"
 #include "support/RecordingDialogService.h"
@@ -32,11 +35,12 @@ public:
 class StockMenuTest : public StockFixture {
 protected:
     StockMenuTest() : menu([this] { return env(); }, ui, dialogs), dispatcher(dialogs) {
-        menu.setExportFolder(dir.filePath(QStringLiteral("export")));
+        ExportFolder::setPath(dir.filePath(QStringLiteral("export")));
         menu.registerHandlers(dispatcher);
         access.loggedIn = true;
         access.letters = QStringLiteral("K");
     }
+    ~StockMenuTest() override { ExportFolder::setPath(QString()); }
     StockMenu::Env env() {
         StockMenu::Env e;
         e.firm = &firm();
@@ -72,7 +76,7 @@ TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     EXPECT_EQ(ui.log.first(), "Aktualizace skladu Demo/../s.r.o. 2026");
     EXPECT_EQ(ui.log.at(ui.log.size() - 2), "Konec aktualizace skladu.");
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.TXT")}),
-              QStringList{QStringLiteral("Aktualizace skladu Demo___s.r.o..TXT")});
+              QStringList{QStringLiteral("Aktualizace skladu Demo_.._s.r.o..TXT")});
     ui.date = QStringLiteral("31.2.2026");
     run("mnu_skladdatum");
     EXPECT_EQ(dialogs.texts().last(), "31.2.2026 není platné datum.");
@@ -86,6 +90,21 @@ TEST_F(StockMenuTest, PriceListExportAndImportItems) {
     EXPECT_EQ(run("Exportcnik1"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(dialogs.texts().last(), "Hotovo");
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("export/cenik.csv"))));
+    {
+        // "Export adresar" writes beside it, "Import adresar" reads it from there.
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR"),
+                                     QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) "
+                                                    "values ('P1', 'S1', 'Novák')")});
+        TDM1 dm;
+        dm.Database_firma.connect(dbs().firmParams());
+        DM1 = &dm;
+        registerAddressBookExchange(dispatcher);
+        EXPECT_EQ(run("Epxortadresar1"), MenuDispatcher::Outcome::Ran);
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("export/adresar.csv"))));
+        EXPECT_EQ(run("Importadresar1"), MenuDispatcher::Outcome::Ran);
+        EXPECT_EQ(dialogs.texts().last(), "Hotovo");
+        DM1 = nullptr;
+    }
 
     const QString path = dir.filePath(QStringLiteral("import.xml"));
     ASSERT_TRUE(Tobj_0::WriteFile(

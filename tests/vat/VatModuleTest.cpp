@@ -10,6 +10,8 @@ class NoWindows : public VatMenu::Ui {
 public:
     TwoBarProgress* progress() override { return nullptr; }
     void showLines(const QStringList& lines) override { shown << lines; }
+    QString choosePeriod(const QStringList&) override { return {}; }
+    QString inputText(const QString&, const QString&, const QString& d) override { return d; }
     QStringList shown;
 };
 

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "books_single/PartialPaymentsFile.h"
@@ -18,7 +18,7 @@
 #include "core/reports/ReportByCode.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "core/startup/TDM1.h"
-#include "core/files/FilesUtils.h"
+#include "core/files/ExportFolder.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Database.h"
@@ -29,7 +29,6 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/textcodec/TextCodec.h"
 #include "platform/ui/TextInputDialog.h"
-#include "stock/Tobj_cenik.h"
 
 namespace {
 
@@ -59,8 +58,8 @@ Tdp_jdenik2::Tdp_jdenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pa
     };
     askSaveFile = [this](const QString& proposal) {
         QDir().mkpath(QFileInfo(proposal).absolutePath());
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Uložit soubor"), proposal,
-                                            QStringLiteral("CSV (*.csv)"));
+        return AskSaveFileName(this, QStringLiteral("Uložit soubor"), proposal,
+                               QStringLiteral("CSV (*.csv)"));
     };
     showLines = [](const QStringList& lines) {
         TRTF_tisk& preview = TRTF_tisk::global();
@@ -327,7 +326,7 @@ void Tdp_jdenik2::CastecneUhrady1Click() {
         dialogs().error(e.message());
         return;
     }
-    const QString proposal = QDir(Tobj_cenik::ExportFolder()).filePath(PartialPaymentsFile::fileName());
+    const QString proposal = QDir(ExportFolder::path()).filePath(PartialPaymentsFile::fileName());
     const QString path = askSaveFile(proposal);
     if (path.isEmpty()) return;
     QString error;

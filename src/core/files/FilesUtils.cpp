@@ -180,6 +180,3 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
     return ended(process);
 }
 
-QString DataExportFolder() {
-    return QDir(SpecialFolderPath(SpecialFolder::Desktop)).filePath(QStringLiteral("V-ORKA/Exporty dat"));
-}

@@ -32,9 +32,6 @@ void DeleteFolderTree(const QString& folder);
 enum class SpecialFolder { Desktop = 0, Documents = 5 };
 // The folder's path, or "" when the system has none.
 QString SpecialFolderPath(SpecialFolder folder);
-// The one folder of the record-exchange exports (price list, chart of accounts, posting
-// templates): "V-ORKA/Exporty dat" on the user's desktop.
-QString DataExportFolder();
 // The current user's own folder for temporary, clipboard and log files; created when missing
 // and readable by the user alone. "" when it cannot be made.
 QString PrivateUserFolder();

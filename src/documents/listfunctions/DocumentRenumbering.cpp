@@ -16,10 +16,21 @@ const char* const kReferenceHolders[] = {
     "update DOKLADY_K_UCTOVANI set CISLO_DOKLADU = :N where STRED = :S and DOKLAD_TYP = :T and "
     "CISLO_DOKLADU = :O",
     "update DENIK set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
-    "update JDENIK set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    // The document's own posting: the journal document of the document's centre, and the
+    // posting proposals not yet in the journal, so it is never offered for posting again.
+    "update DENIK set CISLO_DOKLADU = :NREF where DSTRED = :S and CISLO_DOKLADU = :OREF",
+    "update POM_DENIK set CISLO_DOKLADU = :NREF where DSTRED = :S and CISLO_DOKLADU = :OREF",
+    "update POM_DENIK set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    // The single-entry journal and the archive of earlier years' payments in every centre,
+    // except the rows of a centre that has a document of the old number of its own.
+    "update JDENIK j set SYMBOL = :NREF where SYMBOL = :OREF and (j.STRED = :S or "
+    "coalesce(j.STRED, '') = '' or not exists (select 1 from DOKLADY d where d.STRED = j.STRED "
+    "and d.DOKLAD_TYP = :T and d.CISLO_DOKLADU = :O))",
     "update BANKA set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
     "update POKLADNA set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
-    "update ARCHIV_UHRAD set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
+    "update ARCHIV_UHRAD a set SYMBOL = :NREF where SYMBOL = :OREF and (a.STRED = :S or "
+    "coalesce(a.STRED, '') = '' or not exists (select 1 from DOKLADY d where d.STRED = a.STRED "
+    "and d.DOKLAD_TYP = :T and d.CISLO_DOKLADU = :O))",
     "update DOKLADY set DOKLAD = :NREF where STRED = :S and DOKLAD = :OREF",
     "update DOKLADY set DOBROPIS_DOKLAD = :NREF where STRED = :S and DOBROPIS_DOKLAD = :OREF",
     "update POHYB set DOBROPIS_DOKLAD = :NREF where STRED = :S and DOBROPIS_DOKLAD = :OREF",

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "core/files/SafeFileName.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
@@ -63,13 +64,6 @@ QString CashRegisterFiles::copyFolder(const QString& exeDir) {
     return folder;
 }
 
-QString CashRegisterFiles::safeName(const QString& name) {
-    QString out = name;
-    for (QChar& c : out)
-        if (c == u'/' || c == u'\\' || c.unicode() < 32) c = u'_';
-    return out;
-}
-
 QStringList CashRegisterFiles::loadForm(const QString& path, const QString& formCodePage) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fileError(path, file);
@@ -102,7 +96,7 @@ QList<QByteArray> CashRegisterFiles::toPrinter(const QStringList& lines,
 
 void CashRegisterFiles::saveCopies(const QString& baseName, const QStringList& lines) const {
     const QByteArray bytes = windows1250Text(lines);
-    const QString name = safeName(baseName);
+    const QString name = SafeFileName::replaced(baseName);
     writeFile(QDir(dumpDir_).filePath(name + QStringLiteral(".txt")), bytes);
     const QString stamp = clock_()
                               .toString(QStringLiteral("d.M.yyyy H:mm:ss"))

@@ -48,9 +48,6 @@ public:
     static QString copyFolder(const QString& exeDir);
     static QStringList loadForm(const QString& path, const QString& formCodePage);
     static QList<QByteArray> toPrinter(const QStringList& lines, const QString& printerCodePage);
-    // A copy's file name from kind and number, without path separators, so it stays in its
-    // folder.
-    static QString safeName(const QString& name);
 
 private:
     void saveCopies(const QString& baseName, const QStringList& lines) const;

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPushButton>
 
@@ -17,6 +18,30 @@ std::optional<QString> AskTextInput(QWidget* parent, const QString& caption, con
     dialog.setCancelButtonText(DialogService::buttonCaption(DialogButton::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposal,
+                        const QString& filter) {
+    const QFileInfo proposed(proposal);
+    QFileDialog dialog(parent, caption, proposed.absolutePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The replace question comes from the program, in Czech, below.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(proposed.fileName());
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Uložit do:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Název souboru:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ souborů:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložit"));
+    dialog.setLabelText(QFileDialog::Reject, DialogService::buttonCaption(DialogButton::Cancel));
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        const QString chosen = dialog.selectedFiles().constFirst();
+        if (!QFileInfo::exists(chosen) ||
+            DialogService::instance().ask(
+                QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(chosen), DialogButton::No))
+            return chosen;
+    }
 }
 
 void UseCzechButtonCaptions(QDialogButtonBox* buttons) {

@@ -16,5 +16,11 @@ std::optional<QString> AskTextInput(QWidget* parent, const QString& caption, con
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter);
 
+// A file to write, chosen in the toolkit's file dialog with Czech captions, offered at
+// `proposal` (its folder and name, e.g. "…/V-ORKA/Exporty dat/archiv1.csv"). An existing file
+// is taken only after the user confirms replacing it; empty when cancelled.
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposal,
+                        const QString& filter);
+
 // Gives the standard buttons of a button box the program's Czech captions.
 void UseCzechButtonCaptions(QDialogButtonBox* buttons);

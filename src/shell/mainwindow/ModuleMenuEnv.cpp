@@ -15,6 +15,7 @@ ModuleMenuEnv ModuleMenuEnv::program() {
     env.firmName = Akt_program.nazevfirmy;
     env.year = Akt_program.rok;
     env.dumpDir = Akt_program.dumpdir;
+    env.firmId = Akt_program.firma;
     if (Obj_user) {
         env.userId = Obj_user->ID_uzivatele;
         env.userName = Obj_user->Jmeno;

@@ -14,6 +14,7 @@ struct ModuleMenuEnv {
     db::Database* system = nullptr;
     QString stred, sklad, userId, userName, firmName, year, dumpDir;
     bool supervisor = false;
+    QString firmId;  // FIRMY.ID of the firm
 
     // The running program's values (the firm of TDM1, the logged-in user).
     static ModuleMenuEnv program();

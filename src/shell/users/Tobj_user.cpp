@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/files/SafeFileName.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/IniSettings.h"
 #include "core/startup/MachineTag.h"
@@ -49,22 +50,6 @@ std::optional<UserRow> readUser(TDM1& dm, const QString& jmeno) {
     return r;
 }
 
-// The login name as a file name, one to one: the characters a file name may not hold, "%"
-// itself and a leading "." are written as "%" and their code in hex, so no two names share
-// a profile file. An empty name is "%".
-QString safeFileName(const QString& name) {
-    if (name.isEmpty()) return QStringLiteral("%");
-    QString out;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        const bool bad = c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' ||
-                         c == u'"' || c == u'<' || c == u'>' || c == u'|' || c == u'%' ||
-                         c.unicode() < 32 || (i == 0 && c == u'.');
-        out += bad ? u'%' + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper()
-                   : QString(c);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -77,7 +62,7 @@ QString Tobj_user::statusText(const QString& jmeno, bool supervisor) {
 
 QString Tobj_user::profilePath(const QString& jmeno) {
     return JoinPath(Akt_program.basedir,
-                    QStringLiteral("Profily/") + safeFileName(jmeno) + QStringLiteral(".ini"));
+                    QStringLiteral("Profily/") + SafeFileName::escaped(jmeno) + QStringLiteral(".ini"));
 }
 
 MenuAccess Tobj_user::access(bool busy) const { return {isLoggedIn(), Moduly, Supervisor, busy}; }

@@ -15,6 +15,9 @@ public:
 
     TwoBarProgress* progress() override;
     void showLines(const QStringList& lines) override;
+    QString choosePeriod(const QStringList& items) override;
+    QString inputText(const QString& caption, const QString& prompt,
+                      const QString& defaultText) override;
 
 private:
     QWidget* parent_;

@@ -3,6 +3,7 @@
 #include "documents/DocumentFixture.h"
 #include "documents/listfunctions/DocumentListFunctions.h"
 #include "documents/listfunctions/DocumentRenumbering.h"
+#include "documents/payments/DocumentPaymentState.h"
 
 namespace {
 
@@ -14,10 +15,13 @@ protected:
         DocumentFixture::SetUp();
         TestDatabases::exec(
             firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK"),
+                     QStringLiteral("delete from POM_DENIK"),
+                     QStringLiteral("delete from ARCHIV_UHRAD"),
                      QStringLiteral("delete from BANKA"),
                      QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
         addDocument(QStringLiteral("VFA"), QStringLiteral("00012"));
         addDocument(QStringLiteral("VFA"), QStringLiteral("00013"));
+        addDocument(QStringLiteral("VFA"), QStringLiteral("00012"), {}, {}, QStringLiteral("002"));
         addDocument(QStringLiteral("DL"), QStringLiteral("00001"), QStringLiteral(", DOKLAD"),
                     QStringLiteral(", 'VFA-00012'"));
         for (int p : {1, 2})
@@ -88,7 +92,8 @@ TEST_F(DocumentRenumberingTest, WideningAndNarrowingKeepTheJournalPointingAtTheD
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-0000012'")), 1);
     EXPECT_EQ(functions().narrow({key("0000012"), key("0000013")}, 5), 2);
     EXPECT_EQ(count(QStringLiteral(
-                  "select count(*) from DOKLADY where CISLO_DOKLADU in ('00012', '00013')")),
+                  "select count(*) from DOKLADY where STRED = '001' and CISLO_DOKLADU in ('00012', "
+                  "'00013')")),
               2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where SYMBOL = 'VFA-00012'")), 2);
     EXPECT_EQ(DocumentRenumbering::narrowed(QStringLiteral("1234567"), 5), u"1234567");
@@ -104,6 +109,54 @@ TEST_F(DocumentRenumberingTest, ACollisionHalfwayRollsBackTheWholeSeries) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '12'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '0012'")),
               1);
+}
+
+// A posted and partly paid invoice keeps its journal document, its posting proposal and its
+// payments under the new number, so it is neither posted twice nor shown unpaid.
+TEST_F(DocumentRenumberingTest, APostedInvoiceStaysPostedAndKeepsItsPayments) {
+    run(QStringLiteral("update DOKLADY set CELKEMKC = 1000 where STRED = '001' and "
+                       "CISLO_DOKLADU = '00012'"));
+    for (const char* row :
+         {"insert into DENIK (AIC, DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL, STRED, "
+          "DSTRED) values (next value for GEN_DENIK_AIC, '2026-03-01', 'VFA-00012', '311.0000', "
+          "'602.0000', 1000, 'VFA-00012', '001', '001')",
+          "insert into DENIK (AIC, DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL, STRED, "
+          "DSTRED) values (next value for GEN_DENIK_AIC, '2026-03-09', 'BV-1', '221.0000', "
+          "'311.0000', 600, 'VFA-00012', '001', '001')",
+          "insert into POM_DENIK (ID_UZIVATEL, AIC, CISLO_DOKLADU, SYMBOL, STRED, DSTRED) values "
+          "('1', 1, 'VFA-00012', 'VFA-00012', '001', '001')",
+          "insert into JDENIK (AIC, DATUM, SYMBOL, STRED, PRIJEM) values "
+          "(next value for GEN_JDENIK_AIC, '2026-03-10', 'VFA-00012', null, 400)",
+          "insert into ARCHIV_UHRAD (AIC, DATUM, SYMBOL, STRED, ZAKL22) values "
+          "(1, '2025-12-01', 'VFA-00012', '003', 10)"})
+        run(QString::fromLatin1(row));
+    tx->commit();
+    tx->start();
+    ASSERT_TRUE(functions().renumber(key("00012"), QStringLiteral("00099")));
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where DSTRED = '001' and "
+                                   "CISLO_DOKLADU = 'VFA-00099'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-00012'")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POM_DENIK where CISLO_DOKLADU = "
+                                   "'VFA-00099' and SYMBOL = 'VFA-00099'")),
+              1);
+    // The archive row of a centre without a VFA-00012 of its own follows; 002's rows stay.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ARCHIV_UHRAD where SYMBOL = 'VFA-00099'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where SYMBOL = 'VFA-00012'")), 1);
+
+    DocumentPaymentState doubleEntry(firm(), *tx, DocumentPaymentState::Books::DoubleEntry);
+    EXPECT_EQ(doubleEntry.payments(centre(), QStringLiteral("VFA"), QStringLiteral("00099"))
+                  .value(QStringLiteral("00099"))
+                  .amount,
+              Decimal(600));
+    DocumentPaymentState singleEntry(firm(), *tx, DocumentPaymentState::Books::SingleEntry);
+    EXPECT_EQ(singleEntry.payments(centre(), QStringLiteral("VFA"), QStringLiteral("00099"))
+                  .value(QStringLiteral("00099"))
+                  .amount,
+              Decimal(400));
 }
 
 }  // namespace

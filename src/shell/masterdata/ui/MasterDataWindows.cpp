@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/files/ExportFolder.h"
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/MenuDispatcher.h"
@@ -35,11 +36,17 @@ void registerMasterDataWindows(ModuleOpener& opener) {
 }
 
 void registerAddressBookExchange(MenuDispatcher& dispatcher) {
-    const auto file = [] { return QDir::current().filePath(QStringLiteral("adresar.csv")); };
+    // Export and import meet in the export folder of every "Export …" item.
+    const auto file = [] { return QDir(ExportFolder::path()).filePath(QStringLiteral("adresar.csv")); };
     const std::pair<const char*, std::function<void()>> items[] = {
         {"Epxortadresar1Click",
          [file] {
              if (!DM1) return;
+             if (ExportFolder::ensure().isEmpty()) {
+                 DialogService::instance().error(
+                     QStringLiteral("Do složky %1 nelze zapisovat.").arg(ExportFolder::path()));
+                 return;
+             }
              Tobj_adresar adresar(DM1->Database_firma, DialogService::instance());
              if (adresar.ExportCSV(file()))
                  DialogService::instance().showMessage(QStringLiteral("Hotovo"));

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+#include "core/dialogs/LogBuffer.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/ModuleWindowsTest.h"
+#include "support/XmlSchemaCheck.h"
+#include "vat/Tobj_kontrolni_hlaseni.h"
+#include "vat/Tobj_obdobi.h"
+#include "vat/VatMenu.h"
+
+// Readable failures for Qt texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << "\n  " << l.join("\n  ").toStdString();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+// The period dialog and the ID box answered by the test.
+class Answers : public VatMenu::Ui {
+public:
+    TwoBarProgress* progress() override { return nullptr; }
+    void showLines(const QStringList& lines) override { shown << lines; }
+    QString choosePeriod(const QStringList& items) override {
+        offered = items;
+        return items.contains(period) ? period : QString();
+    }
+    QString inputText(const QString&, const QString&, const QString& defaultText) override {
+        idDefault = defaultText;
+        return id.isNull() ? defaultText : id;
+    }
+    QStringList shown, offered;
+    QString period, id, idDefault;
+};
+
+QString sqlDate(int month, int day) {
+    return QStringLiteral("'%1-%2-%3'")
+        .arg(TestDatabases::year())
+        .arg(month, 2, 10, QChar(u'0'))
+        .arg(day, 2, 10, QChar(u'0'));
+}
+
+class ControlStatementTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        ModuleWindowsTest::SetUp();
+        tx_->commit();
+        exec({"delete from POHYB", "delete from DOKLADY", "delete from POKLADNA",
+              "delete from JDENIK", "delete from KONTROLNI_HLASENI_DET"});
+        TestDatabases::exec(
+            system(),
+            {QStringLiteral(
+                "update FIRMY set DIC = 'CZ12345678', TYP_DS = 'P', FU_NAZEVPO = 'Demonstrační "
+                "firma s.r.o.', FU_C_UFO = '451', FU_C_PRACUFO = null, FU_ULICE = 'Náměstí Míru', "
+                "FU_C_POP = '1', FU_OBEC = 'Praha', FU_PSC = '12000' where ID = 'DEMO'")});
+        tx_->start();
+        menu = std::make_unique<VatMenu>(
+            [this] {
+                ModuleMenuEnv e = menuEnv();
+                e.firmId = QStringLiteral("DEMO");
+                return e;
+            },
+            ui, dialogs_);
+        menu->registerHandlers(dispatcher_);
+        menu->exportRoot = desktop.path();
+        ui.period = QStringLiteral("M %1-03").arg(TestDatabases::year());
+    }
+    void exec(std::initializer_list<const char*> statements) {
+        for (const char* s : statements) TestDatabases::exec(firm(), {QString::fromUtf8(s)});
+    }
+    void exec(const QString& sql) { TestDatabases::exec(firm(), {sql}); }
+    // A document header of March (day), its totals as SQL values.
+    void document(const QString& kind, const QString& number, int day, const QString& dic,
+                  const QString& total, const QString& zakl22, const QString& dph22,
+                  const QString& zakl5 = "0", const QString& dph5 = "0",
+                  const QString& more = {}, const QString& moreValues = {}) {
+        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
+                            "DIC, CELKEMKC, ZAKL0, ZAKL22, DPH22, ZAKL5, DPH5, SAZBY_DPH%1) values "
+                            "('001', '%2', '%3', %4, %5, %6, %7, 0, %8, %9, %10, %11, '0;12;21'")
+                 .arg(more, kind, number)
+                 .arg(TestDatabases::year())
+                 .arg(sqlDate(3, day), dic.isNull() ? QStringLiteral("null") : u'\'' + dic + u'\'',
+                      total, zakl22, dph22, zakl5, dph5) +
+             moreValues + u')');
+    }
+    void line(const QString& kind, const QString& number, int poradi, const QString& base,
+              const QString& withVat, const QString& rate) {
+        exec(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, KS, "
+                            "JEDN_CENA, CENA_CELKEM, CENA_S_DPH, SAZBA_DPH) values ('001', '%1', "
+                            "'%2', %3, 1, %4, %4, %5, %6)")
+                 .arg(kind, number)
+                 .arg(poradi)
+                 .arg(base, withVat, rate));
+    }
+    // The scenario of a new user: two issued invoices and one received in March.
+    void scenario() {
+        document("VFA", "00001", 5, "CZ87654321", "12100", "10000", "2100");
+        line("VFA", "00001", 1, "10000", "12100", "21");
+        document("VFA", "00002", 6, "CZ87654321", "1120", "0", "0", "1000", "120");
+        line("VFA", "00002", 1, "1000", "1120", "12");
+        document("PFA", "00001", 7, "CZ11223344", "24200", "20000", "4200", "0", "0", ", VS",
+                 ", '2026017'");
+    }
+    // Rows of the statement: "section|C_EVID_DD|DIC|ZD0|ZD1|ZD2|ZD3|D1|D2|D3" in AIC order.
+    QStringList rows(const QString& id) {
+        db::UnitOfWork work(firm());
+        db::Query q(firm(), work.tx());
+        q.setSql("select ODDIL, C_EVID_DD, DIC, ZD0, ZD1, ZD2, ZD3, D1, D2, D3 from "
+                 "KONTROLNI_HLASENI_DET where ID_KONTROLNIHLASENI = :ID order by AIC");
+        q.setParam("ID", id);
+        q.execute();
+        QStringList out;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 3; ++i) r << q.value(i).trimmed();
+            for (int i = 3; i < 10; ++i)
+                r << (q.isNull(i) ? QStringLiteral("-") : q.value(i).toDecimal().toString(2, u'.'));
+            out << r.join(u'|');
+        }
+        return out;
+    }
+    QString fileName() const {
+        return QDir(desktop.path())
+            .filePath(QStringLiteral("V-ORKA/Exporty pro daňovou správu/") +
+                      QDate::currentDate().toString("yyyy-MM-dd") +
+                      QStringLiteral(" DPH měsíční hlášení.xml"));
+    }
+    static QString schema() { return SharedTestData("tax-xsd/dphkh1_epo2.xsd"); }
+    QString period() const { return ui.period.mid(2); }
+
+    QTemporaryDir desktop;
+    Answers ui;
+    std::unique_ptr<VatMenu> menu;
+};
+
+TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
+    scenario();
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui.idDefault, period());
+    EXPECT_EQ(ui.offered.size(), 16);  // the accounting year: 12 months and 4 quarters
+    ASSERT_TRUE(dialogs_.texts().contains(QString("Datum od 1.3.%1 do 31.3.%1").arg(TestDatabases::year())))
+        << dialogs_.texts().join("\n").toStdString();
+    EXPECT_TRUE(dialogs_.texts().contains("Sestavení KH hotovo..."));
+
+    EXPECT_EQ(rows(period()),
+              (QStringList{"A4|VFA-00001|87654321|0.00|10000.00|0.00|0.00|2100.00|0.00|0.00",
+                           "A5|VFA-00002|87654321|0.00|0.00|1000.00|0.00|0.00|120.00|0.00",
+                           "B2|2026017|11223344|0.00|20000.00|0.00|0.00|4200.00|0.00|0.00"}));
+
+    const QString file = fileName();
+    ASSERT_TRUE(QFile::exists(file)) << dialogs_.texts().join("\n").toStdString();
+    EXPECT_EQ(dialogs_.texts().last(), "Soubor kontrolního hlášení je umístěn zde " + file);
+    EXPECT_EQ(XmlSchemaErrors(file, schema()), QString()) << file.toStdString();
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.startsWith("<?xml"));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+    const pugi::xml_node form = doc.child("Pisemnost").child("DPHKH1");
+    QStringList order;
+    for (pugi::xml_node n : form.children()) order << QString::fromUtf8(n.name());
+    EXPECT_EQ(order, (QStringList{"VetaD", "VetaP", "VetaA4", "VetaA5", "VetaB2", "VetaC"}));
+    auto attr = [&](const char* element, const char* name) {
+        return QString::fromUtf8(form.child(element).attribute(name).value());
+    };
+    EXPECT_EQ(attr("VetaD", "rok"), QString::number(TestDatabases::year()));
+    EXPECT_EQ(attr("VetaD", "mesic"), "3");
+    EXPECT_TRUE(form.child("VetaD").attribute("ctvrt").empty());
+    EXPECT_EQ(attr("VetaP", "dic"), "12345678");
+    EXPECT_EQ(attr("VetaP", "c_ufo"), "451");
+    EXPECT_EQ(attr("VetaP", "zkrobchjm"), "Demonstrační firma s.r.o.");
+    EXPECT_TRUE(form.child("VetaP").attribute("c_pracufo").empty());
+    EXPECT_TRUE(form.child("VetaP").attribute("jmeno").empty());
+    EXPECT_EQ(attr("VetaA4", "zakl_dane1"), "  10000.00");
+    EXPECT_EQ(attr("VetaA4", "dan1"), "   2100.00");
+    EXPECT_EQ(attr("VetaA4", "dic_odb"), "87654321");
+    EXPECT_EQ(attr("VetaA4", "c_evid_dd"), "VFA-00001");
+    EXPECT_EQ(attr("VetaA4", "dppd"), QString("05.03.%1").arg(TestDatabases::year()));
+    EXPECT_EQ(attr("VetaA5", "zakl_dane2"), "   1000.00");
+    EXPECT_EQ(attr("VetaA5", "dan2"), "    120.00");
+    EXPECT_EQ(attr("VetaB2", "c_evid_dd"), "2026017");
+    EXPECT_EQ(attr("VetaB2", "dic_dod"), "11223344");
+    EXPECT_EQ(attr("VetaC", "obrat23"), "  10000.00");
+    EXPECT_EQ(attr("VetaC", "obrat5"), "   1000.00");
+    EXPECT_EQ(attr("VetaC", "pln23"), "  20000.00");
+    EXPECT_EQ(attr("VetaC", "celk_zd_a2"), "      0.00");
+
+    // The same ID again replaces the statement's rows; the file of the day is overwritten.
+    dialogs_.clear();
+    ASSERT_EQ(run("Kotnrolnhlen1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(rows(period()).size(), 3);
+    EXPECT_EQ(XmlSchemaErrors(file, schema()), QString());
+}
+
+// Sections by rule: reverse charge, the threshold above 10 000 with VAT, a partner's VAT
+// number with or without its prefix, credit notes, zero-rated documents, tax pro-formas.
+TEST_F(ControlStatementTest, SectionsFollowTheFormsRules) {
+    // 92e without tax: A1 with its zero-rated base.
+    document("VFA", "00001", 2, "DE123456789", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 5000 where CISLO_DOKLADU = '00001'");
+    // Only a 0 % line: no row.
+    document("VFA", "00002", 3, "CZ87654321", "800", "0", "0");
+    line("VFA", "00002", 1, "800", "800", "0");
+    // Exactly 10 000 with VAT stays in A5; 10 000.01 goes to A4, also without the prefix.
+    document("VFA", "00003", 4, "CZ87654321", "10000", "8264.46", "1735.54");
+    document("VFA", "00004", 5, "87654321", "10000.01", "8264.47", "1735.54");
+    // Above the threshold without a VAT number: A5.
+    document("VFA", "00005", 6, "", "12100", "10000", "2100");
+    // A credit note turns the sign; a tax pro-forma is reported; another pro-forma is not.
+    document("DVF", "00001", 7, "CZ87654321", "12100", "10000", "2100");
+    document("PRO", "00001", 8, "CZ87654321", "1210", "1000", "210", "0", "0", ", DANOVY_DOKLAD",
+             ", 'T'");
+    document("PRO", "00002", 8, "CZ87654321", "1210", "1000", "210", "0", "0", ", DANOVY_DOKLAD",
+             ", 'F'");
+    // A 12 % only document of another month stays out.
+    exec("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, ZAKL5, "
+         "DPH5) values ('001', 'VFA', '00009', 2026, " + sqlDate(4, 1) + ", 112, 100, 12)");
+    // Received: a credit note and a reverse-charge purchase.
+    document("DPF", "00001", 9, "CZ11223344", "24200", "20000", "4200", "0", "0", ", VS",
+             ", 'D-77'");
+    document("PFA", "00002", 10, "CZ11223344", "12100", "10000", "2100", "0", "0",
+             ", VS, TYP_DPH", ", 'R-5', '92e'");
+
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(rows(period()),
+              (QStringList{
+                  "A1|VFA-00001|123456789|5000.00|0.00|0.00|0.00|0.00|0.00|0.00",
+                  "A5|VFA-00003|87654321|0.00|8264.46|0.00|0.00|1735.54|0.00|0.00",
+                  "A4|VFA-00004|87654321|0.00|8264.47|0.00|0.00|1735.54|0.00|0.00",
+                  "A5|VFA-00005||0.00|10000.00|0.00|0.00|2100.00|0.00|0.00",
+                  "A5|PRO-00001|87654321|0.00|1000.00|0.00|0.00|210.00|0.00|0.00",
+                  "A4|DVF-00001|87654321|0.00|-10000.00|0.00|0.00|-2100.00|0.00|0.00",
+                  "B1|R-5|11223344|0.00|10000.00|0.00|0.00|2100.00|0.00|0.00",
+                  "B2|D-77|11223344|0.00|-20000.00|0.00|0.00|-4200.00|0.00|0.00"}));
+    EXPECT_EQ(XmlSchemaErrors(fileName(), schema()), QString());
+}
+
+// Cash desks and the single-entry journal: each pass takes its own side.
+TEST_F(ControlStatementTest, CashAndJournalRowsTakeTheirOwnSide) {
+    exec("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, DD, DIC, "
+         "ZAKL22, DPH22, ZAKL5, DPH5, ZAKL_SS2, DAN_SS2) values (1, '1', '001', 'PP', '0001', " +
+         sqlDate(3, 2) + ", 1210, 'T', null, 1000, 210, 0, 0, 0, 0)");
+    exec("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, DD, DIC, "
+         "ZAKL22, DPH22, ZAKL5, DPH5, ZAKL_SS2, DAN_SS2, KH_IDENTIF_DOKLADU) values (2, '1', '001', "
+         "'PV', '0002', " + sqlDate(3, 3) + ", -12100, 'T', 'CZ11223344', -10000, -2100, 0, 0, 0, "
+         "0, 'F-123')");
+    exec("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, DD, "
+         "ZAKL22, DPH22) values (3, '1', '001', 'PV', '0003', " + sqlDate(3, 3) +
+         ", -121, 'F', -100, -21)");
+    exec("insert into JDENIK (DATUM, CISLO_DOKLADU, PRIJEM, VYDEJ, DD, PZ22, PDPH22, VZ22, VDPH22, "
+         "PZ5, PDPH5, VZ5, VDPH5) values (" + sqlDate(3, 4) +
+         ", 'J-1', 1210, 605, 'T', 1000, 210, 500, 105, 0, 0, 0, 0)");
+
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(rows(period()),
+              (QStringList{"A5|PP-0001||-|1000.00|0.00|0.00|210.00|0.00|0.00",
+                           "A5|J-1||-|1000.00|0.00|0.00|210.00|0.00|0.00",
+                           "B2|F-123|11223344|-|10000.00|0.00|0.00|2100.00|0.00|0.00",
+                           "B3|J-1||-|500.00|0.00|0.00|105.00|0.00|0.00"}));
+    EXPECT_EQ(XmlSchemaErrors(fileName(), schema()), QString());
+}
+
+TEST_F(ControlStatementTest, IdsAndFaultsTheOfficeWouldRefuseStopBeforeAnyChange) {
+    scenario();
+    // An ID must start with the period; over 20 characters is refused before deleting.
+    ui.id = "X " + period();
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_TRUE(dialogs_.texts().last().startsWith("ID kontrolního výkazu musí začínat"));
+    EXPECT_TRUE(dialogs_.texts().last().contains("\"" + period() + " A\""));
+    ui.id = period() + " A'; delete from DOKLADY";
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_TRUE(dialogs_.texts().last().contains("nejvýše 20"));
+    ui.id = period() + " A'--";
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(rows(period() + " A'--").size(), 3);
+
+    // A B2 row without the supplier's number and a firm without its tax office: nothing written.
+    exec("update DOKLADY set VS = null where DOKLAD_TYP = 'PFA'");
+    TestDatabases::exec(system(), {"update FIRMY set FU_C_UFO = null, FU_ULICE = "
+                                   "'Velmi dlouhá ulice s názvem přes limit formuláře' "
+                                   "where ID = 'DEMO'"});
+    dialogs_.clear();
+    ui.id.clear();
+    QFile::remove(fileName());
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_FALSE(QFile::exists(fileName()));
+    const QString refused = dialogs_.texts().last();
+    EXPECT_TRUE(refused.startsWith("Soubor kontrolního hlášení nebyl zapsán")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QString("PFA-00001 (001;%1) (B2): chybí evidenční číslo").arg(
+        TestDatabases::year())))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains("c_ufo")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("FU_ULICE")) << refused.toStdString();
+
+    // Cancel in the period dialog: nothing happens.
+    dialogs_.clear();
+    ui.period = "nic";
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_TRUE(dialogs_.texts().isEmpty());
+}
+
+TEST(VatPeriodsTest, RangesAndPeriods) {
+    QStringList list;
+    Tobj_obdobi("2015 11", "2016 2").SeznamMesicu(list);
+    Tobj_obdobi("2015 11", "2016 2").SeznamCtvrtleti(list);
+    EXPECT_EQ(list, (QStringList{"M 2015-11", "M 2015-12", "M 2016-01", "M 2016-02", "Q 2015-Q4",
+                                 "Q 2016-Q1"}));
+    EXPECT_EQ(Tobj_obdobi("2016 5", "2016 2").items(), (QStringList{"M 2016-05", "Q 2016-Q2"}));
+    const Tobj_obdobi bad("2016 x", "");
+    EXPECT_TRUE(bad.error().contains("obdobi.rm1")) << bad.error().toStdString();
+    EXPECT_EQ(bad.items().size(), 16);
+
+    const auto q3 = Tobj_obdobi::parse("Q 2016-Q3");
+    ASSERT_TRUE(q3);
+    EXPECT_EQ(q3->from, QDate(2016, 7, 1));
+    EXPECT_EQ(q3->to, QDate(2016, 9, 30));
+    EXPECT_EQ(q3->text, "2016-Q3");
+    EXPECT_EQ(Tobj_obdobi::parse("M 2024-02")->to, QDate(2024, 2, 29));
+    EXPECT_FALSE(Tobj_obdobi::parse("M 2024-13"));
+
+    EXPECT_EQ(Tobj_kontrolni_hlaseni::amountText(*Decimal::parse(u"1234.5")), "   1234.50");
+    EXPECT_EQ(Tobj_kontrolni_hlaseni::amountText(Decimal(-21)), "    -21.00");
+    EXPECT_EQ(Tobj_kontrolni_hlaseni::amountText(*Decimal::parse(u"0.005")), "      0.01");
+    EXPECT_EQ(Tobj_kontrolni_hlaseni::splitDic(" CZ 123 45 678"),
+              (std::pair<QString, QString>{"CZ", "12345678"}));
+    EXPECT_EQ(Tobj_kontrolni_hlaseni::splitDic("12345678"),
+              (std::pair<QString, QString>{"", "12345678"}));
+}
+
+}  // namespace
