@@ -172,8 +172,9 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
                     q.setParam(QStringLiteral("K%1").arg(i), keyValues[i]);
             };
 
+            // Mode 0 asks whether the key exists; modes 1-3 learn it from the delete.
             bool found = false;
-            if (mode != 4) {
+            if (mode == 0) {
                 bindKeys(exists);
                 exists.execute();
                 found = exists.next();
@@ -188,14 +189,15 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
             const QString stateText = QStringLiteral("ANO ") + display;
             db::Savepoint row(target_, work.tx(), QStringLiteral("BATCHMOVE_ROW"));
             try {
-                if (found) {
-                    if (hasDetail) {
+                if (mode >= 1 && mode <= 3) {
+                    bindKeys(removeRow);
+                    removeRow.execute();
+                    found = removeRow.rowsAffected() > 0;
+                    if (found && hasDetail) {
                         for (const QString& p : removeDetail.paramNames())
                             removeDetail.setParam(p, keyValues[size_t(keys.indexOf(p))]);
                         removeDetail.execute();
                     }
-                    bindKeys(removeRow);
-                    removeRow.execute();
                 }
                 for (size_t i = 0; i < sourceIndex.size(); ++i)
                     insert.setParam(QStringLiteral("C%1").arg(i), rows.value(sourceIndex[i]));
