@@ -124,6 +124,18 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
         rows << one;
         if (DataViewCatalogue::documentKinds().contains(code)) rows << documentForm(code);
         rows << journalPrints(code);
+        if (code == QLatin1String("DPH")) {
+            // The VAT report's summary: the return's figures in the report variables 49-67
+            // (set by the window) over the rows of the current row's period.
+            Row summary = list;
+            summary.nazev = QStringLiteral("Výkaz DPH - souhrn");
+            summary.nazevPts = QStringLiteral("DPH_SOUHRN");
+            summary.sql1 = QStringLiteral(
+                "select * from VYKAZ_DPH where OBDOBI = :OBDOBI order by STRED, DOKLADOVA_RADA, "
+                "TYP_DPH");
+            summary.poradi = 2;
+            rows << summary;
+        }
         if (code == QLatin1String("FILTRY") || code == QLatin1String("SEST")) {
             Row own = list;
             const bool filters = code == QLatin1String("FILTRY");
