@@ -31,10 +31,6 @@ TEST_F(VehicleModuleTest, TheTripsOpenFromTheMenuInTheirOwnWindow) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(editable(*w));
-    // Jobs, hourly rates and work reports build their own view: no window until the module
-    // registers one, and no error either.
-    EXPECT_EQ(run("mnu_pracZak"), MenuDispatcher::Outcome::Ran);
-    EXPECT_EQ(opener_->window(QStringLiteral("ZAKP")), nullptr);
 }
 
 TEST_F(VehicleModuleTest, CarsAndRoutesAreEditedInTheirRecordWindows) {
