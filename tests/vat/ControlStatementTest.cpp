@@ -14,6 +14,9 @@
 #include "vat/Tobj_obdobi.h"
 #include "vat/VatMenu.h"
 #include "vat/VatReport.h"
+#include "vat/ReverseChargeListing.h"
+#include "core/startup/ProgramState.h"
+#include <QAction>
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportByCode.h"
 #include "core/reports/ui/ReportOutput.h"
@@ -50,6 +53,27 @@ public:
     QStringList shown, offered;
     QString period, id, idDefault;
 };
+
+// The file with the year and today's date as {ROK} and {DNES}, compared with a golden file in
+// tests/vat/data (VORKA_WRITE_GOLDEN=1 rewrites it).
+void expectGolden(const QString& file, const QString& golden) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QDate::currentDate().toString("dd.MM.yyyy"), "{DNES}");
+    const QString year = QString::number(TestDatabases::year());
+    text.replace(u'.' + year + u'"', ".{ROK}\"");
+    text.replace("rok=\"" + year + u'"', "rok=\"{ROK}\"");
+    const QString path = QStringLiteral(VORKA_SOURCE_DIR "/tests/vat/data/") + golden;
+    QFile g(path);
+    if (qEnvironmentVariableIntValue("VORKA_WRITE_GOLDEN") == 1) {
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(text.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(QString::fromUtf8(g.readAll()), text);
+}
 
 QString sqlDate(int month, int day) {
     return QStringLiteral("'%1-%2-%3'")
@@ -211,6 +235,7 @@ TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
     EXPECT_EQ(attr("VetaC", "obrat5"), "   1000.00");
     EXPECT_EQ(attr("VetaC", "pln23"), "  20000.00");
     EXPECT_EQ(attr("VetaC", "celk_zd_a2"), "      0.00");
+    expectGolden(file, "kh-scenario.golden.xml");
 
     // The same ID again replaces the statement's rows; the file of the day is overwritten.
     dialogs_.clear();
@@ -519,6 +544,99 @@ TEST_F(ControlStatementTest, TheSummaryPrintsFromTheShippedTemplate) {
     EXPECT_TRUE(text.contains(QRegularExpression("Daň na vstupu\\s+4200"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Nadměrný odpočet\\s+1980"))) << text.toStdString();
     EXPECT_TRUE(text.contains("VFA")) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// "Přenesená daňová povinnost §92a" from the VAT report window's function menu.
+TEST_F(ControlStatementTest, TheReverseChargeListingsOfTheCurrentRowsPeriod) {
+    document("VFA", "00001", 2, "CZ87654321", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 5000 where DOKLAD_TYP = 'VFA'");
+    document("PHO", "00001", 3, "CZ 876 543 21", "100.4", "0", "0", "0", "0", ", TYP_DPH",
+             ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 100.5 where DOKLAD_TYP = 'PHO'");
+    document("DVF", "00001", 1, "CZ87654321", "1000.4", "0", "0", "0", "0", ", TYP_DPH",
+             ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 1000.4 where DOKLAD_TYP = 'DVF'");
+    document("PFA", "00001", 4, "CZ11223344", "0", "200", "0", "100.5", "0", ", TYP_DPH",
+             ", '92e'");
+    document("PFA", "00002", 4, "CZ11223344", "121", "100", "21");  // not reverse charge
+
+    RegisterVatWindows(*opener_);
+    ASSERT_EQ(run("mnu_dph1"), MenuDispatcher::Outcome::Ran);
+    auto* w = qobject_cast<Tdp_vykaz_dph2*>(opener_->window(QStringLiteral("DPH")));
+    ASSERT_NE(w, nullptr);
+    w->choosePeriod = [&](const QStringList&) {
+        return std::optional<Tdp_vykaz_dph2::Choice>({ui.period, false});
+    };
+    w->bt_dalsiClick();
+    ASSERT_EQ(w->currentValue("OBDOBI"), period());
+    w->exportRoot = desktop.path();
+    Akt_program.firma = "DEMO";
+    auto* action = w->findChild<QAction*>("Penesendaovpovinnost92a1");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Přenesená daňová povinnost §92a");
+    action->trigger();
+
+    const QString folder = desktop.filePath("V-ORKA/Exporty pro daňovou správu/");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString supplier = folder + day + " DPH §92a dodavatel.xml";
+    const QString customer = folder + day + " DPH §92a odběratel.xml";
+    const QString ownSchema = QStringLiteral(VORKA_SOURCE_DIR "/tests/vat/data/dphevd.xsd");
+    ASSERT_TRUE(QFile::exists(supplier)) << dialogs_.texts().join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(customer));
+    EXPECT_EQ(XmlSchemaErrors(supplier, ownSchema), QString());
+    EXPECT_EQ(XmlSchemaErrors(customer, ownSchema), QString());
+    EXPECT_EQ(dialogs_.texts().last(), "Soubor byl uložen na plochu do souboru " + customer);
+
+    auto lines = [](const QString& file) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(file.toUtf8().constData()));
+        QStringList out;
+        const pugi::xml_node form = doc.child("Pisemnost").child("DPHEVD");
+        out << QString::fromUtf8(form.child("VetaD").attribute("mesic").value()) + u' ' +
+                   QString::fromUtf8(form.child("VetaD").attribute("typ_vypisu").value());
+        for (pugi::xml_node e : form.children("VetaE"))
+            out << QStringList{QString::fromUtf8(e.attribute("c_radku").value()),
+                               QString::fromUtf8(e.attribute("dic_dod").value()),
+                               QString::fromUtf8(e.attribute("zakl_dane").value()),
+                               QString::fromUtf8(e.attribute("d_uskut_pl").value()).left(5)}
+                       .join(u'|');
+        return out;
+    };
+    EXPECT_EQ(lines(supplier), (QStringList{"03 D", "1|87654321|5000|02.03", "2|87654321|101|03.03",
+                                            "3|87654321|-1000|01.03"}));
+    EXPECT_EQ(lines(customer), (QStringList{"03 O", "1|11223344|301|04.03"}));
+    QFile f(supplier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<?xml version=\"1.0\"?>"));
+    expectGolden(supplier, "dphevd-supplier.golden.xml");
+    expectGolden(customer, "dphevd-customer.golden.xml");
+
+    // A reverse-charge document without the partner's VAT number: nothing is written.
+    QFile::remove(supplier);
+    QFile::remove(customer);
+    exec("update DOKLADY set DIC = null where DOKLAD_TYP = 'PFA' and CISLO_DOKLADU = '00001'");
+    action->trigger();
+    EXPECT_FALSE(QFile::exists(supplier));
+    EXPECT_FALSE(QFile::exists(customer));
+    EXPECT_TRUE(dialogs_.texts().last().contains("PFA-00001 (001)")) << dialogs_.texts().last().toStdString();
+}
+
+TEST(ReverseChargePeriodTest, PeriodsOfTheReportRows) {
+    const auto m = ReverseChargeListing::periodOf("2016-03");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->month, 3);
+    EXPECT_EQ(m->to, QDate(2016, 3, 31));
+    const auto q = ReverseChargeListing::periodOf("2016-Q2");
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->quarter, 2);
+    EXPECT_EQ(q->from, QDate(2016, 4, 1));
+    EXPECT_EQ(q->to, QDate(2016, 6, 30));
+    EXPECT_EQ(ReverseChargeListing::periodOf("2015/Q4")->quarter, 4);
+    EXPECT_FALSE(ReverseChargeListing::periodOf(""));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 
 #include "core/dbhelpers/TSyI.h"
 #include "core/login/PromenneSestav.h"
 #include "core/startup/ProgramState.h"
 #include "platform/dialogs/DialogService.h"
+#include "core/files/FilesUtils.h"
+#include "vat/ReverseChargeListing.h"
 #include "vat/Tobj_obdobi.h"
 #include "vat/VatReport.h"
 #include "vat/ui/TVyb_dph.h"
@@ -19,6 +22,9 @@ Tdp_vykaz_dph2::Tdp_vykaz_dph2(ListWindowEnv env, const Tdatapohled& view, QWidg
         if (periodDialog_->exec() != QDialog::Accepted) return std::nullopt;
         return Choice{periodDialog_->picked(), periodDialog_->onlyCurrentCentre()};
     };
+    addFunction(QStringLiteral("Přenesená daňová povinnost §92a"),
+                QStringLiteral("Penesendaovpovinnost92a1"),
+                [this] { Penesendaovpovinnost92a1Click(); });
 }
 
 void Tdp_vykaz_dph2::bt_dalsiClick() {
@@ -63,4 +69,15 @@ void Tdp_vykaz_dph2::setSummaryVariables() {
 void Tdp_vykaz_dph2::bt_sestavyClick() {
     setSummaryVariables();
     TDataPohledSeznam::bt_sestavyClick();
+}
+
+void Tdp_vykaz_dph2::Penesendaovpovinnost92a1Click() {
+    const QString period = currentValue(QStringLiteral("OBDOBI"));
+    const ListWindowEnv& env = logic().env();
+    if (period.isEmpty() || !env.system) return;
+    const QString root =
+        exportRoot.isEmpty() ? SpecialFolderPath(SpecialFolder::Desktop) : exportRoot;
+    ReverseChargeListing listing(database(), *env.system, DialogService::instance());
+    listing.write(period, Akt_program.firma,
+                  QDir(root).filePath(QStringLiteral("V-ORKA/Exporty pro daňovou správu")));
 }

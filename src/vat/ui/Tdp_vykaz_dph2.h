@@ -21,6 +21,10 @@ public:
     void bt_sestavyClick() override;
     // Fills the report variables for the period of the current row.
     void setSummaryVariables();
+    // "Přenesená daňová povinnost §92a": the two listings of the current row's period in
+    // "V-ORKA/Exporty pro daňovou správu" under `exportRoot` (the desktop unless set).
+    void Penesendaovpovinnost92a1Click();
+    QString exportRoot;
 
     // The picked period item and whether only the current centre counts; nothing when the
     // dialog was not closed with OK. Tests answer it.
