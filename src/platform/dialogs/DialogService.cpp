@@ -1,5 +1,6 @@
 #include "platform/dialogs/DialogService.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -40,7 +41,9 @@ std::pair<QString, QString> DialogService::shownAndDetails(const QString& text) 
     const qsizetype at = text.indexOf(detailsMark());
     QString shown = at < 0 ? text : text.left(at);
     QString details = at < 0 ? QString() : text.mid(at + detailsMark().size());
-    QStringList lines = shown.split(QLatin1Char('\n'));
+    // A carriage return parts lines as a line feed does (texts written in the "\r" style).
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = shown.split(lineBreak);
     bool cut = lines.size() > kShownLines;
     if (cut) lines = lines.mid(0, kShownLines);
     for (QString& line : lines)

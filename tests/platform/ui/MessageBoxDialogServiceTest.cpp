@@ -62,6 +62,17 @@ TEST(MessageBoxDialogServiceTest, ABoxShowsTheCauseAndFitsTheScreenWithTheRestBe
     EXPECT_EQ(plain.text, "Doklad byl uložen.");
     EXPECT_TRUE(plain.details.isEmpty());
     EXPECT_FALSE(plain.buttons.contains("Podrobnosti"));
+
+    // Lines parted by a carriage return are lines too: a few of them are shown whole, so the
+    // archive password of a support backup stays in sight.
+    const QString note =
+        "Záloha provedena do souboru ZIP s názvem: \r/home/uzivatel/V-ORKA/Zálohy pro "
+        "support/2026-12-13 SUPPORT zaloha firma DEMO-2026.zip\rPočet souborů zahrnutých v "
+        "této záloze je 19.\rHeslo archivu: JwSjWmoMWRp4FfFan6Qr";
+    const Seen backup = show(note);
+    EXPECT_TRUE(backup.text.contains("Heslo archivu: JwSjWmoMWRp4FfFan6Qr"))
+        << backup.text.toStdString();
+    EXPECT_TRUE(backup.details.isEmpty());
 }
 
 }  // namespace
