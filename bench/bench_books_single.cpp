@@ -133,6 +133,49 @@ void BM_LineNumbersOneStatement(benchmark::State& state) {
 }
 BENCHMARK(BM_LineNumbersOneStatement)->Unit(benchmark::kMillisecond);
 
+// The walk of the year's rows writing each row's number.
+void walkLineNumbers(db::Database& d, db::Transaction& tx) {
+    db::Query rows(d, tx);
+    rows.setSql(QStringLiteral("select AIC from JDENIK where DATUM >= '2026-01-01' and DATUM "
+                               "<= '2026-12-31' order by DATUM, PRIJEM, CISLO_DOKLADU, AIC"));
+    db::Query write(d, tx);
+    write.setSql(QStringLiteral("update JDENIK set CISLO = :N where AIC = :AIC"));
+    rows.execute();
+    int n = 0;
+    while (rows.next()) {
+        write.setParams({{QStringLiteral("N"), ++n}, {QStringLiteral("AIC"), rows.value(0)}});
+        write.execute();
+    }
+}
+
+// A numbered journal numbered again after a row was added in the middle of the year: the
+// statement writes only the rows whose number moved, the walk writes every row.
+void renumberAfterNewRow(benchmark::State& state, bool walk) {
+    db::Database& d = largefirm::database();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::Transaction tx(d);
+        tx.start();
+        JournalFunctions(d, tx).renumberLines(2026);
+        db::Query add(d, tx);
+        add.setSql(QStringLiteral("insert into JDENIK (DATUM, PRIJEM, VYDEJ, POHYB, KONTO, STRED) "
+                                  "values ('2026-12-30', 5, 0, 'BANKA', 'TRZBY', '001')"));
+        add.execute();
+        state.ResumeTiming();
+        if (walk)
+            walkLineNumbers(d, tx);
+        else
+            JournalFunctions(d, tx).renumberLines(2026);
+        state.PauseTiming();
+        tx.rollback();
+        state.ResumeTiming();
+    }
+}
+void BM_LineNumbersAgainOneStatement(benchmark::State& state) { renumberAfterNewRow(state, false); }
+BENCHMARK(BM_LineNumbersAgainOneStatement)->Unit(benchmark::kMillisecond);
+void BM_LineNumbersAgainRowWalk(benchmark::State& state) { renumberAfterNewRow(state, true); }
+BENCHMARK(BM_LineNumbersAgainRowWalk)->Unit(benchmark::kMillisecond);
+
 void BM_LineNumbersRowWalk(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {

@@ -28,7 +28,7 @@ qint64 JournalFunctions::renumberLines(int year) {
     q.setSql(QStringLiteral(
         "merge into JDENIK j using (select AIC, row_number() over (order by DATUM, PRIJEM, "
         "CISLO_DOKLADU, AIC) as N from JDENIK where DATUM >= :OD and DATUM <= :DO) s on j.AIC = "
-        "s.AIC when matched then update set j.CISLO = s.N"));
+        "s.AIC when matched and j.CISLO is distinct from s.N then update set j.CISLO = s.N"));
     q.setParams({{QStringLiteral("OD"), QDate(year, 1, 1)}, {QStringLiteral("DO"), QDate(year, 12, 31)}});
     q.execute();
     return q.rowsAffected();
@@ -85,7 +85,8 @@ QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& 
     const QString dashes = QStringLiteral("------------------------------------------------------");
     QStringList lines{dashes, QStringLiteral("JDENIK - Kontrola návaznosti zaúčtovaných částek"),
                       QStringLiteral("Zákl.DPH/DPH v ARCHIVu + JDENIK-u x Doklady"), QString()};
-    // What the archive and the journal paid, per symbol of the journal, in one statement.
+    // What the archive and the journal paid, per symbol of the journal, in one statement;
+    // each symbol's document by its kind and number (the first centre found).
     db::Query paid(firm_, tx_);
     paid.setSql(QStringLiteral(
         "select SYMBOL, sum(Z0), sum(Z5), sum(Z22), sum(D5), sum(D22) from (select SYMBOL, "
@@ -95,12 +96,10 @@ QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& 
         "union all select a.SYMBOL, coalesce(a.ZAKL0, 0), coalesce(a.ZAKL5, 0), coalesce(a.ZAKL22, "
         "0), coalesce(a.DPH5, 0), coalesce(a.DPH22, 0) from ARCHIV_UHRAD a where exists (select 1 "
         "from JDENIK j where j.SYMBOL = a.SYMBOL)) group by SYMBOL order by SYMBOL"));
-    paid.execute();
     db::Query doc(firm_, tx_);
-    doc.setSql(QStringLiteral(
-        "select first 1 coalesce(ZAKL5, 0), coalesce(ZAKL22, 0), coalesce(DPH5, 0), "
-        "coalesce(DPH22, 0) from DOKLADY where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER "
-        "order by STRED"));
+    doc.setSql(QStringLiteral("select ZAKL5, ZAKL22, DPH5, DPH22 from DOKLADY where DOKLAD_TYP = "
+                              ":KIND and CISLO_DOKLADU = :NUMBER"));
+    paid.execute();
     while (paid.next()) {
         const QString symbol = paid.value(0).trimmed();
         const QString kind = SingleEntryPayments::kindOf(symbol);

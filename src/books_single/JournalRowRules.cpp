@@ -88,11 +88,11 @@ std::optional<DocumentParts> findDocument(db::Database& firm, db::Transaction& t
     const QString number = SingleEntryPayments::numberOf(symbol);
     if (kind.isEmpty() || number.isEmpty()) return std::nullopt;
     db::Query q(firm, tx);
-    q.setSql(QStringLiteral("select first 1 coalesce(ZAKL0, 0) + coalesce(ZAOKROUHLENI, 0), ZAKL5, "
+    // By the document's key (an order here would walk a whole series of the index).
+    q.setSql(QStringLiteral("select coalesce(ZAKL0, 0) + coalesce(ZAOKROUHLENI, 0), ZAKL5, "
                             "ZAKL22, DPH5, DPH22 from DOKLADY where DOKLAD_TYP = :KIND and "
                             "CISLO_DOKLADU = :NUMBER") +
-             (stred.isEmpty() ? QString() : QStringLiteral(" and STRED = :STRED")) +
-             QStringLiteral(" order by STRED"));
+             (stred.isEmpty() ? QString() : QStringLiteral(" and STRED = :STRED")));
     q.setParams({{QStringLiteral("KIND"), kind}, {QStringLiteral("NUMBER"), number}});
     if (!stred.isEmpty()) q.setParam(QStringLiteral("STRED"), stred);
     q.execute();
@@ -107,7 +107,8 @@ JournalRowRules::JournalRowRules(Env env) : env_(std::move(env)) {}
 
 std::unique_ptr<db::Dataset> JournalRowRules::journal(db::Database& firm, db::Transaction& tx) {
     auto ds = std::make_unique<db::Dataset>(firm, tx);
-    ds->setSelectSql(QStringLiteral("select * from JDENIK where 1 = 0"));
+    // An empty read by the key (a constant false condition would read the whole table).
+    ds->setSelectSql(QStringLiteral("select * from JDENIK where AIC is null"));
     ds->setUpdateSql(db::UpdateSql::forTable(firm, QStringLiteral("JDENIK"),
                                              {QStringLiteral("AIC")}, {QStringLiteral("AIC")}));
     ds->open();

@@ -53,10 +53,13 @@ SymbolBalance Saldo_symbolu(db::Database& firm, db::Transaction& tx, const Symbo
             "sum(coalesce(PDPH22, 0) - coalesce(VDPH22, 0)), max(DATUM), count(*) "
             "from JDENIK where SYMBOL = :SYMBOL");
         sql += centreCondition(in.stred);
+        // "+ 0" keeps the date and key indexes out: the symbol's index finds the few rows,
+        // a date range would mark half the journal first.
         if (in.date.isValid())
-            sql += in.aic ? QStringLiteral(" and (DATUM < :DATUM or (DATUM = :DATUM and AIC < :AIC))")
-                          : QStringLiteral(" and DATUM <= :DATUM");
-        if (in.self) sql += QStringLiteral(" and AIC <> :SELF");
+            sql += in.aic ? QStringLiteral(" and (DATUM + 0 < :DATUM or (DATUM + 0 = :DATUM and "
+                                           "AIC + 0 < :AIC))")
+                          : QStringLiteral(" and DATUM + 0 <= :DATUM");
+        if (in.self) sql += QStringLiteral(" and AIC + 0 <> :SELF");
         db::Query q(firm, tx);
         q.setSql(sql);
         q.setParam(QStringLiteral("SYMBOL"), in.symbol);

@@ -1,5 +1,7 @@
 #include "LedgerFixture.h"
 #include "books_double/PostingSelection.h"
+#include "documents/listfunctions/DocumentRenumbering.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -70,6 +72,29 @@ TEST_F(PostingSelectionTest, RefusedInputKeepsTheListAndUsersKeepTheirOwn) {
         EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(listOf(QStringLiteral("ANNA")), "001|VFA|1||1210");
     }
+}
+
+// A posted invoice renumbered takes its journal document along: the selection does not offer
+// it for posting again under its new number.
+TEST_F(PostingSelectionTest, ARenumberedPostedInvoiceIsNotOfferedAgain) {
+    addDocument(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("00012"),
+                QDate(2026, 3, 5));
+    addRow({QDate(2026, 3, 5), QStringLiteral("VFA-00012"), QStringLiteral("311.0000"),
+            QStringLiteral("602.0000"), "1000", QStringLiteral("001"), {},
+            QStringLiteral("VFA-00012")});
+    {
+        db::Transaction tx(firm());
+        tx.start();
+        DocumentRenumbering(firm(), tx).renumber(
+            {QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("00012")},
+            QStringLiteral("00099"));
+        tx.commit();
+    }
+    PostingSelection selection(firm(), dialogs);
+    EXPECT_EQ(selection.select(QStringLiteral("ANNA"), QDate(2026, 1, 1), QDate(2026, 12, 31),
+                               {QStringLiteral("VFA")}),
+              0);
+    EXPECT_EQ(listOf(QStringLiteral("ANNA")), QString());
 }
 
 }  // namespace

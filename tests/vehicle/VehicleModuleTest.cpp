@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "vehicle/VehicleMenu.h"
+#include "vehicle/ui/TZaz_auta.h"
+#include "vehicle/ui/Tdp_auta2.h"
+#include "vehicle/ui/Tdp_obv_trasy2.h"
+#include "vehicle/ui/Tdp_zakazky2.h"
+#include "vehicle/ui/Tzaz_zakazky.h"
 #include "vehicle/ui/VehicleAndJobWindows.h"
 #include "support/ModuleWindowsTest.h"
 
@@ -15,7 +22,7 @@ public:
 
 class VehicleModuleTest : public ModuleWindowsTest {};
 
-TEST_F(VehicleModuleTest, TheTripsOpenFromTheMenuReadOnlyUntilTheirWindowComes) {
+TEST_F(VehicleModuleTest, TheTripsOpenFromTheMenuInTheirOwnWindow) {
     RegisterVehicleAndJobWindows(*opener_);
     NoWindows ui;
     VehicleMenu menu([this] { return menuEnv(); }, ui, dialogs_);
@@ -25,11 +32,53 @@ TEST_F(VehicleModuleTest, TheTripsOpenFromTheMenuReadOnlyUntilTheirWindowComes) 
     TDataPohled0* w = opener_->window(QStringLiteral("JIZDY"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(editable(*w));
-    // Jobs, hourly rates and work reports build their own view: no window until the module
-    // registers one, and no error either.
-    EXPECT_EQ(run("mnu_pracZak"), MenuDispatcher::Outcome::Ran);
-    EXPECT_EQ(opener_->window(QStringLiteral("ZAKP")), nullptr);
+    EXPECT_TRUE(editable(*w));
+}
+
+TEST_F(VehicleModuleTest, CarsAndRoutesAreEditedInTheirRecordWindows) {
+    TestDatabases::exec(firm(), {QStringLiteral("DELETE FROM AUTA WHERE SPZ = '9Z99999'")});
+    RegisterVehicleAndJobWindows(*opener_);
+    EXPECT_EQ(run("mnu_trasy"), MenuDispatcher::Outcome::Ran);
+    auto* routes = qobject_cast<Tdp_obv_trasy2*>(opener_->window(QStringLiteral("TRASY")));
+    ASSERT_NE(routes, nullptr);
+    EXPECT_TRUE(editable(*routes));
+    EXPECT_EQ(run("mnu_auta"), MenuDispatcher::Outcome::Ran);
+    auto* cars = qobject_cast<Tdp_auta2*>(opener_->window(QStringLiteral("AUTA")));
+    ASSERT_NE(cars, nullptr);
+    QTimer::singleShot(0, cars->record(), [&] {
+        cars->record()->setValue(QStringLiteral("SPZ"), QStringLiteral("9Z99999"));
+        cars->record()->setValue(QStringLiteral("POPIS"), QStringLiteral("Dodávka"));
+        cars->record()->bt_okClick();
+    });
+    cars->bt_dalsiClick();
+    tx_->commitRetaining();
+    EXPECT_EQ(cars->currentValue(QStringLiteral("SPZ")), QStringLiteral("9Z99999"));
+    EXPECT_EQ(cars->currentValue(QStringLiteral("POPIS")), QStringLiteral("Dodávka"));
+}
+
+// "Účetní zakázky" stays hidden in the menu; its handler opens the centre's jobs.
+TEST_F(VehicleModuleTest, AnAccountingJobTakesTheCostCentreAndStaysOpen) {
+    TestDatabases::exec(firm(), {QStringLiteral("DELETE FROM ZAKAZKY WHERE ID = 'WEB2'")});
+    RegisterVehicleAndJobWindows(*opener_);
+    EXPECT_EQ(run("mnu_UcZakazky"), MenuDispatcher::Outcome::Ran);
+    auto* jobs = qobject_cast<Tdp_zakazky2*>(opener_->window(QStringLiteral("ZAKU")));
+    ASSERT_NE(jobs, nullptr);
+    QTimer::singleShot(0, jobs->record(), [&] {
+        jobs->record()->setValue(QStringLiteral("ID"), QStringLiteral("WEB2"));
+        jobs->record()->setValue(QStringLiteral("POPIS"), QStringLiteral("Web"));
+        jobs->record()->bt_okClick();
+    });
+    jobs->bt_dalsiClick();
+    EXPECT_EQ(jobs->currentValue(QStringLiteral("ID")), QStringLiteral("WEB2"));
+    EXPECT_EQ(jobs->currentValue(QStringLiteral("STRED")), QStringLiteral("001"));
+    EXPECT_EQ(jobs->currentValue(QStringLiteral("UZAVRENO")), QStringLiteral("F"));
+    bool idWritable = true;
+    QTimer::singleShot(0, jobs->record(), [&] {
+        idWritable = !jobs->record()->control(QStringLiteral("ID"))->property("readOnly").toBool();
+        jobs->record()->reject();
+    });
+    jobs->bt_opravaClick();
+    EXPECT_FALSE(idWritable);
 }
 
 }  // namespace

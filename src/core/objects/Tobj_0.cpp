@@ -17,16 +17,6 @@ namespace {
 
 constexpr int kMaxKeyAttributes = 5;
 
-// Whether ";FIELD;" is in the list, found without building that text for every field.
-bool isExcluded(const QString& excluded, const QString& field) {
-    for (qsizetype at = excluded.indexOf(field); at >= 0; at = excluded.indexOf(field, at + 1)) {
-        const qsizetype end = at + field.size();
-        if (at > 0 && excluded[at - 1] == u';' && end < excluded.size() && excluded[end] == u';')
-            return true;
-    }
-    return false;
-}
-
 bool needsEscaping(const QString& text, bool attribute) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -108,9 +98,12 @@ QString Tobj_0::recordStartTag() const {
 
 void Tobj_0::appendFields(QStringList& lines, const db::Query& query, const QString& excluded,
                           const QString& indent) const {
+    // The excluded names (";A;B;"), taken apart once per record rather than searched for
+    // every field.
+    const QStringList skip = excluded.split(u';', Qt::SkipEmptyParts);
     for (int i = 0; i < query.fieldCount(); ++i) {
         const QString& name = query.field(i).name;
-        if (query.isNull(i) || isExcluded(excluded, name)) continue;
+        if (query.isNull(i) || skip.contains(name)) continue;
         const QString text = EscapeXml(FieldText(query.value(i)));
         QString line;
         line.reserve(indent.size() + 2 * name.size() + text.size() + 5);
@@ -118,6 +111,38 @@ void Tobj_0::appendFields(QStringList& lines, const db::Query& query, const QStr
         line.append(QLatin1String("</")).append(name).append(u'>');
         lines << line;
     }
+}
+
+void Tobj_0::appendFields(QString& text, const db::Query& query, const QString& excluded,
+                          const QString& indent) const {
+    const QStringList skip = excluded.split(u';', Qt::SkipEmptyParts);
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const QString& name = query.field(i).name;
+        if (query.isNull(i) || skip.contains(name)) continue;
+        text.append(indent).append(u'<').append(name).append(u'>');
+        text.append(EscapeXml(FieldText(query.value(i))));
+        text.append(QLatin1String("</")).append(name).append(QLatin1String(">\r\n"));
+    }
+}
+
+bool Tobj_0::ExportItemXML(QString& text) {
+    const auto line = [&text](const QString& l) { text.append(l).append(QLatin1String("\r\n")); };
+    line(recordStartTag());
+    line(QStringLiteral("      <MASTER>"));
+    appendFields(text, *master_, excludedMasterFields, QString(8, u' '));
+    line(QStringLiteral("      </MASTER>"));
+    if (hasDetail) {
+        line(QStringLiteral("      <DETAIL>"));
+        detail_->execute();
+        while (detail_->next()) {
+            line(QStringLiteral("        <POLOZKA>"));
+            appendFields(text, *detail_, excludedDetailFields, QString(10, u' '));
+            line(QStringLiteral("        </POLOZKA>"));
+        }
+        line(QStringLiteral("      </DETAIL>"));
+    }
+    line(QStringLiteral("  </RECORD>"));
+    return true;
 }
 
 bool Tobj_0::ExportItemXML_SL(QStringList& lines) {
@@ -150,48 +175,48 @@ QString Tobj_0::FileFooter(const QString& rootElement) {
 }
 
 QByteArray Tobj_0::EncodeFile(const QStringList& lines) {
-    QHash<char32_t, QByteArray> encoded;  // characters above ASCII met so far
     QByteArray out;
     qsizetype size = 0;
     for (const QString& line : lines) size += line.size() + 2;
     out.reserve(size);
     for (const QString& line : lines) {
-        // Most lines are plain ASCII (tags, numbers, codes): copied byte for byte.
-        const char16_t* u = reinterpret_cast<const char16_t*>(line.constData());
-        const qsizetype n = line.size();
-        qsizetype ascii = 0;
-        while (ascii < n && u[ascii] < 0x80) ++ascii;
-        if (ascii == n) {
-            const qsizetype at = out.size();
-            out.resize(at + n + 2);
-            char* p = out.data() + at;
-            for (qsizetype i = 0; i < n; ++i) p[i] = char(u[i]);
-            p[n] = '\r';
-            p[n + 1] = '\n';
-            continue;
-        }
-        for (int i = 0; i < line.size(); ++i) {
-            const QChar c = line[i];
-            if (c.unicode() < 0x80) {
-                out += char(c.unicode());
-                continue;
-            }
-            const bool pair = c.isHighSurrogate() && i + 1 < line.size();
-            const char32_t code = pair ? QChar::surrogateToUcs4(c, line[i + 1]) : c.unicode();
-            const QStringView view(line.constData() + i, pair ? 2 : 1);
-            if (pair) ++i;
-            auto it = encoded.find(code);
-            if (it == encoded.end()) {
-                QByteArray bytes = TextCodec::encode(view, CodePage::Windows1250, '\0');
-                if (bytes.size() != 1 || bytes[0] == '\0')
-                    bytes = "&#x" + QByteArray::number(quint32(code), 16).toUpper() + ';';
-                it = encoded.insert(code, bytes);
-            }
-            out += *it;
-        }
+        EncodeText(line, out);
         out += "\r\n";
     }
     return out;
+}
+
+void Tobj_0::EncodeText(QStringView text, QByteArray& out) {
+    thread_local QHash<char32_t, QByteArray> encoded;  // characters above ASCII met so far
+    const char16_t* u = text.utf16();
+    const qsizetype n = text.size();
+    out.reserve(out.size() + n);
+    for (qsizetype i = 0; i < n;) {
+        // A run of ASCII (tags, numbers, codes: most of a file) is copied byte for byte.
+        qsizetype end = i;
+        while (end < n && u[end] < 0x80) ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char* p = out.data() + at;
+            for (qsizetype k = i; k < end; ++k) *p++ = char(u[k]);
+            i = end;
+            continue;
+        }
+        const QChar c(u[i]);
+        const bool pair = c.isHighSurrogate() && i + 1 < n;
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, QChar(u[i + 1])) : c.unicode();
+        const QStringView one = text.mid(i, pair ? 2 : 1);
+        i += pair ? 2 : 1;
+        auto it = encoded.find(code);
+        if (it == encoded.end()) {
+            QByteArray bytes = TextCodec::encode(one, CodePage::Windows1250, '\0');
+            if (bytes.size() != 1 || bytes[0] == '\0')
+                bytes = "&#x" + QByteArray::number(quint32(code), 16).toUpper() + ';';
+            it = encoded.insert(code, bytes);
+        }
+        out += *it;
+    }
 }
 
 bool Tobj_0::WriteFile(const QString& fileName, const QString& rootElement, const QString& version,

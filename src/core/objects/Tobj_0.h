@@ -92,6 +92,9 @@ public:
     // the detail flag, every row of detail() (run here). A key attribute field that the master
     // query lacks throws std::out_of_range.
     bool ExportItemXML_SL(QStringList& lines);
+    // The same element as one text, each line ended by CR LF, appended to `text` (a file of
+    // many records is written without a list of lines per record).
+    bool ExportItemXML(QString& text);
 
     // Imports one record held in `document` (root element with one RECORD child) by the
     // letters of `mode`. The base does nothing and returns false. Throws RecordImportError
@@ -140,6 +143,8 @@ public:
     // The lines as Windows-1250 bytes ended by CR LF; a character the code page lacks is
     // written as a character reference "&#x…;".
     static QByteArray EncodeFile(const QStringList& lines);
+    // A text in the same code page, appended to `out` (line ends are the text's own).
+    static void EncodeText(QStringView text, QByteArray& out);
     // Writes the whole file (header, the records' lines, footer); false when it cannot.
     static bool WriteFile(const QString& fileName, const QString& rootElement,
                           const QString& version, const QStringList& recordLines);
@@ -160,6 +165,8 @@ protected:
 
 private:
     void appendFields(QStringList& lines, const db::Query& query, const QString& excluded,
+                      const QString& indent) const;
+    void appendFields(QString& text, const db::Query& query, const QString& excluded,
                       const QString& indent) const;
     QString recordStartTag() const;
     void importRecord(const XmlRecordReader& reader, const QString& text, int number);

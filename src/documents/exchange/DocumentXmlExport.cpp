@@ -39,12 +39,17 @@ bool DocumentXmlExport::WriteFile(const QString& path, const QVector<DocumentKey
     try {
         TObj_Doklad doklad(firm_, dialogs_, db::TxKind::Report);
         file.write(Tobj_0::EncodeFile(Tobj_0::FileHeader(kRoot, kVersion)));
-        QStringList lines;
+        // One text and one byte buffer for all records, each written as it is made.
+        QString text;
+        QByteArray bytes;
         for (const DocumentKey& key : keys) {
             if (!doklad.Find(key.stred, key.kind, key.number)) continue;
-            doklad.exportRecord(lines);
-            lines << QString();
-            file.write(Tobj_0::EncodeFile(lines));
+            text.clear();
+            doklad.exportRecord(text);
+            text.append(QLatin1String("\r\n"));
+            bytes.clear();
+            Tobj_0::EncodeText(text, bytes);
+            file.write(bytes);
         }
         file.write(Tobj_0::EncodeFile({Tobj_0::FileFooter(kRoot)}));
     } catch (const db::Error& e) {

@@ -68,6 +68,7 @@ public:
 
     // The loaded document's RECORD lines for a DATA_DOKLADY file.
     bool exportRecord(QStringList& lines);
+    bool exportRecord(QString& text) { return ExportItemXML(text); }
 
     bool ImportItemXML(const pugi::xml_document& document, const QString& mode) override;
     // The checks of a document record that need no database: root DATA_DOKLADY, a RECORD

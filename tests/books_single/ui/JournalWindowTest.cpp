@@ -19,6 +19,7 @@
 #include "books_single/ui/Tzaz_archiv_uhrad.h"
 #include "books_single/ui/Tzaz_jdenik.h"
 #include "core/login/SazbyDPH.h"
+#include "core/login/Tobj_dph.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
@@ -45,12 +46,20 @@ protected:
                             "('001', 'VFA', '00001', 2026, '2026-03-05', 1000, 210, 1210, "
                             "'Odběratel', 0)")});
         MasterDataWindowTest::SetUp();
+        // The program's rates, read by the record window when the date is left.
+        rateTx_ = std::make_unique<db::Transaction>(firm());
+        Obj_dph().SetDatabase(firm(), *rateTx_);
         Akt_program.platcedph = true;
         Akt_program.jucto = true;
         Akt_sazba1 = Decimal(12);
         Akt_sazba2 = Decimal(21);
         Akt_sazba3 = Decimal();
     }
+    void TearDown() override {
+        Obj_dph().forget();
+        MasterDataWindowTest::TearDown();
+    }
+    std::unique_ptr<db::Transaction> rateTx_;
     QString paid() {
         return committedRows(firm(), QStringLiteral("select cast(UHRAZENO_KC as integer) || '/' || "
                                                     "KOMPLETNE_UHRAZENO from DOKLADY"))
@@ -129,6 +138,9 @@ TEST_F(JournalWindowTest, TheJournalsDatesRefuseImpossibleDates) {
     showActive(w);
     QTimer::singleShot(0, w.record(), [&w, this] {
         Tzaz_jdenik* r = w.record();
+        // The record window fits a 1366x768 screen below its title bar and a panel.
+        EXPECT_LE(r->size().expandedTo(r->minimumSizeHint()).height(), 690);
+        EXPECT_LE(r->size().expandedTo(r->minimumSizeHint()).width(), 1366);
         for (const char* field : {"DATUM", "DATUM_DPH_KH"})
             EXPECT_NE(qobject_cast<DateEdit*>(r->control(QString::fromLatin1(field))), nullptr)
                 << field;

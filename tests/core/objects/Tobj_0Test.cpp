@@ -113,6 +113,20 @@ TEST_F(Tobj0Test, KeyFieldTheQueryLacksThrows) {
     EXPECT_THROW(object.ExportItemXML_SL(lines), std::out_of_range);
 }
 
+// A record written as one text is byte for byte its lines, each ended by CR LF.
+TEST_F(Tobj0Test, ARecordAsOneTextEncodesAsItsLines) {
+    ItemObject object(temp.db);
+    for (const auto& [stred, id] : {std::pair{1, "A1"}, std::pair{2, "C3"}}) {
+        const QStringList lines = exported(object, stred, id);
+        QString text;
+        ASSERT_TRUE(object.ExportItemXML(text));
+        EXPECT_EQ(text, lines.join("\r\n") + "\r\n");
+        QByteArray bytes;
+        Tobj_0::EncodeText(text, bytes);
+        EXPECT_EQ(bytes, Tobj_0::EncodeFile(lines)) << id;
+    }
+}
+
 TEST_F(Tobj0Test, FileIsWindows1250WithReferencesForMissingCharacters) {
     const QByteArray bytes = Tobj_0::EncodeFile({"Čeština € ☃ 😀", "<a>"});
     EXPECT_EQ(bytes, TextCodec::encode(u"Čeština € ", CodePage::Windows1250) +

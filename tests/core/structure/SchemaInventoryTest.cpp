@@ -435,10 +435,12 @@ TEST(SchemaInventory, DatabaseAssignsTheKeysLeftToIt) {
     TestDatabases::exec(dbs.firm(), {
         QStringLiteral("INSERT INTO DENIK (CASTKA) VALUES (1)"),
         QStringLiteral("INSERT INTO VYSLEDOVKA (TYP) VALUES ('PL')"),
+        QStringLiteral("INSERT INTO JIZDY (AUTO_SPZ) VALUES ('1AB2345')"),
         QStringLiteral("INSERT INTO POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU) VALUES (1, 'KC', '000', 'PD', '0001')"),
     });
     EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT COUNT(*) FROM DENIK WHERE AIC IS NOT NULL")), QStringLiteral("1"));
     EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT COUNT(*) FROM VYSLEDOVKA WHERE AIC IS NOT NULL")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT COUNT(*) FROM JIZDY WHERE AIC IS NOT NULL")), QStringLiteral("1"));
     EXPECT_EQ(scalar(dbs.firm(), QStringLiteral("SELECT COUNT(*) FROM POKLADNA WHERE AIC IS NOT NULL")), QStringLiteral("1"));
 }
 

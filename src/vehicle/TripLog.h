@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "platform/decimal/Decimal.h"
+
+namespace db {
+class Database;
+class Dataset;
+class Transaction;
+}  // namespace db
+
+// The rules of the vehicle log (table JIZDY): one sum row per day totalling the trips of
+// every car, trips saved, moved and deleted together with the sums of their days, the
+// odometer proposal, the random kilometres of a usual route and the monthly tables of a car.
+// Every change is one unit of work under a savepoint in the caller's transaction, which the
+// caller commits; a failure takes the whole change back.
+class TripLog {
+public:
+    // A random whole number from lo up to but excluding hiExclusive (lo when they are equal).
+    using Draw = std::function<int(int lo, int hiExclusive)>;
+
+    TripLog(db::Database& database, db::Transaction& tx);
+
+    // "Po" ... "Ne", Monday to Sunday.
+    static QString dayOfWeek(const QDate& date);
+    // "Součet za den <km> km".
+    static QString sumCaption(Decimal km);
+    // The kilometres of a usual route's range: at most 15 % above the lower bound.
+    static int randomKm(Decimal low, Decimal high, const Draw& draw);
+    // The draw seeded from the clock.
+    static Draw clockDraw();
+
+    // Deletes the day's sum row and writes it again from the day's trips; the new row's AIC.
+    int rebuildDaySum(const QDate& day);
+    // Posts an edited or new trip and rebuilds the sums of its day and of the day it had
+    // (oldDay, invalid for a new trip); on failure the row is back in its editing state.
+    void saveTrip(db::Dataset& row, const QDate& oldDay);
+    // Moves trips by a number of days (weekday follows) and rebuilds the sums of both days.
+    void moveTrips(const QList<int>& aics, int days);
+    // Deletes trips (sum rows stay) and rebuilds the sums of their days; the last day.
+    QDate deleteTrips(const QList<int>& aics);
+    // Every trip marked "F" with its weekday, and one sum row for each day of the year.
+    void rebuildAllSums(int year);
+    // The odometer at the end of the car's last trip before (day, order, aic), if any.
+    std::optional<Decimal> previousEnd(const QString& car, const QDate& day, int order, int aic);
+    // The monthly tables of one car.
+    QStringList monthlyTables(const QString& car, const QString& firm);
+    // AIC of the day's sum row, 0 when there is none.
+    int sumRowOf(const QDate& day);
+
+private:
+    int insertSum(const QDate& day, int aic);
+    db::Database& db_;
+    db::Transaction& tx_;
+};

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/ModuleWindowsTest.h"
+#include "vehicle/TripLog.h"
+#include "vehicle/VehicleMenu.h"
+#include "vehicle/ui/Tdp_jizdy2.h"
+#include "vehicle/ui/Tzaz_jizda.h"
+#include "vehicle/ui/VehicleAndJobWindows.h"
+
+namespace {
+
+class TripLogTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        ModuleWindowsTest::SetUp();
+        TestDatabases::exec(firm(), {
+            QStringLiteral("DELETE FROM JIZDY"),
+            QStringLiteral("DELETE FROM AUTA"),
+            QStringLiteral("DELETE FROM OBV_TRASY"),
+            QStringLiteral("INSERT INTO AUTA (SPZ, POPIS) VALUES ('1AB2345', 'Octavia')"),
+            QStringLiteral("INSERT INTO AUTA (SPZ, POPIS) VALUES ('2CD0001', 'Fabia')"),
+            QStringLiteral("INSERT INTO OBV_TRASY (ID, POPIS, UCEL, KM_1, KM_2, KMS_1, KMS_2, CAS, ZAKAZNIK_ID) "
+                           "VALUES ('BRNO', 'Praha - Brno', 'Obchodní jednání', 400, 420, 0, 0, 300, 'ABC')"),
+        });
+    }
+    TripLog log() { return TripLog(firm(), *tx_); }
+    QDate day(int d, int m) const { return QDate(TestDatabases::year(), m, d); }
+    // A trip written directly, as an older version or another workstation left it.
+    int trip(const QString& car, QDate d, int km, int kms = 0, int cas = 0) {
+        const int aic = int(firm().nextGeneratorValue(QStringLiteral("GEN_JIZDY_AIC")));
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("insert into JIZDY (AIC, AUTO_SPZ, DATUM, PORADI, KM, KMS, CAS, SOUCTOVY_RADEK) "
+                                "values (:A, :C, :D, 1, :KM, :KMS, :CAS, 'F')"));
+        q.setParams({{QStringLiteral("A"), aic}, {QStringLiteral("C"), car}, {QStringLiteral("D"), d},
+                     {QStringLiteral("KM"), km}, {QStringLiteral("KMS"), kms}, {QStringLiteral("CAS"), cas}});
+        q.execute();
+        return aic;
+    }
+    // "POPIS|KM" of the sum rows of a day, or of every day when d is invalid.
+    QStringList sums(QDate d = {}) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select DATUM, POPIS, KM, AUTO_SPZ from JIZDY where SOUCTOVY_RADEK = 'T' "
+                                "and (DATUM = :D or cast(:D as date) is null) order by DATUM, AIC"));
+        q.setParam(QStringLiteral("D"), d);
+        q.execute();
+        QStringList out;
+        while (q.next())
+            out << q.value(1).trimmed() + u'|' + QString::number(q.value(2).toInt()) + u'|' +
+                       q.value(3).trimmed();
+        return out;
+    }
+    int count(const QString& sql) {
+        db::Query q(firm(), *tx_);
+        q.setSql(sql);
+        q.execute();
+        q.next();
+        return int(q.value(0).toInt());
+    }
+    Tdp_jizdy2* openTrips() {
+        RegisterVehicleAndJobWindows(*opener_);
+        EXPECT_EQ(run("mnu_jizdy"), MenuDispatcher::Outcome::Ran);
+        auto* w = qobject_cast<Tdp_jizdy2*>(opener_->window(QStringLiteral("JIZDY")));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+};
+
+TEST(TripLogRules, RandomKilometresStayWithinFifteenPercentOfTheLowerBound) {
+    struct Case { int low, high, drawLo, drawHi; };
+    // The draw gets its bounds; the result here is the draw's lower bound.
+    const Case cases[] = {{100, 200, 100, 115}, {400, 420, 400, 420}, {50, 50, 50, 50}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        int lo = -1, hi = -1;
+        const int km = TripLog::randomKm(Decimal(c.low), Decimal(c.high), [&](int a, int b) {
+            lo = a;
+            hi = b;
+            return a;
+        });
+        EXPECT_EQ(km, c.low) << c.low << "-" << c.high;
+        if (c.drawLo != c.drawHi) {
+            EXPECT_EQ(lo, c.drawLo);
+            EXPECT_EQ(hi, c.drawHi);
+        }
+    }
+    // A reversed range draws from the upper bound up to the lower.
+    int lo = -1, hi = -1;
+    TripLog::randomKm(Decimal(200), Decimal(180), [&](int a, int b) { lo = a; hi = b; return a; });
+    EXPECT_EQ(lo, 180);
+    EXPECT_EQ(hi, 200);
+    const auto draw = TripLog::clockDraw();
+    for (int i = 0; i < 50; ++i) {
+        const int km = TripLog::randomKm(Decimal(100), Decimal(200), draw);
+        EXPECT_GE(km, 100);
+        EXPECT_LE(km, 114);
+    }
+    EXPECT_EQ(TripLog::dayOfWeek(QDate(2026, 3, 4)), QStringLiteral("St"));
+    EXPECT_EQ(TripLog::dayOfWeek(QDate(2026, 3, 8)), QStringLiteral("Ne"));
+}
+
+TEST_F(TripLogTest, TwoCarsOnOneDayGiveOneSumRowAndMovesRebuildBothDays) {
+    const int a = trip(QStringLiteral("1AB2345"), day(3, 5), 410);
+    // A row of an older version without its mark counts as a trip.
+    const int b = trip(QStringLiteral("2CD0001"), day(3, 5), 25);
+    TestDatabases::exec(firm(), {});
+    {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("update JIZDY set SOUCTOVY_RADEK = null where AIC = :A"));
+        q.setParam(QStringLiteral("A"), b);
+        q.execute();
+    }
+    log().rebuildDaySum(day(3, 5));
+    log().rebuildDaySum(day(3, 5));
+    EXPECT_EQ(sums(), QStringList{QStringLiteral("Součet za den 435 km|435|-")});
+
+    log().moveTrips({a}, 1);
+    EXPECT_EQ(sums(day(3, 5)), QStringList{QStringLiteral("Součet za den 25 km|25|-")});
+    EXPECT_EQ(sums(day(4, 5)), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and DOV = '%2'")
+                        .arg(a).arg(TripLog::dayOfWeek(day(4, 5)))), 1);
+
+    // Three trips of two days: one new sum row per day.
+    const int c = trip(QStringLiteral("1AB2345"), day(4, 5), 10);
+    const QDate last = log().deleteTrips({a, b, c});
+    EXPECT_EQ(last, day(4, 5));
+    EXPECT_EQ(sums(), (QStringList{QStringLiteral("Součet za den 0 km|0|-"),
+                                   QStringLiteral("Součet za den 0 km|0|-")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where coalesce(SOUCTOVY_RADEK, 'F') <> 'T'")), 0);
+}
+
+TEST_F(TripLogTest, AMoveThatFailsHalfwayChangesNothing) {
+    const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    // The last day a date can hold: moving it further fails after the first trip moved.
+    const int b = trip(QStringLiteral("1AB2345"), QDate(9999, 12, 31), 5);
+    log().rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    EXPECT_ANY_THROW(log().moveTrips({a, b}, 1));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and DATUM = '%2'")
+                        .arg(a).arg(day(4, 3).toString(Qt::ISODate))), 1);
+    EXPECT_EQ(sums(), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
+}
+
+TEST_F(TripLogTest, AllSumsOfALeapYearAreThreeHundredSixtySixRows) {
+    trip(QStringLiteral("1AB2345"), QDate(2024, 2, 29), 12);
+    log().rebuildAllSums(2024);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")), 366);
+    EXPECT_EQ(sums(QDate(2024, 2, 29)), QStringList{QStringLiteral("Součet za den 12 km|12|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(distinct AIC) from JIZDY")), 367);
+}
+
+TEST_F(TripLogTest, MonthlyTablesWriteTheLastMonthWithOnlyPrivateKilometres) {
+    trip(QStringLiteral("1AB2345"), day(4, 3), 410, 0, 300);
+    trip(QStringLiteral("1AB2345"), day(5, 3), 390, 10, 280);
+    trip(QStringLiteral("1AB2345"), day(7, 4), 0, 30, 40);
+    trip(QStringLiteral("2CD0001"), day(7, 4), 99, 0, 0);
+    const QStringList lines = log().monthlyTables(QStringLiteral("1AB2345"), QStringLiteral("DEMO"));
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[0], QStringLiteral("Měsíční součtové tabulky auta 1AB2345"));
+    EXPECT_EQ(lines[7], QStringLiteral("  3       800.00        10.00      810.00         2.00         1.00"
+                                       "       400.00        10.00      580.00"));
+    EXPECT_EQ(lines[8], QStringLiteral("  4         0.00        30.00       30.00         0.00         1.00"
+                                       "         0.00        30.00       40.00"));
+    EXPECT_EQ(lines[10], QStringLiteral("ROK       800.00        40.00      840.00") + QString(26, u' ') +
+                             QStringLiteral("      620.00"));
+    EXPECT_EQ(lines[11], QString(51, u'='));
+}
+
+TEST_F(TripLogTest, TheOdometerProposalFollowsTheCarsPreviousTripOnly) {
+    const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    const int b = trip(QStringLiteral("1AB2345"), day(6, 3), 20);
+    TestDatabases::exec(firm(), {});
+    {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("update JIZDY set POC_STAV = 10000, KONC_STAV = 10410 where AIC = :A"));
+        q.setParam(QStringLiteral("A"), a);
+        q.execute();
+    }
+    trip(QStringLiteral("2CD0001"), day(5, 3), 5);
+    EXPECT_EQ(log().previousEnd(QStringLiteral("1AB2345"), day(5, 3), 1, 1 << 30), Decimal(10410));
+    EXPECT_EQ(log().previousEnd(QStringLiteral("1AB2345"), day(4, 3), 1, a), std::nullopt);
+    // Moving the later trip changes no reading.
+    log().moveTrips({b}, -1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where KONC_STAV = 10410")), 1);
+}
+
+TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(editable(*w));
+    QString proposed, dov, km;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("1AB2345"));
+        r->setValue(QStringLiteral("ID"), QStringLiteral("BRNO"));
+        r->fillFromRoute();
+        km = r->value(QStringLiteral("KM"));
+        auto* datum = r->edit(QStringLiteral("DATUM"));
+        datum->setText(day(4, 3).toString(QStringLiteral("d.M.yyyy")));
+        Q_EMIT datum->editingFinished();
+        dov = r->value(QStringLiteral("DOV"));
+        r->setValue(QStringLiteral("KM"), QStringLiteral("410"));
+        r->setValue(QStringLiteral("POC_STAV"), QStringLiteral("10000"));
+        r->proposeEnd();
+        proposed = r->value(QStringLiteral("KONC_STAV"));
+        r->bt_okClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_GE(km.toInt(), 400);
+    EXPECT_LT(km.toInt(), 420);
+    EXPECT_EQ(dov, TripLog::dayOfWeek(day(4, 3)));
+    EXPECT_EQ(proposed, QStringLiteral("10410"));
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
+    EXPECT_EQ(w->currentValue(QStringLiteral("SOUCTOVY_RADEK")), QStringLiteral("T"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where UCEL = 'Obchodní jednání' and "
+                                   "ZAKAZNIK_ID = 'ABC' and CAS = 300 and KONC_STAV = 10410")), 1);
+
+    // Another car's trip that day: the one sum row totals both.
+    trip(QStringLiteral("2CD0001"), day(4, 3), 25);
+    log().rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 435 km|435|-")});
+
+    // The monthly tables of the current car are written into the DUMP folder.
+    w->dumpDir = menuEnv().dumpDir;
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"1AB2345") w->setCurrentRow(r);
+    const QString path = w->SouctoveTabulky();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Součtové tabulky auta  1AB2345.txt")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("  3       410.00")));
+    file.close();
+    // A car's mark with a path in it still names a file in the DUMP folder.
+    TestDatabases::exec(firm(), {QStringLiteral("UPDATE JIZDY SET AUTO_SPZ = '../X/1' WHERE AUTO_SPZ = '1AB2345'")});
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"../X/1") w->setCurrentRow(r);
+    EXPECT_EQ(w->SouctoveTabulky(), QDir(w->dumpDir).filePath(QStringLiteral("Součtové tabulky auta  _._X_1.txt")));
+}
+
+}  // namespace
