@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include "money/statements/Tobj_bank_vypisy.h"
@@ -513,6 +514,33 @@ TEST(BankStatementReader, MutatedStatementsNeverPassInconsistent) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz seeds are statements each format reads through (or refuses where the seed says so).
+TEST(BankStatementReader, FuzzSeedsAreValidStatements) {
+    auto seed = [](const char* path) {
+        QFile f(QStringLiteral(VORKA_SOURCE_DIR "/fuzz/corpus/") + QString::fromLatin1(path));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+        return f.readAll();
+    };
+    Tobj_bank_vypisy gpc, kb, csob, fio;
+    gpc.readBytes(seed("fuzz_bank_gpc/two_credits.gpc"), CodePage::Windows1250);
+    gpc.decode_vypis_FIO_GPC();
+    kb.readBytes(seed("fuzz_bank_kb_best/statement.txt"), CodePage::Windows1250);
+    kb.decode_vypis_KB_BEST();
+    csob.readBytes(seed("fuzz_bank_csob_txt/statement.txt"), CodePage::Latin2);
+    csob.decode_vypis_CSOB_TXT();
+    fio.readBytesUTF8(seed("fuzz_bank_fio_csv/statement.csv"));
+    fio.decode_vypis_FIO_CSV();
+    for (const Tobj_bank_vypisy* r : {&gpc, &kb, &csob, &fio}) {
+        EXPECT_TRUE(r->vypis_ok()) << dump(*r);
+        EXPECT_EQ(r->polozky().size(), 2u);
+    }
+    EXPECT_EQ(fio.polozky()[0].protinazev, QStringLiteral("Odběratel; a.s."));
 }
 
 }  // namespace
