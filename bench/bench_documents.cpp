@@ -80,7 +80,7 @@ void saveTwentyLines(benchmark::State& state, const QString& kind) {
     env.year = 2027;  // a series of its own, so the firm's documents stay as they are
     for (auto _ : state) {
         DocumentEdit edit(env);
-        if (!edit.createNew(kind)) {
+        if (!edit.ZalozHlavickuDokladu(kind)) {
             state.SkipWithError("not created");
             break;
         }

@@ -52,7 +52,11 @@ QString DoubleEntryMenu::authorFolder() const {
                : authorFolder_;
 }
 
-void DoubleEntryMenu::mnu_u2_uctovaniClick() { ui_.selectDocumentsToPost(env_()); }
+void DoubleEntryMenu::mnu_u2_uctovaniClick() {
+    // Whatever the selection returns, the posting window follows.
+    ui_.selectDocumentsToPost(env_());
+    ui_.postDocuments(env_());
+}
 
 void DoubleEntryMenu::mnu_u2_predvahaClick() {
     const std::optional<TrialBalanceOptions> options = ui_.askTrialBalance();

@@ -32,6 +32,8 @@ public:
         virtual void showWideLines(const QStringList& lines) = 0;
         // The selection of documents to post (TFVyberKUctovani) for the user, modal.
         virtual void selectDocumentsToPost(const ModuleMenuEnv& env) = 0;
+        // The posting window (TFUctovaniDenik) for the user, modal, after the selection.
+        virtual void postDocuments(const ModuleMenuEnv& env) = 0;
         // The trial balance's options (TFVyberObratovaPredvaha in mode 1); nothing for cancel.
         virtual std::optional<TrialBalanceOptions> askTrialBalance() = 0;
     };

@@ -6,6 +6,7 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
+#include "documents/routines/DocumentLineRoutines.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -132,17 +133,13 @@ QString DocumentHeaderLogic::appendLines(const QString& memo, const QString& tex
 }
 
 QString DocumentHeaderLogic::priceListNotes() {
-    db::Query items(*env_.firm, *env_.tx);
-    items.setSql(QStringLiteral(
-        "select distinct ID_CENIK from POHYB where DOKLAD_TYP = :KIND and "
-        "CISLO_DOKLADU = :CISLO and STRED = :STRED and coalesce(ID_CENIK, '') <> ''"));
-    items.setParams({{QStringLiteral("KIND"), KindCode(kind())},
-                     {QStringLiteral("CISLO"), number()},
-                     {QStringLiteral("STRED"), env_.centre}});
-    items.execute();
+    // The items in the order of the lines, each once.
+    QStringList items;
+    DocumentLineRoutines(*env_.firm, *env_.tx, env_.centre, QStringLiteral("0"))
+        .SeznamPolozekDokladu(kind(), number(), items);
     QStringList ids;
-    while (items.next()) ids << items.value(0).trimmed();
-    items.close();
+    for (const QString& item : items)
+        if (!item.trimmed().isEmpty() && !ids.contains(item.trimmed())) ids << item.trimmed();
 
     QStringList lines{QStringLiteral(
         "------ speciální produktové poznámky a podmínky --- dle ID ve specifikaci ------")};

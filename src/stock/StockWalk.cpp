@@ -5,7 +5,7 @@
 #include "stock/LinkPricer.h"
 #include "stock/StockLine.h"
 
-Decimal StockWalk::ShortagePrice(const StockCard& card, const std::vector<StockLine>& lines,
+Decimal StockWalk::VydejDoZaporu(const StockCard& card, const std::vector<StockLine>& lines,
                                  std::size_t index, Decimal onStock, Decimal value,
                                  LinkPricer& pricer) {
     const Decimal need = lines[index].qty();
@@ -45,7 +45,7 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             } else if (line.linkedIssue()) {
                 price = pricer.linkedPrice(card, lines, i);
             } else if ((q - qty).isNegative()) {
-                price = ShortagePrice(card, lines, i, q, v, pricer);
+                price = VydejDoZaporu(card, lines, i, q, v, pricer);
                 p = price;
                 card.shortage = true;
             } else {

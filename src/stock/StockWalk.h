@@ -20,7 +20,7 @@ public:
     static void Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer);
     // The unit price of an issue of `need` at `index` when only `onStock` (value `value`) is
     // left: the stock left, then the later receipts (after covering an earlier shortage).
-    static Decimal ShortagePrice(const StockCard& card, const std::vector<StockLine>& lines,
+    static Decimal VydejDoZaporu(const StockCard& card, const std::vector<StockLine>& lines,
                                  std::size_t index, Decimal onStock, Decimal value,
                                  LinkPricer& pricer);
 };

@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "vat/VatTaxpayer.h"
 
 namespace {
 
@@ -307,17 +308,10 @@ bool Tobj_kontrolni_hlaseni::Sestavit_KH() {
 QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId,
                                      const QString& folder) {
     log(QStringLiteral("tobj_kontrolni_hlaseni.akce 1"));
-    std::map<QString, QString> f;  // the firm's columns
+    QMap<QString, QString> f;  // the firm's columns
     std::vector<StoredRow> rows;
     try {
-        db::UnitOfWork sysWork(system, db::TxKind::Report);
-        db::Query q(system, sysWork.tx());
-        q.setSql(QStringLiteral("select * from FIRMY where ID = :ID"));
-        q.setParam(QStringLiteral("ID"), firmId);
-        q.execute();
-        if (q.next())
-            for (int i = 0; i < q.fieldCount(); ++i) f[q.field(i).name] = q.value(i).trimmed();
-        q.close();
+        f = VatTaxpayer::read(system, firmId);
         log(QStringLiteral("tobj_kontrolni_hlaseni.akce 2"));
 
         db::UnitOfWork work(firm_, db::TxKind::Report);
@@ -340,39 +334,8 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
         dialogs_.showMessage(e.message());
         return {};
     }
-    auto col = [&f](const char* name) {
-        const auto it = f.find(QString::fromLatin1(name));
-        return it == f.end() ? QString() : it->second;
-    };
-
     // What the office would refuse, checked before anything is written.
-    QStringList faults;
-    QString dic = col("DIC");
-    dic.remove(QStringLiteral("CZ"));
-    dic = dic.trimmed();
-    if (f.empty()) faults << QStringLiteral("Firma %1 nebyla nalezena.").arg(firmId);
-    if (!digits(dic, 10)) faults << QStringLiteral("Firma: DIČ \"%1\" není 1 až 10 číslic.").arg(col("DIC"));
-    if (!digits(col("FU_C_UFO"), 3))
-        faults << QStringLiteral("Firma: číslo finančního úřadu (c_ufo) \"%1\" není 1 až 3 číslice.")
-                      .arg(col("FU_C_UFO"));
-    if (col("TYP_DS").isEmpty()) faults << QStringLiteral("Firma: chybí typ daňového subjektu.");
-    if (!col("FU_C_POP").isEmpty() && !digits(col("FU_C_POP"), 6))
-        faults << QStringLiteral("Firma: číslo popisné \"%1\" není 1 až 6 číslic.").arg(col("FU_C_POP"));
-    if (!col("FU_C_PRACUFO").isEmpty() && !digits(col("FU_C_PRACUFO"), 4))
-        faults << QStringLiteral("Firma: číslo pracoviště \"%1\" není 1 až 4 číslice.")
-                      .arg(col("FU_C_PRACUFO"));
-    const std::pair<const char*, int> limits[] = {
-        {"FU_ULICE", 38},        {"FU_OBEC", 48},        {"FU_JMENO", 30},
-        {"FU_PRIJMENI", 36},     {"FU_TITUL", 10},       {"FU_C_ORIENT", 4},
-        {"FU_PSC", 10},          {"FU_C_TELEF", 14},     {"FU_SEST_TELEFON", 14},
-        {"FU_OPR_JMENO", 20},    {"FU_OPR_PRIJMENI", 36}, {"FU_OPR_POSTAVENI", 40},
-        {"FU_SEST_JMENO", 20},   {"FU_SEST_PRIJMENI", 36}};
-    for (const auto& [name, limit] : limits)
-        if (col(name).size() > limit)
-            faults << QStringLiteral("Firma: %1 má %2 znaků, nejvýše %3.")
-                          .arg(QString::fromLatin1(name))
-                          .arg(col(name).size())
-                          .arg(limit);
+    QStringList faults = VatTaxpayer::faults(f, firmId);
     for (const StoredRow& row : rows) {
         if (row.oddil == u"A5" || row.oddil == u"B3") continue;
         if (!digits(row.dic, 10))
@@ -394,9 +357,6 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
     auto set = [](pugi::xml_node node, const char* name, const QString& value) {
         node.append_attribute(name).set_value(value.toUtf8().constData());
     };
-    auto setIf = [&set](pugi::xml_node node, const char* name, const QString& value) {
-        if (!value.isEmpty()) set(node, name, value);
-    };
     pugi::xml_node root = doc.append_child("Pisemnost");
     set(root, "verzeSW", QStringLiteral("2016-02-10"));
     set(root, "nazevSW", QStringLiteral("V-ORKA"));
@@ -417,28 +377,7 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
     set(d, "khdph_forma", QStringLiteral("B"));
     log(QStringLiteral("tobj_kontrolni_hlaseni.akce 5"));
 
-    // Empty optional texts are left out: the form's patterns refuse an empty value.
-    pugi::xml_node p = form.append_child("VetaP");
-    set(p, "typ_ds", col("TYP_DS"));
-    if (col("TYP_DS") == u"P") {
-        setIf(p, "zkrobchjm", col("FU_NAZEVPO"));
-    } else if (col("TYP_DS") == u"F") {
-        setIf(p, "jmeno", col("FU_JMENO"));
-        setIf(p, "prijmeni", col("FU_PRIJMENI"));
-        setIf(p, "titul", col("FU_TITUL"));
-    }
-    const std::pair<const char*, const char*> texts[] = {
-        {"ulice", "FU_ULICE"},           {"c_pop", "FU_C_POP"},
-        {"c_orient", "FU_C_ORIENT"},     {"c_telef", "FU_C_TELEF"},
-        {"c_ufo", "FU_C_UFO"},           {"c_pracufo", "FU_C_PRACUFO"},
-        {"psc", "FU_PSC"},               {"naz_obce", "FU_OBEC"},
-        {"opr_jmeno", "FU_OPR_JMENO"},   {"opr_prijmeni", "FU_OPR_PRIJMENI"},
-        {"opr_postaveni", "FU_OPR_POSTAVENI"}, {"sest_jmeno", "FU_SEST_JMENO"},
-        {"sest_prijmeni", "FU_SEST_PRIJMENI"}, {"sest_telef", "FU_SEST_TELEFON"},
-        {"email", "FU_EMAIL"}};
-    for (const auto& [attr, column] : texts) setIf(p, attr, col(column));
-    set(p, "dic", dic);
-    set(p, "stat", QStringLiteral("ČESKÁ REPUBLIKA"));
+    VatTaxpayer::writeVetaP(form, f);
     log(QStringLiteral("tobj_kontrolni_hlaseni.akce 4"));
 
     auto amounts = [&set](pugi::xml_node node, Decimal zd1, Decimal zd2, Decimal zd3, Decimal d1,

@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -10,11 +14,15 @@
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/PeriodEdits.h"
 #include "books_double/ui/TDP_doklady_k_uctovani2.h"
+#include "books_double/JournalPosting.h"
+#include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ui/Tdp_denik2.h"
 #include "books_double/ui/TFVyberKUctovani.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "books_double/ui/Tdp_osnova2.h"
 #include "books_double/ui/Tzaz_osnova.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Query.h"
 #include "shell/list/ListModel.h"
 #include "support/ModuleWindowsTest.h"
@@ -37,6 +45,12 @@ public:
         dialog.bt_vybratClick();
         selected = dialog.selected();
     }
+    // The posting window that follows the selection, worked by atPosting.
+    void postDocuments(const ModuleMenuEnv& env) override {
+        TFUctovaniDenik window(*env.firm, env.userId);
+        window.show();
+        if (atPosting) atPosting(window);
+    }
     // F3, "Analytické účty" ticked, "Vybrat... ".
     std::optional<TrialBalanceOptions> askTrialBalance() override {
         TFVyberObratovaPredvaha dialog;
@@ -52,6 +66,7 @@ public:
     QStringList series;
     int selected = -2;
     QStringList shown;
+    std::function<void(TFUctovaniDenik&)> atPosting;
 };
 
 class DoubleEntryModuleTest : public ModuleWindowsTest {
@@ -60,7 +75,8 @@ protected:
         TestDatabases::exec(firm(), {QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from VZTAH"),
                                      QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from DENIK"),
                                      QStringLiteral("delete from DOKLADY"), QStringLiteral("delete from POHYB"),
-                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
+                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI"),
+                                     QStringLiteral("delete from POM_DENIK")});
         ModuleWindowsTest::SetUp();
         RegisterDoubleEntryWindows(*opener_);
         menu_.setAuthorFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/vstupni_importy_ucto"));
@@ -107,7 +123,8 @@ TEST_F(DoubleEntryModuleTest, OnlyTheViewsWithoutTheirWindowOpenReadOnly) {
     EXPECT_TRUE(osnova->isVisible());
     EXPECT_TRUE(editable(*osnova));
     EXPECT_NE(qobject_cast<TDP_doklady_k_uctovani2*>(opener_->open(QStringLiteral("Dokl_zauc"))), nullptr);
-    for (const QString& other : {QStringLiteral("VZTAH"), QStringLiteral("DENIK"), QStringLiteral("INT")})
+    EXPECT_NE(qobject_cast<Tdp_denik2*>(opener_->open(QStringLiteral("DENIK"))), nullptr);
+    for (const QString& other : {QStringLiteral("VZTAH"), QStringLiteral("INT")})
         EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
 }
 
@@ -191,6 +208,117 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     EXPECT_EQ(scalar(QStringLiteral("select ID from OSNOVA where ID starting with '311.'")), "311.0000;311.0002");
     const QStringList faults = LedgerInvariants::check(firm());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
+                                                "('001', 'VFA', '0001', %1, '%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210)")
+                                     .arg(year)});
+    // "Účtování do deníku": the selection, then the posting window; "Do&klady" picks the
+    // invoice, "-> DENÍK (F10)" posts it.
+    const auto pick = TFUctovaniDenik::pickDocuments();
+    const auto show = TFUctovaniDenik::showProtocol();
+    TFUctovaniDenik::pickDocuments() = [](db::Database&, const QString& user, QWidget*) {
+        EXPECT_EQ(user, QStringLiteral("1"));
+        return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
+    };
+    QStringList protocol;
+    TFUctovaniDenik::showProtocol() = [&protocol](const QStringList& lines) { protocol = lines; };
+    QStringList labels;
+    int rows = -1;
+    ui_.series = {QStringLiteral("VFA")};
+    ui_.atPosting = [&](TFUctovaniDenik& w) {
+        w.bt_doklady->click();
+        rows = w.grid->rowCount();
+        labels = {w.lb_md->text(), w.lb_dal->text()};
+        w.bt_zauctovat->click();
+        EXPECT_EQ(w.grid->rowCount(), 0);
+    };
+    EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui_.selected, 1);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(labels, (QStringList{"1210", "1210"}));
+    EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
+    EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from DENIK order by AIC")),
+              "VFA-0001|311.0000|602.0000|1000;VFA-0001|311.0000|343.0000|210");
+    EXPECT_EQ(scalar(QStringLiteral("select ZAUCTOVANO2 from DOKLADY")), "T");
+    // Selected again: the posted invoice is not offered.
+    ui_.atPosting = {};
+    EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui_.selected, 0);
+    TFUctovaniDenik::pickDocuments() = pick;
+    TFUctovaniDenik::showProtocol() = show;
+    const QStringList faults = LedgerInvariants::check(firm());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    for (const char* n : {"0001", "0002"})
+        TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                                    "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
+                                                    "('001', 'VFA', '%2', %1, '%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210)")
+                                         .arg(year).arg(QString::fromLatin1(n))});
+    {
+        JournalPosting posting(firm(), dialogs_, QStringLiteral("1"));
+        ASSERT_EQ(posting.propose({{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")},
+                                   {QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0002")}}), 2);
+        posting.post();
+    }
+    // A bulk change of the booking centre: the document is still its source centre's.
+    TestDatabases::exec(firm(), {QStringLiteral("update DENIK set STRED = '002' where CISLO_DOKLADU = 'VFA-0001'"),
+                                 QStringLiteral("update DOKLADY set CELKEMKC = 1200 where CISLO_DOKLADU = '0002'"),
+                                 QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
+                                                "values ('%1-03-06', 'INT-1', 5, '999.0000', '999.0000', '001', '001')").arg(year)});
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    QStringList report;
+    bool wide = false;
+    denik->showReport = [&](const QStringList& lines, bool w) { report = lines; wide = w; };
+    denik->askScope = [](int) { return QStringLiteral("ALL"); };
+    denik->Kontrolapredvahydokladu1Click();
+    QStringList errors;
+    for (const QString& l : report)
+        if (l.startsWith(QStringLiteral("CHYBA")) || l.startsWith(QStringLiteral("DOKLAD"))) errors << l;
+    EXPECT_EQ(errors, (QStringList{"CHYBA zaúčtování 001 VFA-0002  MD=1210  DAL=1210    DOKLADY=1200   ROZDÍL je -10",
+                                   "DOKLAD 001 INT-1 nenalezen"}));
+    const QString dump = Akt_program.dumpdir;
+    Akt_program.dumpdir = dbs().dumpDir();
+    denik->Kontrolaexistenceuctu1Click();
+    EXPECT_EQ(report.mid(report.indexOf(QStringLiteral("Výpis chybějících účtů"))),
+              (QStringList{"Výpis chybějících účtů", "999.0000", QString(45, u'-'), "KONEC SESTAVY"}));
+    EXPECT_TRUE(QFile::exists(Akt_program.dumpdir + QStringLiteral("/Denik_kontrola1.txt")));
+    Akt_program.dumpdir = dump;
+    denik->Kontrolapredvahy1Click();
+    EXPECT_TRUE(wide);
+    EXPECT_EQ(report.last(), QStringLiteral("Celkový počet chyb : 0"));
+
+    // "Vyeditovat doklad - DOKLAD": refused without the books' right, then the rows go back
+    // into the user's proposals and the invoice is unposted.
+    for (int r = 0; r < denik->logic().model().rowCount(); ++r)
+        if (denik->logic().model().value(r, QStringLiteral("CISLO_DOKLADU")).trimmed() == QStringLiteral("VFA-0001"))
+            denik->setCurrentRow(r);
+    const auto may = Tdp_denik2::mayChangeJournal();
+    Tdp_denik2::mayChangeJournal() = [] { return false; };
+    denik->VyeditovatdokladDOKLAD1Click();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-0001'")), "2");
+    Tdp_denik2::mayChangeJournal() = [] { return true; };
+    denik->VyeditovatdokladDOKLAD1Click();
+    Tdp_denik2::mayChangeJournal() = may;
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-0001'")), "0");
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, STRED, DSTRED, UCET_MD, UCET_DAL, CASTKA from POM_DENIK order by AIC")),
+              "1|002|001|311.0000|602.0000|1000;1|002|001|311.0000|343.0000|210");
+    EXPECT_EQ(scalar(QStringLiteral("select ZAUCTOVANO2 from DOKLADY order by CISLO_DOKLADU")), "F;T");
+    TFUctovaniDenik& posting = TFUctovaniDenik::shared(firm(), QStringLiteral("1"));
+    EXPECT_EQ(posting.grid->rowCount(), 2);
+    posting.close();
 }
 
 TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {

@@ -133,13 +133,17 @@ TEST_F(DocumentHeaderLogicTest, PriceListNotesOfTheItemsUnderTheirIds) {
     run("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, DOKLADOVA_POZNAMKA) values "
         "('CEM25', '001', '0', 'Cement', 'Skladujte v suchu.\nZáruka 6 měsíců.')");
     run("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV) values ('PISEK', '001', '0', 'Písek')");
+    run("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, DOKLADOVA_POZNAMKA) values "
+        "('ZED', '001', '0', 'Zeď', 'Jen pro vnitřní použití.')");
     addDocument("VFA", "00001");
     int poradi = 0;
-    for (const char* item : {"CEM25", "PISEK", "CEM25"})
+    // In the order of the lines, each item once.
+    for (const char* item : {"ZED", "CEM25", "PISEK", "CEM25"})
         addLine("VFA", "00001", ++poradi, "1", "1", "1", "21", ", ID_CENIK",
                 QStringLiteral(", '%1'").arg(item));
     EXPECT_EQ(open("VFA", "00001").priceListNotes(),
               "------ speciální produktové poznámky a podmínky --- dle ID ve specifikaci ------\n"
+              "AD \"ZED\" : Jen pro vnitřní použití.\n"
               "AD \"CEM25\" : Skladujte v suchu.\n      Záruka 6 měsíců.");
     addDocument("VFA", "00002");
     EXPECT_EQ(open("VFA", "00002").priceListNotes(), "");

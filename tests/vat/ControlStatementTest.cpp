@@ -13,6 +13,19 @@
 #include "vat/Tobj_kontrolni_hlaseni.h"
 #include "vat/Tobj_obdobi.h"
 #include "vat/VatMenu.h"
+#include "vat/VatReport.h"
+#include "vat/ReverseChargeListing.h"
+#include "core/startup/ProgramState.h"
+#include <QAction>
+#include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ReportByCode.h"
+#include "core/reports/ui/ReportOutput.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include "core/login/PromenneSestav.h"
+#include "vat/ui/Tdp_vykaz_dph2.h"
+#include "vat/ui/VatWindows.h"
 
 // Readable failures for Qt texts.
 QT_BEGIN_NAMESPACE
@@ -77,6 +90,13 @@ protected:
         for (const char* s : statements) TestDatabases::exec(firm(), {QString::fromUtf8(s)});
     }
     void exec(const QString& sql) { TestDatabases::exec(firm(), {sql}); }
+    int count(const QString& sql) {
+        db::UnitOfWork work(firm());
+        db::Query q(firm(), work.tx());
+        q.setSql(sql);
+        q.execute();
+        return q.next() ? int(q.value(0).toDecimal().toInt()) : -1;
+    }
     // A document header of March (day), its totals as SQL values.
     void document(const QString& kind, const QString& number, int day, const QString& dic,
                   const QString& total, const QString& zakl22, const QString& dph22,
@@ -335,6 +355,264 @@ TEST(VatPeriodsTest, RangesAndPeriods) {
               (std::pair<QString, QString>{"CZ", "12345678"}));
     EXPECT_EQ(Tobj_kontrolni_hlaseni::splitDic("12345678"),
               (std::pair<QString, QString>{"", "12345678"}));
+}
+
+}  // namespace
+
+namespace {
+
+// "Výkaz DPH": the report of March from the window's "&Další", the summary for printing.
+TEST_F(ControlStatementTest, TheVatReportSumsThePeriodAndGivesTheReturnsFigures) {
+    scenario();
+    // A credit note, a reverse-charge purchase, a cash expense with the second reduced rate,
+    // an empty VAT type counted as none, a document of another centre.
+    document("DVF", "00001", 8, "CZ87654321", "121", "100", "21");
+    document("PFA", "00002", 9, "CZ11223344", "0", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");
+    exec("update DOKLADY set ZAKL22 = 1000, DPH22 = 210 where DOKLAD_TYP = 'PFA' and "
+         "CISLO_DOKLADU = '00002'");
+    document("PHO", "00001", 10, "", "121", "100", "21", "0", "0", ", TYP_DPH", ", ''");
+    exec("update or insert into STRED (ID, NAZEV) values ('001', 'První') matching (ID)");
+    exec("update or insert into STRED (ID, NAZEV) values ('002', 'Druhé') matching (ID)");
+    exec("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, ZAKL22, DPH22) "
+         "values ('002', 'VFA', '00001', 2026, " + sqlDate(3, 11) + ", 500, 105)");
+    exec("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+         "DD, ZAKL22, DPH22, ZAKL5, DPH5, ZAKL_SS2, DAN_SS2) values (1, '1', '001', 'PV', '0001', " +
+         sqlDate(3, 12) + ", -220, 'T', 0, 0, -100, -12, -100, -10)");
+    // A row of the period before, kept.
+    exec("insert into VYKAZ_DPH (OBDOBI, STRED, DOKLADOVA_RADA, TYP_DPH, Z22) values ('" +
+         QString::number(TestDatabases::year()) + "-02', '001', 'VFA', '1', 7)");
+
+    RegisterVatWindows(*opener_);
+    ASSERT_EQ(run("mnu_dph1"), MenuDispatcher::Outcome::Ran);
+    auto* w = qobject_cast<Tdp_vykaz_dph2*>(opener_->window(QStringLiteral("DPH")));
+    ASSERT_NE(w, nullptr);
+    QStringList offered;
+    w->choosePeriod = [&](const QStringList& items) {
+        offered = items;
+        return std::optional<Tdp_vykaz_dph2::Choice>({ui.period, false});
+    };
+    w->bt_dalsiClick();
+    EXPECT_TRUE(offered.contains(ui.period));
+
+    auto rowsOf = [&](const QString& period) {
+        db::UnitOfWork work(firm());
+        db::Query q(firm(), work.tx());
+        q.setSql("select STRED, DOKLADOVA_RADA, TYP_DPH, Z0, Z5, Z22, DPH5, DPH22, CELKEM from "
+                 "VYKAZ_DPH where OBDOBI = :O and (Z0 <> 0 or Z5 <> 0 or Z22 <> 0 or DPH5 <> 0 "
+                 "or DPH22 <> 0) order by STRED, DOKLADOVA_RADA, TYP_DPH");
+        q.setParam("O", period);
+        q.execute();
+        QStringList out;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 3; ++i) r << q.value(i).trimmed();
+            for (int i = 3; i < 9; ++i) r << q.value(i).toDecimal().toString(2, u'.');
+            out << r.join(u'|');
+        }
+        return out;
+    };
+    EXPECT_EQ(rowsOf(period()),
+              (QStringList{"001|DVF|1|0.00|0.00|-100.00|0.00|-21.00|-121.00",
+                           "001|PFA|2|0.00|0.00|20000.00|0.00|4200.00|24200.00",
+                           "001|PFA|4|0.00|0.00|1000.00|0.00|210.00|1210.00",
+                           "001|PHO|1|0.00|0.00|100.00|0.00|21.00|121.00",
+                           "001|POKL2|2|0.00|200.00|0.00|22.00|0.00|222.00",
+                           "001|VFA|1|0.00|1000.00|10000.00|120.00|2100.00|13220.00",
+                           "002|VFA|1|0.00|0.00|500.00|0.00|105.00|605.00"}));
+    EXPECT_EQ(count("select count(*) from VYKAZ_DPH where OBDOBI = '" + period() + "'"),
+              2 + 15 * count("select count(*) from STRED"));
+    EXPECT_EQ(rowsOf(QString::number(TestDatabases::year()) + "-02").size(), 1);
+
+    // Only the current centre: centre 002's rows stay.
+    exec("delete from DOKLADY where STRED = '002'");
+    w->choosePeriod = [&](const QStringList&) {
+        return std::optional<Tdp_vykaz_dph2::Choice>({ui.period, true});
+    };
+    w->bt_dalsiClick();
+    EXPECT_TRUE(rowsOf(period()).contains("002|VFA|1|0.00|0.00|500.00|0.00|105.00|605.00"));
+
+    // The return's figures: output 2 220 (incl. the credit note -21, PHO +21, centre 002 +105),
+    // input 4 200 + 22, reverse charge 210.
+    VatReport report(firm(), dialogs_);
+    const QMap<int, QString> v = report.summary(period());
+    EXPECT_EQ(v[49], "10500");
+    EXPECT_EQ(v[51], "2205");
+    EXPECT_EQ(v[52], "120");
+    EXPECT_EQ(v[53], "2325");
+    EXPECT_EQ(v[57], "22");
+    EXPECT_EQ(v[58], "4222");
+    EXPECT_EQ(v[65], "1000");
+    EXPECT_EQ(v[66], "210");
+    EXPECT_EQ(v[59], "2535");
+    EXPECT_EQ(v[60], "4432");
+    EXPECT_EQ(v[61], "");
+    EXPECT_EQ(v[62], "1897");
+
+    // "&Sestavy" prints the period of the current row (the last after a new report).
+    VyprazdniPromenneSestav();
+    w->setSummaryVariables();
+    EXPECT_EQ(Promenne_sestav.value(62), "1897");
+    EXPECT_EQ(Promenne_sestav.value(53), "2325");
+}
+
+// The new user's March: output tax 2 220, input 4 200, excess deduction 1 980; equal taxes
+// give 0 to pay; halves round away from zero.
+TEST_F(ControlStatementTest, TheReturnsFiguresOfTheScenarioAndItsEdges) {
+    scenario();
+    const auto p = Tobj_obdobi::parse(ui.period);
+    VatReport report(firm(), dialogs_);
+    ASSERT_TRUE(report.SumVatBySeries(p->text, p->from, p->to));
+    QMap<int, QString> v = report.summary(p->text);
+    EXPECT_EQ(v[53], "2220");
+    EXPECT_EQ(v[58], "4200");
+    EXPECT_EQ(v[61], "");
+    EXPECT_EQ(v[62], "1980");
+
+    exec("delete from DOKLADY where DOKLAD_TYP = 'PFA'");
+    document("PFA", "00003", 9, "", "2720.5", "1234.5", "2220");
+    ASSERT_TRUE(report.SumVatBySeries(p->text, p->from, p->to));
+    v = report.summary(p->text);
+    EXPECT_EQ(v[54], "1235");
+    EXPECT_EQ(v[61], "0");
+    EXPECT_EQ(v[62], "");
+}
+
+}  // namespace
+
+namespace {
+
+// The summary prints from the shipped template with the return's figures.
+TEST_F(ControlStatementTest, TheSummaryPrintsFromTheShippedTemplate) {
+    ASSERT_TRUE(AuthorDefinitions::import(
+        QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"), system(), dialogs_));
+    scenario();
+    const auto p = Tobj_obdobi::parse(ui.period);
+    VatReport report(firm(), dialogs_);
+    ASSERT_TRUE(report.SumVatBySeries(p->text, p->from, p->to));
+    QStringList variables;
+    for (int i = 0; i < PocetPromennychSestav; ++i) variables << QString();
+    const QMap<int, QString> v = report.summary(p->text);
+    for (auto it = v.begin(); it != v.end(); ++it) variables[it.key()] = it.value();
+
+    const auto definition = ReportByCode::find(system(), "DPH", "DPH_SOUHRN");
+    ASSERT_TRUE(definition);
+    ReportSource source;
+    source.database = &firm();
+    source.listSelect = "select * from VYKAZ_DPH order by OBDOBI, STRED";
+    source.currentRow.names << "OBDOBI";
+    source.currentRow.values << db::Value(p->text);
+    const auto prepared = ReportByCode::prepare(
+        *definition, source, variables,
+        [](const QStringList& lines) { return std::optional<ExpandedSql>(ExpandedSql{lines.join(u'\n'), {}, {}}); });
+    ASSERT_TRUE(prepared);
+
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("autor"));
+    QFile::copy(VORKA_SOURCE_DIR "/data/PTS/autor/DPH_SOUHRN.PTS", dir.filePath("autor/DPH_SOUHRN.PTS"));
+    ReportOutput out(dir.path(), dialogs_);
+    const auto tmpl = out.load("DPH_SOUHRN");
+    ASSERT_TRUE(tmpl);
+    const QString pdf = dir.filePath("souhrn.pdf");
+    EXPECT_GT(out.writePdf(*prepared, *tmpl, pdf), 0);
+    QProcess pt;
+    pt.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pt.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pt.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression("Daň na výstupu\\s+2220"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Daň na vstupu\\s+4200"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Nadměrný odpočet\\s+1980"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("VFA")) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// "Přenesená daňová povinnost §92a" from the VAT report window's function menu.
+TEST_F(ControlStatementTest, TheReverseChargeListingsOfTheCurrentRowsPeriod) {
+    document("VFA", "00001", 2, "CZ87654321", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 5000 where DOKLAD_TYP = 'VFA'");
+    document("PHO", "00001", 3, "CZ 876 543 21", "100.4", "0", "0", "0", "0", ", TYP_DPH",
+             ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 100.5 where DOKLAD_TYP = 'PHO'");
+    document("DVF", "00001", 1, "CZ87654321", "1000.4", "0", "0", "0", "0", ", TYP_DPH",
+             ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 1000.4 where DOKLAD_TYP = 'DVF'");
+    document("PFA", "00001", 4, "CZ11223344", "0", "200", "0", "100.5", "0", ", TYP_DPH",
+             ", '92e'");
+    document("PFA", "00002", 4, "CZ11223344", "121", "100", "21");  // not reverse charge
+
+    RegisterVatWindows(*opener_);
+    ASSERT_EQ(run("mnu_dph1"), MenuDispatcher::Outcome::Ran);
+    auto* w = qobject_cast<Tdp_vykaz_dph2*>(opener_->window(QStringLiteral("DPH")));
+    ASSERT_NE(w, nullptr);
+    w->choosePeriod = [&](const QStringList&) {
+        return std::optional<Tdp_vykaz_dph2::Choice>({ui.period, false});
+    };
+    w->bt_dalsiClick();
+    ASSERT_EQ(w->currentValue("OBDOBI"), period());
+    w->exportRoot = desktop.path();
+    Akt_program.firma = "DEMO";
+    auto* action = w->findChild<QAction*>("Penesendaovpovinnost92a1");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Přenesená daňová povinnost §92a");
+    action->trigger();
+
+    const QString folder = desktop.filePath("V-ORKA/Exporty pro daňovou správu/");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString supplier = folder + day + " DPH §92a dodavatel.xml";
+    const QString customer = folder + day + " DPH §92a odběratel.xml";
+    const QString ownSchema = QStringLiteral(VORKA_SOURCE_DIR "/tests/vat/data/dphevd.xsd");
+    ASSERT_TRUE(QFile::exists(supplier)) << dialogs_.texts().join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(customer));
+    EXPECT_EQ(XmlSchemaErrors(supplier, ownSchema), QString());
+    EXPECT_EQ(XmlSchemaErrors(customer, ownSchema), QString());
+    EXPECT_EQ(dialogs_.texts().last(), "Soubor byl uložen na plochu do souboru " + customer);
+
+    auto lines = [](const QString& file) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(file.toUtf8().constData()));
+        QStringList out;
+        const pugi::xml_node form = doc.child("Pisemnost").child("DPHEVD");
+        out << QString::fromUtf8(form.child("VetaD").attribute("mesic").value()) + u' ' +
+                   QString::fromUtf8(form.child("VetaD").attribute("typ_vypisu").value());
+        for (pugi::xml_node e : form.children("VetaE"))
+            out << QStringList{QString::fromUtf8(e.attribute("c_radku").value()),
+                               QString::fromUtf8(e.attribute("dic_dod").value()),
+                               QString::fromUtf8(e.attribute("zakl_dane").value()),
+                               QString::fromUtf8(e.attribute("d_uskut_pl").value()).left(5)}
+                       .join(u'|');
+        return out;
+    };
+    EXPECT_EQ(lines(supplier), (QStringList{"03 D", "1|87654321|5000|02.03", "2|87654321|101|03.03",
+                                            "3|87654321|-1000|01.03"}));
+    EXPECT_EQ(lines(customer), (QStringList{"03 O", "1|11223344|301|04.03"}));
+    QFile f(supplier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<?xml version=\"1.0\"?>"));
+
+    // A reverse-charge document without the partner's VAT number: nothing is written.
+    QFile::remove(supplier);
+    QFile::remove(customer);
+    exec("update DOKLADY set DIC = null where DOKLAD_TYP = 'PFA' and CISLO_DOKLADU = '00001'");
+    action->trigger();
+    EXPECT_FALSE(QFile::exists(supplier));
+    EXPECT_FALSE(QFile::exists(customer));
+    EXPECT_TRUE(dialogs_.texts().last().contains("PFA-00001 (001)")) << dialogs_.texts().last().toStdString();
+}
+
+TEST(ReverseChargePeriodTest, PeriodsOfTheReportRows) {
+    const auto m = ReverseChargeListing::periodOf("2016-03");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->month, 3);
+    EXPECT_EQ(m->to, QDate(2016, 3, 31));
+    const auto q = ReverseChargeListing::periodOf("2016-Q2");
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->quarter, 2);
+    EXPECT_EQ(q->from, QDate(2016, 4, 1));
+    EXPECT_EQ(q->to, QDate(2016, 6, 30));
+    EXPECT_EQ(ReverseChargeListing::periodOf("2015/Q4")->quarter, 4);
+    EXPECT_FALSE(ReverseChargeListing::periodOf(""));
 }
 
 }  // namespace

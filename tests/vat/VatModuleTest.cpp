@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vat/VatMenu.h"
+#include "vat/ui/Tdp_vykaz_dph2.h"
 #include "vat/ui/VatWindows.h"
 #include "support/ModuleWindowsTest.h"
 
@@ -17,7 +18,7 @@ public:
 
 class VatModuleTest : public ModuleWindowsTest {};
 
-TEST_F(VatModuleTest, TheVatReportOpensFromTheMenuReadOnlyUntilItsWindowComes) {
+TEST_F(VatModuleTest, TheVatReportOpensFromTheMenuWithOnlyItsNewReportAction) {
     RegisterVatWindows(*opener_);
     NoWindows ui;
     VatMenu menu([this] { return menuEnv(); }, ui, dialogs_);
@@ -27,7 +28,10 @@ TEST_F(VatModuleTest, TheVatReportOpensFromTheMenuReadOnlyUntilItsWindowComes) {
     TDataPohled0* w = opener_->window(QStringLiteral("DPH"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(editable(*w));
+    EXPECT_NE(qobject_cast<Tdp_vykaz_dph2*>(w), nullptr);
+    EXPECT_TRUE(w->button(QStringLiteral("bt_dalsi"))->isEnabled());
+    for (const char* b : {"bt_oprava", "BT_kopie", "bt_zrusit"})
+        EXPECT_FALSE(w->button(QString::fromLatin1(b))->isEnabled()) << b;
 }
 
 }  // namespace

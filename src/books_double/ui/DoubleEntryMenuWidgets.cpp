@@ -1,5 +1,6 @@
 #include "books_double/ui/DoubleEntryMenuWidgets.h"
 
+#include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/TFVyberKUctovani.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
@@ -23,6 +24,11 @@ void DoubleEntryMenuWidgets::showWideLines(const QStringList& lines) {
 void DoubleEntryMenuWidgets::selectDocumentsToPost(const ModuleMenuEnv& env) {
     TFVyberKUctovani dialog(*env.firm, env.userId, parent_);
     dialog.exec();
+}
+
+void DoubleEntryMenuWidgets::postDocuments(const ModuleMenuEnv& env) {
+    TFUctovaniDenik window(*env.firm, env.userId, parent_);
+    window.exec();
 }
 
 std::optional<TrialBalanceOptions> DoubleEntryMenuWidgets::askTrialBalance() {

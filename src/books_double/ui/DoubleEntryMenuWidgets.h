@@ -18,6 +18,7 @@ public:
     void showLines(const QStringList& lines) override;
     void showWideLines(const QStringList& lines) override;
     void selectDocumentsToPost(const ModuleMenuEnv& env) override;
+    void postDocuments(const ModuleMenuEnv& env) override;
     std::optional<TrialBalanceOptions> askTrialBalance() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "books_double/ui/DoubleEntryMenuWidgets.h"
 #include "books_double/ui/TDP_doklady_k_uctovani2.h"
+#include "books_double/ui/Tdp_denik2.h"
 #include "books_double/ui/Tdp_osnova2.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -16,6 +17,10 @@ void RegisterDoubleEntryWindows(ModuleOpener& opener) {
     opener.setWindowClass(QStringLiteral("Dokl_zauc"),
                           [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
                               return new TDP_doklady_k_uctovani2(std::move(e), v, o);
+                          });
+    opener.setWindowClass(QStringLiteral("DENIK"),
+                          [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
+                              return new Tdp_denik2(std::move(e), v, o);
                           });
 }
 

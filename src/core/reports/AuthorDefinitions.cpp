@@ -124,6 +124,18 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
         rows << one;
         if (DataViewCatalogue::documentKinds().contains(code)) rows << documentForm(code);
         rows << journalPrints(code);
+        if (code == QLatin1String("DPH")) {
+            // The VAT report's summary: the return's figures in the report variables 49-67
+            // (set by the window) over the rows of the current row's period.
+            Row summary = list;
+            summary.nazev = QStringLiteral("Výkaz DPH - souhrn");
+            summary.nazevPts = QStringLiteral("DPH_SOUHRN");
+            summary.sql1 = QStringLiteral(
+                "select * from VYKAZ_DPH where OBDOBI = :OBDOBI order by STRED, DOKLADOVA_RADA, "
+                "TYP_DPH");
+            summary.poradi = 2;
+            rows << summary;
+        }
         if (code == QLatin1String("FILTRY") || code == QLatin1String("SEST")) {
             Row own = list;
             const bool filters = code == QLatin1String("FILTRY");
@@ -264,4 +276,55 @@ bool AuthorDefinitions::import(const QString& fileName, db::Database& system,
     }
     dialogs.information(QStringLiteral("Databáze byla naimportována..."));
     return true;
+}
+
+int AuthorDefinitions::numberDatabase(db::Database& system, db::Transaction& tx) {
+    db::Query rows(system, tx);
+    rows.setSql(QStringLiteral("select AIC, ID_DATABAZE from SESTAVY order by ID_DATABAZE, AIC"));
+    rows.execute();
+    QVector<int> aics;
+    QVector<Row> numbered;
+    while (rows.next()) {
+        aics << int(rows.value(0).toInt());
+        Row r;
+        r.idDatabaze = rows.value(1).trimmed();
+        numbered << r;
+    }
+    rows.close();
+    numberAuthorIds(numbered);
+    db::Query update(system, tx);
+    update.setSql(QStringLiteral("update SESTAVY set AUTOR_ID = :ID, AUTORSKA = 'T', AKTIVNI = 'T' "
+                                 "where AIC = :AIC"));
+    for (int i = 0; i < aics.size(); ++i) {
+        update.setParams({{QStringLiteral("ID"), numbered[i].autorId},
+                          {QStringLiteral("AIC"), aics[i]}});
+        update.execute();
+    }
+    return int(aics.size());
+}
+
+QVector<AuthorDefinitions::Row> AuthorDefinitions::readDatabase(db::Database& system,
+                                                               db::Transaction& tx) {
+    db::Query q(system, tx);
+    q.setSql(QStringLiteral("select ID_DATABAZE, NAZEV, SQL1, NAZEV_PTS, PORADI, SESTAVA, DETAIL, "
+                            "SQL2, AKTIVNI, AUTORSKA, AUTOR_ID from SESTAVY where AUTORSKA = 'T' "
+                            "order by ID_DATABAZE, AUTOR_ID"));
+    q.execute();
+    QVector<Row> rows;
+    while (q.next()) {
+        Row r;
+        r.idDatabaze = q.value(0).trimmed();
+        r.nazev = q.value(1).trimmed();
+        r.sql1 = q.value(2).toString();
+        r.nazevPts = q.value(3).trimmed();
+        r.poradi = q.isNull(4) ? 0 : q.value(4).toString().replace(u',', u'.').toDouble();
+        r.sestava = q.value(5).trimmed();
+        r.detail = q.value(6).trimmed();
+        r.sql2 = q.value(7).toString();
+        r.aktivni = q.value(8).trimmed();
+        r.autorska = q.value(9).trimmed();
+        r.autorId = q.value(10).trimmed();
+        rows << r;
+    }
+    return rows;
 }

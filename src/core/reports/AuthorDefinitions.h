@@ -11,6 +11,7 @@ class DialogService;
 
 namespace db {
 class Database;
+class Transaction;
 }
 
 // The report definitions shipped with the program (SESTAVY rows with AUTORSKA 'T'): every
@@ -40,4 +41,11 @@ public:
     // Replaces the author rows by the file's in one transaction, after the whole file was
     // read; a failure changes nothing and is reported. True when imported.
     static bool import(const QString& fileName, db::Database& system, DialogService& dialogs);
+
+    // The author's functions. Every definition becomes an author definition (AUTORSKA and
+    // AKTIVNI 'T') numbered as numberAuthorIds does, in the order of ID_DATABAZE and AIC;
+    // returns how many rows were numbered. Not committed.
+    static int numberDatabase(db::Database& system, db::Transaction& tx);
+    // The author definitions of the database by ID_DATABAZE and AUTOR_ID.
+    static QVector<Row> readDatabase(db::Database& system, db::Transaction& tx);
 };

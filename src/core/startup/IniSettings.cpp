@@ -126,6 +126,8 @@ void ReadIni(int flag) {
         return;
     }
     for (const Setting& st : moduleSettings()) readSetting(ini, st);
+    // The author's installation is marked in the file by hand; the program never writes it.
+    Autor = ini.readInteger(QStringLiteral("Obecne"), QStringLiteral("Autor"), 0) == 1;
 }
 
 bool WriteIni() {

@@ -8,6 +8,7 @@ vorka_params Pokladna2_params;
 Decimal Odbyt_zaokrouhleni = Decimal::fromRaw(500000);
 
 int Velikost_pisma = 10;
+bool Autor = false;
 bool Cele_radky = true;
 int Barevne_schema = 0;
 int RefreshDatapohled = 0;
@@ -23,6 +24,7 @@ void ResetModuleSettings() {
     Pokladna2_params = {};
     Odbyt_zaokrouhleni = Decimal::fromRaw(500000);
     Velikost_pisma = 10;
+    Autor = false;
     Cele_radky = true;
     Barevne_schema = 0;
     RefreshDatapohled = 0;

@@ -88,6 +88,9 @@ extern bool Cele_radky;        // grids select whole rows
 extern int Barevne_schema;     // 0 standard, 1 highlighted
 extern int RefreshDatapohled;  // refresh period in seconds, 0..1000 (0 = none)
 extern bool Prvni_radek;       // results start on the first row
+// The author's installation ([Obecne] Autor=1): it numbers and exports the shipped report
+// definitions.
+extern bool Autor;
 
 // Switches of the main window, both off at start.
 extern bool Provadet_log;

@@ -16,7 +16,9 @@ namespace {
 const QString kWhereDocument =
     QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
 
-// What a derived header takes in place of the source's value.
+// What a derived header takes in place of the source's value. It keeps the source's dates
+// and payment state (until it is recounted or paid) and starts unclosed and unposted, of
+// this year, outside any control statement or EET record.
 QString freshHeaderValue(const QString& column) {
     static const QHash<QString, QString> values = {
         {QStringLiteral("STRED"), QStringLiteral(":NSTRED")},
@@ -24,14 +26,8 @@ QString freshHeaderValue(const QString& column) {
         {QStringLiteral("CISLO_DOKLADU"), QStringLiteral(":NCISLO")},
         {QStringLiteral("ROK"), QStringLiteral(":ROK")},
         {QStringLiteral("DOKLAD"), QStringLiteral(":LINK")},
-        {QStringLiteral("DATUM_DPH"), QStringLiteral(":DNES")},
-        {QStringLiteral("DATUM_SKLAD"), QStringLiteral(":DNES")},
-        {QStringLiteral("DATUM_PRIJEM"), QStringLiteral(":DNES")},
-        {QStringLiteral("SPLATNOST"), QStringLiteral(":SPLATNOST")},
         {QStringLiteral("VYSTAVIL"), QStringLiteral(":VYSTAVIL")},
         {QStringLiteral("TIMESTAMP"), QStringLiteral(":CAS")},
-        {QStringLiteral("UHRAZENO_KC"), QStringLiteral("0")},
-        {QStringLiteral("KOMPLETNE_UHRAZENO"), QStringLiteral("'F'")},
         {QStringLiteral("UZAVRENO"), QStringLiteral("'F'")},
         {QStringLiteral("ZAUCTOVANO"), QStringLiteral("'F'")},
         {QStringLiteral("ZAUCTOVANO1"), QStringLiteral("'F'")},
@@ -40,7 +36,8 @@ QString freshHeaderValue(const QString& column) {
         {QStringLiteral("VYTISTENO_POCET"), QStringLiteral("null")},
     };
     if (values.contains(column)) return values.value(column);
-    if (DocumentCopy::clearedColumns().contains(column)) return QStringLiteral("null");
+    if (column != QLatin1String("UHRADA_DATUM") && DocumentCopy::clearedColumns().contains(column))
+        return QStringLiteral("null");
     return db::Database::quote(column);
 }
 
@@ -72,16 +69,18 @@ void DerivedDocument::PrevHlav(const QString& targetKind, const QString& targetN
         values << freshHeaderValue(column);
     }
     const auto bindFresh = [&](db::Query& q) {
-        q.setParams(
-            {{QStringLiteral("NSTRED"), env_.centre},
-             {QStringLiteral("NKIND"), KindCode(targetKind)},
-             {QStringLiteral("NCISLO"), targetNumber},
-             {QStringLiteral("ROK"), env_.year},
-             {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
-             {QStringLiteral("DNES"), env_.today},
-             {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
-             {QStringLiteral("VYSTAVIL"), env_.userName},
-             {QStringLiteral("CAS"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}});
+        const std::pair<QString, db::Value> fresh[] = {
+            {QStringLiteral("NSTRED"), env_.centre},
+            {QStringLiteral("NKIND"), KindCode(targetKind)},
+            {QStringLiteral("NCISLO"), targetNumber},
+            {QStringLiteral("ROK"), env_.year},
+            {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
+            {QStringLiteral("DNES"), env_.today},
+            {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
+            {QStringLiteral("VYSTAVIL"), env_.userName},
+            {QStringLiteral("CAS"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}};
+        for (const auto& [name, value] : fresh)
+            if (q.hasParam(name)) q.setParam(name, value);
     };
     db::Query copy(*env_.firm, tx_);
     copy.setSql(QStringLiteral("insert into DOKLADY (") + columns.join(u',') +

@@ -88,7 +88,7 @@ std::unique_ptr<db::Dataset> headerDataset(db::Database& firm, db::Transaction& 
 
 }  // namespace
 
-bool DocumentEdit::createNew(const QString& kind, int year) {
+bool DocumentEdit::ZalozHlavickuDokladu(const QString& kind, int year) {
     const int rok = year ? year : env_.year;
     tx_ = newTransaction();
     QString number = DalsiCisloDokladu(*env_.firm, *tx_, kind, env_.stred, rok);

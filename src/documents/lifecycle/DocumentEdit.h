@@ -60,7 +60,7 @@ public:
     // series; the first number of an empty series is asked for. In another year than the
     // current one the number is one that no document of the kind holds in this database.
     // Then the lock is taken as for an edit. False when it could not be created.
-    bool createNew(const QString& kind, int year = 0);
+    bool ZalozHlavickuDokladu(const QString& kind, int year = 0);
     // The existing document, locked for this user. False (with the holder's message) when
     // someone else holds it, or when it is not there.
     bool openExisting(const DocumentKey& key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/Query.h"
+#include "stock/StockUpdate.h"
 
 namespace {
 
@@ -57,11 +58,16 @@ std::vector<CenikItem> CenikLookup::byEan(const QString& typed) {
     if (code.size() > 8) {
         auto items = select(QStringLiteral("EAN = :EAN"), QStringLiteral("EAN"), code);
         if (!items.empty()) return items;
-        return select(QStringLiteral("REVERSE(EAN) STARTING WITH :REV and CHAR_LENGTH(EAN) < 6"),
-                      QStringLiteral("REV"), reversed(code.right(4)));
+        return select(QStringLiteral("REVERSE(EAN) STARTING WITH :REV"), QStringLiteral("REV"),
+                      reversed(code.right(4)));
     }
     return select(QStringLiteral("REVERSE(EAN) STARTING WITH :REV"), QStringLiteral("REV"),
                   reversed(code));
+}
+
+std::optional<CenikItem> CenikLookup::withCurrentStock(const CenikItem& item) {
+    UpdateStockItem(firm_, tx_, stred_, sklad_, item.id);
+    return byId(item.id);
 }
 
 bool CenikLookup::completeEan(const CenikItem& item, const QString& code) {

@@ -20,12 +20,14 @@ public:
     CenikLookup(db::Database& firm, db::Transaction& tx, QString stred, QString sklad);
 
     std::optional<CenikItem> byId(const QString& id);
+    // The item read again after its stock was recounted (the price level "SKLAD" prices
+    // from the current stock price), in the lookup's transaction.
+    std::optional<CenikItem> withCurrentStock(const CenikItem& item);
 
     // The EAN as typed at the till: a leading ".." is dropped. A code of more than eight
     // characters is looked up whole; a shorter one as the end of the EAN. A long code that
-    // matches nothing falls back to items whose own EAN is short (below six characters) and
-    // ends with the code's last four characters, so a full EAN never sells another full-EAN
-    // product that merely shares its last digits.
+    // matches nothing falls back to the items whose EAN ends with the code's last four
+    // characters (several are offered for a choice).
     std::vector<CenikItem> byEan(const QString& typed);
     static QString eanCode(const QString& typed);  // the typed EAN without its ".."
     // A full 13-character EAN found through a short one is written into the item; true when

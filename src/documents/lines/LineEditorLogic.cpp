@@ -3,6 +3,7 @@
 #include "core/text/Strings.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinePricing.h"
+#include "documents/serial/Tobj_sn.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -84,12 +85,17 @@ void LineEditorLogic::fillFromItem(const CenikItem& item) {
     }
     const Decimal k = LinePricing::coefficient(params_.koeficient);
     const int level = params_.psPismeno;
+    // The stock price level recounts the item's stock first, so the price is the current one.
+    CenikItem stock = item;
+    if (level == kStockLevel) {
+        if (auto current = lookup_.withCurrentStock(item)) stock = *current;
+    }
     if (level >= 4 && level <= 7) {
         unitWithVat_ = FloatToStrWD(k * item.pcSDph[level - 4], 1, 2);
-    } else if (level == kStockLevel && !item.skladem.isNegative()) {
+    } else if (level == kStockLevel && !stock.skladem.isNegative()) {
         if (k < Decimal(1))
             dialogs_.warning(QStringLiteral("POZOR ! Prodáváte pod skladovou cenou !"));
-        line_.setField(QStringLiteral("ZAKL_CENA"), k * item.skladovaCena);
+        line_.setField(QStringLiteral("ZAKL_CENA"), k * stock.skladovaCena);
     } else if (level == kStockLevel) {
         dialogs_.showMessage(
             QStringLiteral("POZOR ! skladová cena u tohoto zboží není vypočtena - záporný stav !\n"
@@ -169,6 +175,21 @@ bool LineEditorLogic::lookupByEan(const QString& ean) {
     fillFromItem(*item);
     if (lookup_.completeEan(*item, code))
         dialogs_.showMessage(QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
+    return true;
+}
+
+bool LineEditorLogic::pickSerial() {
+    const QString item = text("ID_CENIK");
+    if (item.isEmpty() || !choose_) return false;
+    Tobj_sn ledger(line_.database(), line_.transaction());
+    const QStringList onStock = ledger.SeznamSNSkladem(text("STRED"), item);
+    const auto chosen = choose_(QStringLiteral("Seznam SN"), onStock, QString());
+    if (!chosen) return false;
+    const QString sn = chosen->trimmed().section(u' ', 0, 0);
+    if (sn.isEmpty()) return false;
+    const QString serials = text("VROBNI_CISLA");
+    line_.setField(QStringLiteral("VROBNI_CISLA"),
+                   serials.isEmpty() ? sn : serials + u';' + sn);
     return true;
 }
 

@@ -56,6 +56,9 @@ public:
     bool lookupById();                     // leaving the item number
     bool lookupByEan(const QString& ean);  // leaving the EAN
     bool lookupByCode(const QString& code);
+    // F2 on the serial numbers: one of the item's serial numbers on stock (in the line's
+    // centre), chosen from "Seznam SN", is appended to VROBNI_CISLA after ";".
+    bool pickSerial();
     // The code field proposed on entering it: the supplier prefix and ".".
     QString codeOnEnter(const QString& code) const;
     void fillFromItem(const CenikItem& item);

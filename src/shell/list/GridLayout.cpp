@@ -22,7 +22,7 @@ int lastEntry(const IniFile& ini, const QString& section) {
 }
 }  // namespace
 
-GridLayout GridLayout::read(const IniFile& ini, const QString& section) {
+GridLayout GridLayout::LoadGridLayout(const IniFile& ini, const QString& section) {
     GridLayout out;
     const QString s = section.trimmed();
     // Only the entries present are read: a damaged Pocet cannot drive the loop.
@@ -40,7 +40,7 @@ GridLayout GridLayout::read(const IniFile& ini, const QString& section) {
     return out;
 }
 
-void GridLayout::write(IniFile& ini, const QString& section) const {
+void GridLayout::SaveGridLayout(IniFile& ini, const QString& section) const {
     const QString s = section.trimmed();
     ini.eraseSection(s);  // no entries of an earlier, longer layout stay behind
     for (int i = 0; i < columns.size(); ++i) {
@@ -51,6 +51,10 @@ void GridLayout::write(IniFile& ini, const QString& section) const {
         ini.writeString(s, key("F%1D", n), columns[i].field);
     }
     ini.writeInteger(s, QStringLiteral("Pocet"), int(columns.size()));
+}
+
+QString GridLayout::GridLayoutFields(const IniFile& ini, const QString& section) {
+    return LoadGridLayout(ini, section).fields().join(u',');
 }
 
 QStringList GridLayout::fields() const {

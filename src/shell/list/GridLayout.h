@@ -19,9 +19,11 @@ struct GridLayout {
     QList<Column> columns;
 
     // The shown entries of the section (a missing Pocet counts as 20).
-    static GridLayout read(const IniFile& ini, const QString& section);
+    static GridLayout LoadGridLayout(const IniFile& ini, const QString& section);
     // Writes every column and Pocet (the caller saves the file).
-    void write(IniFile& ini, const QString& section) const;
+    void SaveGridLayout(IniFile& ini, const QString& section) const;
+    // The field names of the section's shown entries joined by ",".
+    static QString GridLayoutFields(const IniFile& ini, const QString& section);
     QStringList fields() const;
     bool isEmpty() const { return columns.isEmpty(); }
     // The catalogue's default layout "count;FIELD/width;FIELD/width;...".

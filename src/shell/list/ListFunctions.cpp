@@ -2,6 +2,7 @@
 
 #include "core/login/PromenneSestav.h"
 #include "core/reports/ReportByCode.h"
+#include "core/text/Strings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -183,6 +184,38 @@ std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& def
         source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
     }
     std::optional<PreparedReport> p = ReportByCode::prepare(definition, source, variables, expand_);
-    if (p) documentVariables(p->source.currentRow, p->variables, p->description);
+    if (!p) return p;
+    documentVariables(p->source.currentRow, p->variables, p->description);
+    const ReportRow& row = p->source.currentRow;
+    if (documentDiscount() && row.names.contains(QStringLiteral("DOKLAD_TYP")) &&
+        row.names.contains(QStringLiteral("CISLO_DOKLADU"))) {
+        const QString centre = row.names.contains(QStringLiteral("STRED"))
+                                   ? row.value(QStringLiteral("STRED")).trimmed()
+                                   : logic_.env().costCentre;
+        try {
+            discountVariables(documentDiscount()(logic_.database(), centre,
+                                                 row.value(QStringLiteral("DOKLAD_TYP")).trimmed(),
+                                                 row.value(QStringLiteral("CISLO_DOKLADU")).trimmed()),
+                              p->variables);
+        } catch (const std::exception&) {
+            // The discount is an extra of the print: without it the report still runs.
+        }
+    }
     return p;
+}
+
+ListFunctions::DocumentDiscount& ListFunctions::documentDiscount() {
+    static DocumentDiscount discount;
+    return discount;
+}
+
+void ListFunctions::discountVariables(Decimal discount, QStringList& variables) {
+    while (variables.size() <= 100) variables << QString();
+    const Decimal rounded = RoundToStep(discount, Decimal::fromRaw(100'000));
+    const QString text = FloatToStrWD(rounded, 5, 2).replace(u',', u'.');
+    variables[99] = text + QStringLiteral(" Kč");
+    if (rounded > Decimal(1))
+        variables[100] =
+            QStringLiteral("Na tomto dokladu byla poskytnuta celková sleva ") + text +
+            QStringLiteral(" Kč");
 }

@@ -9,8 +9,12 @@
 
 #include "core/reports/ReportRun.h"
 #include "core/reports/SqlMacros.h"
+#include "platform/decimal/Decimal.h"
 
 class ListWindowLogic;
+namespace db {
+class Database;
+}
 
 // A saved filter offered by a list window.
 struct FilterDefinition {
@@ -53,6 +57,15 @@ public:
     // description; lists that are not documents leave them as they are.
     static void documentVariables(const ReportRow& row, QStringList& variables,
                                   QString& description);
+
+    // The total discount of a document (centre, kind, number of a list row), which the
+    // document module plugs in; a report of a document shows it in variables 99 and 100.
+    using DocumentDiscount = std::function<Decimal(db::Database& firm, const QString& centre,
+                                                   const QString& kind, const QString& number)>;
+    static DocumentDiscount& documentDiscount();
+    // Variables 99 and 100 from the discount: rounded to 0.1, "  1.50 Kč" (two decimals, a
+    // point, at least five characters), and the sentence about the discount above 1.
+    static void discountVariables(Decimal discount, QStringList& variables);
 
 private:
     std::optional<int> reopen(int currentRow, const std::function<void()>& undo);

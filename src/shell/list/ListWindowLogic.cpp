@@ -43,7 +43,7 @@ QString ListWindowLogic::layoutSection() const { return ListRules::caption(view_
 
 GridLayout ListWindowLogic::layout() const {
     if (env_.profile) {
-        GridLayout own = GridLayout::read(*env_.profile, layoutSection());
+        GridLayout own = GridLayout::LoadGridLayout(*env_.profile, layoutSection());
         if (!own.isEmpty()) return own;
     }
     return GridLayout::fromDefault(view_.Rozlozeni_default);

@@ -1,5 +1,6 @@
 #include "vat/ui/VatWindows.h"
 
+#include "vat/ui/Tdp_vykaz_dph2.h"
 #include "vat/ui/VatMenuWidgets.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -7,7 +8,9 @@
 
 void RegisterVatWindows(ModuleOpener& opener) {
     // One setWindowClass (and setOpeningMode) call per view as the module builds its window.
-    (void)opener;
+    opener.setWindowClass(QStringLiteral("DPH"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
+                              -> TDataPohled0* { return new Tdp_vykaz_dph2(std::move(env), view, owner); });
 }
 
 namespace {

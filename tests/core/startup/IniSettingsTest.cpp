@@ -130,6 +130,33 @@ TEST_F(IniSettingsTest, ClampsAndBrokenValues) {
     }
 }
 
+// The author's installation is marked by hand with [Obecne] Autor=1; the program keeps the
+// mark when it writes its settings and never adds it.
+TEST_F(IniSettingsTest, AuthorsInstallationIsMarkedByHand) {
+    const struct {
+        const char* text;
+        bool author;
+    } cases[] = {{"[Obecne]\nAutor=1\n", true}, {"[Obecne]\nautor=1\n", true},
+                 {"[Obecne]\nAutor=2\n", false}, {"[Obecne]\nAutor=ano\n", false},
+                 {"[Odbyt]\nAutor=1\n", false}};
+    for (const auto& c : cases) {
+        writeIni(QString::fromUtf8(c.text));
+        ReadIni(IniPart::Modules);
+        EXPECT_EQ(Autor, c.author) << c.text;
+    }
+    writeIni(QStringLiteral("[Obecne]\nAutor=1\n"));
+    ReadIni(IniPart::Modules);
+    ASSERT_TRUE(WriteIni());
+    Autor = false;
+    ReadIni(IniPart::Modules);
+    EXPECT_TRUE(Autor);
+    writeIni(QStringLiteral("[Obecne]\n"));
+    ReadIni(IniPart::Modules);
+    ASSERT_TRUE(WriteIni());
+    EXPECT_FALSE(IniFile(IniFilePath()).hasKey(QStringLiteral("Obecne"), QStringLiteral("Autor")));
+    Autor = false;
+}
+
 TEST_F(IniSettingsTest, WriteIniRoundTripsInWindows1250) {
     writeIni(QStringLiteral("[Data]\r\npassword=tajne\r\n[Obecne]\r\nRefreshDatapohled=7\r\n"));
     ReadIni(IniPart::Modules);

@@ -71,23 +71,26 @@ TEST_F(DerivedDocumentTest, DeliveryNoteFromAnInvoiceIsFreshLinkedAndMovesStock)
     tx->start();
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("DOKLAD")), u"VFA-00007");
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("ROK")), u"2026");
-    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("DATUM_DPH")), u"9.3.2026");
+    // The source's dates and payment state, until the new document is recounted or paid;
+    // not closed, not posted.
+    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("DATUM_DPH")), u"20.11.2025");
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("NAZEV")), u"Odběratel");
-    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("UHRAZENO_KC")), u"0");
-    EXPECT_TRUE(header(QStringLiteral("DL"), QStringLiteral("UHRADA_DATUM")).isEmpty());
-    for (const char* column : {"KOMPLETNE_UHRAZENO", "UZAVRENO", "ZAUCTOVANO", "ZAUCTOVANO2"})
+    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("UHRAZENO_KC")), u"363");
+    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("UHRADA_DATUM")), u"30.11.2025");
+    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("KOMPLETNE_UHRAZENO")), u"T");
+    for (const char* column : {"UZAVRENO", "ZAUCTOVANO", "ZAUCTOVANO2"})
         EXPECT_EQ(header(QStringLiteral("DL"), QString::fromLatin1(column)), u"F") << column;
     EXPECT_TRUE(header(QStringLiteral("DL"), QStringLiteral("ID_KONTROLNIHLASENI")).isEmpty());
     EXPECT_TRUE(header(QStringLiteral("DL"), QStringLiteral("KH_IDENTIF_DOKLADU")).isEmpty());
 
-    // Lines 1, 2, 3 in order, dated with the new tax date, on stock as an issue, without
+    // Lines 1, 2, 3 in order, dated with the header's tax date, on stock as an issue, without
     // change marks, stock values or freeze.
     EXPECT_EQ(scalar(QStringLiteral("select list(PORADI, ',') from (select PORADI from POHYB "
                                     "where DOKLAD_TYP = 'DL' order by PORADI)"))
                   .toString(),
               u"1,2,3");
     EXPECT_EQ(count(QStringLiteral(
-                  "select count(*) from POHYB where DOKLAD_TYP = 'DL' and DATUM = '2026-03-09' "
+                  "select count(*) from POHYB where DOKLAD_TYP = 'DL' and DATUM = '2025-11-20' "
                   "and SKLAD = 'T' and PRIJEM = 'F' and ODPIS = 'F' and ID_FIRMA = 'P1' and "
                   "AKTUALIZUJ is null and \"LOCK\" is null")),
               3);

@@ -89,7 +89,7 @@ protected:
 TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) {
     {
         DocumentEdit edit(env(QStringLiteral("123")));
-        ASSERT_TRUE(edit.createNew(QStringLiteral("DVF")));
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DVF")));
         EXPECT_EQ(asked, QStringList({"První číslo dokladové řady DVF|Číslo - 5 a více číslic"}));
         EXPECT_EQ(edit.key().number, QStringLiteral("00001"));  // three digits are not enough
         auto& h = edit.header();
@@ -103,12 +103,12 @@ TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) 
     }
     asked.clear();
     DocumentEdit next(env(QStringLiteral("0000100")));
-    ASSERT_TRUE(next.createNew(QStringLiteral("DVF")));
+    ASSERT_TRUE(next.ZalozHlavickuDokladu(QStringLiteral("DVF")));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(next.key().number, QStringLiteral("00002"));
     next.cancel();
     DocumentEdit pho(env(QStringLiteral("0000100")));
-    ASSERT_TRUE(pho.createNew(QStringLiteral("PHO")));
+    ASSERT_TRUE(pho.ZalozHlavickuDokladu(QStringLiteral("PHO")));
     EXPECT_EQ(pho.key().number, QStringLiteral("0000100"));
     EXPECT_EQ(pho.header().field(QStringLiteral("ZPUSOB_PLATBY")).toString(),
               QStringLiteral("Hotově"));
@@ -119,7 +119,7 @@ TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) 
 TEST_F(DocumentEditTest, DiscardedNewDocumentLeavesNeitherHeaderNorLines) {
     {
         DocumentEdit edit(env());
-        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA")));
         addLine(edit, QStringLiteral("A"), 1, 100, 21);
         edit.cancel();
     }
@@ -129,14 +129,14 @@ TEST_F(DocumentEditTest, DiscardedNewDocumentLeavesNeitherHeaderNorLines) {
     // Left without a word (an error broke the edit off): the same.
     {
         DocumentEdit edit(env());
-        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA")));
         addLine(edit, QStringLiteral("A"), 1, 100, 21);
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
     // The header pushed into the lines on the way (as a save does) commits nothing either.
     {
         DocumentEdit edit(env());
-        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA")));
         addLine(edit, QStringLiteral("A"), 1, 100, 21);
         pushHeader(edit, QStringLiteral("P1"));
         edit.cancel();
@@ -149,7 +149,7 @@ TEST_F(DocumentEditTest, SavedDocumentKeepsItsLinesAndACancelledEditChangesNothi
     DocumentKey key;
     {
         DocumentEdit edit(env());
-        ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA")));
         edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P1"));
         edit.header().setField(QStringLiteral("ZPUSOB_PLATBY"), QStringLiteral("Hotově"));
         edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(1210));
@@ -177,7 +177,7 @@ TEST_F(DocumentEditTest, SavedDocumentKeepsItsLinesAndACancelledEditChangesNothi
 
 TEST_F(DocumentEditTest, DocumentHeldByAnotherUserIsNotOpened) {
     DocumentEdit edit(env());
-    ASSERT_TRUE(edit.createNew(QStringLiteral("VFA")));
+    ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA")));
     const DocumentKey key = edit.key();
     edit.save();
     ASSERT_TRUE(other.TakeLock(edit.lockKey(), QStringLiteral("Petr"), 30));
@@ -191,7 +191,7 @@ TEST_F(DocumentEditTest, DocumentHeldByAnotherUserIsNotOpened) {
 
 TEST_F(DocumentEditTest, CashSaleIsPaidWhenSaved) {
     DocumentEdit edit(env());
-    ASSERT_TRUE(edit.createNew(QStringLiteral("PHO")));
+    ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("PHO")));
     edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(1210));
     edit.save();
     db::Transaction tx(firm());
@@ -215,7 +215,7 @@ TEST_F(DocumentEditTest, DocumentForAnotherYearTakesANumberFreeInThisDatabase) {
                                            "ROK) values ('000', 'VFA', '00043', 2026)"),
                         });
     DocumentEdit edit(env());
-    ASSERT_TRUE(edit.createNew(QStringLiteral("VFA"), 2025));
+    ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA"), 2025));
     EXPECT_EQ(edit.key().number, QStringLiteral("00044"));
     EXPECT_EQ(edit.header().field(QStringLiteral("ROK")).toInt(), 2025);
     EXPECT_EQ(edit.header().field(QStringLiteral("DATUM_DPH")).toDate(), QDate(2026, 3, 5));
@@ -225,7 +225,7 @@ class DocumentLifeCycleTest : public DocumentEditTest {
 protected:
     DocumentKey saved(const QString& kind, bool closed = false, const QString& doklad = {}) {
         DocumentEdit edit(env());
-        EXPECT_TRUE(edit.createNew(kind));
+        EXPECT_TRUE(edit.ZalozHlavickuDokladu(kind));
         edit.header().setField(QStringLiteral("NAZEV"), QStringLiteral("Dvořák & <syn>"));
         edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(500));
         if (closed) edit.header().setField(QStringLiteral("UZAVRENO"), QStringLiteral("T"));
@@ -308,7 +308,7 @@ TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
     DocumentKey key;
     {
         DocumentEdit edit(env());
-        ASSERT_TRUE(edit.createNew(QStringLiteral("DL")));
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DL")));
         addLine(edit, QStringLiteral("A"), 3, 200, 21);
         edit.save();
         key = edit.key();
@@ -347,7 +347,7 @@ TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
 // once the cause is gone.
 TEST_F(DocumentStockTest, FailedSaveKeepsTheEditToBeSavedAgain) {
     DocumentEdit edit(env());
-    ASSERT_TRUE(edit.createNew(QStringLiteral("DL")));
+    ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DL")));
     addLine(edit, QStringLiteral("A"), 3, 200, 21);
     addLine(edit, QStringLiteral("A"), 1, 200, 21);
     edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P2"));
@@ -468,7 +468,7 @@ protected:
     }
     DocumentKey saveNew(const QString& kind, int ks, int price) {
         DocumentEdit edit(env(QStringLiteral("00001")));
-        EXPECT_TRUE(edit.createNew(kind));
+        EXPECT_TRUE(edit.ZalozHlavickuDokladu(kind));
         enterLine(edit, ks, price);
         edit.save();
         return edit.key();

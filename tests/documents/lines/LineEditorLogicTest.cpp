@@ -20,20 +20,21 @@ protected:
         SharedDatabasesTest::SetUpTestSuite();
         const QString insert = QStringLiteral(
             "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, EAN, TYP_POLOZKY, SAZBA_DPH, MJ, PC_A, "
-            "PC_B, PC_E_SDPH, SKLADEM, SKLADOVA_CENA, DODAVATELSKE_KODY) values ");
+            "PC_B, PC_E_SDPH, SKLADEM, SKLADOVA_CENA, DODAVATELSKE_KODY, POCATECNI_STAV, "
+            "POCATECNI_CENA) values ");
         TestDatabases::exec(
             firm(),
             {
                 insert + QStringLiteral("('Z1', '000', '0', 'Kabel UTP', '8590000000011', 'Z', 22, "
-                                        "'m', 50, 100, 121, 5, 40, 'X.1234 Y.77777')"),
+                                        "'m', 50, 100, 121, 5, 40, 'X.1234 Y.77777', 5, 40)"),
                 insert + QStringLiteral("('Z2', '000', '0', 'Zásuvka', '4321', 'Z', 5, 'ks', 10, "
-                                        "11, 12, -1, 8, null)"),
+                                        "11, 12, -1, 8, null, -1, 8)"),
                 insert + QStringLiteral("('Z3', '000', '0', 'Cizí výrobek', '8591111114321', 'Z', "
-                                        "22, 'ks', 1, 1, 1, 0, 0, 'X.12345')"),
+                                        "22, 'ks', 1, 1, 1, 0, 0, 'X.12345', 0, 0)"),
                 insert + QStringLiteral("('Z4', '000', '0', 'Vidlice', '2000011', 'Z', 22, 'ks', "
-                                        "1, 1, 1, 0, 0, null)"),
+                                        "1, 1, 1, 0, 0, null, 0, 0)"),
                 insert + QStringLiteral("('Z1', '000', '1', 'Jiný sklad', '8590000000011', 'Z', "
-                                        "22, 'ks', 1, 1, 1, 0, 0, null)"),
+                                        "22, 'ks', 1, 1, 1, 0, 0, null, 0, 0)"),
             });
     }
     void SetUp() override {
@@ -64,13 +65,13 @@ TEST_F(LineEditorLogicTest, EanIsFoundWholeOrAsTheEndAndAShortEanIsCompleted) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].id, QStringLiteral("Z1"));
     EXPECT_EQ(items[1].id, QStringLiteral("Z4"));
-    // A full EAN of an unknown product: the item with the short EAN 4321 is taken, never the
-    // other full-EAN product that also ends with 4321.
+    // A full EAN of an unknown product: every item whose EAN ends with its last four digits.
     items = lookup.byEan(QStringLiteral("8599999994321"));
-    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].id, QStringLiteral("Z2"));
-    // A full EAN whose last digits no short EAN holds finds nothing.
-    EXPECT_TRUE(lookup.byEan(QStringLiteral("8598888880011")).empty());
+    EXPECT_EQ(items[1].id, QStringLiteral("Z3"));
+    // A full EAN whose last four digits no EAN ends with finds nothing.
+    EXPECT_TRUE(lookup.byEan(QStringLiteral("8598888889999")).empty());
     // Typed wildcards and apostrophes are values.
     EXPECT_TRUE(lookup.byEan(QStringLiteral("%")).empty());
     EXPECT_TRUE(lookup.byEan(QStringLiteral("1' or '1'='1")).empty());
@@ -80,6 +81,11 @@ TEST_F(LineEditorLogicTest, EanIsFoundWholeOrAsTheEndAndAShortEanIsCompleted) {
 TEST_F(LineEditorLogicTest, LineIsFilledFromTheEanAndTheShortEanCompleted) {
     auto line = lines.newLine(1);
     auto e = editor(*line);
+    e.setChoose([](const QString& caption, const QStringList& l, const QString&) {
+        EXPECT_EQ(caption, QStringLiteral(
+                               "Duplicitní ..EAN 8599999994321 v CENIK - vyberte správný záznam"));
+        return std::optional<QString>(l.front());  // the item with the short EAN
+    });
     e.show();
     ASSERT_TRUE(e.lookupByEan(QStringLiteral("8599999994321")));
     EXPECT_EQ(line->field(QStringLiteral("ID_CENIK")).trimmed(), QStringLiteral("Z2"));
@@ -133,8 +139,13 @@ TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {
     withVat->setField(QStringLiteral("KS"), Decimal(0));
     EXPECT_FALSE(v.save({}));
 
-    params.psPismeno = 8;  // stock price
+    params.psPismeno = 8;  // stock price, recounted first: a stale card price is not used
     params.koeficient = QStringLiteral("0,9");
+    {
+        db::Query stale(firm(), tx);
+        stale.setSql(QStringLiteral("update CENIK set SKLADOVA_CENA = 99 where ID = 'Z1'"));
+        stale.execute();
+    }
     auto stock = lines.newLine(3);
     stock->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z1"));
     auto s = editor(*stock);
@@ -150,6 +161,39 @@ TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {
     EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("POZOR ! skladová cena")));
     EXPECT_EQ(negative->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("9"));
     EXPECT_EQ(negative->field(QStringLiteral("SAZBA_DPH")).toDecimal(), d("12"));
+}
+
+// F2 on the serial numbers offers the item's numbers on stock and appends the chosen one.
+TEST_F(LineEditorLogicTest, SerialNumberPickedFromThoseOnStock) {
+    LinesWindowRules receipt(firm(), tx, {QStringLiteral("000"), QStringLiteral("PS"),
+                                          QStringLiteral("S1")},
+                             QStringLiteral("0"), dialogs);
+    const std::pair<const char*, const char*> moves[] = {{"T", "SN1;SN2;SN3"}, {"F", "SN2"}};
+    int poradi = 0;
+    for (const auto& [prijem, serials] : moves) {
+        auto l = receipt.newLine(++poradi);
+        l->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z1"));
+        l->setField(QStringLiteral("SKLAD"), QStringLiteral("T"));
+        l->setField(QStringLiteral("PRIJEM"), QString::fromLatin1(prijem));
+        l->setField(QStringLiteral("DATUM"), QDate(2026, 3, poradi));
+        l->setField(QStringLiteral("VROBNI_CISLA"), QString::fromLatin1(serials));
+        LinesWindowRules::post(*l);
+    }
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z1"));
+    line->setField(QStringLiteral("VROBNI_CISLA"), QStringLiteral("SN9"));
+    auto e = editor(*line);
+    QStringList offered;
+    e.setChoose([&](const QString& caption, const QStringList& l, const QString&) {
+        EXPECT_EQ(caption, QStringLiteral("Seznam SN"));
+        offered = l;
+        return std::optional<QString>(l.last());
+    });
+    ASSERT_TRUE(e.pickSerial());
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_TRUE(offered[0].startsWith(QStringLiteral("SN1 ")));
+    EXPECT_TRUE(offered[1].startsWith(QStringLiteral("SN3 ")));
+    EXPECT_EQ(line->field(QStringLiteral("VROBNI_CISLA")).trimmed(), QStringLiteral("SN9;SN3"));
 }
 
 TEST_F(LineEditorLogicTest, SaveChecksTheRateAndAddsAnUnknownSupplierCode) {

@@ -12,6 +12,7 @@
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/SqlMacros.h"
 #include "core/reports/ui/ReportOutput.h"
+#include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "shell/list/ListFunctions.h"
 #include "shell/list/ListWindowLogic.h"
 
@@ -39,9 +40,11 @@ TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
                        "'Dlouhá 5', '602 00', 'Brno', '12345678', 'CZ12345678', "
                        "'2600042', '0308', 0, 100, 200, 12, 42, 300, 54, 0, 354, "
                        "'123456789', '0100', '', 'CZK', 'Novák'"));
+    // A discount of 10 % on the first line: 20 in all.
     addLine(QStringLiteral("VFA"), QStringLiteral("00042"), 1, QStringLiteral("2"),
-            QStringLiteral("100"), QStringLiteral("242"), QStringLiteral("21"),
-            QStringLiteral(", TEXT, MJ, CENA_CELKEM"), QStringLiteral(", 'Kabel UTP', 'm', 200"));
+            QStringLiteral("90"), QStringLiteral("217.8"), QStringLiteral("21"),
+            QStringLiteral(", TEXT, MJ, CENA_CELKEM, ZAKL_CENA, SLEVA"),
+            QStringLiteral(", 'Kabel UTP', 'm', 180, 100, -10"));
     addLine(QStringLiteral("VFA"), QStringLiteral("00042"), 2, QStringLiteral("1"),
             QStringLiteral("100"), QStringLiteral("112"), QStringLiteral("12"),
             QStringLiteral(", TEXT, MJ, CENA_CELKEM"), QStringLiteral(", 'Kniha', 'ks', 100"));
@@ -84,8 +87,14 @@ TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
     vars[5] = QStringLiteral("CZ87654321");
     vars[PromenneIndex::Sazba1] = QStringLiteral("12%");
     vars[PromenneIndex::Sazba2] = QStringLiteral("21%");
+    const auto saved = ListFunctions::documentDiscount();
+    DocumentListMenu::Register();
     const auto report = functions.prepare(*form, 0, vars);
+    ListFunctions::documentDiscount() = saved;
     ASSERT_TRUE(report);
+    EXPECT_EQ(report->variables.value(99), u"20.00 Kč");
+    EXPECT_EQ(report->variables.value(100),
+              u"Na tomto dokladu byla poskytnuta celková sleva 20.00 Kč");
     ReportOutput output(dir.path() + QStringLiteral("/PTS"), dialogs);
     const auto tmpl = output.load(QStringLiteral("DOKLAD"));
     ASSERT_TRUE(tmpl);

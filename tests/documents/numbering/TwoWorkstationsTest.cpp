@@ -52,8 +52,8 @@ protected:
 TEST_F(TwoWorkstationsTest, EachGetsANumberOfItsOwn) {
     DocumentEdit first(env(firm(), locks, "1"));
     DocumentEdit other(env(second, otherLocks, "2"));
-    ASSERT_TRUE(first.createNew(QStringLiteral("VFA")));
-    ASSERT_TRUE(other.createNew(QStringLiteral("VFA")));
+    ASSERT_TRUE(first.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+    ASSERT_TRUE(other.ZalozHlavickuDokladu(QStringLiteral("VFA")));
     EXPECT_EQ(first.key().number, u"100000");
     EXPECT_EQ(other.key().number, u"100001");
     EXPECT_EQ(other.header().field(QStringLiteral("CISLO_DOKLADU")).trimmed(), u"100001");

@@ -2,7 +2,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/reports/AuthorDefinitions.h"
+#include "core/startup/ProgramState.h"
 #include "core/dbhelpers/TSyI.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -102,6 +107,73 @@ TEST_F(DefinitionEditorsTest, AuthorDefinitionsKeepAllButOrderAndActiveAndCopies
         w.record()->bt_zrusitClick();
     });
     w.bt_dalsiClick();
+}
+
+// The author's installation ([Obecne] Autor=1) numbers every definition as the author's and
+// exports the author definitions; elsewhere the first refuses and the second does nothing.
+// OK after an edit writes the list's statement to DUMP/sql.txt.
+TEST_F(DefinitionEditorsTest, AuthorFunctionsOnlyInTheAuthorsInstallation) {
+    TestDatabases::exec(
+        system(),
+        {"insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SQL1, SESTAVA, AKTIVNI, "
+         "AUTORSKA, PORADI) values (2, 'ADR', 'Můj', 'MUJ', '', 'F', 'F', 'F', 2)",
+         "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SQL1, SESTAVA, AKTIVNI, "
+         "AUTORSKA, PORADI) values (3, 'DOKLADY', 'Doklady', 'DOK', '', 'T', 'T', 'F', 1)"});
+    QTemporaryDir base;
+    struct Restore {
+        takt_program state = Akt_program;
+        ~Restore() {
+            Akt_program = state;
+            Autor = false;
+        }
+    } restore;
+    Akt_program.basedir = base.path() + u'/';
+    Akt_program.dumpdir = base.filePath("DUMP");
+    QDir().mkpath(Akt_program.dumpdir);
+    const QString csv = base.filePath("Importy dat/sest.csv");
+
+    Autor = false;
+    {
+        TDP_sestavy2 w(env(true), catalogue_.Datapohled("SEST"));
+        show(w);
+        EXPECT_FALSE(w.findChild<QAction*>("VytvoitAUTORID1")->isEnabled());
+        w.VytvoitAUTORID1Click();
+        EXPECT_EQ(dialogs_.texts().last(),
+                  u"Na tomto PC nelze danou funkci zvolit. Navíc je určena POUZE pro autora !"_qs);
+        w.N3Click();
+        EXPECT_FALSE(QFile::exists(csv));
+        EXPECT_EQ(one("select AUTORSKA from SESTAVY where AIC = 2"), "F");
+    }
+
+    Autor = true;
+    TDP_sestavy2 a(env(true), catalogue_.Datapohled("SEST"));
+    show(a);
+    EXPECT_TRUE(a.findChild<QAction*>("N3")->isEnabled());
+    a.VytvoitAUTORID1Click();
+    EXPECT_EQ(one("select list(AUTOR_ID || AUTORSKA || AKTIVNI, ',') from (select AUTOR_ID, "
+                  "AUTORSKA, AKTIVNI from SESTAVY order by AIC)"),
+              "ADR001TT,ADR002TT,DOK001TT");
+    a.N3Click();
+    EXPECT_EQ(dialogs_.texts().last(), u"Vyexportováno do [EXE]\\Importy dat\\sest.csv"_qs);
+    QString error;
+    const auto exported = AuthorDefinitions::readCsv(csv, error);
+    ASSERT_TRUE(exported) << error.toStdString();
+    ASSERT_EQ(exported->size(), 3);
+    EXPECT_EQ(exported->at(1).nazev, u"Můj"_qs);
+    EXPECT_EQ(exported->at(2).autorId, "DOK001");
+
+    // The author changes the author's marks; OK writes the list's statement.
+    a.setCurrentRow(1);
+    bool marksWritable = false;
+    QTimer::singleShot(0, a.record(), [&] {
+        marksWritable = a.record()->Autorska->isEnabled() && !a.record()->AutorId->isReadOnly();
+        a.record()->bt_okClick();
+    });
+    a.bt_opravaClick();
+    EXPECT_TRUE(marksWritable);
+    QFile dump(base.filePath("DUMP/sql.txt"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(dump.readAll()).contains("sestavy", Qt::CaseInsensitive));
 }
 
 }  // namespace

@@ -167,6 +167,26 @@ TEST_F(ListFunctionsTest, SortKeepsTheRowAndRefusesWhatIsNotAColumn) {
     EXPECT_EQ(shownIds().first(), "P0005");
 }
 
+// A document's total discount in the report variables 99 and 100: rounded to 0.1, two
+// decimals after a point in at least five characters; the sentence only above 1.
+TEST(ListFunctionsDiscountTest, VariablesOfTheDocumentsDiscount) {
+    const struct {
+        const char* discount;
+        const char* v99;
+        const char* v100;
+    } cases[] = {{"20", "20.00 Kč", "Na tomto dokladu byla poskytnuta celková sleva 20.00 Kč"},
+                 {"1.04", " 1.00 Kč", ""},
+                 {"1.05", " 1.10 Kč", "Na tomto dokladu byla poskytnuta celková sleva  1.10 Kč"},
+                 {"-0.05", "-0.10 Kč", ""},
+                 {"0", " 0.00 Kč", ""}};
+    for (const auto& c : cases) {
+        QStringList vars;
+        ListFunctions::discountVariables(*Decimal::parse(QString::fromLatin1(c.discount)), vars);
+        EXPECT_EQ(vars.value(99), QString::fromUtf8(c.v99)) << c.discount;
+        EXPECT_EQ(vars.value(100), QString::fromUtf8(c.v100)) << c.discount;
+    }
+}
+
 TEST(ListRulesOrderTest, OnlyTheOuterOrderByIsReplaced) {
     const QString five = "Select *\nfrom ADRESAR\nwhere STRED = :STRED\nOrder  By nazev\n, ID";
     EXPECT_EQ(ListRules::withOrderBy(five, "ID"),

@@ -101,7 +101,7 @@ TEST_F(UserAdminTest, TheUsersListNeverFetchesThePassword) {
     loginAs("Supervisor");
     DataViewCatalogue catalogue;
     IniFile profile(dbs.folder() + QStringLiteral("/Profily/test.ini"));
-    GridLayout{{{QStringLiteral("ID"), 60, 0}, {QStringLiteral("HESLO"), 80, 0}}}.write(
+    GridLayout{{{QStringLiteral("ID"), 60, 0}, {QStringLiteral("HESLO"), 80, 0}}}.SaveGridLayout(
         profile, QStringLiteral("Přehled databáze Uživatelé"));
     ListWindowEnv env;
     env.system = &dm.Database_system;

@@ -134,7 +134,7 @@ DocumentHeaderLogic::Env DocumentListWindow::headerEnv(db::Transaction& tx) {
             env.costCentre, Akt_program.firma, env.userName, Odbyt_zaokrouhleni};
 }
 
-bool DocumentListWindow::runEdit(DocumentEdit& edit) {
+bool DocumentListWindow::EditujDoklad(DocumentEdit& edit) {
     auto window = CreateRecordWindow(edit.key().kind, headerEnv(edit.tx()), this);
     if (!window) {
         edit.cancel();
@@ -182,9 +182,9 @@ bool DocumentListWindow::newDocument(int year) {
     try {
         NastavSazbyDPHDokladu(QString(), QDate::currentDate());
         DocumentEdit edit(editEnv());
-        if (!edit.createNew(kind(), year)) return false;
+        if (!edit.ZalozHlavickuDokladu(kind(), year)) return false;
         key = edit.key();
-        saved = runEdit(edit);
+        saved = EditujDoklad(edit);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     } catch (const Tobj_dph::MissingRate&) {
@@ -207,7 +207,7 @@ bool DocumentListWindow::editDocument() {
     try {
         DocumentEdit edit(editEnv());
         if (!edit.openExisting(key)) return false;
-        saved = runEdit(edit);
+        saved = EditujDoklad(edit);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     }

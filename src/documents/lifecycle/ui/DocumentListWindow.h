@@ -50,7 +50,7 @@ public:
     static QString copiesFolder();
 
 private:
-    bool runEdit(DocumentEdit& edit);
+    bool EditujDoklad(DocumentEdit& edit);
     // Runs the action on the selected documents, shows a database error, re-reads the list.
     void onSelected(
         const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action);

@@ -8,35 +8,7 @@
 #include <QPushButton>
 
 #include "core/text/Strings.h"
-#include "platform/db/Transaction.h"
-#include "shell/mainwindow/ui/ModuleOpener.h"
-
-namespace {
-
-QString pick(int index) {
-    ModuleOpener* opener = ModuleOpener::program();
-    if (!opener) return {};
-    switch (index) {
-        case 0: {
-            db::Database* system = ModuleOpener::programEnv().system;
-            if (!system) return {};
-            db::Transaction tx(*system);
-            QString picked;
-            ModuleOpener::VyberZCiselniku(*system, tx, QStringLiteral("MJ"), QStringLiteral("ks"),
-                                          QStringLiteral("hodnota"), QStringLiteral("hodnota"),
-                                          picked);
-            return picked;
-        }
-        case 1:
-            return opener->VyberZakazku();
-        case 2:
-            return opener->VyberUcetNaklady();
-        default:
-            return opener->VyberUcetVynosy();
-    }
-}
-
-}  // namespace
+#include "documents/linedialogs/ui/LineFieldPicks.h"
 
 Thz_specifikace::Thz_specifikace(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("hz_specifikace"));
@@ -84,7 +56,7 @@ bool Thz_specifikace::eventFilter(QObject* watched, QEvent* event) {
         if (watched != str[i] || event->type() != QEvent::KeyPress) continue;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F2) {
-            const QString picked = pick(i);
+            const QString picked = LineFieldPicks::pick(LineFieldPicks::Field(i));
             if (!picked.isEmpty()) str[i]->setText(picked);
             return true;
         }

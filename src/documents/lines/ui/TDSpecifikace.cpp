@@ -143,7 +143,7 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { row < lines_->count() ? BOpravaClick() : BDalsiClick(); });
     const GridLayout own =
-        Ini_uzivatel ? GridLayout::read(*Ini_uzivatel, layoutSection()) : GridLayout();
+        Ini_uzivatel ? GridLayout::LoadGridLayout(*Ini_uzivatel, layoutSection()) : GridLayout();
     applyLayout(own.isEmpty() ? GridLayout::fromDefault(presetLayout()) : own);
     resize(900, 420);
 }
@@ -183,7 +183,7 @@ GridLayout layoutOf(const QTableWidget& grid, const QStringList& columns) {
 
 void TDSpecifikace::Uloennastavenzobrazen1Click() {
     if (!Ini_uzivatel) return;
-    layoutOf(*DBGrid1, columns_).write(*Ini_uzivatel, layoutSection());
+    layoutOf(*DBGrid1, columns_).SaveGridLayout(*Ini_uzivatel, layoutSection());
     Ini_uzivatel->save();
 }
 

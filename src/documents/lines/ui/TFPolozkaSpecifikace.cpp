@@ -14,6 +14,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
+#include "documents/linedialogs/ui/LineFieldPicks.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinePricing.h"
 #include "platform/db/Dataset.h"
@@ -143,6 +144,7 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
     DBEdit2->installEventFilter(this);
     DBEdit8->installEventFilter(this);
     edit3->installEventFilter(this);
+    for (QLineEdit* e : {DBEdit4, DBEdit5, DBEdit12, DBEdit13, DBEdit14}) e->installEventFilter(this);
 }
 
 TFPolozkaSpecifikace::~TFPolozkaSpecifikace() = default;
@@ -313,6 +315,28 @@ bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
         pickRate();
         load();
         return true;
+    }
+    if (key->key() == Qt::Key_F2 && line_) {
+        // Unit, job and accounts from their picks; serial numbers from the item's stock.
+        const std::pair<QLineEdit*, LineFieldPicks::Field> picks[] = {
+            {DBEdit4, LineFieldPicks::Unit},
+            {DBEdit5, LineFieldPicks::Job},
+            {DBEdit12, LineFieldPicks::CostAccount},
+            {DBEdit13, LineFieldPicks::RevenueAccount}};
+        for (const auto& [edit, field] : picks) {
+            if (watched != edit) continue;
+            const QString picked = LineFieldPicks::pick(field);
+            if (!picked.isEmpty()) {
+                edit->setText(picked);
+                store(edit);
+            }
+            return true;
+        }
+        if (watched == DBEdit14) {
+            storeAll();
+            if (logic_->pickSerial()) load();
+            return true;
+        }
     }
     if (key->key() == Qt::Key_F2 && (watched == DBEdit2 || watched == Edit1) &&
         ModuleOpener::program()) {

@@ -15,7 +15,9 @@
 #include "documents/prices/LinePrices.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/ListFunctions.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
 namespace {
@@ -53,6 +55,13 @@ void DocumentListMenu::Register() {
     hooks.functions = &DocumentListMenu::addItems;
     hooks.beforePrint = [](TDP_doklady2& list) {
         if (const auto key = current(list)) functionsOf(list).setPrintRates(*key);
+    };
+    // A document's report shows its total discount (variables 99 and 100).
+    ListFunctions::documentDiscount() = [](db::Database& firm, const QString& centre,
+                                           const QString& kind, const QString& number) {
+        db::Transaction tx(firm, db::TxKind::Report);
+        return LinePrices(firm, tx, DialogService::instance(), centre)
+            .SlevaDokladuCelkem(kind, number);
     };
     // "Kurz" of the header window reprices the lines in the document's own unit of work.
     TZaznam1::repriceLines() = [](TZaznam1& window, const QString& kind, const QString& number,

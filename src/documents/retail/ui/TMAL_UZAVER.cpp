@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/text/Strings.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "platform/ui/TextInputDialog.h"
 
 namespace {
@@ -40,6 +43,17 @@ TMAL_UZAVER::TMAL_UZAVER(RetailClosing& rules, QWidget* parent) : QDialog(parent
     pocatecni_ = new QLabel(this);
     koncovy_ = new QLabel(this);
     vystavil_ = new QLineEdit(this);
+    vystavil_->setObjectName(QStringLiteral("VYSTAVIL"));
+    vystavil_->installEventFilter(this);
+    pickUser = [](const QString& current) {
+        QString picked;
+        if (db::Database* system = ModuleOpener::programEnv().system) {
+            db::Transaction tx(*system);
+            ModuleOpener::VyberZTabulky(*system, tx, QStringLiteral("Uzivatel"), current,
+                                        QStringLiteral("JMENO"), picked);
+        }
+        return picked;
+    };
     form->addRow(QStringLiteral("Doklad"), doklad_);
     form->addRow(QStringLiteral("Datum"), datum_);
     form->addRow(QStringLiteral("Poslední zahrnutý doklad"), posledni_);
@@ -65,6 +79,16 @@ TMAL_UZAVER::TMAL_UZAVER(RetailClosing& rules, QWidget* parent) : QDialog(parent
     connect(datum_, &DateEdit::editingFinished, this, &TMAL_UZAVER::DBDateEdit1Exit);
     connect(odvodHotove_, &QLineEdit::editingFinished, this, &TMAL_UZAVER::PrepocetKoncovehoStavu);
     connect(odvodBankou_, &QLineEdit::editingFinished, this, &TMAL_UZAVER::PrepocetKoncovehoStavu);
+}
+
+bool TMAL_UZAVER::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == vystavil_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        const QString picked = pickUser ? pickUser(vystavil_->text().trimmed()) : QString();
+        if (!picked.isEmpty()) vystavil_->setText(picked);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TMAL_UZAVER::load(const ClosingRecord& record, Decimal opening, bool isNew,

@@ -27,7 +27,12 @@ public:
     // Prints the stored closing (set by the list window).
     std::function<bool(ClosingRecord&, bool isNew, const ClosingTakings&, Decimal opening)> print;
 
+    // F2 in "Vystavil": a user name from UZIVATEL (JMENO), the current text proposed; empty
+    // when nothing was picked. Replaceable (tests answer it).
+    std::function<QString(const QString& current)> pickUser;
+
     DateEdit* dateEdit() const { return datum_; }
+    QLineEdit* issuerEdit() const { return vystavil_; }
     QLineEdit* handedOverEdit() const { return odvodHotove_; }
     QLineEdit* bankEdit() const { return odvodBankou_; }
     QLabel* balanceLabel() const { return koncovy_; }
@@ -36,6 +41,9 @@ public:
     void PrepocetKoncovehoStavu();
     void BT_tiskClick();
     void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void readFields();

@@ -6,10 +6,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "core/files/IniFile.h"
 #include "platform/db/Database.h"
@@ -53,6 +56,7 @@ TFSeznamSloupcu2::TFSeznamSloupcu2(TDataPohled0& list)
     action(QString(), {}, [] {})->setSeparator(true);
     action(QStringLiteral("Exportuj jako přednastavené"), {}, [this] { exportPreset(); });
     connect(StringGrid1, &QTableWidget::cellClicked, this, &TFSeznamSloupcu2::cellClicked);
+    StringGrid1->viewport()->installEventFilter(this);
 
     Button2 = new QPushButton(QStringLiteral("Načti přednastavené"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -171,11 +175,43 @@ void TFSeznamSloupcu2::moveRow(int by) {
     StringGrid1->selectRow(to);
 }
 
+void TFSeznamSloupcu2::dragRow(int from, int to) {
+    if (from < 0 || to < 0 || from == to) return;
+    int at = from;
+    while (at != to) {
+        const int next = chooser_.move(at, to > at ? 1 : -1);
+        if (next == at) break;
+        at = next;
+    }
+    showRows();
+    StringGrid1->selectRow(at);
+}
+
+bool TFSeznamSloupcu2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1->viewport()) {
+        const auto rowAt = [&] {
+            return StringGrid1->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+        };
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            pressedRow_ = rowAt();
+        if (event->type() == QEvent::MouseButtonRelease && pressedRow_ >= 0) {
+            const int from = std::exchange(pressedRow_, -1);
+            const int to = rowAt();
+            if (to >= 0 && to != from) {
+                dragRow(from, to);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFSeznamSloupcu2::Button1Click() {
     IniFile* profile = list_.logic().env().profile;
     if (profile) {
         const QString section = list_.logic().layoutSection();
-        chooser_.layout().write(*profile, section);
+        chooser_.layout().SaveGridLayout(*profile, section);
         if (!profile->saveSection(section))
             DialogService::instance().error(QStringLiteral("Nastavení nelze uložit do ") +
                                             profile->path());

@@ -28,9 +28,14 @@ public:
     void Button1Click();
     void Button2Click();
     void moveRow(int by);
+    // A row dragged with the mouse (pressed on one row, released on another) to its place.
+    void dragRow(int from, int to);
     // "Exportuj jako přednastavené": the preset text, also put on the clipboard.
     QString exportPreset();
     void cellClicked(int row, int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill(const GridLayout& grid);
@@ -39,4 +44,5 @@ private:
 
     TDataPohled0& list_;
     ColumnChooser chooser_;
+    int pressedRow_ = -1;
 };

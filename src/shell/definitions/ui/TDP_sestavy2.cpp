@@ -1,6 +1,8 @@
 #include "shell/definitions/ui/TDP_sestavy2.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 
 #include "core/reports/AuthorDefinitions.h"
@@ -25,25 +27,33 @@ TDP_sestavy2::TDP_sestavy2(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     import->setObjectName(QStringLiteral("Importnovchautorskchdefinicimportydatsestcsv1"));
     connect(import, &QAction::triggered, this,
             &TDP_sestavy2::Importnovchautorskchdefinicimportydatsestcsv1Click);
-    menu->insertAction(first, del);
-    menu->insertAction(first, import);
+    auto* number = new QAction(QStringLiteral("Vytvořit AUTOR_ID"), menu);
+    number->setObjectName(QStringLiteral("VytvoitAUTORID1"));
+    number->setEnabled(Autor);
+    connect(number, &QAction::triggered, this, &TDP_sestavy2::VytvoitAUTORID1Click);
+    auto* exportAuthor = new QAction(QStringLiteral("Export autorských sestav"), menu);
+    exportAuthor->setObjectName(QStringLiteral("N3"));
+    exportAuthor->setEnabled(Autor);
+    connect(exportAuthor, &QAction::triggered, this, &TDP_sestavy2::N3Click);
+    for (QAction* a : {del, import, number, exportAuthor}) menu->insertAction(first, a);
 }
 
-void TDP_sestavy2::editRow(const QString& key, const QStringList& writable) {
-    if (!logic().env().system || !logic().env().tx) return;
+bool TDP_sestavy2::editRow(const QString& key, const QStringList& writable) {
+    if (!logic().env().system || !logic().env().tx) return false;
     try {
         std::unique_ptr<db::Dataset> row =
             DefinitionRows::openRow(*logic().env().system, *logic().env().tx,
                                     QStringLiteral("SESTAVY"), QStringLiteral("AIC"), key);
-        if (!row) return;
+        if (!row) return false;
         if (key.isEmpty())
             row->setField(QStringLiteral("AIC"),
                           DefinitionRows::nextAic(*logic().env().system, *logic().env().tx));
         record_->setWritable(writable);
-        editInRecordWindow(*record_, *row);
+        return editInRecordWindow(*record_, *row);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     }
+    return false;
 }
 
 void TDP_sestavy2::bt_dalsiClick() {
@@ -62,7 +72,11 @@ void TDP_sestavy2::bt_opravaClick() {
             QStringLiteral("Toto je autorská definice - nelze ji opravovat !"));
         writable = DefinitionRows::authorEditable();
     }
-    editRow(logic().model().value(row, QStringLiteral("AIC")).trimmed(), writable);
+    if (!editRow(logic().model().value(row, QStringLiteral("AIC")).trimmed(), writable)) return;
+    // The list's statement goes to the log folder for the author to check.
+    QFile dump(Akt_program.dumpdir + QStringLiteral("/sql.txt"));
+    if (dump.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        dump.write(logic().sql().toUtf8());
 }
 
 void TDP_sestavy2::BT_kopieClick() {
@@ -86,6 +100,43 @@ bool TDP_sestavy2::Kopie_zaznamu() {
     const bool copied = TDataPohled0::Kopie_zaznamu();
     if (copied) Nacti_data();
     return copied;
+}
+
+void TDP_sestavy2::VytvoitAUTORID1Click() {
+    if (!Autor) {
+        logic().dialogs().showMessage(QStringLiteral(
+            "Na tomto PC nelze danou funkci zvolit. Navíc je určena POUZE pro autora !"));
+        return;
+    }
+    if (!logic().env().system || !logic().env().tx) return;
+    try {
+        AuthorDefinitions::numberDatabase(*logic().env().system, *logic().env().tx);
+        logic().env().tx->commitRetaining();
+    } catch (const db::Error& e) {
+        if (logic().env().tx->isActive()) logic().env().tx->rollbackRetaining();
+        logic().dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void TDP_sestavy2::N3Click() {
+    if (!Autor || !logic().env().system || !logic().env().tx) return;
+    const QString folder = Akt_program.basedir + QStringLiteral("Importy dat");
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/sest.csv"));
+    try {
+        const QByteArray csv = AuthorDefinitions::toCsv(
+            AuthorDefinitions::readDatabase(*logic().env().system, *logic().env().tx));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv) != csv.size()) {
+            logic().dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + file.fileName());
+            return;
+        }
+    } catch (const db::Error& e) {
+        logic().dialogs().error(e.message());
+        return;
+    }
+    file.close();
+    logic().dialogs().showMessage(QStringLiteral("Vyexportováno do [EXE]\\Importy dat\\sest.csv"));
 }
 
 void TDP_sestavy2::Smazatuivatelskoutiskovousestavu1Click() {

@@ -25,8 +25,13 @@ public:
 
     void Smazatuivatelskoutiskovousestavu1Click();
     void Importnovchautorskchdefinicimportydatsestcsv1Click();
+    // The author's functions: number every definition as the author's, and write the author
+    // definitions to "Importy dat/sest.csv". Only in the author's installation.
+    void VytvoitAUTORID1Click();
+    void N3Click();
 
 private:
-    void editRow(const QString& key, const QStringList& writable);
+    // True when the record window saved the row.
+    bool editRow(const QString& key, const QStringList& writable);
     TZaznam_sestavy* record_ = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/startup/ProgramState.h"
+
 TZaznam_sestavy::TZaznam_sestavy(QWidget* parent) : TZaznam0(parent) {
     setObjectName(QStringLiteral("Zaznam_sestavy"));
     setWindowTitle(QStringLiteral("Zaznam_sestavy"));
@@ -52,7 +54,7 @@ void TZaznam_sestavy::FormShow() {
     TZaznam0::FormShow();
     if (dataset()) edits_.load(*dataset());
     edits_.setWritable(writable_);
-    // The author's own marks are never the user's to change.
-    Autorska->setEnabled(false);
-    AutorId->setReadOnly(true);
+    // The author's own marks are changed only in the author's installation.
+    Autorska->setEnabled(Autor);
+    AutorId->setReadOnly(!Autor);
 }

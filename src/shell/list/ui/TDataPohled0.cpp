@@ -36,6 +36,7 @@
 #include "shell/list/ListQueryBuilder.h"
 #include "shell/list/ListRules.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "shell/list/ViewCsvExchange.h"
 #include "shell/columns/ui/TFSeznamSloupcu2.h"
 #include "shell/list/ui/ListCellDelegate.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -246,7 +247,13 @@ void TDataPohled0::buildActions() {
                 if (b->objectName() == QLatin1String(d.name)) return QString::fromLatin1(d.action);
             return QString();
         }();
-        if (QAction* a = action(actionName))
+        // "Sestavy" and "Tisk" work from their buttons even where the view's letters S and T
+        // take their keys away.
+        if (actionName == QLatin1String("Sestavy"))
+            connect(b, &QPushButton::clicked, this, &TDataPohled0::bt_sestavyClick);
+        else if (actionName == QLatin1String("Tisk"))
+            connect(b, &QPushButton::clicked, this, &TDataPohled0::bt_TiskClick);
+        else if (QAction* a = action(actionName))
             connect(b, &QPushButton::clicked, a, &QAction::trigger);
     }
 }
@@ -275,6 +282,12 @@ void TDataPohled0::buildMenu() {
         Schema = Schema == Schema_puvodni ? 0 : Schema_puvodni;
         DBGrid1->viewport()->update();
     });
+    QAction* csv = db->addAction(QStringLiteral("CSV"));
+    csv->setObjectName(QStringLiteral("CSV1"));
+    connect(csv, &QAction::triggered, this, &TDataPohled0::CSV1Click);
+    QAction* import = db->addAction(QStringLiteral("Import databáze"));
+    import->setObjectName(QStringLiteral("Importdatabze1"));
+    connect(import, &QAction::triggered, this, &TDataPohled0::Importdatabze1Click);
     Inicializacedatabze1 = db->addAction(QStringLiteral("Inicializace databáze"));
     Inicializacedatabze1->setObjectName(QStringLiteral("Inicializacedatabze1"));
     Inicializacedatabze1->setVisible(false);  // the address book and the price list show it
@@ -367,10 +380,14 @@ void TDataPohled0::FormShow() {
 // and its letters allow the action; every show looks again.
 void TDataPohled0::initListFunctions() {
     const QString letters = Datapohled().Zakazane_akce;
+    // Reports and print forms light their buttons whenever they have rows: the letters S and
+    // T of the view disable only their keys.
     auto offer = [&](const char* buttonName, QStringList actionNames, ListRules::Action a,
                      bool rows) {
         const bool on = rows && !ListRules::isDisabled(letters, a);
-        if (QPushButton* b = button(QString::fromLatin1(buttonName))) b->setEnabled(on);
+        const bool buttonOn =
+            a == ListRules::Action::Reports || a == ListRules::Action::PrintForms ? rows : on;
+        if (QPushButton* b = button(QString::fromLatin1(buttonName))) b->setEnabled(buttonOn);
         for (const QString& n : actionNames)
             if (QAction* act = action(n)) act->setEnabled(on);
     };
@@ -551,6 +568,32 @@ void TDataPohled0::Inicializacedatabze1Click() {
     }
     logic_.open();
     logic_.readCounter();
+}
+
+void TDataPohled0::CSV1Click() {
+    try {
+        ViewCsvExchange(logic_).exportRows(markedRows(),
+                                           Akt_program.basedir + QStringLiteral("Exporty Dat"));
+        logic_.dialogs().information(QStringLiteral("Databáze byla vyexportována..."));
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    } catch (const std::exception& e) {
+        logic_.dialogs().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TDataPohled0::Importdatabze1Click() {
+    stopTimer1();
+    try {
+        ViewCsvExchange(logic_).importRows(Akt_program.basedir + QStringLiteral("Importy dat"));
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    } catch (const std::exception& e) {
+        logic_.dialogs().error(QString::fromUtf8(e.what()));
+    }
+    logic_.open();
+    logic_.readCounter();
+    startTimer1();
 }
 
 void TDataPohled0::bt_FunkceClick() {

@@ -70,6 +70,10 @@ public:
     virtual void BT_kopieClick();
     virtual void bt_zrusitClick();
     void Inicializacedatabze1Click();
+    // "CSV": the marked rows (all rows when none) to "Exporty Dat" under the base folder;
+    // "Import databáze": the view's file of "Importy dat" in place of its rows.
+    void CSV1Click();
+    void Importdatabze1Click();
     // The second half of a descendant's new or edit: shows the record window over the row
     // (saved once by F10, cancelled otherwise), commits, restarts the refresh and re-reads the
     // list standing on the row. True when the row was saved.

@@ -4,12 +4,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "documents/linedialogs/ui/LineFieldPicks.h"
 #include "documents/linedialogs/ui/TDinputCisloDokladu.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinesWindowRules.h"
@@ -188,6 +190,37 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     editor.Button1Click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
+}
+
+// F2 in the unit, job, account and serial-number fields of the line editor picks the value.
+TEST_F(TDSpecifikaceTest, LineEditorF2PicksUnitJobAccountsAndSerials) {
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("KAB"));
+    ModuleOpening::LineParams params;
+    TFPolozkaSpecifikace editor(params, {});
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    editor.begin(*line, lookup);
+    const QString values[] = {QStringLiteral("bal"), QStringLiteral("Z-7"),
+                              QStringLiteral("501100"), QStringLiteral("604100")};
+    LineFieldPicks::picker() = [&](LineFieldPicks::Field f) { return values[f]; };
+    QLineEdit* const fields[] = {editor.DBEdit4, editor.DBEdit5, editor.DBEdit12, editor.DBEdit13};
+    for (QLineEdit* e : fields) QTest::keyClick(e, Qt::Key_F2);
+    LineFieldPicks::picker() = nullptr;
+    EXPECT_EQ(line->field(QStringLiteral("MJ")).trimmed(), values[0]);
+    EXPECT_EQ(line->field(QStringLiteral("ZAKAZKA")).trimmed(), values[1]);
+    EXPECT_EQ(line->field(QStringLiteral("UCET_NAKLADY")).trimmed(), values[2]);
+    EXPECT_EQ(line->field(QStringLiteral("UCET_VYNOSY")).trimmed(), values[3]);
+
+    QString caption;
+    editor.logic()->setChoose([&](const QString& c, const QStringList& l, const QString&) {
+        caption = c;
+        return std::optional<QString>(QStringLiteral("SN5   1.3.2026   1"));
+    });
+    editor.DBEdit14->setText(QStringLiteral("SN1"));
+    QTest::keyClick(editor.DBEdit14, Qt::Key_F2);
+    EXPECT_EQ(caption, QStringLiteral("Seznam SN"));
+    EXPECT_EQ(editor.DBEdit14->text(), QStringLiteral("SN1;SN5"));
 }
 
 TEST_F(TDSpecifikaceTest, F9ShowsTheMovementsOfTheLinesItem) {

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,12 @@ TEST_F(TDP_mal_uzaver2Test, NewClosingSumsLocksAndANonSupervisorCannotDeleteIt) 
     sale(u"000001"_qs, "500", "200");
     sale(u"000002"_qs, "300", "0");
     auto w = window(false);
-    w->runRecord = [](TMAL_UZAVER& r) {
+    QString proposed;
+    w->runRecord = [&](TMAL_UZAVER& r) {
+        // F2 in "Vystavil" picks the issuer among the users.
+        r.issuerEdit()->setText(u"Novák"_qs);
+        r.pickUser = [&](const QString& current) { return proposed = current, u"Dvořák"_qs; };
+        QTest::keyClick(r.issuerEdit(), Qt::Key_F2);
         r.handedOverEdit()->setText(u"500"_qs);
         r.PrepocetKoncovehoStavu();
         EXPECT_EQ(r.record().cash, Decimal(600));
@@ -72,6 +78,8 @@ TEST_F(TDP_mal_uzaver2Test, NewClosingSumsLocksAndANonSupervisorCannotDeleteIt) 
     const auto stored = w->rules().read(u"000001"_qs);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->balance, Decimal(100));
+    EXPECT_EQ(proposed, u"Novák"_qs);
+    EXPECT_EQ(stored->issuedBy, u"Dvořák"_qs);
     EXPECT_EQ(
         scalar(u"select count(*) from DOKLADY where DOKLAD = 'UZA-000001' and UZAVRENO = 'T'"_qs)
             .toInt(),

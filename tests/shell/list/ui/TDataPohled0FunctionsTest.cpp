@@ -87,12 +87,15 @@ TEST_F(TDataPohled0FunctionsTest, ButtonsAreOfferedWhenRowsExistAndTheViewAllows
     for (const char* b : {"bt_Filtry", "bt_sestavy", "bt_Tisk", "bt_trideni"})
         EXPECT_TRUE(on(w, b)) << b;
 
-    // A letter the view disables keeps its button off, rows or not.
+    // The letter R keeps the filters off, rows or not; S and T take away only the keys of
+    // reports and print forms, whose buttons stay on while they have rows.
     view.Zakazane_akce = "STR";
     TDataPohled0 limited(env(), view);
     reshow(limited);
-    for (const char* b : {"bt_sestavy", "bt_Tisk", "bt_Filtry"}) EXPECT_FALSE(on(limited, b)) << b;
-    EXPECT_TRUE(on(limited, "bt_trideni"));
+    EXPECT_FALSE(on(limited, "bt_Filtry"));
+    for (const char* b : {"bt_sestavy", "bt_Tisk", "bt_trideni"}) EXPECT_TRUE(on(limited, b)) << b;
+    for (const char* a : {"Sestavy", "Tisk", "PrimyTisk", "Filtry"})
+        EXPECT_FALSE(limited.action(a)->isEnabled()) << a;
 }
 
 TEST_F(TDataPohled0FunctionsTest, FilterSortAndGoToFromTheirKeys) {

@@ -138,6 +138,19 @@ TEST_F(AddressBookWindowTest, AHiddenColumnStaysHiddenAfterARestart) {
         EXPECT_EQ(chooser.StringGrid1->item(ulice, 2)->text(), QStringLiteral("Ano"));
         chooser.cellClicked(ulice, 2);
         EXPECT_EQ(chooser.StringGrid1->item(ulice, 2)->text(), QStringLiteral("Ne"));
+        // A row dragged with the mouse goes to the row it is dropped on.
+        chooser.show();
+        QWidget* rows = chooser.StringGrid1->viewport();
+        const auto rowPoint = [&](int r) {
+            return QPoint(5, chooser.StringGrid1->rowViewportPosition(r) + 2);
+        };
+        const QString first = chooser.StringGrid1->item(0, 3)->text();
+        const QString second = chooser.StringGrid1->item(1, 3)->text();
+        QTest::mousePress(rows, Qt::LeftButton, {}, rowPoint(0));
+        QTest::mouseMove(rows, rowPoint(1));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, rowPoint(1));
+        EXPECT_EQ(chooser.StringGrid1->item(0, 3)->text(), second);
+        EXPECT_EQ(chooser.StringGrid1->item(1, 3)->text(), first);
         chooser.Button1Click();
         w.Nacti_data();
         EXPECT_EQ(w.logic().model().columnOfField(QStringLiteral("ULICE")), -1);

@@ -1,0 +1,534 @@
+#include "books_double/JournalPosting.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "books_double/LedgerRules.h"
+#include "core/login/SazbyDPH.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+// The header column of each amount code of a template row.
+QString headerColumn(const QString& code) {
+    static const QMap<QString, QString> columns{
+        {QStringLiteral("Z0"), QStringLiteral("ZAKL0")},
+        {QStringLiteral("Z5"), QStringLiteral("ZAKL5")},
+        {QStringLiteral("Z2"), QStringLiteral("ZAKL22")},
+        {QStringLiteral("D5"), QStringLiteral("DPH5")},
+        {QStringLiteral("D2"), QStringLiteral("DPH22")},
+        {QStringLiteral("CB"), QStringLiteral("CELKEM_BEZ_DPH")},
+        {QStringLiteral("CD"), QStringLiteral("CELKEM_DPH")},
+        {QStringLiteral("CS"), QStringLiteral("CELKEMKC")},
+        {QStringLiteral("ZA"), QStringLiteral("ZAOKROUHLENI")},
+    };
+    return columns.value(code.trimmed());
+}
+
+bool isInternalNumber(const QString& number) {
+    return number.startsWith(QStringLiteral("P-")) || number.startsWith(QStringLiteral("B-")) ||
+           number.startsWith(QStringLiteral("INT-"));
+}
+
+// "<kind>-<number>" split at the first "-".
+std::pair<QString, QString> splitNumber(const QString& number) {
+    const qsizetype dash = number.indexOf(u'-');
+    if (dash < 0) return {number, QString()};
+    return {number.left(dash), number.mid(dash + 1)};
+}
+
+// The line's amount for a template row's code by the line's rate; nothing for any other pair.
+std::optional<Decimal> lineAmount(const QString& code, const QString& rate, Decimal withVat,
+                                  Decimal withoutVat) {
+    const Decimal tax = withVat - withoutVat;
+    if (rate == QStringLiteral("0")) {
+        if (code == u"Z0" || code == u"CB" || code == u"CS") return withVat;
+        return std::nullopt;
+    }
+    const bool reduced = rate == Akt_sazba1_s;
+    const bool basic = rate == Akt_sazba2_s;
+    if (!reduced && !basic) return std::nullopt;
+    if (code == u"CB" || (reduced && code == u"Z5") || (basic && code == u"Z2")) return withoutVat;
+    if (code == u"CS") return withVat;
+    if (code == u"CD" || (reduced && code == u"D5") || (basic && code == u"D2")) return tax;
+    return std::nullopt;
+}
+
+// The rate text of a line as the document shows it: whole percent without decimals.
+QString rateText(const db::Value& v) {
+    if (v.isNull()) return {};
+    const Decimal d = v.toDecimal();
+    return d.toString(d == d.rounded(0) ? 0 : 2);
+}
+
+}  // namespace
+
+JournalPosting::JournalPosting(db::Database& firm, DialogService& dialogs, QString user)
+    : db_(firm), dialogs_(dialogs), user_(std::move(user)) {}
+
+void JournalPosting::addEntry(QList<ProposalEntry>& entries, const QString& md, const QString& dal,
+                              Decimal amount) {
+    if (amount.isZero()) return;
+    for (ProposalEntry& e : entries)
+        if (e.md == md && e.dal == dal) {
+            e.amount += amount;
+            return;
+        }
+    entries.append({md, dal, amount});
+}
+
+bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
+                                   QList<ProposalEntry>& entries) {
+    entries.clear();
+    db::Query h(db_, tx);
+    h.setSql(QStringLiteral(
+        "select UCTO_PREDKONTACE, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
+        "CELKEMKC, ZAOKROUHLENI from DOKLADY where STRED = :S and DOKLAD_TYP = :T and "
+        "CISLO_DOKLADU = :C"));
+    h.setParams({{QStringLiteral("S"), key.stred},
+                 {QStringLiteral("T"), key.kind},
+                 {QStringLiteral("C"), key.number}});
+    h.execute();
+    if (!h.next()) return false;
+    const QString templateId = h.value(0).trimmed();
+    QMap<QString, Decimal> header;
+    for (const char* c : {"ZAKL0", "ZAKL5", "ZAKL22", "DPH5", "DPH22", "CELKEM_BEZ_DPH",
+                          "CELKEM_DPH", "CELKEMKC", "ZAOKROUHLENI"})
+        header.insert(QString::fromLatin1(c), h.value(QString::fromLatin1(c)).toDecimal());
+    h.close();
+
+    struct TemplateRow {
+        QString code, md, dal;
+        Decimal koef;
+        bool perLine;
+    };
+    QList<TemplateRow> rows;
+    if (!templateId.isEmpty()) {
+        db::Query t(db_, tx);
+        t.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
+        t.setParam(QStringLiteral("ID"), templateId);
+        t.execute();
+        const bool found = t.next() && t.value(0).toInt() == 1;
+        t.close();
+        if (found) {
+            t.setSql(QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+                                    "VARUCET_DAL from DVZTAH where ID = :ID order by PORADI"));
+            t.setParam(QStringLiteral("ID"), templateId);
+            t.execute();
+            while (t.next())
+                rows.append({t.value(0).trimmed(), LedgerRules::normaliseAccount(t.value(1).trimmed()),
+                             LedgerRules::normaliseAccount(t.value(2).trimmed()),
+                             t.value(3).toDecimal(),
+                             t.value(4).trimmed() != u"F" || t.value(5).trimmed() != u"F"});
+            t.close();
+        }
+    }
+    if (rows.isEmpty()) {
+        Decimal sum;
+        for (const char* c : {"ZAKL0", "ZAKL5", "ZAKL22", "DPH5", "DPH22", "ZAOKROUHLENI"})
+            sum += header.value(QString::fromLatin1(c));
+        addEntry(entries, LedgerRules::missingAccount(), LedgerRules::missingAccount(), sum);
+        return true;
+    }
+    for (const TemplateRow& r : rows) {
+        const QString column = headerColumn(r.code);
+        const Decimal target = column.isEmpty() ? Decimal() : header.value(column);
+        if (!r.perLine) {
+            if (column.isEmpty()) continue;
+            const Decimal koef = r.koef.rounded(0, Rounding::HalfToEven);
+            addEntry(entries, r.md, r.dal, (target * koef / Decimal::fromInt(100)).rounded(4));
+            continue;
+        }
+        Decimal sum;
+        db::Query l(db_, tx);
+        l.setSql(QStringLiteral(
+            "select CENA_S_DPH, CENA_CELKEM, SAZBA_DPH, UCET_NAKLADY, UCET_VYNOSY from POHYB "
+            "where STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :C order by PORADI"));
+        l.setParams({{QStringLiteral("S"), key.stred},
+                     {QStringLiteral("T"), key.kind},
+                     {QStringLiteral("C"), key.number}});
+        l.execute();
+        while (l.next()) {
+            const QString rate = rateText(l.value(2));
+            if (!rate.isEmpty() && rate != u"0" && rate != Akt_sazba1_s && rate != Akt_sazba2_s)
+                dialogs_.warning(QStringLiteral("U tohoto dokladu %1-%2 identifikována neznámá "
+                                                "sazbe DPH %3\rNávrh zaúčtování tedy bude špatně ! "
+                                                "Opravte prosím nejdřív doklad")
+                                     .arg(key.kind, key.number, rate));
+            const QString costs = l.value(3).trimmed();
+            const QString revenues = l.value(4).trimmed();
+            if (costs.isEmpty() && revenues.isEmpty()) continue;
+            // Line accounts are typed freely: normalised here, checked when posted.
+            const QString md = costs.isEmpty() ? r.md : LedgerRules::normaliseAccount(costs);
+            const QString dal = revenues.isEmpty() ? r.dal : LedgerRules::normaliseAccount(revenues);
+            const auto amount =
+                lineAmount(r.code, rate, l.value(0).toDecimal(), l.value(1).toDecimal());
+            if (!amount) continue;
+            addEntry(entries, md, dal, *amount);
+            sum += *amount;
+        }
+        l.close();
+        if (sum != target) addEntry(entries, r.md, r.dal, target - sum);
+    }
+    return true;
+}
+
+int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
+    QList<PostingDocumentKey> picked = pickedAll;
+    if (picked.size() > kMaxDocuments) {
+        dialogs_.showMessage(QStringLiteral("Zvolili jste k účtování %1 dokladů\rBude provedeno "
+                                            "zaúčtování maximálně  %2 dokladů v jednom kroku.\r"
+                                            "Poté můžete zvolit další hrst dokladů.. :)")
+                                 .arg(picked.size())
+                                 .arg(kMaxDocuments));
+        picked = picked.mid(0, kMaxDocuments);
+    }
+    int proposed = 0;
+    for (const PostingDocumentKey& key : picked) {
+        for (int attempt = 1;; ++attempt) {
+            db::Transaction tx(db_);
+            try {
+                tx.start();
+                const QString number = LedgerRules::journalNumber(key.kind, key.number);
+                db::Query q(db_, tx);
+                // A document this user proposes already, or the journal holds, is not proposed again.
+                q.setSql(QStringLiteral(
+                    "select (select count(*) from POM_DENIK where ID_UZIVATEL = :U and DSTRED = :S "
+                    "and CISLO_DOKLADU = :C), (select count(*) from DENIK where DSTRED = :S and "
+                    "CISLO_DOKLADU = :C) from RDB$DATABASE"));
+                q.setParams({{QStringLiteral("U"), user_},
+                             {QStringLiteral("S"), key.stred},
+                             {QStringLiteral("C"), number}});
+                q.execute();
+                q.next();
+                const bool known = q.value(0).toInt() > 0 || q.value(1).toInt() > 0;
+                q.close();
+                QList<ProposalEntry> entries;
+                if (known || !buildProposal(tx, key, entries)) {
+                    tx.rollback();
+                    break;
+                }
+                q.setSql(QStringLiteral(
+                    "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
+                    "UCET_DAL, SYMBOL, STRED, DSTRED) select :U, DATUM_DPH, :C, substring(NAZEV from "
+                    "1 for 50), :A, :MD, :DAL, :C, STRED, STRED from DOKLADY where STRED = :S and "
+                    "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+                for (const ProposalEntry& e : entries) {
+                    if (e.amount.isZero()) continue;  // amounts that cancelled out
+                    q.setParams({{QStringLiteral("U"), user_},
+                                 {QStringLiteral("C"), number},
+                                 {QStringLiteral("A"), e.amount},
+                                 {QStringLiteral("MD"), e.md},
+                                 {QStringLiteral("DAL"), e.dal},
+                                 {QStringLiteral("S"), key.stred},
+                                 {QStringLiteral("T"), key.kind},
+                                 {QStringLiteral("N"), key.number}});
+                    q.execute();
+                }
+                q.setSql(QStringLiteral("delete from DOKLADY_K_UCTOVANI where ID_UZIVATEL = :U and "
+                                        "STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+                q.setParams({{QStringLiteral("U"), user_},
+                             {QStringLiteral("S"), key.stred},
+                             {QStringLiteral("T"), key.kind},
+                             {QStringLiteral("N"), key.number}});
+                q.execute();
+                tx.commit();
+                ++proposed;
+                break;
+            } catch (const db::Error& e) {
+                if (tx.isActive()) tx.rollback();
+                if (e.isUpdateConflict() && attempt < 3) continue;
+                dialogs_.error(e.message());
+                return proposed;
+            }
+        }
+    }
+    return proposed;
+}
+
+void JournalPosting::totals(Decimal& md, Decimal& dal) {
+    db::Transaction tx(db_, db::TxKind::Report);
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral(
+        "select coalesce(sum(iif(UCET_MD = :P, 0, CASTKA)), 0), "
+        "coalesce(sum(iif(UCET_DAL = :P, 0, CASTKA)), 0) from POM_DENIK where ID_UZIVATEL = :U"));
+    q.setParams({{QStringLiteral("P"), LedgerRules::missingAccount()}, {QStringLiteral("U"), user_}});
+    q.execute();
+    q.next();
+    md = q.value(0).toDecimal();
+    dal = q.value(1).toDecimal();
+    q.close();
+    tx.commit();
+}
+
+int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred,
+                                  const QString& number, QStringList& protocol) {
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral(
+        "select p.UCET_MD, p.UCET_DAL, p.CASTKA, "
+        "(select count(*) from OSNOVA o where o.ID = p.UCET_MD), "
+        "(select count(*) from OSNOVA o where o.ID = p.UCET_DAL) "
+        "from POM_DENIK p where p.ID_UZIVATEL = :U and p.DSTRED is not distinct from :S and "
+        "p.CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("U"), user_},
+                 {QStringLiteral("S"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
+                 {QStringLiteral("C"), number}});
+    q.execute();
+    Decimal md, dal;
+    bool syntax = false;
+    QStringList unknown;
+    while (q.next()) {
+        const QString a = q.value(0).trimmed(), b = q.value(1).trimmed();
+        const Decimal amount = q.value(2).toDecimal();
+        if (a.isEmpty() || b.isEmpty() || a == LedgerRules::missingAccount() ||
+            b == LedgerRules::missingAccount())
+            syntax = true;
+        else {
+            if (q.value(3).toInt() == 0 && !unknown.contains(a)) unknown << a;
+            if (q.value(4).toInt() == 0 && !unknown.contains(b)) unknown << b;
+        }
+        if (a != LedgerRules::missingAccount()) md += amount;
+        if (b != LedgerRules::missingAccount()) dal += amount;
+    }
+    q.close();
+    int level = 0;
+    if (syntax) {
+        protocol << QStringLiteral("chyba v syntaktice zaúčtování");
+        level = 2;
+    } else if (!unknown.isEmpty()) {
+        for (const QString& a : unknown)
+            protocol << QStringLiteral("Účet %1 není v účetní osnově").arg(a);
+        level = 2;
+    } else if ((md - dal).abs() > Decimal::fromRaw(100)) {
+        protocol << QStringLiteral("nesouhlasí MD a DAL");
+        level = 2;
+    } else if (md.isZero() && dal.isZero()) {
+        protocol << QStringLiteral("Obrat na dokladu je MD=0 a DAL=0");
+        level = 1;
+    }
+    if (isInternalNumber(number)) return level;
+    // Posted already (by another user, or before a re-selection): never twice.
+    q.setSql(QStringLiteral("select count(*) from DENIK where DSTRED is not distinct from :S and "
+                            "CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("S"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
+                 {QStringLiteral("C"), number}});
+    q.execute();
+    q.next();
+    const bool inJournal = q.value(0).toInt() > 0;
+    q.close();
+    if (inJournal) {
+        protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number);
+        return 2;
+    }
+    const auto [kind, docNumber] = splitNumber(number);
+    q.setSql(QStringLiteral("select CELKEMKC from DOKLADY where STRED = :S and DOKLAD_TYP = :T "
+                            "and CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("S"), dstred},
+                 {QStringLiteral("T"), kind},
+                 {QStringLiteral("C"), docNumber}});
+    q.execute();
+    int sourceLevel = 0;
+    if (!q.next()) {
+        protocol << QStringLiteral("Kontrola %1 - doklad nebyl nalezen").arg(number);
+        sourceLevel = 1;
+    } else if (q.value(0).toDecimal() != md) {
+        protocol << QStringLiteral("Kontrola %1 %2 - nesouhlasí částka_s_DPH %3 proti obrat_MD "
+                                   "proti obrat_DAL %4")
+                        .arg(dstred, number, q.value(0).toDecimal().toString(),
+                             md.toString());
+        sourceLevel = 1;
+    }
+    q.close();
+    return std::max(level, sourceLevel);
+}
+
+void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const QString& number) {
+    const db::Value centre = dstred.isEmpty() ? db::Value() : db::Value(dstred);
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral(
+        "insert into DENIK (DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, "
+        "DSTRED, ZAKAZKA) select DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, "
+        "STRED, DSTRED, ZAKAZKA from POM_DENIK where ID_UZIVATEL = :U and DSTRED is not distinct "
+        "from :S and CISLO_DOKLADU = :C order by AIC"));
+    q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("S"), centre}, {QStringLiteral("C"), number}});
+    q.execute();
+    if (!isInternalNumber(number)) {
+        const auto [kind, docNumber] = splitNumber(number);
+        q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = 'T' where STRED = :S and "
+                                "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
+        q.setParams({{QStringLiteral("S"), dstred},
+                     {QStringLiteral("T"), kind},
+                     {QStringLiteral("C"), docNumber}});
+        q.execute();
+    }
+    q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U and DSTRED is not "
+                            "distinct from :S and CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("S"), centre}, {QStringLiteral("C"), number}});
+    q.execute();
+}
+
+QStringList JournalPosting::post() {
+    for (int attempt = 1;; ++attempt) {
+        QStringList protocol{QStringLiteral("Automatické zaúčtování dokladů"), QString()};
+        db::Transaction tx(db_);
+        try {
+            tx.start();
+            db::Query q(db_, tx);
+            q.setSql(QStringLiteral("select distinct DSTRED, CISLO_DOKLADU from POM_DENIK where "
+                                    "ID_UZIVATEL = :U"));
+            q.setParam(QStringLiteral("U"), user_);
+            q.execute();
+            QList<std::pair<QString, QString>> documents;
+            while (q.next()) documents.append({q.value(0).trimmed(), q.value(1).trimmed()});
+            q.close();
+            std::sort(documents.begin(), documents.end(), [](const auto& a, const auto& b) {
+                return a.first + u'-' + a.second < b.first + u'-' + b.second;
+            });
+            int n = 0;
+            for (const auto& [dstred, number] : documents) {
+                if (!isInternalNumber(number)) {
+                    // Taken first, so a second poster of the same document waits or conflicts.
+                    const auto [kind, docNumber] = splitNumber(number);
+                    q.setSql(QStringLiteral(
+                        "update DOKLADY set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and "
+                        "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
+                    q.setParams({{QStringLiteral("S"), dstred},
+                                 {QStringLiteral("T"), kind},
+                                 {QStringLiteral("C"), docNumber}});
+                    q.execute();
+                }
+                const int level = checkDocument(tx, dstred, number, protocol);
+                if (level >= 2) {
+                    protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2").arg(dstred, number);
+                    continue;
+                }
+                if (failAfter > 0 && ++n >= failAfter)
+                    throw db::Error(QStringLiteral("přerušeno při přenosu do deníku"));
+                transfer(tx, dstred, number);
+                if (level == 1)
+                    protocol << QStringLiteral("Doklad zaúčtován s upozorněním %1 %2").arg(dstred, number);
+            }
+            tx.commit();
+            protocol << QString() << QStringLiteral("-KONEC-");
+            return protocol;
+        } catch (const db::Error& e) {
+            if (tx.isActive()) tx.rollback();
+            if (e.isUpdateConflict() && attempt < 3) continue;
+            return {QStringLiteral("Automatické zaúčtování dokladů"), QString(),
+                    QStringLiteral("Zaúčtování nebylo provedeno, deník ani návrhy se nezměnily:"),
+                    e.message(), QString(), QStringLiteral("-KONEC-")};
+        }
+    }
+}
+
+bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool prefix,
+                              const QString& dstred) {
+    if (number.isEmpty() && symbol.isEmpty()) return false;
+    db::Transaction tx(db_);
+    try {
+        tx.start();
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("select count(*) from POM_DENIK where ID_UZIVATEL = :U"));
+        q.setParam(QStringLiteral("U"), user_);
+        q.execute();
+        q.next();
+        const bool busy = q.value(0).toInt() > 0;
+        q.close();
+        if (busy) {
+            tx.rollback();
+            dialogs_.warning(QStringLiteral("Nelze vyeditovat doklad, protože dialog Účtování do "
+                                            "deníku není aktuálně prázdný\ra editací by došlo k "
+                                            "vymazání těchto dat"));
+            return false;
+        }
+        dialogs_.showMessage(QStringLiteral(
+            "POZOR! Touto akcí dojde k PŘESUNU aktuálního dokladu do EDITACE.\rtento doklad tedy "
+            "do jeho uložení v editaci NEBUDE v deníku figurovat !"));
+        const QString column = number.isEmpty() ? QStringLiteral("SYMBOL") : QStringLiteral("CISLO_DOKLADU");
+        QString where = QStringLiteral(" where %1 %2 :K").arg(column,
+                        prefix ? QStringLiteral("starting with") : QStringLiteral("="));
+        if (!dstred.isEmpty()) where += QStringLiteral(" and DSTRED = :D");
+        const QString key = number.isEmpty() ? symbol : number;
+        const auto bindKey = [&] {
+            q.setParam(QStringLiteral("K"), key);
+            if (!dstred.isEmpty()) q.setParam(QStringLiteral("D"), dstred);
+        };
+        // The documents touched, to clear their mark once no journal row remains.
+        q.setSql(QStringLiteral("select distinct DSTRED, CISLO_DOKLADU from DENIK") + where);
+        bindKey();
+        q.execute();
+        QList<std::pair<QString, QString>> documents;
+        while (q.next()) documents.append({q.value(0).trimmed(), q.value(1).trimmed()});
+        q.close();
+        q.setSql(QStringLiteral(
+            "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
+            "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) select :U, DATUM, CISLO_DOKLADU, POPIS, "
+            "CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA from DENIK") + where +
+                 QStringLiteral(" order by AIC"));
+        q.setParam(QStringLiteral("U"), user_);
+        bindKey();
+        q.execute();
+        q.setSql(QStringLiteral("delete from DENIK") + where);
+        bindKey();
+        q.execute();
+        for (const auto& [dstred, journalNumber] : documents) {
+            if (isInternalNumber(journalNumber)) continue;
+            const auto [kind, docNumber] = splitNumber(journalNumber);
+            q.setSql(QStringLiteral(
+                "update DOKLADY d set d.ZAUCTOVANO2 = 'F' where d.STRED = :S and d.DOKLAD_TYP = :T "
+                "and d.CISLO_DOKLADU = :C and not exists (select 1 from DENIK j where j.DSTRED = "
+                ":S and j.CISLO_DOKLADU = :J)"));
+            q.setParams({{QStringLiteral("S"), dstred},
+                         {QStringLiteral("T"), kind},
+                         {QStringLiteral("C"), docNumber},
+                         {QStringLiteral("J"), journalNumber}});
+            q.execute();
+        }
+        tx.commit();
+        return true;
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        dialogs_.error(e.message());
+        return false;
+    }
+}
+
+bool JournalPosting::deleteRow(int aic) {
+    db::Transaction tx(db_);
+    try {
+        tx.start();
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U and AIC = :A"));
+        q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("A"), aic}});
+        q.execute();
+        tx.commit();
+        return true;
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        dialogs_.error(e.message());
+        return false;
+    }
+}
+
+bool JournalPosting::deleteAll() {
+    db::Transaction tx(db_);
+    try {
+        tx.start();
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U"));
+        q.setParam(QStringLiteral("U"), user_);
+        q.execute();
+        tx.commit();
+        return true;
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        dialogs_.error(e.message());
+        return false;
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "platform/decimal/Decimal.h"
+
+class DialogService;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// One document picked for posting: its cost centre, kind and number in DOKLADY.
+struct PostingDocumentKey {
+    QString stred, kind, number;
+};
+
+// One entry of a document's proposal: the account pair and its amount.
+struct ProposalEntry {
+    QString md, dal;
+    Decimal amount;
+};
+
+// The posting of documents into the journal DENIK in two stages, over the firm database and
+// the user's own proposals in POM_DENIK.
+//
+// propose(): the proposal of each picked document is built from its posting template and
+// stored together with the removal of its selection row (one unit of work per document).
+// post(): every proposed document of the user is checked; the acceptable ones move to DENIK
+// and their source documents are marked ZAUCTOVANO2 = 'T' - all of them in one unit of work,
+// so a failure anywhere posts nothing. A proposed document is the pair (DSTRED, CISLO_DOKLADU).
+// pullBack(): journal rows of a document go back into the user's proposals.
+class JournalPosting {
+public:
+    static constexpr int kMaxDocuments = 50;
+
+    JournalPosting(db::Database& firm, DialogService& dialogs, QString user);
+
+    // The proposal list of one document (nothing written); false when it was not found.
+    bool buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
+                       QList<ProposalEntry>& entries);
+    // "Do&klady": proposals of the picked documents (at most kMaxDocuments, the rest named in a
+    // message). A document the user already proposes or the journal holds is skipped. The
+    // number of documents proposed.
+    int propose(const QList<PostingDocumentKey>& picked);
+
+    // Totals of the user's proposals (rows whose side is not the placeholder).
+    void totals(Decimal& md, Decimal& dal);
+
+    // The check of one proposed document: level 0 clean, 1 warning, 2 refused; lines added to
+    // the protocol.
+    int checkDocument(db::Transaction& tx, const QString& dstred, const QString& number,
+                      QStringList& protocol);
+
+    // "-> DENÍK (F10)": the protocol of the run; on a database failure nothing is posted and
+    // the protocol says so. Test hook: failAfter > 0 throws before the n-th document's transfer.
+    QStringList post();
+    int failAfter = 0;
+
+    // Pulls journal rows back into the empty proposals of the user: by number (exact, or with
+    // the prefix flag every number that starts with it) or by symbol. False when refused.
+    // With `dstred` only that centre's rows.
+    bool pullBack(const QString& number, const QString& symbol, bool prefix,
+                  const QString& dstred = {});
+
+    // Deletes one proposal row (by AIC) / all of the user's rows; false with the reason shown.
+    bool deleteRow(int aic);
+    bool deleteAll();
+
+    const QString& user() const { return user_; }
+
+private:
+    void addEntry(QList<ProposalEntry>& entries, const QString& md, const QString& dal,
+                  Decimal amount);
+    void transfer(db::Transaction& tx, const QString& dstred, const QString& number);
+
+    db::Database& db_;
+    DialogService& dialogs_;
+    QString user_;
+};

@@ -1,0 +1,217 @@
+#include "books_double/ui/TFUctovaniDenik.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+const QStringList kColumns{QStringLiteral("DATUM"),    QStringLiteral("CISLO_DOKLADU"),
+                           QStringLiteral("POPIS"),    QStringLiteral("CASTKA"),
+                           QStringLiteral("UCET_MD"),  QStringLiteral("UCET_DAL"),
+                           QStringLiteral("SYMBOL"),   QStringLiteral("STRED"),
+                           QStringLiteral("DSTRED"),   QStringLiteral("ZAKAZKA"),
+                           QStringLiteral("AIC")};
+
+// The user's documents waiting for posting, several picked at once.
+QList<PostingDocumentKey> pickFromList(db::Database& firm, const QString& user, QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("TDP_doklady_k_uctovani2"));
+    dialog.setWindowTitle(QStringLiteral("Doklady k zaúčtování"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* table = new QTableWidget(&dialog);
+    table->setColumnCount(5);
+    table->setHorizontalHeaderLabels({QStringLiteral("Středisko"), QStringLiteral("Typ"),
+                                      QStringLiteral("Číslo dokladu"), QStringLiteral("Název"),
+                                      QStringLiteral("Celkem Kč")});
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QList<PostingDocumentKey> keys;
+    {
+        db::Transaction tx(firm, db::TxKind::Report);
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral("select STRED, DOKLAD_TYP, CISLO_DOKLADU, NAZEV, CELKEMKC from "
+                                "DOKLADY_K_UCTOVANI where ID_UZIVATEL = :U order by STRED, "
+                                "DOKLAD_TYP, CISLO_DOKLADU"));
+        q.setParam(QStringLiteral("U"), user);
+        q.execute();
+        while (q.next()) {
+            const int r = table->rowCount();
+            table->insertRow(r);
+            for (int c = 0; c < 5; ++c)
+                table->setItem(r, c, new QTableWidgetItem(q.value(c).trimmed()));
+            keys.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed()});
+        }
+        q.close();
+        tx.commit();
+    }
+    layout->addWidget(table);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("&Vybrat"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Zavřít (Esc)"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    QList<PostingDocumentKey> picked;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0)->isSelected()) picked.append(keys[r]);
+    return picked;
+}
+
+}  // namespace
+
+TFUctovaniDenik::Picker& TFUctovaniDenik::pickDocuments() {
+    static Picker picker = pickFromList;
+    return picker;
+}
+
+std::function<void(const QStringList&)>& TFUctovaniDenik::showProtocol() {
+    static std::function<void(const QStringList&)> show = [](const QStringList& lines) {
+        TRTF_tisk::present(lines, PrintOrientation::Portrait);
+    };
+    return show;
+}
+
+TFUctovaniDenik& TFUctovaniDenik::shared(db::Database& firm, const QString& user) {
+    static QPointer<TFUctovaniDenik> window;
+    if (window && (&window->firm_ != &firm || window->posting_.user() != user)) delete window;
+    if (!window) window = new TFUctovaniDenik(firm, user);
+    return *window;
+}
+
+TFUctovaniDenik::TFUctovaniDenik(db::Database& firm, const QString& user, QWidget* parent)
+    : QDialog(parent), firm_(firm), posting_(firm, DialogService::instance(), user) {
+    setObjectName(QStringLiteral("TFUctovaniDenik"));
+    setWindowTitle(QStringLiteral("Účtování do deníku"));
+    auto* all = new QVBoxLayout(this);
+    grid = new QTableWidget(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setColumnCount(int(kColumns.size()));
+    QStringList captions = kColumns;
+    captions[0] = QStringLiteral("Datum");
+    captions[1] = QStringLiteral("Číslo dokladu");
+    grid->setHorizontalHeaderLabels(captions);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    all->addWidget(grid);
+    auto* sums = new QHBoxLayout;
+    lb_md = new QLabel(this);
+    lb_dal = new QLabel(this);
+    sums->addWidget(new QLabel(QStringLiteral("MD = "), this));
+    sums->addWidget(lb_md);
+    sums->addWidget(new QLabel(QStringLiteral("DAL = "), this));
+    sums->addWidget(lb_dal);
+    sums->addStretch();
+    all->addLayout(sums);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](QPushButton*& b, const QString& caption, const char* name) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(bt_doklady, QStringLiteral("Do&klady"), "bt_doklady");
+    button(bt_smazat, QStringLiteral("Sma&zat"), "bt_smazat");
+    button(bt_init, QStringLiteral("&Init"), "bt_init");
+    button(bt_zauctovat, QStringLiteral("-> DENÍK (F10)"), "bt_zauctovat");
+    button(bt_zavrit, QStringLiteral("Zavřít (Esc)"), "bt_zavrit");
+    all->addLayout(buttons);
+    connect(bt_doklady, &QPushButton::clicked, this, &TFUctovaniDenik::bt_dokladyClick);
+    connect(bt_smazat, &QPushButton::clicked, this, &TFUctovaniDenik::bt_smazatClick);
+    connect(bt_init, &QPushButton::clicked, this, &TFUctovaniDenik::bt_initClick);
+    connect(bt_zauctovat, &QPushButton::clicked, this, &TFUctovaniDenik::bt_zauctovatClick);
+    connect(bt_zavrit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &TFUctovaniDenik::bt_zauctovatClick);
+    resize(900, 500);
+    refresh();
+}
+
+void TFUctovaniDenik::refresh() {
+    const int current = grid->currentRow();
+    grid->setRowCount(0);
+    try {
+        db::Transaction tx(firm_, db::TxKind::Report);
+        db::Query q(firm_, tx);
+        q.setSql(QStringLiteral("select %1 from POM_DENIK where ID_UZIVATEL = :U order by AIC")
+                     .arg(kColumns.join(QStringLiteral(", "))));
+        q.setParam(QStringLiteral("U"), posting_.user());
+        q.execute();
+        while (q.next()) {
+            const int r = grid->rowCount();
+            grid->insertRow(r);
+            for (int c = 0; c < kColumns.size(); ++c)
+                grid->setItem(r, c, new QTableWidgetItem(q.value(c).trimmed()));
+        }
+        q.close();
+        tx.commit();
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    if (grid->rowCount() > 0) grid->setCurrentCell(std::clamp(current, 0, grid->rowCount() - 1), 0);
+    Spocitej_soucty();
+}
+
+void TFUctovaniDenik::Spocitej_soucty() {
+    Decimal md, dal;
+    posting_.totals(md, dal);
+    lb_md->setText(md.toString());
+    lb_dal->setText(dal.toString());
+    QPalette palette = this->palette();
+    if ((md - dal).abs() > Decimal::fromRaw(1000))
+        palette.setColor(QPalette::WindowText, Qt::red);
+    lb_md->setPalette(palette);
+    lb_dal->setPalette(palette);
+}
+
+void TFUctovaniDenik::bt_dokladyClick() {
+    const QList<PostingDocumentKey> picked = pickDocuments()(firm_, posting_.user(), this);
+    if (picked.isEmpty()) return;
+    posting_.propose(picked);
+    refresh();
+    if (grid->rowCount() > 0) grid->setCurrentCell(grid->rowCount() - 1, 0);
+}
+
+void TFUctovaniDenik::bt_zauctovatClick() {
+    if (lb_md->text() != lb_dal->text())
+        DialogService::instance().showMessage(
+            QStringLiteral("Bude provedeno zaúčtování POUZE vyrovnaných dokladů.."));
+    protocol_ += posting_.post();
+    refresh();
+    if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
+    showProtocol()(protocol_);
+}
+
+void TFUctovaniDenik::bt_smazatClick() {
+    const int row = grid->currentRow();
+    if (row < 0) return;
+    posting_.deleteRow(int(grid->item(row, int(kColumns.size()) - 1)->text().toInt()));
+    refresh();
+}
+
+void TFUctovaniDenik::bt_initClick() {
+    posting_.deleteAll();
+    refresh();
+}
+
+bool TFUctovaniDenik::Vyeditovat_doklad(const QString& number, const QString& symbol, bool prefix,
+                                        const QString& dstred) {
+    const bool done = posting_.pullBack(number, symbol, prefix, dstred);
+    refresh();
+    return done;
+}

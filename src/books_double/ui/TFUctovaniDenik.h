@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "books_double/JournalPosting.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// "Účtování do deníku": the logged-in user's posting proposals (POM_DENIK) in a grid with the
+// MD and DAL totals, "Do&klady" (proposals of documents picked from the user's documents to
+// post), "Sma&zat", "&Init" and "-> DENÍK (F10)" with its protocol. The rules are
+// JournalPosting's.
+class TFUctovaniDenik : public QDialog {
+    Q_OBJECT
+public:
+    TFUctovaniDenik(db::Database& firm, const QString& user, QWidget* parent = nullptr);
+
+    void bt_dokladyClick();
+    void bt_zauctovatClick();
+    void bt_smazatClick();
+    void bt_initClick();
+    // Pulls journal rows back into the proposals (the journal list's re-edit items).
+    bool Vyeditovat_doklad(const QString& number, const QString& symbol, bool prefix,
+                           const QString& dstred = {});
+    void Spocitej_soucty();
+    void refresh();
+
+    // The documents the user picks from his documents to post; empty for cancel (tests answer).
+    using Picker = std::function<QList<PostingDocumentKey>(db::Database&, const QString&, QWidget*)>;
+    static Picker& pickDocuments();
+    // Shows the protocol of a posting run (the text preview, portrait; tests take the lines).
+    static std::function<void(const QStringList&)>& showProtocol();
+
+    // The shared posting window FUctovaniDenik (owned by the application), created for the
+    // firm and user when first needed or when they changed.
+    static TFUctovaniDenik& shared(db::Database& firm, const QString& user);
+
+    JournalPosting& posting() { return posting_; }
+    const QStringList& protocol() const { return protocol_; }
+
+    QTableWidget* grid = nullptr;
+    QLabel* lb_md = nullptr;
+    QLabel* lb_dal = nullptr;
+    QPushButton* bt_doklady = nullptr;
+    QPushButton* bt_zauctovat = nullptr;
+    QPushButton* bt_smazat = nullptr;
+    QPushButton* bt_init = nullptr;
+    QPushButton* bt_zavrit = nullptr;
+
+private:
+    db::Database& firm_;
+    JournalPosting posting_;
+    QStringList protocol_;
+};

@@ -1,0 +1,147 @@
+#include "books_double/ui/Tdp_denik2.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSaveFile>
+
+#include "books_double/JournalCheck.h"
+#include "books_double/JournalListChecks.h"
+#include "books_double/ScopeChoice.h"
+#include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ui/TFVyberCo.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/startup/ProgramState.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/list/ListModel.h"
+#include "shell/users/Tobj_user.h"
+
+std::function<bool()>& Tdp_denik2::mayChangeJournal() {
+    static std::function<bool()> may = [] {
+        return Obj_user && (Obj_user->Supervisor || Obj_user->access().letters.contains(u'T'));
+    };
+    return may;
+}
+
+Tdp_denik2::Tdp_denik2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDataPohledSeznam(std::move(env), view, parent) {
+    setObjectName(QStringLiteral("Tdp_denik2"));
+    showReport = [](const QStringList& lines, bool wide) {
+        TRTF_tisk::present(lines, wide ? PrintOrientation::Landscape : PrintOrientation::Portrait);
+    };
+    askScope = [](int marked) {
+        TFVyberCo* scope = TFVyberCo::program();
+        return scope ? scope->Zvolit(QStringLiteral("VYBER"), marked) : QStringLiteral("STORNO");
+    };
+    addFunction(QStringLiteral("Kontrolní přepočet modře označených"),
+                QStringLiteral("Kontrolnprepocet1"), [this] { Kontrolnprepocet1Click(); });
+    addFunction(QStringLiteral("Vyeditovat doklad - DOKLAD"), QStringLiteral("VyeditovatdokladDOKLAD1"),
+                [this] { VyeditovatdokladDOKLAD1Click(); });
+    addFunction(QStringLiteral("Vyeditovat doklad - SYMBOL"), QStringLiteral("VyeditovatdokladSYMBOL1"),
+                [this] { VyeditovatdokladSYMBOL1Click(); });
+    addFunction(QStringLiteral("Kontrola předvahy dokladu /MD=DAL/ a návaznost celk.částky"),
+                QStringLiteral("Kontrolapredvahydokladu1"), [this] { Kontrolapredvahydokladu1Click(); });
+    addFunction(QStringLiteral("Kontrola existence účtů v účtové osnově"),
+                QStringLiteral("Kontrolaexistenceuctu1"), [this] { Kontrolaexistenceuctu1Click(); });
+    addFunction(QStringLiteral("Kontrola předvahy"), QStringLiteral("Kontrolapredvahy1"),
+                [this] { Kontrolapredvahy1Click(); });
+}
+
+bool Tdp_denik2::allowed() {
+    if (mayChangeJournal()()) return true;
+    DialogService::instance().warning(QStringLiteral("K této akci nemáte přístupová práva."));
+    return false;
+}
+
+void Tdp_denik2::Kontrolnprepocet1Click() {
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows = {currentRow()};
+    Decimal sum;
+    for (int r : rows) sum += logic().model().value(r, QStringLiteral("CASTKA")).toDecimal();
+    DialogService::instance().showMessage(QStringLiteral("Kontrolní součet \r\rČástka [pocet] = %1  [%2]")
+                                              .arg(sum.toString())
+                                              .arg(rows.size()));
+}
+
+void Tdp_denik2::VyeditovatdokladDOKLAD1Click() {
+    if (!allowed()) return;
+    const QString number = currentValue(QStringLiteral("CISLO_DOKLADU"));
+    const QString dstred = currentValue(QStringLiteral("DSTRED"));
+    if (number.isEmpty()) return;
+    DialogService& dialogs = DialogService::instance();
+    if (number.startsWith(QStringLiteral("INT-")) || number.startsWith(QStringLiteral("IND-"))) {
+        if (!dialogs.ask(QStringLiteral("U interních dokladů se dá pouze vymazat zaúčtování a zaúčtovat "
+                                        "znovu.\rZnovuzaúčtování provedete přímo u daného dokladu\rChcete "
+                                        "provést výmaz zaúčtování tohoto dokladu?")))
+            return;
+        db::Transaction tx(database());
+        try {
+            tx.start();
+            db::Query q(database(), tx);
+            q.setSql(QStringLiteral("delete from DENIK where CISLO_DOKLADU = :C and DSTRED is not "
+                                    "distinct from :S"));
+            q.setParams({{QStringLiteral("C"), number},
+                         {QStringLiteral("S"), dstred.isEmpty() ? db::Value() : db::Value(dstred)}});
+            q.execute();
+            tx.commit();
+        } catch (const db::Error& e) {
+            if (tx.isActive()) tx.rollback();
+            dialogs.error(e.message());
+        }
+        const int row = currentRow();
+        Nacti_data();
+        if (row > 0) setCurrentRow(row - 1);
+        return;
+    }
+    TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
+    posting.show();
+    // A bank statement's lines "B-<statement>/<line>" come back together; the "/" keeps
+    // statement 12 from taking 120.
+    if (number.startsWith(QStringLiteral("B-")) && number.contains(u'/'))
+        posting.Vyeditovat_doklad(number.left(number.indexOf(u'/') + 1), {}, true, dstred);
+    else
+        posting.Vyeditovat_doklad(number, {}, false, dstred);
+    close();
+}
+
+void Tdp_denik2::VyeditovatdokladSYMBOL1Click() {
+    if (!allowed()) return;
+    const QString symbol = currentValue(QStringLiteral("SYMBOL"));
+    if (symbol.isEmpty()) return;
+    TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
+    posting.show();
+    close();
+    posting.Vyeditovat_doklad({}, symbol, false);
+}
+
+void Tdp_denik2::Kontrolapredvahydokladu1Click() {
+    const QList<int> marked = markedRows();
+    const QString code = askScope(int(marked.size()));
+    if (code == QStringLiteral("STORNO")) return;
+    const ListModel& model = logic().model();
+    QList<QPair<QString, QString>> documents;
+    for (int r : ScopeChoice::rowsOf(code, model.rowCount(), currentRow(), marked))
+        documents.append({model.value(r, QStringLiteral("DSTRED")).trimmed(),
+                          model.value(r, QStringLiteral("CISLO_DOKLADU")).trimmed()});
+    showReport(JournalListChecks(database()).documentCheck(documents), false);
+}
+
+void Tdp_denik2::Kontrolaexistenceuctu1Click() {
+    const QStringList report = JournalListChecks(database()).accountCheck(QDate::currentDate());
+    DialogService::instance().showMessage(QStringLiteral("Kontrola deníku je ukončena"));
+    QDir().mkpath(Akt_program.dumpdir);
+    QSaveFile file(QDir(Akt_program.dumpdir).filePath(QStringLiteral("Denik_kontrola1.txt")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        file.commit();
+    }
+    showReport(report, false);
+}
+
+void Tdp_denik2::Kontrolapredvahy1Click() {
+    const JournalCheck::Result r =
+        JournalCheck::Kontrola_predvahy(database(), Akt_program.nazevfirmy, Akt_program.dumpdir);
+    showReport(r.report, true);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "platform/decimal/Decimal.h"
+
+class DialogService;
+namespace db {
+class Database;
+}
+
+// The VAT report of one period in VYKAZ_DPH: per cost centre the fifteen rows of the document
+// series, cash income and expenses, and once the two rows of the single-entry journal ("-").
+class VatReport {
+public:
+    struct Sums {
+        Decimal z0, z5, z22, dph5, dph22;
+        Sums& operator+=(const Sums& o);
+        Sums negated() const;
+    };
+
+    VatReport(db::Database& firm, DialogService& dialogs);
+
+    // Replaces the period's rows (all centres, or with `onlyCentre` just that centre's and the
+    // journal's) in one unit of work; false after a message, nothing changed.
+    bool SumVatBySeries(const QString& periodText, const QDate& from, const QDate& to,
+                        const QString& onlyCentre = {});
+
+    // The figures of the VAT return for the period's rows, as the report variables 49-67
+    // (whole crowns; 61 or 62 left empty as the balance goes).
+    QMap<int, QString> summary(const QString& periodText);
+
+private:
+    db::Database& firm_;
+    DialogService& dialogs_;
+};

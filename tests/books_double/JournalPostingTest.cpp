@@ -1,0 +1,338 @@
+#include <random>
+
+#include "LedgerFixture.h"
+#include "books_double/JournalPosting.h"
+#include "core/login/SazbyDPH.h"
+
+namespace {
+
+const QString kAnna = QStringLiteral("ANNA");
+const QString kPetr = QStringLiteral("PETR");
+
+class JournalPostingTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        Akt_sazba1_s = QStringLiteral("12");
+        Akt_sazba2_s = QStringLiteral("21");
+        for (const char* a : {"311.0000", "343.0000", "602.0000", "604.0000", "504.0000",
+                              "321.0000", "221.0000", "518.0000"})
+            addAccount(QString::fromLatin1(a), QStringLiteral("účet"));
+    }
+    struct Doc {
+        QString number;
+        const char* zakl22 = "1000";
+        const char* dph22 = "210";
+        const char* celkem = "1210";
+        QString predkontace = QStringLiteral("VFA");
+        QString stred = QStringLiteral("001");
+        QString kind = QStringLiteral("VFA");
+    };
+    static void addDocument(const Doc& d, const QString& user = kAnna) {
+        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                            "UCTO_PREDKONTACE, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
+                            "ZAOKROUHLENI, CELKEMKC, ZAUCTOVANO2) values (:S, :T, :C, 2026, '2026-03-05', "
+                            "'Novák', :P, 0, 0, :Z, 0, :D, :Z, :D, 0, :K, 'F')"),
+             {{QStringLiteral("S"), d.stred},
+              {QStringLiteral("T"), d.kind},
+              {QStringLiteral("C"), d.number},
+              {QStringLiteral("P"), d.predkontace.isEmpty() ? db::Value() : db::Value(d.predkontace)},
+              {QStringLiteral("Z"), dec(d.zakl22)},
+              {QStringLiteral("D"), dec(d.dph22)},
+              {QStringLiteral("K"), dec(d.celkem)}});
+        exec(QStringLiteral("insert into DOKLADY_K_UCTOVANI (ID_UZIVATEL, STRED, DOKLAD_TYP, CISLO_DOKLADU) "
+                            "values (:U, :S, :T, :C)"),
+             {{QStringLiteral("U"), user}, {QStringLiteral("S"), d.stred}, {QStringLiteral("T"), d.kind},
+              {QStringLiteral("C"), d.number}});
+    }
+    static void addLine(const QString& number, int poradi, const char* bez, const char* s,
+                        const char* rate, const QString& naklady = {}, const QString& vynosy = {}) {
+        exec(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, CENA_CELKEM, "
+                            "CENA_S_DPH, SAZBA_DPH, UCET_NAKLADY, UCET_VYNOSY) values ('001', 'VFA', :C, "
+                            ":P, :B, :S, :R, :N, :V)"),
+             {{QStringLiteral("C"), number},
+              {QStringLiteral("P"), poradi},
+              {QStringLiteral("B"), dec(bez)},
+              {QStringLiteral("S"), dec(s)},
+              {QStringLiteral("R"), rate ? db::Value(dec(rate)) : db::Value()},
+              {QStringLiteral("N"), naklady.isEmpty() ? db::Value() : db::Value(naklady)},
+              {QStringLiteral("V"), vynosy.isEmpty() ? db::Value() : db::Value(vynosy)}});
+    }
+    struct TRow {
+        const char* code;
+        const char* md;
+        const char* dal;
+        const char* koef = "100";
+        bool perLine = false;
+    };
+    static void setTemplate(const QString& id, const QList<TRow>& rows) {
+        exec(QStringLiteral("delete from DVZTAH where ID = :ID"), {{QStringLiteral("ID"), id}});
+        exec(QStringLiteral("delete from VZTAH where ID = :ID"), {{QStringLiteral("ID"), id}});
+        exec(QStringLiteral("insert into VZTAH (ID, NAZEV) values (:ID, 'šablona')"), {{QStringLiteral("ID"), id}});
+        int poradi = 0;
+        for (const TRow& r : rows)
+            exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+                                "VARUCET_DAL) values (:ID, :P, :C, :MD, :DAL, :K, :V, 'F')"),
+                 {{QStringLiteral("ID"), id},
+                  {QStringLiteral("P"), ++poradi},
+                  {QStringLiteral("C"), QString::fromLatin1(r.code)},
+                  {QStringLiteral("MD"), QString::fromLatin1(r.md)},
+                  {QStringLiteral("DAL"), QString::fromLatin1(r.dal)},
+                  {QStringLiteral("K"), dec(r.koef)},
+                  {QStringLiteral("V"), r.perLine ? QStringLiteral("T") : QStringLiteral("F")}});
+    }
+    static void standardTemplate() {
+        setTemplate(QStringLiteral("VFA"), {{"Z2", "311.0000", "602.0000"}, {"D2", "311.0000", "343.0000"}});
+    }
+    static QList<PostingDocumentKey> keys(const QStringList& numbers) {
+        QList<PostingDocumentKey> out;
+        for (const QString& n : numbers) out.append({QStringLiteral("001"), QStringLiteral("VFA"), n});
+        return out;
+    }
+    static QString proposals(const QString& user = kAnna) {
+        return text(QStringLiteral("select DSTRED, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from POM_DENIK "
+                                   "where ID_UZIVATEL = '%1' order by AIC").arg(user));
+    }
+    static QString journal() {
+        return text(QStringLiteral("select DSTRED, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL, POPIS "
+                                   "from DENIK order by CISLO_DOKLADU, AIC"));
+    }
+    static QString marks() {
+        return text(QStringLiteral("select CISLO_DOKLADU, ZAUCTOVANO2 from DOKLADY order by CISLO_DOKLADU"));
+    }
+    JournalPosting anna{firm(), dialogs, kAnna};
+};
+
+TEST_F(JournalPostingTest, ProposesPostsPullsBackAndPostsAgain) {
+    standardTemplate();
+    addDocument({QStringLiteral("1")});
+    EXPECT_EQ(anna.propose(keys({QStringLiteral("1")})), 1);
+    EXPECT_EQ(proposals(), "001|VFA-1|311.0000|602.0000|1000;001|VFA-1|311.0000|343.0000|210");
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DOKLADY_K_UCTOVANI")), "0");
+    Decimal md, dal;
+    anna.totals(md, dal);
+    EXPECT_EQ(md, dec("1210"));
+    EXPECT_EQ(dal, dec("1210"));
+
+    EXPECT_EQ(anna.post(), (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
+    EXPECT_EQ(journal(), "001|VFA-1|311.0000|602.0000|1000|VFA-1|Novák;001|VFA-1|311.0000|343.0000|210|VFA-1|Novák");
+    EXPECT_EQ(proposals(), "");
+    EXPECT_EQ(marks(), "1|T");
+    expectLedgerSound();
+    const QString posted = journal();
+
+    // Picked again (a stale list): the journal holds it, nothing is proposed.
+    EXPECT_EQ(anna.propose(keys({QStringLiteral("1")})), 0);
+    EXPECT_EQ(proposals(), "");
+
+    // Pulled back: proposals as before, the document unposted; posted again: the same journal.
+    EXPECT_TRUE(anna.pullBack(QStringLiteral("VFA-1"), {}, false));
+    EXPECT_EQ(proposals(), "001|VFA-1|311.0000|602.0000|1000;001|VFA-1|311.0000|343.0000|210");
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(marks(), "1|F");
+    // With proposals present a second pull-back is refused.
+    EXPECT_FALSE(anna.pullBack(QStringLiteral("VFA-1"), {}, false));
+    EXPECT_TRUE(dialogs.texts().last().startsWith("Nelze vyeditovat doklad"));
+    anna.post();
+    EXPECT_EQ(journal(), posted);
+    EXPECT_EQ(marks(), "1|T");
+    expectLedgerSound();
+}
+
+TEST_F(JournalPostingTest, TemplatesMakeTheProposals) {
+    struct Case {
+        const char* what;
+        QList<TRow> rows;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"same pair summed", {{"Z2", "311.0000", "602.0000"}, {"D2", "311.0000", "602.0000"}},
+         "311.0000|602.0000|1210"},
+        {"cancelling amounts give no row", {{"Z2", "311.0000", "602.0000"}, {"CB", "311.0000", "602.0000", "-100"}, {"D2", "311.0000", "343.0000"}},
+         "311.0000|343.0000|210"},
+        {"CS at 100 %", {{"CS", "311.0000", "602.0000"}}, "311.0000|602.0000|1210"},
+        {"CS at 50 %", {{"CS", "311.0000", "602.0000", "50"}}, "311.0000|602.0000|605"},
+        {"KOEF 50.5 taken as 50", {{"CS", "311.0000", "602.0000", "50.5"}}, "311.0000|602.0000|605"},
+        {"unknown code adds nothing", {{"XX", "311.0000", "602.0000"}, {"D2", "311.0000", "343.0000"}},
+         "311.0000|343.0000|210"},
+        {"accounts typed short are normalised", {{"CS", "311", "602"}}, "311.0000|602.0000|1210"},
+        {"no lines with accounts: the target on the row", {{"CS", "311.0000", "602.0000", "100", true}},
+         "311.0000|602.0000|1210"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString number = QString::number(++n);
+        setTemplate(QStringLiteral("T") + number, c.rows);
+        Doc d{number};
+        d.predkontace = QStringLiteral("T") + number;
+        addDocument(d);
+        EXPECT_EQ(anna.propose(keys({number})), 1) << c.what;
+        EXPECT_EQ(text(QStringLiteral("select UCET_MD, UCET_DAL, CASTKA from POM_DENIK where CISLO_DOKLADU = 'VFA-%1' order by AIC").arg(number)),
+                  QString::fromUtf8(c.expected)) << c.what;
+    }
+}
+
+TEST_F(JournalPostingTest, WithoutATemplateThePlaceholderRowWaitsForAccounts) {
+    Doc d{QStringLiteral("1")};
+    d.predkontace = QStringLiteral("NENI");
+    addDocument(d);
+    anna.propose(keys({QStringLiteral("1")}));
+    EXPECT_EQ(proposals(), "001|VFA-1|000.0000|000.0000|1210");
+    const QStringList protocol = anna.post();
+    EXPECT_TRUE(protocol.contains("chyba v syntaktice zaúčtování"));
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1"));
+    EXPECT_FALSE(protocol.contains("nesouhlasí MD a DAL"));
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(proposals(), "001|VFA-1|000.0000|000.0000|1210");
+    EXPECT_EQ(marks(), "1|F");
+}
+
+TEST_F(JournalPostingTest, LinesBookOnTheirOwnAccountsAndTheRestOnTheRow) {
+    setTemplate(QStringLiteral("VFA"), {{"Z2", "311.0000", "602.0000", "100", true},
+                                        {"D2", "311.0000", "343.0000"}});
+    addDocument({QStringLiteral("1")});
+    addLine(QStringLiteral("1"), 1, "600", "726", "21", {}, QStringLiteral("604"));
+    addLine(QStringLiteral("1"), 2, "100", "121", "21");  // no account: left to the remainder
+    addLine(QStringLiteral("1"), 3, "300", "363", "15", {}, QStringLiteral("604.0000"));  // unknown rate
+    anna.propose(keys({QStringLiteral("1")}));
+    EXPECT_EQ(proposals(), "001|VFA-1|311.0000|604.0000|600;001|VFA-1|311.0000|602.0000|400;"
+                           "001|VFA-1|311.0000|343.0000|210");
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().value(0).contains("neznámá sazbe DPH 15"));
+    anna.post();
+    EXPECT_EQ(proposals(), "");
+    expectLedgerSound();
+}
+
+TEST_F(JournalPostingTest, ChecksDecideWhatIsPosted) {
+    standardTemplate();
+    // 1: clean. 2: balanced but 0.01 off the invoice's total. 3: a row without its debit
+    // account. 4: an account missing from the chart. Every row carries both sides, so a
+    // proposal that passes the account checks always balances.
+    for (const char* n : {"1", "2", "3", "4"}) addDocument({QString::fromLatin1(n)});
+    exec(QStringLiteral("update DOKLADY set CELKEMKC = 1210.01 where CISLO_DOKLADU = '2'"));
+    anna.propose(keys({"1", "2", "3", "4"}));
+    exec(QStringLiteral("update POM_DENIK set UCET_MD = null where CISLO_DOKLADU = 'VFA-3' and UCET_DAL = '343.0000'"));
+    exec(QStringLiteral("update POM_DENIK set UCET_DAL = '609.0000' where CISLO_DOKLADU = 'VFA-4' and UCET_DAL = '602.0000'"));
+    const QStringList protocol = anna.post();
+    EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "",
+                                     "Kontrola 001 VFA-2 - nesouhlasí částka_s_DPH 1210,01 proti obrat_MD proti obrat_DAL 1210",
+                                     "Doklad zaúčtován s upozorněním 001 VFA-2",
+                                     "chyba v syntaktice zaúčtování", "Doklad nebyl zaúčtován 001 VFA-3",
+                                     "Účet 609.0000 není v účetní osnově", "Doklad nebyl zaúčtován 001 VFA-4",
+                                     "", "-KONEC-"}));
+    EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from DENIK order by 1")), "VFA-1;VFA-2");
+    EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from POM_DENIK order by 1")), "VFA-3;VFA-4");
+    EXPECT_EQ(marks(), "1|T;2|T;3|F;4|F");
+    expectLedgerSound();
+}
+
+TEST_F(JournalPostingTest, AFailureInTheMiddlePostsNothing) {
+    standardTemplate();
+    for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
+    anna.propose(keys({"1", "2", "3"}));
+    const QString before = proposals();
+    anna.failAfter = 2;
+    const QStringList protocol = anna.post();
+    EXPECT_TRUE(protocol.contains("Zaúčtování nebylo provedeno, deník ani návrhy se nezměnily:"));
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(proposals(), before);
+    EXPECT_EQ(marks(), "1|F;2|F;3|F");
+    anna.failAfter = 0;
+    anna.post();
+    EXPECT_EQ(proposals(), "");
+    EXPECT_EQ(marks(), "1|T;2|T;3|T");
+    expectLedgerSound();
+}
+
+TEST_F(JournalPostingTest, AtMostFiftyDocumentsInOneStep) {
+    standardTemplate();
+    QStringList numbers;
+    for (int i = 1; i <= 51; ++i) {
+        numbers << QString::number(i);
+        addDocument({numbers.last()});
+    }
+    EXPECT_EQ(anna.propose(keys(numbers.mid(0, 50))), 50);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    anna.deleteAll();
+    EXPECT_EQ(anna.propose(keys(numbers)), 50);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts().first(),
+              "Zvolili jste k účtování 51 dokladů\rBude provedeno zaúčtování maximálně  50 dokladů "
+              "v jednom kroku.\rPoté můžete zvolit další hrst dokladů.. :)");
+    EXPECT_EQ(text(QStringLiteral("select count(distinct CISLO_DOKLADU) from POM_DENIK")), "50");
+}
+
+TEST_F(JournalPostingTest, TwoUsersKeepTheirProposalsAndADocumentIsPostedOnce) {
+    standardTemplate();
+    addDocument({QStringLiteral("1")});
+    addDocument({QStringLiteral("2")});
+    exec(QStringLiteral("insert into DOKLADY_K_UCTOVANI (ID_UZIVATEL, STRED, DOKLAD_TYP, CISLO_DOKLADU) values ('PETR', '001', 'VFA', '1')"));
+    JournalPosting petr(firm(), dialogs, kPetr);
+    anna.propose(keys({"1", "2"}));
+    petr.propose(keys({"1"}));
+    EXPECT_EQ(proposals(kPetr), "001|VFA-1|311.0000|602.0000|1000;001|VFA-1|311.0000|343.0000|210");
+    anna.post();
+    EXPECT_EQ(proposals(kPetr), "001|VFA-1|311.0000|602.0000|1000;001|VFA-1|311.0000|343.0000|210");
+    const QStringList protocol = petr.post();
+    EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-1 - doklad už je v deníku"));
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1"));
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-1'")), "2");
+    expectLedgerSound();
+}
+
+TEST_F(JournalPostingTest, PullBackByPrefixTakesOnlyThatStatement) {
+    addRow({QDate(2026, 3, 5), QStringLiteral("B-12/1"), QStringLiteral("221.0000"), QStringLiteral("311.0000"), "100"});
+    addRow({QDate(2026, 3, 5), QStringLiteral("B-12/2"), QStringLiteral("221.0000"), QStringLiteral("311.0000"), "50"});
+    addRow({QDate(2026, 3, 5), QStringLiteral("B-120/1"), QStringLiteral("221.0000"), QStringLiteral("311.0000"), "70"});
+    EXPECT_TRUE(anna.pullBack(QStringLiteral("B-12/"), {}, true));
+    EXPECT_EQ(text(QStringLiteral("select CISLO_DOKLADU, CASTKA from POM_DENIK order by AIC")), "B-12/1|100;B-12/2|50");
+    EXPECT_EQ(text(QStringLiteral("select CISLO_DOKLADU from DENIK")), "B-120/1");
+    // Bank rows post without a source document.
+    EXPECT_EQ(anna.post(), (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK")), "3");
+    expectLedgerSound();
+}
+
+// Random documents and templates: proposed, posted, pulled back and posted again, the ledger
+// stays sound and the journal comes back the same.
+TEST_F(JournalPostingTest, RandomDocumentsPostPullBackAndPostSoundly) {
+    std::mt19937 random(20261213);
+    const char* accounts[] = {"311.0000", "343.0000", "602.0000", "604.0000"};
+    const char* codes[] = {"Z2", "D2", "CS", "CB", "CD", "ZA"};
+    QStringList numbers;
+    for (int i = 1; i <= 12; ++i) {
+        QList<TRow> rows;
+        const int count = 1 + int(random() % 3);
+        for (int r = 0; r < count; ++r)
+            rows.append({codes[random() % 6], accounts[random() % 4], accounts[random() % 4],
+                         random() % 2 ? "100" : "50", random() % 4 == 0});
+        const QString id = QStringLiteral("R%1").arg(i);
+        setTemplate(id, rows);
+        const QString base = QString::number(100 + random() % 9000);
+        const QString tax = QString::number(random() % 500);
+        const QByteArray z = base.toLatin1(), t = tax.toLatin1(),
+                         c = QString::number(base.toInt() + tax.toInt()).toLatin1();
+        Doc d{QString::number(i), z.constData(), t.constData(), c.constData(), id};
+        addDocument(d);
+        if (random() % 2) addLine(d.number, 1, z.constData(), c.constData(), "21", {}, QStringLiteral("604"));
+        numbers << d.number;
+    }
+    anna.propose(keys(numbers));
+    anna.post();
+    expectLedgerSound();
+    const QString posted = journal(), left = proposals();
+    const QStringList postedNumbers = text(QStringLiteral("select distinct CISLO_DOKLADU from DENIK")).split(u';', Qt::SkipEmptyParts);
+    anna.deleteAll();
+    for (const QString& n : postedNumbers) {
+        EXPECT_TRUE(anna.pullBack(n, {}, false));
+        anna.post();
+    }
+    expectLedgerSound();
+    EXPECT_EQ(journal(), posted);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DOKLADY where ZAUCTOVANO2 = 'T'")),
+              QString::number(postedNumbers.size()));
+    (void)left;
+}
+
+}  // namespace
