@@ -101,6 +101,8 @@ public:
     QString VyberPokladnu();
     QString VyberJKonto() { return pick(QStringLiteral("JKONTO")); }
     QString VyberUzivatele() { return pickWithModuleWindow(QStringLiteral("UZIV")); }
+    QString VyberPracZakazku() { return pickWithModuleWindow(QStringLiteral("ZAKP")); }
+    QString VyberHodSazbu() { return pickWithModuleWindow(QStringLiteral("HOD_SAZ")); }
     QString VyberJPohyby(const QString& type);
     QString VyberVztah(const QString& condition);
     QString VyberUcet(const QString& prefix);

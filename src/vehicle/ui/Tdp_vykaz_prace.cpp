@@ -1,0 +1,19 @@
+#include "vehicle/ui/Tdp_vykaz_prace.h"
+
+#include "platform/db/Dataset.h"
+#include "vehicle/ui/Tzaz_vykaz_prace.h"
+
+Tdp_vykaz_prace::Tdp_vykaz_prace(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : WorkListWindow(std::move(env), view, parent, new Tzaz_vykaz_prace()) {
+    setObjectName(QStringLiteral("Tdp_vykaz_prace"));
+    record()->centre = logic().env().costCentre;
+    record()->system = logic().env().system;
+}
+
+Tzaz_vykaz_prace* Tdp_vykaz_prace::record() const { return static_cast<Tzaz_vykaz_prace*>(recordWindow()); }
+
+void Tdp_vykaz_prace::presets(db::Dataset& row) {
+    row.setField(QStringLiteral("K_VYUCT"), QStringLiteral("F"));
+    row.setField(QStringLiteral("STRED"), logic().env().costCentre);
+
+}
