@@ -54,6 +54,27 @@ public:
     QString period, id, idDefault;
 };
 
+// The file with the year and today's date as {ROK} and {DNES}, compared with a golden file in
+// tests/vat/data (VORKA_WRITE_GOLDEN=1 rewrites it).
+void expectGolden(const QString& file, const QString& golden) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QDate::currentDate().toString("dd.MM.yyyy"), "{DNES}");
+    const QString year = QString::number(TestDatabases::year());
+    text.replace(u'.' + year + u'"', ".{ROK}\"");
+    text.replace("rok=\"" + year + u'"', "rok=\"{ROK}\"");
+    const QString path = QStringLiteral(VORKA_SOURCE_DIR "/tests/vat/data/") + golden;
+    QFile g(path);
+    if (qEnvironmentVariableIntValue("VORKA_WRITE_GOLDEN") == 1) {
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(text.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(QString::fromUtf8(g.readAll()), text);
+}
+
 QString sqlDate(int month, int day) {
     return QStringLiteral("'%1-%2-%3'")
         .arg(TestDatabases::year())
@@ -214,6 +235,7 @@ TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
     EXPECT_EQ(attr("VetaC", "obrat5"), "   1000.00");
     EXPECT_EQ(attr("VetaC", "pln23"), "  20000.00");
     EXPECT_EQ(attr("VetaC", "celk_zd_a2"), "      0.00");
+    expectGolden(file, "kh-scenario.golden.xml");
 
     // The same ID again replaces the statement's rows; the file of the day is overwritten.
     dialogs_.clear();
@@ -590,6 +612,8 @@ TEST_F(ControlStatementTest, TheReverseChargeListingsOfTheCurrentRowsPeriod) {
     QFile f(supplier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("<?xml version=\"1.0\"?>"));
+    expectGolden(supplier, "dphevd-supplier.golden.xml");
+    expectGolden(customer, "dphevd-customer.golden.xml");
 
     // A reverse-charge document without the partner's VAT number: nothing is written.
     QFile::remove(supplier);

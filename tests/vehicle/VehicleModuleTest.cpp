@@ -6,6 +6,8 @@
 #include "vehicle/ui/TZaz_auta.h"
 #include "vehicle/ui/Tdp_auta2.h"
 #include "vehicle/ui/Tdp_obv_trasy2.h"
+#include "vehicle/ui/Tdp_zakazky2.h"
+#include "vehicle/ui/Tzaz_zakazky.h"
 #include "vehicle/ui/VehicleAndJobWindows.h"
 #include "support/ModuleWindowsTest.h"
 
@@ -52,6 +54,31 @@ TEST_F(VehicleModuleTest, CarsAndRoutesAreEditedInTheirRecordWindows) {
     tx_->commitRetaining();
     EXPECT_EQ(cars->currentValue(QStringLiteral("SPZ")), QStringLiteral("9Z99999"));
     EXPECT_EQ(cars->currentValue(QStringLiteral("POPIS")), QStringLiteral("Dodávka"));
+}
+
+// "Účetní zakázky" stays hidden in the menu; its handler opens the centre's jobs.
+TEST_F(VehicleModuleTest, AnAccountingJobTakesTheCostCentreAndStaysOpen) {
+    TestDatabases::exec(firm(), {QStringLiteral("DELETE FROM ZAKAZKY WHERE ID = 'WEB2'")});
+    RegisterVehicleAndJobWindows(*opener_);
+    EXPECT_EQ(run("mnu_UcZakazky"), MenuDispatcher::Outcome::Ran);
+    auto* jobs = qobject_cast<Tdp_zakazky2*>(opener_->window(QStringLiteral("ZAKU")));
+    ASSERT_NE(jobs, nullptr);
+    QTimer::singleShot(0, jobs->record(), [&] {
+        jobs->record()->setValue(QStringLiteral("ID"), QStringLiteral("WEB2"));
+        jobs->record()->setValue(QStringLiteral("POPIS"), QStringLiteral("Web"));
+        jobs->record()->bt_okClick();
+    });
+    jobs->bt_dalsiClick();
+    EXPECT_EQ(jobs->currentValue(QStringLiteral("ID")), QStringLiteral("WEB2"));
+    EXPECT_EQ(jobs->currentValue(QStringLiteral("STRED")), QStringLiteral("001"));
+    EXPECT_EQ(jobs->currentValue(QStringLiteral("UZAVRENO")), QStringLiteral("F"));
+    bool idWritable = true;
+    QTimer::singleShot(0, jobs->record(), [&] {
+        idWritable = !jobs->record()->control(QStringLiteral("ID"))->property("readOnly").toBool();
+        jobs->record()->reject();
+    });
+    jobs->bt_opravaClick();
+    EXPECT_FALSE(idWritable);
 }
 
 }  // namespace

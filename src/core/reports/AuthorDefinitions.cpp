@@ -53,8 +53,11 @@ AuthorDefinitions::Row documentForm(const QString& kind) {
     form.poradi = 0;
     form.sestava = QStringLiteral("F");
     form.detail = QStringLiteral("T");
+    // OZNACENI_DOKLADU is the reference the customer copies into the VAT control statement
+    // ("VFA-00012").
     form.sql1 = QStringLiteral(
-        "select * from DOKLADY where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
+        "select DOKLADY.*, trim(DOKLAD_TYP) || '-' || trim(CISLO_DOKLADU) as OZNACENI_DOKLADU "
+        "from DOKLADY where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
         "CISLO_DOKLADU = :CISLO_DOKLADU");
     form.sql2 = QStringLiteral(
         "select * from POHYB where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "

@@ -10,6 +10,7 @@
 #include "vehicle/ui/Tdp_hod_saz2.h"
 #include "vehicle/ui/Tdp_obv_trasy2.h"
 #include "vehicle/ui/Tdp_vykaz_prace.h"
+#include "vehicle/ui/Tdp_zakazky2.h"
 #include "vehicle/ui/Tdp_zakp.h"
 
 namespace {
@@ -28,6 +29,7 @@ void RegisterVehicleAndJobWindows(ModuleOpener& opener) {
     opener.setWindowClass(QStringLiteral("JIZDY"), factory<Tdp_jizdy2>());
     opener.setWindowClass(QStringLiteral("AUTA"), factory<Tdp_auta2>());
     opener.setWindowClass(QStringLiteral("TRASY"), factory<Tdp_obv_trasy2>());
+    opener.setWindowClass(QStringLiteral("ZAKU"), factory<Tdp_zakazky2>());
     opener.setWindowClass(QStringLiteral("ZAKP"), factory<Tdp_zakp>());
     opener.setWindowClass(QStringLiteral("VYKAZ_PRACE"), factory<Tdp_vykaz_prace>());
     opener.setWindowClass(QStringLiteral("HOD_SAZ"), factory<Tdp_hod_saz>());

@@ -101,7 +101,7 @@ TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
     ASSERT_EQ(output.writePdf(*report, *tmpl, dir.path() + QStringLiteral("/faktura.pdf")), 1);
     const QString text = pdfText(dir.path() + QStringLiteral("/faktura.pdf"));
     for (const char* want : {"Faktura - daňový doklad",
-                             "00042",
+                             "č. VFA-00042",
                              "Účetní Vorka s.r.o.",
                              "87654321",
                              "CZ87654321",

@@ -1,0 +1,236 @@
+#include "core/transfer/BatchMove.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
+
+BatchMove::BatchMove(db::Database& target) : target_(target) {}
+
+void BatchMove::setStateListener(std::function<void(const QString&, int)> listener) {
+    listener_ = std::move(listener);
+}
+
+void BatchMove::begin() {
+    prerusit_ = false;
+    complete_ = true;
+    memo_.clear();
+}
+
+void BatchMove::abortAll() {
+    if (!prerusit_) memo_ << incompleteText();
+    prerusit_ = true;
+    complete_ = false;
+}
+
+QString BatchMove::finalMessage() const { return complete_ ? doneText() : incompleteText(); }
+
+void BatchMove::state(const QString& text, int percent) {
+    if (listener_) listener_(text, percent);
+}
+
+BatchMove::Result BatchMove::fail(Result result, const QString& message) {
+    result.ok = false;
+    result.error = message;
+    complete_ = false;
+    memo_ << message;
+    return result;
+}
+
+BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
+                                     const QString& sourceSql, const QString& detailDelete,
+                                     const QString& keyFields, const QString& beforeSql,
+                                     int mode, const QString& targetTable) {
+    Result result;
+    QStringList keys;
+    for (const QString& k : keyFields.split(u';', Qt::SkipEmptyParts))
+        if (!k.trimmed().isEmpty()) keys << k.trimmed().toUpper();
+    if (mode != 4 && keys.isEmpty())
+        return fail(result, QStringLiteral("Nebyl zadán parametr KEYFIELDS a nejsou ani "
+                                           "definovány primární indexy Query1 - konec"));
+    if (mode == 3 && beforeSql.trimmed().isEmpty())
+        return fail(result, QStringLiteral("TTestBatchMove.Prenos2: Nelze vymazat zdrojovou "
+                                           "tabulku, jelikož nejsou známy parametry "
+                                           "(SQL_BEFORE)"));
+    if (mode < 0 || mode > 4)
+        return fail(result, QStringLiteral("TTestBatchMove.Prenos2: neznámý režim %1").arg(mode));
+    if (prerusit_) {
+        result.aborted = true;
+        return result;
+    }
+
+    // Identifiers come from the caller; check them against the target's metadata.
+    const QString table = target_.quotedTable(targetTable);
+    if (table.isEmpty())
+        return fail(result, QStringLiteral("Tabulka %1 v cílové databázi neexistuje").arg(targetTable));
+    QStringList keyConditions;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString column = target_.quotedColumn(targetTable, keys[i]);
+        if (column.isEmpty())
+            return fail(result, QStringLiteral("Tabulka %1 nemá klíčové pole %2")
+                                    .arg(targetTable, keys[i]));
+        keyConditions << QStringLiteral("(%1 = :K%2)").arg(column).arg(i);
+    }
+    const QString where = QStringLiteral(" WHERE ") + keyConditions.join(QStringLiteral(" AND "));
+
+    db::Database source;
+    try {
+        source.connect(sourceDatabase);
+    } catch (const db::Error&) {
+        return fail(result, QStringLiteral("Nepodařilo se připojit databázi... IBDATABASE1 ") +
+                                sourceDatabase.path);
+    }
+
+    db::Transaction read(source, db::TxKind::Report);
+    db::UnitOfWork work(target_);
+    try {
+        int rowCount = 0;
+        {
+            db::Query count(source, read);
+            count.setSql(QStringLiteral("SELECT COUNT(*) FROM (") + sourceSql + u')');
+            count.execute();
+            if (count.next()) rowCount = int(count.value(0).toInt());
+            count.close();
+        }
+
+        if (mode == 3) {
+            try {
+                db::Query before(target_, work.tx());
+                before.setParamCheck(false);
+                before.setSql(beforeSql);
+                before.execute();
+            } catch (const db::Error& e) {
+                return fail(result, QStringLiteral("CHYBA při vykonávání příkazu SQL ") +
+                                        beforeSql + u' ' + e.message());
+            }
+        }
+
+        db::Query rows(source, read);
+        rows.setSql(sourceSql);
+        rows.execute();
+
+        // Target columns take the source field of the same name; a column the source
+        // lacks keeps its default.
+        std::vector<int> sourceIndex;
+        QStringList columns, params;
+        for (const QString& name : target_.columns(targetTable)) {
+            const int at = rows.fieldIndex(name);
+            if (at < 0) {
+                memo_ << QStringLiteral("%1: pole %2 ve zdroji chybí, zůstává výchozí hodnota")
+                             .arg(targetTable, name);
+                continue;
+            }
+            params << QStringLiteral(":C%1").arg(sourceIndex.size());
+            sourceIndex.push_back(at);
+            columns << target_.quotedColumn(targetTable, name);
+        }
+        std::vector<int> keyIndex;
+        for (const QString& k : keys) {
+            const int at = rows.fieldIndex(k);
+            if (at < 0)
+                return fail(result, QStringLiteral("%1: klíčové pole %2 ve zdroji chybí")
+                                        .arg(targetTable, k));
+            keyIndex.push_back(at);
+        }
+
+        db::Query insert(target_, work.tx());
+        insert.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, columns.join(u','), params.join(u',')));
+        db::Query exists(target_, work.tx());
+        exists.setSql(QStringLiteral("SELECT 1 FROM ") + table + where);
+        db::Query removeRow(target_, work.tx());
+        removeRow.setSql(QStringLiteral("DELETE FROM ") + table + where);
+        db::Query removeDetail(target_, work.tx());
+        const bool hasDetail = !detailDelete.trimmed().isEmpty();
+        if (hasDetail) {
+            removeDetail.setSql(detailDelete);
+            for (const QString& p : removeDetail.paramNames())
+                if (!keys.contains(p))
+                    return fail(result, QStringLiteral("%1: parametr :%2 mazání podřízených "
+                                                       "řádků není klíčové pole")
+                                            .arg(targetTable, p));
+        }
+
+        int rowNumber = 0;
+        while (rows.next()) {
+            if (prerusit_) {
+                result.aborted = true;
+                break;  // the unit of work rolls back
+            }
+            ++rowNumber;
+            QString display;
+            std::vector<db::Value> keyValues;
+            for (size_t i = 0; i < keyIndex.size(); ++i) {
+                keyValues.push_back(rows.value(keyIndex[i]));
+                display += keys[int(i)] + u'=' + keyValues.back().trimmed() + u' ';
+            }
+            auto bindKeys = [&](db::Query& q) {
+                for (size_t i = 0; i < keyValues.size(); ++i)
+                    q.setParam(QStringLiteral("K%1").arg(i), keyValues[i]);
+            };
+
+            // Mode 0 asks whether the key exists; modes 1-3 learn it from the delete.
+            bool found = false;
+            if (mode == 0) {
+                bindKeys(exists);
+                exists.execute();
+                found = exists.next();
+                exists.close();
+            }
+            const int percent = rowCount > 0 ? int(std::lround(rowNumber * 100.0 / rowCount)) : 0;
+            if (found && mode == 0) {
+                ++result.skipped;
+                state(QStringLiteral("NE  ") + display, percent);
+                continue;
+            }
+            const QString stateText = QStringLiteral("ANO ") + display;
+            db::Savepoint row(target_, work.tx(), QStringLiteral("BATCHMOVE_ROW"));
+            try {
+                if (mode >= 1 && mode <= 3) {
+                    bindKeys(removeRow);
+                    removeRow.execute();
+                    found = removeRow.rowsAffected() > 0;
+                    if (found && hasDetail) {
+                        for (const QString& p : removeDetail.paramNames())
+                            removeDetail.setParam(p, keyValues[size_t(keys.indexOf(p))]);
+                        removeDetail.execute();
+                    }
+                }
+                for (size_t i = 0; i < sourceIndex.size(); ++i)
+                    insert.setParam(QStringLiteral("C%1").arg(i), rows.value(sourceIndex[i]));
+                insert.execute();
+                row.release();
+                found ? ++result.replaced : ++result.added;
+            } catch (const db::Error& e) {
+                row.rollback();  // the target keeps its old row and detail rows
+                ++result.refused;
+                complete_ = false;
+                memo_ << QStringLiteral("Tento záznam se nepodařilo zazálohovat díky indexovým "
+                                        "nesrovnalostem");
+                memo_ << stateText + u' ' + e.message();
+            }
+            state(stateText, percent);
+        }
+        if (result.aborted || prerusit_) {
+            result.aborted = true;
+            complete_ = false;
+            return result;  // the unit of work rolls back
+        }
+        rows.close();
+        work.commit();
+    } catch (const db::Error& e) {
+        return fail(result, targetTable + QStringLiteral(": ") + e.message());
+    }
+    result.ok = true;
+    memo_ << QStringLiteral("%1 OK: přidáno %2, nahrazeno %3, přeskočeno %4, odmítnuto %5")
+                 .arg(targetTable)
+                 .arg(result.added)
+                 .arg(result.replaced)
+                 .arg(result.skipped)
+                 .arg(result.refused);
+    state(QString(), 100);
+    return result;
+}
