@@ -1,3 +1,5 @@
+#include "books_double/ui/DoubleEntryMenuWidgets.h"
+#include "books_single/ui/TVyber_aktualizace_dokladu.h"
 #include "app/Program.h"
 
 #include <QApplication>
@@ -141,6 +143,10 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         }
         RegisterStockMenu(*fmain);
         RegisterDoubleEntryMenu(*fmain);
+        DoubleEntryMenuWidgets::paymentSeriesDialog() = [](QWidget* parent) {
+            TVyber_aktualizace_dokladu dialog(parent);
+            return dialog.exec() == QDialog::Accepted ? dialog.seriesToRun() : QStringList();
+        };
         RegisterSingleEntryMenu(*fmain);
         RegisterMoneyMenu(*fmain);
         RegisterVatMenu(*fmain);

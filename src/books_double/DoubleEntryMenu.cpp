@@ -9,6 +9,9 @@
 #include "books_double/Tobj_predkontace.h"
 #include "books_double/TrialBalance.h"
 #include "core/files/ExportFolder.h"
+#include "documents/payments/DocumentPaymentState.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/dialogs/DialogService.h"
@@ -22,6 +25,7 @@ void DoubleEntryMenu::registerHandlers(MenuDispatcher& dispatcher) {
     const std::vector<std::pair<const char*, void (DoubleEntryMenu::*)()>> handlers = {
         {"mnu_u2_uctovaniClick", &DoubleEntryMenu::mnu_u2_uctovaniClick},
         {"mnu_u2_predvahaClick", &DoubleEntryMenu::mnu_u2_predvahaClick},
+        {"mnu_u2_aktualizaceClick", &DoubleEntryMenu::mnu_u2_aktualizaceClick},
         {"Exportosnova1Click", &DoubleEntryMenu::Exportosnova1Click},
         {"Exportsouvztanosti1Click", &DoubleEntryMenu::Exportsouvztanosti1Click},
         {"Importetnosnovy11Click", &DoubleEntryMenu::Importetnosnovy11Click},
@@ -73,6 +77,39 @@ void DoubleEntryMenu::mnu_u2_predvahaClick() {
         return;
     }
     ui_.showWideLines(r.report);
+}
+
+void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
+    const QStringList series = ui_.askPaymentSeries();
+    if (series.isEmpty()) return;
+    const ModuleMenuEnv env = env_();
+    QStringList orphans;
+    // The whole run is one unit of work: a failure leaves every document as it was.
+    for (int attempt = 1;; ++attempt) {
+        db::Transaction tx(*env.firm);
+        try {
+            tx.start();
+            orphans.clear();
+            DocumentPaymentState state(*env.firm, tx, DocumentPaymentState::Books::DoubleEntry);
+            for (const QString& s : series) {
+                if (s == QStringLiteral("MAL")) continue;
+                for (const QString& symbol : state.update(env.stred, s).orphans)
+                    orphans << QStringLiteral("Tento doklad nebyl v DOKLADY nalezen %1  středisko %2")
+                                   .arg(symbol, env.stred);
+            }
+            tx.commit();
+            break;
+        } catch (const db::Error& e) {
+            if (tx.isActive()) tx.rollback();
+            if (e.isUpdateConflict() && attempt < 3) continue;
+            dialogs_.error(e.message());
+            return;
+        }
+    }
+    if (series.contains(QStringLiteral("MAL")))
+        dialogs_.showMessage(QStringLiteral("Tato funkce není zatím pro dokladovou řadu MAL dostupná..."));
+    for (const QString& o : orphans) dialogs_.warning(o);
+    dialogs_.showMessage(QStringLiteral("HOTOVO - aktualizace úhrad provedena."));
 }
 
 void DoubleEntryMenu::Exportosnova1Click() {

@@ -36,6 +36,9 @@ public:
         virtual void postDocuments(const ModuleMenuEnv& env) = 0;
         // The trial balance's options (TFVyberObratovaPredvaha in mode 1); nothing for cancel.
         virtual std::optional<TrialBalanceOptions> askTrialBalance() = 0;
+        // The series of "Aktualizace úhrad dokladů" (TVyber_aktualizace_dokladu), in the order
+        // they run; empty for cancel.
+        virtual QStringList askPaymentSeries() = 0;
     };
 
     DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs);
@@ -44,6 +47,7 @@ public:
 
     void mnu_u2_uctovaniClick();
     void mnu_u2_predvahaClick();
+    void mnu_u2_aktualizaceClick();
     void Exportosnova1Click();
     void Exportsouvztanosti1Click();
     void Importetnosnovy11Click();

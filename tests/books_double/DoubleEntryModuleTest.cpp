@@ -62,6 +62,8 @@ public:
         if (dialog.result() != QDialog::Accepted) return std::nullopt;
         return dialog.options();
     }
+    QStringList askPaymentSeries() override { return paymentSeries; }
+    QStringList paymentSeries;
     int year = TestDatabases::year();
     QStringList series;
     int selected = -2;
@@ -295,8 +297,8 @@ TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
     EXPECT_EQ(report.mid(report.indexOf(QStringLiteral("Výpis chybějících účtů"))),
               (QStringList{"Výpis chybějících účtů", "999.0000", QString(45, u'-'), "KONEC SESTAVY"}));
     EXPECT_TRUE(QFile::exists(Akt_program.dumpdir + QStringLiteral("/Denik_kontrola1.txt")));
-    Akt_program.dumpdir = dump;
     denik->Kontrolapredvahy1Click();
+    Akt_program.dumpdir = dump;
     EXPECT_TRUE(wide);
     EXPECT_EQ(report.last(), QStringLiteral("Celkový počet chyb : 0"));
 
@@ -319,6 +321,39 @@ TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
     TFUctovaniDenik& posting = TFUctovaniDenik::shared(firm(), QStringLiteral("1"));
     EXPECT_EQ(posting.grid->rowCount(), 2);
     posting.close();
+}
+
+TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {
+    const int year = TestDatabases::year();
+    // VFA-0001 of 1 000 paid by 600 and 400 through the bank; PFA-0002 of 500 paid by a debit
+    // of 321; VFA-0003 settled only against 701 and the placeholder; a payment of VFA-0009
+    // names no document.
+    TestDatabases::exec(firm(), {
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '0001', %1, 1000, 0, 'F')").arg(year),
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'PFA', '0002', %1, 500, 0, 'F')").arg(year),
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '0003', %1, 300, 0, 'F')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-05', 'VFA-0001', 1000, '311.0000', '602.0000', 'VFA-0001', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-10', 'B-1/1', 600, '221.0000', '311.0000', 'VFA-0001', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-20', 'B-2/1', 400, '221.0000', '311.0000', 'VFA-0001', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-21', 'B-3/1', 500, '321.0000', '221.0000', 'PFA-0002', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-22', 'INT-1', 300, '701.0000', '311.0000', 'VFA-0003', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-22', 'INT-2', 300, '000.0000', '311.0000', 'VFA-0003', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-23', 'B-4/1', 50, '221.0000', '311.0000', 'VFA-0009', '001', '001')").arg(year)});
+    ui_.paymentSeries = {QStringLiteral("VFA"), QStringLiteral("PFA")};
+    EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(scalar(QStringLiteral("select DOKLAD_TYP, CISLO_DOKLADU, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO from DOKLADY order by CISLO_DOKLADU")),
+              QStringLiteral("VFA|0001|1000|20.3.%1|T;PFA|0002|500|21.3.%1|T;VFA|0003|0||F").arg(year));
+    EXPECT_TRUE(dialogs_.texts().contains("Tento doklad nebyl v DOKLADY nalezen VFA-0009  středisko 001"));
+    EXPECT_EQ(dialogs_.texts().last(), "HOTOVO - aktualizace úhrad provedena.");
+    // MAL is not recomputed; cancel does nothing.
+    dialogs_.clear();
+    ui_.paymentSeries = {QStringLiteral("MAL")};
+    EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(dialogs_.texts().first(), "Tato funkce není zatím pro dokladovou řadu MAL dostupná...");
+    dialogs_.clear();
+    ui_.paymentSeries = {};
+    EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
+    EXPECT_TRUE(dialogs_.texts().isEmpty());
 }
 
 TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {

@@ -31,6 +31,15 @@ void DoubleEntryMenuWidgets::postDocuments(const ModuleMenuEnv& env) {
     window.exec();
 }
 
+std::function<QStringList(QWidget*)>& DoubleEntryMenuWidgets::paymentSeriesDialog() {
+    static std::function<QStringList(QWidget*)> dialog;
+    return dialog;
+}
+
+QStringList DoubleEntryMenuWidgets::askPaymentSeries() {
+    return paymentSeriesDialog() ? paymentSeriesDialog()(parent_) : QStringList();
+}
+
 std::optional<TrialBalanceOptions> DoubleEntryMenuWidgets::askTrialBalance() {
     TFVyberObratovaPredvaha dialog(parent_);
     dialog.Typ_formulare = 1;

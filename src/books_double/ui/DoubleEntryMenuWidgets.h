@@ -20,6 +20,10 @@ public:
     void selectDocumentsToPost(const ModuleMenuEnv& env) override;
     void postDocuments(const ModuleMenuEnv& env) override;
     std::optional<TrialBalanceOptions> askTrialBalance() override;
+    QStringList askPaymentSeries() override;
+    // The series dialog of the payment update, which the single-entry books own; the program
+    // gives it when it registers the menu.
+    static std::function<QStringList(QWidget*)>& paymentSeriesDialog();
 
 private:
     QWidget* parent_;
