@@ -127,6 +127,24 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
             sourceIndex.push_back(at);
             columns << target_.quotedColumn(targetTable, name);
         }
+        // A value is never cut or rounded: a narrower target column refuses the table.
+        if (!columns.isEmpty()) {
+            db::Query shape(target_, work.tx());
+            shape.setSql(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), table));
+            shape.prepare();
+            for (size_t i = 0; i < sourceIndex.size(); ++i) {
+                const db::FieldInfo& from = rows.field(sourceIndex[i]);
+                const db::FieldInfo& to = shape.field(int(i));
+                const bool narrower =
+                    (from.isText() && to.isText() && to.charLength < from.charLength) ||
+                    (from.isExactNumeric() && to.isExactNumeric() &&
+                     (to.scale > from.scale || to.length < from.length));
+                if (narrower)
+                    return fail(result, QStringLiteral("%1: pole %2 je v cílové databázi užší "
+                                                       "než ve zdroji, nic se nekopíruje")
+                                            .arg(targetTable, to.name));
+            }
+        }
         std::vector<int> keyIndex;
         for (const QString& k : keys) {
             const int at = rows.fieldIndex(k);

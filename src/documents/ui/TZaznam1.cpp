@@ -101,6 +101,9 @@ QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QStri
     if (readOnly) {
         e->setFocusPolicy(Qt::NoFocus);
         e->setStyleSheet(QStringLiteral("background: #e0e0e0"));
+        // A document's amounts are read whole, not cut to a few digits.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("1 234 567,89 ")) +
+                           12);
     }
     grid->addWidget(e, row, column + 1);
     if (readOnly)

@@ -44,6 +44,9 @@ public:
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new DateValidator(this));
     setMaxLength(10);
+    // Wide enough for a whole date with the frame and the text margins around it, however
+    // tight the layout it stands in.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026 ")) + 12);
     setToolTip(QStringLiteral("Datum (F2 = kalendář)"));
 }
 

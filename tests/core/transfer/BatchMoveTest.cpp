@@ -228,3 +228,40 @@ TEST_F(BatchMoveTest, WrongArgumentsCopyNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns are compared before rows move: a narrower target column refuses the whole table,
+// naming it, rather than cutting texts or rounding amounts.
+TEST_F(BatchMoveTest, NarrowerTargetColumnRefusesTheTable) {
+    struct Case {
+        const char *sourceType, *targetType;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"VARCHAR(20)", "VARCHAR(10)", true},
+        {"VARCHAR(10)", "VARCHAR(20)", false},
+        {"NUMERIC(18,4)", "NUMERIC(18,2)", true},   // 12.5 kept, 7.2525 would be rounded
+        {"NUMERIC(18,2)", "NUMERIC(9,2)", true},
+        {"NUMERIC(9,2)", "NUMERIC(18,4)", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sourceType) + " -> " + c.targetType);
+        const QString table = QStringLiteral("BM_SHAPE%1").arg(++n);
+        const QString create = "CREATE TABLE " + table + " (ID INTEGER NOT NULL PRIMARY KEY, V %1)";
+        TestDatabases::exec(source, {create.arg(c.sourceType),
+                                     "INSERT INTO " + table + " VALUES (1, 12.5)"});
+        TestDatabases::exec(target, {create.arg(c.targetType)});
+        move.begin();
+        const auto r = move.Prenos2(sourceParams(), "SELECT * FROM " + table, {}, "ID", {}, 2, table);
+        EXPECT_EQ(r.ok, !c.refused);
+        EXPECT_EQ(r.added, c.refused ? 0 : 1);
+        if (c.refused) {
+            EXPECT_EQ(r.error, table + ": pole V je v cílové databázi užší než ve zdroji, "
+                                       "nic se nekopíruje");
+        }
+    }
+}
+
+}  // namespace

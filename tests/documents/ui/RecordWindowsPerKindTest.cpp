@@ -201,6 +201,13 @@ TEST_F(RecordWindowsPerKindTest, RecordWindowsFitTheScreenAndTheirDatesAreDateEd
                 EXPECT_LE(size.width(), 1366);
                 auto* date = qobject_cast<DateEdit*>(window->edit(QStringLiteral("DATUM_DPH")));
                 ASSERT_NE(date, nullptr);
+                // A date and a document's total are read whole, not cut to a few characters.
+                EXPECT_GE(date->width(),
+                          date->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026")));
+                QLineEdit* total = window->edit(QStringLiteral("CELKEMKC"));
+                ASSERT_NE(total, nullptr);
+                EXPECT_GE(total->width(),
+                          total->fontMetrics().horizontalAdvance(QStringLiteral("1 234 567,89")));
                 QTest::keyClick(date, Qt::Key_F2);
                 ASSERT_NE(date->calendar(), nullptr);
                 EXPECT_TRUE(date->calendar()->isVisible());
