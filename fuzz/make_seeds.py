@@ -267,6 +267,73 @@ def xlsx_seeds(folder):
             z.writestr(name, text.encode("utf-8"))
 
 
+def at(width, fields):
+    """A fixed-width record: blanks with texts at 1-based positions."""
+    line = [" "] * width
+    for pos, text in fields:
+        line[pos - 1:pos - 1 + len(text)] = list(text)
+    return "".join(line)
+
+
+def bank_seeds():
+    h074 = at(128, [(1, "074"), (4, "0000002400222222"), (20, "Novák, Jan"), (40, "010124"),
+                    (46, "00000000100000+"), (61, "00000000271000+"), (76, "00000000000000+"),
+                    (91, "00000000171000+"), (106, "001"), (109, "310124")])
+
+    def i075(hellers, code, vs, ident):
+        return at(128, [(1, "075"), (4, "0000002400222222"), (20, "0000002900233333"),
+                        (36, ident), (49, "%012d" % hellers), (61, code), (62, vs),
+                        (72, "002010"), (78, "0308"), (82, "0000000077"), (92, "000000"),
+                        (98, "Odběratel s.r.o."), (119, "0203"), (123, "050124")])
+    gpc = [h074, i075(121000, "2", "0000000012", "0000000000001"),
+           i075(50000, "2", "0000000099", "0000000000002")]
+    write("fuzz_bank_gpc", "two_credits.gpc", cp1250("\r\n".join(gpc) + "\r\n"))
+    write("fuzz_bank_gpc", "two_statements.gpc",
+          cp1250("\r\n".join(gpc + [h074.replace("00000000271000+", "00000000100000+", 1)]
+                              + ["076 note"]) + "\r\n"))
+    write("fuzz_bank_gpc", "unknown_code.gpc",
+          cp1250("\r\n".join([h074, i075(121000, "7", "0000000012", "0000000000001")])))
+
+    h51 = at(120, [(1, "51"), (3, "0000001234567890"), (38, "00002"),
+                   (43, "000000000100000+"), (59, "000000000170000+"),
+                   (75, "000000000050000+"), (91, "000000000120000+")])
+
+    def i52(seq, code, hellers):
+        return at(409, [(1, "52"), (3, "%05d" % seq), (24, "0000000019283746"), (40, "0000800"),
+                        (47, code), (51, "%015d" % hellers), (118, "0000001234"),
+                        (138, "0000000000"), (148, "0000000055"), (176, "20240315"),
+                        (210, "Platba faktury"), (240, "Dodavatel a.s."), (270, "text 3")])
+    kb = ["HO", h51, i52(1, "1", 120000), i52(2, "0", 50000), "53 poznámka", "TO"]
+    write("fuzz_bank_kb_best", "statement.txt", cp1250("\r\n".join(kb) + "\r\n"))
+    write("fuzz_bank_kb_best", "no_trailer.txt", cp1250("\r\n".join(kb[:-1])))
+
+    def csob_item(date, name, ident, amount, vs, texts):
+        lines = [at(99, [(2, date), (9, name), (61, ident), (80, amount)]),
+                 at(82, [(9, "19-2000145399/0800"), (52, vs), (67, "0308")])]
+        lines += ["        " + t for t in texts]
+        lines.append("        " + "-" * 50)
+        return lines
+    csob = ["                    VÝPIS Z ÚČTU", "", "Číslo účtu: 123456789/0300",
+            "IBAN: CZ6503000000000123456789      BIC: CEKOCZPP    Rok/č. výpisu:     2024/3",
+            "Název účtu: Firma s.r.o. Za období od: 1.3.2024 do: 31.3.2024", "", "", "", "",
+            "Počáteční zůstatek: 1 000,00", "Konečný zůstatek: 1 710,00", "", "",
+            "Datum   Název protiúčtu", "-" * 100]
+    csob += csob_item("05.03.", "Odběratel a.s.", "ABC123", "1 210,00", "12", ["Úhrada faktury"])
+    csob += csob_item("06.03.", "Dodavatel", "ABC124", "-500,00", "99", [])
+    csob += ["       ", "Počet kreditních položek:    1 Kreditní obrat: 1 210,00",
+             "Počet debetních položek:    1 Debetní obrat: 500,00"]
+    write("fuzz_bank_csob_txt", "statement.txt", "\n".join(csob).encode("cp852"))
+
+    fio = ["accountId;2400222222", "bankId;2010", "currency;CZK", "iban;CZ0000000000000000000000",
+           "bic;FIOBCZPPXXX", "openingBalance;1 000,00", "closingBalance;1 710,00",
+           "dateStart;01.03.2024", "dateEnd;31.03.2024", "idFrom;1", "idTo;2", "idLastDownload;0",
+           "ID pohybu;Datum;Objem;Měna;Protiúčet;Název protiúčtu;Kód banky;Název banky;KS;VS;SS;"
+           "Uživatelská identifikace;Zpráva pro příjemce;Typ;",
+           '1;05.03.2024;1210,00;CZK;2900233333;"Odběratel; a.s.";2010;Fio;0308;12;;;;Příjem;',
+           "2;06.03.2024;-500,00;CZK;19283746;Dodavatel;800;ČS;;99;;;;Platba;"]
+    write("fuzz_bank_fio_csv", "statement.csv", "\r\n".join(fio) + "\r\n")
+
+
 def main():
     xml_seeds()
     csv_seeds()
@@ -279,6 +346,7 @@ def main():
     macro_seeds()
     values_seeds()
     workbook_seeds()
+    bank_seeds()
 
 
 if __name__ == "__main__":

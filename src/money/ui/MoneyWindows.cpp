@@ -1,13 +1,16 @@
 #include "money/ui/MoneyWindows.h"
 
 #include "money/ui/MoneyMenuWidgets.h"
+#include "money/ui/Tdp_prikazy2.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
 void RegisterMoneyWindows(ModuleOpener& opener) {
     // One setWindowClass (and setOpeningMode) call per view as the module builds its window.
-    (void)opener;
+    opener.setWindowClass(QStringLiteral("PRIKAZ"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
+                              -> TDataPohled0* { return new Tdp_prikazy2(std::move(env), view, owner); });
 }
 
 namespace {

@@ -1,0 +1,251 @@
+#include "stock/ui/TZaznam_cenik.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/startup/ProgramState.h"
+#include "platform/db/Dataset.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "stock/PriceListCard.h"
+#include "stock/ui/TFPohyby_IDceniku.h"
+#include "stock/ui/TFVyberREMA.h"
+
+namespace {
+
+struct Field {
+    const char* label;
+    const char* column;
+    int width;
+};
+
+const char* const kFirstField[] = {"PC_A", "DODAVATELSKE_KODY", "POZNAMKY", "VYROBCE"};
+
+}  // namespace
+
+TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
+    : TZaznamPolozky(parent), env_(std::move(env)) {
+    setObjectName(QStringLiteral("TZaznam_cenik"));
+    setWindowTitle(QStringLiteral("Záznam databáze CENÍK"));
+    resize(760, 560);
+    auto* top = new QFormLayout;
+    addEdit(top, QStringLiteral("ID"), QStringLiteral("ID"), 32, &TZaznamPolozky::upperKey);
+    QLineEdit* ean =
+        addEdit(top, QStringLiteral("EAN"), QStringLiteral("EAN"), 20, &PriceListCard::eanKey);
+    eanLabel_ = qobject_cast<QLabel*>(top->labelForField(ean));
+    addEdit(top, QStringLiteral("Název"), QStringLiteral("NAZEV"), 120);
+    addEdit(top, QStringLiteral("Popis"), QStringLiteral("POPIS"), 120);
+    addEdit(top, QStringLiteral("Skupina"), QStringLiteral("SKUPINA"), 8);
+    PageControl1 = new QTabWidget(body());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto* layout = new QVBoxLayout(body());
+    layout->addLayout(top);
+    layout->addWidget(PageControl1, 1);
+    auto page = [this](const char* caption, std::initializer_list<Field> fields) {
+        auto* w = new QWidget(PageControl1);
+        PageControl1->addTab(w, QString::fromUtf8(caption));
+        auto* form = new QFormLayout(w);
+        for (const Field& f : fields)
+            addEdit(form, QString::fromUtf8(f.label), QString::fromLatin1(f.column), f.width);
+        return form;
+    };
+    QFormLayout* prices = page("Ceny", {{"&Prodejní cena A", "PC_A", 0},
+                                        {"&Prodejní cena B", "PC_B", 0},
+                                        {"&Prodejní cena C", "PC_C", 0},
+                                        {"&Prodejní cena D", "PC_D", 0},
+                                        {"Prodejní cena E (vč. &DPH)", "PC_E_SDPH", 0},
+                                        {"Prodejní cena F (vč. &DPH)", "PC_F_SDPH", 0},
+                                        {"Prodejní cena G (vč. &DPH)", "PC_G_SDPH", 0},
+                                        {"Prodejní cena H (vč. &DPH)", "PC_H_SDPH", 0},
+                                        {"Skladem", "SKLADEM", 0},
+                                        {"Skladová cena", "SKLADOVA_CENA", 0},
+                                        {"&MJ", "MJ", 4},
+                                        {"&Typ položky", "TYP_POLOZKY", 3}});
+    addCombo(prices, QStringLiteral("Sazba DPH"), QStringLiteral("SAZBA_DPH"),
+             {QStringLiteral("bez DPH"), QStringLiteral("snížená sazba DPH (např. 15%)"),
+              QStringLiteral("základní sazba DPH (např.22%)"),
+              QStringLiteral("nižší snížená sazba DPH (např.10%)")},
+             {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22"), QStringLiteral("4")});
+    addEdit(prices, QStringLiteral("Podtyp"), QStringLiteral("PODTYP_POLOZKY"), 10);
+    addEdit(prices, QStringLiteral("Umístění"), QStringLiteral("UMISTENI"), 30);
+    setFieldReadOnly(QStringLiteral("SKLADEM"), true);
+    setFieldReadOnly(QStringLiteral("SKLADOVA_CENA"), true);
+    control(QStringLiteral("SKLADEM"))
+        ->setToolTip(QStringLiteral("Ukazuje aktuální stav zboží na skladě. Pokud chcete mít "
+                                    "absolutní jistotu, dejte aktualizaci položky."));
+    control(QStringLiteral("SKLADOVA_CENA"))
+        ->setToolTip(QStringLiteral("Ukazuje aktuální průměrnou skladovou cenu zboží na skladě."));
+    control(QStringLiteral("TYP_POLOZKY"))
+        ->setToolTip(QStringLiteral(
+            "Definuje typ položky. Dle tohoto typu se poté rozlišuje, jak se ve statistikách "
+            "chovají jednotlivé položky.\r\n\r\nJde o povinný údaj k položce.\r\nImplicitní "
+            "údaj je Zboží = kód Z"));
+
+    QFormLayout* supplier = page("Dodavatel", {{"Dodavatelské kódy", "DODAVATELSKE_KODY", 120},
+                                               {"REMA kód", "ID_REMA", 32},
+                                               {"Uživatelský kód 1", "UZIV_KOD1", 30},
+                                               {"Uživatelský kód 2", "UZIV_KOD2", 30},
+                                               {"Autor.poplatek (Kč)", "AP_KC", 0},
+                                               {"Výrobní PART_NO", "PART_NO", 39},
+                                               {"Minimální počet", "MINIMALNI_POCET", 0}});
+    auto* opening = new QLabel(QStringLiteral(" Počáteční hodnoty stavu skladu  k 1.1. "), this);
+    supplier->addRow(opening);
+    addEdit(supplier, QStringLiteral("Počáteční stav"), QStringLiteral("POCATECNI_STAV"));
+    addEdit(supplier, QStringLiteral("Počáteční cena"), QStringLiteral("POCATECNI_CENA"));
+    // The user codes show only where the settings use them.
+    supplier->setRowVisible(control(QStringLiteral("UZIV_KOD1")), Sklad_params.Pouzivat_UKOD1);
+    supplier->setRowVisible(control(QStringLiteral("UZIV_KOD2")), Sklad_params.Pouzivat_UKOD2);
+
+    QFormLayout* more = page("Další podrobnosti", {});
+    addMemo(more, QStringLiteral("Poznámky"), QStringLiteral("POZNAMKY"));
+    addMemo(more, QStringLiteral("Dokladová poznámka"), QStringLiteral("DOKLADOVA_POZNAMKA"));
+    addEdit(more, QStringLiteral("Obrázek produktu"), QStringLiteral("OBRAZEK_NAME"), 120);
+    addCheck(more, QStringLiteral("Shoda dle zákona"), QStringLiteral("SHODA"));
+    addCheck(more, QStringLiteral("Publikovat na WWW"), QStringLiteral("WWW"));
+
+    page("Interní údaje", {{"Výrobce", "VYROBCE", 10},
+                           {"ID k 1.1.tr.", "ID_1_1", 32},
+                           {"Komodita", "KOMODITA", 10},
+                           {"Aktualizace", "POSLEDNI_AKTUALIZACE", 0},
+                           {"středisko", "STRED", 8}});
+    setFieldReadOnly(QStringLiteral("POSLEDNI_AKTUALIZACE"), true);
+    setFieldReadOnly(QStringLiteral("STRED"), true);
+    connect(edit(QStringLiteral("ID_1_1")), &QLineEdit::textEdited, this, [this] {
+        QLineEdit* e = edit(QStringLiteral("ID_1_1"));
+        if (e->text() != e->text().toUpper()) e->setText(e->text().toUpper());
+    });
+
+    // EAN: Enter moves on instead of saving; leaving the field completes and checks the code.
+    connect(ean, &QLineEdit::editingFinished, this, &TZaznam_cenik::EANExit);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        onKey(QStringLiteral("EAN"), QKeyCombination(key), [this] {
+            EANExit();
+            focusNextChild();
+        });
+    onKey(QStringLiteral("EAN"), QKeyCombination(Qt::ShiftModifier, Qt::Key_Return),
+          [this] { focusPreviousChild(); });
+
+    // Pickers.
+    onF2(QStringLiteral("MJ"), [this] {
+        if (!env_.system) return;
+        db::Transaction tx(*env_.system);
+        QString chosen;
+        if (ModuleOpener::VyberZCiselniku(*env_.system, tx, QStringLiteral("MJ"),
+                                          QStringLiteral("ks"), QStringLiteral("hodnota"),
+                                          QStringLiteral("hodnota"), chosen))
+            setValue(QStringLiteral("MJ"), chosen.trimmed());
+    });
+    onF2(QStringLiteral("TYP_POLOZKY"), [this] {
+        if (!env_.system) return;
+        db::Transaction tx(*env_.system);
+        QString chosen;
+        if (ModuleOpener::VyberZCiselniku(*env_.system, tx, QStringLiteral("TYP_POLOZKY"),
+                                          QStringLiteral("Z"), QStringLiteral("hodnota"),
+                                          QStringLiteral("typ"), chosen))
+            setValue(QStringLiteral("TYP_POLOZKY"), chosen.trimmed());
+    });
+    onF2(QStringLiteral("ID_REMA"), [this] {
+        if (!env_.firm) return;
+        QString id = value(QStringLiteral("ID_REMA"));
+        if (VyberREMAPolozku(*env_.firm, env_.costCentre, id, this))
+            setValue(QStringLiteral("ID_REMA"), id);
+    });
+
+    // F9 and its button show the movements; F5/F6 and Alt+Left/Right step through the pages.
+    auto* movements = new QPushButton(QStringLiteral("Zobrazit pohyby (F9)"), this);
+    movements->setObjectName(QStringLiteral("bt_pohyby"));
+    movements->setAutoDefault(false);
+    layout->addWidget(movements);
+    connect(movements, &QPushButton::clicked, this, &TZaznam_cenik::ZobrazPohyby);
+    auto shortcut = [this](const char* name, QList<QKeySequence> keys, void (TZaznam_cenik::*run)()) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, run);
+        addAction(a);
+    };
+    shortcut("ZobrazPohyby", {QKeySequence(Qt::Key_F9)}, &TZaznam_cenik::ZobrazPohyby);
+    shortcut("PrevKarta", {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_F5)},
+             &TZaznam_cenik::PrevKarta);
+    shortcut("NextKarta", {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_F6)},
+             &TZaznam_cenik::NextKarta);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int p) {
+        if (p >= 0 && p < 4)
+            if (QWidget* w = control(QString::fromLatin1(kFirstField[p]))) w->setFocus();
+    });
+}
+
+void TZaznam_cenik::FormShow() {
+    TZaznamPolozky::FormShow();
+    eanChecked_ = value(QStringLiteral("EAN"));
+    openingRow_.clear();
+    for (const QString& f : {QStringLiteral("POCATECNI_STAV"), QStringLiteral("POCATECNI_CENA")})
+        openingRow_ << (dataset() ? dataset()->field(f) : db::Value::null());
+    openingQty_ = value(QStringLiteral("POCATECNI_STAV"));
+    openingPrice_ = value(QStringLiteral("POCATECNI_CENA"));
+    setFieldReadOnly(QStringLiteral("POCATECNI_STAV"), !env_.supervisor);
+    setFieldReadOnly(QStringLiteral("POCATECNI_CENA"), !env_.supervisor);
+    PageControl1->setCurrentIndex(0);
+    colourEan(PriceListCard::eanValid(value(QStringLiteral("EAN"))));
+    if (QWidget* id = control(QStringLiteral("ID"))) id->setFocus();
+}
+
+void TZaznam_cenik::colourEan(bool valid) {
+    for (QWidget* w : {static_cast<QWidget*>(edit(QStringLiteral("EAN"))),
+                       static_cast<QWidget*>(eanLabel_)}) {
+        if (!w) continue;
+        QPalette p = w->palette();
+        const QColor c = valid ? palette().color(QPalette::WindowText) : QColor(Qt::red);
+        p.setColor(QPalette::WindowText, c);
+        p.setColor(QPalette::Text, c);
+        w->setPalette(p);
+    }
+}
+
+void TZaznam_cenik::EANExit() {
+    QLineEdit* e = edit(QStringLiteral("EAN"));
+    // Enter checks the code before it moves on; leaving the field then checks nothing new.
+    if (e->text() == eanChecked_) return;
+    const QString completed = PriceListCard::completedEan(e->text().trimmed());
+    eanChecked_ = completed;
+    if (completed != e->text()) e->setText(completed);
+    const bool valid = PriceListCard::eanValid(completed);
+    colourEan(valid);
+    if (!valid) DialogService::instance().warning(PriceListCard::invalidEanText());
+}
+
+bool TZaznam_cenik::checkBeforeSave() {
+    const QString refusal = PriceListCard::openingRefusal(
+        env_.supervisor, openingQty_, openingPrice_, value(QStringLiteral("POCATECNI_STAV")),
+        value(QStringLiteral("POCATECNI_CENA")));
+    if (refusal.isEmpty()) return true;
+    // The row gets its opening stock back: only what the user may change is saved later.
+    if (dataset() && openingRow_.size() == 2) {
+        dataset()->setField(QStringLiteral("POCATECNI_STAV"), openingRow_[0]);
+        dataset()->setField(QStringLiteral("POCATECNI_CENA"), openingRow_[1]);
+    }
+    DialogService::instance().warning(refusal);
+    return false;
+}
+
+void TZaznam_cenik::ZobrazPohyby() {
+    if (!env_.firm || !env_.tx) return;
+    ZobrazPohybyPolozky(*env_.firm, *env_.tx, env_.costCentre, Akt_program.rok.toInt(),
+                        value(QStringLiteral("ID")), this);
+}
+
+void TZaznam_cenik::PrevKarta() {
+    if (PageControl1->currentIndex() > 0)
+        PageControl1->setCurrentIndex(PageControl1->currentIndex() - 1);
+}
+
+void TZaznam_cenik::NextKarta() {
+    if (PageControl1->currentIndex() < PageControl1->count() - 1)
+        PageControl1->setCurrentIndex(PageControl1->currentIndex() + 1);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include "platform/db/Value.h"
+
+#include "shell/list/ListWindowLogic.h"
+#include "shell/masterdata/ui/TZaznamPolozky.h"
+
+class QLabel;
+class QTabWidget;
+
+// "Záznam databáze CENÍK": the card of one price-list item, over the row its list window put
+// into insert or edit state. The EAN gets its check digit and is checked on leaving the
+// field (PriceListCard); the opening stock is writable for the supervisor only, and the save
+// refuses anyone else's change of it. F9 shows the item's movements; Alt+Left / Alt+Right
+// (F5 / F6) step through the pages.
+class TZaznam_cenik : public TZaznamPolozky {
+    Q_OBJECT
+public:
+    explicit TZaznam_cenik(ListWindowEnv env, QWidget* parent = nullptr);
+
+    QTabWidget* pages() const { return PageControl1; }
+    QLabel* eanLabel() const { return eanLabel_; }
+    // Leaving the EAN field: the check digit added, the field coloured by validity and an
+    // invalid code reported.
+    void EANExit();
+    void ZobrazPohyby();  // F9
+    void PrevKarta();
+    void NextKarta();
+
+protected:
+    void FormShow() override;
+    bool checkBeforeSave() override;
+
+private:
+    void colourEan(bool valid);
+
+    ListWindowEnv env_;
+    QTabWidget* PageControl1 = nullptr;
+    QLabel* eanLabel_ = nullptr;
+    QString openingQty_;    // the opening stock and price as the row came in
+    QString openingPrice_;
+    QVector<db::Value> openingRow_;  // the same in the row
+    QString eanChecked_;             // the code last checked
+};

@@ -1,0 +1,171 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "../StockFixture.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "stock/ui/TDP_cenik2.h"
+#include "stock/ui/TZaznam_cenik.h"
+#include "support/RecordingDialogService.h"
+
+namespace {
+
+// Types the text as keys carrying those characters (also letters no Latin key has).
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+// The price list of cost centre S1, warehouse 1, opened as the main menu opens it, with the
+// item's card behind "Další" and "Oprava".
+class TZaznam_cenikTest : public StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
+        catalogue.InitDataViews(kStred, kSklad);
+        counters.SetDatabase(firm());
+        tx.start();
+    }
+    void TearDown() override {
+        window.reset();  // the window must not outlive the transaction
+        if (tx.isActive()) tx.commit();
+    }
+    TDP_cenik2& open(bool supervisor) {
+        opener = std::make_unique<ModuleOpener>(
+            catalogue,
+            [this, supervisor] {
+                ListWindowEnv e;
+                e.firm = &firm();
+                e.system = &system();
+                e.tx = &tx;
+                e.counters = &counters;
+                e.userId = QStringLiteral("3");
+                e.costCentre = kStred;
+                e.catalogue = &catalogue;
+                e.supervisor = supervisor;
+                return e;
+            },
+            nullptr);
+        RegisterPriceListWindow(*opener);
+        window.reset(qobject_cast<TDP_cenik2*>(opener->open(QStringLiteral("CEN"))));
+        EXPECT_NE(window, nullptr);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+    QStringList item(const QString& id) {
+        return rows(QStringLiteral("select STRED || '|' || ID_SKLAD || '|' || coalesce(EAN, '') "
+                                   "|| '|' || coalesce(NAZEV, '') || '|' || TYP_POLOZKY || '|' "
+                                   "|| coalesce(cast(POCATECNI_STAV as integer), -1) || '|' || "
+                                   "coalesce(cast(POCATECNI_CENA as integer), -1) from CENIK "
+                                   "where ID = :ID"),
+                    id);
+    }
+
+    RecordingDialogService dialogs;
+    db::Transaction tx{firm()};
+    TSyI counters{dialogs};
+    DataViewCatalogue catalogue;
+    std::unique_ptr<ModuleOpener> opener;
+    std::unique_ptr<TDP_cenik2> window;
+};
+
+// The supervisor creates ABC-1 by hand: the EAN gets its check digit on leaving the field,
+// the opening stock is written, the list stands on the new item.
+TEST_F(TZaznam_cenikTest, TheSupervisorCreatesAnItemWithItsOpeningStock) {
+    TDP_cenik2& w = open(true);
+    ASSERT_TRUE(w.button(QStringLiteral("bt_dalsi"))->isEnabled());
+    ASSERT_TRUE(w.button(QStringLiteral("bt_oprava"))->isEnabled());
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        EXPECT_FALSE(card.edit(QStringLiteral("POCATECNI_STAV"))->isReadOnly());
+        QTest::keyClicks(card.edit(QStringLiteral("ID")), QStringLiteral("abc-1"));
+        QLineEdit* ean = card.edit(QStringLiteral("EAN"));
+        ean->setFocus();
+        typeText(ean, QStringLiteral("859é+ě3456ý8"));
+        QTest::keyClick(ean, Qt::Key_Return);  // moves on, does not save
+        EXPECT_TRUE(card.isVisible());
+        EXPECT_EQ(ean->text(), QStringLiteral("8590123456782"));
+        card.edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Zboží ABC"));
+        card.setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("10"));
+        card.setValue(QStringLiteral("POCATECNI_CENA"), QStringLiteral("100"));
+        card.bt_okClick();
+        if (card.isVisible()) card.reject();  // a failed save would leave it open
+    });
+    QTest::keyClick(w.grid(), Qt::Key_D);
+    EXPECT_EQ(item(QStringLiteral("ABC-1")),
+              QStringList{QStringLiteral("S1|1|8590123456782|Zboží ABC|Z  |10|100")});
+    EXPECT_EQ(w.logic().model().value(w.currentRow(), QStringLiteral("ID")).trimmed(),
+              QStringLiteral("ABC-1"));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// Anyone else sees the opening stock read-only, and a save that changes it anyway is refused
+// with the reason and keeps the card open; other fields are saved.
+TEST_F(TZaznam_cenikTest, OthersCannotChangeTheOpeningStock) {
+    addItem(QStringLiteral("ABC-1"), "10", "100");
+    TDP_cenik2& w = open(false);
+    w.setCurrentRow(0);
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        EXPECT_TRUE(card.edit(QStringLiteral("POCATECNI_STAV"))->isReadOnly());
+        EXPECT_TRUE(card.edit(QStringLiteral("ID"))->isReadOnly());
+        card.setValue(QStringLiteral("POCATECNI_CENA"), QStringLiteral("120"));
+        card.bt_okClick();
+        EXPECT_TRUE(card.isVisible());
+        card.setValue(QStringLiteral("POCATECNI_CENA"), QStringLiteral("100"));
+        card.edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Nový název"));
+        card.bt_okClick();
+        if (card.isVisible()) card.reject();  // a failed save would leave it open
+    });
+    QTest::keyClick(w.grid(), Qt::Key_O);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                  "Počáteční stav a počáteční cenu skladové karty může měnit jen supervisor.")});
+    EXPECT_EQ(item(QStringLiteral("ABC-1")),
+              QStringList{QStringLiteral("S1|1||Nový název|Z  |10|100")});
+}
+
+// An invalid EAN is reported on leaving the field and turns red, but is kept as typed; the
+// pages step with F6 / F5 without wrapping.
+TEST_F(TZaznam_cenikTest, AnInvalidEanIsReportedButKept) {
+    TDP_cenik2& w = open(true);
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        QTest::keyClicks(card.edit(QStringLiteral("ID")), QStringLiteral("X"));
+        QLineEdit* ean = card.edit(QStringLiteral("EAN"));
+        ean->setText(QStringLiteral("8590123456789"));
+        card.EANExit();
+        EXPECT_EQ(ean->palette().color(QPalette::Text), QColor(Qt::red));
+        ean->setText(QStringLiteral("8590123456782"));
+        card.EANExit();
+        EXPECT_NE(ean->palette().color(QPalette::Text), QColor(Qt::red));
+        ean->setText(QStringLiteral("85901234"));
+        card.EANExit();
+        for (int i = 0; i < 5; ++i) card.NextKarta();
+        EXPECT_EQ(card.pages()->currentIndex(), 3);
+        card.PrevKarta();
+        EXPECT_EQ(card.pages()->currentIndex(), 2);
+        card.bt_okClick();
+        if (card.isVisible()) card.reject();  // a failed save would leave it open
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("EAN kód není platný !"),
+                                            QStringLiteral("EAN kód není platný !")}));
+    EXPECT_EQ(item(QStringLiteral("X")), QStringList{QStringLiteral("S1|1|85901234||Z  |-1|-1")});
+}
+
+}  // namespace
