@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             lastSection = section;
             lastKey = key;
         }
-        (void)GridLayout::read(ini, section).fields();
+        (void)GridLayout::LoadGridLayout(ini, section).fields();
         if (const auto placement = WindowPlacement::read(ini, section))
             (void)placement->fittedInto(QRect(0, 0, 1920, 1080), QSize(200, 100));
     }
