@@ -46,7 +46,7 @@ int TripLog::randomKm(Decimal low, Decimal high, const Draw& draw) {
 
 TripLog::Draw TripLog::clockDraw() {
     return [](int lo, int hi) {
-        QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+        QRandomGenerator generator{quint32(QDateTime::currentMSecsSinceEpoch())};
         return hi > lo ? int(generator.bounded(lo, hi)) : lo;
     };
 }

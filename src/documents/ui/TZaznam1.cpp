@@ -645,9 +645,9 @@ void TZaznam1::keyF2(QLineEdit* e) {
     if (name == QLatin1String("ZAKAZKA") && opener) picked = opener->VyberZakazku();
     const std::pair<const char*, std::pair<const char*, const char*>> codeLists[] = {
         {"ZPUSOB_PLATBY", {"ZP_UHRADA", "Převodem"}}, {"DOPRAVA", {"DOPRAVA", "Osobní převzetí"}}};
-    for (const auto& [field, list] : codeLists)
-        if (name == QLatin1String(field) && logic_.header())
-            guarded([&] {
+    for (const auto& entry : codeLists)
+        if (name == QLatin1String(entry.first) && logic_.header())
+            guarded([&, list = entry.second] {
                 db::Transaction tx(*ModuleOpener::programEnv().system);
                 ModuleOpener::VyberZCiselniku(
                     *ModuleOpener::programEnv().system, tx, QString::fromLatin1(list.first),
