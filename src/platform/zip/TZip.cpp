@@ -129,11 +129,11 @@ void TZip::ListContents() {
 
 QStringList TZip::expandSpecs() const {
     QStringList files;
-    for (QString spec : FileSpecs) {
-        spec.replace(u'\\', u'/');
-        if (spec.isEmpty()) continue;
-        QFileInfo info(spec);
-        if (info.isRelative() && !BaseFolder.isEmpty()) info = QFileInfo(BaseFolder + u'/' + spec);
+    for (QString pattern : FileSpecs) {
+        pattern.replace(u'\\', u'/');
+        if (pattern.isEmpty()) continue;
+        QFileInfo info(pattern);
+        if (info.isRelative() && !BaseFolder.isEmpty()) info = QFileInfo(BaseFolder + u'/' + pattern);
         const QString mask = info.fileName();
         QDir folder(info.absolutePath());
         const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -284,9 +284,9 @@ int TZip::Extract() {
         const TFileInfo& entry = entries_[i];
         const QString bare = entry.fileName.section(u'/', -1);
         bool wanted = specs.isEmpty();
-        for (QString spec : specs) {
-            spec.replace(u'\\', u'/');
-            if (matchesMask(entry.fileName, spec) || matchesMask(bare, spec)) wanted = true;
+        for (QString pattern : specs) {
+            pattern.replace(u'\\', u'/');
+            if (matchesMask(entry.fileName, pattern) || matchesMask(bare, pattern)) wanted = true;
         }
         if (!wanted) continue;
         if (entry.isLink || !isSafeEntryName(entry.fileName))

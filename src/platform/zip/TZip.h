@@ -92,9 +92,9 @@ public:
     void setProgress(ZipProgress* progress) { progress_ = progress; }
 
     // Adds the specified files; the number of files stored, 0 when none (with the message
-    // "No files have been selected." when no specification was given).
+    // "No files have been selected." when no file pattern was given).
     int Add();
-    // Extracts the specified entries (every entry when no specification is given); the
+    // Extracts the specified entries (every entry when no pattern is given); the
     // number of files written.
     int Extract();
 
