@@ -435,7 +435,13 @@ void DatabaseStructure::createSystemDatabase(const QString& path, const QString&
 
 void DatabaseStructure::createDatabaseFromScript(const QString& path, const QString& scriptFile,
                                                  const QString& user, const QString& password) {
+    // A client cannot rename a file on a server: there the database is built at its name and a
+    // failed script drops it.
     checkNewPath(path, scriptFile);
+    if (db::ConnectParams{path}.isRemote()) {
+        runScriptOnNewDatabase(path, scriptFile, user, password);
+        return;
+    }
     const QString building = buildingName(path);
     QFile::remove(building);
     runScriptOnNewDatabase(building, scriptFile, user, password);
