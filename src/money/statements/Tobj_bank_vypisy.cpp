@@ -539,7 +539,10 @@ std::optional<Decimal> csobAmount(QString s) {
     if (s.isEmpty()) return std::nullopt;
     for (QChar c : s)
         if (!(c.isDigit() || c == u',' || c == u'-' || c == u'+' || c == u'.')) return std::nullopt;
-    return Decimal::parse(s);
+    // A statement's amounts are in hellers: more decimals mean a damaged field.
+    const auto value = Decimal::parse(s);
+    if (!value || value->rounded(2) != *value) return std::nullopt;
+    return value;
 }
 
 }  // namespace
