@@ -14,6 +14,7 @@
 #include "money/BankFixtures.h"
 #include "money/bank/BankBook.h"
 #include "money/bank/BankImport.h"
+#include "money/bank/BankPairing.h"
 #include "money/ui/MoneyWindows.h"
 #include "money/ui/TFPruvodceVypisy.h"
 #include "money/ui/Tdp_banka2.h"
@@ -201,6 +202,144 @@ TEST_F(BankBookTest, StatementImportIdentificationPairingAndReimportFromTheMenu)
     EXPECT_FALSE(shown.prenos);
     EXPECT_TRUE(report_.isEmpty()) << "nothing imported";
     EXPECT_TRUE(protocol_.contains(QStringLiteral("Nesouhlasí obraty"))) << protocol_.toStdString();
+}
+
+Tobj_bank_vypisy::Polozka item(const char* id, QDate date, const char* account = "2400222222/2010") {
+    Tobj_bank_vypisy::Polozka p;
+    p.id_internetbanking = QString::fromLatin1(id);
+    p.nasucet_k = QString::fromLatin1(account);
+    p.datum = date;
+    p.castka = Decimal(100);
+    p.protiucet_k = QStringLiteral("2900233333/2010/x");
+    p.protinazev = QString(150, u'N');
+    p.vs = QStringLiteral("12");
+    return p;
+}
+
+TEST_F(BankBookTest, ImportKeepsTheRangeRefusesBadKeysAndReportsAFailedInsertAlone) {
+    // A typed line already holds the ID "T1" of account A: the imported "T1" collides.
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA) values ('2400222222/2010', 'T1', 'CZK', 1)"));
+    tx_->commitRetaining();
+    const QDate from(2024, 1, 10), to(2024, 1, 20);
+    const std::vector<Tobj_bank_vypisy::Polozka> items = {
+        item("A", from),                                   // on the from-date: imported
+        item("B", to),                                     // on the to-date: imported
+        item("C", from.addDays(-1)),                       // a day before: out of range
+        item("D", to.addDays(1)),                          // a day after: out of range
+        item("A", from, "111/0100"),                       // same ID, other account: imported
+        item("A", from),                                   // twice in one file: present
+        item("", from),                                    // no identification: refused
+        item("1234567890123456789012345678", from),        // longer than the line ID: refused
+        item("E", from, "123456-1234567890/0100"),         // account longer than its column
+        item("T1", from),                                  // key taken by a typed line: failed
+    };
+    const BankImport::Result r = BankImport(firm(), QStringLiteral("001")).ImportDoBANKA(items, from, to);
+    EXPECT_TRUE(r.committed);
+    EXPECT_EQ(r.total, 10);
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(r.outOfRange, 2);
+    EXPECT_EQ(r.existing, 1);
+    EXPECT_EQ(r.refused, 3);
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_EQ(r.report.filter(QStringLiteral("obecná chyba")).size(), 1);
+    EXPECT_TRUE(r.report.contains(QStringLiteral("počet mimo datumový inteval 2")));
+    tx_->commitRetaining();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 4);
+    // The mapping: counter-account parted at "/", texts cut to their columns.
+    db::Query q(firm(), *tx_);
+    q.setSql(QStringLiteral("select PROTIUCET, PROTIBANKA, char_length(PROTIUCET_NAZEV), ZAUCTOVANO, STRED, "
+                            "ID_HOMEBANKING, MENA from BANKA where NAS_UCET = '2400222222/2010' and ID = 'A'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).trimmed(), u"2900233333");
+    EXPECT_EQ(q.value(1).trimmed(), u"2010");
+    EXPECT_EQ(q.value(2).toInt(), 100);
+    EXPECT_EQ(q.value(3).trimmed(), u"F");
+    EXPECT_EQ(q.value(4).trimmed(), u"001");
+    EXPECT_EQ(q.value(5).trimmed(), u"A");
+    EXPECT_EQ(q.value(6).trimmed(), u"CZK");
+}
+
+TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPaired) {
+    invoice(QStringLiteral("00012"), QStringLiteral("1210"));
+    invoice(QStringLiteral("00013"), QStringLiteral("500"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', '1/0001', 'CZK', null, '001', 'F', 'F')"));
+    tx_->commitRetaining();
+    TZamek locks, other;
+    locks.SetDatabase(firm());
+    other.SetDatabase(firm());
+    BankPairing pairing({&firm(), tx_.get(), &locks, QStringLiteral("1"), QStringLiteral("001"), &dialogs_});
+    db::Dataset row(firm(), *tx_);
+    row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0001'"));
+    row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+    row.open();
+    row.edit();
+    auto confirm = [](const QStringList&) { return true; };
+
+    // An empty line takes the invoice's total.
+    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00012||1210,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"1210,00");
+    EXPECT_EQ(row.state(), db::DatasetState::Edit);
+    // Re-paired to another invoice: the amount becomes that one's total and 00012 is unpaid again.
+    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00013")), confirm));
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00013||500,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
+    EXPECT_EQ(paid(QStringLiteral("00013")), u"500,00");
+
+    // 00012 open for editing elsewhere: no pairing, nothing changes.
+    ASSERT_TRUE(other.TakeLock(TZamek::documentId(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("00012")),
+                               QStringLiteral("2"), 30));
+    dialogs_.clear();
+    EXPECT_FALSE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
+    EXPECT_FALSE(dialogs_.texts().isEmpty());
+    row.cancel();
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00013||500,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
+    other.ReleaseAll();
+}
+
+TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJournals) {
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', '5/0001', 'CZK', '2024-01-05', -300, 'Dodavatel', ' nájem', 'leden', '001', 'F', 'T')"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', '5/0002', 'CZK', '2024-01-06', 200, '001', 'F', 'F')"));
+    tx_->commitRetaining();
+    BankBook book(firm(), *tx_);
+    const QList<std::pair<QString, QString>> keys = {{QStringLiteral("A/0100"), QStringLiteral("5/0001")}};
+    EXPECT_EQ(book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001")).preneseno, 1);
+    const BankBook::Transfer again = book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001"));
+    EXPECT_EQ(again.preneseno, 0);
+    EXPECT_EQ(again.preskoceno, 1) << "a line in JDENIK is not transferred twice";
+    db::Query q(firm(), *tx_);
+    q.setSql(QStringLiteral("select CISLO_DOKLADU, POPIS, PRIJEM, VYDEJ, B_VYDEJ, POHYB from JDENIK"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).trimmed(), u"B-5/0001");
+    EXPECT_EQ(q.value(1).trimmed(), u"Dodavatel nájem leden");
+    EXPECT_EQ(q.value(2).toDecimal(), Decimal());
+    EXPECT_EQ(q.value(3).toDecimal(), Decimal(300));
+    EXPECT_EQ(q.value(4).toDecimal(), Decimal(300));
+    EXPECT_EQ(q.value(5).trimmed(), u"BV");
+    EXPECT_FALSE(q.next());
+    q.close();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'")), 1);
+
+    // The flags from the journals: single entry from JDENIK, double entry from DENIK; only
+    // lines whose flag changes are written.
+    exec(QStringLiteral("update BANKA set ZAUCTOVANO = 'T' where ID = '5/0002'"));
+    EXPECT_EQ(book.ObnovitPriznak(true), 1);
+    EXPECT_EQ(book.ObnovitPriznak(true), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T' and ID = '5/0001'")), 1);
+    EXPECT_EQ(book.ObnovitPriznak(false), 1) << "5/0001 is in no DENIK";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO2 = 'T'")), 0);
+}
+
+TEST_F(BankBookTest, ControlTotalsOfTheMarkedLines) {
+    EXPECT_EQ(BankBook::kontrolniSoucty({Decimal(100), Decimal::fromScaled(-2505, 2), Decimal(0)}),
+              QStringLiteral("Kontrolní součty \r\rCREDIT (+) obraty [pocet] = 100,00  [1]\rDEBET (-) obraty "
+                             "[pocet] = -25,05  [2]\r\rSoučet [pocet] = 74,95  [3]"));
 }
 
 }  // namespace
