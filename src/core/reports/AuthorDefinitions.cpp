@@ -152,6 +152,15 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
             rows << own;
         }
     }
+    // The stocktaking's print ("Vytisknout sestavu"), run over the rows its window chose.
+    Row inventory;
+    inventory.idDatabaze = QStringLiteral("Inventura");
+    inventory.nazev = QStringLiteral("Inventura");
+    inventory.nazevPts = QStringLiteral("INVENTURA");
+    inventory.poradi = 1;
+    inventory.sestava = QStringLiteral("T");
+    inventory.detail = QStringLiteral("F");
+    rows << inventory;
     numberAuthorIds(rows);
     return rows;
 }
