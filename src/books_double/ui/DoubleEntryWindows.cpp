@@ -5,6 +5,7 @@
 #include "books_double/ui/Tdp_denik2.h"
 #include "books_double/ui/Tdp_interni_doklady2.h"
 #include "books_double/ui/Tdp_osnova2.h"
+#include "books_double/ui/Tdp_vztah2.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
@@ -22,6 +23,10 @@ void RegisterDoubleEntryWindows(ModuleOpener& opener) {
     opener.setWindowClass(QStringLiteral("DENIK"),
                           [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
                               return new Tdp_denik2(std::move(e), v, o);
+                          });
+    opener.setWindowClass(QStringLiteral("VZTAH"),
+                          [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
+                              return new Tdp_vztah2(std::move(e), v, o);
                           });
     for (const char* view : {"INT", "IND"})
         opener.setWindowClass(QString::fromLatin1(view), [](ListWindowEnv e, const Tdatapohled& v,
