@@ -549,4 +549,37 @@ TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T' and ID = '4/0001'")), 1);
 }
 
+TEST_F(BankBookTest, TheLineWindowRefusesAMissingDateAmountOrTemplate) {
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED) values ('A/0100', 'R1', 'CZK', '2024-04-03', 10, '001')"));
+    tx_->commitRetaining();
+    const struct {
+        const char* name;
+        const char* field;
+        db::Value value;
+        const char* message;  // empty: saved
+    } cases[] = {
+        {"no date", "DATUM", db::Value::null(), "Datum musí být vyplněn"},
+        {"no amount", "CASTKA", db::Value::null(), "Částka musí být vyplněna"},
+        {"unknown template", "PREDKONTACE", db::Value(QStringLiteral("NIC")), "Předkontace musí exitovat"},
+        {"sound line", "VS", db::Value(QStringLiteral("5")), ""},
+    };
+    for (const auto& c : cases) {
+        Tzaz_banka record;
+        db::Dataset row(firm(), *tx_);
+        row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = 'R1'"));
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+        row.open();
+        row.edit();
+        row.setField(QString::fromLatin1(c.field), c.value);
+        record.setDataset(&row);
+        record.loadFields();
+        dialogs_.clear();
+        record.bt_okClick();
+        EXPECT_EQ(dialogs_.texts().value(0), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(record.result() == QDialog::Accepted, *c.message == 0) << c.name;
+        record.setDataset(nullptr);
+        if (row.state() != db::DatasetState::Browse) row.cancel();
+    }
+}
+
 }  // namespace
