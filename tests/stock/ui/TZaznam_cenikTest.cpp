@@ -165,7 +165,38 @@ TEST_F(TZaznam_cenikTest, AnInvalidEanIsReportedButKept) {
     w.bt_dalsiClick();
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("EAN kód není platný !"),
                                             QStringLiteral("EAN kód není platný !")}));
-    EXPECT_EQ(item(QStringLiteral("X")), QStringList{QStringLiteral("S1|1|85901234||Z  |-1|-1")});
+    // A new item starts with no opening stock.
+    EXPECT_EQ(item(QStringLiteral("X")), QStringList{QStringLiteral("S1|1|85901234||Z  |0|0")});
+}
+
+// A save recounts the item from its new opening state, and a changed type reaches the
+// item's lines; a cancelled edit changes nothing.
+TEST_F(TZaznam_cenikTest, SavingTheCardRecountsItAndRepairsItsLines) {
+    addItem(QStringLiteral("ABC-1"), "10", "100");
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("ABC-1")});
+    TDP_cenik2& w = open(true);
+    w.setCurrentRow(0);
+    QTimer::singleShot(0, &w.card(), [&] {
+        w.card().setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("20"));
+        w.card().reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(card(QStringLiteral("ABC-1")), "|");
+    QTimer::singleShot(0, &w.card(), [&] {
+        w.card().setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("20"));
+        w.card().bt_okClick();
+        if (w.card().isVisible()) w.card().reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(card(QStringLiteral("ABC-1")), "30|106,6667");
+    QTimer::singleShot(0, &w.card(), [&] {
+        w.card().setValue(QStringLiteral("TYP_POLOZKY"), QStringLiteral("S"));
+        w.card().bt_okClick();
+        if (w.card().isVisible()) w.card().reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(rows(QStringLiteral("select TYP_POLOZKY from POHYB"), {}), QStringList{"S"});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 }  // namespace
