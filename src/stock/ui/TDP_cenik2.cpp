@@ -20,6 +20,7 @@
 #include "stock/PriceListDelete.h"
 #include "stock/StockMovementChecks.h"
 #include "stock/StockUpdate.h"
+#include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/StockWindowHooks.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 #include "stock/ui/TZaznam_cenik.h"
@@ -93,6 +94,12 @@ TDP_cenik2::TDP_cenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
          QStringLiteral("Doplnění chybějících ID a názvů z POHYB (např. po havárii databáze)"),
          QStringLiteral("DoplnnchybjcchIDanzvzPOHYBnappohavriidatabze1"),
          &TDP_cenik2::DoplnnchybjcchIDanzvzPOHYBnappohavriidatabze1Click);
+    bulk_ = new PriceListFunctions(*this);
+    // An item renamed by the bulk functions changes within their unit of work (the list's
+    // transaction), with its lines.
+    bulk_->renameItem = [this](const QString& oldId, const QString& newId, QString& message) {
+        return PriceListBrowse::ZmenaID(database(), tx(), stred(), sklad(), oldId, newId, message);
+    };
 }
 
 QString TDP_cenik2::stred() {

@@ -6,6 +6,7 @@
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
 class ModuleOpener;
+class PriceListFunctions;
 class TZaznam_cenik;
 
 // The list window of the price list ("Ceník"): the list-window base over the view "CEN", with
@@ -23,6 +24,8 @@ public:
     QString deleteRefusal(int row) override;
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
     TZaznam_cenik& card() { return *record_; }
+    // The bulk functions of the "Funkce" menu.
+    PriceListFunctions& bulk() { return *bulk_; }
 
     // The ID change of one item, in its own unit of work.
     bool ZmenaID(const QString& oldId, const QString& newId, QString& message);
@@ -52,6 +55,7 @@ private:
     void rereadStandingOn(const QString& id);
 
     TZaznam_cenik* record_ = nullptr;
+    PriceListFunctions* bulk_ = nullptr;
 };
 
 // Makes the opener show the price list in its own window.
