@@ -22,6 +22,7 @@
 #include "stock/StockUpdate.h"
 #include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/StockWindowHooks.h"
+#include "stock/ui/TDP_pohyby2.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 #include "stock/ui/TZaznam_cenik.h"
 
@@ -222,7 +223,7 @@ void TDP_cenik2::Aktualizaceskladuttopoloky1Click() {
 void TDP_cenik2::Pehledpohybttopolokycenku1Click() {
     const QString id = currentValue(QStringLiteral("ID")).trimmed();
     if (id.isEmpty()) return;
-    ZobrazPohybyPolozky(database(), tx(), stred(), Akt_program.rok.toInt(), id, this);
+    ZobrazPohybyPolozky(database(), tx(), stred(), Akt_program.rok.toInt(), id, this, true);
     // A move, a lock or a hand price of the window is the user's finished work.
     if (tx().isActive()) tx().commitRetaining();
     rereadStandingOn(id);
@@ -324,4 +325,5 @@ void RegisterPriceListWindow(ModuleOpener& opener) {
         [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
             return new TDP_cenik2(std::move(env), view, owner);
         });
+    RegisterStockMovementsWindow(opener);
 }

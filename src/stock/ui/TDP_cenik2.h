@@ -58,5 +58,5 @@ private:
     PriceListFunctions* bulk_ = nullptr;
 };
 
-// Makes the opener show the price list in its own window.
+// Makes the opener show the price list, and "Pohyb" (TDP_pohyby2), in their own windows.
 void RegisterPriceListWindow(ModuleOpener& opener);

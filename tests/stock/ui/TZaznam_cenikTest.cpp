@@ -11,6 +11,8 @@
 
 #include "../StockFixture.h"
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
 #include "core/dbhelpers/TSyI.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/TDP_cenik2.h"
@@ -197,6 +199,36 @@ TEST_F(TZaznam_cenikTest, SavingTheCardRecountsItAndRepairsItsLines) {
     w.bt_opravaClick();
     EXPECT_EQ(rows(QStringLiteral("select TYP_POLOZKY from POHYB"), {}), QStringList{"S"});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// The card shows the prices with VAT and the ratios to the stock price; a tied level E
+// follows A with VAT rounded to the step and is saved.
+TEST_F(TZaznam_cenikTest, PricesWithVatAndTiedLevels) {
+    addItem(QStringLiteral("ABC-1"), "10", "50");
+    exec(QStringLiteral("update CENIK set SKLADOVA_CENA = 50, SAZBA_DPH = 22"), {});
+    const tsklad_params savedParams = Sklad_params;
+    const Decimal savedRate = Akt_sazba2;
+    Sklad_params.Svazat_E = true;
+    Sklad_params.Zaokrouhleni_svazani = Decimal(1);
+    Akt_sazba2 = Decimal(21);
+    TDP_cenik2& w = open(true);
+    w.setCurrentRow(0);
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        EXPECT_TRUE(card.edit(QStringLiteral("PC_E_SDPH"))->isReadOnly());
+        EXPECT_EQ(card.computed(QStringLiteral("SKLAD"))->text(), "60,50");
+        card.setValue(QStringLiteral("PC_A"), QStringLiteral("100"));
+        card.PrepocetCen();  // as leaving the field does
+        EXPECT_EQ(card.computed(QStringLiteral("A"))->text(), "121,00");
+        EXPECT_EQ(card.computed(QStringLiteral("RA"))->text(), "2");
+        EXPECT_EQ(card.value(QStringLiteral("PC_E_SDPH")), "121");
+        card.bt_okClick();
+        if (card.isVisible()) card.reject();
+    });
+    w.bt_opravaClick();
+    Sklad_params = savedParams;
+    Akt_sazba2 = savedRate;
+    EXPECT_EQ(rows(QStringLiteral("select PC_E_SDPH from CENIK"), {}), QStringList{"121"});
 }
 
 }  // namespace
