@@ -95,6 +95,7 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
     item("Zobrazitspecifikacidokladu1")->trigger();
     StockWindowHooks::get().showDocumentLines = saved;
     EXPECT_EQ(opened, "DL-0001");
+    window.reset();  // before its opener goes
 }
 
 }  // namespace
