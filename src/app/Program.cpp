@@ -27,6 +27,7 @@
 #include "documents/exchange/ui/DocumentExchangeMenu.h"
 #include "documents/retail/ui/RetailWindows.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/derive/ConsumptionNote.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
 #include "money/ui/MoneyWindows.h"
@@ -134,6 +135,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterDocumentWindows(*opener);
             RegisterDocumentLifeCycle(*opener);
             DocumentListMenu::Register();
+            ConsumptionNote::Register();
             RegisterRetailWindows(*opener);
             RegisterPriceListWindow(*opener);
             RegisterDoubleEntryWindows(*opener);

@@ -9,10 +9,12 @@
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "shell/mainwindow/MainWindowServices.h"
 #include "stock/PriceListWorkbooks.h"
+#include "stock/StocktakingFunctions.h"
 #include "stock/ui/TDKonfigExportCenikXLS.h"
 #include "core/files/ExportFolder.h"
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
@@ -73,6 +75,16 @@ PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w
     };
 
     QMenu* stocktaking = submenu(w_, QStringLiteral("Inventurní funkce"));
+    addItem(stocktaking, QStringLiteral("Vynulovat pole INVENTURA_KS"),
+            QStringLiteral("VynulovatpoleINVENTURAKS1"),
+            &PriceListFunctions::VynulovatpoleINVENTURAKS1Click);
+    addItem(stocktaking, QStringLiteral("Export nenulových stavů do XLS pro potřeby inventury"),
+            QStringLiteral("ExportnenulovchstavdoXLSpropotebyinventury1"),
+            &PriceListFunctions::ExportnenulovchstavdoXLSpropotebyinventury1Click)
+        ->setVisible(false);
+    addItem(stocktaking, QStringLiteral("Vytvořit DL spotřeba po provedené inventuře"),
+            QStringLiteral("VytvoitDLspotebapoprovedeninventue1"),
+            &PriceListFunctions::VytvoitDLspotebapoprovedeninventue1Click);
     addItem(stocktaking, QStringLiteral("Vynulovat všechny počáteční stavy a počáteční ceny"),
             QStringLiteral("Vynulovatvechnypotenstavyapotenceny1"),
             &PriceListFunctions::Vynulovatvechnypotenstavyapotenceny1Click);
@@ -152,6 +164,9 @@ PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w
     hiddenItem(QStringLiteral("Oprava POC_STAV a POC_CENA z XLS"),
                QStringLiteral("OpravaPOCSTAVaPOCCENAzXLS1"),
                &PriceListFunctions::OpravaPOCSTAVaPOCCENAzXLS1Click, false);
+    addItem(helpers, QStringLiteral("Křížová kontrola s Inventura - koncový stav a cena"),
+            QStringLiteral("KovkontrolasInventurakoncovstavacena1"),
+            &PriceListFunctions::KovkontrolasInventurakoncovstavacena1Click);
 }
 
 QMenu* PriceListFunctions::submenu(TDP_cenik2& window, const QString& caption) {
@@ -496,4 +511,63 @@ void PriceListFunctions::AkturalizacecenkuzXLSsouboru1Click() {
 
 void PriceListFunctions::AktualizacecenkuPOPISYpoloekdleDKzGDB1Click() {
     DialogService::instance().showMessage(QStringLiteral("Tato funkce je dočasně uzamčena ..."));
+}
+
+void PriceListFunctions::VynulovatpoleINVENTURAKS1Click() {
+    if (!confirmCode(QStringLiteral(
+            "Funkce VYMAŽE stavy INVENTURY z CENÍKU\rBEZ MOŽNOSTI obnovení !!!")))
+        return;
+    StocktakingFunctions(w_.database(), stred(), sklad()).clearCounted(QDate::currentDate());
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+}
+
+void PriceListFunctions::ExportnenulovchstavdoXLSpropotebyinventury1Click() {
+    const QString file = askSaveFile(
+        QStringLiteral("Export nenulových stavů pro inventuru"),
+        QDir(ExportFolder::ensure()).filePath(QStringLiteral("inventura.xlsx")));
+    if (file.isEmpty()) return;
+    StocktakingFunctions stocktaking(w_.database(), stred(), sklad());
+    if (stocktaking.countingWorkbook(Akt_program.firma, Akt_program.rok, file).isEmpty()) {
+        DialogService::instance().error(QStringLiteral("Sešit nelze uložit do souboru ") + file +
+                                        QStringLiteral(": ") + stocktaking.error());
+        return;
+    }
+    guarded([&] { PriceListWorkbooks::writeErrorList(Akt_program.dumpdir, {}); });
+    DialogService::instance().showMessage(QStringLiteral("Aktualizace XLS ukončena... "));
+}
+
+void PriceListFunctions::VytvoitDLspotebapoprovedeninventue1Click() {
+    MainWindowLink::instance().showStatus(
+        QStringLiteral("Tvořím DL spotřeby dle provedené inventury..."));
+    QString number;
+    try {
+        number = StocktakingFunctions(w_.database(), stred(), sklad())
+                     .VytvorDLspotreby({Akt_sazba1, Akt_sazba2, Akt_sazba3});
+    } catch (const std::logic_error&) {
+        DialogService::instance().error(
+            QStringLiteral("Dodací list spotřeby nelze vytvořit: doklady nejsou k dispozici."));
+        return;
+    } catch (const std::runtime_error& e) {
+        DialogService::instance().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (number.isEmpty()) {
+        DialogService::instance().showMessage(QStringLiteral(
+            "Žádná položka nemá inventurní rozdíl - dodací list nebyl vytvořen."));
+        return;
+    }
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    DialogService::instance().showMessage(QStringLiteral("Vytvořen DL spotřeby číslo ") + number);
+}
+
+void PriceListFunctions::KovkontrolasInventurakoncovstavacena1Click() {
+    const QStringList report = StocktakingFunctions(w_.database(), stred(), sklad()).crossCheck();
+    guarded([&] {
+        PriceListExports::writeLines(
+            QDir(Akt_program.dumpdir).filePath(StocktakingFunctions::crossCheckFileName()), report);
+    });
+    if (!report.isEmpty()) showReport(report);
+    DialogService::instance().showMessage(QStringLiteral("Hotovo :)"));
 }

@@ -69,6 +69,10 @@ public:
     void Exportcenvechny1Click();
     void Exportvistan1Click();
     void ExportdoXLS1Click();
+    void VynulovatpoleINVENTURAKS1Click();
+    void ExportnenulovchstavdoXLSpropotebyinventury1Click();
+    void VytvoitDLspotebapoprovedeninventue1Click();
+    void KovkontrolasInventurakoncovstavacena1Click();
     void ZmnyIDvcenkuhromadndleXLS1Click();
     void Doplnnpopis1Click();
     void OpravaPOCSTAVaPOCCENAzXLS1Click();
