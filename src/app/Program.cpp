@@ -27,6 +27,7 @@
 #include "documents/exchange/ui/DocumentExchangeMenu.h"
 #include "documents/retail/ui/RetailWindows.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/derive/ConsumptionNote.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
 #include "documents/yeartransfer/ui/TDPrevodyRoku.h"
@@ -136,6 +137,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterDocumentWindows(*opener);
             RegisterDocumentLifeCycle(*opener);
             DocumentListMenu::Register();
+            ConsumptionNote::Register();
             RegisterRetailWindows(*opener);
             RegisterPriceListWindow(*opener);
             RegisterDoubleEntryWindows(*opener);
