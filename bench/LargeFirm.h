@@ -332,6 +332,26 @@ inline void fill(db::Database& d) {
 }
 
 // The default file carries a hash of firma.met, so a changed script builds a new firm.
+// Faults for the line checks, on a copy of the firm (the benchmarks that write use their
+// own): 1,000 lines without a document header, 1,000 lines of items missing from the price
+// list, and every twentieth goods line with a wrong type.
+inline void seedStockFaults(db::Database& d) {
+    step("wrong types", d,
+         QStringLiteral("update POHYB set TYP_POLOZKY = 'O' where TYP_POLOZKY = 'Z' and "
+                        "mod(cast(CISLO_DOKLADU as integer) + PORADI, 20) = 0"));
+    step("headless lines", d,
+         QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
+                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select '001', 'DL', "
+                        "'X' || lpad(I, 7, '0'), 1, date '2025-06-01', 'Z', 'ZB00001', 1, 'F', "
+                        "'F', '0' from BENCH_N"));
+    step("lines of missing items", d,
+         QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
+                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select '001', 'VFA', "
+                        "lpad(1 + mod(I * 97, %1), 8, '0'), 100 + I, date '2025-06-01', 'Z', "
+                        "'CHYBI' || I, 1, 'F', 'F', '0' from BENCH_N")
+             .arg(kDocuments));
+}
+
 inline QString defaultPath() {
     const QByteArray env = qgetenv("VORKA_BENCH_FIRM");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
