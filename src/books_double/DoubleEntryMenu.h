@@ -45,6 +45,8 @@ public:
         virtual std::optional<ClosingOptions> askClosing() = 0;
         // The period of the costs-and-revenues report (TFVyberNaklVynos); nothing for cancel.
         virtual std::optional<std::pair<QDate, QDate>> askCostsPeriod() = 0;
+        // "Výběr z DENIKu pro tisk" (Tf_vyberdeniktisk) for the user, modal.
+        virtual void printJournal(const ModuleMenuEnv&) {}
     };
 
     DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs);
@@ -57,6 +59,7 @@ public:
     void mnu_u2_uzaverkaClick();
     // The costs-and-revenues report: no menu item, its handler only.
     void Nakladyavynosy1Click();
+    void mnu_u2_tiskdenikuClick();
     void Exportosnova1Click();
     void Exportsouvztanosti1Click();
     void Importetnosnovy11Click();

@@ -4,6 +4,7 @@
 #include "books_double/ui/TFVyberKUctovani.h"
 #include "books_double/ui/TFVyberNaklVynos.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
+#include "books_double/ui/Tf_vyberdeniktisk.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
 
@@ -59,4 +60,9 @@ std::optional<std::pair<QDate, QDate>> DoubleEntryMenuWidgets::askCostsPeriod() 
     TFVyberNaklVynos dialog(parent_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return std::make_pair(dialog.from(), dialog.to());
+}
+
+void DoubleEntryMenuWidgets::printJournal(const ModuleMenuEnv& env) {
+    Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt(), parent_);
+    dialog.exec();
 }
