@@ -42,9 +42,9 @@ public:
         // they run; empty for cancel.
         virtual QStringList askPaymentSeries() = 0;
         // The closing's options (TFVyberObratovaPredvaha in mode 2); nothing for cancel.
-        virtual std::optional<ClosingOptions> askClosing() = 0;
+        virtual std::optional<ClosingOptions> askClosing() { return std::nullopt; }
         // The period of the costs-and-revenues report (TFVyberNaklVynos); nothing for cancel.
-        virtual std::optional<std::pair<QDate, QDate>> askCostsPeriod() = 0;
+        virtual std::optional<std::pair<QDate, QDate>> askCostsPeriod() { return std::nullopt; }
         // "Výběr z DENIKu pro tisk" (Tf_vyberdeniktisk) for the user, modal.
         virtual void printJournal(const ModuleMenuEnv&) {}
     };

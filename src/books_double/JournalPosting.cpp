@@ -3,7 +3,9 @@
 #include <QMap>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "books_double/LedgerRules.h"
@@ -14,6 +16,9 @@
 #include "platform/dialogs/DialogService.h"
 
 namespace {
+
+// A conflict with another workstation is retried this often, waiting a little longer each time.
+constexpr int kAttempts = 5;
 
 // The header column of each amount code of a template row.
 QString headerColumn(const QString& code) {
@@ -233,7 +238,10 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
                 break;
             } catch (const db::Error& e) {
                 if (tx.isActive()) tx.rollback();
-                if (e.isUpdateConflict() && attempt < 3) continue;
+                if (e.isUpdateConflict() && attempt < kAttempts) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+                    continue;
+                }
                 dialogs_.error(e.message());
                 return proposed;
             }
@@ -400,6 +408,7 @@ QStringList JournalPosting::post() {
                 }
                 if (failAfter > 0 && ++n >= failAfter)
                     throw db::Error(QStringLiteral("přerušeno při přenosu do deníku"));
+                if (status) status(QStringLiteral("Zaúčtování dokladu %1 %2").arg(dstred, number));
                 transfer(tx, dstred, number);
                 if (level == 1)
                     protocol << QStringLiteral("Doklad zaúčtován s upozorněním %1 %2").arg(dstred, number);
@@ -409,7 +418,11 @@ QStringList JournalPosting::post() {
             return protocol;
         } catch (const db::Error& e) {
             if (tx.isActive()) tx.rollback();
-            if (e.isUpdateConflict() && attempt < 3) continue;
+            if (e.isUpdateConflict() && attempt < kAttempts) {
+                // Another workstation posts the same document: its run ends soon.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+                continue;
+            }
             return {QStringLiteral("Automatické zaúčtování dokladů"), QString(),
                     QStringLiteral("Zaúčtování nebylo provedeno, deník ani návrhy se nezměnily:"),
                     e.message(), QString(), QStringLiteral("-KONEC-")};

@@ -86,6 +86,8 @@ public:
     // the protocol says so. Test hook: failAfter > 0 throws before the n-th document's transfer.
     QStringList post();
     int failAfter = 0;
+    // Told before each document moves into the journal ("Zaúčtování dokladu <DSTRED> <number>").
+    std::function<void(const QString&)> status;
 
     // Pulls journal rows back into the empty proposals of the user: by number (exact, or with
     // the prefix flag every number that starts with it) or by symbol. False when refused.

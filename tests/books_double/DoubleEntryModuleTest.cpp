@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +23,10 @@
 #include "books_double/ui/TFVyberNaklVynos.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "books_double/ui/Tdp_osnova2.h"
+#include "books_double/ui/THZ_denik.h"
+#include "books_double/ui/TFVyberUctu.h"
 #include "books_double/ui/Tzaz_denik.h"
+#include "platform/ui/DateEdit.h"
 #include "books_double/ui/Tzaz_osnova.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
 #include "core/startup/ProgramState.h"
@@ -584,6 +589,112 @@ TEST_F(DoubleEntryModuleTest, TheJournalListEditsOnlyAccountsAndText) {
     EXPECT_EQ(openRow(2, {}), (QList<bool>{true, false, false, true}));
     EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, POPIS, CASTKA from DENIK order by AIC")),
               "INT-1|311.0000|602.0000||50;VFA-7|311.0000|604.0000|opraveno|80;VFA-8|000.0000|602.0000||90");
+}
+
+// "Hromadné změny v DENIK" on the marked journal rows: a placeholder account stays, an unknown
+// account is refused in the dialog, the books' right is asked in the action; in the posting
+// window the same dialog changes only the user's selected proposals.
+TEST_F(DoubleEntryModuleTest, BulkChangesOfJournalRowsAndProposals) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-01', 'PFA-1', 50, '321.0000', '000.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-01', 'PFA-1', 50, '000.0000', '321.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-02', 'PFA-2', 70, '311.0000', '602.0000', '001', '001')").arg(year)});
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    const auto show = THZ_denik::showDialog();
+    // MD to 504 (typed short), DAL to an account the chart lacks, centre 002.
+    THZ_denik::showDialog() = [](THZ_denik& d) {
+        d.chb_md->setChecked(true);
+        d.str2->setText(QStringLiteral("504"));
+        d.chb_dal->setChecked(true);
+        d.Str3->setText(QStringLiteral("999.0000"));
+        d.chb_stred->setChecked(true);
+        d.Str4->setText(QStringLiteral("002"));
+        d.bt_okClick();
+        return d.result() == QDialog::Accepted;
+    };
+    const QString journal = QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, STRED from DENIK order by AIC");
+    const QString before = scalar(journal);
+    const auto may = Tdp_denik2::mayChangeJournal();
+    Tdp_denik2::mayChangeJournal() = [] { return false; };
+    denik->HromadnezmenyvDENIK1Click();
+    EXPECT_EQ(scalar(journal), before);
+    EXPECT_EQ(dialogs_.texts().last(), "K této akci nemáte přístupová práva.");
+    Tdp_denik2::mayChangeJournal() = [] { return true; };
+    dialogs_.clear();
+    for (int row : {0, 1})
+        denik->grid()->selectionModel()->select(denik->logic().model().index(row, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    denik->HromadnezmenyvDENIK1Click();
+    Tdp_denik2::mayChangeJournal() = may;
+    EXPECT_EQ(dialogs_.texts(), (QStringList{"Změna UCET_MD bude provedena POUZE u těch záznamů, kde není původní účet 000.000",
+                                             "Tuto změnu u účtu DAL nelze připustit - proběhne deaktivace požadavku"}));
+    EXPECT_EQ(scalar(journal), "PFA-1|504.0000|000.0000|002;PFA-1|000.0000|321.0000|002;PFA-2|311.0000|602.0000|001");
+
+    // The posting window: the selected proposal of user 1; user 2's row of the same key stays.
+    TestDatabases::exec(firm(), {
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED, ZAKAZKA) values ('1', '%1-03-01', 'X-1', 100, '311.0000', '602.0000', '001', '001', 'A')").arg(year),
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED, ZAKAZKA) values ('1', '%1-03-01', 'X-1', 21, '311.0000', '343.0000', '001', '001', 'A')").arg(year),
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED, ZAKAZKA) values ('2', '%1-03-01', 'X-1', 9, '311.0000', '602.0000', '001', '001', 'A')").arg(year)});
+    TFUctovaniDenik w(firm(), QStringLiteral("1"));
+    w.show();
+    ASSERT_EQ(w.grid->rowCount(), 2);
+    THZ_denik::showDialog() = [year](THZ_denik& d) {
+        d.chb_datum->setChecked(true);
+        d.Datum->setText(QStringLiteral("15.03.%1").arg(year));
+        d.chb_zakazka->setChecked(true);
+        d.str5->setText(QStringLiteral("z9"));
+        d.bt_okClick();
+        return true;
+    };
+    w.grid->selectRow(1);
+    w.HromadnezmenyClick();
+    THZ_denik::showDialog() = show;
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, CASTKA, extract(day from DATUM), ZAKAZKA from POM_DENIK order by AIC")),
+              "1|100|1|A;1|21|15|Z9;2|9|1|A");
+}
+
+// "Výběr účtu" of the cash-desk and bank postings: opened on the default when the account
+// typed does not begin with the prefix; the account normalised and named.
+TEST_F(DoubleEntryModuleTest, TheAccountDialogKeepsToItsPrefix) {
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    struct Case {
+        const char* typed;
+        const char* prefix;
+        const char* fallback;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"221.0000", "211.", "211.0000", "211.0000"},
+        {"", "211.", "211", "211.0000"},
+        {"211.0001", "211.", "211.0000", "211.0001"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFVyberUctu::startAccount(QString::fromLatin1(c.typed), QString::fromLatin1(c.prefix),
+                                            QString::fromLatin1(c.fallback)),
+                  QString::fromLatin1(c.start))
+            << c.typed << " " << c.prefix;
+    TFVyberUctu dialog(firm());
+    dialog.prefix = QStringLiteral("221.");
+    dialog.defaultAccount = QStringLiteral("221.0000");
+    dialog.Edit1->setText(QStringLiteral("211.0000"));
+    dialog.show();
+    EXPECT_EQ(dialog.account(), "221.0000");
+    EXPECT_TRUE(dialog.lb_nazev->text().startsWith(QStringLiteral("Bankovní")));
+    dialog.pickAccount = [](const QString& prefix) { return prefix + QStringLiteral("0000"); };
+    dialog.Edit1->setText(QStringLiteral("2210005"));
+    dialog.Edit1Exit();
+    EXPECT_EQ(dialog.account(), "221.0005");
+    EXPECT_EQ(dialog.lb_nazev->text(), "Nenalezeno...");
+    dialog.Edit1->clear();
+    dialog.Edit1Exit();
+    EXPECT_EQ(dialog.lb_nazev->text(), "");
+    dialog.bt_ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {

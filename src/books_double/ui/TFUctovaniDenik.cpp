@@ -1,5 +1,6 @@
 #include "books_double/ui/TFUctovaniDenik.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "books_double/ui/THZ_denik.h"
 #include "books_double/ui/Tzaz_denik.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "platform/db/Dataset.h"
@@ -111,7 +113,13 @@ TFUctovaniDenik::TFUctovaniDenik(db::Database& firm, const QString& user, QWidge
     captions[1] = QStringLiteral("Číslo dokladu");
     grid->setHorizontalHeaderLabels(captions);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* bulk = new QAction(QStringLiteral("Hromadné změny v \"Účtování do deníku\""), grid);
+    bulk->setObjectName(QStringLiteral("Hromadnezmeny1"));
+    connect(bulk, &QAction::triggered, this, &TFUctovaniDenik::HromadnezmenyClick);
+    grid->addAction(bulk);
     all->addWidget(grid);
     auto* sums = new QHBoxLayout;
     lb_md = new QLabel(this);
@@ -309,4 +317,22 @@ bool TFUctovaniDenik::editRow(Edit mode) {
     if (saved && mode != Edit::Change && grid->rowCount() > 0)
         grid->setCurrentCell(grid->rowCount() - 1, 0);
     return saved;
+}
+
+void TFUctovaniDenik::HromadnezmenyClick() {
+    const int aicColumn = int(kColumns.size()) - 1;
+    QList<int> aics;
+    for (const QModelIndex& index : grid->selectionModel()->selectedRows())
+        aics << grid->item(index.row(), aicColumn)->text().toInt();
+    if (aics.isEmpty() && grid->currentRow() >= 0)
+        aics << grid->item(grid->currentRow(), aicColumn)->text().toInt();
+    if (aics.isEmpty()) return;
+    const std::optional<JournalBulkChange> change = THZ_denik::ask(firm_, this);
+    if (!change || change->isEmpty()) return;
+    try {
+        change->apply(firm_, JournalBulkChange::Table::Proposals, aics, posting_.user());
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    refresh();
 }

@@ -28,6 +28,9 @@ public:
     bool bt_kopieClick();
     void bt_zauctovatClick();
     void bt_smazatClick();
+    // Pop-up "Hromadné změny v "Účtování do deníku"": the bulk change on the selected rows
+    // (none selected: the current row).
+    void HromadnezmenyClick();
     void bt_initClick();
     // Pulls journal rows back into the proposals (the journal list's re-edit items).
     bool Vyeditovat_doklad(const QString& number, const QString& symbol, bool prefix,

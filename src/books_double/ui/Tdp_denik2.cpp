@@ -8,6 +8,7 @@
 #include "books_double/LedgerRules.h"
 #include "books_double/ScopeChoice.h"
 #include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ui/THZ_denik.h"
 #include "books_double/ui/TFVyberCo.h"
 #include "books_double/ui/Tzaz_denik.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
@@ -48,6 +49,8 @@ Tdp_denik2::Tdp_denik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
                 QStringLiteral("Kontrolaexistenceuctu1"), [this] { Kontrolaexistenceuctu1Click(); });
     addFunction(QStringLiteral("Kontrola předvahy"), QStringLiteral("Kontrolapredvahy1"),
                 [this] { Kontrolapredvahy1Click(); });
+    addFunction(QStringLiteral("Hromadné změny v DENIK"), QStringLiteral("HromadnezmenyvDENIK1"),
+                [this] { HromadnezmenyvDENIK1Click(); });
 }
 
 void Tdp_denik2::bt_opravaClick() {
@@ -159,4 +162,24 @@ void Tdp_denik2::Kontrolapredvahy1Click() {
     const JournalCheck::Result r =
         JournalCheck::Kontrola_predvahy(database(), Akt_program.nazevfirmy, Akt_program.dumpdir);
     showReport(r.report, true);
+}
+
+void Tdp_denik2::HromadnezmenyvDENIK1Click() {
+    if (!allowed()) return;
+    QList<int> aics;
+    for (const QString& aic : markedOrCurrent(QStringLiteral("AIC"))) aics << aic.toInt();
+    if (aics.isEmpty()) return;
+    const std::optional<JournalBulkChange> change = THZ_denik::ask(database(), this);
+    if (!change || change->isEmpty()) return;
+    // The list's transaction holds no journal row while the change runs in its own.
+    if (logic().env().tx && logic().env().tx->isActive()) logic().env().tx->commitRetaining();
+    try {
+        change->apply(database(), JournalBulkChange::Table::Journal, aics);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    logic().incrementCounter();
+    const int row = currentRow();
+    Nacti_data();
+    if (row >= 0) setCurrentRow(std::min(row, logic().model().rowCount() - 1));
 }

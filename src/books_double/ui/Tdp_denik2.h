@@ -9,7 +9,7 @@ class Tzaz_denik;
 // "DENIK": the journal list. Its functions: the sum of the marked rows, the re-edit of a
 // document ("Vyeditovat doklad - DOKLAD" / "- SYMBOL", into the shared posting window), the
 // document check against the source amounts, the check of the accounts against the chart and
-// "Kontrola předvahy". Rows are made by posting and removed by the re-edit only; the list
+// "Kontrola předvahy", the bulk change "Hromadné změny v DENIK". Rows are made by posting and removed by the re-edit only; the list
 // edits a row's accounts and text.
 class Tdp_denik2 : public TDataPohledSeznam {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     void Kontrolapredvahydokladu1Click();
     void Kontrolaexistenceuctu1Click();
     void Kontrolapredvahy1Click();
+    // "Hromadné změny v DENIK" on the marked rows (none marked: the current row).
+    void HromadnezmenyvDENIK1Click();
 
     // Text reports shown in the text preview (tests take the lines); landscape when wide.
     std::function<void(const QStringList&, bool wide)> showReport;
