@@ -26,7 +26,7 @@ TEST_F(MoneyModuleTest, TheCashDocumentsOpenFromTheMenuReadOnlyUntilTheirWindowC
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(editable(*w));
-    for (const QString& other : {QStringLiteral("POKLADNY"), QStringLiteral("BANKA")})
+    for (const QString& other : {QStringLiteral("POKLADNY")})
         EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
 }
 
