@@ -45,9 +45,11 @@ void prepareBook(db::Database& d, bool withPostedLines) {
     if (!withPostedLines) return;
     const QString n = QStringLiteral("(a.I * 1000 + b.I)");
     run(d, QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, ZPRACOVANI, ZAUCTOVANO, "
-                          "ZAUCTOVANO2, PREDKONTACE, STRED, PROTIUCET_NAZEV) select '2000145399', 'BNP' || %1, "
+                          "ZAUCTOVANO2, PREDKONTACE, STRED, PROTIUCET_NAZEV) with recursive N (I) as (select 0 "
+                          "from RDB$DATABASE union all select I + 1 from N where I < 999) "
+                          "select '2000145399', 'BNP' || %1, "
                           "'CZK', dateadd(mod(%1, 700) day to date '2025-01-01'), 100 + mod(%1, 5000), 'OK', "
-                          "'T', 'T', 'TRZBY', '001', 'Platba ' || %1 from BENCH_N a cross join BENCH_N b "
+                          "'T', 'T', 'TRZBY', '001', 'Platba ' || %1 from N a cross join N b "
                           "where a.I < %2")
                    .arg(n)
                    .arg(kPosted / 1000));

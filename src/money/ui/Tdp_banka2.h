@@ -6,9 +6,11 @@
 #include <functional>
 #include <optional>
 
+#include "money/BankPosting.h"
 #include "money/bank/BankImport.h"
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
+class QAction;
 class TFPruvodceVypisy;
 class TZamek;
 class Tzaz_banka;
@@ -39,6 +41,11 @@ public:
     void Automatickidentifikacedokladovchsymbol1Click();
     void PenosoznaenchdkdoJDENIK1Click();
     void ObnovitpznakZATOVNO1Click();
+    // "Nezaúčtované zaúčtovat do účto1" (single-entry mode) and "Nezaúčtované zaúčtovat
+    // (podvojné účetnictví)" (double-entry mode): the identified unposted lines posted by
+    // BankPosting, the protocol shown; the double-entry proposals go to the posting window.
+    void mnu_zauctovat1Click();
+    void mnu_zauctovat2Click();
 
     // What the functions show and ask; tests answer them.
     // Runs the wizard modally; true when it closed with OK.
@@ -46,15 +53,22 @@ public:
     std::function<void(const QStringList& lines)> showLines;
     // The movement type of a transfer into JDENIK; empty for cancel.
     std::function<QString()> askMovementType;
+    // The scope of the double-entry posting ("ALL", "FROM", "VYBER", "JEDEN", "STORNO").
+    std::function<QString(const QString& preset, int marked)> askScope;
+    // The bank account of the double-entry posting ("221.…"); empty for cancel.
+    std::function<QString()> askBankAccount;
     // The edit locks of documents (the main window's unless set).
     TZamek* locks = nullptr;
 
 private:
     QList<std::pair<QString, QString>> markedKeys();
+    BankPosting::Env postingEnv();
     void reopen();
 
     bool jucto_rezim_ = false;
     Tzaz_banka* record_;
+    QAction* zauctovat1_ = nullptr;
+    QAction* zauctovat2_ = nullptr;
     // The defaults of the next typed line, from the last one saved by "new".
     struct LastNew {
         QString nasUcet, mena, id, stred;
