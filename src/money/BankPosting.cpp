@@ -7,7 +7,6 @@
 
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
-#include "money/bank/BankBook.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -54,6 +53,17 @@ void BankPosting::clearStale(bool doubleEntry) {
                          : QStringLiteral("update BANKA b set b.ZAUCTOVANO = 'F' where b.ZPRACOVANI = 'OK' and "
                                           "b.ZAUCTOVANO = 'T' and not exists (select 1 from JDENIK j where "
                                           "j.CISLO_DOKLADU = 'B-' || b.ID)"));
+    q.execute();
+}
+
+void BankPosting::restoreFlags(bool doubleEntry) {
+    const QString flag = doubleEntry ? QStringLiteral("ZAUCTOVANO2") : QStringLiteral("ZAUCTOVANO");
+    const QString journal = doubleEntry ? QStringLiteral("DENIK") : QStringLiteral("JDENIK");
+    const QString posted = QStringLiteral("exists (select 1 from %1 j where j.CISLO_DOKLADU = 'B-' || b.ID)").arg(journal);
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("update BANKA b set b.%1 = 'T' where b.%1 is distinct from 'T' and %2").arg(flag, posted));
+    q.execute();
+    q.setSql(QStringLiteral("update BANKA b set b.%1 = 'F' where b.%1 = 'T' and not %2").arg(flag, posted));
     q.execute();
 }
 
@@ -178,7 +188,8 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     }
     r.protocol << QString() << QString(74, u'-') << QStringLiteral("Konec zpracování");
     r.file = writeProtocol(singleEntryProtocolName(), r.protocol);
-    BankBook(*env_.firm, *env_.tx).ObnovitPriznak(true);
+    restoreFlags(false);
+    env_.tx->commitRetaining();
     return r;
 }
 

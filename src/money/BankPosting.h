@@ -38,7 +38,7 @@ class Transaction;
 //
 // Both runs take their lines from one query and clear the posted flags whose journal rows
 // are gone with one update before; the single-entry run recomputes the flags from the
-// journal after (BankBook::ObnovitPriznak).
+// journal after (restoreFlags).
 class BankPosting {
 public:
     struct Env {
@@ -75,6 +75,11 @@ public:
     // lines when `scope` is empty, else only these, in their order), the bank account chosen
     // ("221.xxxx") standing for "221.0000" of the templates.
     Result proposeDoubleEntry(const std::optional<QList<LineKey>>& scope, const QString& bankAccount);
+
+    // The bank book's restore of the posted flags: ZAUCTOVANO (single entry) or ZAUCTOVANO2
+    // (double entry) 'T' when a journal row "B-" + ID exists, a 'T' without one 'F'; only the
+    // flags that change are written. Not committed.
+    void restoreFlags(bool doubleEntry);
 
     static QString cisloDokladu(const QString& id) { return QStringLiteral("B-") + id; }
     static QString singleEntryProtocolName() { return QStringLiteral("Zauctovani Banka - JDENIK.txt"); }

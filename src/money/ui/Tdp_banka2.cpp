@@ -365,6 +365,7 @@ void Tdp_banka2::Hromadnzmnyvdatabzi1Click() {
         return;
     }
     reopen();
+}
 
 BankPosting::Env Tdp_banka2::postingEnv() {
     BankPosting::Env e;
