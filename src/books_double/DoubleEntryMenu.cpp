@@ -4,7 +4,12 @@
 #include <vector>
 
 #include <QDir>
+#include <QStandardPaths>
 
+#include <memory>
+
+#include "books_double/TObj_rozvaha.h"
+#include "books_double/TObj_vysledovka.h"
 #include "books_double/Tobj_osnova.h"
 #include "books_double/Tobj_predkontace.h"
 #include "books_double/TrialBalance.h"
@@ -26,7 +31,13 @@ void DoubleEntryMenu::registerHandlers(MenuDispatcher& dispatcher) {
         {"mnu_u2_uctovaniClick", &DoubleEntryMenu::mnu_u2_uctovaniClick},
         {"mnu_u2_predvahaClick", &DoubleEntryMenu::mnu_u2_predvahaClick},
         {"mnu_u2_aktualizaceClick", &DoubleEntryMenu::mnu_u2_aktualizaceClick},
+        {"mnu_u2_uzaverkaClick", &DoubleEntryMenu::mnu_u2_uzaverkaClick},
+        {"Nakladyavynosy1Click", &DoubleEntryMenu::Nakladyavynosy1Click},
         {"mnu_u2_tiskdenikuClick", &DoubleEntryMenu::mnu_u2_tiskdenikuClick},
+        {"Vsledovka1Click", &DoubleEntryMenu::Vsledovka1Click},
+        {"Vsledovkav10001Click", &DoubleEntryMenu::Vsledovkav10001Click},
+        {"Rozvaha1Click", &DoubleEntryMenu::Rozvaha1Click},
+        {"Rozvahav10001Click", &DoubleEntryMenu::Rozvahav10001Click},
         {"Exportosnova1Click", &DoubleEntryMenu::Exportosnova1Click},
         {"Exportsouvztanosti1Click", &DoubleEntryMenu::Exportsouvztanosti1Click},
         {"Importetnosnovy11Click", &DoubleEntryMenu::Importetnosnovy11Click},
@@ -82,6 +93,36 @@ void DoubleEntryMenu::mnu_u2_predvahaClick() {
 
 void DoubleEntryMenu::mnu_u2_tiskdenikuClick() { ui_.printJournal(env_()); }
 
+QString DoubleEntryMenu::statementTemplateFolder() const {
+    return statementTemplates_.isEmpty()
+               ? QDir(Akt_program.exedir).filePath(QStringLiteral("matrice_ucto"))
+               : statementTemplates_;
+}
+
+QString DoubleEntryMenu::statementFolder() const {
+    return statementFolder_.isEmpty()
+               ? QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                     .filePath(QStringLiteral("V-ORKA/Uzávěrky"))
+               : statementFolder_;
+}
+
+void DoubleEntryMenu::statement(bool balanceSheet, bool thousands) {
+    const ModuleMenuEnv env = env_();
+    std::unique_ptr<StatementBuilder> builder;
+    if (balanceSheet)
+        builder = std::make_unique<TObj_rozvaha>(*env.firm, dialogs_, env.userId,
+                                                 statementTemplateFolder(), statementFolder());
+    else
+        builder = std::make_unique<TObj_vysledovka>(*env.firm, dialogs_, env.userId,
+                                                    statementTemplateFolder(), statementFolder());
+    if (builder->Zpracovat(thousands)) dialogs_.showMessage(QStringLiteral("Hotovo"));
+}
+
+void DoubleEntryMenu::Vsledovka1Click() { statement(false, false); }
+void DoubleEntryMenu::Vsledovkav10001Click() { statement(false, true); }
+void DoubleEntryMenu::Rozvaha1Click() { statement(true, false); }
+void DoubleEntryMenu::Rozvahav10001Click() { statement(true, true); }
+
 void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
     const QStringList series = ui_.askPaymentSeries();
     if (series.isEmpty()) return;
@@ -113,6 +154,34 @@ void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
         dialogs_.showMessage(QStringLiteral("Tato funkce není zatím pro dokladovou řadu MAL dostupná..."));
     for (const QString& o : orphans) dialogs_.warning(o);
     dialogs_.showMessage(QStringLiteral("HOTOVO - aktualizace úhrad provedena."));
+}
+
+void DoubleEntryMenu::mnu_u2_uzaverkaClick() {
+    const std::optional<ClosingOptions> options = ui_.askClosing();
+    if (!options) return;
+    const ModuleMenuEnv env = env_();
+    const ClosingResult r = FinancialClosing(*env.firm, env.firmName).Financni_uzaverka(*options, env.dumpDir);
+    if (!r.ok) {
+        dialogs_.error(QStringLiteral("Finanční uzávěrka nebyla provedena, v osnově se nic "
+                                      "nezměnilo.\n") +
+                       r.error);
+        return;
+    }
+    ui_.showLines(r.report);
+}
+
+void DoubleEntryMenu::Nakladyavynosy1Click() {
+    const auto period = ui_.askCostsPeriod();
+    if (!period) return;
+    const ModuleMenuEnv env = env_();
+    const ClosingResult r =
+        FinancialClosing(*env.firm, env.firmName).Naklady_a_vynosy(period->first, period->second, env.dumpDir);
+    if (!r.ok) {
+        dialogs_.error(QStringLiteral("Sestava nebyla vytvořena, v osnově se nic nezměnilo.\n") +
+                       r.error);
+        return;
+    }
+    ui_.showLines(r.report);
 }
 
 void DoubleEntryMenu::Exportosnova1Click() {

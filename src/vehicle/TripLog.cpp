@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -45,10 +46,10 @@ int TripLog::randomKm(Decimal low, Decimal high, const Draw& draw) {
 }
 
 TripLog::Draw TripLog::clockDraw() {
-    return [](int lo, int hi) {
-        QRandomGenerator generator{quint32(QDateTime::currentMSecsSinceEpoch())};
-        return hi > lo ? int(generator.bounded(lo, hi)) : lo;
-    };
+    // One generator seeded once, so draws within the same millisecond still differ.
+    auto generator =
+        std::make_shared<QRandomGenerator>(quint32(QDateTime::currentMSecsSinceEpoch()));
+    return [generator](int lo, int hi) { return hi > lo ? int(generator->bounded(lo, hi)) : lo; };
 }
 
 int TripLog::insertSum(const QDate& day, int aic) {
@@ -174,6 +175,33 @@ QDate TripLog::deleteTrips(const QList<int>& aics) {
         last = sorted.isEmpty() ? QDate() : sorted.last();
     });
     return last;
+}
+
+int TripLog::changeTrips(const QList<int>& aics, const BulkChange& change) {
+    if (!change.any() || aics.isEmpty()) return 0;
+    const std::pair<const char*, const std::optional<QString>*> columns[] = {
+        {"AUTO_SPZ", &change.car},
+        {"ZAKAZNIK_ID", &change.customer},
+        {"UCEL", &change.ucel},
+        {"POPIS", &change.popis}};
+    QStringList sets;
+    for (const auto& [column, value] : columns)
+        if (*value) sets << QString::fromLatin1(column) + QStringLiteral(" = :") + QString::fromLatin1(column);
+    int changed = 0;
+    db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("CHANGE_TRIPS"), [&] {
+        changed = 0;
+        db::Query up(db_, tx_);
+        up.setSql(QStringLiteral("update JIZDY set ") + sets.join(QStringLiteral(", ")) +
+                  QStringLiteral(" where AIC = :AIC and ") + kTrip);
+        for (int aic : aics) {
+            for (const auto& [column, value] : columns)
+                if (*value) up.setParam(QString::fromLatin1(column), **value);
+            up.setParam(QStringLiteral("AIC"), aic);
+            up.execute();
+            changed += int(up.rowsAffected());
+        }
+    });
+    return changed;
 }
 
 void TripLog::rebuildAllSums(int year) {
