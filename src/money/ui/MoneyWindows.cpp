@@ -1,6 +1,8 @@
 #include "money/ui/MoneyWindows.h"
 
 #include "money/ui/MoneyMenuWidgets.h"
+#include "money/ui/Tdp_pokladna2.h"
+#include "money/ui/Tdp_pokladny2.h"
 #include "money/ui/Tdp_prikazy2.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -11,6 +13,12 @@ void RegisterMoneyWindows(ModuleOpener& opener) {
     opener.setWindowClass(QStringLiteral("PRIKAZ"),
                           [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
                               -> TDataPohled0* { return new Tdp_prikazy2(std::move(env), view, owner); });
+    opener.setWindowClass(QStringLiteral("POKL"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
+                              -> TDataPohled0* { return new Tdp_pokladna2(std::move(env), view, owner); });
+    opener.setWindowClass(QStringLiteral("POKLADNY"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
+                              -> TDataPohled0* { return new Tdp_pokladny2(std::move(env), view, owner); });
 }
 
 namespace {
