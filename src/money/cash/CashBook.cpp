@@ -18,9 +18,9 @@ QStringList texts(const QList<qint64>& keys) {
     return out;
 }
 
-QString money(Decimal amount) { return PadLeftBlanks(FormatKc(amount), 14); }
+QString money(Decimal amount) { return PadLeftChar(FormatKc(amount), 14, u' '); }
 
-QString label(const QString& text) { return PadRightBlanks(text.left(30), 30); }
+QString label(const QString& text) { return PadRightChar(text.left(30), 30, u' '); }
 
 }  // namespace
 
@@ -147,8 +147,8 @@ QStringList CashBook::statement(const Statement& in) {
         const Decimal a = q.value(3).toDecimal();
         (a < Decimal() ? dt : cr) += a;
         const QString symbol = q.value(4).trimmed();
-        lines << PadRightBlanks(q.value(0).trimmed() + u'-' + q.value(1).trimmed(), 9) + u' ' +
-                     PadLeftBlanks(q.value(2).toDate().toString(QStringLiteral("dd.MM.yyyy")), 10) +
+        lines << PadRightChar(q.value(0).trimmed() + u'-' + q.value(1).trimmed(), 9, u' ') + u' ' +
+                     PadLeftChar(q.value(2).toDate().toString(QStringLiteral("dd.MM.yyyy")), 10, u' ') +
                      u' ' + money(a) + u' ' + (symbol.isEmpty() ? QString() : symbol + u' ') +
                      q.value(5).trimmed().left(40) + u' ' + q.value(6).trimmed() + u' ' +
                      q.value(7).trimmed();
@@ -229,7 +229,7 @@ QStringList CashBook::renumber() {
         "select s.STRED, s.ID_POKLADNA, s.RADA, s.CISLO_DOKLADU from (select p.*, row_number() "
         "over (order by p.DATUM, p.CISLO, p.AIC) as N from POKLADNA p) s where (coalesce(trim("
         "s.RADA), '') = '' or s.CISLO_DOKLADU is distinct from lpad(cast(s.N as varchar(18)), "
-        "greatest(4, char_length(cast(s.N as varchar(18)))), '0')) and exists (select 1 from POKLADNA p where p.AIC = s.AIC and ") +
+        "maxvalue(4, char_length(cast(s.N as varchar(18)))), '0')) and exists (select 1 from POKLADNA p where p.AIC = s.AIC and ") +
              fixedCondition() + QStringLiteral(") order by s.STRED, s.ID_POKLADNA, s.RADA, s.CISLO_DOKLADU"));
     q.execute();
     while (q.next())
@@ -247,7 +247,7 @@ QStringList CashBook::renumber() {
     q.setSql(pass.arg(QStringLiteral("'~' || cast(s.N as varchar(18))")));
     q.execute();
     q.close();
-    q.setSql(pass.arg(QStringLiteral("lpad(cast(s.N as varchar(18)), greatest(4, char_length(cast(s.N as varchar(18)))), '0')")));
+    q.setSql(pass.arg(QStringLiteral("lpad(cast(s.N as varchar(18)), maxvalue(4, char_length(cast(s.N as varchar(18)))), '0')")));
     q.execute();
     q.close();
     sp.release();

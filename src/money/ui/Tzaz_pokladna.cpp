@@ -234,8 +234,8 @@ void Tzaz_pokladna::refreshSums() {
     if (!editing(row)) return;
     const CashDocumentRules::Sums s = CashDocumentRules::sums(*row);
     sums_->setText(QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
-                       .arg(PadLeftBlanks(s.bases.toString(2), 10), PadLeftBlanks(s.vat.toString(2), 10),
-                            PadLeftBlanks(s.total.toString(2), 10)));
+                       .arg(PadLeftChar(s.bases.toString(2), 10, u' '), PadLeftChar(s.vat.toString(2), 10, u' '),
+                            PadLeftChar(s.total.toString(2), 10, u' ')));
 }
 
 void Tzaz_pokladna::setRateCaptions() {
