@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "platform/db/Value.h"
+#include "platform/decimal/Decimal.h"
+
+class Tdm_oldcenik;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// Reads the price list and the stock lines of a firm database, usually another year's or
+// another firm's: finds an item, reads its columns, counts its turnover and sums its issues
+// over a period. Another database is only read (its own connection, read-only transactions,
+// no structure check or upgrade). Writes (a column, the turnover statistics) are made only
+// when the reader stands on the open firm's own database, in the caller's transaction, which
+// the caller commits; on any other database they are refused.
+class Tobj_OLDcenik {
+public:
+    Tobj_OLDcenik(db::Database& openFirm, db::Transaction& openTx);
+    ~Tobj_OLDcenik();
+    Tobj_OLDcenik(const Tobj_OLDcenik&) = delete;
+    Tobj_OLDcenik& operator=(const Tobj_OLDcenik&) = delete;
+
+    // Connects to the database file (a path or "host:path"); an empty user or password takes
+    // the program's database login (Akt_program.dbuser / dbpassword). False when it cannot be
+    // opened; lastError() then gives the reason. The open firm's own file is read through the
+    // open connection.
+    bool PripojDatabazi(const QString& file, const QString& user = {},
+                        const QString& password = {});
+    const QString& lastError() const { return lastError_; }
+    bool isConnected() const;
+    // True when the reader stands on the open firm's database (writes allowed).
+    bool isOpenFirm() const { return onOpenFirm_; }
+
+    // True when exactly one item of the centre has the ID; it becomes the found item.
+    // `count` receives the number of rows that matched.
+    bool Find(const QString& stred, const QString& id, int* count = nullptr);
+    // A column of the found item: as text (decimal comma, d.M.yyyy), as a number. Throws
+    // std::invalid_argument for a column CENIK lacks, std::logic_error without a found item.
+    QString GetCenikAsString(const QString& column) const;
+    Decimal GetCenikAsFloat(const QString& column) const;
+    // Writes the text (read as the column's type, Czech number and date forms) into the found
+    // item; throws std::runtime_error on another database or for a text that does not fit.
+    void SetCenikAsString(const QString& column, const QString& text);
+
+    // The found item's turnover of the year (first purchase, last sale, credit and debit
+    // quantities) from its lines in its centre; written only when it differs. True when written.
+    bool SpocitejObratkovost();
+
+    struct Issues {
+        Decimal quantity;  // issues negative
+        int lines = 0;     // DL and DVF lines counted
+        QDate lastDl;      // date of the last DL line
+    };
+    // Net issued quantity of the found item's stock lines from..to (either may be null),
+    // by delivery notes and credit notes on issued invoices.
+    Issues ObratVydejeZaObdobi(const QDate& from, const QDate& to) const;
+
+    // When on, every step goes to `log` (the program's log when not set).
+    bool debug = false;
+    std::function<void(const QString&)> log;
+
+private:
+    db::Database& readDb() const;
+    db::Transaction& readTx() const;
+    void requireFound() const;
+    void trace(const QString& line) const;
+
+    db::Database& openFirm_;
+    db::Transaction& openTx_;
+    std::unique_ptr<Tdm_oldcenik> dm_;
+    std::unique_ptr<db::Transaction> readTx_;
+    bool onOpenFirm_ = false;
+    bool alive_ = true;
+    QString lastError_;
+    QString stred_;
+    QString id_;
+    QHash<QString, db::Value> row_;  // the found item by column name
+};
