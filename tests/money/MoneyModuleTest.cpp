@@ -15,7 +15,7 @@ public:
 
 class MoneyModuleTest : public ModuleWindowsTest {};
 
-TEST_F(MoneyModuleTest, TheCashDocumentsOpenFromTheMenuReadOnlyUntilTheirWindowComes) {
+TEST_F(MoneyModuleTest, TheCashBookOpensFromTheMenuTheBankReadOnlyUntilItsWindowComes) {
     RegisterMoneyWindows(*opener_);
     NoWindows ui;
     MoneyMenu menu([this] { return menuEnv(); }, ui, dialogs_);
@@ -25,8 +25,9 @@ TEST_F(MoneyModuleTest, TheCashDocumentsOpenFromTheMenuReadOnlyUntilTheirWindowC
     TDataPohled0* w = opener_->window(QStringLiteral("POKL"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(editable(*w));
-    for (const QString& other : {QStringLiteral("POKLADNY"), QStringLiteral("BANKA"), QStringLiteral("PRIKAZ")})
+    EXPECT_TRUE(editable(*w));
+    EXPECT_TRUE(editable(*opener_->open(QStringLiteral("POKLADNY"))));
+    for (const QString& other : {QStringLiteral("BANKA"), QStringLiteral("PRIKAZ")})
         EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
 }
 
