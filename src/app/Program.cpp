@@ -38,6 +38,7 @@
 #include "shell/codelists/Tdm_ciselnik.h"
 #include "shell/sqlconsole/ui/SqlWindows.h"
 #include "shell/help/ui/HelpWindows.h"
+#include "shell/settings/ui/AdministrationMenu.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
@@ -154,6 +155,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         BackupMenu::Register(*fmain);
         SqlWindows::Register(*fmain);
         HelpWindows::Register(*fmain);
+        AdministrationMenu::Register(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

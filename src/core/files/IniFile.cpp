@@ -120,8 +120,12 @@ Decimal IniFile::readDecimal(const QString& section, const QString& key, Decimal
     return value ? *value : def;
 }
 
+bool IniFile::canStore(const QString& section, const QString& key, const QString& value) {
+    return storableSection(section) && storableKey(key) && storable(value);
+}
+
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    if (!storableSection(section) || !storableKey(key) || !storable(value)) return false;
+    if (!canStore(section, key, value)) return false;
     Section& s = sectionFor(section);
     for (Entry& e : s.entries) {
         if (sameName(e.key, key)) {

@@ -29,6 +29,8 @@ public:
     // break anywhere, a character Windows-1250 lacks, a key that is empty, has outer blanks,
     // holds "=" or starts with ";" or "[", a section name with "]" or outer blanks.
     bool writeString(const QString& section, const QString& key, const QString& value);
+    // Whether writeString would keep the text (the same rule, without a file).
+    static bool canStore(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void writeDecimal(const QString& section, const QString& key, Decimal value);

@@ -91,15 +91,57 @@ void readSetting(const IniFile& ini, const Setting& st) {
         st.target);
 }
 
-void writeSetting(IniFile& ini, const Setting& st) {
-    const QString section = QString::fromLatin1(st.section);
-    std::visit(Overloaded{
-                   [&](int* t) { ini.writeInteger(section, st.key, *t); },
-                   [&](bool* t) { ini.writeBool(section, st.key, *t); },
-                   [&](QString* t) { ini.writeString(section, st.key, *t); },
-                   [&](Decimal* t) { ini.writeDecimal(section, st.key, *t); },
-               },
-               st.target);
+QString settingText(const Setting& st) {
+    return std::visit(Overloaded{
+                          [](int* t) { return QString::number(*t); },
+                          [](bool* t) { return *t ? QStringLiteral("1") : QStringLiteral("0"); },
+                          [](QString* t) { return *t; },
+                          [](Decimal* t) { return t->toString(-1, u','); },
+                      },
+                      st.target);
+}
+
+bool writeSetting(IniFile& ini, const Setting& st) {
+    return ini.writeString(QString::fromLatin1(st.section), st.key, settingText(st));
+}
+
+std::optional<Setting> findSetting(const QString& section, const QString& key) {
+    for (const Setting& st : moduleSettings())
+        if (section.compare(QLatin1String(st.section), Qt::CaseInsensitive) == 0 &&
+            key.compare(st.key, Qt::CaseInsensitive) == 0)
+            return st;
+    return std::nullopt;
+}
+
+// The value the text gives the setting, or nothing when the setting does not take it.
+std::optional<std::variant<int, bool, QString, Decimal>> parseSetting(const Setting& st,
+                                                                      const QString& text) {
+    using Result = std::optional<std::variant<int, bool, QString, Decimal>>;
+    return std::visit(
+        Overloaded{
+            [&](int*) -> Result {
+                bool ok = false;
+                const int value = text.trimmed().toInt(&ok);
+                if (!ok || value < st.min || value > st.max) return std::nullopt;
+                return value;
+            },
+            [&](bool*) -> Result {
+                const QString t = text.trimmed();
+                if (t != QLatin1String("0") && t != QLatin1String("1")) return std::nullopt;
+                return t == QLatin1String("1");
+            },
+            [&](QString*) -> Result {
+                if (!IniFile::canStore(QString::fromLatin1(st.section), st.key, text))
+                    return std::nullopt;
+                return text;
+            },
+            [&](Decimal*) -> Result {
+                const auto value = Decimal::parse(text.trimmed());
+                if (!value) return std::nullopt;
+                return *value;
+            },
+        },
+        st.target);
 }
 
 void readDataSection(const IniFile& ini) {
@@ -132,6 +174,28 @@ void ReadIni(int flag) {
 
 bool WriteIni() {
     IniFile ini(IniFilePath());
-    for (const Setting& st : moduleSettings()) writeSetting(ini, st);
-    return ini.save();
+    bool kept = true;
+    for (const Setting& st : moduleSettings()) kept = writeSetting(ini, st) && kept;
+    return ini.save() && kept;
+}
+
+std::optional<QString> ModuleSettingText(const QString& section, const QString& key) {
+    const auto st = findSetting(section, key);
+    if (!st) return std::nullopt;
+    return settingText(*st);
+}
+
+bool ModuleSettingAccepts(const QString& section, const QString& key, const QString& text) {
+    const auto st = findSetting(section, key);
+    return st && parseSetting(*st, text).has_value();
+}
+
+bool SetModuleSetting(const QString& section, const QString& key, const QString& text) {
+    const auto st = findSetting(section, key);
+    if (!st) return false;
+    const auto value = parseSetting(*st, text);
+    if (!value) return false;
+    std::visit([&](auto* target) { *target = std::get<std::remove_pointer_t<decltype(target)>>(*value); },
+               st->target);
+    return true;
 }

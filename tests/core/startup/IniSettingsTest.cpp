@@ -217,4 +217,24 @@ TEST_F(IniSettingsTest, UnwritableFileIsReported) {
     EXPECT_FALSE(WriteIni());
 }
 
+TEST_F(IniSettingsTest, AValueTheFileCannotKeepIsReportedAndTheOthersAreWritten) {
+    Malo_params.specline2 = QStringLiteral("#j\n#c");
+    Velikost_pisma = 14;
+    EXPECT_FALSE(WriteIni());
+    ResetModuleSettings();
+    ReadIni(IniPart::Modules);
+    EXPECT_EQ(Velikost_pisma, 14);
+    EXPECT_EQ(Malo_params.specline2, QStringLiteral("  #j#K #c  #D"));
+
+    // The settings by key take only values of their type and range.
+    EXPECT_EQ(ModuleSettingText(QStringLiteral("obecne"), QStringLiteral("VELIKOST_PÍSMA")),
+              QStringLiteral("14"));
+    EXPECT_FALSE(ModuleSettingText(QStringLiteral("Obecne"), QStringLiteral("Neni")));
+    EXPECT_FALSE(SetModuleSetting(QStringLiteral("Obecne"), QStringLiteral("Velikost_Písma"), QStringLiteral("17")));
+    EXPECT_FALSE(SetModuleSetting(QStringLiteral("Obecne"), QStringLiteral("Cele_radky"), QStringLiteral("ano")));
+    EXPECT_TRUE(SetModuleSetting(QStringLiteral("Odbyt"), QStringLiteral("Zaokrouhleni_celkem"), QStringLiteral("0,1")));
+    EXPECT_EQ(Odbyt_zaokrouhleni, Decimal::fromRaw(100000));
+    EXPECT_EQ(Velikost_pisma, 14);
+}
+
 }  // namespace
