@@ -22,6 +22,7 @@ protected:
         run(QStringLiteral("insert into POKLADNY (ID_POKLADNA, STRED, MENA, POCATECNI_STAV, UZAVRENO) "
                            "values ('KC', '002', 'CZK', 77, 'F')"));
         run(QStringLiteral("insert into VZTAH (ID, NAZEV, TYP_POKLADNA) values ('PPD', 'Příjem', 'T')"));
+        run(QStringLiteral("update or insert into STRED (ID, NAZEV) values ('001', 'První') matching (ID)"));
         tx->commitRetaining();
     }
 

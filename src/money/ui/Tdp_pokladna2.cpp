@@ -1,11 +1,14 @@
 #include "money/ui/Tdp_pokladna2.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 
 #include "core/dialogs/ui/TDVolba.h"
+#include "core/files/ExportFolder.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
@@ -13,6 +16,7 @@
 #include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
+#include "money/cash/Tobj_pokladna.h"
 #include "money/ui/THZ_pokladna.h"
 #include "money/ui/TFVyberPokladny.h"
 #include "money/ui/Tzaz_pokladna.h"
@@ -89,6 +93,10 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
     showReport = [this](const PreparedReport& report) {
         ReportOutput(Akt_program.ptsdir, dialogs()).show(report, ReportOutput::Mode::Preview, this);
     };
+    pickXmlFile = [this] {
+        return QFileDialog::getOpenFileName(this, {}, ExportFolder::path(),
+                                            QStringLiteral("Datové soubory XML (*.xml *.XML)"));
+    };
 
     const std::pair<const char*, void (Tdp_pokladna2::*)()> items[] = {
         {"Koncový stav zvolené pokladny", &Tdp_pokladna2::Koncovstavzvolenpokladny1Click},
@@ -98,15 +106,24 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         {"Kontrolní přepočet modře označených", &Tdp_pokladna2::Kontrolnpepoetmodeoznaench1Click},
         {"Hromadné změny v databázi", &Tdp_pokladna2::Hromadnzmnyvdatabzi1Click},
         {"Odemknout tento doklad", &Tdp_pokladna2::Odemknouttentodoklad1Click},
+        {"Import dokladů z XML", &Tdp_pokladna2::ImportXML1Click},
     };
     const char* names[] = {"Koncovstavzvolenpokladny1", "StavpokladnydlepokladnyzaodbobTISK1",
                            "KontrolaIDpokladny1",       "Kontrolnpepoetmodeoznaench1",
-                           "Hromadnzmnyvdatabzi1",      "Odemknouttentodoklad1"};
+                           "Hromadnzmnyvdatabzi1",      "Odemknouttentodoklad1",
+                           "ImportXML1"};
     int n = 0;
     for (const auto& [caption, run] : items)
         addFunction(QString::fromUtf8(caption), QString::fromLatin1(names[n++]),
                     [this, run = run] { (this->*run)(); });
 
+    for (QAction* item : functionsMenu()->actions())
+        if (item->menu() && item->text() == QLatin1String("Databázové funkce")) {
+            item->menu()
+                ->addAction(QStringLiteral("Export vybraných do XML"), this, &Tdp_pokladna2::ExportvybranchdoXML1Click)
+                ->setObjectName(QStringLiteral("ExportvybranchdoXML1"));
+            break;
+        }
     QMenu* helpers = functionsMenu()->addMenu(QStringLiteral("Pomocné funkce"));
     helpers->setObjectName(QStringLiteral("Pomocnfunkce1"));
     helpers->addAction(QStringLiteral("Přečíslovat ID pokladny"), this, &Tdp_pokladna2::PeslovatIDpokladny1Click)
@@ -419,4 +436,40 @@ void Tdp_pokladna2::OznaeitGUIDem1Click() {
     }
     Nacti_data();
     dialogs().showMessage(QStringLiteral("Hotovo pro všechny"));
+}
+
+void Tdp_pokladna2::ExportvybranchdoXML1Click() {
+    const QList<qint64> aics = keys(markedOrCurrent(QStringLiteral("AIC")));
+    if (aics.isEmpty()) return;
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        dialogs().error(QStringLiteral("Složku pro export nelze vytvořit: ") + ExportFolder::path());
+        return;
+    }
+    const QString path = QDir(folder).filePath(Tobj_pokladna::fileName(QDateTime::currentDateTime()));
+    try {
+        Tobj_pokladna obj(database(), dialogs());
+        if (!obj.ExportXML(path, aics)) {
+            dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path);
+            return;
+        }
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    Nacti_data();
+    dialogs().showMessage(QStringLiteral("Soubor byl uložen do souboru ") + path);
+}
+
+void Tdp_pokladna2::ImportXML1Click() {
+    stopTimer1();
+    tx().commitRetaining();
+    Tobj_pokladna obj(database(), dialogs(),
+                      Akt_program.jucto ? DocumentPaymentState::Books::SingleEntry
+                                        : DocumentPaymentState::Books::DoubleEntry);
+    obj.importMode = QStringLiteral("IR");
+    const XmlImportResult r = obj.ImportLargeXMLFile(pickXmlFile, dialogs());
+    if (r.ok && r.records > 0) logic().incrementCounter();
+    Nacti_data();
+    startTimer1();
 }

@@ -41,6 +41,10 @@ public:
     void Odemknouttentodoklad1Click();
     void PeslovatIDpokladny1Click();
     void OznaeitGUIDem1Click();
+    // "Export vybraných do XML": the marked documents (or the current one) into the export
+    // folder; "Import dokladů z XML": a DATA_POKLADNA file, mode "IR".
+    void ExportvybranchdoXML1Click();
+    void ImportXML1Click();
 
     // Runs the definitions of the code (one directly, several through a choice) over the list
     // with the variables set. False when nothing ran.
@@ -52,6 +56,7 @@ public:
     std::function<void(const QStringList& lines)> showLines;
     std::function<std::optional<int>(const QStringList& titles)> askDefinition;
     std::function<void(const PreparedReport& report)> showReport;
+    std::function<QString()> pickXmlFile;  // empty for cancel
 
 private:
     QList<qint64> keys(const QStringList& values) const;
