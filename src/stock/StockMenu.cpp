@@ -1,6 +1,7 @@
 #include "stock/StockMenu.h"
 
 #include "core/files/ExportFolder.h"
+#include "core/login/PromenneSestav.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 #include "stock/Tobj_cenik.h"
@@ -15,6 +16,8 @@ void StockMenu::registerHandlers(MenuDispatcher& dispatcher) {
         {"mnu_skladdatumClick", &StockMenu::mnu_skladdatumClick},
         {"Exportcnik1Click", &StockMenu::Exportcnik1Click},
         {"Importcenik1Click", &StockMenu::Importcenik1Click},
+        {"mnu_inventuraProvestClick", &StockMenu::mnu_inventuraProvestClick},
+        {"mnu_inventuraTiskClick", &StockMenu::mnu_inventuraTiskClick},
     };
     for (const auto& [id, handler] : handlers)
         dispatcher.registerHandler(QString::fromLatin1(id), [this, h = handler] { (this->*h)(); });
@@ -55,3 +58,23 @@ void StockMenu::Importcenik1Click() {
     cenik.importMode = QStringLiteral("IR");
     cenik.ImportLargeXMLFile([this] { return ui_.pickXmlFile(); }, dialogs_);
 }
+
+void StockMenu::mnu_inventuraProvestClick() {
+    QString fromText, toText;
+    if (!ui_.askPeriod(fromText, toText)) return;
+    const std::optional<QDate> from = ParseDateLimit(fromText);
+    const std::optional<QDate> to = ParseDateLimit(toText);
+    if (!from || !to) {
+        dialogs_.error(QStringLiteral("%1 není platné datum.").arg(from ? toText : fromText));
+        return;
+    }
+    const Env env = env_();
+    const InventoryRun run =
+        RunInventory(*env.firm, env.stred, env.sklad, *from, *to, env.dumpDir, ui_.progress());
+    if (run.result.ok)
+        NastavPromennouSestavy(PromenneIndex::Stredisko,
+                               QStringLiteral("Inventura od %1 do %2").arg(fromText, toText));
+    ui_.showLog(run.result.faults);
+}
+
+void StockMenu::mnu_inventuraTiskClick() { ui_.showInventoryPrint(); }

@@ -35,6 +35,10 @@ public:
         virtual QString pickXmlFile() = 0;
         virtual TwoBarProgress* progress() = 0;
         virtual void showLog(const QStringList& lines) = 0;
+        // The stocktaking's period (d.M.yyyy texts); false for cancel.
+        virtual bool askPeriod(QString& from, QString& to) = 0;
+        // "Vytisknout sestavu": the stocktaking print window, modal.
+        virtual void showInventoryPrint() = 0;
     };
 
     StockMenu(std::function<Env()> env, Ui& ui, DialogService& dialogs);
@@ -44,6 +48,8 @@ public:
     void mnu_skladdatumClick();
     void Exportcnik1Click();
     void Importcenik1Click();
+    void mnu_inventuraProvestClick();
+    void mnu_inventuraTiskClick();
 
 private:
     void updateWholeStock(std::optional<QDate> limit);

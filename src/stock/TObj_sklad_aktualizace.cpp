@@ -167,3 +167,166 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
     if (progress) progress->finish();
     return result;
 }
+
+namespace {
+
+// The sums of the stock lines of the centre and warehouse per item, by part of the period
+// (before, within, after) and direction: an issue is PRIJEM "F" with KS > 0 or "T" with
+// KS < 0, everything else a receipt; quantities |KS|, issues negative; values |KS| x
+// JEDN_CENA_SKLAD and |KS| x JEDN_CENA, each line's product cast to six decimals before the
+// sum (the selling price's six decimals are split so no product leaves 64 bits).
+QString inventorySums() {
+    const QString qty = QStringLiteral("abs(coalesce(p.KS, 0))");
+    const QString value =
+        QStringLiteral("cast(%1 * coalesce(p.JEDN_CENA_SKLAD, 0) as numeric(18,6))").arg(qty);
+    const QString price = QStringLiteral("coalesce(p.JEDN_CENA, 0)");
+    const QString value2 =
+        QStringLiteral("(cast(%1 * cast(%2 as numeric(18,4)) as numeric(18,6)) + cast(%1 * "
+                       "(%2 - cast(%2 as numeric(18,4))) as numeric(18,6)))")
+            .arg(qty, price);
+    const QString issue = QStringLiteral(
+        "((coalesce(p.PRIJEM, '') = 'F' and coalesce(p.KS, 0) > 0) or "
+        "(coalesce(p.PRIJEM, '') = 'T' and coalesce(p.KS, 0) < 0))");
+    const QString parts[3][2] = {
+        {QStringLiteral("PRED"), QStringLiteral("p.DATUM < :OD")},
+        {QStringLiteral("OBDOBI"),
+         QStringLiteral("(p.DATUM is null or (p.DATUM >= :OD and p.DATUM <= :DO))")},
+        {QStringLiteral("PO"), QStringLiteral("p.DATUM > :DO")}};
+    QStringList cols;
+    for (const auto& part : parts) {
+        const QString in = QStringLiteral("case when %1 and not %2 then %3 else 0 end");
+        const QString out = QStringLiteral("case when %1 and %2 then -%3 else 0 end");
+        cols << QStringLiteral("sum(%1) as PRIJEM_%2").arg(in.arg(part[1], issue, qty), part[0])
+             << QStringLiteral("sum(%1) as VYDEJ_%2").arg(out.arg(part[1], issue, qty), part[0])
+             << QStringLiteral("sum(%1) as PRIJEM_%2_KC")
+                    .arg(in.arg(part[1], issue, value), part[0])
+             << QStringLiteral("sum(%1) as VYDEJ_%2_KC").arg(out.arg(part[1], issue, value), part[0])
+             << QStringLiteral("sum(%1) as VYDEJ2_%2_KC")
+                    .arg(out.arg(part[1], issue, value2), part[0]);
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+const char* const kSumColumns[] = {
+    "PRIJEM_PRED",   "VYDEJ_PRED",      "PRIJEM_PRED_KC",   "VYDEJ_PRED_KC",
+    "VYDEJ2_PRED_KC", "PRIJEM_OBDOBI",  "VYDEJ_OBDOBI",     "PRIJEM_OBDOBI_KC",
+    "VYDEJ_OBDOBI_KC", "VYDEJ2_OBDOBI_KC", "PRIJEM_PO",      "VYDEJ_PO",
+    "PRIJEM_PO_KC",  "VYDEJ_PO_KC",     "VYDEJ2_PO_KC"};
+
+// Builds the SKLAD2 rows of the goods cards of the centre and warehouse (one item when `id`
+// is given); the totals follow in a second statement over the rows just written.
+int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
+                  const QString& sklad, const QDate& from, const QDate& to, const QString& id) {
+    QStringList sums, summed;
+    for (const char* c : kSumColumns) {
+        sums << QString::fromLatin1(c);
+        summed << QStringLiteral("coalesce(s.%1, 0)").arg(QString::fromLatin1(c));
+    }
+    const QString oneItem = id.isNull() ? QString() : QStringLiteral(" and p.ID_CENIK = :ID");
+    const QString oneCard = id.isNull() ? QString() : QStringLiteral(" and c.ID = :ID");
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral(
+                 "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, SKUPINA, NAZEV, POPIS, EAN, "
+                 "UZIV_KOD1, UZIV_KOD2, PART_NO, SKLADEM_1_1, SKLADOVA_CENA_1_1, "
+                 "SKLADOVA_CENA_CELKEM_1_1, ") +
+             sums.join(QStringLiteral(", ")) +
+             QStringLiteral(
+                 ", TISKNOUT) select c.STRED, c.ID_SKLAD, c.ID, c.SKUPINA, c.NAZEV, c.POPIS, "
+                 "c.EAN, c.UZIV_KOD1, c.UZIV_KOD2, c.PART_NO, coalesce(c.POCATECNI_STAV, 0), "
+                 "coalesce(c.POCATECNI_CENA, 0), cast(coalesce(c.POCATECNI_STAV, 0) * "
+                 "coalesce(c.POCATECNI_CENA, 0) as numeric(18,6)), ") +
+             summed.join(QStringLiteral(", ")) +
+             QStringLiteral(", 'F' from CENIK c left join (select p.ID_CENIK, ") +
+             inventorySums() +
+             QStringLiteral(
+                 " from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' and "
+                 "p.ID_CENIK is not null") +
+             oneItem +
+             QStringLiteral(" group by p.ID_CENIK) s on s.ID_CENIK = c.ID where c.STRED = :S "
+                            "and c.ID_SKLAD = :K and c.TYP_POLOZKY like 'Z%'") +
+             oneCard);
+    q.setParams({{QStringLiteral("S"), stred},
+                 {QStringLiteral("K"), sklad},
+                 {QStringLiteral("OD"), from},
+                 {QStringLiteral("DO"), to}});
+    if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+    const int rows = int(q.rowsAffected());
+    q.setSql(QStringLiteral(
+                 "update SKLAD2 set CELKEM_KONEC_OBDOBI = SKLADEM_1_1 + PRIJEM_PRED + VYDEJ_PRED "
+                 "+ PRIJEM_OBDOBI + VYDEJ_OBDOBI, CELKEM_KONEC_OBDOBI_KC = "
+                 "SKLADOVA_CENA_CELKEM_1_1 + PRIJEM_PRED_KC + VYDEJ_PRED_KC + PRIJEM_OBDOBI_KC "
+                 "+ VYDEJ_OBDOBI_KC, CELKEM_TOTAL = SKLADEM_1_1 + PRIJEM_PRED + VYDEJ_PRED + "
+                 "PRIJEM_OBDOBI + VYDEJ_OBDOBI + PRIJEM_PO + VYDEJ_PO, CELKEM_TOTAL_KC = "
+                 "SKLADOVA_CENA_CELKEM_1_1 + PRIJEM_PRED_KC + VYDEJ_PRED_KC + PRIJEM_OBDOBI_KC "
+                 "+ VYDEJ_OBDOBI_KC + PRIJEM_PO_KC + VYDEJ_PO_KC where STRED = :S and "
+                 "ID_SKLAD = :K") +
+             (id.isNull() ? QString() : QStringLiteral(" and CENIK_ID = :ID")));
+    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+    if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+    return rows;
+}
+
+void clearInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
+                    const QString& sklad, const QString& id) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("delete from SKLAD2 where STRED = :S and ID_SKLAD = :K") +
+             (id.isNull() ? QString() : QStringLiteral(" and CENIK_ID = :ID")));
+    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+    if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+}
+
+}  // namespace
+
+bool TObj_sklad_aktualizace::InventuraRadek(db::Database& firm, db::Transaction& tx,
+                                            const QString& stred, const QString& sklad,
+                                            const QDate& from, const QDate& to,
+                                            const QString& id) {
+    if (id.isEmpty()) return false;
+    clearInventory(firm, tx, stred, sklad, id);
+    return fillInventory(firm, tx, stred, sklad, from, to, id) > 0;
+}
+
+TObj_sklad_aktualizace::InventoryResult TObj_sklad_aktualizace::Inventura(
+    db::Database& firm, const QString& stred, const QString& sklad, const QDate& from,
+    const QDate& to, TwoBarProgress* progress) {
+    InventoryResult result;
+    result.faults << QStringLiteral("Závady inventura") << QString();
+    const Result recount = AktualizujVse(firm, stred, sklad, std::nullopt, progress);
+    if (!recount.ok) {
+        result.ok = false;
+        result.error = recount.error;
+        result.faults << QStringLiteral("Chyba: ") + recount.error
+                      << QStringLiteral("--- konec sestavy ---");
+        return result;
+    }
+    db::Transaction tx(firm);
+    try {
+        tx.start();
+        clearInventory(firm, tx, stred, sklad, QString());
+        result.rows = fillInventory(firm, tx, stred, sklad, from, to, QString());
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral(
+            "select distinct p.ID_CENIK from POHYB p where p.STRED = :S and p.ID_SKLAD = :K "
+            "and p.SKLAD = 'T' and p.TYP_POLOZKY like 'Z%' and p.ID_CENIK is not null and not "
+            "exists (select 1 from SKLAD2 s where s.STRED = p.STRED and s.ID_SKLAD = "
+            "p.ID_SKLAD and s.CENIK_ID = p.ID_CENIK) order by 1"));
+        q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+        q.execute();
+        while (q.next())
+            result.faults << QStringLiteral("Položka %1 je v POHYBech ale není v CENIKu")
+                                 .arg(q.value(0).toString());
+        q.close();
+        tx.commit();
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        result.ok = false;
+        result.rows = 0;
+        result.error = e.message();
+        result.faults << QStringLiteral("Chyba: ") + e.message();
+    }
+    result.faults << QStringLiteral("--- konec sestavy ---");
+    return result;
+}

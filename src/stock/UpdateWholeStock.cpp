@@ -17,6 +17,20 @@ bool writeLog(const QString& path, const QStringList& lines) {
 
 }  // namespace
 
+bool WriteStockReport(const QString& path, const QStringList& lines) {
+    return writeLog(path, lines);
+}
+
+InventoryRun RunInventory(db::Database& firm, const QString& stred, const QString& sklad,
+                          const QDate& from, const QDate& to, const QString& dumpDir,
+                          TwoBarProgress* progress) {
+    InventoryRun run;
+    run.result = TObj_sklad_aktualizace::Inventura(firm, stred, sklad, from, to, progress);
+    const QString path = QDir(dumpDir).filePath(QStringLiteral("Závady inventura.txt"));
+    if (writeLog(path, run.result.faults)) run.file = path;
+    return run;
+}
+
 std::optional<QDate> ParseDateLimit(const QString& text) {
     const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
     if (!date.isValid()) return std::nullopt;

@@ -23,5 +23,18 @@ WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const Q
                                const QString& year, const QString& dumpDir,
                                TwoBarProgress* progress = nullptr);
 
+// "Provést inventuru": the stocktaking of the period (TObj_sklad_aktualizace::Inventura) with
+// its fault list saved as "Závady inventura.txt" in the DUMP folder.
+struct InventoryRun {
+    TObj_sklad_aktualizace::InventoryResult result;
+    QString file;  // empty when the fault list could not be written
+};
+InventoryRun RunInventory(db::Database& firm, const QString& stred, const QString& sklad,
+                          const QDate& from, const QDate& to, const QString& dumpDir,
+                          TwoBarProgress* progress = nullptr);
+
+// A report of lines into a text file (CR LF, UTF-8), replaced whole; false when it failed.
+bool WriteStockReport(const QString& path, const QStringList& lines);
+
 // The date limit typed as d.M.yyyy; nullopt when it is no date.
 std::optional<QDate> ParseDateLimit(const QString& text);

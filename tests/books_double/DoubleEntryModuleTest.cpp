@@ -126,8 +126,8 @@ TEST_F(DoubleEntryModuleTest, OnlyTheViewsWithoutTheirWindowOpenReadOnly) {
     EXPECT_TRUE(editable(*osnova));
     EXPECT_NE(qobject_cast<TDP_doklady_k_uctovani2*>(opener_->open(QStringLiteral("Dokl_zauc"))), nullptr);
     EXPECT_NE(qobject_cast<Tdp_denik2*>(opener_->open(QStringLiteral("DENIK"))), nullptr);
-    for (const QString& other : {QStringLiteral("VZTAH"), QStringLiteral("INT")})
-        EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
+    for (const QString& own : {QStringLiteral("VZTAH"), QStringLiteral("INT")})
+        EXPECT_TRUE(editable(*opener_->open(own))) << own.toStdString();
 }
 
 TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {

@@ -27,7 +27,7 @@ TEST_F(MoneyModuleTest, TheCashBookOpensFromTheMenuTheBankReadOnlyUntilItsWindow
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(editable(*w));
     EXPECT_TRUE(editable(*opener_->open(QStringLiteral("POKLADNY"))));
-    for (const QString& other : {QStringLiteral("BANKA"), QStringLiteral("PRIKAZ")})
+    for (const QString& other : {QStringLiteral("BANKA")})
         EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
 }
 

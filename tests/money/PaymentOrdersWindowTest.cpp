@@ -3,21 +3,331 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include "core/login/PromenneSestav.h"
+#include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
 #include "money/MoneyMenu.h"
 #include "money/OvereniUctu.h"
+#include "money/PaymentOrderItems.h"
+#include "money/PaymentOrders.h"
 #include "money/Tobj_prikaz.h"
 #include "money/ui/MoneyWindows.h"
+#include "money/ui/TPolozkaPrikazu.h"
 #include "money/ui/Tdp_prikazy2.h"
+#include "money/ui/Tzaz_prikaz.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DateEdit.h"
+#include "shell/masterdata/Committed.h"
 #include "support/ModuleWindowsTest.h"
 
 namespace {
 
-class PaymentOrdersWindowTest : public ModuleWindowsTest {};
+using Item = PaymentOrderItems::Item;
+
+Item item(const char* ucet, const char* kod, Decimal castka, const char* vs, const char* popis) {
+    Item i;
+    i.ucet = QString::fromUtf8(ucet);
+    i.kodBanky = QString::fromUtf8(kod);
+    i.castka = castka;
+    i.vs = QString::fromUtf8(vs);
+    i.popis = QString::fromUtf8(popis);
+    return i;
+}
+
+class PaymentOrdersWindowTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        ModuleWindowsTest::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from DPRIKAZ"), QStringLiteral("delete from PRIKAZ")});
+        TestDatabases::exec(system(), {QStringLiteral(
+                                          "update FIRMY set UCET_CISLO = '2000145399', KOD_BANKY = '0800', SS = '77', "
+                                          "MENA1 = 'CZK', UCET_CISLO3 = '19-2000145399', KOD_BANKY3 = '0100', "
+                                          "IBAN3 = 'CZ650100', MENA3 = 'EUR' where ID = 'DEMO'")});
+        oldFirm_ = Akt_program.firma;
+        oldExedir_ = Akt_program.exedir;
+        Akt_program.firma = QStringLiteral("DEMO");
+        Akt_program.exedir = program_.path() + u'/';
+        RegisterMoneyWindows(*opener_);
+    }
+    void TearDown() override {
+        Akt_program.firma = oldFirm_;
+        Akt_program.exedir = oldExedir_;
+        ModuleWindowsTest::TearDown();
+    }
+    Tdp_prikazy2* openList() {
+        EXPECT_EQ(run("mnu_prikazy2"), MenuDispatcher::Outcome::Ran);
+        return qobject_cast<Tdp_prikazy2*>(opener_->window(QStringLiteral("PRIKAZ")));
+    }
+    // One stored order of the cost centre with its items, committed.
+    void storeOrder(const QString& stred, int cislo, const QList<Item>& items) {
+        TestDatabases::exec(firm(), {QStringLiteral("insert into PRIKAZ (CISLO, STRED, SPLATNOST, UCET, KOD_BANKY) "
+                                                    "values (%1, '%2', '2026-12-15', '2000145399', '0800')")
+                                         .arg(cislo)
+                                         .arg(stred)});
+        db::Transaction t(firm());
+        t.start();
+        PaymentOrderItems stored;
+        for (const Item& i : items) stored.append(i);
+        stored.save(firm(), t, stred, cislo);
+        t.commit();
+    }
+    QStringList committed(const QString& sql) { return committedRows(firm(), sql); }
+    // Items of the order as "PORADI:UCET:CASTKA".
+    QStringList storedItems(const QString& stred, int cislo) {
+        return committed(QStringLiteral("select PORADI || ':' || UCET || ':' || cast(CASTKA as numeric(18,2)) "
+                                        "from DPRIKAZ where STRED = '%1' and CISLO = %2 order by PORADI")
+                             .arg(stred)
+                             .arg(cislo));
+    }
+
+    QTemporaryDir program_;
+    QString oldFirm_, oldExedir_;
+};
+
+TEST_F(PaymentOrdersWindowTest, ANewOrderIsWrittenWithItsItemsWhenSavedAndTakesTheFirmsAccount) {
+    storeOrder(QStringLiteral("001"), 4, {});
+    storeOrder(QStringLiteral("002"), 9, {});
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(editable(*w));
+    Tzaz_prikaz* r = w->record();
+    QList<Item> answers{item("19-123457", "0800", Decimal::fromInt(1000), "12", "Faktura"),
+                        item("123457", "0100", Decimal::fromScaled(2345, 1), "13", "Nájem"),
+                        item("123457", "0100", Decimal::fromInt(5), "14", "Pryč")};
+    r->editItem = [&](Item& i) {
+        if (answers.isEmpty()) return false;
+        const QDate due = i.splatnost;
+        i = answers.takeFirst();
+        i.splatnost = due;
+        return true;
+    };
+    QTimer::singleShot(0, r, [&] {
+        EXPECT_EQ(r->value(QStringLiteral("CISLO")), u"5");
+        EXPECT_EQ(r->value(QStringLiteral("KS")), u"0558");
+        EXPECT_EQ(r->value(QStringLiteral("UCET")), u"2000145399");
+        EXPECT_EQ(r->value(QStringLiteral("SS")), u"77");
+        EXPECT_EQ(r->value(QStringLiteral("SPLATNOST")), DateEdit::format(QDate::currentDate()));
+        r->setValue(QStringLiteral("SPLATNOST"), QStringLiteral("15.12.2026"));
+        for (int k = 0; k < 3; ++k) r->bt_dalsiClick();
+        EXPECT_EQ(r->items().at(0).splatnost, QDate(2026, 12, 15));
+        r->setCurrentItem(2);
+        r->bt_smazatClick();
+        EXPECT_EQ(r->value(QStringLiteral("CELKOVA_CASTKA")), u"1234,50");
+        // Account 3 of the firm: its own currency, no SS (that belongs to account 1).
+        r->UcetClick(3);
+        EXPECT_EQ(r->value(QStringLiteral("UCET")), u"19-2000145399");
+        EXPECT_EQ(r->value(QStringLiteral("SS")), u"");
+        EXPECT_EQ(r->value(QStringLiteral("MENA")), u"EUR");
+        r->setValue(QStringLiteral("SPLATNOST"), QString());
+        dialogs_.clear();
+        r->bt_okClick();
+        EXPECT_EQ(dialogs_.texts(), QStringList{u"Datum splatnosti musí být vyplněno"_qs});
+        ASSERT_TRUE(r->isVisible());
+        r->setValue(QStringLiteral("SPLATNOST"), QStringLiteral("15.12.2026"));
+        r->bt_okClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_EQ(committed(QStringLiteral("select UCET || '/' || KOD_BANKY || ' ' || KS || ' ' || "
+                                       "cast(CELKOVA_CASTKA as numeric(18,2)) || ' ' || SPLATNOST from PRIKAZ "
+                                       "where STRED = '001' and CISLO = 5")),
+              QStringList{u"19-2000145399/0100 0558 1234.50 2026-12-15"_qs});
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 5),
+              (QStringList{u"1:19-123457:1000.00"_qs, u"2:123457:234.50"_qs}));
+    EXPECT_EQ(w->currentValue(QStringLiteral("CISLO")), u"5");
+}
+
+TEST_F(PaymentOrdersWindowTest, EditingRenumbersTheItemsOnSaveAndACancelledWindowChangesNothing) {
+    storeOrder(QStringLiteral("001"), 1,
+               {item("19-123457", "0800", Decimal::fromInt(10), "1", "a"),
+                item("123457", "0800", Decimal::fromInt(20), "2", "b"),
+                item("2000145399", "0800", Decimal::fromInt(30), "3", "c")});
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    Tzaz_prikaz* r = w->record();
+    QTimer::singleShot(0, r, [&] {
+        ASSERT_EQ(r->itemGrid()->rowCount(), 3);
+        r->bt_initClick();
+        EXPECT_EQ(r->itemGrid()->rowCount(), 0);
+        r->bt_zrusitClick();
+    });
+    w->bt_opravaClick();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1).size(), 3);
+
+    r->editItem = [](Item& i) {
+        i.castka = Decimal::fromInt(25);  // "&Kopie" comes without an amount
+        return true;
+    };
+    QTimer::singleShot(0, r, [&] {
+        r->setCurrentItem(1);
+        r->bt_smazatClick();
+        r->setCurrentItem(0);
+        r->bt_kopieClick();
+        EXPECT_EQ(r->items().at(2).ucet, u"19-123457");
+        r->bt_okClick();
+    });
+    w->bt_opravaClick();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1),
+              (QStringList{u"1:19-123457:10.00"_qs, u"2:2000145399:30.00"_qs, u"3:19-123457:25.00"_qs}));
+    EXPECT_EQ(committed(QStringLiteral("select cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ where CISLO = 1")),
+              QStringList{u"65"_qs});
+}
+
+// The header's number taken meanwhile by another workstation: the save fails, nothing of the
+// order is written, and the window stays open on the same items to be saved under a new number.
+TEST_F(PaymentOrdersWindowTest, AFailedSaveWritesNoItemsAndKeepsTheWindowOpen) {
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    Tzaz_prikaz* r = w->record();
+    r->editItem = [](Item& i) {
+        i = item("19-123457", "0800", Decimal::fromInt(100), "1", "x");
+        return true;
+    };
+    QTimer::singleShot(0, r, [&] {
+        r->bt_dalsiClick();
+        TestDatabases::exec(firm(), {QStringLiteral("insert into PRIKAZ (CISLO, STRED) values (1, '001')")});
+        dialogs_.clear();
+        r->bt_okClick();
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_EQ(dialogs_.shown().size(), 1);
+        EXPECT_TRUE(committed(QStringLiteral("select PORADI from DPRIKAZ")).isEmpty());
+        EXPECT_EQ(r->items().count(), 1);
+        r->bt_zrusitClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_TRUE(committed(QStringLiteral("select PORADI from DPRIKAZ")).isEmpty());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PRIKAZ")), QStringList{u"1"_qs});
+}
+
+TEST_F(PaymentOrdersWindowTest, ACopyTakesTheNextNumberOfAllCentresAndADeleteOnlyItsOwnItems) {
+    storeOrder(QStringLiteral("001"), 5, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a"),
+                                          item("123457", "0800", Decimal::fromInt(20), "2", "b")});
+    storeOrder(QStringLiteral("002"), 5, {item("123457", "0800", Decimal::fromInt(7), "3", "c")});
+    storeOrder(QStringLiteral("002"), 8, {});
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    w->setCurrentRow(0);
+    w->BT_kopieClick();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 9),
+              (QStringList{u"1:19-123457:10.00"_qs, u"2:123457:20.00"_qs}));
+    EXPECT_EQ(w->currentValue(QStringLiteral("CISLO")), u"9");
+
+    w->setCurrentRow(0);
+    ASSERT_EQ(w->currentValue(QStringLiteral("CISLO")), u"5");
+    w->bt_zrusitClick();
+    EXPECT_TRUE(storedItems(QStringLiteral("001"), 5).isEmpty());
+    EXPECT_EQ(storedItems(QStringLiteral("002"), 5), QStringList{u"1:123457:7.00"_qs});
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 9).size(), 2);
+}
+
+TEST_F(PaymentOrdersWindowTest, TheItemDialogChecksItsFieldsInOrderAndFillsFromADocumentOrThePartner) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from DOKLADY where STRED = '001' and DOKLAD_TYP = 'PFA' and CISLO_DOKLADU = '00031'"),
+                 QStringLiteral("insert into DOKLADY (ROK, STRED, DOKLAD_TYP, CISLO_DOKLADU, CELKEMKC, NAZEV, VS, KS, UCET, "
+                                "BANKA, IBAN) values (2026, '001', 'PFA', '00031', 1210, 'Dodavatel s.r.o.', '2026031', "
+                                "'0308', '19-123457', '0800', 'CZ6508')"),
+                 QStringLiteral("delete from ADRESAR where ID = 'ODB1'"),
+                 QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, UCET, KOD_BANKY, IBAN1) values "
+                                "('ODB1', '001', 'Odběratel', '2000145399', '0800', 'CZ99')")});
+    struct Case {
+        const char *ucet, *kod, *castka, *vs;
+        QStringList messages;
+        const char* focus;
+        QDialog::DialogCode result;
+    } cases[] = {
+        {"", "", "", "", {u"Kód banky je povinným údajem."_qs, u"ÚČET je povinným údajem."_qs,
+                          u"ČÁSTKA je povinným údajem."_qs, u"VS je povinným údajem."_qs}, "VS", QDialog::Rejected},
+        {"19-123457", "0800", "100", "", {u"VS je povinným údajem."_qs}, "VS", QDialog::Rejected},
+        {"123456", "0800", "100", "1", {}, "UCET", QDialog::Rejected},
+        {"19-123457", "0800", "0", "1", {}, nullptr, QDialog::Rejected},
+        {"19-123457", "0800", "100,5", "1", {}, nullptr, QDialog::Accepted},
+    };
+    for (const Case& c : cases) {
+        TPolozkaPrikazu d(firm(), *tx_, QStringLiteral("001"));
+        d.field(QStringLiteral("UCET"))->setText(QString::fromUtf8(c.ucet));
+        d.field(QStringLiteral("KOD_BANKY"))->setText(QString::fromUtf8(c.kod));
+        d.field(QStringLiteral("CASTKA"))->setText(QString::fromUtf8(c.castka));
+        d.field(QStringLiteral("VS"))->setText(QString::fromUtf8(c.vs));
+        d.setResult(QDialog::Rejected);
+        dialogs_.clear();
+        d.show();
+        d.bt_okClick();
+        const QStringList texts = dialogs_.texts();
+        if (QString::fromUtf8(c.ucet) == u"123456")
+            EXPECT_EQ(texts.last(), u"Číslo účtu není správně. MODULO11") << texts.join(u'|').toStdString();
+        else
+            EXPECT_EQ(texts, c.messages) << c.ucet;
+        EXPECT_EQ(d.result(), c.result) << c.ucet << " " << c.castka;
+        if (c.focus) EXPECT_EQ(d.focusWidget(), d.field(QString::fromLatin1(c.focus))) << c.focus;
+    }
+
+    TPolozkaPrikazu d(firm(), *tx_, QStringLiteral("001"));
+    QString askedKind;
+    d.pickDoklad = [&](const QString& kind) {
+        askedKind = kind;
+        return QStringLiteral("00031");
+    };
+    d.bt_pfaClick();
+    EXPECT_EQ(askedKind, u"PFA");
+    const Item fromInvoice = d.item();
+    EXPECT_EQ(fromInvoice.castka, Decimal::fromInt(1210));
+    EXPECT_EQ(QStringList({fromInvoice.popis, fromInvoice.vs, fromInvoice.ss, fromInvoice.ks, fromInvoice.ucet,
+                           fromInvoice.kodBanky, fromInvoice.iban}),
+              QStringList({u"Dodavatel s.r.o."_qs, u"2026031"_qs, u"00031"_qs, u"0308"_qs, u"19-123457"_qs,
+                           u"0800"_qs, u"CZ6508"_qs}));
+    d.pickAdresa = [] { return QStringLiteral("ODB1"); };
+    d.bt_adresarClick();
+    EXPECT_EQ(d.item().popis, u"Dodavatel s.r.o.");  // a text already there stays
+    EXPECT_EQ(d.item().ucet, u"2000145399");
+    EXPECT_EQ(d.item().iban, u"CZ99");
+    d.field(QStringLiteral("POPIS"))->clear();
+    d.bt_adresarClick();
+    EXPECT_EQ(d.item().popis, u"Odběratel");
+}
+
+// The print form of the current order, through the shipped definitions, written as PDF.
+TEST_F(PaymentOrdersWindowTest, TheOrderPrintsWithItsItemsAndTheTotalInWords) {
+    ASSERT_TRUE(AuthorDefinitions::import(QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"), system(),
+                                          dialogs_));
+    storeOrder(QStringLiteral("001"), 1, {item("19-123457", "0800", Decimal::fromInt(1000), "12", "Faktura"),
+                                          item("123457", "0100", Decimal::fromScaled(2345, 1), "13", "Nájem")});
+    TestDatabases::exec(firm(), {QStringLiteral("update PRIKAZ set CELKOVA_CASTKA = 1234.5, MENA = 'Kč'")});
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    w->setCurrentRow(0);
+    VyprazdniPromenneSestav();
+    const QVector<ReportDefinition> forms = w->functions().definitions(false);
+    ASSERT_FALSE(forms.isEmpty());
+    EXPECT_EQ(forms.front().title, u"Příkaz k úhradě");
+    w->setPrintVariables();
+    EXPECT_EQ(Promenne_sestav.value(25), u"jedentisícdvěstětřicetčtyři Kč");
+    EXPECT_EQ(Promenne_sestav.value(18), u"Kč");
+
+    const std::optional<PreparedReport> report = w->functions().prepare(forms.front(), 0, Promenne_sestav);
+    ASSERT_TRUE(report);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("autor")));
+    QFile::copy(QStringLiteral(VORKA_SOURCE_DIR "/data/PTS/autor/PRIKAZ.PTS"), dir.filePath(QStringLiteral("autor/PRIKAZ.PTS")));
+    ReportOutput out(dir.path(), dialogs_);
+    const auto tmpl = out.load(QStringLiteral("PRIKAZ"));
+    ASSERT_TRUE(tmpl);
+    const QString pdf = dir.filePath(QStringLiteral("prikaz.pdf"));
+    ASSERT_GT(out.writePdf(*report, *tmpl, pdf), 0);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(u"Slovy: jedentisícdvěstětřicetčtyři Kč"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"19-123457 / 0800"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Nájem"_qs));
+}
 
 QAction* functionAction(TDataPohled0& w, const QString& name) {
     for (QAction* a : w.functionsMenu()->actions())
@@ -25,11 +335,9 @@ QAction* functionAction(TDataPohled0& w, const QString& name) {
     return nullptr;
 }
 
-TEST_F(PaymentOrdersWindowTest, TheCurrentOrderIsExportedForTheBankFromTheFunctionsMenu) {
-    QTemporaryDir program;
-    const QString oldExedir = Akt_program.exedir;
-    Akt_program.exedir = program.path() + u'/';
-
+// The exporter gets the folder of the pair as its one argument, started without a shell, and
+// only after an export that wrote both files.
+TEST_F(PaymentOrdersWindowTest, TheCurrentOrderIsExportedForTheBankAndTheConfiguredExporterRunsOnIt) {
     {
         Tobj_prikaz p(firm(), *tx_, OvereniUctu::KodyBank(system(), *tx_), dialogs_);
         p.NovyPrikaz(QStringLiteral("2000145399"), QStringLiteral("0800"), QStringLiteral("001"));
@@ -39,29 +347,56 @@ TEST_F(PaymentOrdersWindowTest, TheCurrentOrderIsExportedForTheBankFromTheFuncti
                       QStringLiteral("13"), QString(), QString(), QStringLiteral("Nájem"), QString());
         p.FinalizePrikaz();
     }
-    RegisterMoneyWindows(*opener_);
-    ASSERT_EQ(run("mnu_prikazy2"), MenuDispatcher::Outcome::Ran);
-    auto* w = qobject_cast<Tdp_prikazy2*>(opener_->window(QStringLiteral("PRIKAZ")));
+    storeOrder(QStringLiteral("001"), 2, {item("123456", "0800", Decimal::fromInt(5), "1", "chybný účet")});
+    Tdp_prikazy2* w = openList();
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(editable(*w));
     QAction* exportAction = functionAction(*w, QStringLiteral("Exportpkazudobanky1"));
     ASSERT_NE(exportAction, nullptr);
     EXPECT_EQ(exportAction->text(), QStringLiteral("Export příkazu do banky"));
 
+    // A program whose argument list is written down; a ";" in the folder name stays one argument.
+    QTemporaryDir tools;
+    const QString log = tools.filePath(QStringLiteral("args.txt"));
+    const QString script = tools.filePath(QStringLiteral("exporter.sh"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\nls \"$1\" >> '%1'\n").arg(log).toUtf8());
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    w->exporter = [&] { return script; };
+
+    const QDir folder(program_.path() + QStringLiteral("/internetbanking/podklady"));
+    w->setCurrentRow(1);
+    ASSERT_EQ(w->currentValue(QStringLiteral("CISLO")), u"2");
+    dialogs_.clear();
+    exportAction->trigger();
+    EXPECT_FALSE(w->lastExportOk());
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_FALSE(folder.exists(Tobj_prikaz::souborPolozek()));
+
+    w->setCurrentRow(0);
     dialogs_.clear();
     exportAction->trigger();
     EXPECT_TRUE(w->lastExportOk()) << dialogs_.texts().join(u'|').toStdString();
-    const QDir folder(program.path() + QStringLiteral("/internetbanking/podklady"));
     QFile det(folder.filePath(Tobj_prikaz::souborPolozek()));
     ASSERT_TRUE(det.open(QIODevice::ReadOnly));
     const QByteArray lines = det.readAll();
     EXPECT_TRUE(lines.contains(";1000;CZK;0;19-123457;0800;12;;;Faktura;;;;Faktura\r\n")) << lines.toStdString();
     EXPECT_TRUE(lines.contains(";234,5;CZK;0;123457;2010;13;;;Najem;;;;Najem\r\n")) << lines.toStdString();
-    QFile hlav(folder.filePath(Tobj_prikaz::souborHlavicky()));
-    ASSERT_TRUE(hlav.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(hlav.readAll().contains(";2000145399;0800;1234,5;CZK;"));
+    QFile args(log);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()),
+              folder.absolutePath() + u"|prikaz_domaci_det.csv\nprikaz_domaci_hlav.csv\n"_qs);
 
-    Akt_program.exedir = oldExedir;
+    // No exporter set up: the files stay and the user is told.
+    w->exporter = [] { return QString(); };
+    dialogs_.clear();
+    exportAction->trigger();
+    EXPECT_TRUE(w->lastExportOk());
+    ASSERT_EQ(dialogs_.texts().size(), 1);
+    EXPECT_TRUE(dialogs_.texts().front().contains(u"není nastaven"_qs));
+    EXPECT_TRUE(folder.exists(Tobj_prikaz::souborHlavicky()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "StockFixture.h"
 #include "core/files/ExportFolder.h"
+#include "core/login/PromenneSestav.h"
 #include "core/startup/TDM1.h"
 #include "core/objects/Tobj_0.h"
 #include "shell/mainwindow/MainMenu.h"
@@ -30,6 +31,14 @@ public:
     QString pickXmlFile() override { return file; }
     TwoBarProgress* progress() override { return nullptr; }
     void showLog(const QStringList& lines) override { log = lines; }
+    QString from, to;
+    bool askPeriod(QString& f, QString& t) override {
+        f = from;
+        t = to;
+        return !from.isEmpty();
+    }
+    int prints = 0;
+    void showInventoryPrint() override { ++prints; }
 };
 
 class StockMenuTest : public StockFixture {
@@ -83,6 +92,27 @@ TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     EXPECT_TRUE(MainMenu::find(QStringLiteral("mnu_skladdatum"))->has(MainMenuItem::Hidden));
     access.letters.clear();
     EXPECT_EQ(run("mnu_aktualizaceSkladu"), MenuDispatcher::Outcome::NotAllowed);
+}
+
+// "Provést inventuru" asks the period, recounts and builds SKLAD2, names the period in the
+// report variables and shows and saves the fault list; "Vytisknout sestavu" opens the print.
+TEST_F(StockMenuTest, StocktakingItems) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from SKLAD2")});
+    addItem(QStringLiteral("A"), "10", "100");
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("A")});
+    ui.from = QStringLiteral("1.1.2026");
+    ui.to = QStringLiteral("31.12.2026");
+    EXPECT_EQ(run("mnu_inventuraProvest"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(rows(QStringLiteral("select CELKEM_TOTAL from SKLAD2"), {}), QStringList{"20"});
+    EXPECT_EQ(card(QStringLiteral("A")), "20|110");
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Stredisko), "Inventura od 1.1.2026 do 31.12.2026");
+    EXPECT_EQ(ui.log, (QStringList{"Závady inventura", "", "--- konec sestavy ---"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Závady inventura.txt"))));
+    ui.to = QStringLiteral("32.12.2026");
+    run("mnu_inventuraProvest");
+    EXPECT_EQ(dialogs.texts().last(), "32.12.2026 není platné datum.");
+    EXPECT_EQ(run("mnu_inventuraTisk"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui.prints, 1);
 }
 
 TEST_F(StockMenuTest, PriceListExportAndImportItems) {

@@ -3,7 +3,9 @@
 #include "books_double/ui/DoubleEntryMenuWidgets.h"
 #include "books_double/ui/TDP_doklady_k_uctovani2.h"
 #include "books_double/ui/Tdp_denik2.h"
+#include "books_double/ui/Tdp_interni_doklady2.h"
 #include "books_double/ui/Tdp_osnova2.h"
+#include "books_double/ui/Tdp_vztah2.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
@@ -22,6 +24,15 @@ void RegisterDoubleEntryWindows(ModuleOpener& opener) {
                           [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
                               return new Tdp_denik2(std::move(e), v, o);
                           });
+    opener.setWindowClass(QStringLiteral("VZTAH"),
+                          [](ListWindowEnv e, const Tdatapohled& v, QWidget* o) -> TDataPohled0* {
+                              return new Tdp_vztah2(std::move(e), v, o);
+                          });
+    for (const char* view : {"INT", "IND"})
+        opener.setWindowClass(QString::fromLatin1(view), [](ListWindowEnv e, const Tdatapohled& v,
+                                                            QWidget* o) -> TDataPohled0* {
+            return new Tdp_interni_doklady2(std::move(e), v, o);
+        });
 }
 
 namespace {

@@ -278,8 +278,7 @@ void FirmLogin::runSystemTablesImport() {
     const QString marker = JoinPath(Akt_program.exedir, QStringLiteral("ImpSestavy/UPDATE.NOW"));
     if (!importSystemTables_ || !QFileInfo::exists(marker)) return;
     dialogs_.showMessage(QStringLiteral("Nyní bude provedena automatická aktualizace sestav"));
-    importSystemTables_();
-    QFile::remove(marker);
+    if (importSystemTables_()) QFile::remove(marker);
 }
 
 void FirmLogin::countCostCentres() {

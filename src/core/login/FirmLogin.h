@@ -33,8 +33,9 @@ public:
         rebuildCatalogue_ = std::move(rebuild);
     }
     // The import of report definitions, filters and code lists run when ImpSestavy/UPDATE.NOW
-    // exists.
-    void setSystemTablesImport(std::function<void()> import) {
+    // exists; the mark is removed when the import reports success, so a failed one is tried
+    // again at the next login.
+    void setSystemTablesImport(std::function<bool()> import) {
         importSystemTables_ = std::move(import);
     }
     // The day whose VAT rates become current (today unless set, for tests).
@@ -76,6 +77,6 @@ private:
     TSyI* store_ = nullptr;
     ConversionProgress* progress_ = nullptr;
     std::function<void()> rebuildCatalogue_;
-    std::function<void()> importSystemTables_;
+    std::function<bool()> importSystemTables_;
     QDate today_;
 };

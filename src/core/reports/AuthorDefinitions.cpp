@@ -65,6 +65,21 @@ AuthorDefinitions::Row documentForm(const QString& kind) {
     return form;
 }
 
+// The print form of a payment order with its items (PRIKAZ.PTS); the window gives the
+// total in words as report variable 25 and the currency as 18.
+AuthorDefinitions::Row paymentOrderForm() {
+    AuthorDefinitions::Row form;
+    form.idDatabaze = QStringLiteral("PRIKAZ");
+    form.nazev = QStringLiteral("Příkaz k úhradě");
+    form.nazevPts = QStringLiteral("PRIKAZ");
+    form.poradi = 0;
+    form.sestava = QStringLiteral("F");
+    form.detail = QStringLiteral("T");
+    form.sql1 = QStringLiteral("select * from PRIKAZ where STRED = :STRED and CISLO = :CISLO");
+    form.sql2 = QStringLiteral("select * from DPRIKAZ where STRED = :STRED and CISLO = :CISLO order by PORADI");
+    return form;
+}
+
 // The prints of the single-entry journal and of the cash book, run by their own codes over
 // the rows the window prepares (an empty SQL1: the caller's select).
 QVector<AuthorDefinitions::Row> journalPrints(const QString& view) {
@@ -137,6 +152,7 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
         rows << one;
         if (DataViewCatalogue::documentKinds().contains(code)) rows << documentForm(code);
         rows << journalPrints(code);
+        if (code == QLatin1String("PRIKAZ")) rows << paymentOrderForm();
         if (code == QLatin1String("DPH")) {
             // The VAT report's summary: the return's figures in the report variables 49-67
             // (set by the window) over the rows of the current row's period.
@@ -162,6 +178,15 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
             rows << own;
         }
     }
+    // The stocktaking's print ("Vytisknout sestavu"), run over the rows its window chose.
+    Row inventory;
+    inventory.idDatabaze = QStringLiteral("Inventura");
+    inventory.nazev = QStringLiteral("Inventura");
+    inventory.nazevPts = QStringLiteral("INVENTURA");
+    inventory.poradi = 1;
+    inventory.sestava = QStringLiteral("T");
+    inventory.detail = QStringLiteral("F");
+    rows << inventory;
     numberAuthorIds(rows);
     return rows;
 }

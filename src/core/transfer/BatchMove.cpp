@@ -1,5 +1,8 @@
 #include "core/transfer/BatchMove.h"
 
+#include <QDateTime>
+#include <QSaveFile>
+
 #include <cmath>
 #include <vector>
 
@@ -27,6 +30,15 @@ void BatchMove::abortAll() {
 }
 
 QString BatchMove::finalMessage() const { return complete_ ? doneText() : incompleteText(); }
+
+bool BatchMove::saveReport(const QString& path, const QString& title) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QStringList lines{title, QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy HH:mm:ss"))};
+    lines << memo_ << finalMessage();
+    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    return file.commit();
+}
 
 void BatchMove::state(const QString& text, int percent) {
     if (listener_) listener_(text, percent);

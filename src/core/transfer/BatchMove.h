@@ -54,6 +54,9 @@ public:
     bool complete() const { return complete_; }
     // The closing line of a run of imports.
     QString finalMessage() const;
+    // The run's report: the title, the memo (problems and the counts of each table) and the
+    // closing line, written whole or not at all (UTF-8). False when it cannot be written.
+    bool saveReport(const QString& path, const QString& title) const;
 
     static QString doneText() { return QStringLiteral("IMPORTY HOTOVY !!"); }
     static QString incompleteText() {

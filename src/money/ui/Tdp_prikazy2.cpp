@@ -1,31 +1,76 @@
 #include "money/ui/Tdp_prikazy2.h"
 
+#include <QDate>
+
+#include "core/login/PromenneSestav.h"
 #include "core/startup/ProgramState.h"
 #include "money/OvereniUctu.h"
+#include "money/PaymentOrders.h"
 #include "money/Tobj_prikaz.h"
+#include "money/ui/Tzaz_prikaz.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListWindowLogic.h"
 
-namespace {
-
-Tdatapohled withoutEditing(Tdatapohled view) {
-    for (const QChar letter : QStringLiteral("DOKZ"))
-        if (!view.Zakazane_akce.contains(letter)) view.Zakazane_akce += letter;
-    return view;
-}
-
-}  // namespace
-
 Tdp_prikazy2::Tdp_prikazy2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
-    : TDataPohledSeznam(std::move(env), withoutEditing(view), parent) {
+    : TDataPohledSeznam(std::move(env), view, parent), record_(new Tzaz_prikaz(this)) {
     setObjectName(QStringLiteral("Tdp_prikazy2"));
+    record_->setFirm(logic().env().system, Akt_program.firma);
+    exporter = [] { return PaymentOrders::exporterProgram(); };
     addFunction(QStringLiteral("Export příkazu do banky"), QStringLiteral("Exportpkazudobanky1"),
                 [this] { Exportpkazudobanky1Click(); });
 }
 
 QString Tdp_prikazy2::slozkaExportu() {
     return Akt_program.exedir + QStringLiteral("internetbanking/podklady");
+}
+
+void Tdp_prikazy2::bt_dalsiClick() {
+    if (!isEnabled("bt_dalsi")) return;
+    TDataPohledSeznam::bt_dalsiClick();
+    const ListWindowEnv& env = logic().env();
+    const QString stred = env.costCentre;
+    editNewIn(*record_, [&](db::Dataset& row) {
+        row.setField(QStringLiteral("STRED"), stred);
+        row.setField(QStringLiteral("SPLATNOST"), QDate::currentDate());
+        row.setField(QStringLiteral("CISLO"), PaymentOrders::nextNumber(database(), tx(), stred));
+        row.setField(QStringLiteral("KS"), QStringLiteral("0558"));
+        if (env.system) {
+            const PaymentOrders::OwnAccount a = PaymentOrders::ownAccount(*env.system, tx(), Akt_program.firma, 1);
+            row.setField(QStringLiteral("UCET"), a.ucet);
+            row.setField(QStringLiteral("KOD_BANKY"), a.kodBanky);
+            row.setField(QStringLiteral("SS"), a.ss);
+            row.setField(QStringLiteral("MENA"), a.mena);
+        }
+    });
+}
+
+void Tdp_prikazy2::bt_opravaClick() {
+    if (!isEnabled("bt_oprava")) return;
+    TDataPohledSeznam::bt_opravaClick();
+    editCurrentIn(*record_);
+}
+
+QString Tdp_prikazy2::Zvolit_ID_pro_kopii_automat() {
+    return QString::number(PaymentOrders::nextCopyNumber(database(), tx()));
+}
+
+void Tdp_prikazy2::Kopie_detailu(const QString& oldId, const QString& newId) {
+    PaymentOrders::copyItems(database(), tx(), logic().env().costCentre, oldId.toInt(), newId.toInt());
+}
+
+void Tdp_prikazy2::setPrintVariables() {
+    if (currentRow() < 0) return;
+    const Decimal celkem = Decimal::parse(currentValue(QStringLiteral("CELKOVA_CASTKA"))).value_or(Decimal());
+    const QMap<int, QString> vars = PaymentOrders::printVariables(celkem, currentValue(QStringLiteral("MENA")));
+    for (auto it = vars.begin(); it != vars.end(); ++it) NastavPromennouSestavy(it.key(), it.value());
+}
+
+void Tdp_prikazy2::Tisk_formulare(bool direct) {
+    setPrintVariables();
+    TDataPohledSeznam::Tisk_formulare(direct);
 }
 
 void Tdp_prikazy2::Exportpkazudobanky1Click() {
@@ -45,8 +90,6 @@ void Tdp_prikazy2::Exportpkazudobanky1Click() {
     if (!prikaz.LocatePrikaz(stred, cislo)) return;
     QString guid;
     lastExportOk_ = prikaz.ExportUDR1(slozkaExportu(), guid);
-    // The bank's exporter runs only over a complete pair of files; none is set up on this system.
-    if (lastExportOk_)
-        dialogs.information(QStringLiteral("Soubory příkazu jsou připraveny ve složce ") + slozkaExportu() +
-                            QStringLiteral(".\rProgram pro export do systémů přímého bankovnictví není k dispozici."));
+    // The bank's exporter runs only over a complete pair of files of this order.
+    if (lastExportOk_) PaymentOrders::runExporter(exporter(), slozkaExportu(), dialogs);
 }

@@ -4,22 +4,41 @@
 
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
-// "Příkazy k úhradě": the payment orders of the current cost centre. Its function
-// "Export příkazu do banky" writes the current order's two files for the bank into
-// "internetbanking/podklady" in the program folder. Orders are made through Tobj_prikaz;
-// until the record window comes, the list itself does not add, change, copy or delete rows.
+class Tzaz_prikaz;
+
+// "Příkazy k úhradě": the payment orders of the current cost centre with their record window
+// Tzaz_prikaz. A new order takes the next number of the cost centre, today's due date, KS
+// "0558" and the firm's first account; a copy takes the next number of all cost centres and
+// the items; a deleted order takes its items with it. The print form gets the total in words.
+// Its function "Export příkazu do banky" writes the current order's two files for the bank
+// into "internetbanking/podklady" in the program folder and then runs the configured exporter.
 class Tdp_prikazy2 : public TDataPohledSeznam {
     Q_OBJECT
 public:
     Tdp_prikazy2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
 
+    Tzaz_prikaz* record() const { return record_; }
+
+    void bt_dalsiClick() override;
+    void bt_opravaClick() override;
+    void Tisk_formulare(bool direct) override;
+    QString Zvolit_ID_pro_kopii_automat() override;
+    void Kopie_detailu(const QString& oldId, const QString& newId) override;
+
     void Exportpkazudobanky1Click();
     // The folder of the bank files; tests point it elsewhere.
     static QString slozkaExportu();
+    // The exporter program (PaymentOrders::exporterProgram); tests set their own.
+    std::function<QString()> exporter;
 
     // Whether the last export wrote its files.
     bool lastExportOk() const { return lastExportOk_; }
 
+    // The print's report variables of the current order (run before every print).
+    void setPrintVariables();
+
 private:
+
+    Tzaz_prikaz* record_;
     bool lastExportOk_ = false;
 };

@@ -7,6 +7,8 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/ui/TFmain.h"
+#include "core/reports/ParameterDialog.h"
+#include "stock/ui/TFTisk.h"
 
 StockMenuWidgets::StockMenuWidgets(QWidget* parent) : parent_(parent) {}
 
@@ -29,6 +31,24 @@ TwoBarProgress* StockMenuWidgets::progress() {
 
 void StockMenuWidgets::showLog(const QStringList& lines) {
     TRTF_tisk::present(lines);
+}
+
+bool StockMenuWidgets::askPeriod(QString& from, QString& to) {
+    if (!DM1 || !DM1->parameterDialog) return false;
+    ParameterRequest request;
+    request.period = true;
+    ParameterValues values;
+    if (!DM1->parameterDialog->ask(request, values)) return false;
+    from = values.from;
+    to = values.to;
+    return true;
+}
+
+void StockMenuWidgets::showInventoryPrint() {
+    if (!DM1) return;
+    TFTisk window(DM1->Database_firma, &DM1->Database_system, Akt_program.stred,
+                  Akt_program.sklad, DialogService::instance(), parent_);
+    window.exec();
 }
 
 StockMenu::Env StockMenuWidgets::programEnv() {

@@ -19,6 +19,8 @@ public:
     QString pickXmlFile() override;
     TwoBarProgress* progress() override;
     void showLog(const QStringList& lines) override;
+    bool askPeriod(QString& from, QString& to) override;
+    void showInventoryPrint() override;
 
     // The program's stock items: the firm of TDM1, the current centre, warehouse and firm.
     static StockMenu::Env programEnv();

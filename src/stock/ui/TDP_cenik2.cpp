@@ -6,12 +6,14 @@
 #include "platform/db/Value.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/PriceListDelete.h"
+#include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/TZaznam_cenik.h"
 
 TDP_cenik2::TDP_cenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
     : TDataPohledSeznam(env, view, parent), record_(new TZaznam_cenik(env, this)) {
     setObjectName(QStringLiteral("TDP_cenik2"));
     initItem()->setVisible(true);
+    bulk_ = new PriceListFunctions(*this);
 }
 
 void TDP_cenik2::bt_dalsiClick() {

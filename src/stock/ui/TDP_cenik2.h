@@ -3,6 +3,7 @@
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
 class ModuleOpener;
+class PriceListFunctions;
 class TZaznam_cenik;
 
 // The list window of the price list ("Ceník"): the list-window base over the view "CEN", with
@@ -17,9 +18,12 @@ public:
     void bt_opravaClick() override;
     QString deleteRefusal(int row) override;
     TZaznam_cenik& card() { return *record_; }
+    // The bulk functions of the "Funkce" menu.
+    PriceListFunctions& bulk() { return *bulk_; }
 
 private:
     TZaznam_cenik* record_ = nullptr;
+    PriceListFunctions* bulk_ = nullptr;
 };
 
 // Makes the opener show the price list in its own window.

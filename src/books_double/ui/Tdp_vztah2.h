@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "shell/masterdata/ui/TDataPohledSeznam.h"
+
+class Tzaz_dvztah;
+
+// "Předkontace" (view VZTAH): the posting templates, also the template pick list. New and
+// edit in the record window Tzaz_dvztah; copies with their rows; the functions "Změna ID
+// položky" and "Kontrola existence účtů v účetní osnově"; the marked templates exported as
+// XML ("Export vybraných položek do XML").
+class Tdp_vztah2 : public TDataPohledSeznam {
+    Q_OBJECT
+public:
+    Tdp_vztah2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
+
+    Tzaz_dvztah* record() const { return record_; }
+
+    void bt_dalsiClick() override;
+    void bt_opravaClick() override;
+    void Kopie_detailu(const QString& oldId, const QString& newId) override;
+    void ZmenaIDpolozky1Click();
+    void KontrolaUctu1Click();
+    void ExportXML1Click();
+
+    // Answers the new-ID prompt in tests (empty: cancelled); the dialog when not set.
+    std::function<QString()> askNewId;
+    // The folder of the XML export (ExportFolder unless set).
+    QString exportFolder;
+
+private:
+    bool editCurrent();
+    bool standOn(const QString& id);
+
+    Tzaz_dvztah* record_;
+};

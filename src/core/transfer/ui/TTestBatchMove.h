@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/transfer/BatchMove.h"
+#include "core/dialogs/TeplomerState.h"
+
+class DialogService;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// "BatchMove - přesuny a přenosy dat mezi databázemi": shows what a run of table copies
+// (`BatchMove`) reports - the state line, the progress (repainted at most every 50 ms) and
+// the memo of problems and counts - and lets the user stop every import of the run with
+// "Přerušit všechny importy !!". "Zavřít" hides it, off while a copy runs.
+class TTestBatchMove : public QDialog {
+    Q_OBJECT
+public:
+    TTestBatchMove(db::Database& target, DialogService& dialogs, QWidget* parent = nullptr);
+
+    BatchMove& mover() { return mover_; }
+    // Starts a run of imports (abort flag and memo cleared) and shows the window.
+    void begin();
+    // One table copy (see BatchMove::Prenos2), shown as it runs.
+    BatchMove::Result Prenos2(const db::ConnectParams& sourceDatabase, const QString& sourceSql,
+                              const QString& detailDelete, const QString& keyFields,
+                              const QString& beforeSql, int mode, const QString& targetTable);
+    // "Přerušit všechny importy !!".
+    void Button2Click();
+
+    QLabel* stateLabel() const { return Label2; }
+    QProgressBar* progressBar() const { return ProgressBar1; }
+    QPlainTextEdit* memo() const { return Memo1; }
+    QPushButton* closeButton() const { return Button1; }
+
+private:
+    void showMemo();
+
+    BatchMove mover_;
+    DialogService& dialogs_;
+    TeplomerState repaint_;
+    QLabel* Label2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+};

@@ -1,0 +1,180 @@
+#include "documents/exchange/DocumentSeriesXml.h"
+
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include "core/objects/Tobj_0.h"
+#include "documents/DocumentKinds.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+const char* const kHeaderColumns =
+    "CISLO_DOKLADU, ICO, FIRMA_ID, NAZEV, NAZEV2, ULICE, PSC, MESTO, DIC, DATUM_DPH, "
+    "DATUM_SKLAD, DATUM_PRIJEM, VYSTAVIL, TEXT_PRED, POZNAMKA, INTERNI_POZNAMKA, NAS_UCET, "
+    "NAS_KODBANKY, VS, SS, KS, SPLATNOST";
+const char* const kLineColumns =
+    "CISLO_DOKLADU, PORADI, ID_CENIK, TYP_POLOZKY, KS, MJ, TEXT, ZAKL_CENA, SLEVA, JEDN_CENA, "
+    "SAZBA_DPH, CENA_CELKEM, CENA_S_DPH";
+
+// The column's text; a null column gives an empty text (the element is still written).
+QString text(const db::Query& q, int column) {
+    return q.isNull(column) ? QString() : Tobj_0::FieldText(q.value(column));
+}
+
+class SeriesWriter {
+public:
+    SeriesWriter(QXmlStreamWriter& xml, db::Database& firm, db::Transaction& tx)
+        : xml_(xml), firm_(firm), tx_(tx) {}
+
+    void serie(const QString& centre, const QString& kind, const QDate& from, const QDate& to) {
+        const QString code = KindCode(kind);
+        QString range;
+        if (from.isValid()) range += QStringLiteral(" and DATUM_DPH >= :OD");
+        if (to.isValid()) range += QStringLiteral(" and DATUM_DPH <= :DO");
+        db::Query headers(firm_, tx_);
+        headers.setSql(QStringLiteral("select %1 from DOKLADY where STRED = :STRED and "
+                                      "DOKLAD_TYP = :TYP%2 order by CISLO_DOKLADU")
+                           .arg(QLatin1String(kHeaderColumns), range));
+        headers.setParam(QStringLiteral("STRED"), centre);
+        headers.setParam(QStringLiteral("TYP"), code);
+        if (from.isValid()) headers.setParam(QStringLiteral("OD"), from);
+        if (to.isValid()) headers.setParam(QStringLiteral("DO"), to);
+        // The lines of the same documents in the same order, read alongside.
+        db::Query lines(firm_, tx_);
+        lines.setSql(QStringLiteral("select %1 from POHYB p where p.STRED = :STRED and "
+                                    "p.DOKLAD_TYP = :TYP and exists (select 1 from DOKLADY d "
+                                    "where d.STRED = p.STRED and d.DOKLAD_TYP = p.DOKLAD_TYP and "
+                                    "d.CISLO_DOKLADU = p.CISLO_DOKLADU%2) "
+                                    "order by p.CISLO_DOKLADU, p.PORADI")
+                         .arg(QLatin1String(kLineColumns), QString(range).replace(
+                                                               QStringLiteral(" DATUM_DPH"),
+                                                               QStringLiteral(" d.DATUM_DPH"))));
+        lines.setParam(QStringLiteral("STRED"), centre);
+        lines.setParam(QStringLiteral("TYP"), code);
+        if (from.isValid()) lines.setParam(QStringLiteral("OD"), from);
+        if (to.isValid()) lines.setParam(QStringLiteral("DO"), to);
+
+        xml_.writeStartElement(QStringLiteral("serie"));
+        xml_.writeAttribute(QStringLiteral("id"), code);
+        headers.execute();
+        lines.execute();
+        bool line = lines.next();
+        while (headers.next()) {
+            const QString number = text(headers, 0);
+            receipt(code, number, headers);
+            // Lines of documents before this one (none, as both read the same documents)
+            // are passed over; then this document's lines become its items.
+            while (line && text(lines, 0) != number && text(lines, 0) < number) line = lines.next();
+            while (line && text(lines, 0) == number) {
+                item(lines);
+                line = lines.next();
+            }
+            xml_.writeEndElement();  // receipt
+        }
+        headers.close();
+        lines.close();
+        xml_.writeEndElement();  // serie
+    }
+
+private:
+    void element(const char* name, const QString& value) {
+        xml_.writeTextElement(QString::fromLatin1(name), value);
+    }
+
+    void receipt(const QString& code, const QString& number, const db::Query& h) {
+        xml_.writeStartElement(QStringLiteral("receipt"));
+        xml_.writeAttribute(QStringLiteral("no"), number);
+        xml_.writeStartElement(QStringLiteral("header"));
+        element("serie", code);
+        element("no", number);
+        xml_.writeStartElement(QStringLiteral("subject"));
+        element("reg_id", text(h, 1));
+        element("id", text(h, 2));
+        xml_.writeStartElement(QStringLiteral("address_2"));
+        element("name1", text(h, 3));
+        element("name2", text(h, 4));
+        element("street", text(h, 5));
+        element("zip", text(h, 6));
+        element("city", text(h, 7));
+        xml_.writeEndElement();  // address_2
+        xml_.writeEndElement();  // subject
+        xml_.writeStartElement(QStringLiteral("vat"));
+        element("vat_id", text(h, 8));
+        element("vat_date", text(h, 9));
+        xml_.writeEndElement();  // vat
+        element("date_store", text(h, 10));
+        element("date_inout_come", text(h, 11));
+        element("author_name", text(h, 12));
+        element("text_before", text(h, 13));
+        element("text_after", text(h, 14));
+        element("inner_note", text(h, 15));
+        xml_.writeStartElement(QStringLiteral("billing"));
+        element("account_no", text(h, 16) + u'/' + text(h, 17));
+        element("vs", text(h, 18));
+        element("ss", text(h, 19));
+        element("ks", text(h, 20));
+        element("due_date", text(h, 21));
+        xml_.writeEndElement();  // billing
+        xml_.writeEndElement();  // header
+    }
+
+    void item(const db::Query& l) {
+        xml_.writeStartElement(QStringLiteral("item"));
+        xml_.writeAttribute(QStringLiteral("order"), text(l, 1));
+        element("item_id", text(l, 2));
+        element("type1", text(l, 3));
+        element("units", text(l, 4));
+        element("measure_unit", text(l, 5));
+        element("text1", text(l, 6));
+        element("basic_price", text(l, 7));
+        element("discount", text(l, 8));
+        element("unit_price", text(l, 9));
+        element("vat_rate", text(l, 10));
+        element("total_price", text(l, 11));
+        element("total_price_w_vat", text(l, 12));
+        xml_.writeEndElement();
+    }
+
+    QXmlStreamWriter& xml_;
+    db::Database& firm_;
+    db::Transaction& tx_;
+};
+
+}  // namespace
+
+DocumentSeriesXml::DocumentSeriesXml(db::Database& firm) : firm_(firm) {}
+
+QString DocumentSeriesXml::write(const QString& path, const QString& centre,
+                                 const QStringList& kinds, const QDate& from, const QDate& to) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
+    // The declaration names no encoding; the text is UTF-8.
+    file.write("<?xml version=\"1.0\"?>");
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    try {
+        db::Transaction tx(firm_, db::TxKind::Report);
+        tx.start();
+        xml.writeStartElement(QStringLiteral("data"));
+        xml.writeStartElement(QStringLiteral("file_summary"));
+        xml.writeTextElement(QStringLiteral("ic"), QStringLiteral("0"));
+        xml.writeTextElement(QStringLiteral("author"), authorText());
+        xml.writeEndElement();
+        SeriesWriter series(xml, firm_, tx);
+        for (const QString& kind : kinds) series.serie(centre, kind, from, to);
+        xml.writeEndElement();  // data
+        xml.writeEndDocument();
+        tx.commit();
+    } catch (const db::Error& e) {
+        file.cancelWriting();
+        return e.message();
+    }
+    if (xml.hasError() || !file.commit())
+        return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
+    return {};
+}

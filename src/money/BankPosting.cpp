@@ -1,0 +1,335 @@
+#include "money/BankPosting.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "books_double/LedgerRoutines.h"
+#include "books_single/JournalRowRules.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+const QString kBank = QStringLiteral("221.0000");
+
+QString datum(const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); }
+
+}  // namespace
+
+BankPosting::BankPosting(Env env) : env_(std::move(env)) {}
+
+QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::optional<QList<LineKey>>& scope) {
+    // The flag's name comes from this class (ZAUCTOVANO or ZAUCTOVANO2), never from input.
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, SYMBOL, PREDKONTACE, STRED, PROTIUCET_NAZEV "
+                            "from BANKA where ZPRACOVANI = 'OK' and %1 is distinct from 'T' "
+                            "order by NAS_UCET, DATUM, ID")
+                 .arg(QLatin1String(flag)));
+    q.execute();
+    QList<Line> all;
+    while (q.next())
+        all.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(4).trimmed(), q.value(5).trimmed(),
+                    q.value(6).trimmed(), q.value(7).trimmed(), q.value(2).toDate(), q.value(3).toDecimal()});
+    if (!scope) return all;
+    QHash<QPair<QString, QString>, int> at;
+    for (int i = 0; i < all.size(); ++i) at.insert({all[i].nasUcet, all[i].id}, i);
+    QList<Line> out;
+    for (const LineKey& k : *scope)
+        if (const auto it = at.constFind({k.nasUcet.trimmed(), k.id.trimmed()}); it != at.cend())
+            out.append(all.at(*it));
+    return out;
+}
+
+void BankPosting::clearStale(bool doubleEntry) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(doubleEntry ? QStringLiteral("update BANKA b set b.ZAUCTOVANO2 = 'F' where b.ZPRACOVANI = 'OK' and "
+                                          "b.ZAUCTOVANO2 = 'T' and not exists (select 1 from DENIK d where "
+                                          "d.CISLO_DOKLADU = 'B-' || b.ID)")
+                         : QStringLiteral("update BANKA b set b.ZAUCTOVANO = 'F' where b.ZPRACOVANI = 'OK' and "
+                                          "b.ZAUCTOVANO = 'T' and not exists (select 1 from JDENIK j where "
+                                          "j.CISLO_DOKLADU = 'B-' || b.ID)"));
+    q.execute();
+}
+
+void BankPosting::restoreFlags(bool doubleEntry) {
+    const QString flag = doubleEntry ? QStringLiteral("ZAUCTOVANO2") : QStringLiteral("ZAUCTOVANO");
+    const QString journal = doubleEntry ? QStringLiteral("DENIK") : QStringLiteral("JDENIK");
+    const QString posted = QStringLiteral("exists (select 1 from %1 j where j.CISLO_DOKLADU = 'B-' || b.ID)").arg(journal);
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("update BANKA b set b.%1 = 'T' where b.%1 is distinct from 'T' and %2").arg(flag, posted));
+    q.execute();
+    q.setSql(QStringLiteral("update BANKA b set b.%1 = 'F' where b.%1 = 'T' and not %2").arg(flag, posted));
+    q.execute();
+}
+
+void BankPosting::setFlag(const Line& line, const char* flag) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("update BANKA set %1 = 'T' where NAS_UCET = :U and ID = :ID").arg(QLatin1String(flag)));
+    q.setParams({{QStringLiteral("U"), line.nasUcet}, {QStringLiteral("ID"), line.id}});
+    q.execute();
+}
+
+QString BankPosting::writeProtocol(const QString& name, const QStringList& lines) {
+    if (env_.dumpDir.isEmpty()) return {};
+    QDir().mkpath(env_.dumpDir);
+    const QString path = QDir(env_.dumpDir).filePath(name);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    return f.commit() ? path : QString();
+}
+
+BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std::function<void()>& step) {
+    Result r;
+    r.protocol << QStringLiteral("Automatizované zaúčtování BANKA do JDENIK") << QString(74, u'-');
+    clearStale(false);
+    env_.tx->commitRetaining();
+    const QList<Line> lines = candidates("ZAUCTOVANO", std::nullopt);
+
+    JournalRowRules::Env re;
+    re.firm = env_.firm;
+    re.tx = env_.tx;
+    re.dialogs = env_.dialogs;
+    re.stred = env_.stred;
+    re.vatPayer = env_.vatPayer;
+    re.rates = env_.rates;
+    JournalRowRules rules(re);
+    rules.Bez_hlaseni = true;
+    const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(*env_.firm, *env_.tx);
+
+    db::Query entryType(*env_.firm, *env_.tx);
+    entryType.setSql(QStringLiteral("select NAZEV from JKONTO where ID = :ID"));
+    db::Query document(*env_.firm, *env_.tx);
+    document.setSql(QStringLiteral("select NAZEV, UCTO_PREDKONTACE from DOKLADY where STRED = :S and "
+                                   "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
+
+    for (const Line& line : lines) {
+        ++r.tried;
+        const QString n = cisloDokladu(line.id);
+        const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
+        r.protocol << QString() << QStringLiteral("DOKLAD : ") + datum(line.datum) + u' ' + n;
+        JournalRowRules::DrivenRow in;
+        in.datum = line.datum;
+        in.cisloDokladu = n;
+        in.pohyb = pohyb;
+        in.stred = stred;
+        in.amount = line.castka.abs();
+        in.income = !line.castka.isNegative();
+        bool fault = false;
+        if (!line.predkontace.isEmpty()) {
+            entryType.setParam(QStringLiteral("ID"), line.predkontace);
+            entryType.execute();
+            if (entryType.next()) {
+                in.konto = line.predkontace;
+                in.popis = entryType.value(0).trimmed();
+                r.protocol << QStringLiteral("POPIS u PŘEDKONTACE nedokladové ") + in.popis;
+            } else {
+                fault = true;
+                r.protocol << QStringLiteral("Předkontace uvedená v záznamu není v JKONTO uvedena - ") + line.predkontace;
+            }
+            entryType.close();
+        } else if (!line.symbol.isEmpty()) {
+            in.symbol = line.symbol;
+            const qsizetype dash = line.symbol.indexOf(u'-');
+            document.setParams({{QStringLiteral("S"), stred},
+                                {QStringLiteral("T"), dash < 0 ? line.symbol : line.symbol.left(dash)},
+                                {QStringLiteral("C"), dash < 0 ? QString() : line.symbol.mid(dash + 1)}});
+            document.execute();
+            if (!document.next()) {
+                fault = true;
+                r.protocol << QStringLiteral("Doklad nebyl nalezen v databázi dokladů - ") + stred + u'-' + line.symbol;
+            } else {
+                in.popis = document.value(0).trimmed();
+                in.konto = document.value(1).toString().remove(u' ');
+                if (in.konto.isEmpty()) {
+                    fault = true;
+                    r.protocol << QStringLiteral("Doklad nemá uvedenu předkontaci");
+                }
+            }
+            document.close();
+        } else {
+            fault = true;
+            r.protocol << QStringLiteral("U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)");
+        }
+
+        bool posted = false;
+        if (!fault) {
+            // The journal row and the line's flag go in together or not at all.
+            db::Savepoint work(*env_.firm, *env_.tx, QStringLiteral("BANKA_JDENIK"));
+            try {
+                rules.clearMessages();
+                if (rules.drive(*journal, in)) {
+                    setFlag(line, "ZAUCTOVANO");
+                    work.release();
+                    posted = true;
+                } else {
+                    work.rollback();
+                }
+            } catch (const db::Error& e) {
+                if (journal->state() != db::DatasetState::Browse && journal->state() != db::DatasetState::Inactive)
+                    journal->cancel();
+                work.rollback();
+                rules.clearMessages();
+                r.protocol << e.message().section(u'\n', 0, 0);
+            }
+            for (const QString& m : rules.messages()) r.protocol << m;
+        }
+        if (posted)
+            ++r.posted;
+        else
+            r.protocol << QStringLiteral("Chyba při pokusu uzavřít a zaúčtovat řádek..");
+        env_.tx->commitRetaining();
+        if (step) step();
+    }
+    r.protocol << QString() << QString(74, u'-') << QStringLiteral("Konec zpracování");
+    r.file = writeProtocol(singleEntryProtocolName(), r.protocol);
+    restoreFlags(false);
+    env_.tx->commitRetaining();
+    return r;
+}
+
+bool BankPosting::alreadyProposed(const Line& line) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("S"), line.stred.isEmpty() ? env_.stred : line.stred},
+                 {QStringLiteral("C"), cisloDokladu(line.id)}});
+    q.execute();
+    return q.next();
+}
+
+bool BankPosting::byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol) {
+    const QString n = cisloDokladu(line.id);
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
+    q.setParam(QStringLiteral("ID"), line.predkontace);
+    q.execute();
+    const bool found = q.next() && q.value(0).toInt() > 0;
+    q.close();
+    if (!found) {
+        protocol << n + QStringLiteral(" předkontace uvedena u záznamu ( ") + line.predkontace +
+                        QStringLiteral(" )nebyla nalezena");
+        return false;
+    }
+    q.setSql(QStringLiteral("select UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID and POLOZKA = 'CS' "
+                            "order by PORADI"));
+    q.setParam(QStringLiteral("ID"), line.predkontace);
+    q.execute();
+    while (q.next()) {
+        const Decimal koef = q.value(2).toDecimal().rounded(0);
+        out.append({q.value(0).trimmed(), q.value(1).trimmed(), (line.castka * koef / Decimal::fromInt(100)).abs()});
+    }
+    return true;
+}
+
+bool BankPosting::byBalance(const Line& line, const QString& bankAccount, QList<Proposal>& out,
+                            QStringList& protocol) {
+    QStringList balance;
+    LedgerRoutines(*env_.firm, *env_.tx).Get_Saldo_predpisu(line.stred.isEmpty() ? env_.stred : line.stred,
+                                                           line.symbol, balance);
+    if (balance.isEmpty()) {
+        protocol << cisloDokladu(line.id) + QStringLiteral(" symbol ") + line.symbol +
+                        QStringLiteral(" nemá v deníku předpis (311/321) - nezaúčtováno");
+        return false;
+    }
+    // The line's amount is spread over the open balances in their order, each account
+    // taking at most what is open on it; what is left over goes to the last account, so the
+    // proposals always total the line.
+    Decimal left = line.castka.abs();
+    QList<std::pair<QString, Decimal>> shares;
+    for (const QString& b : balance) {
+        const QString account = b.section(u';', 0, 0).isEmpty() ? b.section(u';', 1, 1) : b.section(u';', 0, 0);
+        const Decimal open = Decimal::parse(b.section(u';', 2, 2)).value_or(Decimal());
+        const Decimal share = open.isNegative() ? Decimal() : (open < left ? open : left);
+        shares.append({account, share});
+        left -= share;
+    }
+    shares.last().second += left;
+    for (const auto& [account, share] : shares) {
+        if (share.isZero()) continue;
+        if (line.castka.isNegative())
+            out.append({account, bankAccount, share});
+        else
+            out.append({bankAccount, account, share});
+    }
+    return true;
+}
+
+BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<LineKey>>& scope,
+                                                    const QString& bankAccount) {
+    Result r;
+    r.protocol << QStringLiteral("Automatizované zaúčtování banky") << QString(62, u'-');
+    clearStale(true);
+    const QStringList postedList = LedgerRoutines(*env_.firm, *env_.tx).Get_Zauctovane_doklady(QStringLiteral("B-"), true);
+    const QSet<QString> posted(postedList.cbegin(), postedList.cend());
+    const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
+
+    db::Query ins(*env_.firm, *env_.tx);
+    ins.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
+                              "UCET_DAL, SYMBOL, STRED, DSTRED) values (:U, :D, :C, :P, :A, :MD, :DAL, :SYM, :S, :S2)"));
+    int byTemplateLines = 0;
+    for (const Line& line : lines) {
+        ++r.tried;
+        const QString n = cisloDokladu(line.id);
+        if (posted.contains(n)) {
+            r.protocol << n + QStringLiteral(" je již zaúčtováno");
+            setFlag(line, "ZAUCTOVANO2");
+            continue;
+        }
+        if (alreadyProposed(line)) {
+            r.protocol << n + QStringLiteral(" je již připraveno k zaúčtování (POM_DENIK)");
+            continue;
+        }
+        QList<Proposal> proposals;
+        bool ok = false;
+        const bool template_ = line.symbol.isEmpty() && !line.predkontace.isEmpty();
+        if (line.symbol.isEmpty() && line.predkontace.isEmpty())
+            r.protocol << n + QStringLiteral(" nemá uvedenou PŘEDKONTACI ani SYMBOL");
+        else if (template_)
+            ok = byTemplate(line, proposals, r.protocol);
+        else
+            ok = byBalance(line, bankAccount, proposals, r.protocol);
+        if (!ok) continue;
+        const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
+        const bool bankOwn = bankAccount.startsWith(QStringLiteral("221."));
+        // The line's proposals and its flag: one unit of work.
+        db::Savepoint work(*env_.firm, *env_.tx, QStringLiteral("BANKA_POM_DENIK"));
+        try {
+            int written = 0;
+            for (Proposal p : proposals) {
+                if (p.amount.isZero()) continue;
+                if (bankOwn && p.md == kBank) p.md = bankAccount;
+                if (bankOwn && p.dal == kBank) p.dal = bankAccount;
+                ins.setParams({{QStringLiteral("U"), env_.user},
+                               {QStringLiteral("D"), line.datum},
+                               {QStringLiteral("C"), n},
+                               {QStringLiteral("P"), line.nazev},
+                               {QStringLiteral("A"), p.amount},
+                               {QStringLiteral("MD"), p.md},
+                               {QStringLiteral("DAL"), p.dal},
+                               {QStringLiteral("SYM"), line.symbol},
+                               {QStringLiteral("S"), stred},
+                               {QStringLiteral("S2"), stred}});
+                ins.execute();
+                ++written;
+            }
+            setFlag(line, "ZAUCTOVANO2");
+            work.release();
+            r.rows += written;
+            if (template_) ++byTemplateLines;
+        } catch (const db::Error& e) {
+            work.rollback();
+            r.protocol << n + QStringLiteral(" nelze připravit: ") + e.message().section(u'\n', 0, 0);
+        }
+    }
+    r.posted = r.rows + byTemplateLines;
+    r.protocol << QStringLiteral("K přenosu do DENIKu připraveno  záznamů OK/celkem ") + QString::number(r.posted) +
+                      QStringLiteral(" / ") + QString::number(r.tried)
+               << QString(62, u'-');
+    r.file = writeProtocol(doubleEntryProtocolName(), r.protocol);
+    restoreFlags(true);
+    env_.tx->commitRetaining();
+    return r;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "documents/DocumentRates.h"
+#include "platform/decimal/Decimal.h"
+
+class DialogService;
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// The posting of identified bank lines (BANKA, ZPRACOVANI "OK") into the journals, without
+// windows. Every journal row made from a line carries the document number "B-" + the line's
+// ID, by which a posted line is known.
+//
+// Single entry (postSingleEntry): one JDENIK row per line through the journal row engine
+// (JournalRowRules, silent), by the line's entry type (PREDKONTACE, JKONTO) or the template of
+// the document its SYMBOL names; a line whose entry type or document is missing, or whose
+// document has no template, is left unposted and named in the protocol. The row and the line's
+// ZAUCTOVANO are one unit of work, committed line by line.
+//
+// Double entry (proposeDoubleEntry): posting proposals in the user's POM_DENIK, moved into
+// DENIK by the posting window: by the symbol's open balance (311.* / 321.*, the amount spread
+// over the balance lines and totalling the line) or by the line's posting template (VZTAH,
+// its "CS" rows). A line already in DENIK is reported " je již zaúčtováno" and marked, one
+// already proposed is reported and not proposed again. A line's proposals and its flag are
+// one unit of work.
+//
+// Both runs take their lines from one query, clear the posted flags whose journal rows are
+// gone with one update before, and recompute the flags from the journal after.
+class BankPosting {
+public:
+    struct Env {
+        db::Database* firm = nullptr;
+        db::Transaction* tx = nullptr;
+        DialogService* dialogs = nullptr;
+        QString user;      // ID of the logged-in user (POM_DENIK.ID_UZIVATEL)
+        QString stred;     // the current cost centre, for lines without one
+        bool vatPayer = true;
+        DocumentRates rates;
+        QString dumpDir;   // the protocols' folder
+    };
+    // A line of the bank book.
+    struct LineKey {
+        QString nasUcet, id;
+        friend bool operator==(const LineKey&, const LineKey&) = default;
+    };
+
+    struct Result {
+        int tried = 0;     // lines that went into the run
+        int posted = 0;    // single entry: lines posted; double entry: proposal rows + lines by template
+        int rows = 0;      // double entry: proposal rows written
+        QStringList protocol;
+        QString file;      // the protocol file written ("" when it could not be)
+    };
+
+    explicit BankPosting(Env env);
+
+    // "Nezaúčtované zaúčtovat do účto1" with the movement type chosen. `step` runs after every
+    // line (the window lets pending messages run there).
+    Result postSingleEntry(const QString& pohyb, const std::function<void()>& step = {});
+
+    // "Nezaúčtované zaúčtovat (podvojné účetnictví)": the lines of the scope (all unposted
+    // lines when `scope` is empty, else only these, in their order), the bank account chosen
+    // ("221.xxxx") standing for "221.0000" of the templates.
+    Result proposeDoubleEntry(const std::optional<QList<LineKey>>& scope, const QString& bankAccount);
+
+    // The bank book's restore of the posted flags: ZAUCTOVANO (single entry) or ZAUCTOVANO2
+    // (double entry) 'T' when a journal row "B-" + ID exists, a 'T' without one 'F'; only the
+    // flags that change are written. Not committed.
+    void restoreFlags(bool doubleEntry);
+
+    static QString cisloDokladu(const QString& id) { return QStringLiteral("B-") + id; }
+    static QString singleEntryProtocolName() { return QStringLiteral("Zauctovani Banka - JDENIK.txt"); }
+    static QString doubleEntryProtocolName() { return QStringLiteral("banka.txt"); }
+
+private:
+    struct Line {
+        QString nasUcet, id, symbol, predkontace, stred, nazev;
+        QDate datum;
+        Decimal castka;
+    };
+    struct Proposal {
+        QString md, dal;
+        Decimal amount;
+    };
+    QList<Line> candidates(const char* flag, const std::optional<QList<LineKey>>& scope);
+    void clearStale(bool doubleEntry);
+    void setFlag(const Line& line, const char* flag);
+    bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
+    bool byBalance(const Line& line, const QString& bankAccount, QList<Proposal>& out, QStringList& protocol);
+    bool alreadyProposed(const Line& line);
+    QString writeProtocol(const QString& name, const QStringList& lines);
+
+    Env env_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+
+#include "money/PaymentOrderItems.h"
+#include "shell/masterdata/ui/TZaznamPolozky.h"
+
+class QPushButton;
+class QTableWidget;
+namespace db {
+class Database;
+}  // namespace db
+
+// "Příkaz k úhradě": the header of a payment order with its items below. The items are
+// changed in the window ("&Další (F4)", "&Oprava", "&Kopie", "&Smazat", "&Init") and written
+// with the header by "Uložit (F10)" in one unit of work, numbered 1, 2, 3 …; closing the
+// window otherwise leaves the order as it was. Buttons "1" to "6" take the firm's own account.
+class Tzaz_prikaz : public TZaznamPolozky {
+    Q_OBJECT
+public:
+    explicit Tzaz_prikaz(QWidget* parent = nullptr);
+
+    // The system database and the firm whose own accounts the buttons "1" to "6" take.
+    void setFirm(db::Database* system, const QString& firmId) {
+        system_ = system;
+        firmId_ = firmId;
+    }
+
+    QTableWidget* itemGrid() const { return grid_; }
+    const PaymentOrderItems& items() const { return items_; }
+    int currentItem() const;
+    void setCurrentItem(int index);
+
+    void bt_dalsiClick();
+    void bt_opravaClick();
+    void bt_kopieClick();
+    void bt_smazatClick();
+    void bt_initClick();
+    // Button "n" (1 to 6): the firm's own account n.
+    void UcetClick(int n);
+    void bt_okClick() override;
+
+    // The item dialog over an item; true when confirmed. Tests answer it.
+    std::function<bool(PaymentOrderItems::Item&)> editItem;
+
+protected:
+    void FormShow() override;
+
+private:
+    void showItems(int current);
+    void recompute();
+    QString stred() const;
+    int cislo() const;
+
+    db::Database* system_ = nullptr;
+    QString firmId_;
+    PaymentOrderItems items_;
+    QTableWidget* grid_ = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "stock/StockMovementChecks.h"
+
+#include <QSet>
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "stock/StockUpdate.h"
+
+namespace {
+
+const QString kEnd = QStringLiteral("----- konec kontroly ----- ");
+
+// The type the lines of an item take: the first letter of the item's type in the centre and
+// warehouse, "O" for a missing item or an empty type.
+QString lineType(const QString& line) {
+    return QStringLiteral(
+               "coalesce((select first 1 coalesce(nullif(substring(trim(c.TYP_POLOZKY) from 1 "
+               "for 1), ''), 'O') from CENIK c where c.ID = %1.ID_CENIK and c.STRED = %1.STRED "
+               "and c.ID_SKLAD = :K), 'O')")
+        .arg(line);
+}
+
+}  // namespace
+
+StockMovementChecks::StockMovementChecks(db::Database& firm, const QString& stred,
+                                         const QString& sklad)
+    : db_(firm), stred_(stred), sklad_(sklad) {}
+
+int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& tx,
+                                           const QString& stred, const QString& sklad,
+                                           const QString& id, QStringList* log) {
+    const QString which =
+        id.isEmpty() ? QStringLiteral(" and p.ID_CENIK is not null") : QStringLiteral(" and p.ID_CENIK = :ID");
+    if (log) {
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral("select distinct p.ID_CENIK from POHYB p where p.STRED = :S") +
+                 which +
+                 QStringLiteral(" and not exists (select 1 from CENIK c where c.ID = p.ID_CENIK "
+                                "and c.STRED = p.STRED and c.ID_SKLAD = :K) order by 1"));
+        q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+        if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
+        q.execute();
+        while (q.next()) *log << QStringLiteral("ID nebylo nalezeno. ") + q.value(0).toString();
+    }
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("update POHYB p set p.TYP_POLOZKY = ") + lineType(QStringLiteral("p")) +
+             QStringLiteral(" where p.STRED = :S") + which +
+             QStringLiteral(" and p.TYP_POLOZKY is distinct from ") + lineType(QStringLiteral("p")));
+    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+    if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+    const int changed = int(q.rowsAffected());
+    if (log) *log << QStringLiteral("Opraveno řádků: %1").arg(changed);
+    return changed;
+}
+
+StockMovementChecks::Report StockMovementChecks::OpravaTypuPolozky(const QString& id) {
+    Report r;
+    r.log << QString() << QString() << QStringLiteral("Kontrola ID v Pohyby, které neexistuje v Ceníku...");
+    db::UnitOfWork unit(db_);
+    r.errors = OpravaTypuPolozky(db_, unit.tx(), stred_, sklad_, id, &r.log);
+    unit.commit();
+    r.log << kEnd;
+    r.lines = r.log;
+    return r;
+}
+
+StockMovementChecks::Report StockMovementChecks::checkItemIds() {
+    Report r;
+    const QString title = QStringLiteral("Kontrola ID_CENIK v Pohyby, které neexistuje v Ceníku...");
+    r.lines << title << QString();
+    r.log << QString() << QString() << title;
+    db::Transaction tx(db_, db::TxKind::Report);
+    db::Query q(db_, tx);
+    // One pass: every line of a missing item, grouped by the item in the report.
+    q.setSql(QStringLiteral(
+        "select p.ID_CENIK, p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p where p.STRED = :S and "
+        "p.ID_CENIK is not null and not exists (select 1 from CENIK c where c.ID = p.ID_CENIK "
+        "and c.STRED = p.STRED and c.ID_SKLAD = :K) order by p.ID_CENIK, p.DOKLAD_TYP, "
+        "p.CISLO_DOKLADU"));
+    q.setParams({{QStringLiteral("S"), stred_}, {QStringLiteral("K"), sklad_}});
+    q.execute();
+    QStringList missing;
+    QList<QStringList> documents;
+    while (q.next()) {
+        const QString id = q.value(0).toString();
+        if (missing.isEmpty() || missing.last() != id) {
+            missing << id;
+            documents << QStringList();
+        }
+        documents.last() << q.value(1).trimmed() + u'-' + q.value(2).trimmed();
+    }
+    for (const QString& id : missing) r.lines << QStringLiteral("Toto ID neexistuje v Ceníku: ") + id;
+    if (missing.isEmpty()) {
+        r.lines << QStringLiteral("Počet chyb = 0") << QString();
+    } else {
+        for (int i = 0; i < missing.size(); ++i) {
+            r.lines << QString() << QStringLiteral("Doklady obsahující ID_CENIK = ") + missing[i];
+            r.lines << documents[i];
+        }
+    }
+    r.errors = int(missing.size());
+    r.lines << QString() << kEnd + QStringLiteral("počet chyb : ") + QString::number(r.errors);
+    r.log << kEnd + QString::number(r.errors);
+    return r;
+}
+
+QString StockMovementChecks::headerFaultLine(const QString& kind, const QString& number) {
+    return kind.leftJustified(4) + u'-' + number.leftJustified(17);
+}
+
+StockMovementChecks::Report StockMovementChecks::checkHeaders() {
+    Report r;
+    r.lines << QStringLiteral("Kontrola záznamů specifikací, které nemají hlavičku dokladu..");
+    db::Transaction tx(db_, db::TxKind::Report);
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral(
+        "select distinct p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p where p.STRED = :S and "
+        "not exists (select 1 from DOKLADY d where d.STRED = p.STRED and d.DOKLAD_TYP = "
+        "p.DOKLAD_TYP and d.CISLO_DOKLADU = p.CISLO_DOKLADU) order by 1, 2"));
+    q.setParam(QStringLiteral("S"), stred_);
+    q.execute();
+    while (q.next()) {
+        r.lines << headerFaultLine(q.value(0).trimmed(), q.value(1).trimmed());
+        ++r.errors;
+    }
+    r.lines << QStringLiteral("----- konec kontroly -----  počet nalezených chyb ") +
+                   QString::number(r.errors);
+    r.messages << QStringLiteral("Počet nalezených chyb : ") + QString::number(r.errors);
+    return r;
+}
+
+StockMovementChecks::Report StockMovementChecks::renameByText() {
+    Report r;
+    r.log << QStringLiteral("Inteligentní oprava ID_CENIK(old) na ID_CENIK(new) dle textu položek...");
+    db::UnitOfWork unit(db_);
+    struct Rename {
+        QString oldId, newId;
+    };
+    QList<Rename> renames;
+    {
+        db::Query q(db_, unit.tx());
+        q.setSql(QStringLiteral("select TEXT, ID_CENIK from POHYB where STRED = :S and "
+                                "ID_CENIK is not null order by TEXT, DATUM desc"));
+        q.setParam(QStringLiteral("S"), stred_);
+        q.execute();
+        bool any = false, ambiguous = false;
+        QString text, newId, oldId;
+        auto endGroup = [&] {
+            if (any && !ambiguous && !oldId.isEmpty()) renames << Rename{oldId, newId};
+        };
+        while (q.next()) {
+            const QString t = q.value(0).toString();
+            const QString id = q.value(1).toString();
+            if (!any || t != text) {
+                endGroup();
+                any = true;
+                ambiguous = false;
+                text = t;
+                newId = id;
+                oldId.clear();
+                continue;
+            }
+            if (ambiguous || id == newId || id == oldId) continue;
+            if (oldId.isEmpty()) {
+                oldId = id;
+                continue;
+            }
+            ambiguous = true;
+            r.messages << QStringLiteral("Nejednoznačnost přejmenování u NEW_ID = ") + newId +
+                              u'\r' + QStringLiteral("OLD_ID = ") + oldId + u'\r' +
+                              QStringLiteral("OLD_ID2 = ") + id;
+            r.log << QStringLiteral("NEJEDNOZNAČNOST;NEW=") + newId + QStringLiteral(";OLD1=") +
+                         oldId + QStringLiteral(";OLD2=") + id;
+        }
+        endGroup();
+    }
+    db::Query rename(db_, unit.tx());
+    rename.setSql(QStringLiteral(
+        "update POHYB set ID_CENIK = :NEW where ID_CENIK = :OLD and STRED = :S"));
+    for (const Rename& n : renames) {
+        r.log << QStringLiteral("OK změna;") + n.oldId + u';' + n.newId;
+        rename.setParams({{QStringLiteral("NEW"), n.newId},
+                          {QStringLiteral("OLD"), n.oldId},
+                          {QStringLiteral("S"), stred_}});
+        rename.execute();
+    }
+    // The lines moved between the items: both cards follow, old before new.
+    QSet<QString> recounted;
+    for (const Rename& n : renames)
+        for (const QString& id : {n.oldId, n.newId})
+            if (!recounted.contains(id)) {
+                recounted.insert(id);
+                UpdateStockItem(db_, unit.tx(), stred_, sklad_, id);
+            }
+    unit.commit();
+    r.errors = int(renames.size());
+    r.log << kEnd;
+    r.lines = r.log;
+    return r;
+}

@@ -1,0 +1,362 @@
+#include "stock/ui/PriceListFunctions.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+
+#include "core/dialogs/LogBuffer.h"
+#include "core/dialogs/ui/TLW.h"
+#include "core/files/ExportFolder.h"
+#include "core/files/FilesUtils.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
+#include "stock/EanFunctions.h"
+#include "stock/PriceListExports.h"
+#include "stock/PriceListSync.h"
+#include "stock/ui/TDP_cenik2.h"
+#include "stock/ui/TDVlozitDatum.h"
+#include "stock/ui/THZ_cenik.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <tuple>
+
+PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w_(window) {
+    askBulkChange = [this]() -> std::optional<BulkAnswer> {
+        THZ_cenik dialog(w_.logic().env().firm, stred(), &w_);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return BulkAnswer{dialog.changes(), dialog.scope()};
+    };
+    askText = [this](const QString& caption, const QString& prompt, const QString& proposal) {
+        if (w_.logic().env().askText) return w_.logic().env().askText(caption, prompt, proposal);
+        return AskTextInput(&w_, caption, prompt, proposal);
+    };
+    confirmCode = [this](const QString& warning) {
+        return w_.logic().env().confirmCode && w_.logic().env().confirmCode(warning);
+    };
+    askDate = [this] { return TDVlozitDatum::ask(&w_); };
+    askSaveFile = [this](const QString& caption, const QString& proposal) {
+        return AskSaveFileName(&w_, caption, proposal, QStringLiteral("Soubory CSV (*.CSV *.csv)"));
+    };
+    askOpenFile = [this](const QString& caption, const QString& folder) {
+        return AskOpenFileName(&w_, caption, folder, QStringLiteral("Soubory CSV (*.CSV *.csv)"));
+    };
+    showLog = [this](const QStringList& lines) {
+        for (const QString& line : lines) LogBuffer::global().AddLine(line);
+        auto* log = new TLW(LogBuffer::global(), DialogService::instance(),
+                            Akt_program.dumpdir + QStringLiteral("/log.txt"), &w_);
+        log->setAttribute(Qt::WA_DeleteOnClose);
+        log->setWindowFlag(Qt::Window);
+        log->show();
+    };
+
+    QMenu* stocktaking = submenu(w_, QStringLiteral("Inventurní funkce"));
+    addItem(stocktaking, QStringLiteral("Vynulovat všechny počáteční stavy a počáteční ceny"),
+            QStringLiteral("Vynulovatvechnypotenstavyapotenceny1"),
+            &PriceListFunctions::Vynulovatvechnypotenstavyapotenceny1Click);
+    QMenu* ean = submenu(w_, QStringLiteral("EAN funkce"));
+    ean->menuAction()->setVisible(false);  // kept in the menu, not shown
+    addItem(ean, QStringLiteral("Doplnit před EAN předčíslí pro EAN kratší než 12 znaků"),
+            QStringLiteral("mnu_doplniteankod"), &PriceListFunctions::mnu_doplniteankodClick);
+    addItem(ean, QStringLiteral("Pro všechny kódy dlouhé 12 vypočítat EAN kontrolní číslici"),
+            QStringLiteral("Provechnykdydlouh12vypotatEANkontrolnslici1"),
+            &PriceListFunctions::Provechnykdydlouh12vypotatEANkontrolnslici1Click);
+    addItem(ean, QStringLiteral("Pro modře označené vytvořit řadu EAN kódů vč. kontrolní číslice"),
+            QStringLiteral("PromodeoznaenvytvoitaduEANkdvkontrolnslice1"),
+            &PriceListFunctions::PromodeoznaenvytvoitaduEANkdvkontrolnslice1Click);
+    QMenu* sync = submenu(w_, QStringLiteral("Práce se synchronizací ceníku"));
+    sync->menuAction()->setVisible(false);  // kept in the menu, not shown
+    addItem(sync, QStringLiteral("Vytvořit exportní soubor pro synchronizaci"),
+            QStringLiteral("Vytvoitexportnsouborprosynchronizaci1"),
+            &PriceListFunctions::Vytvoitexportnsouborprosynchronizaci1Click);
+    addItem(sync, QStringLiteral("Importovat synchronizační soubor"),
+            QStringLiteral("Importovatsynchronizansoubor1"),
+            &PriceListFunctions::Importovatsynchronizansoubor1Click);
+    addItem(nullptr, QStringLiteral("&Hromadné změny v ceníku #"),
+            QStringLiteral("Hromadnzmnyvcenku1"), &PriceListFunctions::Hromadnzmnyvcenku1Click);
+    // "Databázové funkce" is the base's submenu after the separator.
+    QMenu* database = nullptr;
+    for (QAction* item : w_.functionsMenu()->actions())
+        if (item->menu() && item->text() == u"Databázové funkce") database = item->menu();
+    for (const auto& [caption, handler, run] :
+         {std::tuple{QStringLiteral("Export vybraných položek do XML"),
+                     QStringLiteral("ExportvybranchpoloekdoXML1"),
+                     &PriceListFunctions::ExportvybranchpoloekdoXML1Click},
+          std::tuple{QStringLiteral("Export všech položek do XML"),
+                     QStringLiteral("ExportvechpoloekdoXML1"),
+                     &PriceListFunctions::ExportvechpoloekdoXML1Click}})
+        addItem(database, caption, handler, run)->setVisible(false);
+    // Handlers the standard layout binds to no item: present, never shown.
+    for (const auto& [handler, run] :
+         {std::pair{QStringLiteral("Exportaktivnhocenku1"), &PriceListFunctions::Exportaktivnhocenku1Click},
+          std::pair{QStringLiteral("Exportaktivnhocenku2"), &PriceListFunctions::Exportaktivnhocenku2Click},
+          std::pair{QStringLiteral("Exportcenvechny1"), &PriceListFunctions::Exportcenvechny1Click},
+          std::pair{QStringLiteral("Exportvistan1"), &PriceListFunctions::Exportvistan1Click}})
+        addItem(database, handler, handler, run)->setVisible(false);
+    QMenu* helpers = submenu(w_, QStringLiteral("&Pomocné funkce"));
+    QAction* repair = addItem(helpers, QStringLiteral("Oprava db (sazba DPH, mj, cena_e)"),
+                              QStringLiteral("Opravadb1"), &PriceListFunctions::Opravadb1Click);
+    repair->setVisible(false);
+    repair->setEnabled(false);
+    addItem(helpers, QStringLiteral("Inicializace počátečních stavů v ceníku na 0 ks, 0 Kč"),
+            QStringLiteral("Inicializacepotenchstavvcenkuna0ks0K1"),
+            &PriceListFunctions::Inicializacepotenchstavvcenkuna0ks0K1Click);
+}
+
+QMenu* PriceListFunctions::submenu(TDP_cenik2& window, const QString& caption) {
+    QMenu* functions = window.functionsMenu();
+    QAction* before = nullptr;
+    for (QAction* item : functions->actions()) {
+        if (item->menu() && item->text() == caption) return item->menu();
+        if (!before && item->isSeparator()) before = item;
+    }
+    auto* menu = new QMenu(caption, functions);
+    functions->insertMenu(before, menu);
+    return menu;
+}
+
+QAction* PriceListFunctions::addItem(QMenu* menu, const QString& caption, const QString& handler,
+                                     void (PriceListFunctions::*run)()) {
+    QAction* a = nullptr;
+    if (menu) {
+        a = menu->addAction(caption);
+        a->setObjectName(handler);
+        connect(a, &QAction::triggered, this, run);
+    } else {
+        a = w_.addFunction(caption, handler, [this, run] { (this->*run)(); });
+    }
+    return a;
+}
+
+QString PriceListFunctions::stred() const {
+    return w_.Datapohled().Parametry.value(QStringLiteral("STRED"), w_.logic().env().costCentre);
+}
+
+QString PriceListFunctions::sklad() const {
+    return w_.Datapohled().Parametry.value(QStringLiteral("ID_SKLAD"));
+}
+
+bool PriceListFunctions::supervisorOnly() {
+    if (w_.logic().env().supervisor) return true;
+    DialogService::instance().showMessage(
+        QStringLiteral("Počáteční stavy a ceny skladových karet může měnit jen supervisor."));
+    return false;
+}
+
+void PriceListFunctions::showSkipped(const QStringList& skipped) {
+    if (skipped.isEmpty()) return;
+    DialogService::instance().showMessage(QStringLiteral("Tyto položky nebyly změněny:\r") +
+                                          skipped.join(u'\r'));
+}
+
+void PriceListFunctions::Hromadnzmnyvcenku1Click() {
+    const std::optional<BulkAnswer> answer = askBulkChange();
+    if (!answer || answer->changes.boxes() == 0) return;
+    QStringList ids;
+    if (answer->scope == PriceListBulkChange::Scope::Current)
+        ids << w_.currentValue(QStringLiteral("ID"));
+    else if (answer->scope == PriceListBulkChange::Scope::Marked)
+        for (int row : w_.markedRowsInMarkingOrder())
+            ids << w_.logic().model().value(row, QStringLiteral("ID")).trimmed();
+    PriceListBulkChange bulk(w_.database(), w_.tx(), DialogService::instance());
+    const int count = bulk.apply(stred(), sklad(), answer->scope, ids, answer->changes,
+                                 QDate::currentDate());
+    if (count < 0) return;
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    DialogService::instance().showMessage(PriceListBulkChange::doneText(count));
+}
+
+void PriceListFunctions::Vynulovatvechnypotenstavyapotenceny1Click() {
+    if (!supervisorOnly()) return;
+    if (!confirmCode(QStringLiteral("Funkce VYMAŽE všechny POČÁTEČNÍ stavy a ceny v CENÍKU\rBEZ "
+                                    "MOŽNOSTI obnovení !!!")))
+        return;
+    PriceListBulkChange(w_.database(), w_.tx(), DialogService::instance())
+        .resetOpeningStates(stred(), sklad(), QDate::currentDate());
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+}
+
+void PriceListFunctions::Inicializacepotenchstavvcenkuna0ks0K1Click() {
+    if (!supervisorOnly()) return;
+    if (!confirmCode(QStringLiteral(
+            "Funkce VYNULUJE všechny počáteční stavy v ceníku\rBEZ MOŽNOSTI obnovení !!!")))
+        return;
+    PriceListBulkChange(w_.database(), w_.tx(), DialogService::instance())
+        .initOpeningStates(stred());
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    DialogService::instance().showMessage(QStringLiteral("Hotovo..."));
+}
+
+void PriceListFunctions::Opravadb1Click() {
+    PriceListBulkChange(w_.database(), w_.tx(), DialogService::instance())
+        .repairPriceE(stred(), sklad(), Akt_sazba2, QDate::currentDate());
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    DialogService::instance().showMessage(QStringLiteral("hotovo :)"));
+}
+
+void PriceListFunctions::mnu_doplniteankodClick() {
+    const std::optional<QString> prefix =
+        askText(QStringLiteral("EAN"), QStringLiteral("Vložte doplňované předčíslí před EAN"), {});
+    if (!prefix || prefix->isEmpty()) return;
+    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().userName);
+    const EanFunctions::Result r = ean.prefixShortCodes(stred(), sklad(), *prefix,
+                                                        QDate::currentDate());
+    if (r.refused) return;
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    showSkipped(r.skipped);
+}
+
+void PriceListFunctions::Provechnykdydlouh12vypotatEANkontrolnslici1Click() {
+    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().userName);
+    const EanFunctions::Result r = ean.completeCheckDigits(stred(), sklad(), QDate::currentDate());
+    if (r.refused) return;
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    showSkipped(r.skipped);
+}
+
+void PriceListFunctions::PromodeoznaenvytvoitaduEANkdvkontrolnslice1Click() {
+    const std::optional<QString> first = askText(
+        QStringLiteral("EAN"), QStringLiteral("Vložte první číslo EAN v řadě (12 číslic)"), {});
+    if (!first || first->isEmpty()) return;
+    QStringList ids;
+    for (int row : w_.markedRowsInMarkingOrder())
+        ids << w_.logic().model().value(row, QStringLiteral("ID")).trimmed();
+    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().userName);
+    const EanFunctions::Result r =
+        ean.series(stred(), sklad(), ids, *first, QDate::currentDate());
+    if (r.refused) return;
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    showSkipped(r.skipped);
+}
+
+bool PriceListFunctions::guarded(const std::function<void()>& run) {
+    try {
+        run();
+        return true;
+    } catch (const std::runtime_error& e) {
+        DialogService::instance().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void PriceListFunctions::Vytvoitexportnsouborprosynchronizaci1Click() {
+    const std::optional<QDate> since = askDate();
+    if (!since) return;
+    const QString folder = PriceListSync::folder(Akt_program.basedir);
+    QDir().mkpath(folder);
+    const QString file = askSaveFile(
+        QStringLiteral("Synchronizační soubor"),
+        QDir(folder).filePath(PriceListSync::defaultName(w_.Datapohled().Kod)));
+    if (file.isEmpty()) return;
+    if (guarded([&] {
+            PriceListSync(w_.database(), w_.tx(), DialogService::instance())
+                .exportFile(stred(), sklad(), *since, file);
+        }))
+        DialogService::instance().showMessage(QStringLiteral("Databáze byla vyexportována..."));
+}
+
+void PriceListFunctions::Importovatsynchronizansoubor1Click() {
+    const QString folder = PriceListSync::folder(Akt_program.basedir);
+    QDir().mkpath(folder);
+    const QString file = askOpenFile(QStringLiteral("Synchronizační soubor"), folder);
+    if (file.isEmpty()) return;
+    PriceListSync sync(w_.database(), w_.tx(), DialogService::instance());
+    const PriceListSync::ImportResult r = sync.importFile(
+        file, w_.logic().env().costCentre, sklad(),
+        [this](const QString& oldId, const QString& newId, QString& why) {
+            if (renameItem) return renameItem(oldId, newId, why);
+            why = QStringLiteral("změnu ID ceníkové položky nelze provést");
+            return false;
+        });
+    if (!r.messages.isEmpty()) DialogService::instance().showMessage(r.messages.join(u'\r'));
+    if (!r.ok) {
+        DialogService::instance().error(
+            QStringLiteral("Import nebyl proveden, ceník zůstal beze změny:\r") +
+            r.errors.join(u'\r'));
+        return;
+    }
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    DialogService::instance().showMessage(
+        QStringLiteral("Importy provedeny... (změněno %1, přidáno %2)").arg(r.updated).arg(r.inserted));
+}
+
+void PriceListFunctions::exportXml(const QVector<QPair<QString, QString>>& items) {
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        DialogService::instance().error(QStringLiteral("Složku ") + ExportFolder::path() +
+                                        QStringLiteral(" nelze vytvořit."));
+        return;
+    }
+    const QString file = QDir(folder).filePath(ExpandDateTemplate(
+        QStringLiteral("$R-$MM-$DD $HH-$NN-$SS cenik.xml"), QDateTime::currentDateTime()));
+    if (guarded([&] { PriceListExports::exportXml(w_.database(), items, file); }))
+        DialogService::instance().showMessage(QStringLiteral("Soubor byl uložen do souboru ") +
+                                              file);
+}
+
+void PriceListFunctions::ExportvybranchpoloekdoXML1Click() {
+    QList<int> rows = w_.markedRowsInMarkingOrder();
+    if (rows.isEmpty() && w_.currentRow() >= 0) rows << w_.currentRow();
+    QVector<QPair<QString, QString>> items;
+    for (int row : rows)
+        items.append({w_.logic().model().value(row, QStringLiteral("STRED")).trimmed(),
+                      w_.logic().model().value(row, QStringLiteral("ID")).trimmed()});
+    exportXml(items);
+}
+
+void PriceListFunctions::ExportvechpoloekdoXML1Click() {
+    QVector<QPair<QString, QString>> items;
+    for (const QVector<db::Value>& row :
+         w_.logic().listValues({QStringLiteral("STRED"), QStringLiteral("ID")}))
+        items.append({row.value(0).trimmed(), row.value(1).trimmed()});
+    exportXml(items);
+}
+
+void PriceListFunctions::stockWorkbook(bool withLog) {
+    const QString folder = ExportFolder::ensure();
+    QStringList log;
+    QString written;
+    if (!guarded([&] {
+            written = PriceListExports(w_.database(), w_.tx())
+                          .stockWorkbook(w_.logic().env().costCentre,
+                                         QDir(folder).filePath(QStringLiteral("akt_sklady.xlsx")),
+                                         withLog ? &log : nullptr);
+        }))
+        return;
+    if (withLog) showLog(log);
+    DialogService::instance().showMessage(QStringLiteral("Cílový soubor byl uložen do ") + written);
+}
+
+void PriceListFunctions::Exportaktivnhocenku1Click() { stockWorkbook(false); }
+void PriceListFunctions::Exportaktivnhocenku2Click() { stockWorkbook(true); }
+
+void PriceListFunctions::Exportcenvechny1Click() {
+    QVector<QPair<QString, QString>> items;
+    for (const QVector<db::Value>& row :
+         w_.logic().listValues({QStringLiteral("STRED"), QStringLiteral("ID")}))
+        items.append({row.value(0).trimmed(), row.value(1).trimmed()});
+    const QString file = QDir(ExportFolder::ensure()).filePath(QStringLiteral("cenik.csv"));
+    if (guarded([&] { PriceListExports(w_.database(), w_.tx()).pricesCsv(sklad(), items, file); }))
+        DialogService::instance().showMessage(QStringLiteral("Hotovo.. \r") + file);
+}
+
+void PriceListFunctions::Exportvistan1Click() {
+    const QString file =
+        QDir(ExportFolder::ensure()).filePath(QStringLiteral("export_cenik_vistan_ver3.csv"));
+    if (guarded([&] {
+            PriceListExports(w_.database(), w_.tx()).allColumnsCsv(w_.logic().env().costCentre, file);
+        }))
+        DialogService::instance().showMessage(QStringLiteral("Cílový soubor byl uložen do ") + file);
+}

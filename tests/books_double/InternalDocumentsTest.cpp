@@ -1,0 +1,206 @@
+#include "LedgerFixture.h"
+#include "books_double/InternalDocumentEdit.h"
+#include "books_double/InternalDocuments.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "shell/masterdata/RecordRow.h"
+
+namespace {
+
+const QString kKeyFields = QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU");
+
+class InternalDocumentsTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from INTERNI_DOKLADY")});
+        for (const char* a : {"211.0000", "221.0000", "311.0000", "602.0000"})
+            addAccount(QString::fromLatin1(a), QStringLiteral("účet"));
+    }
+    static void addHeader(const QString& number, const char* datum = "2026-03-31",
+                          const QString& stred = QStringLiteral("000"),
+                          const QString& kind = QStringLiteral("INT")) {
+        exec(QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, DATUM, "
+                            "ZAKAZKA) values (:S, :K, :C, :D, 'Z1')"),
+             {{QStringLiteral("S"), stred},
+              {QStringLiteral("K"), kind},
+              {QStringLiteral("C"), number},
+              {QStringLiteral("D"), datum ? db::Value(QDate::fromString(QString::fromLatin1(datum),
+                                                                         Qt::ISODate))
+                                          : db::Value()}});
+    }
+    static InternalLine line(int poradi, const QString& md, const QString& dal, const char* amount,
+                             const QString& stred2 = {}) {
+        InternalLine l;
+        l.poradi = poradi;
+        l.md = md;
+        l.dal = dal;
+        l.castka = dec(amount);
+        l.stred2 = stred2;
+        l.popis = QStringLiteral("řádek %1").arg(poradi);
+        return l;
+    }
+    static void addLines(const QString& number, const QList<InternalLine>& lines) {
+        db::Transaction tx(firm());
+        InternalDocuments(firm()).writeLines(tx, {QStringLiteral("000"), QStringLiteral("INT"), number},
+                                             lines);
+        tx.commit();
+    }
+    static QString nextNumber(const QString& stred = QStringLiteral("000"),
+                              const QString& kind = QStringLiteral("INT")) {
+        db::Transaction tx(firm());
+        const QString n = InternalDocuments(firm()).nextNumber(tx, stred, kind);
+        tx.commit();
+        return n;
+    }
+    static InternalDocumentKey key(const QString& number) {
+        return {QStringLiteral("000"), QStringLiteral("INT"), number};
+    }
+    static QString journal() {
+        return text(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, STRED, DSTRED, "
+                                   "ZAKAZKA, DATUM from DENIK order by AIC"));
+    }
+};
+
+TEST_F(InternalDocumentsTest, NumbersFollowTheHighestWholeNumberOfTheCentreAndKind) {
+    EXPECT_EQ(nextNumber(), "000001");
+    addHeader(QStringLiteral("000009"));
+    EXPECT_EQ(nextNumber(), "000010");
+    // A number typed short counts by its value, not by its text ("12" > "000010").
+    addHeader(QStringLiteral("12"));
+    EXPECT_EQ(nextNumber(), "000013");
+    addHeader(QStringLiteral("000013"));
+    EXPECT_EQ(nextNumber(), "000014");
+    // Other centres and kinds have series of their own.
+    EXPECT_EQ(nextNumber(QStringLiteral("002")), "000001");
+    EXPECT_EQ(nextNumber(QStringLiteral("000"), QStringLiteral("IND")), "000001");
+}
+
+TEST_F(InternalDocumentsTest, PostingChecksTheDocumentAndWritesAllOrNothing) {
+    struct Case {
+        const char* name;
+        QList<InternalLine> lines;
+        const char* datum;
+        InternalDocuments::Outcome outcome;
+        QString message;
+        QString journal;  // DENIK afterwards
+    };
+    using O = InternalDocuments::Outcome;
+    const QString none;
+    const Case cases[] = {
+        {"unbalanced: MD 500, DAL 600",
+         {line(1, "211.0000", "221.0000", "500"), line(2, "000.0000", "311.0000", "100")},
+         "2026-03-31", O::Unbalanced, QStringLiteral("NELZE ZAÚČTOVAT ! nesouhlasí MD a DAL"), none},
+        {"no date", {line(1, "211.0000", "221.0000", "500")}, nullptr, O::NoDate,
+         QStringLiteral("NELZE ZAÚČTOVAT ! datum musí být uvedeno !"), none},
+        {"no line with an amount", {line(1, "211.0000", "221.0000", "0")}, "2026-03-31",
+         O::NoAmount, QStringLiteral("NELZE ZAÚČTOVAT ! doklad nemá žádnou položku s částkou"),
+         none},
+        {"no lines at all", {}, "2026-03-31", O::NoAmount,
+         QStringLiteral("NELZE ZAÚČTOVAT ! doklad nemá žádnou položku s částkou"), none},
+        {"account outside the mask",
+         {line(1, "31A", "221.0000", "10"), line(2, "221.0000", "31A", "10")}, "2026-03-31",
+         O::BadAccount,
+         QStringLiteral("NELZE ZAÚČTOVAT ! chybný formát čísla účtu \"31A.0000\" v položce 1"), none},
+        {"posted: other centre, zero line skipped, empty account is the placeholder",
+         {line(1, "211.0000", "221.0000", "500", QStringLiteral("002")),
+          line(2, "311.0000", "602.0000", "0"), line(3, "311", "", "100"),
+          line(4, "", "602.0000", "100")},
+         "2026-03-31", O::Posted, QStringLiteral("Doklad je zaúčtován."),
+         QStringLiteral("INT-000001|211.0000|221.0000|500|002|000|Z1|31.3.2026;"
+                        "INT-000001|311.0000|000.0000|100|000|000|Z1|31.3.2026;"
+                        "INT-000001|000.0000|602.0000|100|000|000|Z1|31.3.2026")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from INTERNI_DOKLADY"),
+                                     QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"),
+                                     QStringLiteral("delete from DENIK")});
+        addHeader(QStringLiteral("000001"), c.datum);
+        addLines(QStringLiteral("000001"), c.lines);
+        const InternalDocuments::PostResult r = InternalDocuments(firm()).post(key("000001"));
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(journal(), c.journal);
+        EXPECT_EQ(InternalDocuments(firm()).isPosted(key("000001")), c.outcome == O::Posted);
+    }
+    expectLedgerSound();
+}
+
+TEST_F(InternalDocumentsTest, APostedDocumentIsNotPostedAgainAndAFailurePostsNothing) {
+    addHeader(QStringLiteral("000001"));
+    addLines(QStringLiteral("000001"), {line(1, "211.0000", "221.0000", "500"),
+                                        line(2, "311.0000", "602.0000", "100")});
+    InternalDocuments failing(firm());
+    failing.failAfterRows = 1;
+    EXPECT_THROW(failing.post(key("000001")), db::Error);
+    EXPECT_EQ(journal(), "");
+    EXPECT_FALSE(InternalDocuments(firm()).isPosted(key("000001")));
+
+    EXPECT_EQ(InternalDocuments(firm()).post(key("000001")).outcome,
+              InternalDocuments::Outcome::Posted);
+    const InternalDocuments::PostResult again = InternalDocuments(firm()).post(key("000001"));
+    EXPECT_EQ(again.outcome, InternalDocuments::Outcome::AlreadyPosted);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK")), "2");
+    // The sums of the header are those of the stored lines.
+    EXPECT_EQ(text(QStringLiteral("select SUMA_MD, SUMA_DAL from INTERNI_DOKLADY")), "600|600");
+    expectLedgerSound();
+}
+
+TEST_F(InternalDocumentsTest, AnEditWritesHeaderAndLinesTogetherOrNotAtAll) {
+    const QDateTime now(QDate(2026, 3, 31), QTime(10, 0));
+    {
+        // A new document closed without saving leaves nothing.
+        db::Transaction tx(firm());
+        auto header = RecordRow::append(firm(), tx, QStringLiteral("INTERNI_DOKLADY"), kKeyFields);
+        InternalDocumentEdit edit(firm());
+        edit.prepareNew(*header, QStringLiteral("INT"), QStringLiteral("000"), QStringLiteral("ANNA"),
+                        2026, now);
+        EXPECT_EQ(header->field(QStringLiteral("CISLO_DOKLADU")).trimmed(), "000001");
+        edit.lines << line(1, "211.0000", "221.0000", "500");
+        header->cancel();
+    }
+    EXPECT_EQ(text(QStringLiteral("select count(*) from INTERNI_DOKLADY_DETAIL")), "0");
+
+    // The proposal was taken by another workstation meanwhile: the next free number is used.
+    db::Transaction tx(firm());
+    auto header = RecordRow::append(firm(), tx, QStringLiteral("INTERNI_DOKLADY"), kKeyFields);
+    InternalDocumentEdit edit(firm());
+    edit.prepareNew(*header, QStringLiteral("INT"), QStringLiteral("000"), QStringLiteral("ANNA"),
+                    2026, now);
+    addHeader(QStringLiteral("000001"));
+    edit.lines << line(1, "211.0000", "221.0000", "500") << line(2, "311.0000", "602.0000", "100");
+    header->setField(QStringLiteral("DATUM"), QDate(2026, 3, 31));
+    edit.save(*header);
+    EXPECT_EQ(edit.key().number, "000002");
+    EXPECT_EQ(header->field(QStringLiteral("CISLO_DOKLADU")).trimmed(), "000002");
+    EXPECT_EQ(text(QStringLiteral("select CISLO_DOKLADU, VYSTAVIL, ROK, DANOVY_DOKLAD, SUMA_MD, "
+                                  "SUMA_DAL from INTERNI_DOKLADY where CISLO_DOKLADU = '000002'")),
+              "000002|ANNA|2026|F|600|600");
+    EXPECT_EQ(text(QStringLiteral("select PORADI, UCET_MD, CASTKA from INTERNI_DOKLADY_DETAIL "
+                                  "where CISLO_DOKLADU = '000002' order by PORADI")),
+              "1|211.0000|500;2|311.0000|100");
+
+    // A number typed by the user that is taken is refused; nothing of the save is written.
+    auto typed = RecordRow::append(firm(), tx, QStringLiteral("INTERNI_DOKLADY"), kKeyFields);
+    InternalDocumentEdit other(firm());
+    other.prepareNew(*typed, QStringLiteral("INT"), QStringLiteral("000"), QStringLiteral("ANNA"),
+                     2026, now);
+    typed->setField(QStringLiteral("CISLO_DOKLADU"), QStringLiteral("000002"));
+    other.lines << line(1, "211.0000", "221.0000", "7");
+    EXPECT_THROW(other.save(*typed), db::Error);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from INTERNI_DOKLADY_DETAIL")), "2");
+    typed->cancel();
+
+    // Posted, the document is no longer changed by a window still open on it.
+    EXPECT_EQ(edit.saveAndPost(*header).outcome, InternalDocuments::Outcome::Posted);
+    EXPECT_TRUE(edit.posted());
+    edit.lines.clear();
+    EXPECT_THROW(edit.save(*header), db::Error);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from INTERNI_DOKLADY_DETAIL")), "2");
+    header->cancel();
+    tx.commit();
+    expectLedgerSound();
+}
+
+}  // namespace

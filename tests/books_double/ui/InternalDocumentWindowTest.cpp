@@ -1,0 +1,148 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "books_double/LedgerInvariants.h"
+#include "books_double/ui/DoubleEntryWindows.h"
+#include "books_double/ui/TFPolozka_interniho_dokladu.h"
+#include "books_double/ui/Tdp_interni_doklady2.h"
+#include "books_double/ui/Tzaz_int_doklad.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DateEdit.h"
+#include "shell/list/ListModel.h"
+#include "support/ModuleWindowsTest.h"
+
+namespace {
+
+class InternalDocumentWindowTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(firm(), {QStringLiteral("delete from INTERNI_DOKLADY"),
+                                     QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"),
+                                     QStringLiteral("delete from DENIK"),
+                                     QStringLiteral("delete from OSNOVA")});
+        ModuleWindowsTest::SetUp();
+        RegisterDoubleEntryWindows(*opener_);
+    }
+    QString scalar(const QString& sql) {
+        tx_->commitRetaining();
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(sql);
+        q.execute();
+        QStringList rows;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
+            rows << fields.join(u'|');
+        }
+        return rows.join(u';');
+    }
+    // "&Další (F4)" with the line dialog filled and confirmed.
+    static void addLine(Tzaz_int_doklad& r, const QString& md, const QString& dal,
+                        const QString& amount) {
+        QTimer::singleShot(0, r.polozka(), [&r, md, dal, amount] {
+            TFPolozka_interniho_dokladu* p = r.polozka();
+            p->ed_md->setText(md);
+            p->ed_dal->setText(dal);
+            p->ed_castka->setText(amount);
+            p->bt_okClick();
+        });
+        r.bt_dalsiClick();
+    }
+    Tdp_interni_doklady2* openList() {
+        EXPECT_EQ(run("mnu_u2_int"), MenuDispatcher::Outcome::Ran);
+        return qobject_cast<Tdp_interni_doklady2*>(opener_->window(QStringLiteral("INT")));
+    }
+};
+
+TEST_F(InternalDocumentWindowTest, WrittenRefusedCorrectedPostedAndThenLocked) {
+    Tdp_interni_doklady2* list = openList();
+    ASSERT_NE(list, nullptr);
+    Tzaz_int_doklad* r = list->record();
+    QString number;
+    QTimer::singleShot(0, r, [&] {
+        number = r->edit(QStringLiteral("CISLO_DOKLADU"))->text();
+        EXPECT_TRUE(r->edit(QStringLiteral("STRED"))->isReadOnly());
+        qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(2026, 3, 31));
+        addLine(*r, QStringLiteral("211.0000"), QStringLiteral("221.0000"), QStringLiteral("500"));
+        addLine(*r, QStringLiteral("000.0000"), QStringLiteral("311"), QStringLiteral("100"));
+        EXPECT_EQ(r->lab_md->text(), "MD = 500");
+        EXPECT_EQ(r->lab_dal->text(), "DAL = 600");
+        r->bt_zauctovatClick();
+        EXPECT_EQ(dialogs_.texts().last(), "NELZE ZAÚČTOVAT ! nesouhlasí MD a DAL");
+        EXPECT_TRUE(r->bt_zauctovat->isEnabled());
+        r->lines()->setCurrentCell(1, 0);
+        r->bt_smazatClick();
+        r->bt_zauctovatClick();
+        EXPECT_EQ(dialogs_.texts().last(), "Doklad je zaúčtován.");
+        EXPECT_FALSE(r->bt_dalsi->isEnabled());
+        EXPECT_FALSE(r->bt_zauctovat->isEnabled());
+        EXPECT_TRUE(r->edit(QStringLiteral("POPIS"))->isReadOnly());
+        r->bt_zrusitClick();
+    });
+    list->bt_dalsiClick();
+    EXPECT_EQ(number, "000001");
+    EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, DSTRED from DENIK")),
+              "INT-000001|211.0000|221.0000|500|001");
+    EXPECT_EQ(scalar(QStringLiteral("select SUMA_MD, SUMA_DAL from INTERNI_DOKLADY")), "500|500");
+    ASSERT_EQ(list->logic().model().rowCount(), 1);
+
+    // The posted document opens read-only and is not deleted.
+    bool readOnly = false;
+    QTimer::singleShot(0, r, [&] {
+        readOnly = !r->okButton()->isEnabled() && !r->bt_dalsi->isEnabled() &&
+                   r->edit(QStringLiteral("POPIS"))->isReadOnly();
+        r->bt_zrusitClick();
+    });
+    list->bt_opravaClick();
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(dialogs_.texts().contains(QStringLiteral("Doklad je již zaúčtován - nelze jej editovat.")));
+    dialogs_.answer(DialogButton::Yes);
+    list->bt_zrusitClick();
+    EXPECT_EQ(dialogs_.texts().last(), "Zaúčtovaný doklad nelze smazat !");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from INTERNI_DOKLADY_DETAIL")), "1");
+
+    // A new document with a line, closed with Esc, leaves nothing; the next one is 000002, empty.
+    QTimer::singleShot(0, r, [&] {
+        addLine(*r, QStringLiteral("211.0000"), QStringLiteral("221.0000"), QStringLiteral("5"));
+        r->bt_zrusitClick();
+    });
+    list->bt_dalsiClick();
+    QTimer::singleShot(0, r, [&] {
+        number = r->edit(QStringLiteral("CISLO_DOKLADU"))->text();
+        EXPECT_EQ(r->lines()->rowCount(), 0);
+        r->bt_zrusitClick();
+    });
+    list->bt_dalsiClick();
+    EXPECT_EQ(number, "000002");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from INTERNI_DOKLADY")), "1");
+    EXPECT_TRUE(LedgerInvariants::check(firm()).isEmpty());
+}
+
+TEST_F(InternalDocumentWindowTest, ACopyTakesTheNextNumberWithItsLinesAndSumsDrawRed) {
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, SUMA_MD, "
+                        "SUMA_DAL) values ('001', 'INT', '12', 100, 90)"),
+         QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                        "PORADI, UCET_MD, UCET_DAL, CASTKA) values ('001', 'INT', '12', 1, "
+                        "'311.0000', '602.0000', 100)")});
+    Tdp_interni_doklady2* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->logic().model().rowCount(), 1);
+    MainWindowServices::CellColours colours;
+    list->Barvy_radku(0, colours);
+    EXPECT_EQ(colours.text, (MainWindowServices::Rgb{255, 0, 0}));
+    dialogs_.answer(DialogButton::Yes);
+    list->BT_kopieClick();
+    EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, PORADI, UCET_MD, CASTKA from "
+                                    "INTERNI_DOKLADY_DETAIL order by CISLO_DOKLADU")),
+              "000013|1|311.0000|100;12|1|311.0000|100");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "books_double/ui/DoubleEntryWindows.h"
+#include "books_double/ui/TPolozkaSouvztaznosti.h"
+#include "books_double/ui/Tdp_vztah2.h"
+#include "books_double/ui/Tzaz_dvztah.h"
+#include "platform/db/Query.h"
+#include "shell/list/ListModel.h"
+#include "support/ModuleWindowsTest.h"
+
+namespace {
+
+class PostingTemplateWindowTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(firm(), {QStringLiteral("delete from VZTAH"), QStringLiteral("delete from DVZTAH"),
+                                     QStringLiteral("delete from OSNOVA"),
+                                     QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('311.0000', 'Odběratelé')"),
+                                     QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('602.0000', 'Tržby')"),
+                                     QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('343.0000', 'DPH')")});
+        ModuleWindowsTest::SetUp();
+        RegisterDoubleEntryWindows(*opener_);
+    }
+    QString scalar(const QString& sql) {
+        tx_->commitRetaining();
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(sql);
+        q.execute();
+        QStringList rows;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
+            rows << fields.join(u'|');
+        }
+        return rows.join(u';');
+    }
+    // "&Další (F4)" with the row dialog filled; `check` looks at the dialog before OK.
+    static void addRow(Tzaz_dvztah& r, const QString& code, const QString& md, const QString& dal,
+                       std::function<void(TPolozkaSouvztaznosti&)> check = {}) {
+        QTimer::singleShot(0, r.polozka(), [&r, code, md, dal, check] {
+            TPolozkaSouvztaznosti* p = r.polozka();
+            p->cb_polozka->setCurrentIndex(p->cb_polozka->findData(code));
+            p->ed_md->setText(md);
+            p->accountExit(p->ed_md);
+            p->ed_dal->setText(dal);
+            p->accountExit(p->ed_dal);
+            if (check) check(*p);
+            p->bt_okClick();
+            if (p->isVisible()) p->reject();
+        });
+        r.bt_dalsiClick();
+    }
+    static QAction* function(TDataPohled0& w, const QString& caption) {
+        for (QAction* a : w.functionsMenu()->actions())
+            if (a->text() == caption) return a;
+        return nullptr;
+    }
+};
+
+TEST_F(PostingTemplateWindowTest, ATemplateIsWrittenCheckedRenamedAndExported) {
+    ASSERT_EQ(run("mnu_U2_predkontace"), MenuDispatcher::Outcome::Ran);
+    auto* list = qobject_cast<Tdp_vztah2*>(opener_->window(QStringLiteral("VZTAH")));
+    ASSERT_NE(list, nullptr);
+    Tzaz_dvztah* r = list->record();
+    bool varMdOffered = true;
+    QTimer::singleShot(0, r, [&] {
+        r->edit(QStringLiteral("ID"))->setText(QStringLiteral("VFA"));
+        r->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Vydané faktury"));
+        qobject_cast<QCheckBox*>(r->control(QStringLiteral("TYP_VFA")))->setChecked(true);
+        addRow(*r, QStringLiteral("Z2"), QStringLiteral("311"), QStringLiteral("602"),
+               [&](TPolozkaSouvztaznosti& p) {
+                   varMdOffered = p.chb_var_md->isEnabled();
+                   EXPECT_TRUE(p.chb_var_dal->isEnabled());
+               });
+        // A debit account missing from the chart keeps the dialog open; nothing is added.
+        addRow(*r, QStringLiteral("D2"), QStringLiteral("999.0000"), QStringLiteral("343"));
+        EXPECT_EQ(dialogs_.texts().last(),
+                  "Položka Účet MD musí být vyplněna a účet musí existovat v osnově ! ");
+        addRow(*r, QStringLiteral("D2"), QStringLiteral("311"), QStringLiteral("343"));
+        EXPECT_EQ(r->rows()->rowCount(), 2);
+        r->bt_okClick();
+    });
+    list->bt_dalsiClick();
+    EXPECT_FALSE(varMdOffered);
+    EXPECT_EQ(scalar(QStringLiteral("select ID, NAZEV, TYP_VFA, TYP_PFA from VZTAH")), "VFA|Vydané faktury|T|F");
+    EXPECT_EQ(scalar(QStringLiteral("select PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH order by PORADI")),
+              "1|Z2|311.0000|602.0000|100;2|D2|311.0000|343.0000|100");
+
+    // Editing: the first row removed, closed with Esc - nothing changes; saved - renumbered.
+    QTimer::singleShot(0, r, [&] {
+        EXPECT_TRUE(r->edit(QStringLiteral("ID"))->isReadOnly());
+        r->rows()->setCurrentCell(0, 0);
+        r->bt_smazatClick();
+        r->bt_zrusitClick();
+    });
+    list->bt_opravaClick();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DVZTAH")), "2");
+    QTimer::singleShot(0, r, [&] {
+        r->rows()->setCurrentCell(0, 0);
+        r->bt_smazatClick();
+        r->bt_okClick();
+    });
+    list->bt_opravaClick();
+    EXPECT_EQ(scalar(QStringLiteral("select PORADI, POLOZKA from DVZTAH")), "1|D2");
+
+    // The account check: a row booking an account the chart lacks opens its template.
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL) "
+                                                "values ('VFA', 2, 'CS', '000.0000', '395.0000')")});
+    bool opened = false;
+    QTimer::singleShot(0, r, [&] {
+        opened = true;
+        r->bt_zrusitClick();
+    });
+    function(*list, QStringLiteral("Kontrola existence účtů v účetní osnově"))->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(dialogs_.texts().mid(dialogs_.texts().size() - 2),
+              (QStringList{"Účet 395.0000 neexistuje ", "Kontrola předkontací je ukončena"}));
+
+    list->askNewId = [] { return QStringLiteral("VF"); };
+    function(*list, QStringLiteral("Změna ID položky"))->trigger();
+    EXPECT_EQ(dialogs_.texts().last(), "Úspěšně provedeno");
+    EXPECT_EQ(scalar(QStringLiteral("select distinct ID from DVZTAH")), "VF");
+    EXPECT_EQ(list->currentValue(QStringLiteral("ID")), "VF");
+
+    list->exportFolder = dbs().folder() + QStringLiteral("/vztah-export");
+    QDir(list->exportFolder).removeRecursively();
+    list->ExportXML1Click();
+    const QStringList files = QDir(list->exportFolder).entryList({QStringLiteral("*predkontace.xml")});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(dialogs_.texts().last(),
+              QStringLiteral("Soubor byl uložen do souboru ") + QDir(list->exportFolder).filePath(files[0]));
+    QFile xml(QDir(list->exportFolder).filePath(files[0]));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(content.contains(QStringLiteral("DATA_PREDKONTACE")));
+    EXPECT_TRUE(content.contains(QStringLiteral("395.0000")));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "books_single/SingleEntryFixture.h"
+#include "documents/payments/DocumentPaymentState.h"
+#include "money/BankPosting.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+// A firm's bank book (own account U1, centre 001) over the single-entry fixture's movement
+// and entry types, with the journals and proposals empty.
+class BankPostingTest : public SingleEntryFixture {
+protected:
+    void SetUp() override {
+        SingleEntryFixture::SetUp();
+        for (const char* t : {"DENIK", "POM_DENIK", "DVZTAH", "VZTAH"}) run(QStringLiteral("delete from ") + QLatin1String(t));
+        tx->commitRetaining();
+    }
+    // A line: ID, amount, SYMBOL, PREDKONTACE, ZPRACOVANI, ZAUCTOVANO, ZAUCTOVANO2.
+    void line(const char* id, const char* castka, const char* symbol, const char* predkontace = "",
+              const char* zpracovani = "OK", const char* flag = "F", const char* flag2 = "F") {
+        db::Query q(firm(), *tx);
+        q.setSql(QStringLiteral(
+            "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, PREDKONTACE, ZPRACOVANI, ZAUCTOVANO, "
+            "ZAUCTOVANO2, STRED, PROTIUCET_NAZEV) values ('U1', :ID, 'CZK', '2026-03-10', :C, :S, :P, :Z, :F, :F2, "
+            "'001', 'Protistrana')"));
+        const auto opt = [](const char* v) { return *v ? db::Value(QString::fromUtf8(v)) : db::Value(); };
+        q.setParams({{QStringLiteral("ID"), QString::fromUtf8(id)},
+                     {QStringLiteral("C"), *Decimal::parse(QString::fromLatin1(castka))},
+                     {QStringLiteral("S"), opt(symbol)},
+                     {QStringLiteral("P"), opt(predkontace)},
+                     {QStringLiteral("Z"), QString::fromUtf8(zpracovani)},
+                     {QStringLiteral("F"), QString::fromUtf8(flag)},
+                     {QStringLiteral("F2"), QString::fromUtf8(flag2)}});
+        q.execute();
+    }
+    void denik(const char* cislo, const char* md, const char* dal, const char* castka, const char* symbol) {
+        run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+                           "values ('2026-03-05', '%1', %2, '%3', '%4', '%5', '001', '001')")
+                .arg(QString::fromUtf8(cislo), QString::fromLatin1(castka), QString::fromLatin1(md),
+                     QString::fromLatin1(dal), QString::fromUtf8(symbol)));
+    }
+    QStringList rows(const QString& sql) {
+        db::Query q(firm(), *tx);
+        q.setSql(sql);
+        q.execute();
+        QStringList out;
+        while (q.next()) out << q.value(0).trimmed();
+        return out;
+    }
+    BankPosting posting() {
+        BankPosting::Env e;
+        e.firm = &firm();
+        e.tx = tx.get();
+        e.dialogs = &dialogs;
+        e.user = QStringLiteral("7");
+        e.stred = centre();
+        e.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
+        e.dumpDir = dump_.path();
+        return BankPosting(e);
+    }
+    QStringList proposals() {
+        return rows(QStringLiteral("select CISLO_DOKLADU || ' ' || UCET_MD || '/' || UCET_DAL || ' ' || "
+                                   "cast(CASTKA as numeric(18,2)) || ' ' || coalesce(SYMBOL, '') || ' ' || "
+                                   "ID_UZIVATEL || ' ' || DSTRED from POM_DENIK order by CISLO_DOKLADU, AIC"));
+    }
+
+    QTemporaryDir dump_;
+};
+
+TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplateAndNothingIsProposedTwice) {
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("00012"), QStringLiteral("0"), QStringLiteral("1000"),
+               QStringLiteral("210"));
+    denik("VFA-00012", "311.0000", "602.0000", "1000", "VFA-00012");
+    denik("VFA-00012", "311.0000", "343.0021", "210", "VFA-00012");
+    // A received invoice owed on two payable accounts, 400 and 100 open.
+    denik("PFA-00007", "501.0000", "321.0001", "400", "PFA-00007");
+    denik("PFA-00007", "501.0000", "321.0002", "100", "PFA-00007");
+    run(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('PLATBA', 'Platba')"));
+    run(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                       "('PLATBA', 1, 'CS', '321.0000', '221.0000', 100)"));
+    run(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                       "('PLATBA', 2, 'Z0', '518.0000', '221.0000', 100)"));
+    line("1/0001", "1210", "VFA-00012");
+    line("1/0002", "-500", "", "PLATBA");
+    line("1/0003", "300", "VFA-00012");
+    denik("B-1/0003", "221.0001", "311.0000", "300", "VFA-00012");
+    line("1/0004", "50", "VFA-00012", "", "NEID");
+    line("1/0005", "99", "VFA-00099");
+    line("1/0006", "10", "");
+    line("1/0007", "-500", "PFA-00007", "PLATBA");  // the symbol wins over the template
+    line("1/0008", "-20", "", "NEZNAMA");
+
+    const BankPosting::Result r = posting().proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+    EXPECT_EQ(proposals(), (QStringList{u"B-1/0001 221.0001/311.0000 1210.00 VFA-00012 7 001"_qs,
+                                        u"B-1/0002 321.0000/221.0001 500.00  7 001"_qs,
+                                        u"B-1/0007 321.0001/221.0001 400.00 PFA-00007 7 001"_qs,
+                                        u"B-1/0007 321.0002/221.0001 100.00 PFA-00007 7 001"_qs}));
+    EXPECT_EQ(r.tried, 7);
+    EXPECT_EQ(r.rows, 4);
+    const QString text = r.protocol.join(u'\n');
+    for (const QString& expected :
+         {u"B-1/0003 je již zaúčtováno"_qs, u"B-1/0005 symbol VFA-00099 nemá v deníku předpis"_qs,
+          u"B-1/0006 nemá uvedenou PŘEDKONTACI ani SYMBOL"_qs,
+          u"B-1/0008 předkontace uvedena u záznamu ( NEZNAMA )nebyla nalezena"_qs,
+          u"K přenosu do DENIKu připraveno  záznamů OK/celkem 5 / 7"_qs})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"1/0004"_qs));
+    QFile file(QDir(dump_.path()).filePath(QStringLiteral("banka.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).startsWith(u"Automatizované zaúčtování banky\r\n"_qs));
+    // Proposed lines wait for the posting window; the one in the journal is marked.
+    EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
+              QStringList{u"1/0003"_qs});
+
+    // A second run before the proposals reach the journal proposes nothing again.
+    const BankPosting::Result again = posting().proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+    EXPECT_EQ(again.rows, 0);
+    EXPECT_EQ(proposals().size(), 4);
+    EXPECT_TRUE(again.protocol.join(u'\n').contains(u"B-1/0001 je již připraveno k zaúčtování"_qs));
+
+    // The posting window moves them into DENIK: the invoice is paid, the next run says so.
+    run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, "
+                       "DSTRED) select DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED "
+                       "from POM_DENIK"));
+    run(QStringLiteral("delete from POM_DENIK"));
+    DocumentPaymentState(firm(), *tx, DocumentPaymentState::Books::DoubleEntry)
+        .update(centre(), QStringLiteral("VFA"), QStringLiteral("00012"));
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("00012")).kompletne, u"F");  // 1210 + 300 > 1210
+    run(QStringLiteral("update BANKA set ZAUCTOVANO2 = 'F'"));
+    const BankPosting::Result third =
+        posting().proposeDoubleEntry(QList<BankPosting::LineKey>{{u"U1"_qs, u"1/0001"_qs}}, QStringLiteral("221.0001"));
+    EXPECT_EQ(third.tried, 1);
+    EXPECT_TRUE(third.protocol.join(u'\n').contains(u"B-1/0001 je již zaúčtováno"_qs));
+    EXPECT_TRUE(proposals().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
+              (QStringList{u"1/0001"_qs, u"1/0002"_qs, u"1/0003"_qs, u"1/0007"_qs}));
+}
+
+TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAFaultyLineUnposted) {
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("00021"), QStringLiteral("0"), QStringLiteral("1000"),
+               QStringLiteral("210"));
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00022"), QStringLiteral(", CELKEMKC, UCTO_PREDKONTACE"),
+                QStringLiteral(", 100, '   '"));
+    line("S1", "1210", "VFA-00021");
+    line("S2", "500", "", "TRZBY");
+    line("S3", "-40", "", "NEZNAME");
+    line("S4", "99", "VFA-00099");
+    line("S5", "100", "VFA-00022");
+    line("S6", "70", "", "TRZBY", "OK", "T");  // marked, but its journal row is gone
+    line("S7", "80", "", "TRZBY", "NEID");
+    line("S8", "90", "", "TRZBY", "OK", "T");
+    addRow(QStringLiteral("2026-03-10"), QString(), QStringLiteral("90"), QStringLiteral("0"));
+    run(QStringLiteral("update JDENIK set CISLO_DOKLADU = 'B-S8'"));
+    tx->commitRetaining();
+
+    int steps = 0;
+    const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"), [&] { ++steps; });
+    EXPECT_EQ(r.tried, 6);
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(r.posted, 3);
+    EXPECT_EQ(rows(QStringLiteral("select CISLO_DOKLADU || ' ' || KONTO || ' ' || coalesce(SYMBOL, '') || ' ' || "
+                                  "cast(PRIJEM as numeric(18,2)) || ' ' || POHYB || ' ' || coalesce(POPIS, '') from JDENIK "
+                                  "order by CISLO_DOKLADU")),
+              (QStringList{u"B-S1 TRZBY VFA-00021 1210.00 BANKA Odběratel"_qs, u"B-S2 TRZBY  500.00 BANKA Tržby"_qs,
+                           u"B-S6 TRZBY  70.00 BANKA Tržby"_qs, u"B-S8 TRZBY  90.00 BANKA"_qs}));
+    EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO = 'T' order by ID")),
+              (QStringList{u"S1"_qs, u"S2"_qs, u"S6"_qs, u"S8"_qs}));
+    const QString text = r.protocol.join(u'\n');
+    for (const QString& expected :
+         {u"DOKLAD : 10.3.2026 B-S1"_qs, u"POPIS u PŘEDKONTACE nedokladové Tržby"_qs,
+          u"Předkontace uvedená v záznamu není v JKONTO uvedena - NEZNAME"_qs,
+          u"Doklad nebyl nalezen v databázi dokladů - 001-VFA-00099"_qs, u"Doklad nemá uvedenu předkontaci"_qs,
+          u"Konec zpracování"_qs})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(u"Chyba při pokusu uzavřít a zaúčtovat řádek.."_qs), 3);
+    EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(QStringLiteral("Zauctovani Banka - JDENIK.txt"))));
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("00021")).kompletne, u"T");
+
+    const BankPosting::Result again = posting().postSingleEntry(QStringLiteral("BANKA"));
+    EXPECT_EQ(again.tried, 3);
+    EXPECT_EQ(again.posted, 0);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from JDENIK")), QStringList{u"4"_qs});
+}
+
+}  // namespace
