@@ -15,7 +15,7 @@ public:
 
 class MoneyModuleTest : public ModuleWindowsTest {};
 
-TEST_F(MoneyModuleTest, TheCashBookOpensFromTheMenuTheBankReadOnlyUntilItsWindowComes) {
+TEST_F(MoneyModuleTest, TheCashBookAndTheDesksOpenFromTheMenuForEditing) {
     RegisterMoneyWindows(*opener_);
     NoWindows ui;
     MoneyMenu menu([this] { return menuEnv(); }, ui, dialogs_);
@@ -27,8 +27,6 @@ TEST_F(MoneyModuleTest, TheCashBookOpensFromTheMenuTheBankReadOnlyUntilItsWindow
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(editable(*w));
     EXPECT_TRUE(editable(*opener_->open(QStringLiteral("POKLADNY"))));
-    for (const QString& other : {QStringLiteral("BANKA")})
-        EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
 }
 
 }  // namespace

@@ -110,6 +110,5 @@ bool Tzaz_osnova::checkBeforeSave() {
     for (const char* f : {"POC_MD", "POC_DAL"})
         if (value(QString::fromLatin1(f)).trimmed().isEmpty())
             setValue(QString::fromLatin1(f), QStringLiteral("0"));
-    storeFields();
-    return true;
+    return storeFields();
 }

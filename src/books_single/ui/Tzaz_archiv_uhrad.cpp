@@ -44,7 +44,7 @@ void Tzaz_archiv_uhrad::sumParts() {
 
 void Tzaz_archiv_uhrad::bt_okClick() {
     sumParts();
-    storeFields();
+    if (!storeFields()) return;
     db::Dataset* row = dataset();
     if (!row || row->state() != db::DatasetState::Insert) {
         TZaznamPolozky::bt_okClick();

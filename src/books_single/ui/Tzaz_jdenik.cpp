@@ -228,7 +228,7 @@ void Tzaz_jdenik::onRow(Work work) {
     // Fields left after the row was saved or cancelled change nothing.
     if (!row || (row->state() != db::DatasetState::Edit && row->state() != db::DatasetState::Insert))
         return;
-    storeFields();
+    storeFields(false);
     try {
         work(*row);
     } catch (const db::Error& e) {
@@ -307,7 +307,7 @@ void Tzaz_jdenik::refreshSums() {
     if (!row || !rules_->env().vatPayer ||
         (row->state() != db::DatasetState::Edit && row->state() != db::DatasetState::Insert))
         return;
-    storeFields();
+    storeFields(false);
     for (Side s : {Side::Income, Side::Expense}) {
         const Decimal b = JournalRowRules::bases(*row, s), v = JournalRowRules::vat(*row, s);
         sums_[index(s)]->setText(QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
@@ -344,8 +344,7 @@ void Tzaz_jdenik::FormShow() {
 
 void Tzaz_jdenik::bt_okClick() {
     db::Dataset* row = dataset();
-    if (!row || !datesValid()) return;
-    storeFields();
+    if (!row || !datesValid() || !storeFields()) return;
     bool saved = false;
     try {
         saved = rules_->bt_okClick(*row);

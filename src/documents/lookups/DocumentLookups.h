@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "platform/decimal/Decimal.h"
 
 namespace db {
@@ -36,7 +38,16 @@ public:
     // The single document of the first kind that has exactly one match. Incoming money tries
     // VFA, PRO, PHO, DPF (by number or VS, dated up to the payment); outgoing PFA, DVF (DVF by
     // number or VS; PFA by VS, account and bank, dated up to 30 days after the payment).
+    // Symbols and numbers are compared without their leading zeros (VS 12 finds 00012, through
+    // the expression indexes IDX_DOKLADY_VS_NZ and IDX_DOKLADY_CISLO_NZ); a payment without a
+    // VS finds nothing.
     bool NajdiDokladKUhrade(const Payment& payment, Found& found);
+    // The same verdict for many payments at once: the candidates of all of them are read in a
+    // few bound selects (by the stripped symbols) and matched in memory. `found` gets one
+    // entry per payment, its `centre` taken as the search limit when already filled.
+    void NajdiDokladyKUhrade(const std::vector<Payment>& payments, std::vector<Found>& found);
+    // A symbol or number without its leading zeros (and outer blanks).
+    static QString bezNul(const QString& symbol);
 
     // The goods lines of the item outside offers and orders.
     int PocetPohybuPolozky(const QString& itemId);

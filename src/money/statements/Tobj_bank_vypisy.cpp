@@ -35,37 +35,40 @@ QString money(Decimal d) { return d.toString(2, u'.'); }
 
 // ---- reading -----------------------------------------------------------------------------
 
-bool Tobj_bank_vypisy::readBytes(const QByteArray& bytes, CodePage page) {
-    radky_.clear();
-    if (bytes.size() > kMaxFileSize) {
-        protokol_ << QStringLiteral("Soubor je příliš velký (%1 B, nejvýše %2 B)")
-                         .arg(bytes.size())
-                         .arg(kMaxFileSize);
-        return false;
-    }
-    QString text = TextCodec::decode(bytes, page);
+namespace {
+
+// The lines of a statement's text: any line ending, no empty last line.
+QStringList splitLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    radky_ = text.split(u'\n');
-    if (!radky_.isEmpty() && radky_.last().isEmpty()) radky_.removeLast();
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool tooBig(const QByteArray& bytes, QStringList& protokol) {
+    if (bytes.size() <= Tobj_bank_vypisy::kMaxFileSize) return false;
+    protokol << QStringLiteral("Soubor je příliš velký (%1 B, nejvýše %2 B)")
+                    .arg(bytes.size())
+                    .arg(Tobj_bank_vypisy::kMaxFileSize);
+    return true;
+}
+
+}  // namespace
+
+bool Tobj_bank_vypisy::readBytes(const QByteArray& bytes, CodePage page) {
+    radky_.clear();
+    if (tooBig(bytes, protokol_)) return false;
+    radky_ = splitLines(TextCodec::decode(bytes, page));
     return !radky_.isEmpty();
 }
 
 bool Tobj_bank_vypisy::readBytesUTF8(const QByteArray& bytes) {
     radky_.clear();
-    if (bytes.size() > kMaxFileSize) {
-        protokol_ << QStringLiteral("Soubor je příliš velký (%1 B, nejvýše %2 B)")
-                         .arg(bytes.size())
-                         .arg(kMaxFileSize);
-        return false;
-    }
+    if (tooBig(bytes, protokol_)) return false;
     QByteArray b = bytes;
     if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-    QString text = QString::fromUtf8(b);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    radky_ = text.split(u'\n');
-    if (!radky_.isEmpty() && radky_.last().isEmpty()) radky_.removeLast();
+    radky_ = splitLines(QString::fromUtf8(b));
     return !radky_.isEmpty();
 }
 
@@ -118,7 +121,7 @@ bool Tobj_bank_vypisy::checkItems() {
     bool ok = true;
     for (std::size_t i = 0; i < polozky_.size(); ++i) {
         const QString& id = polozky_[i].id_internetbanking;
-        if (id.trimmed().isEmpty() || id.size() > 60) {
+        if (id.trimmed().isEmpty() || id.size() > kMaxIdLength) {
             protokol_ << QStringLiteral("Položka %1: neplatná identifikace banky \"%2\"")
                              .arg(i + 1)
                              .arg(id);
@@ -547,14 +550,46 @@ std::optional<Decimal> csobAmount(QString s) {
 
 }  // namespace
 
-void Tobj_bank_vypisy::decode_vypis_CSOB_TXT() {
-    start(true);
-    auto line = [&](int n) { return n <= radky_.size() ? radky_[n - 1] : QString(); };
+Decimal Tobj_bank_vypisy::textAmount(int line, const QString& text, const QString& what,
+                                     const QString& shown) {
+    const auto v = csobAmount(text);
+    if (!v) fault(line, 0, 0, shown, what);
+    return v.value_or(Decimal());
+}
+
+QDate Tobj_bank_vypisy::textDate(int line, const QString& text, const QString& what) {
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!d.isValid()) fault(line, 0, 0, text, what);
+    return d;
+}
+
+void Tobj_bank_vypisy::textSymbols(Polozka& p, const QString& counter, const QString& vs,
+                                   const QString& ks, const QString& ss) {
+    p.protiucet_k = fit(counter.trimmed(), 50);
+    p.vs = fit(vs.trimmed(), 10);
+    p.ks = fit(ks.trimmed(), 4);
+    p.ss = fit(ss.trimmed(), 10);
+}
+
+void Tobj_bank_vypisy::decodeText(const std::function<bool()>& read) {
+    start(true);  // a new decoding starts a new protocol
     try {
+        if (!read()) return;
+        SectiObratyPolozek();
+        KontrolaHLxPOL();
+    } catch (const DecimalOverflow&) {
+        fault(0, 0, 0, QString(), QStringLiteral("částka mimo rozsah"));
+        vypis_ok_ = false;
+    }
+}
+
+void Tobj_bank_vypisy::decode_vypis_CSOB_TXT() {
+    auto line = [&](int n) { return n <= radky_.size() ? radky_[n - 1] : QString(); };
+    decodeText([&] {
         if (radky_.size() < 15) {
             protokol_ << QStringLiteral("Soubor má jen %1 řádků; hlavička výpisu ČSOB má 14")
                              .arg(radky_.size());
-            return;
+            return false;
         }
         Hlavicka h;
         h.nasucet_k = fit(line(3).mid(12).trimmed(), 50);
@@ -571,19 +606,15 @@ void Tobj_bank_vypisy::decode_vypis_CSOB_TXT() {
         } else {
             h.nazev = fit(l5.left(periodAt).trimmed(), 50);
             const QString from = firstWord(l5.mid(periodAt + 14));
-            h.datum_od = QDate::fromString(from, QStringLiteral("d.M.yyyy"));
-            if (!h.datum_od.isValid()) fault(5, 0, 0, from, QStringLiteral("neplatné datum od"));
+            h.datum_od = textDate(5, from, QStringLiteral("neplatné datum od"));
             h.rok = from.section(u'.', 2, 2).left(4);
             const QString to = firstWord(afterLabel(l5.mid(periodAt), QStringLiteral("do: ")));
-            h.datum_do = QDate::fromString(to, QStringLiteral("d.M.yyyy"));
-            if (!h.datum_do.isValid()) fault(5, 0, 0, to, QStringLiteral("neplatné datum do"));
+            h.datum_do = textDate(5, to, QStringLiteral("neplatné datum do"));
         }
-        for (int n : {10, 11}) {
-            const QString text = afterLabel(line(n), QStringLiteral("zůstatek: "));
-            const auto v = csobAmount(text);
-            if (!v) fault(n, 0, 0, line(n), QStringLiteral("neplatný zůstatek"));
-            (n == 10 ? h.stav_1 : h.stav_k) = v.value_or(Decimal());
-        }
+        for (int n : {10, 11})
+            (n == 10 ? h.stav_1 : h.stav_k) =
+                textAmount(n, afterLabel(line(n), QStringLiteral("zůstatek: ")),
+                           QStringLiteral("neplatný zůstatek"), line(n));
         hlavicky_.push_back(h);
 
         // Items: each block opens and closes with a "----" line.
@@ -611,10 +642,7 @@ void Tobj_bank_vypisy::decode_vypis_CSOB_TXT() {
                 fault(first, 0, 0, a, QStringLiteral("položka bez druhého řádku"));
                 break;
             }
-            p.protiucet_k = fit(at(b, 9, 51).trimmed(), 50);
-            p.vs = fit(at(b, 52, 66).trimmed(), 10);
-            p.ks = fit(at(b, 67, 71).trimmed(), 4);
-            p.ss = fit(at(b, 72, 82).trimmed(), 10);
+            textSymbols(p, at(b, 9, 51), at(b, 52, 66), at(b, 67, 71), at(b, 72, 82));
             int k = first + 2;
             int texts = 0;
             bool closed = false;
@@ -661,66 +689,52 @@ void Tobj_bank_vypisy::decode_vypis_CSOB_TXT() {
             count.remove(u' ');
             const auto c = wholeNumber(count);
             if (!c) fault(n, label.size() + 1, label.size() + 5, count, QStringLiteral("počet není číslo"));
-            const auto sum = csobAmount(afterLabel(t, cr ? QStringLiteral("Kreditní obrat:")
-                                                         : QStringLiteral("Debetní obrat:")));
-            if (!sum) fault(n, 0, 0, t, QStringLiteral("obrat není číslo"));
+            const Decimal sum = textAmount(n, afterLabel(t, cr ? QStringLiteral("Kreditní obrat:")
+                                                               : QStringLiteral("Debetní obrat:")),
+                                           QStringLiteral("obrat není číslo"), t);
             if (cr) {
                 hh.hl_pocet_cr = int(c.value_or(0));
-                hh.hl_obrat_cr = sum.value_or(Decimal());
+                hh.hl_obrat_cr = sum;
             } else {
                 hh.hl_pocet_dt = int(c.value_or(0));
-                hh.hl_obrat_dt = -sum.value_or(Decimal());
+                hh.hl_obrat_dt = -sum;
             }
         }
-        SectiObratyPolozek();
-        KontrolaHLxPOL();
-    } catch (const DecimalOverflow&) {
-        fault(0, 0, 0, QString(), QStringLiteral("částka mimo rozsah"));
-        vypis_ok_ = false;
-    }
+        return true;
+    });
 }
 
 // ---- FIO CSV -----------------------------------------------------------------------------
 
 void Tobj_bank_vypisy::decode_vypis_FIO_CSV() {
-    start(true);  // a new decoding starts a new protocol
     auto field = [&](int line, int n) {
         return line <= radky_.size() ? GetQuotedPart(radky_[line - 1], n, u';', u'"') : QString();
     };
-    try {
+    decodeText([&] {
         if (radky_.size() < 9) {
             protokol_ << QStringLiteral("Soubor má jen %1 řádků; hlavička výpisu FIO má 9")
                              .arg(radky_.size());
-            return;
+            return false;
         }
         Hlavicka h;
         h.nasucet_k = fit(field(1, 2).trimmed(), 50);
-        for (int n : {6, 7}) {
-            const auto v = csobAmount(field(n, 2));
-            if (!v) fault(n, 0, 0, field(n, 2), QStringLiteral("neplatný zůstatek"));
-            (n == 6 ? h.stav_1 : h.stav_k) = v.value_or(Decimal());
-        }
-        h.datum_od = QDate::fromString(field(8, 2).trimmed(), QStringLiteral("d.M.yyyy"));
-        if (!h.datum_od.isValid()) fault(8, 0, 0, field(8, 2), QStringLiteral("neplatné datum od"));
-        h.datum_do = QDate::fromString(field(9, 2).trimmed(), QStringLiteral("d.M.yyyy"));
-        if (!h.datum_do.isValid()) fault(9, 0, 0, field(9, 2), QStringLiteral("neplatné datum do"));
+        for (int n : {6, 7})
+            (n == 6 ? h.stav_1 : h.stav_k) =
+                textAmount(n, field(n, 2), QStringLiteral("neplatný zůstatek"), field(n, 2));
+        h.datum_od = textDate(8, field(8, 2), QStringLiteral("neplatné datum od"));
+        h.datum_do = textDate(9, field(9, 2), QStringLiteral("neplatné datum do"));
         hlavicky_.push_back(h);
         for (int n = 14; n <= radky_.size(); ++n) {
             if (radky_[n - 1].trimmed().isEmpty()) continue;
             Polozka p;
             p.id_internetbanking = field(n, 1).trimmed();
-            p.datum = QDate::fromString(field(n, 2).trimmed(), QStringLiteral("d.M.yyyy"));
-            if (!p.datum.isValid()) fault(n, 0, 0, field(n, 2), QStringLiteral("neplatné datum položky"));
-            const auto amount = csobAmount(field(n, 3));
-            if (!amount) fault(n, 0, 0, field(n, 3), QStringLiteral("částka není číslo"));
-            p.castka = amount.value_or(Decimal());
+            p.datum = textDate(n, field(n, 2), QStringLiteral("neplatné datum položky"));
+            p.castka = textAmount(n, field(n, 3), QStringLiteral("částka není číslo"), field(n, 3));
             p.mena = fit(field(n, 4).trimmed(), 5);
             const QString bank = PadLeftChar(field(n, 7).trimmed(), 4, u'0');
-            p.protiucet_k = fit(field(n, 5).trimmed() + u'/' + bank, 50);
+            textSymbols(p, field(n, 5).trimmed() + u'/' + bank, field(n, 10), field(n, 9),
+                        field(n, 11));
             p.protinazev = fit(field(n, 6).trimmed(), 100);
-            p.ks = fit(field(n, 9).trimmed(), 4);
-            p.vs = fit(field(n, 10).trimmed(), 10);
-            p.ss = fit(field(n, 11).trimmed(), 10);
             p.popis[0] = fit(field(n, 12).trimmed(), 60);
             p.popis[1] = fit(field(n, 13).trimmed(), 60);
             p.nasucet_k = fit(h.nasucet_k + QStringLiteral("/2010"), 50);
@@ -728,10 +742,6 @@ void Tobj_bank_vypisy::decode_vypis_FIO_CSV() {
             hlavicky_.back().pol_pocet_vet_celkem++;
             polozky_.push_back(p);
         }
-        SectiObratyPolozek();
-        KontrolaHLxPOL();
-    } catch (const DecimalOverflow&) {
-        fault(0, 0, 0, QString(), QStringLiteral("částka mimo rozsah"));
-        vypis_ok_ = false;
-    }
+        return true;
+    });
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ class Tobj_bank_vypisy {
 public:
     // Files above this size are refused before reading.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+    // The longest bank identification the bank book's line ID (BANKA.ID) holds.
+    static constexpr int kMaxIdLength = 27;
 
     struct Hlavicka {
         QString nasucet_k, nazev, iban, bic, oznaceni_vypisu, typ_uctu, rok;
@@ -79,6 +82,15 @@ private:
     void fault(int line, int from, int to, const QString& value, const QString& what);
     bool checkItems();
     bool kontrola(Hlavicka& h, const QString& tag, bool itemCounts);
+    // The text formats (ČSOB TXT, FIO CSV) share their reading run: `read` fills the header
+    // and items (false: too short to read), then the items are summed and checked; an amount
+    // out of range is a protocol fault. Their fields are read by the helpers below, each
+    // damaged field a protocol line.
+    void decodeText(const std::function<bool()>& read);
+    Decimal textAmount(int line, const QString& text, const QString& what, const QString& shown);
+    QDate textDate(int line, const QString& text, const QString& what);
+    static void textSymbols(Polozka& p, const QString& counter, const QString& vs,
+                            const QString& ks, const QString& ss);
 
     QStringList radky_;
     QStringList protokol_;

@@ -1,6 +1,7 @@
 #include "money/ui/MoneyWindows.h"
 
 #include "money/ui/MoneyMenuWidgets.h"
+#include "money/ui/Tdp_banka2.h"
 #include "money/ui/Tdp_pokladna2.h"
 #include "money/ui/Tdp_pokladny2.h"
 #include "money/ui/Tdp_prikazy2.h"
@@ -13,6 +14,14 @@ void RegisterMoneyWindows(ModuleOpener& opener) {
     opener.setWindowClass(QStringLiteral("PRIKAZ"),
                           [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
                               -> TDataPohled0* { return new Tdp_prikazy2(std::move(env), view, owner); });
+    opener.setWindowClass(QStringLiteral("BANKA"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
+                              -> TDataPohled0* { return new Tdp_banka2(std::move(env), view, owner); });
+    // Each of the two "Bankovní výpis" items sets its mode on the one window.
+    opener.setOpeningMode(QStringLiteral("BANKA"), [](TDataPohled0& window, ModuleOpening::Mode mode) {
+        if (auto* bank = qobject_cast<Tdp_banka2*>(&window))
+            bank->setJuctoRezim(mode == ModuleOpening::Mode::SingleEntry);
+    });
     opener.setWindowClass(QStringLiteral("POKL"),
                           [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
                               -> TDataPohled0* { return new Tdp_pokladna2(std::move(env), view, owner); });

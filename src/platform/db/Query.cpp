@@ -132,6 +132,9 @@ ParamPlan planFor(const Value& v, unsigned serverType, int serverScale, unsigned
 
 bool FieldInfo::isText() const { return type == SQL_TEXT || type == SQL_VARYING; }
 bool FieldInfo::isExactNumeric() const { return isExactType(type); }
+bool FieldInfo::isNumber() const {
+    return isExactType(type) || type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_D_FLOAT;
+}
 bool FieldInfo::isBlob() const { return type == SQL_BLOB; }
 
 Query::Query(Database& db, Transaction& tx) : db_(db), tx_(tx) {}

@@ -31,6 +31,8 @@ struct FieldInfo {
     bool nullable = true;
     bool isText() const;
     bool isExactNumeric() const;
+    // Exact or floating-point number.
+    bool isNumber() const;
     bool isBlob() const;
 };
 

@@ -107,8 +107,7 @@ void Tzaz_jizda::bt_okClick() {
         accept();
         return;
     }
-    if (!datesValid()) return;
-    storeFields();
+    if (!datesValid() || !storeFields()) return;
     db::Dataset& row = *dataset();
     const Decimal start = number(value(QStringLiteral("POC_STAV")));
     const Decimal end = number(value(QStringLiteral("KONC_STAV")));

@@ -72,6 +72,25 @@ TEST_F(ChartOfAccountsWindowTest, ANewAccountIsNormalisedAndAWrongOneIsNotSaved)
     EXPECT_EQ(committedValue(firm(), QStringLiteral("select POC_MD from OSNOVA where ID = '311.0001'")), "0");
 }
 
+TEST_F(ChartOfAccountsWindowTest, ANumberTakesADecimalCommaAndTextThatIsNoNumberIsRefused) {
+    Tdp_osnova2 w(env(), view("OSNOVA"));
+    showActive(w);
+    Tzaz_osnova* r = w.record();
+    QTimer::singleShot(0, r, [&] {
+        r->edit(QStringLiteral("ID"))->setText(QStringLiteral("311.0002"));
+        r->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Odběratelé"));
+        r->edit(QStringLiteral("POC_MD"))->setText(QStringLiteral("12x"));
+        r->bt_okClick();  // refused on the field, the window stays open on the same edit
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_EQ(dialogs_.texts().last(), "\"12x\" není platné číslo.");
+        r->edit(QStringLiteral("POC_MD"))->setText(QStringLiteral("1 234,50"));
+        r->bt_okClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(committedValue(firm(), QStringLiteral("select POC_MD from OSNOVA where ID = '311.0002'")),
+              "1234,5");
+}
+
 TEST_F(ChartOfAccountsWindowTest, TurnoverIdChangeAndResetFromTheFunctionsMenu) {
     Tdp_osnova2 w(env(), view("OSNOVA"));
     w.year = 2026;

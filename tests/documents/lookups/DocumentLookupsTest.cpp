@@ -73,6 +73,58 @@ TEST_F(DocumentLookupsTest, OutgoingPaymentNeedsVsAccountBankAndThirtyDays) {
     EXPECT_TRUE(find(Decimal(-50), QStringLiteral("x' or '1'='1"), paid).reference.isEmpty());
 }
 
+TEST_F(DocumentLookupsTest, SymbolsAreComparedWithoutLeadingZerosAndTheBatchGivesTheSameVerdict) {
+    header(QStringLiteral("VFA"), QStringLiteral("00012"), QStringLiteral("2026012"));
+    header(QStringLiteral("VFA"), QStringLiteral("00020"), QStringLiteral("0555"));
+    header(QStringLiteral("VFA"), QStringLiteral("00021"), QStringLiteral("555"));
+    header(QStringLiteral("PRO"), QStringLiteral("00007"), QStringLiteral("555"));
+    header(QStringLiteral("DPF"), QStringLiteral("00004"), QStringLiteral("00031"),
+           QStringLiteral("2026-03-05"), QStringLiteral("'19-2000145399'"), QStringLiteral("'0800'"));
+    header(QStringLiteral("PFA"), QStringLiteral("00009"), QStringLiteral("0088"),
+           QStringLiteral("2026-03-20"), QStringLiteral("'19-2000145399'"), QStringLiteral("'0800'"));
+    header(QStringLiteral("PFA"), QStringLiteral("00010"), QStringLiteral(""));
+    run(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, VS) "
+                       "values ('002', 'VFA', '00044', 2026, '2026-03-01', '44')"));
+    const QDate day(2026, 3, 10);
+    const QString acc = QStringLiteral("19-2000145399"), bank = QStringLiteral("0800");
+    struct Case {
+        const char* name;
+        DocumentLookups::Payment payment;
+        const char* centre;  // search limit
+        const char* expected;
+    } cases[] = {
+        {"VS without the number's zeros", {day, {}, {}, Decimal(1210), "12"}, "", "VFA-00012"},
+        {"VS with more zeros than the number", {day, {}, {}, Decimal(1210), "000012"}, "", "VFA-00012"},
+        {"VS of the document", {day, {}, {}, Decimal(5), "2026012"}, "", "VFA-00012"},
+        {"two VFA by VS, the proforma next", {day, {}, {}, Decimal(5), "555"}, "", "PRO-00007"},
+        {"credit note of a received invoice", {day, acc, bank, Decimal(5), "31"}, "", "DPF-00004"},
+        {"credit note without its account", {day, {}, {}, Decimal(5), "31"}, "", ""},
+        {"received invoice, zeros on both sides", {day, acc, bank, Decimal(-5), "088"}, "", "PFA-00009"},
+        {"received invoice, other bank", {day, acc, "0100", Decimal(-5), "88"}, "", ""},
+        {"no VS finds nothing", {day, {}, {}, Decimal(-5), ""}, "", ""},
+        {"zeros only find nothing", {day, {}, {}, Decimal(-5), "000"}, "", ""},
+        {"other centre's document", {day, {}, {}, Decimal(5), "44"}, "002", "VFA-00044"},
+        {"limited to this centre", {day, {}, {}, Decimal(5), "44"}, "001", ""},
+        {"paid before the invoice", {QDate(2026, 3, 1), {}, {}, Decimal(5), "12"}, "", ""},
+    };
+    std::vector<DocumentLookups::Payment> payments;
+    std::vector<DocumentLookups::Found> batch;
+    for (const Case& c : cases) {
+        payments.push_back(c.payment);
+        batch.push_back({QString::fromLatin1(c.centre), {}, {}, {}});
+    }
+    lookups().NajdiDokladyKUhrade(payments, batch);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        DocumentLookups::Found single{QString::fromLatin1(c.centre), {}, {}, {}};
+        lookups().NajdiDokladKUhrade(c.payment, single);
+        EXPECT_EQ(single.reference, QString::fromLatin1(c.expected)) << c.name;
+        EXPECT_EQ(batch[i].reference, single.reference) << c.name;
+        EXPECT_EQ(batch[i].status, single.status) << c.name;
+        EXPECT_EQ(batch[i].centre, single.centre) << c.name;
+    }
+}
+
 TEST_F(DocumentLookupsTest, ItemMovementsAndGoodsOfAnEdit) {
     itemLine(QStringLiteral("NAB"), QStringLiteral("00001"), 1, QStringLiteral("A"));
     itemLine(QStringLiteral("OBC"), QStringLiteral("00001"), 1, QStringLiteral("A"));

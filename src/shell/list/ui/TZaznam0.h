@@ -68,6 +68,7 @@ protected:
     // Every date field holds a real date or nothing; otherwise the first other one is named
     // and gets the focus, and the row is not saved.
     bool datesValid();
+    DialogService& dialogs() const { return dialogs_; }
 
 private:
     void Timer1Timer();

@@ -7,8 +7,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
+
+#include <optional>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/decimal/Decimal.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
 
 TZaznamPolozky::TZaznamPolozky(QWidget* parent) : TZaznam0(parent) {}
@@ -173,15 +179,34 @@ void TZaznamPolozky::loadFields() {
     }
 }
 
-void TZaznamPolozky::storeFields() {
+bool TZaznamPolozky::storeFields(bool tellInvalid) {
     db::Dataset* row = dataset();
-    if (!row) return;
+    if (!row) return true;
+    QSet<QString> numbers;
+    for (const db::FieldInfo& f : row->fieldInfos())
+        if (f.isNumber()) numbers.insert(f.name.toUpper());
     for (const Binding& b : bindings_) {
         if (row->fieldIndex(b.field) < 0) continue;
         const QString now = widgetValue(b);
         if (now == b.loaded) continue;
-        row->setField(b.field, now.isEmpty() ? db::Value::null() : db::Value(now));
+        if (now.trimmed().isEmpty()) {
+            row->setField(b.field, db::Value::null());
+        } else if (numbers.contains(b.field)) {
+            // A number is typed as a Czech user writes it ("1 234,50"); it reaches its
+            // column as a number, and text that is no number keeps the window on the field.
+            const std::optional<Decimal> number = Decimal::parse(now);
+            if (!number) {
+                if (!tellInvalid) continue;
+                dialogs().warning(QStringLiteral("\"%1\" není platné číslo.").arg(now.trimmed()));
+                b.widget->setFocus();
+                return false;
+            }
+            row->setField(b.field, db::Value(*number));
+        } else {
+            row->setField(b.field, db::Value(now));
+        }
     }
+    return true;
 }
 
 void TZaznamPolozky::FormShow() {
@@ -191,7 +216,7 @@ void TZaznamPolozky::FormShow() {
 
 void TZaznamPolozky::bt_okClick() {
     if (!datesValid()) return;
-    storeFields();
+    if (!storeFields()) return;
     if (!checkBeforeSave()) return;
     TZaznam0::bt_okClick();
 }

@@ -41,8 +41,10 @@ public:
     }
     void onKey(const QString& field, QKeyCombination key, std::function<void()> action);
 
-    // Writes the changed controls into the row (also done by the save).
-    void storeFields();
+    // Writes the changed controls into the row (also done by the save). A number field holding
+    // no number is named and focused and false returned; quietly (live sums while typing) it
+    // is only left out.
+    bool storeFields(bool tellInvalid = true);
     void loadFields();
 
     void bt_okClick() override;

@@ -187,7 +187,7 @@ void TZaznam_firmy::prevkarta() {
 
 void TZaznam_firmy::Button1Click() {
     if (!dataset()) return;
-    storeFields();
+    if (!storeFields()) return;
     FirmRules::transferGeneralData(*dataset());
     loadFields();
 }

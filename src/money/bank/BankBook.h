@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include "platform/decimal/Decimal.h"
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// The functions of the bank book BANKA that work on many lines at once: identification of
+// the paid documents, control totals, the posted flags from the journals, the transfer into
+// the single-entry journal, splitting a line, renumbering a statement and the bulk changes.
+// Every function is one unit of work in the caller's transaction: it writes all or nothing
+// and commits (retaining) once at its end. Values are bound.
+class BankBook {
+public:
+    // A line as the list shows it; the key is NAS_UCET and ID.
+    struct Line {
+        QString nasUcet, id;
+        QDate datum;
+        Decimal castka;
+        QString vs, protiucet, protibanka, stred, zpracovani;
+    };
+    // The columns of a Line, in the list's order.
+    static QStringList lineFields();
+
+    BankBook(db::Database& firm, db::Transaction& tx);
+
+    // "Automatická identifikace dokladových symbolů" over the lines (the list's, from the
+    // current one on): lines already processed ("OK") are skipped; a line whose payment finds
+    // exactly one document gets its symbol, its cost centre and "OK"; the found documents'
+    // payment state follows.
+    struct Identification {
+        int uspesne = 0, neuspesne = 0;
+    };
+    Identification Automatickaidentifikace(const std::vector<Line>& lines);
+    static QString identificationMessage(const Identification& r);
+
+    // "Kontrolní přepočet modře označených": the message of the lines' totals.
+    static QString kontrolniSoucty(const std::vector<Decimal>& amounts);
+
+    // "Obnovit příznak "ZAÚČTOVÁNO"": ZAUCTOVANO (single-entry) or ZAUCTOVANO2 (double-entry)
+    // of every line becomes 'T' when its journal holds "B-" + ID, else 'F'; only lines whose
+    // flag changes are written. Returns the number of lines written.
+    int ObnovitPriznak(bool singleEntry);
+
+    // "Přenos označených řádků do JDENIK": one journal row per line under "B-" + ID with the
+    // movement type; lines already in JDENIK are skipped; the lines get ZAUCTOVANO 'T'.
+    struct Transfer {
+        int preneseno = 0, preskoceno = 0;
+    };
+    Transfer PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys, const QString& pohyb,
+                            const QString& stred);
+
+    static constexpr const char* kOk = "OK";
+
+private:
+    db::Database& firm_;
+    db::Transaction& tx_;
+};

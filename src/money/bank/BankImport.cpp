@@ -1,0 +1,130 @@
+#include "money/bank/BankImport.h"
+
+#include <QHash>
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QString itemText(const Tobj_bank_vypisy::Polozka& p) {
+    return QStringLiteral("Účet:") + p.nasucet_k + QStringLiteral(" ID:") + p.id_internetbanking +
+           QStringLiteral(" Datum:") + dateText(p.datum);
+}
+
+// The widths of BANKA's text columns, from the database's own description of the table.
+QHash<QString, int> columnWidths(db::Database& firm, db::Transaction& tx) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select * from BANKA where 1 = 0"));
+    q.prepare();
+    QHash<QString, int> widths;
+    for (const db::FieldInfo& f : q.fields())
+        if (f.isText()) widths.insert(f.name.toUpper(), f.charLength);
+    return widths;
+}
+
+}  // namespace
+
+BankImport::BankImport(db::Database& firm, const QString& stred) : firm_(firm), stred_(stred) {}
+
+QString BankImport::protiucet(const QString& counter) { return counter.section(u'/', 0, 0); }
+
+QString BankImport::protibanka(const QString& counter) { return counter.section(u'/', 1, 1); }
+
+BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy::Polozka>& items,
+                                             const QDate& from, const QDate& to) {
+    Result r;
+    db::Transaction tx(firm_);
+    tx.start();
+    const QHash<QString, int> widths = columnWidths(firm_, tx);
+    auto cut = [&](const QString& column, const QString& text) {
+        const int w = widths.value(column, -1);
+        return w < 0 ? text : text.left(w);
+    };
+    const int idWidth = widths.value(QStringLiteral("ID"));
+    const int accountWidth = widths.value(QStringLiteral("NAS_UCET"));
+    const int homebankingWidth = widths.value(QStringLiteral("ID_HOMEBANKING"));
+
+    db::Query exists(firm_, tx);
+    exists.setSql(QStringLiteral("select first 1 1 from BANKA where NAS_UCET = :UCET and "
+                                 "ID_HOMEBANKING = :IDH"));
+    db::Query insert(firm_, tx);
+    insert.setSql(QStringLiteral(
+        "insert into BANKA (NAS_UCET, MENA, ID, ID_HOMEBANKING, DATUM, CASTKA, PROTIUCET, "
+        "PROTIBANKA, PROTIUCET_NAZEV, SS, KS, VS, POPIS1, POPIS2, POPIS3, POPIS4, ZAUCTOVANO, "
+        "STRED) values (:NAS_UCET, 'CZK', :ID, :ID, :DATUM, :CASTKA, :PROTIUCET, :PROTIBANKA, "
+        ":NAZEV, :SS, :KS, :VS, :POPIS1, :POPIS2, :POPIS3, :POPIS4, 'F', :STRED)"));
+
+    for (const Tobj_bank_vypisy::Polozka& p : items) {
+        ++r.total;
+        if (!p.datum.isValid() || (from.isValid() && p.datum < from) ||
+            (to.isValid() && p.datum > to)) {
+            r.report << QStringLiteral("Nebylo naimportováno - Datum je mimo rozsah ") + itemText(p);
+            ++r.outOfRange;
+            continue;
+        }
+        // A key cut to its column would pass for another line: such an item is refused.
+        const QString id = p.id_internetbanking;
+        if (id.trimmed().isEmpty() || id.size() > idWidth || id.size() > homebankingWidth ||
+            p.nasucet_k.trimmed().isEmpty() || p.nasucet_k.size() > accountWidth) {
+            r.report << QStringLiteral("Nebylo naimportováno - neplatné číslo účtu nebo ID ") +
+                            itemText(p);
+            ++r.refused;
+            continue;
+        }
+        exists.setParams({{QStringLiteral("UCET"), p.nasucet_k}, {QStringLiteral("IDH"), id}});
+        exists.execute();
+        const bool present = exists.next();
+        exists.close();
+        if (present) {
+            r.report << QStringLiteral("Nebylo naimportováno - řádek již existuje. ") + itemText(p);
+            ++r.existing;
+            continue;
+        }
+        db::Savepoint sp(firm_, tx, QStringLiteral("BANK_IMPORT_ITEM"));
+        try {
+            insert.setParams({
+                {QStringLiteral("NAS_UCET"), p.nasucet_k},
+                {QStringLiteral("ID"), id},
+                {QStringLiteral("DATUM"), p.datum},
+                {QStringLiteral("CASTKA"), p.castka},
+                {QStringLiteral("PROTIUCET"), cut(QStringLiteral("PROTIUCET"), protiucet(p.protiucet_k))},
+                {QStringLiteral("PROTIBANKA"), cut(QStringLiteral("PROTIBANKA"), protibanka(p.protiucet_k))},
+                {QStringLiteral("NAZEV"), cut(QStringLiteral("PROTIUCET_NAZEV"), p.protinazev)},
+                {QStringLiteral("SS"), cut(QStringLiteral("SS"), p.ss)},
+                {QStringLiteral("KS"), cut(QStringLiteral("KS"), p.ks)},
+                {QStringLiteral("VS"), cut(QStringLiteral("VS"), p.vs)},
+                {QStringLiteral("POPIS1"), cut(QStringLiteral("POPIS1"), p.popis[0])},
+                {QStringLiteral("POPIS2"), cut(QStringLiteral("POPIS2"), p.popis[1])},
+                {QStringLiteral("POPIS3"), cut(QStringLiteral("POPIS3"), p.popis[2])},
+                {QStringLiteral("POPIS4"), cut(QStringLiteral("POPIS4"), p.popis[3])},
+                {QStringLiteral("STRED"), stred_},
+            });
+            insert.execute();
+            sp.release();
+            ++r.imported;
+        } catch (const db::Error& e) {
+            sp.rollback();
+            r.report << QStringLiteral("Nebylo naimportováno - obecná chyba ") + itemText(p)
+                     << QStringLiteral("   ") + e.message().section(u'\n', 0, 0);
+            ++r.failed;
+        }
+    }
+    try {
+        tx.commit();
+        r.committed = true;
+    } catch (const db::Error& e) {
+        r.report << QStringLiteral("Import nebyl uložen: ") + e.message().section(u'\n', 0, 0);
+        r.imported = 0;
+    }
+    r.report << QStringLiteral("Konec importu") << QString(40, u'-')
+             << QStringLiteral("počet celkem v souboru") + QString::number(r.total)
+             << QStringLiteral("počet mimo datumový inteval ") + QString::number(r.outOfRange)
+             << QStringLiteral("počet v pořádku naimportových ") + QString::number(r.imported);
+    return r;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "money/statements/Tobj_bank_vypisy.h"
+
+namespace db {
+class Database;
+}  // namespace db
+
+// `ImportDoBANKA`: the decoded items of a statement become lines of the bank book BANKA.
+// An item dated outside the range, or already in the book (the same own account and bank
+// identification, in any cost centre, also one imported earlier in the same run), is left
+// out; so is an item whose identification or own account does not fit the line's key. The
+// run is one unit of work in a transaction of its own: every item is tried under a
+// savepoint, a failed insert is reported for that item and the others go on, and the whole
+// run commits once at its end.
+class BankImport {
+public:
+    struct Result {
+        QStringList report;  // the text report of the run
+        int total = 0, outOfRange = 0, existing = 0, refused = 0, failed = 0, imported = 0;
+        bool committed = false;
+    };
+
+    BankImport(db::Database& firm, const QString& stred);
+
+    Result ImportDoBANKA(const std::vector<Tobj_bank_vypisy::Polozka>& items, const QDate& from,
+                         const QDate& to);
+
+    // PROTIUCET and PROTIBANKA of a counter-account "number/bank" (a further "/..." dropped).
+    static QString protiucet(const QString& counter);
+    static QString protibanka(const QString& counter);
+
+private:
+    db::Database& firm_;
+    QString stred_;
+};

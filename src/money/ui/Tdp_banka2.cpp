@@ -1,0 +1,219 @@
+#include "money/ui/Tdp_banka2.h"
+
+#include <QAction>
+#include <QTableView>
+
+#include "books_single/ui/Tdgetparams_prenosbankajucto.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/startup/ProgramState.h"
+#include "documents/payments/DocumentPaymentState.h"
+#include "money/bank/BankBook.h"
+#include "money/ui/TFPruvodceVypisy.h"
+#include "money/ui/Tzaz_banka.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/mainwindow/ui/TFmain.h"
+
+namespace {
+
+DialogService& dialogs() { return DialogService::instance(); }
+
+QString nextId(const QString& id) {
+    const int slash = id.indexOf(u'/');
+    if (slash < 0) return QString();
+    bool ok = false;
+    const int n = id.mid(slash + 1).toInt(&ok);
+    if (!ok) return QString();
+    return id.left(slash + 1) + QStringLiteral("%1").arg(n + 1, 4, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+Tdp_banka2::Tdp_banka2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDataPohledSeznam(std::move(env), view, parent), record_(new Tzaz_banka(this)) {
+    setObjectName(QStringLiteral("Tdp_banka2"));
+    runWizard = [](TFPruvodceVypisy& wizard) { return wizard.exec() == QDialog::Accepted; };
+    showLines = [](const QStringList& lines) {
+        TRTF_tisk& preview = TRTF_tisk::global();
+        preview.setLines(lines);
+        preview.show();
+        preview.raise();
+    };
+    askMovementType = [this] {
+        Tdgetparams_prenosbankajucto d(database(), tx(), this);
+        d.Typ_pohybu = QStringLiteral("B");
+        return d.exec() == QDialog::Accepted ? d.movementType() : QString();
+    };
+
+    const std::pair<const char*, void (Tdp_banka2::*)()> items[] = {
+        {"Internetbanking - automatizované zpracování výpisů",
+         &Tdp_banka2::Homebankingautomatizovanzpracovnvpis1Click},
+        {"Kontrolní přepočet modře označených", &Tdp_banka2::Pepoetmodeoznaench1Click},
+        {"Automatická identifikace dokladových symbolů",
+         &Tdp_banka2::Automatickidentifikacedokladovchsymbol1Click},
+        {"Přenos označených řádků do JDENIK", &Tdp_banka2::PenosoznaenchdkdoJDENIK1Click},
+        {"Obnovit příznak \"ZAÚČTOVÁNO\"", &Tdp_banka2::ObnovitpznakZATOVNO1Click},
+    };
+    const char* names[] = {"Homebankingautomatizovanzpracovnvpis1", "Pepoetmodeoznaench1",
+                           "Automatickidentifikacedokladovchsymbol1", "PenosoznaenchdkdoJDENIK1",
+                           "ObnovitpznakZATOVNO1"};
+    int n = 0;
+    for (const auto& [caption, run] : items)
+        addFunction(QString::fromUtf8(caption), QString::fromLatin1(names[n++]),
+                    [this, run = run] { (this->*run)(); });
+}
+
+void Tdp_banka2::setJuctoRezim(bool singleEntry) {
+    jucto_rezim_ = singleEntry;
+    setWindowTitle(singleEntry ? QStringLiteral("Bankovní výpis (daňová evidence)")
+                               : QStringLiteral("Bankovní výpis (účetnictví)"));
+    if (grid()) grid()->viewport()->update();
+}
+
+QList<std::pair<QString, QString>> Tdp_banka2::markedKeys() {
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    QList<std::pair<QString, QString>> keys;
+    for (int r : rows)
+        keys.append({logic().model().value(r, QStringLiteral("NAS_UCET")).trimmed(),
+                     logic().model().value(r, QStringLiteral("ID")).trimmed()});
+    return keys;
+}
+
+void Tdp_banka2::reopen() {
+    const int row = currentRow();
+    const QVector<db::Value> key = row >= 0 ? logic().keyOf(row) : QVector<db::Value>();
+    const int at = key.isEmpty() ? (logic().open(), 0) : logic().reopenAt(key);
+    if (at >= 0) setCurrentRow(at);
+    logic().incrementCounter();
+}
+
+void Tdp_banka2::bt_dalsiClick() {
+    if (!isEnabled("bt_dalsi")) return;
+    TDataPohledSeznam::bt_dalsiClick();
+    record_->pairingEnv = {&database(), &tx(), locks ? locks : (Fmain ? Fmain->zamek() : nullptr),
+                           logic().env().userId, logic().env().costCentre, &dialogs()};
+    record_->singleEntryFirm = DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry;
+    QString savedId;
+    LastNew typed;
+    const bool saved = editNewIn(*record_, [this](db::Dataset& row) {
+        row.setField(QStringLiteral("ZAUCTOVANO"), QStringLiteral("F"));
+        row.setField(QStringLiteral("ZAUCTOVANO2"), QStringLiteral("F"));
+        row.setField(QStringLiteral("MENA"), QStringLiteral("CZK"));
+        row.setField(QStringLiteral("STRED"), logic().env().costCentre);
+        if (!lastNew_) return;
+        row.setField(QStringLiteral("NAS_UCET"), lastNew_->nasUcet);
+        row.setField(QStringLiteral("MENA"), lastNew_->mena);
+        row.setField(QStringLiteral("DATUM"), lastNew_->datum);
+        row.setField(QStringLiteral("STRED"), lastNew_->stred);
+        const QString id = nextId(lastNew_->id);
+        if (!id.isEmpty()) row.setField(QStringLiteral("ID"), id);
+    });
+    if (!saved || currentRow() < 0) return;
+    auto value = [this](const char* f) {
+        return logic().model().value(currentRow(), QString::fromLatin1(f));
+    };
+    lastNew_ = LastNew{value("NAS_UCET").trimmed(), value("MENA").trimmed(), value("ID").trimmed(),
+                       value("STRED").trimmed(), value("DATUM").toDate()};
+}
+
+void Tdp_banka2::bt_opravaClick() {
+    if (!isEnabled("bt_oprava")) return;
+    if (currentValue(QStringLiteral("ID")).isEmpty()) return;
+    TDataPohledSeznam::bt_opravaClick();
+    record_->pairingEnv = {&database(), &tx(), locks ? locks : (Fmain ? Fmain->zamek() : nullptr),
+                           logic().env().userId, logic().env().costCentre, &dialogs()};
+    record_->singleEntryFirm = DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry;
+    editCurrentIn(*record_, [](db::Dataset& row) {
+        for (const char* f : {"ZAUCTOVANO", "ZAUCTOVANO2"})
+            if (row.field(QString::fromLatin1(f)).trimmed().isEmpty())
+                row.setField(QString::fromLatin1(f), QStringLiteral("F"));
+    });
+}
+
+void Tdp_banka2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {
+    if (logic().model().value(row, QStringLiteral("ZPRACOVANI")).trimmed() != u"OK") return;
+    colours.background = {192, 220, 192};
+    const QString posted =
+        logic().model().value(row, jucto_rezim_ ? QStringLiteral("ZAUCTOVANO") : QStringLiteral("ZAUCTOVANO2")).trimmed();
+    colours.bold = posted != u"T";
+}
+
+void Tdp_banka2::Homebankingautomatizovanzpracovnvpis1Click() {
+    TFPruvodceVypisy wizard(dialogs(), this);
+    if (!runWizard(wizard)) return;
+    BankStatementWizard& w = wizard.wizard();
+    if (!w.posledni().prenos) return;  // only a consistent statement is transferred
+    const BankImport::Result r = ImportDoBANKA(w.vypisy().polozky(), w.datumOd, w.datumDo);
+    showLines(r.report);
+}
+
+BankImport::Result Tdp_banka2::ImportDoBANKA(const std::vector<Tobj_bank_vypisy::Polozka>& items,
+                                             const QDate& from, const QDate& to) {
+    BankImport::Result r;
+    try {
+        r = BankImport(database(), logic().env().costCentre).ImportDoBANKA(items, from, to);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return r;
+    }
+    reopen();
+    return r;
+}
+
+void Tdp_banka2::Pepoetmodeoznaench1Click() {
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    std::vector<Decimal> amounts;
+    for (int r : rows) amounts.push_back(logic().model().value(r, QStringLiteral("CASTKA")).toDecimal());
+    dialogs().showMessage(BankBook::kontrolniSoucty(amounts));
+}
+
+void Tdp_banka2::Automatickidentifikacedokladovchsymbol1Click() {
+    if (currentRow() < 0) return;
+    std::vector<BankBook::Line> lines;
+    try {
+        for (const QVector<db::Value>& v : logic().listValues(BankBook::lineFields(), currentRow())) {
+            BankBook::Line l;
+            l.nasUcet = v.value(0).toString();
+            l.id = v.value(1).toString();
+            l.datum = v.value(2).toDate();
+            l.castka = v.value(3).toDecimal();
+            l.vs = v.value(4).trimmed();
+            l.protiucet = v.value(5).trimmed();
+            l.protibanka = v.value(6).trimmed();
+            l.stred = v.value(7).trimmed();
+            l.zpracovani = v.value(8).trimmed();
+            lines.push_back(l);
+        }
+        const BankBook::Identification r = BankBook(database(), tx()).Automatickaidentifikace(lines);
+        reopen();
+        dialogs().showMessage(BankBook::identificationMessage(r));
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_banka2::PenosoznaenchdkdoJDENIK1Click() {
+    const QString pohyb = askMovementType();
+    if (pohyb.isEmpty()) return;
+    try {
+        BankBook(database(), tx()).PrenosDoJDENIK(markedKeys(), pohyb, logic().env().costCentre);
+        reopen();
+        dialogs().showMessage(QStringLiteral("Přeneseno do JDENIK"));
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_banka2::ObnovitpznakZATOVNO1Click() {
+    try {
+        BankBook(database(), tx()).ObnovitPriznak(jucto_rezim_);
+        reopen();
+        dialogs().showMessage(QStringLiteral("Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven"));
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}

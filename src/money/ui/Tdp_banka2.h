@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "money/bank/BankImport.h"
+#include "shell/masterdata/ui/TDataPohledSeznam.h"
+
+class TFPruvodceVypisy;
+class TZamek;
+class Tzaz_banka;
+
+// "Bankovní výpis": the bank book BANKA (all cost centres), opened in single-entry mode from
+// "&Daňová evidence" and in double-entry mode from "&Účetnictví" (each item sets its mode).
+// New and edited lines go through Tzaz_banka; its function menu imports statements
+// (TFPruvodceVypisy, BankImport), identifies the paid documents and restores the posted flags
+// (BankBook). Identified lines are green, bold until posted in the current mode's journal.
+class Tdp_banka2 : public TDataPohledSeznam {
+    Q_OBJECT
+public:
+    Tdp_banka2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
+
+    // Single-entry mode (true) or double-entry mode.
+    void setJuctoRezim(bool singleEntry);
+    bool jucto_rezim() const { return jucto_rezim_; }
+    Tzaz_banka* record() const { return record_; }
+
+    void bt_dalsiClick() override;
+    void bt_opravaClick() override;
+    void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
+
+    void Homebankingautomatizovanzpracovnvpis1Click();
+    BankImport::Result ImportDoBANKA(const std::vector<Tobj_bank_vypisy::Polozka>& items,
+                                     const QDate& from, const QDate& to);
+    void Pepoetmodeoznaench1Click();
+    void Automatickidentifikacedokladovchsymbol1Click();
+    void PenosoznaenchdkdoJDENIK1Click();
+    void ObnovitpznakZATOVNO1Click();
+
+    // What the functions show and ask; tests answer them.
+    // Runs the wizard modally; true when it closed with OK.
+    std::function<bool(TFPruvodceVypisy& wizard)> runWizard;
+    std::function<void(const QStringList& lines)> showLines;
+    // The movement type of a transfer into JDENIK; empty for cancel.
+    std::function<QString()> askMovementType;
+    // The edit locks of documents (the main window's unless set).
+    TZamek* locks = nullptr;
+
+private:
+    QList<std::pair<QString, QString>> markedKeys();
+    void reopen();
+
+    bool jucto_rezim_ = false;
+    Tzaz_banka* record_;
+    // The defaults of the next typed line, from the last one saved by "new".
+    struct LastNew {
+        QString nasUcet, mena, id, stred;
+        QDate datum;
+    };
+    std::optional<LastNew> lastNew_;
+};

@@ -1,0 +1,214 @@
+#include "money/ui/Tzaz_banka.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "books_double/Tobj_predkontace.h"
+#include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
+#include "money/ui/TFZapisDoExterniTabulky.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+
+Tzaz_banka::Tzaz_banka(QWidget* parent) : TZaznamPolozky(parent) {
+    setObjectName(QStringLiteral("Tzaz_banka"));
+    setWindowTitle(QStringLiteral("Položka bankovního výpisu"));
+    resize(640, 520);
+    auto* tabs = new QTabWidget(body());
+    auto* outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(tabs);
+
+    auto* basic = new QWidget(tabs);
+    auto* form = new QFormLayout(basic);
+    addEdit(form, QStringLiteral("Účet"), QStringLiteral("NAS_UCET"), 20);
+    addEdit(form, QStringLiteral("Měna"), QStringLiteral("MENA"), 8);
+    auto* accounts = new QHBoxLayout;
+    for (int i = 1; i <= 3; ++i) {
+        auto* b = new QPushButton(QString::number(i), basic);
+        b->setObjectName(QStringLiteral("bt_ucet%1").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { NasUcet(i); });
+        accounts->addWidget(b);
+    }
+    form->addRow(QStringLiteral(" Náš účet "), accounts);
+    addDate(form, QStringLiteral("Datum"), QStringLiteral("DATUM"));
+    QLineEdit* id = addEdit(form, QStringLiteral("Číslo"), QStringLiteral("ID"), 27);
+    id->setToolTip(QStringLiteral("Číslo (ID) je číslo výpisu lomeno pořadové číslo řádku, např. "
+                                  "B12/0013\nProgram umí číslovat automatizovaně a přenáší si i "
+                                  "vlastní číslo účtu z posledního zadaného záznamu"));
+    connect(id, &QLineEdit::editingFinished, this, [id] { id->setText(doplnId(id->text())); });
+    addEdit(form, QStringLiteral("Částka"), QStringLiteral("CASTKA"));
+    addEdit(form, QStringLiteral("VS"), QStringLiteral("VS"), 12);
+    addEdit(form, QStringLiteral("Symbol dokladový"), QStringLiteral("SYMBOL"), 30);
+    addEdit(form, QStringLiteral("Symbol 2 (rozšiřující)"), QStringLiteral("SYMBOL2"), 30);
+    setFieldReadOnly(QStringLiteral("SYMBOL2"), true);
+    addEdit(form, QStringLiteral("Středisko"), QStringLiteral("STRED"), 8);
+    QLineEdit* template_ = addEdit(form, QStringLiteral("Předkontace"), QStringLiteral("PREDKONTACE"), 10,
+                                   &TZaznamPolozky::upperKey);
+    template_->setToolTip(QStringLiteral("Pokud je uveden dokladový symbol, položka PŘEDKONTACE se "
+                                         "NEPOUŽIJE ZDE,\nale z původního dokladu přímo při zaúčtování"));
+    onF2(QStringLiteral("PREDKONTACE"), [this] {
+        ModuleOpener* opener = ModuleOpener::program();
+        if (!opener) return;
+        const QString picked = singleEntryFirm ? opener->VyberJKonto()
+                                               : opener->VyberVztah(QStringLiteral("typ_banka='T'"));
+        if (!picked.isEmpty()) setValue(QStringLiteral("PREDKONTACE"), picked);
+    });
+    addEdit(form, QStringLiteral("Protiúčet"), QStringLiteral("PROTIUCET"), 20);
+    addEdit(form, QStringLiteral("/"), QStringLiteral("PROTIBANKA"), 5);
+    addEdit(form, QStringLiteral("název (POPIS)"), QStringLiteral("PROTIUCET_NAZEV"), 100);
+    addEdit(form, QString(), QStringLiteral("POPIS1"), 60);
+    evidence_ = new QLabel(QStringLiteral("--- evidence ---"), basic);
+    evidence_->setObjectName(QStringLiteral("evidence"));
+    form->addRow(evidence_);
+    auto* pairing = new QHBoxLayout;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"&VFA", "VFA"}, {"&PFA", "PFA"}, {"DV&F", "DVF"}, {"&DPF", "DPF"}, {"P&HO", "PHO"}, {"P&RO", "PRO"}};
+    for (const auto& [caption, kind] : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), basic);
+        const QString k = QString::fromLatin1(kind);
+        b->setObjectName(QStringLiteral("bt_") + k);
+        b->setEnabled(k != u"PHO");
+        connect(b, &QPushButton::clicked, this, [this, k] { Prirad(k); });
+        pairing->addWidget(b);
+    }
+    form->addRow(QStringLiteral("Přiřazení symbolu"), pairing);
+    tabs->addTab(basic, QStringLiteral("Základní informace"));
+
+    auto* more = new QWidget(tabs);
+    auto* form2 = new QFormLayout(more);
+    addEdit(form2, QStringLiteral("Další popisné položky"), QStringLiteral("POPIS2"), 60);
+    addEdit(form2, QString(), QStringLiteral("POPIS3"), 60);
+    addEdit(form2, QString(), QStringLiteral("POPIS4"), 60);
+    addEdit(form2, QString(), QStringLiteral("POPIS5"), 60);
+    addEdit(form2, QStringLiteral("Zpracování"), QStringLiteral("ZPRACOVANI"), 60);
+    setFieldReadOnly(QStringLiteral("ZPRACOVANI"), true);
+    addCheck(form2, QStringLiteral("Zaúčtováno 1"), QStringLiteral("ZAUCTOVANO"));
+    addCheck(form2, QStringLiteral("Zaúčtováno 2"), QStringLiteral("ZAUCTOVANO2"));
+    setFieldReadOnly(QStringLiteral("ZAUCTOVANO"), true);
+    setFieldReadOnly(QStringLiteral("ZAUCTOVANO2"), true);
+    addEdit(form2, QStringLiteral("SS"), QStringLiteral("SS"), 12);
+    addEdit(form2, QStringLiteral("KS"), QStringLiteral("KS"), 10);
+    QLineEdit* homebanking = addEdit(form2, QStringLiteral("ID homebanking"), QStringLiteral("ID_HOMEBANKING"), 60);
+    homebanking->setToolTip(QStringLiteral("V případě strojového zpracování je zde jednoznačné ID banky, "
+                                           "např. B102.203.8823.23321"));
+    setFieldReadOnly(QStringLiteral("ID_HOMEBANKING"), true);
+    form2->addRow(new QLabel(QStringLiteral("Ostatní položky nejsou povinné - slouží pro automatizované "
+                                            "importy. Pro dohledávání plateb nemají vliv."),
+                             more));
+    tabs->addTab(more, QStringLiteral("Rozšířené informace"));
+
+    vyberDoklad = [](const QString& kind, QString& description) {
+        ModuleOpener* opener = ModuleOpener::program();
+        return opener ? opener->VyberDoklad(kind, description) : QString();
+    };
+    potvrdZapis = [this](const QStringList& rows) {
+        TFZapisDoExterniTabulky d(this);
+        bool first = true;
+        for (const QString& r : rows) {
+            d.PridejRadekZapisu(r, first);
+            first = false;
+        }
+        return d.ZobrazZapis();
+    };
+}
+
+QString Tzaz_banka::doplnId(const QString& id) {
+    QString s = id;
+    s.remove(u' ');
+    const int slash = s.indexOf(u'/');
+    if (slash < 0) return s;
+    QString tail = s.mid(slash + 1);
+    while (tail.size() < 4) tail.prepend(u'0');
+    return s.left(slash + 1) + tail;
+}
+
+void Tzaz_banka::FormShow() {
+    TZaznamPolozky::FormShow();
+    const char* order[] = {"MENA", "ID", "STRED", "DATUM"};
+    const char* filled[] = {"NAS_UCET", "MENA", "ID", "STRED"};
+    QWidget* focus = control(QStringLiteral("NAS_UCET"));
+    for (int i = 0; i < 4; ++i)
+        if (!value(QString::fromLatin1(filled[i])).trimmed().isEmpty())
+            focus = control(QString::fromLatin1(order[i]));
+    if (focus) focus->setFocus();
+    evidence_->clear();
+}
+
+void Tzaz_banka::NasUcet(int which) {
+    if (!DM1 || !DM1->isAvailable(QStringLiteral("T_firmy"))) return;
+    db::Dataset& firmy = DM1->dataset(QStringLiteral("T_firmy"));
+    const QString suffix = which == 1 ? QString() : QString::number(which);
+    db::Query q(firmy.database(), firmy.transaction());
+    q.setSql(QStringLiteral("select UCET_CISLO%1, KOD_BANKY%1, MENA%2 from FIRMY where ID = :ID")
+                 .arg(suffix)
+                 .arg(which));
+    q.setParam(QStringLiteral("ID"), Akt_program.firma);
+    q.execute();
+    setValue(QStringLiteral("NAS_UCET"), QString());
+    setValue(QStringLiteral("MENA"), QStringLiteral("Kč"));
+    if (!q.next()) return;
+    setValue(QStringLiteral("NAS_UCET"), q.value(0).trimmed() + u'/' + q.value(1).trimmed());
+    setValue(QStringLiteral("MENA"), q.value(2).trimmed());
+}
+
+bool Tzaz_banka::Prirad(const QString& kind) {
+    if (!dataset() || !vyberDoklad) return false;
+    QString description;
+    const QString number = vyberDoklad(kind, description);
+    if (number.isEmpty()) return false;
+    storeFields();
+    BankPairing pairing(pairingEnv);
+    const auto document = pairing.document(kind, number);
+    if (!document) return false;
+    const bool paired = pairing.sparuj(*dataset(), *document, potvrdZapis);
+    loadFields();
+    if (paired) evidence_->setText(description);
+    if (kind == u"PRO" && control(QStringLiteral("CASTKA"))) control(QStringLiteral("CASTKA"))->setFocus();
+    return paired;
+}
+
+bool Tzaz_banka::checkBeforeSave() {
+    db::Dataset& row = *dataset();
+    const bool processed = !row.field(QStringLiteral("SYMBOL")).trimmed().isEmpty() ||
+                           !row.field(QStringLiteral("PREDKONTACE")).trimmed().isEmpty();
+    row.setField(QStringLiteral("ZPRACOVANI"), processed ? QStringLiteral("OK") : QString());
+    DialogService& dialogs = DialogService::instance();
+    if (row.field(QStringLiteral("DATUM")).isNull()) {
+        dialogs.warning(QStringLiteral("Datum musí být vyplněn"));
+        if (control(QStringLiteral("DATUM"))) control(QStringLiteral("DATUM"))->setFocus();
+        return false;
+    }
+    if (row.field(QStringLiteral("CASTKA")).isNull()) {
+        dialogs.warning(QStringLiteral("Částka musí být vyplněna"));
+        if (control(QStringLiteral("CASTKA"))) control(QStringLiteral("CASTKA"))->setFocus();
+        return false;
+    }
+    const QString predkontace = row.field(QStringLiteral("PREDKONTACE")).trimmed();
+    if (!predkontace.isEmpty()) {
+        bool exists = false;
+        if (singleEntryFirm) {
+            db::Query q(row.database(), row.transaction());
+            q.setSql(QStringLiteral("select first 1 1 from JKONTO where ID = :ID"));
+            q.setParam(QStringLiteral("ID"), predkontace);
+            q.execute();
+            exists = q.next();
+        } else {
+            exists = Tobj_predkontace(row.database(), dialogs).Find(predkontace);
+        }
+        if (!exists) {
+            dialogs.warning(QStringLiteral("Předkontace musí exitovat"));
+            if (control(QStringLiteral("PREDKONTACE"))) control(QStringLiteral("PREDKONTACE"))->setFocus();
+            return false;
+        }
+    }
+    return true;
+}

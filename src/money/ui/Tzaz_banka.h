@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include "money/bank/BankPairing.h"
+#include "shell/masterdata/ui/TZaznamPolozky.h"
+
+class QLabel;
+
+// "Položka bankovního výpisu": one line of the bank book. Besides its fields it takes the
+// own account from the firm's three accounts ("1", "2", "3") and pairs the line with a
+// document ("&VFA", "&PFA", "DV&F", "&DPF", "P&RO"; BankPairing), offering the counter-account,
+// bank code and VS for the document and the address book in TFZapisDoExterniTabulky.
+class Tzaz_banka : public TZaznamPolozky {
+    Q_OBJECT
+public:
+    explicit Tzaz_banka(QWidget* parent = nullptr);
+
+    // The bank book sets these before each show.
+    BankPairing::Env pairingEnv;
+    bool singleEntryFirm = false;
+
+    // Picks an unpaid document of the kind; its number (empty: nothing picked) and a short
+    // text. The main window's pick unless replaced (tests).
+    std::function<QString(const QString& kind, QString& description)> vyberDoklad;
+    // Shows the offered write-back rows; true to write them. The dialog unless replaced.
+    std::function<bool(const QStringList& rows)> potvrdZapis;
+
+    // The pairing buttons' work.
+    bool Prirad(const QString& kind);
+    // Own account from the firm's account 1, 2 or 3.
+    void NasUcet(int which);
+    // "12/13" -> "12/0013".
+    static QString doplnId(const QString& id);
+    QLabel* evidence() const { return evidence_; }
+
+protected:
+    bool checkBeforeSave() override;
+    void FormShow() override;
+
+private:
+    QLabel* evidence_ = nullptr;
+};

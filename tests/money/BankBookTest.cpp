@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include "core/catalogue/TZamek.h"
+#include "money/BankFixtures.h"
+#include "money/bank/BankBook.h"
+#include "money/bank/BankImport.h"
+#include "money/bank/BankPairing.h"
+#include "money/ui/MoneyWindows.h"
+#include "money/ui/TFPruvodceVypisy.h"
+#include "money/ui/Tdp_banka2.h"
+#include "money/ui/Tzaz_banka.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/textcodec/TextCodec.h"
+#include "support/ModuleWindowsTest.h"
+
+namespace {
+
+using namespace bankfixtures;
+
+const QString kAccount = QStringLiteral("2400222222/2010");
+
+class BankBookTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        ModuleWindowsTest::SetUp();
+        for (const char* t : {"BANKA", "JDENIK", "DENIK", "ZAMEK"}) exec(QStringLiteral("delete from ") + QLatin1String(t));
+        exec(QStringLiteral("delete from DOKLADY where DOKLAD_TYP in ('VFA', 'PFA', 'PRO', 'PHO', 'DPF', 'DVF')"));
+        tx_->commitRetaining();
+    }
+    void exec(const QString& sql) {
+        db::Query q(firm(), *tx_);
+        q.setSql(sql);
+        q.execute();
+    }
+    void invoice(const QString& number, const QString& total, const QString& vs = QString()) {
+        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
+                            "CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO, VS, NAZEV, UCET, BANKA) values "
+                            "('001', 'VFA', '%1', 2024, '2024-01-02', %2, 0, 'F', '%3', 'Odběratel', "
+                            "'2900233333', '2010')")
+                 .arg(number, total, vs));
+        tx_->commitRetaining();
+    }
+    QString paid(const QString& number) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select UHRAZENO_KC from DOKLADY where STRED = '001' and "
+                                "DOKLAD_TYP = 'VFA' and CISLO_DOKLADU = :C"));
+        q.setParam(QStringLiteral("C"), number);
+        q.execute();
+        return q.next() ? q.value(0).toDecimal().toString(2) : QStringLiteral("missing");
+    }
+    // "SYMBOL|ZPRACOVANI|CASTKA" of the line.
+    QString line(const QString& id, const QString& account = kAccount) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select SYMBOL, ZPRACOVANI, CASTKA from BANKA where NAS_UCET = :U and ID = :ID"));
+        q.setParams({{QStringLiteral("U"), account}, {QStringLiteral("ID"), id}});
+        q.execute();
+        if (!q.next()) return QStringLiteral("missing");
+        return q.value(0).trimmed() + u'|' + q.value(1).trimmed() + u'|' + q.value(2).toDecimal().toString(2);
+    }
+    int count(const QString& sql) {
+        db::Query q(firm(), *tx_);
+        q.setSql(sql);
+        q.execute();
+        return q.next() ? int(q.value(0).toInt()) : -1;
+    }
+    // A statement with the two credits of the scenario, in Windows-1250.
+    QString statementFile(qint64 secondHellers = 50000) {
+        const QStringList lines = {gpc074(0, 171000, 0, 171000),
+                                   gpc075(121000, '2', "0000000012", "0000000000001"),
+                                   gpc075(secondHellers, '2', "0000000099", "0000000000002")};
+        const QString path = dir_.filePath(QStringLiteral("vypis.gpc"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(TextCodec::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                                  CodePage::Windows1250));
+        return path;
+    }
+    Tdp_banka2* openBank(const char* item) {
+        EXPECT_EQ(run(item), MenuDispatcher::Outcome::Ran);
+        return qobject_cast<Tdp_banka2*>(opener_->window(QStringLiteral("BANKA")));
+    }
+    static QAction* function(TDataPohled0& w, const char* name) {
+        for (QAction* a : w.functionsMenu()->actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        return nullptr;
+    }
+    // Runs the import item with the wizard answered: the filter, the file (in quotes, as
+    // typed), the range; what the wizard showed is kept.
+    BankStatementWizard::Shown importThroughWizard(Tdp_banka2& w, const QString& file) {
+        BankStatementWizard::Shown shown;
+        w.runWizard = [&](TFPruvodceVypisy& wizard) {
+            wizard.ComboBox1->setCurrentText(QStringLiteral("FIO | GPC"));
+            wizard.FilenameEdit1->setText(u'"' + file + u'"');
+            wizard.DateTimePicker1->setDate(QDate(2024, 1, 1));
+            wizard.DateTimePicker2->setDate(QDate(2024, 1, 31));
+            wizard.Button1Click();
+            EXPECT_EQ(wizard.FilenameEdit1->text(), file);
+            EXPECT_EQ(wizard.lab_vysledek->text(), wizard.wizard().posledni().vysledek);
+            EXPECT_EQ(wizard.panel_final_import->isHidden(), !wizard.wizard().posledni().prenos);
+            protocol_ = wizard.Memo1->toPlainText();
+            shown = wizard.wizard().posledni();
+            return shown.prenos;
+        };
+        report_.clear();
+        w.showLines = [&](const QStringList& lines) { report_ = lines; };
+        function(w, "Homebankingautomatizovanzpracovnvpis1")->trigger();
+        return shown;
+    }
+
+    QTemporaryDir dir_;
+    QStringList report_;
+    QString protocol_;
+};
+
+TEST_F(BankBookTest, StatementImportIdentificationPairingAndReimportFromTheMenu) {
+    invoice(QStringLiteral("00012"), QStringLiteral("1210"));
+    invoice(QStringLiteral("00013"), QStringLiteral("500"));
+    RegisterMoneyWindows(*opener_);
+    Tdp_banka2* w = openBank("mnu_u2_banka");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->jucto_rezim());
+    EXPECT_EQ(openBank("mnu_banka1"), w);
+    EXPECT_TRUE(w->jucto_rezim());
+    EXPECT_EQ(openBank("mnu_u2_banka"), w);
+    EXPECT_FALSE(w->jucto_rezim()) << "the double-entry item sets its own mode";
+
+    const QString file = statementFile();
+    BankStatementWizard::Shown shown = importThroughWizard(*w, file);
+    EXPECT_EQ(shown.vysledek, u"Import OK - počet záznamů 2");
+    EXPECT_TRUE(report_.contains(QStringLiteral("počet v pořádku naimportových 2"))) << report_.join(u'\n').toStdString();
+    EXPECT_EQ(line(QStringLiteral("1")), u"||1210,00");
+    EXPECT_EQ(line(QStringLiteral("2")), u"||500,00");
+
+    // Identification from the first line: the 1 210,00 finds VFA 00012 by VS 12.
+    dialogs_.clear();
+    w->setCurrentRow(0);
+    function(*w, "Automatickidentifikacedokladovchsymbol1")->trigger();
+    ASSERT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().last().contains(QStringLiteral("úspěšných identifikací je 1\rPočet NEúspěšných identifikací je 1")))
+        << dialogs_.texts().last().toStdString();
+    EXPECT_EQ(line(QStringLiteral("1")), u"VFA-00012|OK|1210,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"1210,00");
+    int identified = -1;
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("ID")).trimmed() == u"1") identified = r;
+    ASSERT_GE(identified, 0);
+    MainWindowServices::CellColours colours;
+    w->Barvy_radku(identified, colours);
+    EXPECT_EQ(colours.background.r, 192);
+    EXPECT_EQ(colours.background.g, 220);
+    EXPECT_TRUE(colours.bold) << "identified, not posted yet";
+
+    // The other line paired by hand with 00013.
+    TZamek locks;
+    locks.SetDatabase(firm());
+    Tzaz_banka& record = *w->record();
+    record.pairingEnv = {&firm(), tx_.get(), &locks, QStringLiteral("1"), QStringLiteral("001"), &dialogs_};
+    record.vyberDoklad = [](const QString& kind, QString& text) {
+        text = QStringLiteral("VFA 00013 Odběratel");
+        return kind == u"VFA" ? QStringLiteral("00013") : QString();
+    };
+    QStringList offered;
+    record.potvrdZapis = [&](const QStringList& rows) {
+        offered << rows;
+        return false;
+    };
+    db::Dataset row(firm(), *tx_);
+    row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = :U and ID = '2'"));
+    row.setParam(QStringLiteral("U"), kAccount);
+    row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+    row.open();
+    row.edit();
+    record.setDataset(&row);
+    EXPECT_TRUE(record.Prirad(QStringLiteral("VFA")));
+    record.setDataset(nullptr);
+    row.cancel();
+    EXPECT_EQ(line(QStringLiteral("2")), u"VFA-00013||500,00");
+    EXPECT_EQ(paid(QStringLiteral("00013")), u"500,00");
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Doklad VFA-00013\u00A4VS\u00A4\u00A499")})
+        << "account and bank agree: only the VS is offered";
+
+    // The same statement again: nothing twice.
+    shown = importThroughWizard(*w, file);
+    EXPECT_EQ(report_.filter(QStringLiteral("řádek již existuje")).size(), 2);
+    EXPECT_TRUE(report_.contains(QStringLiteral("počet v pořádku naimportových 0")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 2);
+
+    // One amount digit changed: the header no longer agrees; no transfer.
+    shown = importThroughWizard(*w, statementFile(60000));
+    EXPECT_EQ(shown.vysledek, u"Neplatný import - počet záznamů 2");
+    EXPECT_FALSE(shown.prenos);
+    EXPECT_TRUE(report_.isEmpty()) << "nothing imported";
+    EXPECT_TRUE(protocol_.contains(QStringLiteral("Nesouhlasí obraty"))) << protocol_.toStdString();
+}
+
+Tobj_bank_vypisy::Polozka item(const char* id, QDate date, const char* account = "2400222222/2010") {
+    Tobj_bank_vypisy::Polozka p;
+    p.id_internetbanking = QString::fromLatin1(id);
+    p.nasucet_k = QString::fromLatin1(account);
+    p.datum = date;
+    p.castka = Decimal(100);
+    p.protiucet_k = QStringLiteral("2900233333/2010/x");
+    p.protinazev = QString(150, u'N');
+    p.vs = QStringLiteral("12");
+    return p;
+}
+
+TEST_F(BankBookTest, ImportKeepsTheRangeRefusesBadKeysAndReportsAFailedInsertAlone) {
+    // A typed line already holds the ID "T1" of account A: the imported "T1" collides.
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA) values ('2400222222/2010', 'T1', 'CZK', 1)"));
+    tx_->commitRetaining();
+    const QDate from(2024, 1, 10), to(2024, 1, 20);
+    const std::vector<Tobj_bank_vypisy::Polozka> items = {
+        item("A", from),                                   // on the from-date: imported
+        item("B", to),                                     // on the to-date: imported
+        item("C", from.addDays(-1)),                       // a day before: out of range
+        item("D", to.addDays(1)),                          // a day after: out of range
+        item("A", from, "111/0100"),                       // same ID, other account: imported
+        item("A", from),                                   // twice in one file: present
+        item("", from),                                    // no identification: refused
+        item("1234567890123456789012345678", from),        // longer than the line ID: refused
+        item("E", from, "123456-1234567890/0100"),         // account longer than its column
+        item("T1", from),                                  // key taken by a typed line: failed
+    };
+    const BankImport::Result r = BankImport(firm(), QStringLiteral("001")).ImportDoBANKA(items, from, to);
+    EXPECT_TRUE(r.committed);
+    EXPECT_EQ(r.total, 10);
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(r.outOfRange, 2);
+    EXPECT_EQ(r.existing, 1);
+    EXPECT_EQ(r.refused, 3);
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_EQ(r.report.filter(QStringLiteral("obecná chyba")).size(), 1);
+    EXPECT_TRUE(r.report.contains(QStringLiteral("počet mimo datumový inteval 2")));
+    tx_->commitRetaining();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 4);
+    // The mapping: counter-account parted at "/", texts cut to their columns.
+    db::Query q(firm(), *tx_);
+    q.setSql(QStringLiteral("select PROTIUCET, PROTIBANKA, char_length(PROTIUCET_NAZEV), ZAUCTOVANO, STRED, "
+                            "ID_HOMEBANKING, MENA from BANKA where NAS_UCET = '2400222222/2010' and ID = 'A'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).trimmed(), u"2900233333");
+    EXPECT_EQ(q.value(1).trimmed(), u"2010");
+    EXPECT_EQ(q.value(2).toInt(), 100);
+    EXPECT_EQ(q.value(3).trimmed(), u"F");
+    EXPECT_EQ(q.value(4).trimmed(), u"001");
+    EXPECT_EQ(q.value(5).trimmed(), u"A");
+    EXPECT_EQ(q.value(6).trimmed(), u"CZK");
+}
+
+TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPaired) {
+    invoice(QStringLiteral("00012"), QStringLiteral("1210"));
+    invoice(QStringLiteral("00013"), QStringLiteral("500"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', '1/0001', 'CZK', null, '001', 'F', 'F')"));
+    tx_->commitRetaining();
+    TZamek locks, other;
+    locks.SetDatabase(firm());
+    other.SetDatabase(firm());
+    BankPairing pairing({&firm(), tx_.get(), &locks, QStringLiteral("1"), QStringLiteral("001"), &dialogs_});
+    db::Dataset row(firm(), *tx_);
+    row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0001'"));
+    row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+    row.open();
+    row.edit();
+    auto confirm = [](const QStringList&) { return true; };
+
+    // An empty line takes the invoice's total.
+    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00012||1210,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"1210,00");
+    EXPECT_EQ(row.state(), db::DatasetState::Edit);
+    // Re-paired to another invoice: the amount becomes that one's total and 00012 is unpaid again.
+    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00013")), confirm));
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00013||500,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
+    EXPECT_EQ(paid(QStringLiteral("00013")), u"500,00");
+
+    // 00012 open for editing elsewhere: no pairing, nothing changes.
+    ASSERT_TRUE(other.TakeLock(TZamek::documentId(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("00012")),
+                               QStringLiteral("2"), 30));
+    dialogs_.clear();
+    EXPECT_FALSE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
+    EXPECT_FALSE(dialogs_.texts().isEmpty());
+    row.cancel();
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00013||500,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
+    other.ReleaseAll();
+}
+
+TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJournals) {
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', '5/0001', 'CZK', '2024-01-05', -300, 'Dodavatel', ' nájem', 'leden', '001', 'F', 'T')"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', '5/0002', 'CZK', '2024-01-06', 200, '001', 'F', 'F')"));
+    tx_->commitRetaining();
+    BankBook book(firm(), *tx_);
+    const QList<std::pair<QString, QString>> keys = {{QStringLiteral("A/0100"), QStringLiteral("5/0001")}};
+    EXPECT_EQ(book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001")).preneseno, 1);
+    const BankBook::Transfer again = book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001"));
+    EXPECT_EQ(again.preneseno, 0);
+    EXPECT_EQ(again.preskoceno, 1) << "a line in JDENIK is not transferred twice";
+    db::Query q(firm(), *tx_);
+    q.setSql(QStringLiteral("select CISLO_DOKLADU, POPIS, PRIJEM, VYDEJ, B_VYDEJ, POHYB from JDENIK"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).trimmed(), u"B-5/0001");
+    EXPECT_EQ(q.value(1).trimmed(), u"Dodavatel nájem leden");
+    EXPECT_EQ(q.value(2).toDecimal(), Decimal());
+    EXPECT_EQ(q.value(3).toDecimal(), Decimal(300));
+    EXPECT_EQ(q.value(4).toDecimal(), Decimal(300));
+    EXPECT_EQ(q.value(5).trimmed(), u"BV");
+    EXPECT_FALSE(q.next());
+    q.close();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'")), 1);
+
+    // The flags from the journals: single entry from JDENIK, double entry from DENIK; only
+    // lines whose flag changes are written.
+    exec(QStringLiteral("update BANKA set ZAUCTOVANO = 'T' where ID = '5/0002'"));
+    EXPECT_EQ(book.ObnovitPriznak(true), 1);
+    EXPECT_EQ(book.ObnovitPriznak(true), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T' and ID = '5/0001'")), 1);
+    EXPECT_EQ(book.ObnovitPriznak(false), 1) << "5/0001 is in no DENIK";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO2 = 'T'")), 0);
+}
+
+TEST_F(BankBookTest, ControlTotalsOfTheMarkedLines) {
+    EXPECT_EQ(BankBook::kontrolniSoucty({Decimal(100), Decimal::fromScaled(-2505, 2), Decimal(0)}),
+              QStringLiteral("Kontrolní součty \r\rCREDIT (+) obraty [pocet] = 100,00  [1]\rDEBET (-) obraty "
+                             "[pocet] = -25,05  [2]\r\rSoučet [pocet] = 74,95  [3]"));
+}
+
+}  // namespace
