@@ -16,7 +16,12 @@
 #include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
+#include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ScopeChoice.h"
+#include "books_double/ui/TFVyberCo.h"
+#include "money/cash/CashPosting.h"
 #include "money/cash/Tobj_pokladna.h"
+#include "platform/ui/TextInputDialog.h"
 #include "money/ui/THZ_pokladna.h"
 #include "money/ui/TFVyberPokladny.h"
 #include "money/ui/Tzaz_pokladna.h"
@@ -93,6 +98,20 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
     showReport = [this](const PreparedReport& report) {
         ReportOutput(Akt_program.ptsdir, dialogs()).show(report, ReportOutput::Mode::Preview, this);
     };
+    askScope = [](int marked) {
+        TFVyberCo* d = TFVyberCo::program();
+        return d ? d->Zvolit(QStringLiteral("VYBER"), marked) : QStringLiteral("STORNO");
+    };
+    askCashAccount = [this]() -> std::optional<QString> {
+        return AskTextInput(this, QStringLiteral("Výběr účtu"), QStringLiteral("Účet pokladny (211.xxxx)"),
+                            QStringLiteral("211.0000"));
+    };
+    showPosting = [this](const QStringList& protocol) {
+        TFUctovaniDenik& w = TFUctovaniDenik::shared(database(), logic().env().userId);
+        w.refresh();
+        TFUctovaniDenik::showProtocol()(protocol);
+        w.exec();
+    };
     pickXmlFile = [this] {
         return QFileDialog::getOpenFileName(this, {}, ExportFolder::path(),
                                             QStringLiteral("Datové soubory XML (*.xml *.XML)"));
@@ -106,11 +125,14 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         {"Kontrolní přepočet modře označených", &Tdp_pokladna2::Kontrolnpepoetmodeoznaench1Click},
         {"Hromadné změny v databázi", &Tdp_pokladna2::Hromadnzmnyvdatabzi1Click},
         {"Odemknout tento doklad", &Tdp_pokladna2::Odemknouttentodoklad1Click},
+        {"Přenést do účetnictví", &Tdp_pokladna2::Penstdoetnictv1Click},
+        {"Opravit příznak \"ZAÚČTOVÁNO\"", &Tdp_pokladna2::OpravitpznakZATOVNO1Click},
         {"Import dokladů z XML", &Tdp_pokladna2::ImportXML1Click},
     };
     const char* names[] = {"Koncovstavzvolenpokladny1", "StavpokladnydlepokladnyzaodbobTISK1",
                            "KontrolaIDpokladny1",       "Kontrolnpepoetmodeoznaench1",
                            "Hromadnzmnyvdatabzi1",      "Odemknouttentodoklad1",
+                           "Penstdoetnictv1",           "OpravitpznakZATOVNO1",
                            "ImportXML1"};
     int n = 0;
     for (const auto& [caption, run] : items)
@@ -472,4 +494,45 @@ void Tdp_pokladna2::ImportXML1Click() {
     if (r.ok && r.records > 0) logic().incrementCounter();
     Nacti_data();
     startTimer1();
+}
+
+void Tdp_pokladna2::Penstdoetnictv1Click() {
+    const QString scope = askScope(int(markedRows().size()));
+    if (scope.isEmpty() || scope == QLatin1String("STORNO")) return;
+    const std::optional<QString> account = askCashAccount();
+    if (!account || !account->trimmed().startsWith(QLatin1String("211."))) {
+        dialogs().warning(QStringLiteral("Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat."));
+        return;
+    }
+    QList<qint64> aics;
+    if (scope == QLatin1String("VYBER") || scope == QLatin1String("JEDEN")) {
+        const QList<int> rows = ScopeChoice::rowsOf(scope, logic().model().rowCount(), currentRow(), markedRows());
+        for (int r : rows) aics << logic().model().value(r, QStringLiteral("AIC")).toInt();
+    } else {
+        const int from = scope == QLatin1String("ALL") ? 0 : std::max(0, currentRow());
+        for (const QVector<db::Value>& v : logic().listValues({QStringLiteral("AIC")}, from)) aics << v.value(0).toInt();
+    }
+    stopTimer1();
+    tx().commitRetaining();
+    const CashPosting::Run run = CashPosting(database(), logic().env().userId).propose(aics, account->trimmed());
+    QDir().mkpath(Akt_program.dumpdir);
+    QFile f(QDir(Akt_program.dumpdir).filePath(QStringLiteral("pokladna.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        for (const QString& l : run.protocol) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+    showPosting(run.protocol);
+    OpravitpznakZATOVNO1Click();
+    startTimer1();
+}
+
+void Tdp_pokladna2::OpravitpznakZATOVNO1Click() {
+    try {
+        CashPosting::repairFlags(database(), tx(), logic().env().costCentre);
+        tx().commitRetaining();
+        logic().incrementCounter();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    Nacti_data();
+    dialogs().showMessage(QStringLiteral("Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven"));
 }

@@ -45,6 +45,10 @@ public:
     // folder; "Import dokladů z XML": a DATA_POKLADNA file, mode "IR".
     void ExportvybranchdoXML1Click();
     void ImportXML1Click();
+    // "Přenést do účetnictví": proposals of the documents of a scope for the posting window,
+    // then the repair of the posted flags; "Opravit příznak "ZAÚČTOVÁNO"": the repair alone.
+    void Penstdoetnictv1Click();
+    void OpravitpznakZATOVNO1Click();
 
     // Runs the definitions of the code (one directly, several through a choice) over the list
     // with the variables set. False when nothing ran.
@@ -57,6 +61,12 @@ public:
     std::function<std::optional<int>(const QStringList& titles)> askDefinition;
     std::function<void(const PreparedReport& report)> showReport;
     std::function<QString()> pickXmlFile;  // empty for cancel
+    // The scope of the posting ("ALL", "FROM", "VYBER", "JEDEN", "STORNO") for the marked count.
+    std::function<QString(int marked)> askScope;
+    // The cash account of the run; nothing for cancel.
+    std::function<std::optional<QString>()> askCashAccount;
+    // The posting window over the user's proposals, with the run's protocol.
+    std::function<void(const QStringList& protocol)> showPosting;
 
 private:
     QList<qint64> keys(const QStringList& values) const;
