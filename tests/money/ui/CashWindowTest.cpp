@@ -10,6 +10,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
+#include "books_double/JournalPosting.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportRun.h"
 #include "core/reports/ui/ReportOutput.h"
@@ -211,6 +212,45 @@ TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(dialogs_.texts().value(0), u"Nesouhlasí rozpočet DPH a částka uvedená na dokladu");
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
+}
+
+// "Přenést do účetnictví": the scope and the cash account asked, the proposals shown in the
+// posting window, F10 there, then the flags follow the journal.
+TEST_F(CashWindowTest, PostingFromTheCashBook) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from POM_DENIK"), QStringLiteral("delete from OSNOVA"),
+                 QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from VZTAH"),
+                 QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('211.0001', 'Pokladna', 'A')"),
+                 QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('604.0000', 'Tržby', 'V')"),
+                 QStringLiteral("insert into VZTAH (ID, NAZEV, TYP_POKLADNA) values ('TRZBA', 'Tržba', 'T')"),
+                 QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                                "('TRZBA', 1, 'CS', '211.0000', '604.0000', 100)"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UCTO_PREDKONTACE, UZAVRENO) values (1, 'KC', '001', 'PD', '0001', current_date, 250, "
+                                "'TRZBA', 'F')")});
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    w->askScope = [](int) { return QStringLiteral("ALL"); };
+    w->askCashAccount = [] { return std::optional<QString>(QStringLiteral("311.0000")); };
+    w->Penstdoetnictv1Click();
+    EXPECT_EQ(dialogs_.texts().last(), u"Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat.");
+    QStringList shown;
+    w->askCashAccount = [] { return std::optional<QString>(QStringLiteral("211.0001")); };
+    w->showPosting = [&](const QStringList& protocol) {
+        shown = protocol;
+        JournalPosting(firm(), dialogs_, QStringLiteral("1")).post();
+    };
+    w->Penstdoetnictv1Click();
+    EXPECT_TRUE(shown.contains(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs)) << shown.join(u'|').toStdString();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select CISLO_DOKLADU || ' ' || UCET_MD || '/' || UCET_DAL || ' ' || "
+                                                   "DSTRED from DENIK")),
+              QStringList{u"P-KC-PD0001 211.0001/604.0000 001"_qs});
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select UZAVRENO from POKLADNA")), QStringList{u"T"_qs});
+    EXPECT_EQ(dialogs_.texts().last(), u"Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven");
+    EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(QStringLiteral("pokladna.txt"))));
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from OSNOVA"),
+                                 QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from VZTAH")});
 }
 
 }  // namespace
