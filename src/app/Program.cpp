@@ -29,6 +29,7 @@
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
+#include "documents/yeartransfer/ui/TDPrevodyRoku.h"
 #include "money/ui/MoneyWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/TerminationSignals.h"
@@ -156,6 +157,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         SqlWindows::Register(*fmain);
         HelpWindows::Register(*fmain);
         AdministrationMenu::Register(*fmain);
+        RegisterPreviousYearImport(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

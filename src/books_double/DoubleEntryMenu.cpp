@@ -26,6 +26,7 @@ void DoubleEntryMenu::registerHandlers(MenuDispatcher& dispatcher) {
         {"mnu_u2_uctovaniClick", &DoubleEntryMenu::mnu_u2_uctovaniClick},
         {"mnu_u2_predvahaClick", &DoubleEntryMenu::mnu_u2_predvahaClick},
         {"mnu_u2_aktualizaceClick", &DoubleEntryMenu::mnu_u2_aktualizaceClick},
+        {"mnu_u2_tiskdenikuClick", &DoubleEntryMenu::mnu_u2_tiskdenikuClick},
         {"Exportosnova1Click", &DoubleEntryMenu::Exportosnova1Click},
         {"Exportsouvztanosti1Click", &DoubleEntryMenu::Exportsouvztanosti1Click},
         {"Importetnosnovy11Click", &DoubleEntryMenu::Importetnosnovy11Click},
@@ -78,6 +79,8 @@ void DoubleEntryMenu::mnu_u2_predvahaClick() {
     }
     ui_.showWideLines(r.report);
 }
+
+void DoubleEntryMenu::mnu_u2_tiskdenikuClick() { ui_.printJournal(env_()); }
 
 void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
     const QStringList series = ui_.askPaymentSeries();

@@ -39,6 +39,8 @@ public:
         // The series of "Aktualizace úhrad dokladů" (TVyber_aktualizace_dokladu), in the order
         // they run; empty for cancel.
         virtual QStringList askPaymentSeries() = 0;
+        // "Výběr z DENIKu pro tisk" (Tf_vyberdeniktisk) for the user, modal.
+        virtual void printJournal(const ModuleMenuEnv&) {}
     };
 
     DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs);
@@ -48,6 +50,7 @@ public:
     void mnu_u2_uctovaniClick();
     void mnu_u2_predvahaClick();
     void mnu_u2_aktualizaceClick();
+    void mnu_u2_tiskdenikuClick();
     void Exportosnova1Click();
     void Exportsouvztanosti1Click();
     void Importetnosnovy11Click();

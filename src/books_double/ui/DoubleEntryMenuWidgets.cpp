@@ -3,6 +3,7 @@
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/TFVyberKUctovani.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
+#include "books_double/ui/Tf_vyberdeniktisk.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
 
@@ -45,4 +46,9 @@ std::optional<TrialBalanceOptions> DoubleEntryMenuWidgets::askTrialBalance() {
     dialog.Typ_formulare = 1;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.options();
+}
+
+void DoubleEntryMenuWidgets::printJournal(const ModuleMenuEnv& env) {
+    Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt(), parent_);
+    dialog.exec();
 }

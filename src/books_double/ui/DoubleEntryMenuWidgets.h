@@ -21,6 +21,7 @@ public:
     void postDocuments(const ModuleMenuEnv& env) override;
     std::optional<TrialBalanceOptions> askTrialBalance() override;
     QStringList askPaymentSeries() override;
+    void printJournal(const ModuleMenuEnv& env) override;
     // The series dialog of the payment update, which the single-entry books own; the program
     // gives it when it registers the menu.
     static std::function<QStringList(QWidget*)>& paymentSeriesDialog();

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QDate>
+
+#include <optional>
+#include <utility>
+
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
 class Tzaz_osnova;
@@ -29,8 +34,23 @@ public:
     // Answers the new-ID prompt in tests (empty: cancelled); the dialog when not set.
     std::function<QString()> askNewId;
 
+    // The turnover prints: "Tisk obratů analytického účtu", "Tisk obratů syntetického účtu",
+    // "Tisk kompletní hlavní knihy", each into its file in DUMP, shown in the text preview.
+    void TiskObratuAnalytickeho1Click();
+    void TiskObratuSyntetickeho1Click();
+    void TiskHlavniKnihy1Click();
+    // The period of a print (the shared period dialog unless set); nothing when cancelled.
+    std::function<std::optional<std::pair<QDate, QDate>>()> askPeriod;
+    // Shows a written report file (the text preview unless set).
+    std::function<void(const QString& file)> showFile;
+    // The folder of the report files (the program's DUMP unless set).
+    QString dumpDir;
+
 private:
     void showTurnover(bool synthetic);
+    enum class LedgerPrint { Analytic, Synthetic, Complete };
+    void printTurnovers(LedgerPrint kind);
+    QStringList listAccounts();
     bool standOn(const QString& id);
 
     Tzaz_osnova* record_;

@@ -125,6 +125,45 @@ QVector<AuthorDefinitions::Row> journalPrints(const QString& view) {
     return rows;
 }
 
+// The prints of "Výběr z DENIKu pro tisk" over the user's work rows in DENIK_TISK (an empty
+// SQL1: the caller's rows in print order); the grouped ones read the groups with their sums
+// and each group's rows in print order.
+QVector<AuthorDefinitions::Row> journalAccountPrints() {
+    const QString groups = QStringLiteral(
+        "select GROUP_SYMBOL, sum(CASTKA_MD) as CASTKA_MD, sum(CASTKA_DAL) as CASTKA_DAL, "
+        "sum(coalesce(CASTKA_MD, 0) - coalesce(CASTKA_DAL, 0)) as ZUSTATEK, count(*) as RADKU, "
+        "min(AIC) as PRVNI from DENIK_TISK where ID_UZIVATEL = :ID_UZIVATEL group by GROUP_SYMBOL "
+        "order by 6");
+    const QString groupRows = QStringLiteral(
+        "select * from DENIK_TISK where ID_UZIVATEL = :ID_UZIVATEL and GROUP_SYMBOL = "
+        ":GROUP_SYMBOL order by AIC");
+    struct Print {
+        const char* code;
+        const char* title;
+        bool grouped, detail;
+    };
+    static const Print prints[] = {
+        {"DENIK2T", "Deník - pohyby účtu", false, false},
+        {"DENIK2TG", "Deník - pohyby účtu ve skupinách", true, true},
+        {"DENIKS", "Saldokonto", true, false},
+        {"DENIKSD", "Saldokonto s detailními pohyby", true, true},
+    };
+    QVector<AuthorDefinitions::Row> rows;
+    for (const Print& p : prints) {
+        AuthorDefinitions::Row r;
+        r.idDatabaze = QString::fromLatin1(p.code);
+        r.nazev = QString::fromUtf8(p.title);
+        r.nazevPts = r.idDatabaze;
+        r.poradi = 1;
+        r.sestava = QStringLiteral("T");
+        r.detail = p.detail ? QStringLiteral("T") : QStringLiteral("F");
+        if (p.grouped) r.sql1 = groups;
+        if (p.detail) r.sql2 = groupRows;
+        rows << r;
+    }
+    return rows;
+}
+
 }  // namespace
 
 QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
@@ -153,6 +192,7 @@ QVector<AuthorDefinitions::Row> AuthorDefinitions::forCatalogue(
         if (DataViewCatalogue::documentKinds().contains(code)) rows << documentForm(code);
         rows << journalPrints(code);
         if (code == QLatin1String("PRIKAZ")) rows << paymentOrderForm();
+        if (code == QLatin1String("DENIK")) rows << journalAccountPrints();
         if (code == QLatin1String("DPH")) {
             // The VAT report's summary: the return's figures in the report variables 49-67
             // (set by the window) over the rows of the current row's period.

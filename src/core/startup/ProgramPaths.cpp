@@ -28,3 +28,11 @@ void SetBaseFolders() {
 }
 
 QString IniFilePath() { return JoinPath(Akt_program.basedir, QStringLiteral("VORKA.INI")); }
+
+QString PresetTextFolder(const QString& firm, const QString& year) {
+    return JoinPath(Akt_program.exedir, QStringLiteral("data/") + firm + u'/' + year);
+}
+
+QString OldPresetTextFolder(const QString& firm, const QString& year) {
+    return JoinPath(Akt_program.exedir, firm + u'/' + year);
+}

@@ -17,3 +17,9 @@ void SetBaseFolders();
 
 // basedir + "VORKA.INI".
 QString IniFilePath();
+
+// The folder of a firm's preset document texts for a year: program folder + "data/" + firm +
+// "/" + year. Built from the firm and the year, never by replacing digits in another path.
+QString PresetTextFolder(const QString& firm, const QString& year);
+// The older place of those texts: program folder + firm + "/" + year.
+QString OldPresetTextFolder(const QString& firm, const QString& year);

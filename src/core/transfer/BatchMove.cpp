@@ -21,6 +21,7 @@ void BatchMove::begin() {
     prerusit_ = false;
     complete_ = true;
     memo_.clear();
+    filter_ = {};
 }
 
 void BatchMove::abortAll() {
@@ -55,7 +56,8 @@ BatchMove::Result BatchMove::fail(Result result, const QString& message) {
 BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
                                      const QString& sourceSql, const QString& detailDelete,
                                      const QString& keyFields, const QString& beforeSql,
-                                     int mode, const QString& targetTable) {
+                                     int mode, const QString& targetTable,
+                                     const Params& sourceParams) {
     Result result;
     QStringList keys;
     for (const QString& k : keyFields.split(u';', Qt::SkipEmptyParts))
@@ -103,6 +105,7 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
         {
             db::Query count(source, read);
             count.setSql(QStringLiteral("SELECT COUNT(*) FROM (") + sourceSql + u')');
+            for (const auto& [name, value] : sourceParams) count.setParam(name, value);
             count.execute();
             if (count.next()) rowCount = int(count.value(0).toInt());
             count.close();
@@ -122,6 +125,7 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
 
         db::Query rows(source, read);
         rows.setSql(sourceSql);
+        for (const auto& [name, value] : sourceParams) rows.setParam(name, value);
         rows.execute();
 
         // Target columns take the source field of the same name; a column the source
@@ -202,6 +206,14 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
                     q.setParam(QStringLiteral("K%1").arg(i), keyValues[i]);
             };
 
+            if (filter_) {
+                const QString reason = filter_(rows);
+                if (!reason.isEmpty()) {
+                    ++result.kept;
+                    memo_ << QStringLiteral("%1: %2ponechán - %3").arg(targetTable, display, reason);
+                    continue;
+                }
+            }
             // Mode 0 asks whether the key exists; modes 1-3 learn it from the delete.
             bool found = false;
             if (mode == 0) {
@@ -255,12 +267,14 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
         return fail(result, targetTable + QStringLiteral(": ") + e.message());
     }
     result.ok = true;
-    memo_ << QStringLiteral("%1 OK: přidáno %2, nahrazeno %3, přeskočeno %4, odmítnuto %5")
+    memo_ << QStringLiteral("%1 OK: přidáno %2, nahrazeno %3, přeskočeno %4, odmítnuto %5, "
+                            "ponecháno %6")
                  .arg(targetTable)
                  .arg(result.added)
                  .arg(result.replaced)
                  .arg(result.skipped)
-                 .arg(result.refused);
+                 .arg(result.refused)
+                 .arg(result.kept);
     state(QString(), 100);
     return result;
 }

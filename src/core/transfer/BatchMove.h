@@ -4,8 +4,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 
 // Copies the rows of a select on a source database into one table of a target database
 // (`Prenos2`), deciding by key fields whether a row is new, skipped or replaces the
@@ -28,6 +31,7 @@ public:
         int replaced = 0;
         int skipped = 0;
         int refused = 0;
+        int kept = 0;  // rows the row filter held back
         QString error;  // why nothing was copied
     };
 
@@ -37,16 +41,24 @@ public:
     // The window lets the user's events through here (and so may call abortAll()).
     void setStateListener(std::function<void(const QString& state, int percent)> listener);
 
-    // Starts a run of imports: the abort flag, the memo and the failure mark are cleared.
+    // Starts a run of imports: the abort flag, the memo, the failure mark and the row filter
+    // are cleared.
     void begin();
+    // Asked for every source row before anything of it is written: a non-empty reason keeps
+    // the target as it is for that row (counted as kept and listed in the memo with the key).
+    using RowFilter = std::function<QString(const db::Query& sourceRow)>;
+    void setRowFilter(RowFilter filter) { filter_ = std::move(filter); }
     // "Přerušit všechny importy !!": the current copy stops after its row and is taken back;
     // every further Prenos2 of this run copies nothing.
     void abortAll();
     bool aborted() const { return prerusit_; }
 
+    // `sourceParams` are bound to the named parameters of the source select.
+    using Params = std::vector<std::pair<QString, db::Value>>;
     Result Prenos2(const db::ConnectParams& sourceDatabase, const QString& sourceSql,
                    const QString& detailDelete, const QString& keyFields,
-                   const QString& beforeSql, int mode, const QString& targetTable);
+                   const QString& beforeSql, int mode, const QString& targetTable,
+                   const Params& sourceParams = {});
 
     // Problems of this run, one line each, and the counts of each committed table.
     const QStringList& memo() const { return memo_; }
@@ -69,6 +81,7 @@ private:
 
     db::Database& target_;
     std::function<void(const QString&, int)> listener_;
+    RowFilter filter_;
     QStringList memo_;
     bool prerusit_ = false;
     bool complete_ = true;

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
@@ -88,8 +89,7 @@ QPlainTextEdit* TZaznam1::memo(const QString& field) const {
 }
 
 QString TZaznam1::presetFolder() const {
-    return QDir(Akt_program.exedir)
-        .filePath(QStringLiteral("data/") + Akt_program.firma + u'/' + Akt_program.rok);
+    return PresetTextFolder(Akt_program.firma, Akt_program.rok);
 }
 
 QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QString& caption,

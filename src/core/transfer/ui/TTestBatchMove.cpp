@@ -62,13 +62,15 @@ void TTestBatchMove::begin() {
 BatchMove::Result TTestBatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
                                           const QString& sourceSql, const QString& detailDelete,
                                           const QString& keyFields, const QString& beforeSql,
-                                          int mode, const QString& targetTable) {
+                                          int mode, const QString& targetTable,
+                                          const BatchMove::Params& sourceParams) {
     if (!isVisible()) show();
     Button1->setEnabled(false);
     ProgressBar1->setValue(0);
     repaint_.shown();
     const BatchMove::Result result = mover_.Prenos2(sourceDatabase, sourceSql, detailDelete,
-                                                    keyFields, beforeSql, mode, targetTable);
+                                                    keyFields, beforeSql, mode, targetTable,
+                                                    sourceParams);
     ProgressBar1->setValue(0);
     Button1->setEnabled(true);
     showMemo();
@@ -83,4 +85,10 @@ void TTestBatchMove::Button2Click() {
 
 void TTestBatchMove::showMemo() {
     Memo1->setPlainText(mover_.memo().join(u'\n'));
+}
+
+void TTestBatchMove::setRunning(bool running) {
+    if (running && !isVisible()) show();
+    Button1->setEnabled(!running);
+    if (!running) showMemo();
 }

@@ -26,7 +26,8 @@ public:
     // One table copy (see BatchMove::Prenos2), shown as it runs.
     BatchMove::Result Prenos2(const db::ConnectParams& sourceDatabase, const QString& sourceSql,
                               const QString& detailDelete, const QString& keyFields,
-                              const QString& beforeSql, int mode, const QString& targetTable);
+                              const QString& beforeSql, int mode, const QString& targetTable,
+                              const BatchMove::Params& sourceParams = {});
     // "Přerušit všechny importy !!".
     void Button2Click();
 
@@ -34,9 +35,11 @@ public:
     QProgressBar* progressBar() const { return ProgressBar1; }
     QPlainTextEdit* memo() const { return Memo1; }
     QPushButton* closeButton() const { return Button1; }
+    // Shows the mover's memo; `running` keeps "Zavřít" off while a caller's copies run.
+    void showMemo();
+    void setRunning(bool running);
 
 private:
-    void showMemo();
 
     BatchMove mover_;
     DialogService& dialogs_;

@@ -1,0 +1,162 @@
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "core/startup/ProgramPaths.h"
+#include "core/startup/ProgramState.h"
+#include "core/transfer/BatchMove.h"
+#include "documents/yeartransfer/PreviousYearImport.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/RecordingDialogService.h"
+#include "support/TestDatabases.h"
+
+namespace {
+
+// This year's demo firm and last year's database beside it (a copy of the same structure).
+class PreviousYearImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbs.pointProgramHere();
+        lastPath = QDir(dbs.dataDir()).filePath(QStringLiteral("DEMO-%1.gdb").arg(TestDatabases::year() - 1));
+        ASSERT_TRUE(QFile::copy(dbs.firmPath(), lastPath));
+        last.connect(dbs.params(lastPath));
+    }
+    void TearDown() override { Akt_program = {}; }
+
+    PreviousYearImport::Env env() {
+        PreviousYearImport::Env e;
+        e.firm = &dbs.firm();
+        e.firmId = QStringLiteral("DEMO");
+        e.year = QString::number(TestDatabases::year());
+        e.stred = QStringLiteral("000");
+        e.sklad = QStringLiteral("0");
+        e.firmName = QStringLiteral("Demo");
+        e.dumpDir = dbs.dumpDir();
+        e.dialogs = &dialogs;
+        return e;
+    }
+    QStringList rows(db::Database& database, const QString& sql) {
+        db::Transaction tx(database, db::TxKind::Report);
+        db::Query q(database, tx);
+        q.setSql(sql);
+        q.execute();
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.fieldCount(); ++i) row << (q.isNull(i) ? QStringLiteral("null") : q.value(i).trimmed());
+            out << row.join(u'|');
+        }
+        return out;
+    }
+    QString lastYear() const { return QString::number(TestDatabases::year() - 1); }
+    QString thisYear() const { return QString::number(TestDatabases::year()); }
+
+    TestDatabases dbs;
+    QString lastPath;
+    db::Database last;
+    RecordingDialogService dialogs;
+    BatchMove mover{dbs.firm()};
+};
+
+TEST_F(PreviousYearImportTest, PartnersTextsAndUnpaidInvoicesCarryOverOnceAndThisYearsDocumentsStay) {
+    const QString ly = lastYear(), ty = thisYear();
+    TestDatabases::exec(last, {
+        "insert into ADRESAR (ID, STRED, NAZEV) values ('NOVAK', '000', 'Novák')",
+        "insert into TEXTY (STRED, ID, POPIS) values ('000', 'T1', 'loňský')",
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, UHRAZENO_KC) values ('000', 'VFA', '00001', %1, '%1-11-05', 1210, null)").arg(ly),
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'VFA', '00001', 1, 'zboží')",
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, UHRAZENO_KC) values ('000', 'VFA', '00002', %1, '%1-11-06', 500, 500)").arg(ly),
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, UHRAZENO_KC) values ('000', 'VFA', '00005', %1, '%1-12-01', 99, 0)").arg(ly),
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH) values ('000', 'NAB', '00001', %1, '%1-12-02')").arg(ly),
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'NAB', '00001', 1, 'a')",
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'NAB', '00001', 2, 'b')",
+    });
+    TestDatabases::exec(dbs.firm(), {
+        "insert into TEXTY (STRED, ID, POPIS) values ('001', 'T1', 'jiného střediska')",
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC) values ('000', 'VFA', '00005', %1, '%1-01-10', 7)").arg(ty),
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'VFA', '00005', 1, 'letošní')",
+    });
+    PreviousYearImport import(env(), mover);
+    EXPECT_EQ(import.previousPath(), lastPath);
+
+    for (int run = 0; run < 2; ++run) {
+        dialogs.clear();
+        using T = PreviousYearImport::Table;
+        EXPECT_TRUE(import.transferTables({T::Adresar, T::Texty}));
+        EXPECT_EQ(dialogs.texts(), (QStringList{"Adresář OK", "Texty OK"}));
+        dialogs.clear();
+        PreviousYearImport::Documents docs;
+        docs.vfa = true;
+        docs.nab = true;
+        EXPECT_TRUE(import.transferDocuments(docs));
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("VFA OK (ponecháno 1, odmítnuto 0 - viz protokol)"));
+        EXPECT_EQ(dialogs.texts().value(1), QStringLiteral("Nabídky OK"));
+
+        EXPECT_EQ(rows(dbs.firm(), "select ID, NAZEV from ADRESAR where ID = 'NOVAK'"), QStringList{"NOVAK|Novák"});
+        EXPECT_EQ(rows(dbs.firm(), "select STRED, POPIS from TEXTY where ID = 'T1' order by STRED"),
+                  (QStringList{"000|loňský", "001|jiného střediska"}));
+        EXPECT_EQ(rows(dbs.firm(), "select DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC from DOKLADY order by 1, 2"),
+                  (QStringList{"NAB|00001|" + ly + "|null", "VFA|00001|" + ly + "|1210", "VFA|00005|" + ty + "|7"}));
+        EXPECT_EQ(rows(dbs.firm(), "select DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT from POHYB order by 1, 2, 3"),
+                  (QStringList{"NAB|00001|1|a", "NAB|00001|2|b", "VFA|00005|1|letošní"}));
+    }
+    QFile report(import.reportPath());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("DOKLADY OK: přidáno 0, nahrazeno 1, přeskočeno 0, odmítnuto 0, ponecháno 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("POHYB OK: přidáno 2, nahrazeno 0")));
+    EXPECT_TRUE(text.contains(QStringLiteral("CISLO_DOKLADU=00005 ponechán")));
+}
+
+TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {
+    TestDatabases::exec(last, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, SKLADEM, SKLADOVA_CENA) values ('ZBOZI1', '000', '0', 'Z', 12.5, 7.25)",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, SKLADEM, SKLADOVA_CENA) values ('ZBOZI1', '000', '1', 'Z', 3, 50.1234)",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI, CELKEM_KONEC_OBDOBI_KC) values ('000', '0', 'ZBOZI1', 0, 40)",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI, CELKEM_KONEC_OBDOBI_KC) values ('000', '1', 'ZBOZI1', 4, 10)",
+    });
+    TestDatabases::exec(dbs.firm(), {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV) values ('ZBOZI1', '000', '0', 'Z', 99)",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('ZBOZI1', '000', '1', 'Z')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV) values ('NOVE', '000', '0', 'Z', 5)",
+    });
+    PreviousYearImport import(env(), mover);
+    ASSERT_TRUE(import.openingFromLastPriceList());
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("HOTOVO"));
+    EXPECT_EQ(rows(dbs.firm(), "select ID, ID_SKLAD, POCATECNI_STAV, POCATECNI_CENA, SKLADEM, ID_1_1 from CENIK order by ID, ID_SKLAD"),
+              (QStringList{"NOVE|0|0|0|0|NOVE", "ZBOZI1|0|12,5|7,25|12,5|ZBOZI1", "ZBOZI1|1|3|50,123|3|ZBOZI1"}));
+
+    ASSERT_TRUE(import.openingFromLastStockLevels());
+    EXPECT_EQ(rows(dbs.firm(), "select ID_SKLAD, POCATECNI_STAV, POCATECNI_CENA from CENIK where ID = 'ZBOZI1' order by ID_SKLAD"),
+              (QStringList{"0|0|0", "1|4|2,5"}));
+
+    // The checks name what is missing on either side.
+    const QString file = import.checkPriceList();
+    ASSERT_FALSE(file.isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nNOVE\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ZBOZI1 nesouhlasí STAVY!")));
+}
+
+TEST_F(PreviousYearImportTest, WithoutLastYearsDatabaseNothingIsWritten) {
+    last.disconnect();
+    ASSERT_TRUE(QFile::remove(lastPath));
+    PreviousYearImport import(env(), mover);
+    EXPECT_FALSE(import.transferTables({PreviousYearImport::Table::Adresar}));
+    EXPECT_FALSE(import.openingFromLastPriceList());
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_TRUE(dialogs.texts()[0].contains(lastPath));
+
+    PreviousYearImport::Documents docs;
+    docs.series = QStringLiteral("X'; delete");
+    dialogs.clear();
+    EXPECT_FALSE(import.transferDocuments(docs));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("\"X'; delete\" není dokladová řada.")});
+}
+
+}  // namespace
