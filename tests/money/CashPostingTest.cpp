@@ -140,9 +140,24 @@ TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
                            QStringLiteral(", 'CS50'"), QStringLiteral("KC"), QStringLiteral("002"));
     propose({here});
     tx->commitRetaining();
-    JournalPosting(firm(), dialogs, QStringLiteral("7")).post();
-    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 1);
+    // F10 closes the document in its own unit of work and reports that only half of the
+    // receipt reaches the cash account.
+    const QStringList posted = JournalPosting(firm(), dialogs, QStringLiteral("7")).post();
+    EXPECT_TRUE(posted.join(u'\n').contains(u"Kontrola 001 P-KC-PD0001 - pohyb pokladny 50 nesouhlasí s částkou "
+                                            "dokladu 100"_qs))
+        << posted.join(u'\n').toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO from POKLADNA where AIC = %1").arg(here)).toString(), u"T");
+    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 0);
+    // Pulled back into the posting window it is open again; posted again, closed.
+    tx->commitRetaining();
+    JournalPosting back(firm(), dialogs, QStringLiteral("7"));
+    ASSERT_TRUE(back.pullBack(QStringLiteral("P-KC-PD0001"), {}, false, centre()));
+    EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO from POKLADNA where AIC = %1").arg(here)).toString(), u"F");
+    back.post();
+    EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO || (select count(*) from DENIK) from POKLADNA where AIC = %1")
+                         .arg(here))
+                  .toString(),
+              u"T1");
     const CashPosting::Run r = propose({here, there});
     EXPECT_TRUE(r.protocol.join(u'\n').contains(u"P-KC-PD0001 je již zaúčtováno"_qs));
     EXPECT_EQ(proposals(), QStringList{u"002 P-KC-PD0001 211.0001/604.0000 50.00"_qs});
