@@ -9,6 +9,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/masterdata/KeyList.h"
 #include "shell/masterdata/SharedWork.h"
+#include "stock/StockMovementChecks.h"
 
 namespace {
 
@@ -172,18 +173,10 @@ int PriceListBulkChange::apply(const QString& stred, const QString& sklad, Scope
     const QString update = QStringLiteral("update CENIK set ") + sets.join(QStringLiteral(", ")) +
                            QStringLiteral(" where STRED = :STRED and ID_SKLAD = :SKLAD");
     // A new item type is carried into the item's lines in the centre.
-    int typeIndex = -1;
-    for (int i = 0; i < changes.assign.size(); ++i)
-        if (changes.assign[i].first == u"TYP_POLOZKY") typeIndex = i;
-    const auto fixLines = [&](const QString& idCondition, const KeyList* keys) {
-        if (typeIndex < 0) return;
-        db::Query q(firm_, tx_);
-        q.setSql(QStringLiteral("update POHYB set TYP_POLOZKY = :T where STRED = :STRED and ") +
-                 idCondition);
-        q.setParams({{QStringLiteral("T"), values[typeIndex]}, {QStringLiteral("STRED"), stred}});
-        if (q.hasParam(QStringLiteral("SKLAD"))) q.setParam(QStringLiteral("SKLAD"), sklad);
-        if (keys) keys->bind(q);
-        q.execute();
+    bool typeChanged = false;
+    for (const auto& a : changes.assign) typeChanged = typeChanged || a.first == u"TYP_POLOZKY";
+    const auto fixLines = [&](const QString& id) {
+        if (typeChanged) StockMovementChecks::OpravaTypuPolozky(firm_, tx_, stred, sklad, id);
     };
 
     SharedWork work(firm_, tx_);
@@ -194,9 +187,7 @@ int PriceListBulkChange::apply(const QString& stred, const QString& sklad, Scope
         bindValues(q);
         q.execute();
         rows = q.rowsAffected();
-        fixLines(QStringLiteral("ID_CENIK in (select ID from CENIK where STRED = :STRED and "
-                                "ID_SKLAD = :SKLAD)"),
-                 nullptr);
+        fixLines({});
     } else {
         for (qsizetype start = 0; start < ids.size(); start += kKeysPerStatement) {
             const KeyList keys(ids.mid(start, kKeysPerStatement));
@@ -206,8 +197,9 @@ int PriceListBulkChange::apply(const QString& stred, const QString& sklad, Scope
             keys.bind(q);
             q.execute();
             rows += q.rowsAffected();
-            fixLines(keys.inList("ID_CENIK"), &keys);
         }
+        if (typeChanged)
+            for (const QString& id : ids) fixLines(id.trimmed());
     }
     work.finish();
     return int(rows) * changes.boxes();

@@ -6,6 +6,7 @@
 
 #include "StockFixture.h"
 #include "platform/textcodec/TextCodec.h"
+#include "stock/PriceListBrowse.h"
 #include "stock/PriceListSync.h"
 #include "support/RecordingDialogService.h"
 
@@ -160,6 +161,34 @@ TEST_F(PriceListSyncTest, MalformedFilesChangeNothing) {
     EXPECT_EQ(rows(QStringLiteral("select NAZEV, ID_SKLAD from CENIK where ID = :ID"),
                    QStringLiteral("C-3")),
               QStringList{QStringLiteral("Podložka|2")});
+}
+
+// An item matched by its EAN under another ID takes the file's ID through the browse's ID
+// change, its lines with it; a change the ID change refuses refuses the file.
+TEST_F(PriceListSyncTest, AnEanMatchRenamesTheItemWithItsLines) {
+    addLine({QStringLiteral("DL"), QStringLiteral("1"), 1, QDate(2026, 2, 2), QStringLiteral("F"),
+             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A-1")});
+    const QString header = QStringLiteral("\"ID\";\"EAN\";\"NAZEV\"\r\n");
+    const auto run = [&](const QString& body) {
+        const QString file = dir.filePath(QStringLiteral("ean.csv"));
+        write(file, header + body);
+        db::Transaction tx(firm());
+        const PriceListSync::ImportResult r = PriceListSync(firm(), tx, dialogs).importFile(
+            file, kStred, kSklad, [&](const QString& oldId, const QString& newId, QString& why) {
+                return PriceListBrowse::ZmenaID(firm(), tx, kStred, kSklad, oldId, newId, why);
+            });
+        tx.commit();
+        return r;
+    };
+    PriceListSync::ImportResult r = run(QStringLiteral("\"B-2\";\"8591234567893\";\"x\"\r\n"));
+    EXPECT_FALSE(r.ok);  // B-2 is taken: the ID change refuses, nothing changes
+    EXPECT_EQ(rows(QStringLiteral("select ID, NAZEV from CENIK where EAN = '8591234567893'"), {}),
+              QStringList{QStringLiteral("A-1|Šroub \"M6\"; nerez")});
+    r = run(QStringLiteral("\"A-9\";\"8591234567893\";\"Šroub\"\r\n"));
+    ASSERT_TRUE(r.ok) << r.errors.join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select ID, NAZEV from CENIK where EAN = '8591234567893'"), {}),
+              QStringList{QStringLiteral("A-9|Šroub")});
+    EXPECT_EQ(rows(QStringLiteral("select ID_CENIK from POHYB"), {}), QStringList{QStringLiteral("A-9")});
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ void TXLS_rq::SetCellByNameFormat(const QString& name, const QString& text, cons
 void TXLS_rq::SetNumberFormat(const QString& format) { cell(Row, Column).numberFormat = format; }
 
 void TXLS_rq::SetBold(bool bold) { cell(Row, Column).bold = bold; }
+void TXLS_rq::SetInteriorColor(int rgb) { cell(Row, Column).fill = rgb; }
 
 QString TXLS_rq::cellText(const CellData& c) {
     switch (c.kind) {
@@ -314,6 +315,7 @@ bool TXLS_rq::SaveXLS(const QString& fileName) {
                 XlsxWriter::Format format;
                 format.numberFormat = c.numberFormat;
                 format.bold = c.bold;
+                format.fill = c.fill;
                 switch (c.kind) {
                     case CellData::Kind::Text: writer.text(r, col, c.text, format); break;
                     case CellData::Kind::Number: writer.number(r, col, c.number, format); break;

@@ -71,6 +71,10 @@ public:
     // Excel's number format of the current cell (row `Row`, column `Column`).
     void SetNumberFormat(const QString& format);
     void SetBold(bool bold = true);
+    // The solid background of the current cell as 0xRRGGBB (-1: none); Excel's colour index
+    // 35 of the standard palette is 0xCCFFCC.
+    void SetInteriorColor(int rgb);
+    static constexpr int kColorIndex35 = 0xCCFFCC;
 
     QString GetCellByIndex(int column);
     QString GetCellByLetters(const QString& letters);
@@ -108,6 +112,7 @@ private:
         QString url;
         QString numberFormat;
         bool bold = false;
+        int fill = -1;
         QString comment;
         int commentWidth = 0;
         int commentHeight = 0;

@@ -96,6 +96,10 @@ lxw_format* XlsxWriter::format(const Format& wanted) {
     if (wanted.bold) format_set_bold(made);
     if (wanted.wrap) format_set_text_wrap(made);
     if (wanted.alignBottom) format_set_align(made, LXW_ALIGN_VERTICAL_BOTTOM);
+    if (wanted.fill >= 0) {
+        format_set_pattern(made, LXW_PATTERN_SOLID);
+        format_set_bg_color(made, lxw_color_t(wanted.fill));
+    }
     switch (wanted.align) {
         case Align::Left: format_set_align(made, LXW_ALIGN_LEFT); break;
         case Align::Right: format_set_align(made, LXW_ALIGN_RIGHT); break;

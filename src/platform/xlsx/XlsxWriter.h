@@ -31,6 +31,7 @@ public:
         bool wrap = false;
         bool alignBottom = false;
         Align align = Align::General;
+        int fill = -1;  // solid background as 0xRRGGBB; -1: none
         friend bool operator==(const Format&, const Format&) = default;
     };
 

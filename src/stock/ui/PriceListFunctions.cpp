@@ -6,14 +6,21 @@
 
 #include "core/dialogs/LogBuffer.h"
 #include "core/dialogs/ui/TLW.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include "shell/mainwindow/MainWindowServices.h"
+#include "stock/PriceListWorkbooks.h"
+#include "stock/StocktakingFunctions.h"
+#include "stock/ui/TDKonfigExportCenikXLS.h"
 #include "core/files/ExportFolder.h"
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
 #include "stock/EanFunctions.h"
+#include "stock/PriceListBrowse.h"
 #include "stock/PriceListExports.h"
 #include "stock/PriceListSync.h"
 #include "stock/ui/TDP_cenik2.h"
@@ -40,10 +47,23 @@ PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w
     };
     askDate = [this] { return TDVlozitDatum::ask(&w_); };
     askSaveFile = [this](const QString& caption, const QString& proposal) {
-        return AskSaveFileName(&w_, caption, proposal, QStringLiteral("Soubory CSV (*.CSV *.csv)"));
+        return AskSaveFileName(&w_, caption, proposal,
+                               proposal.endsWith(QLatin1String(".xlsx"))
+                                   ? QStringLiteral("Sešity (*.xlsx)")
+                                   : QStringLiteral("Soubory CSV (*.CSV *.csv)"));
     };
     askOpenFile = [this](const QString& caption, const QString& folder) {
         return AskOpenFileName(&w_, caption, folder, QStringLiteral("Soubory CSV (*.CSV *.csv)"));
+    };
+    showReport = [](const QStringList& lines) { TRTF_tisk::present(lines); };
+    renameItem = [this](const QString& oldId, const QString& newId, QString& why) {
+        return PriceListBrowse::ZmenaID(w_.database(), w_.tx(), w_.logic().env().costCentre,
+                                        sklad(), oldId, newId, why);
+    };
+    askColumns = [this](const QString& iniValue) -> std::optional<ColumnChoice> {
+        TDKonfigExportCenikXLS dialog(iniValue, &w_);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return ColumnChoice{dialog.chosen(), dialog.onlyWww()};
     };
     showLog = [this](const QStringList& lines) {
         for (const QString& line : lines) LogBuffer::global().AddLine(line);
@@ -55,6 +75,16 @@ PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w
     };
 
     QMenu* stocktaking = submenu(w_, QStringLiteral("Inventurní funkce"));
+    addItem(stocktaking, QStringLiteral("Vynulovat pole INVENTURA_KS"),
+            QStringLiteral("VynulovatpoleINVENTURAKS1"),
+            &PriceListFunctions::VynulovatpoleINVENTURAKS1Click);
+    addItem(stocktaking, QStringLiteral("Export nenulových stavů do XLS pro potřeby inventury"),
+            QStringLiteral("ExportnenulovchstavdoXLSpropotebyinventury1"),
+            &PriceListFunctions::ExportnenulovchstavdoXLSpropotebyinventury1Click)
+        ->setVisible(false);
+    addItem(stocktaking, QStringLiteral("Vytvořit DL spotřeba po provedené inventuře"),
+            QStringLiteral("VytvoitDLspotebapoprovedeninventue1"),
+            &PriceListFunctions::VytvoitDLspotebapoprovedeninventue1Click);
     addItem(stocktaking, QStringLiteral("Vynulovat všechny počáteční stavy a počáteční ceny"),
             QStringLiteral("Vynulovatvechnypotenstavyapotenceny1"),
             &PriceListFunctions::Vynulovatvechnypotenstavyapotenceny1Click);
@@ -97,14 +127,46 @@ PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w
           std::pair{QStringLiteral("Exportcenvechny1"), &PriceListFunctions::Exportcenvechny1Click},
           std::pair{QStringLiteral("Exportvistan1"), &PriceListFunctions::Exportvistan1Click}})
         addItem(database, handler, handler, run)->setVisible(false);
+    for (const auto& [handler, run] :
+         {std::pair{QStringLiteral("ExportdoXLS1"), &PriceListFunctions::ExportdoXLS1Click},
+          std::pair{QStringLiteral("ImportXLS1slIDcenaHsl21"),
+                    &PriceListFunctions::ImportXLS1slIDcenaHsl21Click},
+          std::pair{QStringLiteral("AktualizacecenaAzcenaCpokudjdeozven1"),
+                    &PriceListFunctions::AktualizacecenaAzcenaCpokudjdeozven1Click}})
+        addItem(database, handler, handler, run)->setVisible(false);
+    QAction* fromXls = addItem(nullptr, QStringLiteral("Aktualizace ceníku z XLS souboru"),
+                               QStringLiteral("AkturalizacecenkuzXLSsouboru1"),
+                               &PriceListFunctions::AkturalizacecenkuzXLSsouboru1Click);
+    fromXls->setVisible(false);
+    fromXls->setEnabled(false);
     QMenu* helpers = submenu(w_, QStringLiteral("&Pomocné funkce"));
     QAction* repair = addItem(helpers, QStringLiteral("Oprava db (sazba DPH, mj, cena_e)"),
                               QStringLiteral("Opravadb1"), &PriceListFunctions::Opravadb1Click);
     repair->setVisible(false);
     repair->setEnabled(false);
+    const auto hiddenItem = [&](const QString& caption, const QString& handler,
+                                void (PriceListFunctions::*run)(), bool enabled) {
+        QAction* a = addItem(helpers, caption, handler, run);
+        a->setVisible(false);
+        a->setEnabled(enabled);
+    };
+    hiddenItem(QStringLiteral("Doplnění popis"), QStringLiteral("Doplnnpopis1"),
+               &PriceListFunctions::Doplnnpopis1Click, false);
+    hiddenItem(QStringLiteral("Aktualizace ceníku -  POPISY položek dle DK - z GDB"),
+               QStringLiteral("AktualizacecenkuPOPISYpoloekdleDKzGDB1"),
+               &PriceListFunctions::AktualizacecenkuPOPISYpoloekdleDKzGDB1Click, false);
+    hiddenItem(QStringLiteral("Změny ID v ceníku hromadně dle XLS"),
+               QStringLiteral("ZmnyIDvcenkuhromadndleXLS1"),
+               &PriceListFunctions::ZmnyIDvcenkuhromadndleXLS1Click, true);
     addItem(helpers, QStringLiteral("Inicializace počátečních stavů v ceníku na 0 ks, 0 Kč"),
             QStringLiteral("Inicializacepotenchstavvcenkuna0ks0K1"),
             &PriceListFunctions::Inicializacepotenchstavvcenkuna0ks0K1Click);
+    hiddenItem(QStringLiteral("Oprava POC_STAV a POC_CENA z XLS"),
+               QStringLiteral("OpravaPOCSTAVaPOCCENAzXLS1"),
+               &PriceListFunctions::OpravaPOCSTAVaPOCCENAzXLS1Click, false);
+    addItem(helpers, QStringLiteral("Křížová kontrola s Inventura - koncový stav a cena"),
+            QStringLiteral("KovkontrolasInventurakoncovstavacena1"),
+            &PriceListFunctions::KovkontrolasInventurakoncovstavacena1Click);
 }
 
 QMenu* PriceListFunctions::submenu(TDP_cenik2& window, const QString& caption) {
@@ -359,4 +421,153 @@ void PriceListFunctions::Exportvistan1Click() {
             PriceListExports(w_.database(), w_.tx()).allColumnsCsv(w_.logic().env().costCentre, file);
         }))
         DialogService::instance().showMessage(QStringLiteral("Cílový soubor byl uložen do ") + file);
+}
+
+QString PriceListFunctions::updateWorkbook(const char* name) {
+    return Akt_program.basedir + QString::fromLatin1(name);
+}
+
+void PriceListFunctions::finishUpdate(bool ok, const QStringList& errors,
+                                      const QStringList& refused, const QString& doneText) {
+    if (!ok) {
+        DialogService::instance().error(
+            QStringLiteral("Aktualizace nebyla provedena, ceník zůstal beze změny:\r") +
+            errors.join(u'\r'));
+        return;
+    }
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    guarded([&] { PriceListWorkbooks::writeErrorList(Akt_program.dumpdir, refused); });
+    if (!refused.isEmpty()) showReport(refused);
+    DialogService::instance().showMessage(doneText);
+}
+
+void PriceListFunctions::ExportdoXLS1Click() {
+    const QString stored = MainWindowServices::CtiIni(QStringLiteral("CENIK_EXPORT"),
+                                                      QStringLiteral("POLOZKY"), {});
+    const std::optional<ColumnChoice> choice = askColumns(stored);
+    if (!choice) return;
+    MainWindowServices::ZapisIni(QStringLiteral("CENIK_EXPORT"), QStringLiteral("POLOZKY"),
+                                 PriceListWorkbooks::formatChoice(choice->chosen));
+    if (choice->chosen.isEmpty()) return;
+    const QString file = askSaveFile(QStringLiteral("Export ceníku do XLS"),
+                                     QDir(ExportFolder::ensure()).filePath(QStringLiteral("cenik.xlsx")));
+    if (file.isEmpty()) return;
+    PriceListWorkbooks books(w_.database(), w_.tx(), DialogService::instance());
+    if (books.exportWorkbook(w_.logic().env().costCentre, choice->chosen, choice->onlyWww,
+                             {Akt_sazba1, Akt_sazba2, Akt_sazba3}, file))
+        DialogService::instance().showMessage(QStringLiteral("Aktualizace XLS ukončena... "));
+}
+
+void PriceListFunctions::ZmnyIDvcenkuhromadndleXLS1Click() {
+    PriceListWorkbooks books(w_.database(), w_.tx(), DialogService::instance());
+    const PriceListWorkbooks::UpdateResult r = books.changeIds(
+        updateWorkbook("zmeny_ID.xls"), [this](const QString& oldId, const QString& newId,
+                                              QString& why) {
+            if (renameItem) return renameItem(oldId, newId, why);
+            why = QStringLiteral("změnu ID ceníkové položky nelze provést");
+            return false;
+        });
+    finishUpdate(r.ok, r.errors, r.refused, QStringLiteral("Aktualizace XLS ukončena... "));
+}
+
+void PriceListFunctions::Doplnnpopis1Click() {
+    PriceListWorkbooks books(w_.database(), w_.tx(), DialogService::instance());
+    const PriceListWorkbooks::UpdateResult r = books.appendDescriptions(
+        updateWorkbook("popis.xls"), w_.logic().env().costCentre, sklad(), QDate::currentDate());
+    finishUpdate(r.ok, r.errors, r.refused, QStringLiteral("Aktualizace XLS ukončena... "));
+}
+
+void PriceListFunctions::OpravaPOCSTAVaPOCCENAzXLS1Click() {
+    if (!supervisorOnly()) return;
+    PriceListWorkbooks books(w_.database(), w_.tx(), DialogService::instance());
+    const PriceListWorkbooks::UpdateResult r =
+        books.openingStates(updateWorkbook("pocatecni_stavy.xls"), w_.logic().env().costCentre,
+                            sklad(), QDate::currentDate());
+    finishUpdate(r.ok, r.errors, r.refused, QStringLiteral("Aktualizace XLS ukončena... "));
+}
+
+void PriceListFunctions::ImportXLS1slIDcenaHsl21Click() {
+    PriceListWorkbooks books(w_.database(), w_.tx(), DialogService::instance());
+    const PriceListWorkbooks::UpdateResult r =
+        books.priceLevelD(updateWorkbook("aktualizace_cenik.xls"), QDate::currentDate());
+    finishUpdate(r.ok, r.errors, r.refused, QStringLiteral("Hotovo"));
+}
+
+void PriceListFunctions::AktualizacecenaAzcenaCpokudjdeozven1Click() {
+    QStringList ids;
+    for (const QVector<db::Value>& row : w_.logic().listValues({QStringLiteral("ID")}))
+        ids << row.value(0).trimmed();
+    PriceListWorkbooks(w_.database(), w_.tx(), DialogService::instance())
+        .raiseAToC(stred(), sklad(), ids, QDate::currentDate());
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    DialogService::instance().showMessage(QStringLiteral("Hotovo.. "));
+}
+
+void PriceListFunctions::AkturalizacecenkuzXLSsouboru1Click() {
+    DialogService::instance().showMessage(QStringLiteral("Funkce je odpojena..."));
+}
+
+void PriceListFunctions::AktualizacecenkuPOPISYpoloekdleDKzGDB1Click() {
+    DialogService::instance().showMessage(QStringLiteral("Tato funkce je dočasně uzamčena ..."));
+}
+
+void PriceListFunctions::VynulovatpoleINVENTURAKS1Click() {
+    if (!confirmCode(QStringLiteral(
+            "Funkce VYMAŽE stavy INVENTURY z CENÍKU\rBEZ MOŽNOSTI obnovení !!!")))
+        return;
+    StocktakingFunctions(w_.database(), stred(), sklad()).clearCounted(QDate::currentDate());
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+}
+
+void PriceListFunctions::ExportnenulovchstavdoXLSpropotebyinventury1Click() {
+    const QString file = askSaveFile(
+        QStringLiteral("Export nenulových stavů pro inventuru"),
+        QDir(ExportFolder::ensure()).filePath(QStringLiteral("inventura.xlsx")));
+    if (file.isEmpty()) return;
+    StocktakingFunctions stocktaking(w_.database(), stred(), sklad());
+    if (stocktaking.countingWorkbook(Akt_program.firma, Akt_program.rok, file).isEmpty()) {
+        DialogService::instance().error(QStringLiteral("Sešit nelze uložit do souboru ") + file +
+                                        QStringLiteral(": ") + stocktaking.error());
+        return;
+    }
+    guarded([&] { PriceListWorkbooks::writeErrorList(Akt_program.dumpdir, {}); });
+    DialogService::instance().showMessage(QStringLiteral("Aktualizace XLS ukončena... "));
+}
+
+void PriceListFunctions::VytvoitDLspotebapoprovedeninventue1Click() {
+    MainWindowLink::instance().showStatus(
+        QStringLiteral("Tvořím DL spotřeby dle provedené inventury..."));
+    QString number;
+    try {
+        number = StocktakingFunctions(w_.database(), stred(), sklad())
+                     .VytvorDLspotreby({Akt_sazba1, Akt_sazba2, Akt_sazba3});
+    } catch (const std::logic_error&) {
+        DialogService::instance().error(
+            QStringLiteral("Dodací list spotřeby nelze vytvořit: doklady nejsou k dispozici."));
+        return;
+    } catch (const std::runtime_error& e) {
+        DialogService::instance().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (number.isEmpty()) {
+        DialogService::instance().showMessage(QStringLiteral(
+            "Žádná položka nemá inventurní rozdíl - dodací list nebyl vytvořen."));
+        return;
+    }
+    w_.logic().incrementCounter();
+    w_.Nacti_data();
+    DialogService::instance().showMessage(QStringLiteral("Vytvořen DL spotřeby číslo ") + number);
+}
+
+void PriceListFunctions::KovkontrolasInventurakoncovstavacena1Click() {
+    const QStringList report = StocktakingFunctions(w_.database(), stred(), sklad()).crossCheck();
+    guarded([&] {
+        PriceListExports::writeLines(
+            QDir(Akt_program.dumpdir).filePath(StocktakingFunctions::crossCheckFileName()), report);
+    });
+    if (!report.isEmpty()) showReport(report);
+    DialogService::instance().showMessage(QStringLiteral("Hotovo :)"));
 }

@@ -40,8 +40,16 @@ public:
     std::function<QString(const QString&, const QString&)> askSaveFile;
     std::function<QString(const QString&, const QString&)> askOpenFile;
     std::function<void(const QStringList&)> showLog;
-    // Renames an item of the centre with its lines (the browse's ID change); set by the
-    // browse. Without it an item matched by EAN under another ID refuses the import.
+    // The error list of a workbook update, shown in the text preview.
+    std::function<void(const QStringList&)> showReport;
+    // The column choice of the workbook export from the stored value: the chosen names and
+    // "publikovat na www"; nothing for cancel.
+    struct ColumnChoice {
+        QStringList chosen;
+        bool onlyWww = false;
+    };
+    std::function<std::optional<ColumnChoice>(const QString& iniValue)> askColumns;
+    // Renames an item of the centre with its lines (the browse's ID change, ZmenaID).
     std::function<bool(const QString&, const QString&, QString&)> renameItem;
 
     // Menu handlers.
@@ -60,6 +68,21 @@ public:
     void Exportaktivnhocenku2Click();  // the same with the log window
     void Exportcenvechny1Click();
     void Exportvistan1Click();
+    void ExportdoXLS1Click();
+    void VynulovatpoleINVENTURAKS1Click();
+    void ExportnenulovchstavdoXLSpropotebyinventury1Click();
+    void VytvoitDLspotebapoprovedeninventue1Click();
+    void KovkontrolasInventurakoncovstavacena1Click();
+    void ZmnyIDvcenkuhromadndleXLS1Click();
+    void Doplnnpopis1Click();
+    void OpravaPOCSTAVaPOCCENAzXLS1Click();
+    void ImportXLS1slIDcenaHsl21Click();
+    void AktualizacecenaAzcenaCpokudjdeozven1Click();
+    void AkturalizacecenkuzXLSsouboru1Click();
+    void AktualizacecenkuPOPISYpoloekdleDKzGDB1Click();
+
+    // The update workbooks are read from the base folder under these names.
+    static QString updateWorkbook(const char* name);
 
     // The submenu of the functions menu with the caption, made when missing (before the
     // separator above "Databázové funkce").
@@ -77,6 +100,9 @@ private:
     void stockWorkbook(bool withLog);
     // Runs an export; a file error is shown (nothing is left half written).
     bool guarded(const std::function<void()>& run);
+    // The end of a workbook update: the refusal, or the error list saved and shown.
+    void finishUpdate(bool ok, const QStringList& errors, const QStringList& refused,
+                      const QString& doneText);
 
     TDP_cenik2& w_;
 };

@@ -7,19 +7,12 @@
 #include <stdexcept>
 
 #include "platform/xls/XlsReader.h"
+#include "support/XlwtWorkbook.h"
 
 namespace {
 
-// Writes a real Excel 97-2003 workbook with python3-xlwt; false when it could not be written.
 bool writeWorkbook(const QString& path, const QString& script) {
-    // The Debian package python3-xlwt serves the system's interpreter.
-    const QString system = QStringLiteral("/usr/bin/python3");
-    QProcess python;
-    python.start(QFile::exists(system) ? system : QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import sys, xlwt\n") + script, path});
-    if (!python.waitForFinished(60000)) return false;
-    return python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 &&
-           QFile::exists(path);
+    return writeXlwtWorkbook(path, script);
 }
 
 // The first sheet of a workbook as texts: whole and fractional numbers, Czech text, empty

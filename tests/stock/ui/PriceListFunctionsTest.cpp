@@ -11,11 +11,14 @@
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/files/ExportFolder.h"
+#include "core/files/IniFile.h"
+#include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "support/RecordingDialogService.h"
+#include "support/XlwtWorkbook.h"
 
 namespace {
 
@@ -30,11 +33,13 @@ protected:
         catalogue.InitDataViews(kStred, kSklad);
         counters.SetDatabase(firm());
         ExportFolder::setPath(dir.filePath(QStringLiteral("Exporty")));
+        saved = Akt_program;
         Akt_program.basedir = dir.path() + u'/';
     }
     void TearDown() override {
         delete w;
         ExportFolder::setPath({});
+        Akt_program = saved;
     }
     TDP_cenik2& open(bool supervisor = false) {
         tx.start();
@@ -75,6 +80,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    takt_program saved;
     RecordingDialogService dialogs;
     db::Transaction tx{firm()};
     TSyI counters{dialogs};
@@ -184,6 +190,44 @@ TEST_F(PriceListFunctionsTest, SynchronisationThroughTheMenu) {
     item("ExportvechpoloekdoXML1")->trigger();
     EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("Soubor byl uložen do souboru ")));
     EXPECT_EQ(QDir(ExportFolder::path()).entryList({QStringLiteral("*cenik.xml")}).size(), 1);
+}
+
+// The workbook export with the column choice stored in VORKA.INI, and the PC_D update from
+// "aktualizace_cenik.xls" of the base folder, its unknown ID in the error list.
+TEST_F(PriceListFunctionsTest, WorkbookExportAndUpdateThroughTheWindow) {
+    addItem(QStringLiteral("A"), "0", "0", QStringLiteral("Z"), QStringLiteral("000"));
+    exec(QStringLiteral("update CENIK set PC_A = 100, SAZBA_DPH = 0"), {});
+    open();
+    QString storedBefore = QStringLiteral("?");
+    w->bulk().askColumns = [&](const QString& stored) {
+        storedBefore = stored;
+        return std::optional<PriceListFunctions::ColumnChoice>(
+            {{QStringLiteral("ID"), QStringLiteral("*PC_A +DPH")}, false});
+    };
+    const QString book = dir.filePath(QStringLiteral("vyber.xlsx"));
+    w->bulk().askSaveFile = [&](const QString&, const QString&) { return book; };
+    item("ExportdoXLS1")->trigger();
+    EXPECT_EQ(storedBefore, QString());
+    EXPECT_EQ(IniFile(IniFilePath()).readString(QStringLiteral("CENIK_EXPORT"),
+                                                QStringLiteral("POLOZKY"), {}),
+              QStringLiteral("ID;*PC_A +DPH;"));
+    EXPECT_TRUE(QFile::exists(book));
+
+    ASSERT_TRUE(writeXlwtWorkbook(
+        PriceListFunctions::updateWorkbook("aktualizace_cenik.xls"),
+        QStringLiteral("wb = xlwt.Workbook()\nws = wb.add_sheet('a')\n"
+                       "for r, row in enumerate([['ID','C','D'],['A',90,3],['NENI',1,1]]):\n"
+                       "    for c, v in enumerate(row): ws.write(r, c, v)\n"
+                       "wb.save(sys.argv[1])\n")));
+    QStringList report;
+    w->bulk().showReport = [&](const QStringList& lines) { report = lines; };
+    Akt_program.dumpdir = dir.path();
+    item("ImportXLS1slIDcenaHsl21")->trigger();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Hotovo"));
+    EXPECT_EQ(report, QStringList{QStringLiteral("nenalezeno ID NENI")});
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("CenikXLSImport-chyby.txt"))));
+    EXPECT_EQ(rows(QStringLiteral("select PC_D from CENIK where ID = :ID"), QStringLiteral("A")),
+              QStringList{QStringLiteral("30")});
 }
 
 }  // namespace
