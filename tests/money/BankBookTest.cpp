@@ -12,17 +12,22 @@
 
 #include "core/catalogue/TZamek.h"
 #include "money/BankFixtures.h"
+#include "money/LocalHttpServer.h"
 #include "money/bank/BankBook.h"
 #include "money/bank/BankImport.h"
+#include "money/bank/BankStatementWizard.h"
+#include "money/bank/FioApi.h"
 #include "money/bank/BankPairing.h"
 #include "money/ui/MoneyWindows.h"
 #include "money/ui/TFPruvodceVypisy.h"
 #include "money/ui/Tdp_banka2.h"
 #include "money/ui/Tzaz_banka.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/textcodec/TextCodec.h"
 #include "support/ModuleWindowsTest.h"
+#include "support/XmlSchemaCheck.h"
 
 namespace {
 
@@ -326,20 +331,157 @@ TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJ
     q.close();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'")), 1);
 
-    // The flags from the journals: single entry from JDENIK, double entry from DENIK; only
-    // lines whose flag changes are written.
+    // The flags from the journals: single entry from JDENIK, double entry from DENIK.
     exec(QStringLiteral("update BANKA set ZAUCTOVANO = 'T' where ID = '5/0002'"));
-    EXPECT_EQ(book.ObnovitPriznak(true), 1);
-    EXPECT_EQ(book.ObnovitPriznak(true), 0);
+    book.ObnovitPriznak(true);
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T' and ID = '5/0001'")), 1);
-    EXPECT_EQ(book.ObnovitPriznak(false), 1) << "5/0001 is in no DENIK";
-    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO2 = 'T'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'")), 1);
+    book.ObnovitPriznak(false);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO2 = 'T'")), 0)
+        << "5/0001 is in no DENIK";
 }
 
-TEST_F(BankBookTest, ControlTotalsOfTheMarkedLines) {
+TEST_F(BankBookTest, SplitRenumberAndBulkChangesEachWriteAllOrNothing) {
+    exec(QStringLiteral("insert into DENIK (AIC, DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, STRED, DSTRED) "
+                        "values (1, '2024-02-10', 'B-X2', '221.0000', '311.0000', 10, '001', '001')"));
+    const struct {
+        const char* id;
+        const char* date;
+        const char* amount;
+        const char* homebanking;
+    } lines[] = {{"X1", "2024-02-20", "1000", "300"},
+                 {"X2", "2024-02-10", "-50", "200"},
+                 {"X3", "2024-02-10", "70", "100"},
+                 {"7/0003", "2024-03-01", "5", "999"}};
+    for (const auto& l : lines)
+        exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, VS, ID_HOMEBANKING, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                            "values ('A/0100', '%1', 'CZK', '%2', %3, '55', '%4', '001', 'F', 'F')")
+                 .arg(QLatin1String(l.id), QLatin1String(l.date), QLatin1String(l.amount), QLatin1String(l.homebanking)));
+    tx_->commitRetaining();
+    BankBook book(firm(), *tx_);
+    const QString a = QStringLiteral("A/0100");
+
+    // 1000 split into 700 kept and 300 off with VS 1; the parts may not be split again.
+    EXPECT_FALSE(book.Oddel(a, QStringLiteral("X1"), Decimal(700), QStringLiteral("1")));
+    EXPECT_EQ(line(QStringLiteral("X1~1"), a), u"||700,00");
+    EXPECT_EQ(line(QStringLiteral("X1~2"), a), u"||300,00");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = 'X1~2' and VS = '1' and DATUM = '2024-02-20'")), 1);
+    EXPECT_TRUE(book.Oddel(a, QStringLiteral("X1~1"), Decimal(100), QStringLiteral("1")));
+    // An ID that would not fit with its suffix is refused whole.
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA) values ('A/0100', '%1', 'CZK', 9)")
+             .arg(QString(26, u'L')));
+    EXPECT_TRUE(book.Oddel(a, QString(26, u'L'), Decimal(1), QStringLiteral("1")));
+    exec(QStringLiteral("delete from BANKA where ID = '%1'").arg(QString(26, u'L')));
+
+    // February as statement 7: by date, then bank identification; the journal follows.
+    EXPECT_TRUE(book.PreciselovatVypisy(QDate(2024, 2, 1), QDate(2024, 2, 29), a, QStringLiteral("7")))
+        << "7/0003 belongs to a line outside February";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID starting with '7/' or ID starting with '*'")), 1)
+        << "a refused renumbering changes nothing";
+    ASSERT_FALSE(book.PreciselovatVypisy(QDate(2024, 2, 1), QDate(2024, 2, 29), a, QStringLiteral(" 8 ")));
+    db::Query q(firm(), *tx_);
+    q.setSql(QStringLiteral("select ID, ID_HOMEBANKING from BANKA where NAS_UCET = 'A/0100' and ID starting with '8/' order by ID"));
+    q.execute();
+    QStringList got;
+    while (q.next()) got << q.value(0).trimmed() + u'=' + q.value(1).trimmed();
+    q.close();
+    EXPECT_EQ(got, (QStringList{"8/0001=100", "8/0002=200", "8/0003=300", "8/0004=300"}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'B-8/0002'")), 1);
+
+    // Bulk: the debit template only for the debit line; the centre for both.
+    BankBook::BulkChange c;
+    c.predkontaceDt = QStringLiteral("PK9");
+    c.stred = QStringLiteral("002");
+    EXPECT_EQ(book.HromadneZmeny({{a, QStringLiteral("8/0001")}, {a, QStringLiteral("8/0002")}}, c), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where PREDKONTACE = 'PK9' and ZPRACOVANI = 'OK' and ID = '8/0002'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where PREDKONTACE is null and ID = '8/0001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where STRED = '002'")), 2);
+    // A centre too long for its column fails the whole change.
+    c = {};
+    c.zauctovano = true;
+    c.stred = QString(20, u'S');
+    EXPECT_THROW(book.HromadneZmeny({{a, QStringLiteral("8/0001")}, {a, QStringLiteral("8/0002")}}, c), db::Error);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'")), 0);
+}
+
+TEST_F(BankBookTest, ControlTotalsAndTypedLineIds) {
+    EXPECT_EQ(Tzaz_banka::doplnId(QStringLiteral("12/13")), u"12/0013");
+    EXPECT_EQ(Tzaz_banka::doplnId(QStringLiteral(" 5 / 7")), u"5/0007");
+    EXPECT_EQ(Tzaz_banka::doplnId(QStringLiteral("B12")), u"B12");
     EXPECT_EQ(BankBook::kontrolniSoucty({Decimal(100), Decimal::fromScaled(-2505, 2), Decimal(0)}),
               QStringLiteral("Kontrolní součty \r\rCREDIT (+) obraty [pocet] = 100,00  [1]\rDEBET (-) obraty "
                              "[pocet] = -25,05  [2]\r\rSoučet [pocet] = 74,95  [3]"));
+}
+
+TEST_F(BankBookTest, FioApiReadsThePeriodFromTheBankAndNeverShowsItsToken) {
+    QFile csv(SharedTestData(QStringLiteral("bank-statements/fio-csv/fio_apidoc_example.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray body = csv.readAll();
+    EXPECT_EQ(FioApi::token(counters_), u"QWMPZ4") << "the firm's token until it sets its own";
+    {
+        LocalHttpServer server(body);
+        const QString base = QStringLiteral("http://127.0.0.1:%1/v1/rest").arg(server.port());
+        QString error;
+        const auto text = FioApi::NactiFioAPI(base, QStringLiteral("a/b c"), QDate(2024, 1, 1), QDate(2024, 1, 31), error);
+        ASSERT_TRUE(text) << error.toStdString();
+        EXPECT_EQ(*text, body);
+        EXPECT_EQ(server.requestLine(), "GET /v1/rest/periods/a%2Fb%20c/2024-01-01/2024-01-31/transactions.csv HTTP/1.1");
+    }
+    {
+        LocalHttpServer refusing(QByteArray("no"), 409);
+        QString error;
+        EXPECT_FALSE(FioApi::NactiFioAPI(QStringLiteral("http://127.0.0.1:%1").arg(refusing.port()),
+                                         QStringLiteral("SECRET77"), QDate(2024, 1, 1), QDate(2024, 1, 2), error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains(QStringLiteral("SECRET77"))) << error.toStdString();
+    }
+    // A remote address without https is refused, the token not named either.
+    QString error;
+    EXPECT_FALSE(FioApi::NactiFioAPI(QStringLiteral("http://example.cz/rest"), QStringLiteral("SECRET77"),
+                                     QDate(2024, 1, 1), QDate(2024, 1, 2), error));
+    EXPECT_FALSE(error.contains(QStringLiteral("SECRET77"))) << error.toStdString();
+
+    // Through the wizard: what the bank sent is decoded as FIO CSV; a failed download decodes
+    // nothing, whatever was read before.
+    BankStatementWizard wizard(dialogs_);
+    LocalHttpServer server(body);
+    wizard.setFioDownload([&](const QDate& from, const QDate& to, QString& e) {
+        return FioApi::NactiFioAPI(QStringLiteral("http://127.0.0.1:%1").arg(server.port()),
+                                   QStringLiteral("T"), from, to, e);
+    });
+    QString none;
+    BankStatementWizard::Shown shown = wizard.otevri(QStringLiteral("FIO API"), none);
+    EXPECT_TRUE(shown.prenos) << wizard.vypisy().protokol().join(u'\n').toStdString();
+    EXPECT_FALSE(wizard.vypisy().polozky().empty());
+    wizard.setFioDownload([](const QDate&, const QDate&, QString& e) -> std::optional<QByteArray> {
+        e = QStringLiteral("offline");
+        return std::nullopt;
+    });
+    shown = wizard.otevri(QStringLiteral("FIO API"), none);
+    EXPECT_FALSE(shown.prenos);
+    EXPECT_TRUE(wizard.vypisy().polozky().empty());
+    EXPECT_EQ(shown.vysledek, u"Neplatný import - počet záznamů 0");
+}
+
+TEST_F(BankBookTest, WizardFiltersFilesAndCodePages) {
+    BankStatementWizard wizard(dialogs_);
+    EXPECT_EQ(wizard.datumDo, QDate::currentDate());
+    EXPECT_EQ(wizard.datumOd, QDate::currentDate().addDays(-30));
+    EXPECT_EQ(BankStatementWizard::filtry().size(), 12);
+    QString name;
+    dialogs_.clear();
+    EXPECT_FALSE(wizard.otevri(QStringLiteral("FIO | GPC"), name).changed);
+    EXPECT_EQ(dialogs_.texts().value(0), u"Není uveden importní soubor");
+    name = dir_.filePath(QStringLiteral("missing.gpc"));
+    EXPECT_FALSE(wizard.otevri(QStringLiteral("FIO | GPC"), name).changed);
+    EXPECT_EQ(dialogs_.texts().value(1), u"Specifikovaný soubor neexistuje");
+    // A format without a reader leaves everything as it was.
+    name = statementFile();
+    EXPECT_FALSE(wizard.otevri(QStringLiteral("KB XML | XML"), name).changed);
+    // The code page that reads the names as Czech letters.
+    const QString czech = QStringLiteral("Příliš žluťoučký kůň");
+    EXPECT_EQ(BankStatementWizard::navrhniKodovani(TextCodec::encode(czech, CodePage::Windows1250)), CodePage::Windows1250);
+    EXPECT_EQ(BankStatementWizard::navrhniKodovani(TextCodec::encode(czech, CodePage::Latin2)), CodePage::Latin2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "documents/lookups/DocumentLookups.h"
+#include "money/BankPosting.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -95,27 +96,14 @@ QString BankBook::kontrolniSoucty(const std::vector<Decimal>& amounts) {
            amountText(credit + debit) + QStringLiteral("  [%1]").arg(nc + nd);
 }
 
-int BankBook::ObnovitPriznak(bool singleEntry) {
-    const QString flag = singleEntry ? QStringLiteral("ZAUCTOVANO") : QStringLiteral("ZAUCTOVANO2");
-    const QString journal = singleEntry ? QStringLiteral("JDENIK") : QStringLiteral("DENIK");
-    const QString posted = QStringLiteral("exists (select 1 from %1 j where j.CISLO_DOKLADU = "
-                                          "'B-' || b.ID)")
-                               .arg(journal);
-    int written = 0;
+void BankBook::ObnovitPriznak(bool singleEntry) {
     db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_FLAGS"), [&] {
-        written = 0;
-        for (const bool on : {true, false}) {
-            db::Query q(firm_, tx_);
-            q.setSql(QStringLiteral("update BANKA b set %1 = :FLAG where (%1 is null or %1 <> "
-                                    ":FLAG) and %2%3")
-                         .arg(flag, on ? QString() : QStringLiteral("not "), posted));
-            q.setParam(QStringLiteral("FLAG"), on ? QStringLiteral("T") : QStringLiteral("F"));
-            q.execute();
-            written += int(q.rowsAffected());
-        }
+        BankPosting::Env env;
+        env.firm = &firm_;
+        env.tx = &tx_;
+        BankPosting(env).restoreFlags(!singleEntry);
     });
     tx_.commitRetaining();
-    return written;
 }
 
 BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys,
@@ -191,4 +179,201 @@ BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QStri
     });
     tx_.commitRetaining();
     return r;
+}
+
+namespace {
+
+// The stored columns of BANKA, as the database describes them.
+QStringList bankColumns(db::Database& firm, db::Transaction& tx, int* idWidth) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select * from BANKA where 1 = 0"));
+    q.prepare();
+    QStringList columns;
+    for (const db::FieldInfo& f : q.fields()) {
+        columns << f.name.toUpper();
+        if (idWidth && f.name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            *idWidth = f.charLength;
+    }
+    return columns;
+}
+
+}  // namespace
+
+std::optional<QString> BankBook::Oddel(const QString& nasUcet, const QString& id,
+                                       const Decimal& ponechat, const QString& vs) {
+    if (id.contains(u'~')) return QStringLiteral("Z jednou oddělené položky již oddělovat nelze !");
+    int idWidth = 0;
+    const QStringList columns = bankColumns(firm_, tx_, &idWidth);
+    if (id.size() + 2 > idWidth)
+        return QStringLiteral("Číslo řádku %1 je příliš dlouhé pro oddělení částky").arg(id);
+    std::optional<QString> refused;
+    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_SPLIT"), [&] {
+        refused.reset();
+        db::Query read(firm_, tx_);
+        read.setSql(QStringLiteral("select CASTKA from BANKA where NAS_UCET = :U and ID = :ID"));
+        read.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
+        read.execute();
+        if (!read.next()) {
+            refused = QStringLiteral("Řádek %1 již neexistuje").arg(id);
+            return;
+        }
+        const Decimal castka = read.value(0).toDecimal();
+        read.close();
+        const Decimal keep = ponechat.rounded(2);
+        // The two parts always make up the original amount.
+        const Decimal off = castka - keep;
+        QStringList values;
+        for (const QString& c : columns) {
+            if (c == u"ID") values << QStringLiteral(":ID2");
+            else if (c == u"CASTKA") values << QStringLiteral(":CASTKA2");
+            else if (c == u"VS") values << QStringLiteral(":VS2");
+            else values << c;
+        }
+        db::Query copy(firm_, tx_);
+        copy.setSql(QStringLiteral("insert into BANKA (%1) select %2 from BANKA where NAS_UCET = :U "
+                                   "and ID = :ID")
+                        .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+        copy.setParams({{QStringLiteral("ID2"), id + QStringLiteral("~2")},
+                        {QStringLiteral("CASTKA2"), off},
+                        {QStringLiteral("VS2"), vs},
+                        {QStringLiteral("U"), nasUcet},
+                        {QStringLiteral("ID"), id}});
+        copy.execute();
+        db::Query shorten(firm_, tx_);
+        shorten.setSql(QStringLiteral("update BANKA set ID = :ID1, CASTKA = :CASTKA where NAS_UCET = :U "
+                                      "and ID = :ID"));
+        shorten.setParams({{QStringLiteral("ID1"), id + QStringLiteral("~1")},
+                           {QStringLiteral("CASTKA"), keep},
+                           {QStringLiteral("U"), nasUcet},
+                           {QStringLiteral("ID"), id}});
+        shorten.execute();
+    });
+    if (!refused) tx_.commitRetaining();
+    return refused;
+}
+
+std::optional<QString> BankBook::PreciselovatVypisy(const QDate& from, const QDate& to,
+                                                    const QString& nasUcet,
+                                                    const QString& statement) {
+    QString s = statement;
+    s.remove(u' ');
+    int idWidth = 0;
+    bankColumns(firm_, tx_, &idWidth);
+    if (s.isEmpty()) return QStringLiteral("Není zadáno číslo výpisu");
+    if (s.size() + 5 > idWidth)
+        return QStringLiteral("Číslo výpisu %1 je příliš dlouhé").arg(statement);
+    std::optional<QString> refused;
+    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_RENUMBER"), [&] {
+        refused.reset();
+        db::Query rows(firm_, tx_);
+        rows.setSql(QStringLiteral("select ID from BANKA where NAS_UCET = :U and DATUM >= :OD and "
+                                   "DATUM <= :DO order by DATUM, ID_HOMEBANKING, ID"));
+        rows.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("OD"), from}, {QStringLiteral("DO"), to}});
+        rows.execute();
+        QStringList oldIds;
+        while (rows.next()) oldIds << rows.value(0).toString();
+        if (oldIds.isEmpty()) return;
+        QStringList newIds;
+        for (int n = 1; n <= oldIds.size(); ++n)
+            newIds << s + u'/' + QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
+        // A new ID held by a line of the account outside the range would collide.
+        const QSet<QString> renumbered(oldIds.cbegin(), oldIds.cend());
+        db::Query taken(firm_, tx_);
+        taken.setSql(QStringLiteral("select first 1 1 from BANKA where NAS_UCET = :U and ID = :ID"));
+        for (const QString& id : newIds) {
+            if (renumbered.contains(id)) continue;
+            taken.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
+            taken.execute();
+            const bool used = taken.next();
+            taken.close();
+            if (used) {
+                refused = QStringLiteral("Číslo %1 již má jiný řádek účtu %2 mimo přečíslované "
+                                         "období - nic nebylo změněno")
+                              .arg(id, nasUcet);
+                return;
+            }
+        }
+        db::Query line(firm_, tx_);
+        line.setSql(QStringLiteral("update BANKA set ID = :NEW where NAS_UCET = :U and ID = :OLD"));
+        db::Query denik(firm_, tx_);
+        denik.setSql(QStringLiteral("update DENIK set CISLO_DOKLADU = :NEW where CISLO_DOKLADU = :OLD"));
+        db::Query jdenik(firm_, tx_);
+        jdenik.setSql(QStringLiteral("update JDENIK set CISLO_DOKLADU = :NEW where CISLO_DOKLADU = :OLD"));
+        auto move = [&](const QString& oldId, const QString& newId, const QString& oldDoc,
+                        const QString& newDoc) {
+            line.setParams({{QStringLiteral("NEW"), newId}, {QStringLiteral("U"), nasUcet}, {QStringLiteral("OLD"), oldId}});
+            line.execute();
+            for (db::Query* j : {&denik, &jdenik}) {
+                j->setParams({{QStringLiteral("NEW"), newDoc}, {QStringLiteral("OLD"), oldDoc}});
+                j->execute();
+            }
+        };
+        // Through short temporary IDs first, so no new ID meets an old one of the run.
+        for (int i = 0; i < oldIds.size(); ++i)
+            move(oldIds[i], QStringLiteral("*%1").arg(i), QStringLiteral("B-") + oldIds[i],
+                 QStringLiteral("B*%1").arg(i));
+        for (int i = 0; i < oldIds.size(); ++i)
+            move(QStringLiteral("*%1").arg(i), newIds[i], QStringLiteral("B*%1").arg(i),
+                 QStringLiteral("B-") + newIds[i]);
+    });
+    if (!refused) tx_.commitRetaining();
+    return refused;
+}
+
+int BankBook::HromadneZmeny(const QList<std::pair<QString, QString>>& keys, const BulkChange& c) {
+    if (!c.any()) return 0;
+    int changed = 0;
+    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_BULK"), [&] {
+        changed = 0;
+        db::Query read(firm_, tx_);
+        read.setSql(QStringLiteral("select CASTKA from BANKA where NAS_UCET = :U and ID = :ID"));
+        for (const auto& [ucet, id] : keys) {
+            read.setParams({{QStringLiteral("U"), ucet}, {QStringLiteral("ID"), id}});
+            read.execute();
+            if (!read.next()) continue;
+            const bool credit = read.value(0).toDecimal() >= Decimal();
+            read.close();
+            QStringList sets;
+            QList<std::pair<QString, db::Value>> params;
+            auto template_ = [&](const std::optional<QString>& value) {
+                if (!value) return;
+                sets.removeIf([](const QString& s) { return s.startsWith(u"PREDKONTACE") || s.startsWith(u"ZPRACOVANI"); });
+                sets << QStringLiteral("PREDKONTACE = :PK") << QStringLiteral("ZPRACOVANI = :ZPR");
+                params.removeIf([](const auto& p) { return p.first == u"PK" || p.first == u"ZPR"; });
+                params.append({QStringLiteral("PK"), *value});
+                params.append({QStringLiteral("ZPR"), value->trimmed().isEmpty() ? QString() : QStringLiteral("OK")});
+            };
+            template_(c.predkontace);
+            if (credit) template_(c.predkontaceCr);
+            if (!credit) template_(c.predkontaceDt);
+            if (c.zpracovani) {
+                sets.removeIf([](const QString& s) { return s.startsWith(u"ZPRACOVANI"); });
+                params.removeIf([](const auto& p) { return p.first == u"ZPR"; });
+                sets << QStringLiteral("ZPRACOVANI = :ZPR");
+                params.append({QStringLiteral("ZPR"), *c.zpracovani});
+            }
+            if (c.zauctovano) {
+                sets << QStringLiteral("ZAUCTOVANO = :Z1");
+                params.append({QStringLiteral("Z1"), *c.zauctovano ? QStringLiteral("T") : QStringLiteral("F")});
+            }
+            if (c.zauctovano2) {
+                sets << QStringLiteral("ZAUCTOVANO2 = :Z2");
+                params.append({QStringLiteral("Z2"), *c.zauctovano2 ? QStringLiteral("T") : QStringLiteral("F")});
+            }
+            if (c.stred) {
+                sets << QStringLiteral("STRED = :STRED");
+                params.append({QStringLiteral("STRED"), *c.stred});
+            }
+            if (sets.isEmpty()) continue;
+            db::Query write(firm_, tx_);
+            write.setSql(QStringLiteral("update BANKA set %1 where NAS_UCET = :U and ID = :ID")
+                             .arg(sets.join(QStringLiteral(", "))));
+            for (const auto& [name, value] : params) write.setParam(name, value);
+            write.setParams({{QStringLiteral("U"), ucet}, {QStringLiteral("ID"), id}});
+            write.execute();
+            ++changed;
+        }
+    });
+    tx_.commitRetaining();
+    return changed;
 }

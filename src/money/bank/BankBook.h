@@ -46,10 +46,9 @@ public:
     // "Kontrolní přepočet modře označených": the message of the lines' totals.
     static QString kontrolniSoucty(const std::vector<Decimal>& amounts);
 
-    // "Obnovit příznak "ZAÚČTOVÁNO"": ZAUCTOVANO (single-entry) or ZAUCTOVANO2 (double-entry)
-    // of every line becomes 'T' when its journal holds "B-" + ID, else 'F'; only lines whose
-    // flag changes are written. Returns the number of lines written.
-    int ObnovitPriznak(bool singleEntry);
+    // "Obnovit příznak "ZAÚČTOVÁNO"": the posted flags of the mode from its journal
+    // (BankPosting::restoreFlags), committed.
+    void ObnovitPriznak(bool singleEntry);
 
     // "Přenos označených řádků do JDENIK": one journal row per line under "B-" + ID with the
     // movement type; lines already in JDENIK are skipped; the lines get ZAUCTOVANO 'T'.
@@ -58,6 +57,30 @@ public:
     };
     Transfer PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys, const QString& pohyb,
                             const QString& stred);
+
+    // "Oddělení určité částky z tohoto řádku": the line keeps `ponechat` (to 0.01) under ID +
+    // "~1", a copy takes the rest under ID + "~2" with the VS given. A line split once, or
+    // whose ID would not fit the column with the suffix, is refused (the reason returned).
+    std::optional<QString> Oddel(const QString& nasUcet, const QString& id, const Decimal& ponechat,
+                                 const QString& vs);
+
+    // `PreciselovatVypisy`: the lines of the account dated from..to (in order of date and bank
+    // identification) become S/0001, S/0002 ...; the journal documents "B-" + old ID of both
+    // journals follow. Refused (the reason returned) when a new ID is taken by a line outside
+    // the range or does not fit the column.
+    std::optional<QString> PreciselovatVypisy(const QDate& from, const QDate& to,
+                                              const QString& nasUcet, const QString& statement);
+
+    // "Hromadné změny v databázi" (THZ_banka): each set value is applied to the lines.
+    struct BulkChange {
+        std::optional<QString> predkontace, predkontaceCr, predkontaceDt, zpracovani, stred;
+        std::optional<bool> zauctovano, zauctovano2;
+        bool any() const {
+            return predkontace || predkontaceCr || predkontaceDt || zpracovani || stred ||
+                   zauctovano || zauctovano2;
+        }
+    };
+    int HromadneZmeny(const QList<std::pair<QString, QString>>& keys, const BulkChange& change);
 
     static constexpr const char* kOk = "OK";
 

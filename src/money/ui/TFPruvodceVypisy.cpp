@@ -47,6 +47,10 @@ TFPruvodceVypisy::TFPruvodceVypisy(DialogService& dialogs, QWidget* parent)
     kodovani->addItems({QStringLiteral("Automaticky"), QStringLiteral("Windows-1250"),
                         QStringLiteral("CP852 (Latin 2)")});
     form->addRow(QStringLiteral("Kódování textu"), kodovani);
+    fioToken = new QLineEdit(first);
+    fioToken->setObjectName(QStringLiteral("fioToken"));
+    fioToken->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Přístupový token FIO API"), fioToken);
     DateTimePicker1 = new QDateEdit(wizard_.datumOd, first);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));

@@ -27,6 +27,7 @@ public:
     QComboBox* ComboBox1 = nullptr;
     QComboBox* kodovani = nullptr;  // "Automaticky", "Windows-1250", "CP852 (Latin 2)"
     QLineEdit* FilenameEdit1 = nullptr;
+    QLineEdit* fioToken = nullptr;  // "FIO API": the access token, masked
     QDateEdit* DateTimePicker1 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;
     QLabel* lab_vysledek = nullptr;

@@ -1,19 +1,26 @@
 #include "money/ui/Tdp_banka2.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTableView>
 
 #include "books_single/ui/Tdgetparams_prenosbankajucto.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/startup/ProgramState.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "core/dbhelpers/TSyI.h"
 #include "money/bank/BankBook.h"
+#include "money/bank/FioApi.h"
 #include "money/ui/TFPruvodceVypisy.h"
+#include "money/ui/THZ_banka.h"
+#include "money/ui/T_DBankaOddeleniCastky.h"
 #include "money/ui/Tzaz_banka.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
 namespace {
@@ -47,18 +54,45 @@ Tdp_banka2::Tdp_banka2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
         return d.exec() == QDialog::Accepted ? d.movementType() : QString();
     };
 
+    askText = [this](const QString& caption, const QString& prompt, const QString& proposal) {
+        return AskTextInput(this, caption, prompt, proposal);
+    };
+    askSplit = [this](const Decimal& castka) -> std::optional<std::pair<Decimal, QString>> {
+        T_DBankaOddeleniCastky d(castka, this);
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        return std::pair{d.ponechatCastku(), d.vs->text().trimmed()};
+    };
+    askBulkChange = [this]() -> std::optional<BankBook::BulkChange> {
+        THZ_banka d(this);
+        d.pickTemplate = [] {
+            ModuleOpener* opener = ModuleOpener::program();
+            if (!opener) return QString();
+            return DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry
+                       ? opener->VyberJKonto()
+                       : opener->VyberVztah(QString());
+        };
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        return d.change();
+    };
+
     const std::pair<const char*, void (Tdp_banka2::*)()> items[] = {
         {"Internetbanking - automatizované zpracování výpisů",
          &Tdp_banka2::Homebankingautomatizovanzpracovnvpis1Click},
         {"Kontrolní přepočet modře označených", &Tdp_banka2::Pepoetmodeoznaench1Click},
+        {"Přečíslovat tento měsíc", &Tdp_banka2::Peslovattentomsc1Click},
+        {"Přečíslovat období", &Tdp_banka2::Peslovatobdob1Click},
         {"Automatická identifikace dokladových symbolů",
          &Tdp_banka2::Automatickidentifikacedokladovchsymbol1Click},
+        {"Oddělení určité částky z tohoto řádku", &Tdp_banka2::Oddlenuritstkyzdokladu1Click},
         {"Přenos označených řádků do JDENIK", &Tdp_banka2::PenosoznaenchdkdoJDENIK1Click},
         {"Obnovit příznak \"ZAÚČTOVÁNO\"", &Tdp_banka2::ObnovitpznakZATOVNO1Click},
+        {"Hromadné změny v databázi", &Tdp_banka2::Hromadnzmnyvdatabzi1Click},
     };
     const char* names[] = {"Homebankingautomatizovanzpracovnvpis1", "Pepoetmodeoznaench1",
-                           "Automatickidentifikacedokladovchsymbol1", "PenosoznaenchdkdoJDENIK1",
-                           "ObnovitpznakZATOVNO1"};
+                           "Peslovattentomsc1", "Peslovatobdob1",
+                           "Automatickidentifikacedokladovchsymbol1", "Oddlenuritstkyzdokladu1",
+                           "PenosoznaenchdkdoJDENIK1", "ObnovitpznakZATOVNO1",
+                           "Hromadnzmnyvdatabzi1"};
     int n = 0;
     for (const auto& [caption, run] : items)
         addFunction(QString::fromUtf8(caption), QString::fromLatin1(names[n++]),
@@ -143,6 +177,18 @@ void Tdp_banka2::Barvy_radku(int row, MainWindowServices::CellColours& colours) 
 
 void Tdp_banka2::Homebankingautomatizovanzpracovnvpis1Click() {
     TFPruvodceVypisy wizard(dialogs(), this);
+    // "FIO API" with the firm's token; a token typed into the wizard becomes the firm's.
+    if (TSyI* settings = logic().env().counters) {
+        const QString saved = FioApi::token(*settings);
+        wizard.fioToken->setText(saved);
+        wizard.wizard().setFioDownload(
+            [&wizard, settings, saved, base = FioApi::baseUrl(*settings)](
+                const QDate& from, const QDate& to, QString& error) {
+                const QString token = wizard.fioToken->text().trimmed();
+                if (token != saved) FioApi::setToken(*settings, token);
+                return FioApi::NactiFioAPI(base, token, from, to, error);
+            });
+    }
     if (!runWizard(wizard)) return;
     BankStatementWizard& w = wizard.wizard();
     if (!w.posledni().prenos) return;  // only a consistent statement is transferred
@@ -216,4 +262,85 @@ void Tdp_banka2::ObnovitpznakZATOVNO1Click() {
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }
+}
+
+void Tdp_banka2::Peslovattentomsc1Click() {
+    if (currentRow() < 0) return;
+    const auto s = askText(QStringLiteral("Změna ID banka"), QStringLiteral("Vložte pořadové číslo výpisu za celou firmu"), QString());
+    if (!s || s->trimmed().isEmpty()) return;
+    const QDate d = logic().model().value(currentRow(), QStringLiteral("DATUM")).toDate();
+    if (!d.isValid()) return;
+    PreciselovatVypisy(QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth()),
+                       currentValue(QStringLiteral("NAS_UCET")), *s);
+}
+
+void Tdp_banka2::Peslovatobdob1Click() {
+    if (currentRow() < 0) return;
+    const auto s = askText(QStringLiteral("Změna ID banka"), QStringLiteral("Vložte pořadové číslo výpisu za celou firmu"), QString());
+    if (!s || s->trimmed().isEmpty()) return;
+    const QDate current = logic().model().value(currentRow(), QStringLiteral("DATUM")).toDate();
+    const auto first = askText(QStringLiteral("Změna ID banka"), QStringLiteral("Vložte první datum"),
+                               current.toString(QStringLiteral("d.M.yyyy")));
+    if (!first || first->trimmed().isEmpty()) return;
+    const auto last = askText(QStringLiteral("Změna ID banka"), QStringLiteral("Vložte poslední datum"),
+                              QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
+    if (!last || last->trimmed().isEmpty()) return;
+    const QDate from = QDate::fromString(first->trimmed(), QStringLiteral("d.M.yyyy"));
+    const QDate to = QDate::fromString(last->trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!from.isValid() || !to.isValid()) {
+        dialogs().warning(QStringLiteral("Neplatné datum"));
+        return;
+    }
+    PreciselovatVypisy(from, to, currentValue(QStringLiteral("NAS_UCET")), *s);
+}
+
+void Tdp_banka2::PreciselovatVypisy(const QDate& from, const QDate& to, const QString& nasUcet,
+                                    const QString& statement) {
+    try {
+        if (const auto refused = BankBook(database(), tx()).PreciselovatVypisy(from, to, nasUcet, statement)) {
+            dialogs().warning(*refused);
+            return;
+        }
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    logic().open();
+    logic().incrementCounter();
+}
+
+void Tdp_banka2::Oddlenuritstkyzdokladu1Click() {
+    if (currentRow() < 0) return;
+    const QString id = currentValue(QStringLiteral("ID"));
+    if (id.contains(u'~')) {
+        dialogs().showMessage(QStringLiteral("Z jednou oddělené položky již oddělovat nelze !"));
+        return;
+    }
+    const Decimal castka = logic().model().value(currentRow(), QStringLiteral("CASTKA")).toDecimal();
+    const auto split = askSplit(castka);
+    if (!split) return;
+    try {
+        if (const auto refused = BankBook(database(), tx()).Oddel(currentValue(QStringLiteral("NAS_UCET")), id,
+                                                                  split->first, split->second)) {
+            dialogs().warning(*refused);
+            return;
+        }
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    logic().open();
+    logic().incrementCounter();
+}
+
+void Tdp_banka2::Hromadnzmnyvdatabzi1Click() {
+    const auto change = askBulkChange();
+    if (!change || !change->any()) return;
+    try {
+        BankBook(database(), tx()).HromadneZmeny(markedKeys(), *change);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    reopen();
 }

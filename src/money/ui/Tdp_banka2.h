@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "money/bank/BankBook.h"
 #include "money/bank/BankImport.h"
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
@@ -16,7 +17,8 @@ class Tzaz_banka;
 // "Bankovní výpis": the bank book BANKA (all cost centres), opened in single-entry mode from
 // "&Daňová evidence" and in double-entry mode from "&Účetnictví" (each item sets its mode).
 // New and edited lines go through Tzaz_banka; its function menu imports statements
-// (TFPruvodceVypisy, BankImport), identifies the paid documents and restores the posted flags
+// (TFPruvodceVypisy, BankImport), identifies the paid documents, splits a line, renumbers a
+// statement, transfers lines into JDENIK, restores the posted flags and changes lines in bulk
 // (BankBook). Identified lines are green, bold until posted in the current mode's journal.
 class Tdp_banka2 : public TDataPohledSeznam {
     Q_OBJECT
@@ -39,6 +41,12 @@ public:
     void Automatickidentifikacedokladovchsymbol1Click();
     void PenosoznaenchdkdoJDENIK1Click();
     void ObnovitpznakZATOVNO1Click();
+    void Peslovattentomsc1Click();
+    void Peslovatobdob1Click();
+    void PreciselovatVypisy(const QDate& from, const QDate& to, const QString& nasUcet,
+                            const QString& statement);
+    void Oddlenuritstkyzdokladu1Click();
+    void Hromadnzmnyvdatabzi1Click();
 
     // What the functions show and ask; tests answer them.
     // Runs the wizard modally; true when it closed with OK.
@@ -46,6 +54,11 @@ public:
     std::function<void(const QStringList& lines)> showLines;
     // The movement type of a transfer into JDENIK; empty for cancel.
     std::function<QString()> askMovementType;
+    // A one-line answer (caption, prompt, proposal); nothing for cancel.
+    std::function<std::optional<QString>(const QString&, const QString&, const QString&)> askText;
+    // The split of a line of the amount given: the amount it keeps and the VS of the rest.
+    std::function<std::optional<std::pair<Decimal, QString>>(const Decimal& castka)> askSplit;
+    std::function<std::optional<BankBook::BulkChange>()> askBulkChange;
     // The edit locks of documents (the main window's unless set).
     TZamek* locks = nullptr;
 

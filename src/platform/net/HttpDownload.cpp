@@ -39,9 +39,20 @@ bool HttpDownload::isHttps(const QString& url) {
            !u.host().isEmpty();
 }
 
-HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int timeoutSeconds) {
+bool HttpDownload::isLoopbackHttp(const QString& url) {
+    for (const QChar c : url)
+        if (c.isSpace() || c.category() == QChar::Other_Control) return false;
+    const QUrl u(url, QUrl::StrictMode);
+    const QString host = u.host().toLower();
+    return u.isValid() && u.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           (host == u"127.0.0.1" || host == u"::1" || host == u"localhost");
+}
+
+HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int timeoutSeconds,
+                                       bool loopbackHttp) {
     Result result;
-    if (!isHttps(url)) {
+    const bool local = loopbackHttp && isLoopbackHttp(url);
+    if (!isHttps(url) && !local) {
         result.status = Status::Refused;
         result.error = QStringLiteral("Adresa není zabezpečená (https): ") + url;
         return result;
@@ -56,7 +67,9 @@ HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int 
     char errorText[CURL_ERROR_SIZE] = {0};
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
+    // A service of this computer is reached directly, never through a proxy.
+    if (local) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);

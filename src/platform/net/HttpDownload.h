@@ -21,7 +21,11 @@ public:
         long httpCode = 0;
     };
 
-    static Result get(const QString& url, qint64 maxBytes = 64 * 1024, int timeoutSeconds = 20);
+    // With `loopbackHttp` a plain http address of this computer (127.0.0.1, ::1, localhost)
+    // is allowed as well: a local service, never a remote one.
+    static Result get(const QString& url, qint64 maxBytes = 64 * 1024, int timeoutSeconds = 20,
+                      bool loopbackHttp = false);
+    static bool isLoopbackHttp(const QString& url);
     // An absolute https address with a host.
     static bool isHttps(const QString& url);
 };

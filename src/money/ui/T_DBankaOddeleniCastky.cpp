@@ -1,0 +1,58 @@
+#include "money/ui/T_DBankaOddeleniCastky.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+Decimal parsed(const QString& text) {
+    QString t = text;
+    t.remove(u' ');
+    return Decimal::parse(t).value_or(Decimal());
+}
+
+}  // namespace
+
+T_DBankaOddeleniCastky::T_DBankaOddeleniCastky(const Decimal& castka, QWidget* parent)
+    : QDialog(parent), castka_(castka) {
+    setObjectName(QStringLiteral("T_DBankaOddeleniCastky"));
+    setWindowTitle(QStringLiteral("Oddělení částky BANKA"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Oddělení určité částky z položky bankovního výpisu"), this));
+    auto* hint = new QLabel(QStringLiteral("Nezapomeňte uvést správné znaménko\n(DT je minus !!)"), this);
+    layout->addWidget(hint);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    puvodni = new QLineEdit(castka.toString(2), this);
+    puvodni->setReadOnly(true);
+    form->addRow(QStringLiteral("Z původní částky : "), puvodni);
+    oddelit = new QLineEdit(QStringLiteral("0"), this);
+    oddelit->setObjectName(QStringLiteral("oddelit"));
+    form->addRow(QStringLiteral("Oddělit částku"), oddelit);
+    form->addRow(new QLabel(QStringLiteral("-- NEBO --"), this));
+    ponechat = new QLineEdit(castka.toString(2), this);
+    ponechat->setObjectName(QStringLiteral("ponechat"));
+    form->addRow(QStringLiteral("Ponechat částku"), ponechat);
+    vs = new QLineEdit(QStringLiteral("1"), this);
+    vs->setObjectName(QStringLiteral("vs"));
+    vs->setMaxLength(12);
+    form->addRow(QStringLiteral("A přiřadit této oddělené částce VS"), vs);
+    connect(oddelit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        ponechat->setText((castka_ - parsed(t)).toString(2));
+    });
+    connect(ponechat, &QLineEdit::textEdited, this, [this](const QString& t) {
+        oddelit->setText((castka_ - parsed(t)).toString(2));
+    });
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Neprovádět"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+Decimal T_DBankaOddeleniCastky::ponechatCastku() const { return parsed(ponechat->text()); }
