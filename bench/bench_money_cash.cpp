@@ -172,15 +172,14 @@ void BM_MonthStatementBare(benchmark::State& state) {
     }
 }
 
-// 1,000 open documents by template or symbol (not posted: odd numbers).
+// 1,000 open documents by template or symbol (not posted).
 QList<qint64> postingSet(db::Database& d) {
     static QList<qint64> keys;
     if (!keys.isEmpty()) return keys;
     db::Transaction tx(d, db::TxKind::Report);
     db::Query q(d, tx);
-    q.setSql(QStringLiteral("select first 1000 AIC from POKLADNA where STRED = '001' and mod(AIC, 2) = 1 and "
-                            "not exists (select 1 from DENIK j where j.DSTRED = '001' and j.CISLO_DOKLADU = 'P-' || "
-                            "ID_POKLADNA || '-' || RADA || CISLO_DOKLADU) order by AIC"));
+    q.setSql(QStringLiteral("select first 1000 AIC from POKLADNA where STRED = '001' and UZAVRENO = 'F' and "
+                            "mod(AIC, 2) = 0 order by AIC"));
     q.execute();
     while (q.next()) keys << q.value(0).toInt();
     return keys;
