@@ -1,9 +1,12 @@
 // The cash desks over the large firm (see LargeFirm.h: 100,000 cash documents of desks KC and
 // EUR, a third settling invoices, every second one posted into the journal):
-// - the closing balance of desk KC as one MERGE with SUM() OVER (CashBook::closingBalance),
-//   against the row walk (every document read in order and its KONCOVY_STAV written one by
-//   one) and against the same MERGE run bare on the Firebird API;
-// - the repair of the posted flags (CashPosting::repairFlags) against its statement run bare;
+// - the closing balance of desk KC after one document changed (the balances of the others are
+//   current) as one MERGE with SUM() OVER that writes only the balances that moved
+//   (CashBook::closingBalance), against the row walk of the cash book (every document of the
+//   centre's list read in its order, each of the desk stored with its balance through the
+//   list's dataset) and against the same MERGE run bare on the Firebird API;
+// - the repair of the posted flags after one document changed (CashPosting::repairFlags)
+//   against its statement run bare;
 // - the statement of one month (CashBook::statement) against a bare fetch of its rows and sums;
 // - the posting of 1,000 documents (CashPosting::propose) against the bare inserts of the same
 //   proposal rows.
@@ -14,7 +17,9 @@
 #include "LargeFirm.h"
 #include "money/cash/CashBook.h"
 #include "money/cash/CashPosting.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -39,13 +44,23 @@ const char* kClosingBare =
     "p.AIC = s.AIC when matched and p.KONCOVY_STAV is distinct from s.STAV then update set "
     "p.KONCOVY_STAV = s.STAV";
 
-void clearBalances(db::Database& d) { largefirm::exec(d, QStringLiteral("update POKLADNA set KONCOVY_STAV = null")); }
+// The balances current, then the amount of one document in the middle of the year changed: a
+// closing balance after it has the later half of the desk's balances to move.
+void oneDocumentChanged(db::Database& d) {
+    static bool current = false;
+    if (!current) {
+        largefirm::exec(d, QString::fromLatin1(kClosingBare));
+        current = true;
+    }
+    largefirm::exec(d, QStringLiteral("update POKLADNA set CASTKA = CASTKA + 1 where AIC = (select max(AIC) from "
+                                      "POKLADNA where ID_POKLADNA = 'KC' and DATUM <= '2026-11-30')"));
+}
 
 void BM_ClosingBalanceMerge(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {
         state.PauseTiming();
-        clearBalances(d);
+        oneDocumentChanged(d);
         state.ResumeTiming();
         db::Transaction tx(d);
         tx.start();
@@ -58,20 +73,24 @@ void BM_ClosingBalanceRowWalk(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {
         state.PauseTiming();
-        clearBalances(d);
+        oneDocumentChanged(d);
         state.ResumeTiming();
         db::Transaction tx(d);
         tx.start();
-        db::Query rows(d, tx), write(d, tx);
-        rows.setSql(QStringLiteral("select AIC, CASTKA from POKLADNA where STRED = '001' and ID_POKLADNA = 'KC' "
-                                   "order by DATUM, CISLO, AIC"));
-        write.setSql(QStringLiteral("update POKLADNA set KONCOVY_STAV = :S where AIC = :A"));
-        rows.execute();
+        db::Dataset list(d, tx);
+        list.setSelectSql(QStringLiteral("select * from POKLADNA where STRED = '001' order by DATUM"));
+        list.setUpdateSql(db::UpdateSql::forTable(d, QStringLiteral("POKLADNA"), {QStringLiteral("AIC")},
+                                                  {QStringLiteral("AIC")}));
+        list.open();
         Decimal balance(1000);
-        while (rows.next()) {
-            balance += rows.value(1).toDecimal();
-            write.setParams({{QStringLiteral("S"), balance}, {QStringLiteral("A"), rows.value(0)}});
-            write.execute();
+        while (!list.eof()) {
+            if (list.field(QStringLiteral("ID_POKLADNA")).trimmed() == QLatin1String("KC")) {
+                balance += list.field(QStringLiteral("CASTKA")).toDecimal();
+                list.edit();
+                list.setField(QStringLiteral("KONCOVY_STAV"), balance);
+                list.post();
+            }
+            list.next();
         }
         tx.commit();
     }
@@ -81,7 +100,7 @@ void BM_ClosingBalanceBare(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {
         state.PauseTiming();
-        clearBalances(d);
+        oneDocumentChanged(d);
         state.ResumeTiming();
         bareExecute(d, kClosingBare);
     }
@@ -93,13 +112,21 @@ const char* kRepairBare =
     "p.STRED = '001' and p.UZAVRENO is distinct from iif(exists(select 1 from DENIK j where j.DSTRED = "
     "p.STRED and j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU), 'T', 'F')";
 
-void openFlags(db::Database& d) { largefirm::exec(d, QStringLiteral("update POKLADNA set UZAVRENO = 'F'")); }
+// The flags current, then one posted document's flag cleared.
+void oneFlagWrong(db::Database& d) {
+    static bool current = false;
+    if (!current) {
+        largefirm::exec(d, QString::fromLatin1(kRepairBare));
+        current = true;
+    }
+    largefirm::exec(d, QStringLiteral("update POKLADNA set UZAVRENO = 'F' where AIC = 1"));
+}
 
 void BM_FlagRepair(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {
         state.PauseTiming();
-        openFlags(d);
+        oneFlagWrong(d);
         state.ResumeTiming();
         db::Transaction tx(d);
         tx.start();
@@ -112,7 +139,7 @@ void BM_FlagRepairBare(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {
         state.PauseTiming();
-        openFlags(d);
+        oneFlagWrong(d);
         state.ResumeTiming();
         bareExecute(d, kRepairBare);
     }
@@ -145,15 +172,14 @@ void BM_MonthStatementBare(benchmark::State& state) {
     }
 }
 
-// 1,000 open documents by template or symbol (not posted: odd numbers).
+// 1,000 open documents by template or symbol (not posted).
 QList<qint64> postingSet(db::Database& d) {
     static QList<qint64> keys;
     if (!keys.isEmpty()) return keys;
     db::Transaction tx(d, db::TxKind::Report);
     db::Query q(d, tx);
-    q.setSql(QStringLiteral("select first 1000 AIC from POKLADNA where STRED = '001' and mod(AIC, 2) = 1 and "
-                            "not exists (select 1 from DENIK j where j.DSTRED = '001' and j.CISLO_DOKLADU = 'P-' || "
-                            "ID_POKLADNA || '-' || RADA || CISLO_DOKLADU) order by AIC"));
+    q.setSql(QStringLiteral("select first 1000 AIC from POKLADNA where STRED = '001' and UZAVRENO = 'F' and "
+                            "mod(AIC, 2) = 0 order by AIC"));
     q.execute();
     while (q.next()) keys << q.value(0).toInt();
     return keys;
@@ -207,7 +233,7 @@ void BM_Posting1000BareInserts(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ClosingBalanceMerge)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClosingBalanceRowWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClosingBalanceRowWalk)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ClosingBalanceBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FlagRepair)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FlagRepairBare)->Unit(benchmark::kMillisecond)->Iterations(3);

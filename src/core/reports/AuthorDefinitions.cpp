@@ -121,6 +121,12 @@ QVector<AuthorDefinitions::Row> journalPrints(const QString& view) {
         rows.back().sql1 = QStringLiteral(
             "select * from POKLADNA where STRED = :STRED and ID_POKLADNA = :ID_POKLADNA order by "
             "DATUM, CISLO, AIC");
+        // The same book among the cash book's own reports ("&Sestavy").
+        AuthorDefinitions::Row book = rows.back();
+        book.idDatabaze = view;
+        book.nazev = QStringLiteral("Pokladní kniha zvolené pokladny");
+        book.poradi = 2;
+        rows << book;
     }
     return rows;
 }

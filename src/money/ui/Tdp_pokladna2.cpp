@@ -327,8 +327,9 @@ void Tdp_pokladna2::Barvy_radku(int row, MainWindowServices::CellColours& colour
 void Tdp_pokladna2::Koncovstavzvolenpokladny1Click() {
     const QString desk = currentValue(QStringLiteral("ID_POKLADNA"));
     if (desk.isEmpty()) return;
-    Decimal balance;
+    Decimal balance, opening;
     try {
+        opening = book().desk(desk).opening;
         balance = book().closingBalance(desk);
         tx().commitRetaining();
         logic().incrementCounter();
@@ -338,7 +339,8 @@ void Tdp_pokladna2::Koncovstavzvolenpokladny1Click() {
     }
     Nacti_data();
     dialogs().showMessage(CashBook::closingText(desk, balance));
-    runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, balance.toString(2, u'.')}});
+    // The report starts from the desk's opening balance (variable 25).
+    runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, opening.toString(2, u'.')}});
 }
 
 void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {

@@ -12,6 +12,7 @@
 #include "core/login/Tobj_dph.h"
 #include "books_double/JournalPosting.h"
 #include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ReportByCode.h"
 #include "core/reports/ReportRun.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
@@ -153,6 +154,11 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     ASSERT_TRUE(shown);
     const QString book = pdfText(*shown, QStringLiteral("POKLADNA_F1"));
     EXPECT_TRUE(book.contains(u"5910.00"_qs) || book.contains(u"5 910"_qs)) << book.toStdString();
+
+    // The book is also one of the cash book's own reports.
+    QStringList reports;
+    for (const ReportDefinition& d : ReportByCode::definitions(system(), QStringLiteral("POKL"), true)) reports << d.title;
+    EXPECT_TRUE(reports.contains(u"Pokladní kniha zvolené pokladny"_qs)) << reports.join(u'|').toStdString();
 
     QStringList statement;
     w->showLines = [&](const QStringList& lines) { statement = lines; };
