@@ -11,6 +11,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "books_double/JournalPosting.h"
+#include "core/files/ExportFolder.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportByCode.h"
 #include "core/reports/ReportRun.h"
@@ -218,6 +219,34 @@ TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(dialogs_.texts().value(0), u"Nesouhlasí rozpočet DPH a částka uvedená na dokladu");
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
+}
+
+// "Export vybraných do XML" writes the marked documents into the export folder; the cash
+// book's "Import dokladů z XML" brings them back.
+TEST_F(CashWindowTest, ExportAndImportFromTheCashBook) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("update or insert into STRED (ID, NAZEV) values ('001', 'První') matching (ID)"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UCEL, UZAVRENO) values (1, 'KC', '001', 'PD', '0001', current_date, 250, 'Tržba', 'F')"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UZAVRENO) values (2, 'KC', '001', 'VD', '0001', current_date, -50, 'F')")});
+    QTemporaryDir folder;
+    ExportFolder::setPath(folder.path());
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    w->setCurrentRow(rowOf(*w, "PD"));
+    w->ExportvybranchdoXML1Click();
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*pokladna.xml")});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(dialogs_.texts().last().startsWith(u"Soubor byl uložen do souboru "_qs));
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POKLADNA where RADA = 'PD'")});
+    w->pickXmlFile = [&] { return QDir(folder.path()).filePath(files.first()); };
+    w->ImportXML1Click();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select RADA || '-' || CISLO_DOKLADU || ' ' || UCEL || ' ' || "
+                                                   "char_length(GUID) from POKLADNA where RADA = 'PD'")),
+              QStringList{u"PD-0001 Tržba 38"_qs});
+    ExportFolder::setPath({});
 }
 
 // "Přenést do účetnictví": the scope and the cash account asked, the proposals shown in the
