@@ -1,4 +1,9 @@
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "CashFixture.h"
 #include "books_double/JournalPosting.h"
@@ -172,6 +177,69 @@ TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
     const CashPosting::Run k = killed.propose({three, two}, QStringLiteral("211.0001"));
     EXPECT_EQ(proposals(), QStringList{u"001 P-KC-PD0003 211.0001/604.0000 50.00"_qs});
     EXPECT_TRUE(k.protocol.join(u'\n').contains(u"P-KC-PD0002 - nezaúčtováno"_qs));
+}
+
+// The child: on the firm of VORKA_CASH_KILL_DB saves a receipt settling VFA-00001 and dies
+// before its commit, then proposes the documents 1 and 2 and dies after the first row of the
+// second. Runs only when the parent test starts it.
+TEST(CashKillChild, SaveAndPostAndDie) {
+    const QString path = qEnvironmentVariable("VORKA_CASH_KILL_DB");
+    if (path.isEmpty()) GTEST_SKIP();
+    db::Database conn;
+    db::ConnectParams p;
+    p.path = path;
+    conn.connect(p);
+    if (qEnvironmentVariable("VORKA_CASH_KILL_STEP") == QLatin1String("save")) {
+        db::Transaction tx(conn);
+        tx.start();
+        CashDocumentRules::Env env;
+        env.firm = &conn;
+        env.tx = &tx;
+        env.stred = QStringLiteral("001");
+        CashDocumentRules rules(env);
+        rules.Bez_hlaseni = true;
+        auto row = CashDocumentRules::newDocument(conn, tx, env.stred);
+        row->setField(QStringLiteral("CISLO"), 9);
+        row->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        row->setField(QStringLiteral("RADA"), QStringLiteral("PD"));
+        rules.leaveSeries(*row);
+        rules.settle(*row, QStringLiteral("VFA"), QStringLiteral("00001"));
+        if (rules.bt_okClick(*row)) ::kill(::getpid(), SIGKILL);
+        return;
+    }
+    CashPosting posting(conn, QStringLiteral("7"));
+    posting.rowWritten = [](int row) {
+        if (row == 2) ::kill(::getpid(), SIGKILL);
+    };
+    posting.propose({1, 2}, QStringLiteral("211.0001"));
+}
+
+TEST_F(CashPostingTest, AKilledSaveOrPostingLeavesWholeDocuments) {
+    invoice(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral("1210"));
+    run(QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                       "UCTO_PREDKONTACE, UZAVRENO) values (1, 1, 'KC', '001', 'VD', '0001', '2026-03-01', 100, "
+                       "'CS50', 'F')"));
+    run(QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, DD, "
+                       "ZAKL22, DPH22, UCTO_PREDKONTACE, UZAVRENO) values (2, 2, 'KC', '001', 'VD', '0002', "
+                       "'2026-03-02', 121, 'T', 100, 21, 'PPD', 'F')"));
+    tx->commit();
+    dbs().disconnect();
+    for (const char* step : {"save", "post"}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORKA_CASH_KILL_DB"), dbs().firmPath());
+        env.insert(QStringLiteral("VORKA_CASH_KILL_STEP"), QString::fromLatin1(step));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CashKillChild.SaveAndPostAndDie")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << step;
+    }
+    tx = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
+    tx->start();
+    EXPECT_EQ(paid(QStringLiteral("VFA"), QStringLiteral("00001")), u"0.00/F");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from POKLADNA")).toInt(), 2);
+    EXPECT_EQ(proposals(), QStringList{u"001 P-KC-VD0001 211.0001/604.0000 50.00"_qs});
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
             }
             if (e.md == cash) cashNet += e.amount;
             if (e.dal == cash) cashNet -= e.amount;
-            if (failAtRow > 0 && ++rows_ >= failAtRow) throw db::Error(QStringLiteral("přerušeno při zápisu návrhu"));
+            ++rows_;
+            if (failAtRow > 0 && rows_ >= failAtRow) throw db::Error(QStringLiteral("přerušeno při zápisu návrhu"));
             w.setParams({{QStringLiteral("U"), user_},
                          {QStringLiteral("D"), d.date},
                          {QStringLiteral("C"), number},
@@ -208,6 +209,7 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
                          {QStringLiteral("Z"), d.job.isEmpty() ? db::Value() : db::Value(d.job)}});
             w.execute();
             ++written;
+            if (rowWritten) rowWritten(rows_);
         }
         tx.commit();
         run.ok += written + (templ.isEmpty() ? 0 : 1);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/decimal/Decimal.h"
 
 namespace db {
@@ -37,8 +39,10 @@ public:
     // journal number is in DENIK under its centre, else 'F' (one statement). Documents changed.
     static int repairFlags(db::Database& firm, db::Transaction& tx, const QString& stred);
 
-    // Test hook: > 0 throws while writing the n-th proposal row of a run.
+    // Test hooks: > 0 throws while writing the n-th proposal row of a run; called after each
+    // row written with its number in the run.
     int failAtRow = 0;
+    std::function<void(int row)> rowWritten;
 
 private:
     void one(qint64 aic, const QString& cashAccount, Run& run);
