@@ -221,6 +221,24 @@ TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
 }
 
+// A new document takes the record number of the last row of the list in its order plus one.
+TEST_F(CashWindowTest, ANewDocumentFollowsTheLastRowOfTheList) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UZAVRENO) values (99, 'KC', '001', 'PD', '0001', '2026-01-05', 1, 'F')"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UZAVRENO) values (41, 'KC', '001', 'PD', '0002', '2026-02-05', 1, 'F')")});
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    addDocument(*w, "VD", [](Tzaz_pokladna& r) {
+        EXPECT_EQ(r.value(QStringLiteral("CISLO")), u"42");
+        r.setValue(QStringLiteral("CASTKA"), QStringLiteral("-5"));
+    });
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select CISLO from POKLADNA where RADA = 'VD'")),
+              QStringList{u"42"_qs});
+}
+
 // "Export vybraných do XML" writes the marked documents into the export folder; the cash
 // book's "Import dokladů z XML" brings them back.
 TEST_F(CashWindowTest, ExportAndImportFromTheCashBook) {
