@@ -1,6 +1,5 @@
 #include "money/cash/CashBook.h"
 
-#include <QRegularExpression>
 
 #include "core/text/Strings.h"
 #include "platform/db/Database.h"
@@ -8,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
+#include "shell/list/SortPreset.h"
 #include "shell/masterdata/KeyList.h"
 
 namespace {
@@ -84,23 +84,17 @@ QString CashBook::closingText(const QString& desk, Decimal balance) {
 }
 
 QString CashBook::checkedSort(const QString& sort) {
-    const QString wanted = sort.trimmed().isEmpty() ? QStringLiteral("RADA,CISLO_DOKLADU") : sort;
-    const QStringList columns = firm_.columns(QStringLiteral("POKLADNA"));
-    static const QRegularExpression item(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)(\\s+(ASC|DESC|asc|desc))?\\s*$"));
-    QStringList parts;
-    for (const QString& part : wanted.split(u',')) {
-        const auto m = item.match(part);
-        if (!m.hasMatch() || !columns.contains(m.captured(1).toUpper()))
-            throw db::Error(QStringLiteral("Třídění \"") + wanted +
-                            QStringLiteral("\" neodpovídá sloupcům tabulky POKLADNA."));
-        parts << m.captured(1).toUpper() + (m.captured(3).isEmpty() ? QString() : u' ' + m.captured(3).toUpper());
-    }
-    return parts.join(u',');
+    const QString wanted = sort.trimmed().isEmpty() ? QStringLiteral("RADA,CISLO_DOKLADU") : sort.trimmed();
+    const std::optional<QString> orderBy = SortPreset::orderBy(firm_, QStringLiteral("POKLADNA"), wanted);
+    if (!orderBy)
+        throw db::Error(QStringLiteral("Třídění \"") + wanted +
+                        QStringLiteral("\" neodpovídá sloupcům tabulky POKLADNA."));
+    return *orderBy;
 }
 
 QStringList CashBook::statement(const Statement& in) {
-    const QString sort = checkedSort(in.sort);
+    const QString sort = in.sort.trimmed().isEmpty() ? QStringLiteral("RADA,CISLO_DOKLADU") : in.sort.trimmed();
+    const QString orderBy = checkedSort(sort);
     const Desk d = desk(in.desk);
     const QString cur = d.currency;
     const auto amountLine = [&](const QString& text, Decimal amount) {
@@ -138,7 +132,7 @@ QStringList CashBook::statement(const Statement& in) {
     q.setSql(QStringLiteral("select RADA, CISLO_DOKLADU, DATUM, CASTKA, SYMBOL, UCEL, JMENO, ADRESA "
                             "from POKLADNA where DATUM >= :D1 and DATUM <= :D2 and ID_POKLADNA = :D "
                             "and STRED = :S order by ") +
-             sort + QStringLiteral(", AIC"));
+             orderBy + QStringLiteral(", AIC"));
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) q.setParam(it.key(), it.value());
     q.setParam(QStringLiteral("D2"), in.to);
     q.execute();
