@@ -1,0 +1,209 @@
+#include "stock/StockAuthorFunctions.h"
+
+#include <QDate>
+#include <QDir>
+
+#include <stdexcept>
+
+#include "core/files/ExportFolder.h"
+#include "core/login/FirmLogin.h"
+#include "core/workbooks/TXLS_rq.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "stock/Tobj_OLDcenik.h"
+
+namespace {
+
+// The goods items of a cost centre, by ID, each once.
+QStringList goods(db::Database& firm, const QString& centre) {
+    db::Transaction read(firm, db::TxKind::Report);
+    db::Query q(firm, read);
+    q.setSql(QStringLiteral("select distinct ID from CENIK where TYP_POLOZKY = 'Z' and STRED = "
+                            ":STRED order by ID"));
+    q.setParam(QStringLiteral("STRED"), centre);
+    q.execute();
+    QStringList ids;
+    while (q.next()) ids << q.value(0).trimmed();
+    return ids;
+}
+
+QDate dateOf(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy")); }
+
+// The earlier of two dates, either of which may be unset.
+QDate earlier(const QDate& a, const QDate& b) {
+    if (!a.isValid()) return b;
+    if (!b.isValid()) return a;
+    return std::min(a, b);
+}
+
+}  // namespace
+
+StockAuthorFunctions::StockAuthorFunctions(Env env) : env_(std::move(env)) {}
+
+bool StockAuthorFunctions::setFirstPurchaseBefore() {
+    try {
+        db::UnitOfWork work(*env_.firm);
+        db::Query q(*env_.firm, work.tx());
+        q.setSql(QStringLiteral("Update CENIK set FIRST_NAKUP_BEFORE = :DATUM where POCATECNI_STAV > 0"));
+        q.setParam(QStringLiteral("DATUM"), QDate(env_.year.toInt(), 1, 1));
+        q.execute();
+        work.commit();
+    } catch (const db::Error& e) {
+        env_.dialogs->error(e.message());
+        return false;
+    }
+    env_.dialogs->showMessage(QStringLiteral("hotovo"));
+    return true;
+}
+
+bool StockAuthorFunctions::turnoverStatistics(const QString& centre) {
+    try {
+        const QStringList ids = goods(*env_.firm, centre);
+        db::UnitOfWork work(*env_.firm);
+        Tobj_OLDcenik reader(*env_.firm, work.tx());
+        if (!reader.PripojDatabazi(env_.firm->path())) {
+            env_.dialogs->error(reader.lastError());
+            return false;
+        }
+        for (const QString& id : ids) {
+            if (env_.status) env_.status(id);
+            if (reader.Find(centre, id)) reader.SpocitejObratkovost();
+        }
+        work.commit();
+    } catch (const std::exception& e) {
+        env_.dialogs->error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (env_.status) env_.status(QString());
+    env_.dialogs->showMessage(QStringLiteral("hotovo"));
+    return true;
+}
+
+bool StockAuthorFunctions::carryStatistics(const QString& centre) {
+    const QString last = FirmLogin::firmDatabasePath(env_.firmId, QString::number(env_.year.toInt() - 1));
+    try {
+        const QStringList ids = goods(*env_.firm, centre);
+        db::UnitOfWork work(*env_.firm);
+        Tobj_OLDcenik reader(*env_.firm, work.tx());
+        if (!reader.PripojDatabazi(last)) {
+            env_.dialogs->error(QStringLiteral("Databázi minulého roku %1 nelze otevřít; nic nebylo "
+                                               "přeneseno.\n%2")
+                                    .arg(last, reader.lastError()));
+            return false;
+        }
+        db::Query set(*env_.firm, work.tx());
+        set.setSql(QStringLiteral(
+            "Update CENIK set FIRST_NAKUP_BEFORE = :FNB, LAST_PRODEJ_BEFORE = :LPB, "
+            "OBRATY_CR_BEFORE = :CRB, OBRATY_DT_BEFORE = :DTB where ID = :ID and STRED = :STRED "
+            "and TYP_POLOZKY = 'Z'"));
+        for (const QString& id : ids) {
+            if (env_.status) env_.status(id);
+            if (!reader.Find(centre, id)) continue;
+            const QDate firstBefore = dateOf(reader.GetCenikAsString(QStringLiteral("FIRST_NAKUP_BEFORE")));
+            const QDate lastThis = dateOf(reader.GetCenikAsString(QStringLiteral("LAST_PRODEJ_THISY")));
+            set.setParam(QStringLiteral("FNB"),
+                         firstBefore.isValid()
+                             ? firstBefore
+                             : dateOf(reader.GetCenikAsString(QStringLiteral("FIRST_NAKUP_THISY"))));
+            set.setParam(QStringLiteral("LPB"),
+                         lastThis.isValid()
+                             ? lastThis
+                             : dateOf(reader.GetCenikAsString(QStringLiteral("LAST_PRODEJ_BEFORE"))));
+            set.setParam(QStringLiteral("CRB"), reader.GetCenikAsFloat(QStringLiteral("OBRATY_CR_BEFORE")) +
+                                                    reader.GetCenikAsFloat(QStringLiteral("OBRATY_CR_THISY")));
+            set.setParam(QStringLiteral("DTB"), reader.GetCenikAsFloat(QStringLiteral("OBRATY_DT_BEFORE")) +
+                                                    reader.GetCenikAsFloat(QStringLiteral("OBRATY_DT_THISY")));
+            set.setParam(QStringLiteral("ID"), id);
+            set.setParam(QStringLiteral("STRED"), centre);
+            set.execute();
+        }
+        work.commit();
+    } catch (const std::exception& e) {
+        env_.dialogs->error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (env_.status) env_.status(QString());
+    env_.dialogs->showMessage(QStringLiteral("hotovo"));
+    return true;
+}
+
+bool StockAuthorFunctions::mergePurchaseDates(const QString& source, const QString& target) {
+    QStringList missing;
+    try {
+        const QStringList ids = goods(*env_.firm, source);
+        db::UnitOfWork work(*env_.firm);
+        Tobj_OLDcenik reader(*env_.firm, work.tx());
+        if (!reader.PripojDatabazi(env_.firm->path())) {
+            env_.dialogs->error(QStringLiteral("cenikX1.assigndb Error"));
+            return false;
+        }
+        const QStringList columns{QStringLiteral("FIRST_NAKUP_THISY"), QStringLiteral("FIRST_NAKUP_BEFORE")};
+        for (const QString& id : ids) {
+            if (env_.status) env_.status(id);
+            if (!reader.Find(source, id)) {
+                missing << QStringLiteral("V ") + source + QStringLiteral(" nebylo ID ") + id + QStringLiteral(" nalezeno");
+                continue;
+            }
+            QList<QDate> from;
+            for (const QString& c : columns) from << dateOf(reader.GetCenikAsString(c));
+            if (!reader.Find(target, id)) {
+                missing << QStringLiteral("V ") + target + QStringLiteral(" nebylo ID ") + id + QStringLiteral(" nalezeno");
+                continue;
+            }
+            for (int i = 0; i < columns.size(); ++i) {
+                const QDate first = earlier(from[i], dateOf(reader.GetCenikAsString(columns[i])));
+                if (first.isValid())
+                    reader.SetCenikAsString(columns[i], first.toString(QStringLiteral("d.M.yyyy")));
+            }
+        }
+        work.commit();
+    } catch (const std::exception& e) {
+        env_.dialogs->error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (env_.status) env_.status(QString());
+    if (!missing.isEmpty()) env_.dialogs->information(missing.join(u'\n'));
+    env_.dialogs->showMessage(QStringLiteral("hotovo"));
+    return true;
+}
+
+QString StockAuthorFunctions::activeStockWorkbook() {
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
+        return {};
+    }
+    TXLS_rq book(*env_.dialogs);
+    book.NewXLS(QDir(folder).filePath(QStringLiteral("akt_sklady.xlsx")));
+    const QStringList headings{QStringLiteral("Středisko"), QStringLiteral("ID"), QStringLiteral("UKOD1"),
+                               QStringLiteral("Název"), QStringLiteral("Popis"), QStringLiteral("Skladem ks"),
+                               QStringLiteral("Skladová cena")};
+    book.Row = 1;
+    for (int c = 0; c < headings.size(); ++c) book.SetCell(c + 1, headings[c]);
+    try {
+        db::Transaction read(*env_.firm, db::TxKind::Report);
+        db::Query q(*env_.firm, read);
+        q.setSql(QStringLiteral("Select STRED, ID, UZIV_KOD1, NAZEV, POPIS, SKLADEM, SKLADOVA_CENA "
+                                "from CENIK where STRED = :STRED and SKLADEM <> 0 order by ID"));
+        q.setParam(QStringLiteral("STRED"), env_.stred);
+        q.execute();
+        while (q.next()) {
+            ++book.Row;
+            for (int c = 0; c < 5; ++c) {
+                book.SetCell(c + 1, q.isNull(c) ? QString() : q.value(c).trimmed());
+                book.SetNumberFormat(QStringLiteral("@"));
+            }
+            book.SetNumber(6, q.value(5).toDecimal());
+            book.SetNumber(7, q.isNull(6) ? Decimal() : q.value(6).toDecimal());
+        }
+    } catch (const db::Error& e) {
+        env_.dialogs->error(e.message());
+        return {};
+    }
+    if (!book.SaveXLS()) return {};
+    env_.dialogs->showMessage(QStringLiteral("Cílový soubor byl uložen do ") + book.FileName());
+    return book.FileName();
+}

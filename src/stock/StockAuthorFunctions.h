@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class DialogService;
+
+namespace db {
+class Database;
+}
+
+// The author's maintenance functions of the price list ("s&Klad" / "Autorské funkce", kept
+// hidden): the first purchase before this year, this year's turnover statistics, the
+// statistics carried over from the previous year, purchase dates merged from one cost centre
+// into another and the active stock into a workbook. Items and centres are bound; each
+// function that writes is one unit of work, committed at its end or not at all.
+class StockAuthorFunctions {
+public:
+    struct Env {
+        db::Database* firm = nullptr;
+        QString firmId;
+        QString year;
+        QString stred;  // the current cost centre
+        DialogService* dialogs = nullptr;
+        std::function<void(const QString&)> status;
+    };
+    explicit StockAuthorFunctions(Env env);
+
+    // "Nastavení FIRST_NAKUP_BEFORE na 1.1.t.r. kde je POC_STAV<>0".
+    bool setFirstPurchaseBefore();
+    // "Výpočet OBRATY_CR_THISY...": the turnover of this year of every goods item of the centre.
+    bool turnoverStatistics(const QString& centre);
+    // "Přenos STAT_CENIK z minulého roku": the BEFORE columns of the centre's goods from the
+    // previous year's database (FirmLogin::firmDatabasePath of year − 1); a database that
+    // cannot be opened is said and nothing changes.
+    bool carryStatistics(const QString& centre);
+    // "Sloučení informace o nákupech do jiného střediska": the earlier of the two first
+    // purchase dates (this year's and before) of each goods item of the source centre
+    // written into the same item of the target centre; items missing on either side listed
+    // once at the end.
+    bool mergePurchaseDates(const QString& source, const QString& target);
+    // "aktivní sklady do Excelu": the centre's items in stock into "akt_sklady.xlsx" of the
+    // export folder; the file's path, empty when nothing was written.
+    QString activeStockWorkbook();
+
+private:
+    Env env_;
+};
