@@ -52,11 +52,9 @@ const char* const kHeader =
     "NAS_KODBANKY, VS, SS, KS, SPLATNOST from DOKLADY where STRED = '001' and DOKLAD_TYP = '%1' "
     "order by CISLO_DOKLADU";
 const char* const kLines =
-    "select p.CISLO_DOKLADU, p.PORADI, p.ID_CENIK, p.TYP_POLOZKY, p.KS, p.MJ, p.TEXT, p.ZAKL_CENA, "
-    "p.SLEVA, p.JEDN_CENA, p.SAZBA_DPH, p.CENA_CELKEM, p.CENA_S_DPH from POHYB p where p.STRED = "
-    "'001' and p.DOKLAD_TYP = '%1' and exists (select 1 from DOKLADY d where d.STRED = p.STRED "
-    "and d.DOKLAD_TYP = p.DOKLAD_TYP and d.CISLO_DOKLADU = p.CISLO_DOKLADU) order by "
-    "p.CISLO_DOKLADU, p.PORADI";
+    "select CISLO_DOKLADU, PORADI, ID_CENIK, TYP_POLOZKY, KS, MJ, TEXT, ZAKL_CENA, SLEVA, JEDN_CENA, "
+    "SAZBA_DPH, CENA_CELKEM, CENA_S_DPH from POHYB where STRED = '001' and DOKLAD_TYP = '%1' "
+    "order by CISLO_DOKLADU, PORADI";
 
 void BM_SeriesXmlWholeExport(benchmark::State& state) {
     db::Database& d = largefirm::database();
