@@ -7,6 +7,7 @@
 
 #include "core/files/ExportFolder.h"
 #include "core/login/FirmLogin.h"
+#include "core/startup/ProgramState.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -168,6 +169,80 @@ bool StockAuthorFunctions::mergePurchaseDates(const QString& source, const QStri
     if (!missing.isEmpty()) env_.dialogs->information(missing.join(u'\n'));
     env_.dialogs->showMessage(QStringLiteral("hotovo"));
     return true;
+}
+
+QString StockAuthorFunctions::lastYearDatabase() const {
+    return FirmLogin::firmDatabasePath(env_.firmId, QString::number(env_.year.toInt() - 1));
+}
+
+QString StockAuthorFunctions::turnoverExport(const QString& item, const QString& lastDatabase,
+                                             const QDate& d1, const QDate& d2, const QDate& d3,
+                                             const QDate& d4) {
+    const QStringList centres{QStringLiteral("000"), QStringLiteral("K01")};
+    QHash<QString, Decimal> last, now;
+    QStringList ids;
+    try {
+        db::Database old;
+        db::ConnectParams p;
+        p.path = lastDatabase;
+        p.user = Akt_program.dbuser;
+        p.password = Akt_program.dbpassword;
+        try {
+            old.connect(p);
+        } catch (const db::Error& e) {
+            env_.dialogs->error(QStringLiteral("Loňskou databázi %1 nelze otevřít; nic nebylo "
+                                               "exportováno.\n%2").arg(lastDatabase, e.message()));
+            return {};
+        }
+        db::Transaction oldTx(old, db::TxKind::Report);
+        last = Tobj_OLDcenik::IssuesByItem(old, oldTx, centres, d1, d2, item);
+        db::Transaction tx(*env_.firm, db::TxKind::Report);
+        now = Tobj_OLDcenik::IssuesByItem(*env_.firm, tx, centres, d3, d4, item);
+        for (const QString& id : goods(*env_.firm, QStringLiteral("000")))
+            if (item.isEmpty() || id == item) ids << id;
+    } catch (const db::Error& e) {
+        env_.dialogs->error(e.message());
+        return {};
+    }
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
+        return {};
+    }
+    TXLS_rq book(*env_.dialogs);
+    book.NewXLS(QDir(folder).filePath(QStringLiteral("obratkovost.xlsx")));
+    const auto range = [](const QDate& a, const QDate& b) {
+        return QStringLiteral(" od ") + a.toString(QStringLiteral("d.M.yyyy")) + QStringLiteral(" do ") +
+               b.toString(QStringLiteral("d.M.yyyy"));
+    };
+    book.Row = 1;
+    book.SetCell(1, QStringLiteral("ID"));
+    book.SetCell(2, QStringLiteral("NAZEV"));
+    book.SetCell(3, QStringLiteral("000") + range(d1, d2));
+    book.SetCell(4, QStringLiteral("K01") + range(d1, d2));
+    book.SetCell(5, QStringLiteral("000") + range(d3, d4));
+    book.SetCell(6, QStringLiteral("K01") + range(d3, d4));
+    QHash<QString, QString> names;
+    {
+        db::Transaction tx(*env_.firm, db::TxKind::Report);
+        db::Query q(*env_.firm, tx);
+        q.setSql(QStringLiteral("select ID, NAZEV from CENIK where TYP_POLOZKY = 'Z' and STRED = '000'"));
+        q.execute();
+        while (q.next()) names.insert(q.value(0).trimmed(), q.isNull(1) ? QString() : q.value(1).trimmed());
+    }
+    for (const QString& id : ids) {
+        const Decimal values[] = {last.value(QStringLiteral("000|") + id), last.value(QStringLiteral("K01|") + id),
+                                  now.value(QStringLiteral("000|") + id), now.value(QStringLiteral("K01|") + id)};
+        bool any = false;
+        for (const Decimal& v : values) any = any || !v.isZero();
+        if (!any) continue;
+        ++book.Row;
+        book.SetCell(1, QStringLiteral("'") + id);
+        book.SetCell(2, names.value(id));
+        for (int c = 0; c < 4; ++c) book.SetNumber(c + 3, values[c]);
+    }
+    if (!book.SaveXLS()) return {};
+    return book.FileName();
 }
 
 QString StockAuthorFunctions::activeStockWorkbook() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,16 @@ public:
     // written into the same item of the target centre; items missing on either side listed
     // once at the end.
     bool mergePurchaseDates(const QString& source, const QString& target);
+    // "Export statisitky obrátkovost": the goods of centre "000" (or the one item) with their
+    // issued quantities in "000" and "K01" in last year's database between d1 and d2 and in
+    // this one between d3 and d4, by one grouped statement per database and period, into
+    // "obratkovost.xlsx" of the export folder; items without issues left out. A last year's
+    // database that cannot be opened is said and nothing is written. The file, or empty.
+    QString turnoverExport(const QString& item, const QString& lastDatabase, const QDate& d1,
+                           const QDate& d2, const QDate& d3, const QDate& d4);
+    // Last year's firm database (FirmLogin::firmDatabasePath of year − 1).
+    QString lastYearDatabase() const;
+
     // "aktivní sklady do Excelu": the centre's items in stock into "akt_sklady.xlsx" of the
     // export folder; the file's path, empty when nothing was written.
     QString activeStockWorkbook();

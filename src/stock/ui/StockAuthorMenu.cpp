@@ -1,6 +1,7 @@
 #include "stock/ui/StockAuthorMenu.h"
 
 #include <QApplication>
+#include <QDate>
 
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
@@ -70,6 +71,40 @@ void Register(TFmain& window) {
                                 QStringLiteral("000"));
         if (!target) return;
         if (auto f = functions(w)) f->mergePurchaseDates(*source, *target);
+    });
+    d.registerHandler(QStringLiteral("Exportstatisitkyobrtkovost1Click"), [w] {
+        auto f = functions(w);
+        if (!f) return;
+        const QString caption = QStringLiteral("Obrátkovost zboží");
+        const auto raw = [&](const QString& text, const QString& value) {
+            return prompt() ? prompt()(caption, text, value)
+                            : AskTextInput(QApplication::activeWindow(), caption, text, value);
+        };
+        const auto item = raw(QStringLiteral("cenik_id"), QString());
+        if (!item) return;
+        const int year = Akt_program.rok.toInt();
+        const auto date = [&](const QString& text, const QString& value) -> std::optional<QDate> {
+            const auto answer = raw(text, value);
+            if (!answer) return std::nullopt;
+            const QDate d = QDate::fromString(answer->trimmed(), QStringLiteral("d.M.yyyy"));
+            if (!d.isValid()) {
+                DialogService::instance().error(QStringLiteral("\"%1\" není datum.").arg(*answer));
+                return std::nullopt;
+            }
+            return d;
+        };
+        const auto lastDb = raw(QStringLiteral("Loňská DB"), f->lastYearDatabase());
+        if (!lastDb) return;
+        const auto d1 = date(QStringLiteral("Loňská DB - datum_1"), QStringLiteral("1.1.%1").arg(year - 1));
+        if (!d1) return;
+        const auto d2 = date(QStringLiteral("Loňská DB - datum_2"), QStringLiteral("31.12.%1").arg(year - 1));
+        if (!d2) return;
+        const auto d3 = date(QStringLiteral("Letošní DB - datum_1"), QStringLiteral("1.1.%1").arg(year));
+        if (!d3) return;
+        const auto d4 = date(QStringLiteral("Letošní DB - datum_2"), QStringLiteral("31.12.%1").arg(year));
+        if (!d4) return;
+        const QString file = f->turnoverExport(item->trimmed(), lastDb->trimmed(), *d1, *d2, *d3, *d4);
+        if (!file.isEmpty()) DialogService::instance().showMessage(QStringLiteral("Soubor je uložen: ") + file);
     });
     d.registerHandler(QStringLiteral("aktivnskladydoExcelu1Click"), [w] {
         if (auto f = functions(w)) f->activeStockWorkbook();

@@ -114,3 +114,50 @@ TEST(StockAuthorMenuTest, PurchaseDatesMergeIntoTheTargetAndTheActiveStockGoesTo
     EXPECT_EQ(sheet[1].value(1), QStringLiteral("Z3"));
     EXPECT_EQ(sheet[1].value(3), QStringLiteral("Hřebík"));
 }
+
+TEST(StockAuthorMenuTest, TheTwoYearTurnoverExportLeavesOutItemsWithoutIssues) {
+    AuthorWindow w;
+    ASSERT_TRUE(w.login());
+    const int year = Akt_program.rok.toInt();
+    const QString lastPath = QDir(w.dbs.dataDir()).filePath(QStringLiteral("DEMO-%1.gdb").arg(year - 1));
+    QTemporaryDir out;
+    ExportFolder::setPath(out.path());
+    const QString file = QDir(out.path()).filePath(QStringLiteral("obratkovost.xlsx"));
+    const QStringList answers{"", lastPath, QStringLiteral("1.1.%1").arg(year - 1), QStringLiteral("31.12.%1").arg(year - 1),
+                              QStringLiteral("1.1.%1").arg(year), QStringLiteral("31.12.%1").arg(year)};
+
+    // Last year's database missing: said, no file.
+    w.answer(answers);
+    w.dialogs.clear();
+    w.run("Exportstatisitkyobrtkovost1Click");
+    ASSERT_EQ(w.dialogs.shown().size(), 1);
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_FALSE(QFile::exists(file));
+
+    TestDatabases::exec(w.dm.Database_firma, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z1', '000', '0', 'Z', 'Šroub')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('Z1', 'K01', '0', 'Z')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('Z2', '000', '0', 'Z')",
+    });
+    ASSERT_TRUE(QFile::copy(w.dbs.firmPath(), lastPath));
+    const auto line = [](const char* centre, const char* kind, int n, int year, const char* ks) {
+        return QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, KS, SKLAD) "
+                              "values ('%1', '%2', '%3', 1, '%4-03-01', 'Z1', %5, 'T')")
+            .arg(QString::fromLatin1(centre), QString::fromLatin1(kind)).arg(n).arg(year).arg(QString::fromLatin1(ks));
+    };
+    {
+        db::Database last;
+        last.connect(w.dbs.params(lastPath));
+        TestDatabases::exec(last, {line("000", "DL", 1, year - 1, "5"), line("000", "DVF", 2, year - 1, "1"),
+                                   line("K01", "PS", 3, year - 1, "9")});
+    }
+    TestDatabases::exec(w.dm.Database_firma, {line("K01", "DL", 4, year, "2"), line("000", "DL", 5, year - 1, "7")});
+    w.answer(answers);
+    w.dialogs.clear();
+    w.run("Exportstatisitkyobrtkovost1Click");
+    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    const auto sheet = XlsxReader::firstSheet(file);
+    ExportFolder::setPath({});
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet[1].mid(0, 6), (QStringList{"Z1", "Šroub", "-4", "0", "0", "-2"}));
+}
