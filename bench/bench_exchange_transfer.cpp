@@ -1,7 +1,8 @@
 // The table copy (BatchMove::Prenos2) over the large firm's 1,000,000 stock lines (see
 // LargeFirm.h), into firm databases of their own in a scratch folder:
 // - mode 2 into a database that holds every second line already (half replaced, half added)
-//   beside a bare prepared INSERT loop of the same rows into an empty one;
+//   beside a bare prepared INSERT loop of the same rows into an empty one; the argument is the
+//   number of documents whose lines are copied (100,000: all 1,000,000 lines);
 // - the per-row form (a key select and a delete pasted per row, each committed) on a slice of
 //   10,000 lines beside the copy of the same slice.
 #include <QTemporaryDir>
@@ -38,17 +39,22 @@ std::unique_ptr<db::Database> emptyFirm(const QString& name) {
 }
 
 const QString kKeys = QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU;PORADI");
-const QString kAll = QStringLiteral("select * from POHYB");
+// The lines of the first `documents` documents.
+QString linesOf(int64_t documents) {
+    return QStringLiteral("select * from POHYB where CISLO_DOKLADU <= '%1'")
+        .arg(documents, 8, 10, QChar(u'0'));
+}
 const QString kSlice = QStringLiteral("select * from POHYB where CISLO_DOKLADU <= '00001000'");
 
 void BM_BatchMoveMode2IntoHalf(benchmark::State& state) {
-    auto target = emptyFirm(QStringLiteral("half.fdb"));
+    auto target = emptyFirm(QStringLiteral("half%1.fdb").arg(state.range(0)));
     BatchMove mover(*target);
     mover.begin();
-    mover.Prenos2(sourceParams(), kAll + QStringLiteral(" where mod(PORADI, 2) = 0"), {}, kKeys, {},
-                  4, QStringLiteral("POHYB"));
+    mover.Prenos2(sourceParams(), linesOf(state.range(0)) + QStringLiteral(" and mod(PORADI, 2) = 0"), {},
+                  kKeys, {}, 4, QStringLiteral("POHYB"));
     BatchMove::Result r;
-    for (auto _ : state) r = mover.Prenos2(sourceParams(), kAll, {}, kKeys, {}, 2, QStringLiteral("POHYB"));
+    for (auto _ : state)
+        r = mover.Prenos2(sourceParams(), linesOf(state.range(0)), {}, kKeys, {}, 2, QStringLiteral("POHYB"));
     if (!r.ok) state.SkipWithError(r.error.toStdString().c_str());
     state.counters["added"] = r.added;
     state.counters["replaced"] = r.replaced;
@@ -81,9 +87,9 @@ long bareInsertLoop(db::Database& target, const QString& sql) {
 }
 
 void BM_BareInsertLoopIntoEmpty(benchmark::State& state) {
-    auto target = emptyFirm(QStringLiteral("bare.fdb"));
+    auto target = emptyFirm(QStringLiteral("bare%1.fdb").arg(state.range(0)));
     long n = 0;
-    for (auto _ : state) n = bareInsertLoop(*target, kAll);
+    for (auto _ : state) n = bareInsertLoop(*target, linesOf(state.range(0)));
     state.counters["rows"] = double(n);
 }
 
@@ -155,8 +161,8 @@ void BM_PerRowFormSliceOf10000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareInsertLoopIntoEmpty)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_BatchMoveMode2IntoHalf)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BareInsertLoopIntoEmpty)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BatchMoveMode2IntoHalf)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_BatchMoveSliceOf10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PerRowFormSliceOf10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

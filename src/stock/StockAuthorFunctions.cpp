@@ -2,11 +2,13 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 
 #include "core/files/ExportFolder.h"
 #include "core/login/FirmLogin.h"
+#include "core/objects/Tobj_0.h"
 #include "core/startup/ProgramState.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Database.h"
@@ -242,6 +244,90 @@ QString StockAuthorFunctions::turnoverExport(const QString& item, const QString&
         for (int c = 0; c < 4; ++c) book.SetNumber(c + 3, values[c]);
     }
     if (!book.SaveXLS()) return {};
+    return book.FileName();
+}
+
+QString StockAuthorFunctions::turnoverAndEndStateExport(const QString& item, const QDate& from,
+                                                        const QDate& to,
+                                                        const QString& programFolder) {
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
+        return {};
+    }
+    const QString target = QDir(folder).filePath(QStringLiteral("obratkovost5.xlsx"));
+    TXLS_rq book(*env_.dialogs);
+    const QDir matrice(QDir(programFolder).filePath(QStringLiteral("Matrice")));
+    if (QFileInfo::exists(matrice.filePath(QStringLiteral("obratkovost5.xls")))) {
+        if (!book.OpenXLS_matrice(matrice.filePath(QStringLiteral("obratkovost4.xls")), target)) return {};
+    } else {
+        book.NewXLS(target);
+    }
+    const auto text = [](const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); };
+    book.Row = 1;
+    book.SetCell(1, QStringLiteral("ID"));
+    book.SetCell(2, QStringLiteral("name"));
+    book.SetCell(5, QStringLiteral("number of sales \nfrom ") + text(from) + QStringLiteral(" to ") + text(to));
+    try {
+        db::Transaction tx(*env_.firm, db::TxKind::Report);
+        const QHash<QString, Decimal> issued =
+            Tobj_OLDcenik::IssuesByItem(*env_.firm, tx, {QStringLiteral("000")}, from, to, item);
+        db::Query q(*env_.firm, tx);
+        q.setSql(QStringLiteral(
+            "select c.ID, max(c.NAZEV), max(s.CELKEM_KONEC_OBDOBI) from CENIK c join SKLAD2 s on "
+            "s.STRED = c.STRED and s.CENIK_ID = c.ID where c.STRED = '000' and c.TYP_POLOZKY = 'Z'%1 "
+            "group by c.ID order by c.ID")
+                     .arg(item.isEmpty() ? QString() : QStringLiteral(" and c.ID = :ID")));
+        if (!item.isEmpty()) q.setParam(QStringLiteral("ID"), item);
+        q.execute();
+        while (q.next()) {
+            const QString id = q.value(0).trimmed();
+            const Decimal quantity = issued.value(QStringLiteral("000|") + id);
+            const Decimal end = q.isNull(2) ? Decimal() : q.value(2).toDecimal();
+            if (quantity.isZero() && end.isZero()) continue;
+            ++book.Row;
+            book.SetCell(1, QStringLiteral("'") + id);
+            book.SetCell(2, q.isNull(1) ? QString() : q.value(1).trimmed());
+            book.SetNumber(5, quantity);
+        }
+    } catch (const db::Error& e) {
+        env_.dialogs->error(e.message());
+        return {};
+    }
+    if (!book.SaveXLS()) return {};
+    env_.dialogs->showMessage(QStringLiteral("Soubor je uložen: ") + book.FileName());
+    return book.FileName();
+}
+
+QString StockAuthorFunctions::currentStockWorkbook() {
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
+        return {};
+    }
+    TXLS_rq book(*env_.dialogs);
+    book.NewXLS(QDir(folder).filePath(QStringLiteral("seznam_cenik.xlsx")));
+    book.Row = 1;
+    book.SetCell(1, QStringLiteral("ID"));
+    book.SetCell(2, QStringLiteral("Název"));
+    book.SetCell(3, QStringLiteral("Počet ks"));
+    try {
+        db::Transaction tx(*env_.firm, db::TxKind::Report);
+        db::Query q(*env_.firm, tx);
+        q.setSql(QStringLiteral("Select ID, NAZEV, SKLADEM from CENIK where STRED = :STRED and "
+                                "SKLADEM > 0 order by ID"));
+        q.setParam(QStringLiteral("STRED"), env_.stred);
+        q.execute();
+        while (q.next()) {
+            ++book.Row;
+            for (int c = 0; c < 3; ++c) book.SetCell(c + 1, q.isNull(c) ? QString() : Tobj_0::FieldText(q.value(c)));
+        }
+    } catch (const db::Error& e) {
+        env_.dialogs->error(e.message());
+        return {};
+    }
+    if (!book.SaveXLS()) return {};
+    env_.dialogs->showMessage(QStringLiteral("Hotovo ") + book.FileName());
     return book.FileName();
 }
 

@@ -51,6 +51,17 @@ public:
     // Last year's firm database (FirmLogin::firmDatabasePath of year − 1).
     QString lastYearDatabase() const;
 
+    // "Export obrátkovosti a koncových stavů": the goods of centre "000" (or the one item)
+    // with their issued quantity in this database between the dates, written when the
+    // item's stocktaking row (SKLAD2 of "000") exists and the quantity or its end state is
+    // not zero, into "obratkovost5.xlsx" of the export folder (from the program folder's
+    // template "Matrice/obratkovost4.xls" when "Matrice/obratkovost5.xls" is there). The file,
+    // or empty.
+    QString turnoverAndEndStateExport(const QString& item, const QDate& from, const QDate& to,
+                                      const QString& programFolder);
+    // "Export aktuálního skladu do XLS": ID, name and pieces of the centre's items in stock
+    // into "seznam_cenik.xlsx" of the export folder. The file, or empty.
+    QString currentStockWorkbook();
     // "aktivní sklady do Excelu": the centre's items in stock into "akt_sklady.xlsx" of the
     // export folder; the file's path, empty when nothing was written.
     QString activeStockWorkbook();

@@ -161,3 +161,39 @@ TEST(StockAuthorMenuTest, TheTwoYearTurnoverExportLeavesOutItemsWithoutIssues) {
     ASSERT_EQ(sheet.size(), 2u);
     EXPECT_EQ(sheet[1].mid(0, 6), (QStringList{"Z1", "Šroub", "-4", "0", "0", "-2"}));
 }
+
+TEST(StockAuthorMenuTest, TheEndStateExportTakesItemsWithAStocktakingRowAndMovement) {
+    AuthorWindow w;
+    ASSERT_TRUE(w.login());
+    const int year = Akt_program.rok.toInt();
+    TestDatabases::exec(w.dm.Database_firma, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z1', '000', '0', 'Z', 'prodávané')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z2', '000', '0', 'Z', 'ležák')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z3', '000', '0', 'Z', 'nic')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z4', '000', '0', 'Z', 'bez inventury')",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI) values ('000', '0', 'Z1', 0)",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI) values ('000', '0', 'Z2', 4)",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI) values ('000', '0', 'Z3', 0)",
+        QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, KS, SKLAD) "
+                       "values ('000', 'DL', '1', 1, '%1-03-01', 'Z1', 3, 'T')").arg(year),
+        QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, KS, SKLAD) "
+                       "values ('000', 'DL', '2', 1, '%1-03-01', 'Z4', 3, 'T')").arg(year),
+    });
+    QTemporaryDir out;
+    ExportFolder::setPath(out.path());
+    w.answer({"", QStringLiteral("1.1.%1").arg(year), QStringLiteral("30.9.%1").arg(year)});
+    w.dialogs.clear();
+    w.run("Exportortkovostiakoncovchstav1Click");
+    const QString file = QDir(out.path()).filePath(QStringLiteral("obratkovost5.xlsx"));
+    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    const auto sheet = XlsxReader::firstSheet(file);
+    ExportFolder::setPath({});
+    ASSERT_EQ(sheet.size(), 3u);
+    EXPECT_EQ(sheet[1].value(0), QStringLiteral("Z1"));
+    EXPECT_EQ(sheet[1].value(4), QStringLiteral("-3"));
+    EXPECT_EQ(sheet[2].value(0), QStringLiteral("Z2"));
+
+    w.dialogs.clear();
+    w.run("testobjcenik1Click");
+    EXPECT_EQ(w.dialogs.texts(), QStringList{"Test hotovo"});
+}
