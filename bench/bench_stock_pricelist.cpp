@@ -4,8 +4,12 @@
 // - "Hromadné změny" on "všech záznamů" with four changes and a derivation, against the bare
 //   UPDATE of the same columns and against a post per item (select by key, update by key);
 // - the synchronisation export against a bare fetch of its 35 columns as texts;
-// - its import back (every item matched by EAN) against bare keyed updates of the same values;
+// - its import back (the first file, 10,001 items, each matched by EAN) against bare keyed
+//   updates of the same rows and values;
 // - the cross-check with SKLAD2 against the bare join.
+// With forced writes every page written waits for the disk, which hides the work itself on a
+// busy machine: the ratios were taken with the private copy ("<large firm>.pricelist")
+// switched to asynchronous writes (gfix -user SYSDBA -write async <copy>).
 // Ratios to compare: bulk / bare update (goal <= 1.5), per-item / bulk (goal >= 10),
 // export / fetch (<= 1.5), import / keyed updates (<= 3), cross-check / join (<= 2).
 #include <QFile>
@@ -15,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
 #include "stock/PriceListBulkChange.h"
 #include "stock/PriceListSync.h"
@@ -97,41 +103,43 @@ void BM_BareUpdateOfTheSameColumns(benchmark::State& state) {
     }
 }
 
+// What a walk item by item does: the shared price-list dataset positioned on each item (its
+// select reopened by key), put into edit state, the columns set and posted (the modify
+// statement over the row's columns and the refresh).
 void BM_PostPerItem(benchmark::State& state) {
     db::Database& d = priceFirm();
+    const db::UpdateSql update = db::UpdateSql::forTable(
+        d, QStringLiteral("CENIK"),
+        {QStringLiteral("ID"), QStringLiteral("STRED"), QStringLiteral("ID_SKLAD")});
     for (auto _ : state) {
         db::Transaction tx(d);
-        db::Query ids(d, tx), read(d, tx), write(d, tx);
+        db::Query ids(d, tx);
         ids.setSql(QStringLiteral("select ID from CENIK where STRED = :S and ID_SKLAD = :K"));
         ids.setParams({{QStringLiteral("S"), kStred}, {QStringLiteral("K"), kSklad}});
-        read.setSql(QStringLiteral(
-            "select * from CENIK where STRED = :S and ID_SKLAD = :K and ID = :ID"));
-        write.setSql(QStringLiteral(
-            "update CENIK set SKUPINA = :A, MJ = :B, VYROBCE = :C, POPIS = :D, PC_E_SDPH = :E, "
-            "POSLEDNI_AKTUALIZACE = :F where STRED = :S and ID_SKLAD = :K and ID = :ID"));
         ids.execute();
         QStringList all;
         while (ids.next()) all << ids.value(0).toString();
+        db::Dataset item(d, tx);
+        item.setUpdateSql(update);
+        item.setSelectSql(QStringLiteral(
+            "select * from CENIK where STRED = :S and ID_SKLAD = :K and ID = :ID"));
         for (const QString& id : all) {
-            read.setParams({{QStringLiteral("S"), kStred},
-                            {QStringLiteral("K"), kSklad},
-                            {QStringLiteral("ID"), id}});
-            read.execute();
-            read.next();
-            const Decimal e = (read.value(QStringLiteral("PC_A")).toDecimal() *
-                               *Decimal::parse(u"1.21"))
-                                  .rounded(0);
-            read.close();
-            write.setParams({{QStringLiteral("A"), QStringLiteral("G1")},
-                             {QStringLiteral("B"), QStringLiteral("ks")},
-                             {QStringLiteral("C"), QStringLiteral("V-ORKA")},
-                             {QStringLiteral("D"), QStringLiteral("hromadně")},
-                             {QStringLiteral("E"), e},
-                             {QStringLiteral("F"), QDate(2026, 5, 4)},
-                             {QStringLiteral("S"), kStred},
-                             {QStringLiteral("K"), kSklad},
-                             {QStringLiteral("ID"), id}});
-            write.execute();
+            item.setParam(QStringLiteral("S"), kStred);
+            item.setParam(QStringLiteral("K"), kSklad);
+            item.setParam(QStringLiteral("ID"), id);
+            item.close();
+            item.open();
+            item.edit();
+            item.setField(QStringLiteral("SKUPINA"), QStringLiteral("G1"));
+            item.setField(QStringLiteral("MJ"), QStringLiteral("ks"));
+            item.setField(QStringLiteral("VYROBCE"), QStringLiteral("V-ORKA"));
+            item.setField(QStringLiteral("POPIS"), QStringLiteral("hromadně"));
+            item.setField(QStringLiteral("PC_E_SDPH"),
+                          (item.field(QStringLiteral("PC_A")).toDecimal() *
+                           *Decimal::parse(u"1.21"))
+                              .rounded(0));
+            item.setField(QStringLiteral("POSLEDNI_AKTUALIZACE"), QDate(2026, 5, 4));
+            item.post();
         }
         tx.commit();
     }
@@ -198,7 +206,8 @@ void BM_BareKeyedUpdatesOfTheSameValues(benchmark::State& state) {
             db::Query q(d, tx);
             q.setSql(QStringLiteral("select ") +
                      PriceListSync::columns().join(QStringLiteral(", ")) +
-                     QStringLiteral(" from CENIK where STRED = :S and ID_SKLAD = :K"));
+                     QStringLiteral(" from CENIK where STRED = :S and ID_SKLAD = :K order by "
+                                    "ID rows 10001"));
             q.setParams({{QStringLiteral("S"), kStred}, {QStringLiteral("K"), kSklad}});
             q.execute();
             while (q.next()) {
