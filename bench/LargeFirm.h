@@ -32,8 +32,9 @@ constexpr int kLines = kDocuments * kLinesPerDocument;
 constexpr int kAccounts = 500;
 constexpr int kJournalRows = 1'000'000;
 // Part of the cached file's name: raised whenever the generated data change.
-constexpr int kGeneratorVersion = 5;  // 4: chart of accounts and journal
+constexpr int kGeneratorVersion = 6;  // 4: chart of accounts and journal
                                       // 5: single-entry payments, journal of 100,000 rows
+                                      // 6: VAT numbers, 92e, 12 % and 0 % lines, header VAT
 
 inline void exec(db::Database& d, const QString& sql) {
     db::Transaction tx(d);
@@ -225,15 +226,18 @@ inline void fill(db::Database& d) {
          QStringLiteral(
              "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, SPLATNOST, "
              "FIRMA_ID, NAZEV, ULICE, MESTO, ICO, POPIS, CELKEM_BEZ_DPH, CELKEMKC, UHRAZENO_KC, "
-             "UZAVRENO, ID_SKLAD, SAZBY_DPH, VS, DOKLAD) "
+             "UZAVRENO, ID_SKLAD, SAZBY_DPH, VS, DOKLAD, DIC, TYP_DPH, ZAKL22, DPH22, ZAKL5, DPH5, "
+             "ZAKL0) "
              "select '001', %1, lpad(%2, 8, '0'), 2025 + %2 / %9, "
              "dateadd((%2 * 730) / %3 day to date '2025-01-01'), "
              "dateadd((%2 * 730) / %3 + 14 day to date '2025-01-01'), "
              "'P' || lpad(%4, 5, '0'), %5, %6, %7, lpad(10000000 + %4, 8, '0'), "
              "'Dodávka materiálu ' || %7, %8, %8 * 1.21, "
-             "case when mod(%2, 3) = 0 then 0 else %8 * 1.21 end, 'T', '0', '21', lpad(%2, 10, "
+             "case when mod(%2, 3) = 0 then 0 else %8 * 1.21 end, 'T', '0', '-', lpad(%2, 10, "
              "'0'), "
-             "case when mod(%2, 10) = 2 then 'VFA-' || lpad(%2 - 2, 8, '0') end "
+             "case when mod(%2, 10) = 2 then 'VFA-' || lpad(%2 - 2, 8, '0') end, "
+             "'CZ' || lpad(10000000 + %4, 8, '0'), case when mod(%2, 50) = 0 then '92e' end, "
+             "948, 199.08, 342, 41.04, 415 "
              "from BENCH_N a cross join BENCH_N b where a.I < %10")
              .arg(pick(n,
                        words({"VFA", "PFA", "DL", "PS", "PHO", "NAB", "OBJ", "PRO", "ZAK", "MAL"})),
@@ -245,7 +249,8 @@ inline void fill(db::Database& d) {
     // Lines: ten per document, each naming a price-list item (a delivery note the items of its
     // invoice); eight goods lines and two of transport, services, fees or other, with stock
     // prices; lines of the stock kinds (DL, PS, PHO, MAL) move stock (SKLAD 'T'), the others
-    // do not.
+    // do not. Eight lines at 21 %, the ninth at 12 %, the tenth at 0 %; documents carry the
+    // partner's VAT number, every fiftieth is reverse charge (92e).
     const QString c = QStringLiteral("cast(d.CISLO_DOKLADU as integer)");
     step("document lines", d,
          QStringLiteral(
@@ -261,7 +266,8 @@ inline void fill(db::Database& d) {
              "'ZB' || lpad(mod((%3 - iif(d.DOKLAD_TYP = 'DL', 2, 0)) * 13 + l.I * 101, %4), 5, "
              "'0'), 'ks', "
              "l.I + 1, 10 + l.I * 3.5, 10 + l.I * 3.5, (l.I + 1) * (10 + l.I * 3.5), "
-             "(l.I + 1) * (10 + l.I * 3.5) * 1.21, 21, "
+             "(l.I + 1) * (10 + l.I * 3.5) * decode(l.I, 8, 1.12, 9, 1, 1.21), "
+             "decode(l.I, 8, 12, 9, 0, 21), "
              "case when d.DOKLAD_TYP in ('DL', 'PS', 'PHO', 'MAL') then 'T' else 'F' end, "
              "case when d.DOKLAD_TYP in ('PFA', 'PS') then 'T' else 'F' end, '0', 8 + l.I * 2.8 "
              "from DOKLADY d cross join BENCH_N l where l.I < %5")
@@ -325,7 +331,55 @@ inline void fill(db::Database& d) {
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 
+// The bank book: every issued invoice paid by five lines naming it by its VS without leading
+// zeros, every received invoice (given an account and bank code) by five lines with its VS,
+// account and bank; every hundredth line names a VS nobody has, and every thousandth issued
+// invoice shares its VS with the one ten numbers before (neither is found by it): 100,000
+// lines. Added to the cached firm by the bank benchmarks when its bank book is empty
+// (bankDatabase), so the other benchmarks keep their file.
+inline void fillBank(db::Database& d) {
+    step("received invoices' accounts", d,
+         QStringLiteral("update DOKLADY set UCET = '19-' || lpad(mod(cast(CISLO_DOKLADU as integer), 997), 10, '0'), "
+                        "BANKA = '0100' where DOKLAD_TYP = 'PFA'"));
+    step("shared symbols", d,
+         QStringLiteral("update DOKLADY set VS = lpad(cast(CISLO_DOKLADU as integer) - 10, 10, '0') "
+                        "where DOKLAD_TYP = 'VFA' and mod(cast(CISLO_DOKLADU as integer), 1000) = 0"));
+    const QString c = QStringLiteral("cast(d.CISLO_DOKLADU as integer)");
+    step("bank lines", d,
+         QStringLiteral(
+             "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, VS, PROTIUCET, PROTIBANKA, "
+             "PROTIUCET_NAZEV, ZAUCTOVANO, ZAUCTOVANO2, ID_HOMEBANKING, STRED) "
+             "select '2400222222/2010', 'L' || lpad(%1, 8, '0') || '-' || l.I, 'CZK', "
+             "dateadd(l.I * 3 day to d.DATUM_DPH), "
+             "iif(d.DOKLAD_TYP = 'PFA', -1, 1) * round(d.CELKEMKC / 5, 2), "
+             "iif(mod(%1 + l.I, 100) = 0, '9' || %1 || l.I, cast(%1 as varchar(12))), "
+             "iif(d.DOKLAD_TYP = 'PFA', d.UCET, '2900233333'), iif(d.DOKLAD_TYP = 'PFA', "
+             "d.BANKA, '0800'), d.NAZEV, 'F', 'F', 'H' || lpad(%1, 8, '0') || l.I, '001' "
+             "from DOKLADY d cross join (select 0 I from RDB$DATABASE union all select 1 from RDB$DATABASE union all select 2 from RDB$DATABASE union all select 3 from RDB$DATABASE union all select 4 from RDB$DATABASE) l where d.DOKLAD_TYP in ('VFA', 'PFA')")
+             .arg(c));
+}
+
 // The default file carries a hash of firma.met, so a changed script builds a new firm.
+// Faults for the line checks, on a copy of the firm (the benchmarks that write use their
+// own): 1,000 lines without a document header, 1,000 lines of items missing from the price
+// list, and every twentieth goods line with a wrong type.
+inline void seedStockFaults(db::Database& d) {
+    step("wrong types", d,
+         QStringLiteral("update POHYB set TYP_POLOZKY = 'O' where TYP_POLOZKY = 'Z' and "
+                        "mod(cast(CISLO_DOKLADU as integer) + PORADI, 20) = 0"));
+    step("headless lines", d,
+         QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
+                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select '001', 'DL', "
+                        "'X' || lpad(I, 7, '0'), 1, date '2025-06-01', 'Z', 'ZB00001', 1, 'F', "
+                        "'F', '0' from BENCH_N"));
+    step("lines of missing items", d,
+         QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
+                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select '001', 'VFA', "
+                        "lpad(1 + mod(I * 97, %1), 8, '0'), 100 + I, date '2025-06-01', 'Z', "
+                        "'CHYBI' || I, 1, 'F', 'F', '0' from BENCH_N")
+             .arg(kDocuments));
+}
+
 inline QString defaultPath() {
     const QByteArray env = qgetenv("VORKA_BENCH_FIRM");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
@@ -370,6 +424,21 @@ inline db::Database& database() {
     std::fprintf(stderr, "Large firm generated in %.1f s: %s\n", double(timer.elapsed()) / 1000.0,
                  qPrintable(p.path));
     d.connect(p);
+    return d;
+}
+
+// The large firm with its bank book filled (fillBank) on first use.
+inline db::Database& bankDatabase() {
+    db::Database& d = database();
+    qint64 lines = 0;
+    {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select count(*) from BANKA"));
+        q.execute();
+        if (q.next()) lines = q.value(0).toInt();
+    }
+    if (lines == 0) fillBank(d);
     return d;
 }
 

@@ -41,6 +41,7 @@
 #include "shell/sqlconsole/ui/SqlWindows.h"
 #include "shell/help/ui/HelpWindows.h"
 #include "shell/settings/ui/AdministrationMenu.h"
+#include "shell/datatransfer/ui/TPRUV_EXPIMP_1.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
@@ -160,6 +161,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         HelpWindows::Register(*fmain);
         AdministrationMenu::Register(*fmain);
         RegisterPreviousYearImport(*fmain);
+        RegisterTransferWizard(*fmain);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
     ok = copyFolder(root + QStringLiteral("/data/Importy dat"),
                     dist + QStringLiteral("/Importy dat")) &&
          ok;
+    ok = copyFolder(root + QStringLiteral("/data/matrice_ucto"),
+                    dist + QStringLiteral("/matrice_ucto")) &&
+         ok;
     if (!ok) {
         fail(QStringLiteral("cannot copy the program files into ") + dist);
         return 1;

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include <QDir>
+#include <QStandardPaths>
 
+#include <memory>
+
+#include "books_double/TObj_rozvaha.h"
+#include "books_double/TObj_vysledovka.h"
 #include "books_double/Tobj_osnova.h"
 #include "books_double/Tobj_predkontace.h"
 #include "books_double/TrialBalance.h"
@@ -27,6 +32,10 @@ void DoubleEntryMenu::registerHandlers(MenuDispatcher& dispatcher) {
         {"mnu_u2_predvahaClick", &DoubleEntryMenu::mnu_u2_predvahaClick},
         {"mnu_u2_aktualizaceClick", &DoubleEntryMenu::mnu_u2_aktualizaceClick},
         {"mnu_u2_tiskdenikuClick", &DoubleEntryMenu::mnu_u2_tiskdenikuClick},
+        {"Vsledovka1Click", &DoubleEntryMenu::Vsledovka1Click},
+        {"Vsledovkav10001Click", &DoubleEntryMenu::Vsledovkav10001Click},
+        {"Rozvaha1Click", &DoubleEntryMenu::Rozvaha1Click},
+        {"Rozvahav10001Click", &DoubleEntryMenu::Rozvahav10001Click},
         {"Exportosnova1Click", &DoubleEntryMenu::Exportosnova1Click},
         {"Exportsouvztanosti1Click", &DoubleEntryMenu::Exportsouvztanosti1Click},
         {"Importetnosnovy11Click", &DoubleEntryMenu::Importetnosnovy11Click},
@@ -81,6 +90,36 @@ void DoubleEntryMenu::mnu_u2_predvahaClick() {
 }
 
 void DoubleEntryMenu::mnu_u2_tiskdenikuClick() { ui_.printJournal(env_()); }
+
+QString DoubleEntryMenu::statementTemplateFolder() const {
+    return statementTemplates_.isEmpty()
+               ? QDir(Akt_program.exedir).filePath(QStringLiteral("matrice_ucto"))
+               : statementTemplates_;
+}
+
+QString DoubleEntryMenu::statementFolder() const {
+    return statementFolder_.isEmpty()
+               ? QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                     .filePath(QStringLiteral("V-ORKA/Uzávěrky"))
+               : statementFolder_;
+}
+
+void DoubleEntryMenu::statement(bool balanceSheet, bool thousands) {
+    const ModuleMenuEnv env = env_();
+    std::unique_ptr<StatementBuilder> builder;
+    if (balanceSheet)
+        builder = std::make_unique<TObj_rozvaha>(*env.firm, dialogs_, env.userId,
+                                                 statementTemplateFolder(), statementFolder());
+    else
+        builder = std::make_unique<TObj_vysledovka>(*env.firm, dialogs_, env.userId,
+                                                    statementTemplateFolder(), statementFolder());
+    if (builder->Zpracovat(thousands)) dialogs_.showMessage(QStringLiteral("Hotovo"));
+}
+
+void DoubleEntryMenu::Vsledovka1Click() { statement(false, false); }
+void DoubleEntryMenu::Vsledovkav10001Click() { statement(false, true); }
+void DoubleEntryMenu::Rozvaha1Click() { statement(true, false); }
+void DoubleEntryMenu::Rozvahav10001Click() { statement(true, true); }
 
 void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
     const QStringList series = ui_.askPaymentSeries();

@@ -51,6 +51,18 @@ public:
     void mnu_u2_predvahaClick();
     void mnu_u2_aktualizaceClick();
     void mnu_u2_tiskdenikuClick();
+    // "Výsledovka", "Výsledovka v 1000", "Rozvaha", "Rozvaha v 1000": the workbook of the
+    // statement in the statements' folder, then "Hotovo".
+    void Vsledovka1Click();
+    void Vsledovkav10001Click();
+    void Rozvaha1Click();
+    void Rozvahav10001Click();
+    // The row templates ("matrice_ucto" in the program folder unless set) and the folder of
+    // the workbooks ("V-ORKA/Uzávěrky" on the desktop unless set).
+    void setStatementTemplateFolder(const QString& folder) { statementTemplates_ = folder; }
+    void setStatementFolder(const QString& folder) { statementFolder_ = folder; }
+    QString statementTemplateFolder() const;
+    QString statementFolder() const;
     void Exportosnova1Click();
     void Exportsouvztanosti1Click();
     void Importetnosnovy11Click();
@@ -69,10 +81,13 @@ public:
 private:
     void importChart(const QString& file);
     void importTemplates(const QString& folder);
+    void statement(bool balanceSheet, bool thousands);
 
     std::function<ModuleMenuEnv()> env_;
     Ui& ui_;
     DialogService& dialogs_;
     QString exportFolder_;
     QString authorFolder_;
+    QString statementTemplates_;
+    QString statementFolder_;
 };

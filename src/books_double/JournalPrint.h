@@ -52,11 +52,14 @@ public:
     int fill(const JournalPrintOptions& o);
     // The user's work rows in print order, bound by :ID_UZIVATEL.
     static QString workRowsSql();
+    // Removes the rows of the user's symbols whose debit and credit balance (within 0.0001):
+    // one grouped pass, then a delete by (ID_UZIVATEL, SYMBOL) per balanced symbol. Rows
+    // without a symbol stay.
+    void removeBalancedSymbols(db::Transaction& tx);
     const QString& user() const { return user_; }
 
 private:
     void insertRows(db::Transaction& tx, const JournalPrintOptions& o);
-    void removeBalancedSymbols(db::Transaction& tx);
     int count(db::Transaction& tx);
 
     db::Database& db_;

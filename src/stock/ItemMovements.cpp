@@ -1,6 +1,8 @@
 #include "stock/ItemMovements.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
+#include "stock/StockUpdate.h"
 
 QString ItemMovements::viewTitle(int view) {
     switch (view) {
@@ -101,7 +103,7 @@ void ItemMovements::setLinePrice(const Line& line, bool unitPrice, Decimal price
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral("update POHYB set ") +
              (unitPrice ? QStringLiteral("JEDN_CENA_SKLAD") : QStringLiteral("SKLADOVA_CENA1")) +
-             QStringLiteral(" = :PRICE where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and "
+             QStringLiteral(" = :PRICE, \"LOCK\" = 'T' where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and "
                             "PORADI = :PORADI and STRED = :STRED"));
     q.setParams({{QStringLiteral("PRICE"), price},
                  {QStringLiteral("KIND"), line.kind},
@@ -110,4 +112,38 @@ void ItemMovements::setLinePrice(const Line& line, bool unitPrice, Decimal price
                  {QStringLiteral("STRED"), centre_}});
     q.execute();
     q.close();
+}
+
+int ItemMovements::moveLines(const QString& from, const QList<Line>& lines, const QString& to,
+                             const QString& sklad) {
+    int moved = 0;
+    db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("PRERAZENI"), [&] {
+        moved = 0;
+        db::Query lock(db_, tx_);
+        lock.setSql(QStringLiteral("select ID from CENIK where STRED = :S and ID_SKLAD = :K and "
+                                   "ID in (:A, :B) order by ID for update with lock"));
+        lock.setParams({{QStringLiteral("S"), centre_},
+                        {QStringLiteral("K"), sklad},
+                        {QStringLiteral("A"), from},
+                        {QStringLiteral("B"), to}});
+        lock.execute();
+        while (lock.next()) {
+        }
+        db::Query q(db_, tx_);
+        q.setSql(QStringLiteral(
+            "update POHYB set ID_CENIK = :NEW where DOKLAD_TYP = :KIND and CISLO_DOKLADU = "
+            ":CISLO and PORADI = :PORADI and STRED = :STRED"));
+        for (const Line& line : lines) {
+            q.setParams({{QStringLiteral("NEW"), to},
+                         {QStringLiteral("KIND"), line.kind},
+                         {QStringLiteral("CISLO"), line.number},
+                         {QStringLiteral("PORADI"), line.poradi},
+                         {QStringLiteral("STRED"), centre_}});
+            q.execute();
+            moved += int(q.rowsAffected());
+        }
+        UpdateStockItem(db_, tx_, centre_, sklad, from);
+        UpdateStockItem(db_, tx_, centre_, sklad, to);
+    });
+    return moved;
 }

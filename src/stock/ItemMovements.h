@@ -55,8 +55,15 @@ public:
     // "Lock obraty": every line of the view gets LOCK 'T', so the stock recount keeps it.
     void lockLines(const QString& item, int view);
     // A stock price typed for one line: SKLADOVA_CENA1 or JEDN_CENA_SKLAD (column checked
-    // by the caller's choice of the two).
+    // by the caller's choice of the two). The line is locked with it, so no recount or save
+    // of its document replaces the price again.
     void setLinePrice(const Line& line, bool unitPrice, Decimal price);
+    // "Přeřadit na jinou skladovou kartu": the lines go to the item `to` in one step under a
+    // savepoint of the caller's transaction: both cards of the warehouse locked in ID order,
+    // the lines rewritten, the old item recounted, then the new one. A failure takes back
+    // the whole move (thrown on); a lock conflict is tried again first. The lines moved.
+    int moveLines(const QString& from, const QList<Line>& lines, const QString& to,
+                  const QString& sklad);
 
 private:
     static QString where(int view);

@@ -6,6 +6,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/decimal/Decimal.h"
 
 namespace {
 
@@ -226,4 +227,16 @@ int PriceListBrowse::addMissingFromLines() {
         }
         return added;
     });
+}
+
+PriceListBrowse::RowStyle PriceListBrowse::rowStyle(const QString& typ, const QString& skladem) {
+    const QString t = typ.trimmed();
+    if (t == u"I1") return RowStyle::Group;
+    if (t == u"I2") return RowStyle::Subgroup;
+    if (!t.startsWith(u'Z')) return RowStyle::Default;
+    const std::optional<Decimal> q = Decimal::parse(skladem.trimmed());
+    if (!q) return RowStyle::Default;
+    if (*q < Decimal(0)) return RowStyle::Negative;
+    if (q->isZero()) return RowStyle::Zero;
+    return RowStyle::Default;
 }

@@ -43,6 +43,11 @@ public:
     // items added.
     int addMissingFromLines();
 
+    // How the price list draws a row: groups ("I1") and subgroups ("I2") bold on their colours,
+    // goods ("Z...") in red below zero and in blue at exactly zero (SKLADEM as stored).
+    enum class RowStyle { Default, Group, Subgroup, Negative, Zero };
+    static RowStyle rowStyle(const QString& typ, const QString& skladem);
+
 private:
     template <typename Work>
     auto unit(Work&& work);

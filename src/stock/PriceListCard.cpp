@@ -51,3 +51,38 @@ QString PriceListCard::openingRefusal(bool supervisor, const QString& qtyBefore,
     return QStringLiteral(
         "Počáteční stav a počáteční cenu skladové karty může měnit jen supervisor.");
 }
+
+Decimal PriceListCard::vatMultiplier(const QString& rate, const Rates& rates) {
+    const QString r = rate.trimmed();
+    Decimal percent(0);
+    if (r == u"22") percent = rates.rate2;
+    else if (r == u"5") percent = rates.rate1;
+    else if (r == u"4") percent = rates.rate3;
+    return Decimal(1) + percent.divided(Decimal(100), Rounding::HalfAwayFromZero);
+}
+
+PriceListCard::Shown PriceListCard::PrepocetCen(const Prices& prices, const Rates& rates,
+                                                const Ties& ties) {
+    Shown shown;
+    const Decimal m = vatMultiplier(prices.rate, rates);
+    const auto money = [](Decimal d) { return d.rounded(2).toString(2); };
+    for (int i = 0; i < 4; ++i) shown.levelsWithVat[i] = money(prices.withoutVat[i] * m);
+    shown.stockWithVat = money(prices.stockPrice * m);
+    const bool stockPriced = prices.stockPrice > Decimal::fromRaw(1000);  // above 0.001
+    const auto ratio = [&](Decimal price) {
+        const double r = price.divided(prices.stockPrice, Rounding::HalfAwayFromZero).toDouble();
+        return QString::number(r, 'g', 4).replace(u'.', u',');
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (ties.tied[i]) {
+            const Decimal step = ties.step.isZero() ? Decimal(1) : ties.step;
+            shown.tiedValues[i] =
+                (prices.withoutVat[i] * m).roundedToStep(step, Rounding::HalfAwayFromZero);
+        }
+        if (!stockPriced) continue;
+        shown.ratios[i] = ratio(prices.withoutVat[i]);
+        const Decimal withVat = shown.tiedValues[i].value_or(prices.withVat[i]);
+        shown.ratios[4 + i] = ratio(withVat.divided(m, Rounding::HalfAwayFromZero));
+    }
+    return shown;
+}

@@ -3,6 +3,11 @@
 #include <QChar>
 #include <QString>
 
+#include <array>
+#include <optional>
+
+#include "platform/decimal/Decimal.h"
+
 // The rules of the price-list card without the window: the EAN input and its check digit,
 // and who may change the opening stock of an item.
 class PriceListCard {
@@ -24,4 +29,31 @@ public:
     static QString openingRefusal(bool supervisor, const QString& qtyBefore,
                                   const QString& priceBefore, const QString& qtyNow,
                                   const QString& priceNow);
+
+    // The price recalculation of the card (PrepocetCen): the VAT multiplier of the item's
+    // rate code ("22" basic, "5" first reduced, "4" second reduced, anything else none) from
+    // today's rates, levels A-D and the stock price with VAT, the ratios of the levels to
+    // the stock price (E-H taken without VAT) while the stock price is above 0.001, and the
+    // tied levels E-H set from A-D with VAT rounded to the step.
+    struct Prices {
+        std::array<Decimal, 4> withoutVat;  // PC_A..PC_D
+        std::array<Decimal, 4> withVat;     // PC_E_SDPH..PC_H_SDPH
+        Decimal stockPrice;                 // SKLADOVA_CENA
+        QString rate;                       // SAZBA_DPH
+    };
+    struct Rates {
+        Decimal rate1, rate2, rate3;  // first reduced, basic, second reduced (percent)
+    };
+    struct Ties {
+        std::array<bool, 4> tied{};  // E..H tied to A..D
+        Decimal step = Decimal(1);
+    };
+    struct Shown {
+        std::array<QString, 4> levelsWithVat;  // 2 decimals
+        QString stockWithVat;
+        std::array<QString, 8> ratios;  // A..H, empty without a stock price
+        std::array<std::optional<Decimal>, 4> tiedValues;  // E..H for the tied levels
+    };
+    static Decimal vatMultiplier(const QString& rate, const Rates& rates);
+    static Shown PrepocetCen(const Prices& prices, const Rates& rates, const Ties& ties);
 };

@@ -11,6 +11,7 @@
 
 #include "core/dialogs/LogBuffer.h"
 #include "core/login/Tobj_dph.h"
+#include "documents/exchange/PeriodVatBases.h"
 #include "documents/exchange/TObj_Doklad.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -122,54 +123,27 @@ void Tobj_kontrolni_hlaseni::documents(db::Query& insert, const QString& pass, c
                                        bool issued, int sign) {
     const QString prefix = QStringLiteral("tobj_kontrolni_hlaseni.") + pass + u' ' + kind;
     log(prefix + QStringLiteral(" 1"));
-    struct Header {
-        QString stred, kind, number, rok, dic, typDph, vs;
-        QDate dph, dphKh;
-        Decimal total;
-    };
-    std::vector<Header> headers;
-    {
-        db::Query q(firm_, insert.transaction());
-        // Pro-forma invoices count when they are tax documents.
-        q.setSql(QStringLiteral(
-                     "select STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, DATUM_DPH_KH, DIC, "
-                     "TYP_DPH, CELKEMKC, VS from DOKLADY where DATUM_DPH >= :D1 and "
-                     "DATUM_DPH <= :D2 and DOKLAD_TYP = :T") +
-                 (kind == u"PRO" ? QStringLiteral(" and DANOVY_DOKLAD = 'T'") : QString()) +
-                 QStringLiteral(" order by CISLO_DOKLADU, STRED, ROK"));
-        q.setParams({{QStringLiteral("D1"), period_.from},
-                     {QStringLiteral("D2"), period_.to},
-                     {QStringLiteral("T"), kind}});
-        q.execute();
-        while (q.next())
-            headers.push_back({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed(),
-                               q.value(3).trimmed(), q.value(6).trimmed(), q.value(7).trimmed(),
-                               q.value(9).trimmed(), q.value(4).toDate(), q.value(5).toDate(),
-                               q.value(8).toDecimal()});
-    }
-    log(prefix + QStringLiteral(" 2"));
-
-    TObj_Doklad doklad(firm_, dialogs_);
-    doklad.log = !issued;
     db::Transaction rateTx(firm_, db::TxKind::Report);
     Tobj_dph rates;
     rates.SetDatabase(firm_, rateTx);
-    for (const Header& h : headers) {
+    // One grouped query over the period's documents and lines; pro-forma invoices count when
+    // they are tax documents.
+    const std::vector<PeriodDocument> documents = PeriodVatBases::read(
+        firm_, insert.transaction(), kind, period_.from, period_.to, kind == u"PRO", rates);
+    rates.forget();
+    log(prefix + QStringLiteral(" 2"));
+    for (const PeriodDocument& h : documents) {
         const QString reference =
             h.kind + u'-' + h.number + QStringLiteral(" (") + h.stred + u';' + h.rok + u')';
-        VatBases b;
-        try {
-            if (!doklad.Find(h.stred, h.kind, h.number)) {
-                skipped_ << reference;
-                continue;
-            }
-            b = doklad.GetZakladyDane(doklad.ratesOfDocument(rates), false);
-        } catch (const std::exception&) {
-            // A document that cannot be read (or has no rates for its date) is left out and
-            // named; it never takes another document's amounts.
+        if (!h.readable) {
+            // A document that cannot be read (no rates for its date) is left out and named;
+            // it never takes another document's amounts.
             skipped_ << reference;
             continue;
         }
+        const VatBases& b = h.bases;
+        TObj_Doklad::TellUnclassified(dialogs_, reference, b);
+        if (!issued) TObj_Doklad::LogBases(h.kind, h.number, b);
         const bool reverse = h.typDph == u"92e";
         if (!reverse && !hasTax(b.basicTax, b.reduced1Tax, b.reduced2Tax)) continue;
         Row row;
@@ -191,7 +165,6 @@ void Tobj_kontrolni_hlaseni::documents(db::Query& insert, const QString& pass, c
         row.d3 = b.reduced2Tax * s;
         write(insert, row);
     }
-    rates.forget();
     log(prefix + QStringLiteral(" E"));
 }
 

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -45,10 +46,10 @@ int TripLog::randomKm(Decimal low, Decimal high, const Draw& draw) {
 }
 
 TripLog::Draw TripLog::clockDraw() {
-    return [](int lo, int hi) {
-        QRandomGenerator generator{quint32(QDateTime::currentMSecsSinceEpoch())};
-        return hi > lo ? int(generator.bounded(lo, hi)) : lo;
-    };
+    // One generator seeded once, so draws within the same millisecond still differ.
+    auto generator =
+        std::make_shared<QRandomGenerator>(quint32(QDateTime::currentMSecsSinceEpoch()));
+    return [generator](int lo, int hi) { return hi > lo ? int(generator->bounded(lo, hi)) : lo; };
 }
 
 int TripLog::insertSum(const QDate& day, int aic) {

@@ -138,6 +138,9 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     EXPECT_EQ(dialogs_.texts(), (QStringList{QStringLiteral("Hotovo"), QStringLiteral("Hotovo")}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*), min(ID), max(ID) from OSNOVA where TYP is not null")),
               "11|211.0000|710.0000");
+    // The author's accounts go to the rows of the shipped statements (343 a liability).
+    EXPECT_EQ(scalar(QStringLiteral("select ID, VYS_PL_RAD, ROZ_PL_RAD from OSNOVA where ID in ('343.0000', '602.0000', '710.0000') order by ID")),
+              "343.0000|0|135;602.0000|1|0;710.0000|0|97");
     EXPECT_EQ(scalar(QStringLiteral("select ID, POLOZKA, UCET_MD, UCET_DAL from DVZTAH where POLOZKA in ('Z2', 'D2') order by ID, PORADI")),
               "PFA|Z2|504.0000|321.0000;PFA|D2|343.0000|321.0000;VFA|Z2|311.0000|602.0000;VFA|D2|311.0000|343.0000");
 

@@ -55,4 +55,40 @@ TEST(PriceListCardTest, OnlyTheSupervisorChangesTheOpeningStock) {
     }
 }
 
+// The card's recalculation: levels with VAT by the item's rate, the stock price with VAT, the
+// ratios only while there is a stock price, tied levels rounded to the step.
+TEST(PriceListCardTest, PriceRecalculation) {
+    const PriceListCard::Rates rates{*Decimal::parse(u"12"), *Decimal::parse(u"21"), Decimal(0)};
+    const auto d = [](const char* t) { return *Decimal::parse(QString::fromLatin1(t)); };
+    PriceListCard::Prices p;
+    p.withoutVat = {d("100"), d("10.10"), d("0"), d("0")};
+    p.withVat = {d("0"), d("0"), d("0"), d("150")};
+    p.stockPrice = d("50");
+    p.rate = QStringLiteral("22");
+    PriceListCard::Ties ties;
+    ties.tied = {true, false, false, false};
+    auto shown = PriceListCard::PrepocetCen(p, rates, ties);
+    EXPECT_EQ(shown.levelsWithVat[0], "121,00");
+    EXPECT_EQ(shown.levelsWithVat[1], "12,22");
+    EXPECT_EQ(shown.stockWithVat, "60,50");
+    EXPECT_EQ(shown.tiedValues[0], d("121"));
+    EXPECT_FALSE(shown.tiedValues[1]);
+    EXPECT_EQ(shown.ratios[0], "2");
+    EXPECT_EQ(shown.ratios[1], "0,202");
+    EXPECT_EQ(shown.ratios[4], "2");       // E: 121 / 1.21 / 50
+    EXPECT_EQ(shown.ratios[7], "2,479");   // H: 150 / 1.21 / 50
+    // Step 0.5: 10.10 x 1.21 = 12.221 is tied at 12.
+    ties.tied = {false, true, false, false};
+    ties.step = d("0.5");
+    EXPECT_EQ(PriceListCard::PrepocetCen(p, rates, ties).tiedValues[1], d("12"));
+    // No VAT: the same prices; no stock price: no ratios.
+    p.rate = QStringLiteral("0");
+    p.stockPrice = d("0.001");
+    shown = PriceListCard::PrepocetCen(p, rates, ties);
+    EXPECT_EQ(shown.levelsWithVat[0], "100,00");
+    for (const QString& r : shown.ratios) EXPECT_TRUE(r.isEmpty());
+    EXPECT_EQ(PriceListCard::vatMultiplier(QStringLiteral("5"), rates), d("1.12"));
+    EXPECT_EQ(PriceListCard::vatMultiplier(QStringLiteral("4"), rates), d("1"));
+}
+
 }  // namespace

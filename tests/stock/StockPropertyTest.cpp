@@ -1,5 +1,6 @@
 #include <random>
 
+#include "stock/ItemMovements.h"
 #include "StockFixture.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
@@ -165,6 +166,62 @@ TEST_F(StockPropertyTest, IncrementalUpdateAgreesWithTheRecount) {
     EXPECT_EQ(again.linesWritten, 0);
     EXPECT_EQ(again.cardsWritten, 0);
     EXPECT_EQ(snapshot(), afterRecount);
+}
+
+// Random saves, moves between items, locks and hand prices: the end quantity of the
+// movements window (F9) equals SKLADEM after every step, and after a stocktaking of the year
+// so does every item's CELKEM_TOTAL (the next year's opening reads it).
+TEST_F(StockPropertyTest, StocktakingAndMovementsFollowTheStock) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from SKLAD2")});
+    for (int i = 0; i < 5; ++i)
+        addItem(QStringLiteral("I%1").arg(i), qPrintable(amount(0, 10)),
+                qPrintable(amount(10, 100)));
+    for (int i = 0; i < 2; ++i)
+        addItem(QStringLiteral("S%1").arg(i), qPrintable(amount(20, 40)),
+                qPrintable(amount(10, 100)));
+    const auto endOfF9 = [](const QString& id) {
+        db::Transaction tx(firm(), db::TxKind::ReadList);
+        ItemMovements movements(firm(), tx, kStred);
+        const auto c = movements.card(id);
+        return ItemMovements::summarize(c->openingQty, c->openingPrice,
+                                        movements.read(id, ItemMovements::StockLines))
+            .endQty;
+    };
+    save(items());
+    for (int step = 0; step < 80; ++step) {
+        const int op = pick(10);
+        const QStringList keys = lineKeys();
+        if (op < 6 || keys.isEmpty()) {
+            save(randomChange());
+        } else {
+            const QString from = keys[pick(int(keys.size()))].section(u'|', 2, 2);
+            db::Transaction tx(firm());
+            ItemMovements movements(firm(), tx, kStred);
+            const QList<ItemMovements::Line> lines = movements.read(from, ItemMovements::StockLines);
+            if (!lines.isEmpty()) {
+                const ItemMovements::Line& line = lines[pick(int(lines.size()))];
+                if (op < 8)
+                    movements.moveLines(from, {line}, item(), kSklad);
+                else if (op == 8)
+                    movements.setLinePrice(line, pick(2) == 0, Decimal(pick(200)));
+                else
+                    movements.lockLines(from, ItemMovements::StockLines);
+            }
+            tx.commit();
+        }
+        for (const QString& id : items())
+            ASSERT_EQ(endOfF9(id).toString(), card(id).section(u'|', 0, 0))
+                << "step " << step << " item " << id.toStdString();
+    }
+    const auto r = TObj_sklad_aktualizace::Inventura(firm(), kStred, kSklad, QDate(2026, 3, 3),
+                                                     QDate(2026, 3, 5));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    for (const QString& id : items()) {
+        const QString total =
+            rows(QStringLiteral("select CELKEM_TOTAL from SKLAD2 where CENIK_ID = :ID"), id).value(0);
+        EXPECT_EQ(total, card(id).section(u'|', 0, 0)) << id.toStdString();
+        EXPECT_EQ(endOfF9(id).toString(), total) << id.toStdString();
+    }
 }
 
 }  // namespace

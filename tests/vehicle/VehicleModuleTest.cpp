@@ -17,6 +17,8 @@ class NoWindows : public VehicleMenu::Ui {
 public:
     TwoBarProgress* progress() override { return nullptr; }
     void showLines(const QStringList& lines) override { shown << lines; }
+    void bulkTrips(db::Database&, int) override {}
+    void calendar(int) override {}
     QStringList shown;
 };
 

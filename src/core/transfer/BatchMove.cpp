@@ -113,9 +113,13 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
 
         if (mode == 3) {
             try {
+                // The statement may name the source's parameters (a centre, a period): they are
+                // bound, never pasted in.
                 db::Query before(target_, work.tx());
-                before.setParamCheck(false);
+                before.setParamCheck(!sourceParams.empty());
                 before.setSql(beforeSql);
+                for (const auto& [name, value] : sourceParams)
+                    if (before.hasParam(name)) before.setParam(name, value);
                 before.execute();
             } catch (const db::Error& e) {
                 return fail(result, QStringLiteral("CHYBA při vykonávání příkazu SQL ") +

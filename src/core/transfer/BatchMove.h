@@ -53,7 +53,8 @@ public:
     void abortAll();
     bool aborted() const { return prerusit_; }
 
-    // `sourceParams` are bound to the named parameters of the source select.
+    // `sourceParams` are bound to the named parameters of the source select and of the
+    // "before" statement.
     using Params = std::vector<std::pair<QString, db::Value>>;
     Result Prenos2(const db::ConnectParams& sourceDatabase, const QString& sourceSql,
                    const QString& detailDelete, const QString& keyFields,

@@ -145,101 +145,76 @@ DocumentRates TObj_Doklad::ratesOfDocument(Tobj_dph& rates) const {
 }
 
 VatBases TObj_Doklad::GetZakladyDane(const DocumentRates& rates, bool check) {
-    VatBases out;
+    VatRateClasses classes(rates);
     // One grouped query over the lines instead of one query per rate.
     db::Query& q = statement(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - "
                                             "CENA_CELKEM), sum(CENA_S_DPH), count(*) from POHYB") +
                              kKeyWhere + QStringLiteral(" group by SAZBA_DPH"));
     bindKey(q, centre_, kind_, number_);
     q.execute();
-    Decimal total;
-    Decimal basic, basicTax, zeroTax;
     while (q.next()) {
         const std::optional<Decimal> rate =
             q.isNull(0) ? std::nullopt : std::optional<Decimal>(q.value(0).toDecimal());
-        const Decimal base = q.value(1).toDecimal();
-        const Decimal tax = q.value(2).toDecimal();
-        total += q.value(3).toDecimal();
-        switch (rates.classify(rate)) {
-            case VatClass::Zero:
-                out.zero += base;
-                zeroTax += tax;
-                break;
-            case VatClass::Basic:
-                basic += base;
-                basicTax += tax;
-                break;
-            case VatClass::Reduced:
-                if (SazbaText(*rate) == SazbaText(rates.rate1)) {
-                    out.reduced1 += base;
-                    out.reduced1Tax += tax;
-                } else {
-                    out.reduced2 += base;
-                    out.reduced2Tax += tax;
-                }
-                break;
-            case VatClass::Unknown:
-                if (!base.isZero() || !tax.isZero()) {
-                    out.unclassified += base;
-                    out.unclassifiedLines += q.value(4).toInt();
-                }
-                break;
-        }
+        classes.add(rate, q.value(1).toDecimal(), q.value(2).toDecimal(), q.value(3).toDecimal(),
+                    q.value(4).toInt());
     }
-    const Decimal zakl22 = GetHlavickaAsFloat("ZAKL22"), dph22 = GetHlavickaAsFloat("DPH22");
-    const Decimal zakl5 = GetHlavickaAsFloat("ZAKL5"), dph5 = GetHlavickaAsFloat("DPH5");
-    if (total.abs() < Decimal::parse(u"0.001").value()) {
-        // No lines (or lines summing to nothing): the header's amounts.
-        return logged(
-            VatBases{GetHlavickaAsFloat("ZAKL0"), zakl22, dph22, zakl5, dph5, {}, {}, {}, 0});
+    const VatHeaderAmounts header{GetHlavickaAsFloat("ZAKL0"), GetHlavickaAsFloat("ZAKL22"),
+                                  GetHlavickaAsFloat("DPH22"), GetHlavickaAsFloat("ZAKL5"),
+                                  GetHlavickaAsFloat("DPH5")};
+    const VatBases out = classes.result(header);
+    if (!classes.noLines()) {
+        if (check) checkHeader(classes, header, out);
+        TellUnclassified(dialogs_, reference_, out);
     }
-    const Decimal one(1);
-    if (check) {
-        if (zeroTax.abs() > one)
-            dialogs_.showMessage(QStringLiteral("Chybný výpočet pro Zákl0 u dokladu ") + reference_);
-        if ((zakl22 - basic).abs() > one)
-            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro základní sazbu\r"
-                                                "doklad %2\rdle spec %3")
-                                     .arg(reference_, amount(zakl22), amount(basic)));
-        if ((dph22 - basicTax).abs() > one)
-            dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro základní sazbu\r"
-                                                "doklad %2\rdle spec %3")
-                                     .arg(reference_, amount(dph22), amount(basicTax)));
-        if ((zakl5 - out.reduced1 - out.reduced2).abs() > one)
-            dialogs_.showMessage(
-                QStringLiteral("U dokladu %1 nesouhlasí Zákl pro snížené sazby\r"
-                               "doklad %2\rdle spec %3")
-                    .arg(reference_, amount(zakl5), amount(out.reduced1 + out.reduced2)));
-        if ((dph5 - out.reduced1Tax - out.reduced2Tax).abs() > one)
-            dialogs_.showMessage(
-                QStringLiteral("U dokladu %1 nesouhlasí Daň pro snížené sazby\r"
-                               "doklad %2\rdle spec %3")
-                    .arg(reference_, amount(dph5), amount(out.reduced1Tax + out.reduced2Tax)));
-    }
-    if (out.unclassifiedLines > 0)
-        dialogs_.showMessage(
-            QStringLiteral("U dokladu %1 mají řádky (%2) sazbu DPH mimo sazby dokladu, "
-                           "základ %3 není v žádné sazbě.")
-                .arg(reference_)
-                .arg(out.unclassifiedLines)
-                .arg(out.unclassified.toString(2)));
-    // The basic-rate amounts are always the header's.
-    out.basic = zakl22;
-    out.basicTax = dph22;
-    return logged(out);
+    if (log) LogBases(kind_, number_, out);
+    return out;
 }
 
-const VatBases& TObj_Doklad::logged(const VatBases& bases) const {
-    if (!log) return bases;
+void TObj_Doklad::checkHeader(const VatRateClasses& classes, const VatHeaderAmounts& header,
+                              const VatBases& out) const {
+    const Decimal one(1);
+    if (classes.linesZeroTax().abs() > one)
+        dialogs_.showMessage(QStringLiteral("Chybný výpočet pro Zákl0 u dokladu ") + reference_);
+    if ((header.zakl22 - classes.linesBasic()).abs() > one)
+        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro základní sazbu\r"
+                                            "doklad %2\rdle spec %3")
+                                 .arg(reference_, amount(header.zakl22), amount(classes.linesBasic())));
+    if ((header.dph22 - classes.linesBasicTax()).abs() > one)
+        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro základní sazbu\r"
+                                            "doklad %2\rdle spec %3")
+                                 .arg(reference_, amount(header.dph22),
+                                      amount(classes.linesBasicTax())));
+    if ((header.zakl5 - out.reduced1 - out.reduced2).abs() > one)
+        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro snížené sazby\r"
+                                            "doklad %2\rdle spec %3")
+                                 .arg(reference_, amount(header.zakl5),
+                                      amount(out.reduced1 + out.reduced2)));
+    if ((header.dph5 - out.reduced1Tax - out.reduced2Tax).abs() > one)
+        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro snížené sazby\r"
+                                            "doklad %2\rdle spec %3")
+                                 .arg(reference_, amount(header.dph5),
+                                      amount(out.reduced1Tax + out.reduced2Tax)));
+}
+
+void TObj_Doklad::TellUnclassified(DialogService& dialogs, const QString& reference,
+                                   const VatBases& bases) {
+    if (bases.unclassifiedLines <= 0) return;
+    dialogs.showMessage(QStringLiteral("U dokladu %1 mají řádky (%2) sazbu DPH mimo sazby dokladu, "
+                                       "základ %3 není v žádné sazbě.")
+                            .arg(reference)
+                            .arg(bases.unclassifiedLines)
+                            .arg(bases.unclassified.toString(2)));
+}
+
+void TObj_Doklad::LogBases(const QString& kind, const QString& number, const VatBases& bases) {
     MainWindowLink& window = MainWindowLink::instance();
-    window.addLog(QStringLiteral("Doklad ") + kind_ + u'-' + number_);
+    window.addLog(QStringLiteral("Doklad ") + kind + u'-' + number);
     const std::pair<const char*, Decimal> values[] = {
         {"zd0=", bases.zero},     {"zd1=", bases.basic},    {"zd2=", bases.reduced1},
         {"zd3=", bases.reduced2}, {"d1=", bases.basicTax}, {"d2=", bases.reduced1Tax},
         {"d3=", bases.reduced2Tax}};
     for (const auto& [name, value] : values)
         window.addLog(QString::fromLatin1(name) + value.toString(2));
-    return bases;
 }
 
 bool TObj_Doklad::exportRecord(QStringList& lines) { return ExportItemXML_SL(lines); }

@@ -9,6 +9,7 @@
 
 #include "core/objects/Tobj_0.h"
 #include "documents/DocumentRates.h"
+#include "documents/exchange/VatRateClasses.h"
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
@@ -19,15 +20,6 @@ class Tobj_csv9;
 class Tobj_dph;
 
 // The VAT bases of one document by the classes of its own rate set.
-struct VatBases {
-    Decimal zero;
-    Decimal basic, basicTax;        // the header's ZAKL22 and DPH22
-    Decimal reduced1, reduced1Tax;  // the first reduced rate
-    Decimal reduced2, reduced2Tax;  // the second reduced rate
-    Decimal unclassified;           // lines whose rate is in none of the classes
-    int unclassifiedLines = 0;
-};
-
 // The business object of one document: its DOKLADY header and POHYB lines. It loads a
 // document by its key, reads and sets header columns, deletes it, gives its VAT bases and
 // exchanges documents as DATA_DOKLADY records and as the CSV pair "doklady.csv" with
@@ -65,6 +57,11 @@ public:
     // With `check`, differences of more than 1 from the header's amounts are reported.
     VatBases GetZakladyDane(const DocumentRates& rates, bool check);
     DocumentRates ratesOfDocument(Tobj_dph& rates) const;
+    // Tells of a document's lines whose rate is in none of its classes.
+    static void TellUnclassified(DialogService& dialogs, const QString& reference,
+                                 const VatBases& bases);
+    // Writes a document's bases into the main window's log.
+    static void LogBases(const QString& kind, const QString& number, const VatBases& bases);
 
     // The loaded document's RECORD lines for a DATA_DOKLADY file.
     bool exportRecord(QStringList& lines);
@@ -83,8 +80,9 @@ public:
 private:
     // A column of the found header (read from its row, or as set since).
     db::Value headerValue(const QString& column) const;
-    // The bases, written to the log when the log flag is on.
-    const VatBases& logged(const VatBases& bases) const;
+    // Differences of more than 1 between the header's amounts and the lines' classes, told.
+    void checkHeader(const VatRateClasses& classes, const VatHeaderAmounts& header,
+                     const VatBases& out) const;
     static void checkKeyText(const QString& centre, const QString& kind, const QString& number);
     void checkKey(const QString& centre, const QString& kind, const QString& number);
     void checkReplaceAllowed();

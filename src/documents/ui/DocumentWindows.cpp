@@ -1,7 +1,10 @@
 #include "documents/ui/DocumentWindows.h"
 
 #include "documents/DocumentKinds.h"
+#include "documents/lines/ui/TDSpecifikace.h"
+#include "documents/serial/Tobj_sn.h"
 #include "documents/ui/TDP_doklady2.h"
+#include "stock/ui/StockWindowHooks.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 void RegisterDocumentWindows(ModuleOpener& opener) {
@@ -12,4 +15,14 @@ void RegisterDocumentWindows(ModuleOpener& opener) {
     for (const DocumentKind& kind : DocumentKinds()) opener.setWindowClass(kind.code, factory);
     // The documents of the whole firm, every kind and cost centre.
     opener.setWindowClass(QStringLiteral("DOKLADY"), factory);
+    // The stock windows show a document's lines and an item's serial numbers through these.
+    StockWindowHooks& stock = StockWindowHooks::get();
+    stock.showDocumentLines = [](db::Database& firm, db::Transaction& tx, const QString& kind,
+                                 const QString& number, QWidget* parent) {
+        ZobrazSpecifikaciDokladu(firm, tx, kind, number, false, parent);
+    };
+    stock.showSerialNumbers = [](db::Database& firm, db::Transaction& tx, const QString& centre,
+                                 const QString& item, DialogService& dialogs) {
+        Tobj_sn(firm, tx).ZobrazObratySN(centre, item, dialogs);
+    };
 }

@@ -70,8 +70,9 @@ public:
     void parse(const QString& name, pugi::xml_document& doc, bool required) const {
         const QByteArray data = part(name, required);
         if (data.isEmpty()) return;
+        // A text of blanks alone is a value (a cell "   "), kept as it is.
         if (!doc.load_buffer(data.constData(), size_t(data.size()),
-                             pugi::parse_default & ~pugi::parse_doctype))
+                             (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_doctype))
             fail(path_, QStringLiteral("neplatné XML v ") + name);
     }
 

@@ -31,7 +31,7 @@ const std::vector<MainMenuItem> kItems = {
      "Záloha všech datových souborů všech firem a systémové databáze", "", U,
      "Zlohavechdatovchsouborvechfiremasystmovdatabze1Click", B},
     {"mnu_obnova", "mnu_zalohy", "Obnova dat ze zálohy", "", U, "mnu_obnovaClick", SV | B},
-    {"mnu_exportS", "mnu_soubor", "Průvodce exportem dat", "", E, "mnu_exportSClick", H | B},
+    {"mnu_exportS", "mnu_soubor", "Průvodce exportem dat", "", E, "mnu_exportSClick", H | SV | B},
     {"mnu_konec", "mnu_soubor", "Konec", "Alt+F4", U, "mnu_konecClick", B},
 
     // &Odbyt
@@ -167,7 +167,7 @@ const std::vector<MainMenuItem> kItems = {
     {"mnu_texty", "mnu_system", "Texty na doklady", "", E, "mnu_textyClick"},
     {"mnu_Komunikace1", "mnu_system", "Komunikace", "", E, ""},
     {"mnu_exportM", "mnu_Komunikace1", "Průvodce exportem a importem dat", "", E, "mnu_exportMClick",
-     H | B},
+     H | SV | B},
     {"mnu_importsestav", "mnu_Komunikace1", "Import systémových tabulek", "", U,
      "mnu_importsestavClick", H | SV | B},
     {"mnu_minuleobdobi", "mnu_Komunikace1", "Import z minulého účetního období", "", U,

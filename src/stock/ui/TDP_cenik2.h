@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
 class ModuleOpener;
@@ -7,8 +10,10 @@ class PriceListFunctions;
 class TZaznam_cenik;
 
 // The list window of the price list ("Ceník"): the list-window base over the view "CEN", with
-// the wipe of the rows offered, new and edit in the item's card (TZaznam_cenik), and the
-// delete of an item refused while it holds stock or goods movements (PriceListDelete).
+// the wipe of the rows offered, new and edit in the item's card (TZaznam_cenik; a save
+// recounts the item and, for a new item or a changed type, repairs its lines' type), the
+// delete of an item refused while it holds stock or goods movements (PriceListDelete), the
+// row colours and the functions of the price list (PriceListBrowse).
 class TDP_cenik2 : public TDataPohledSeznam {
     Q_OBJECT
 public:
@@ -17,14 +22,41 @@ public:
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
     QString deleteRefusal(int row) override;
+    void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
     TZaznam_cenik& card() { return *record_; }
     // The bulk functions of the "Funkce" menu.
     PriceListFunctions& bulk() { return *bulk_; }
 
+    // The ID change of one item, in its own unit of work.
+    bool ZmenaID(const QString& oldId, const QString& newId, QString& message);
+
+    void Aktualizaceskladuttopoloky1Click();         // F5
+    void Pehledpohybttopolokycenku1Click();          // F9
+    void VpisSN1Click();
+    void VytvoenskupinzbodleprvnstiID1Click();
+    void VytvoenskupindleprvnchXznakID1Click();
+    void ZmnaIDcenkovpoloky1Click();
+    void DoplnnchybjcchIDanzvzPOHYBnappohavriidatabze1Click();
+    void OdstranitzevechIDmezeryvetnDBpohyby1Click();
+    void PopisPoznamky1Click();
+    void Odstrannposlednpomlkyzcenkuatakzpohybu1Click();
+
+    // The questions the functions ask; the program's dialogs by default, answers in tests.
+    std::function<std::optional<QString>()> askNewId;
+    std::function<std::optional<QString>(const QString& caption, const QString& prompt)> askText;
+
+    QString stred();
+    QString sklad();
+
 private:
+    // The card's save: in the list's transaction after the row was posted.
+    bool afterCardSave(bool isNew, const QString& typeBefore);
+    bool standOn(const QString& id);
+    void rereadStandingOn(const QString& id);
+
     TZaznam_cenik* record_ = nullptr;
     PriceListFunctions* bulk_ = nullptr;
 };
 
-// Makes the opener show the price list in its own window.
+// Makes the opener show the price list, and "Pohyb" (TDP_pohyby2), in their own windows.
 void RegisterPriceListWindow(ModuleOpener& opener);

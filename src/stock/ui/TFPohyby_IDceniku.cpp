@@ -11,7 +11,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QDir>
+#include <QFile>
+
+#include "core/login/FirmLogin.h"
+#include "core/startup/ProgramState.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "stock/ui/StockWindowHooks.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/list/RecordWindowLogic.h"
@@ -62,7 +71,13 @@ QString money(Decimal d) { return d.rounded(2).toString(2); }
 
 TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, const QString& centre,
                                      int year, QWidget* parent)
-    : QDialog(parent), movements_(firm, tx, centre) {
+    : QDialog(parent),
+      sklad(Akt_program.sklad.isEmpty() ? QStringLiteral("0") : Akt_program.sklad),
+      firm_(firm),
+      tx_(tx),
+      centre_(centre),
+      year_(year),
+      movements_(firm, tx, centre) {
     setObjectName(QStringLiteral("FPohyby_IDceniku"));
     setWindowTitle(QStringLiteral("Přehled pohybů daného ID z Ceníku"));
     auto* layout = new QVBoxLayout(this);
@@ -71,7 +86,10 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
     for (int v = 0; v < 3; ++v) ComboBox1->addItem(ItemMovements::viewTitle(v));
     top->addWidget(ComboBox1);
     top->addWidget(new QLabel(QStringLiteral("(F8)")));
-    yearLabel = new QLabel(QString::number(year));
+    // The year leads to the year before.
+    yearLabel = new QLabel(QStringLiteral("<a href=\"rok\">%1</a>").arg(year));
+    yearLabel->setObjectName(QStringLiteral("yearLabel"));
+    connect(yearLabel, &QLabel::linkActivated, this, [this] { previousYear(); });
     top->addStretch();
     top->addWidget(yearLabel);
     layout->addLayout(top);
@@ -83,7 +101,8 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(DBGrid1);
 
-    auto* panel = new QFormLayout;
+    summaryPanel_ = new QWidget(this);
+    auto* panel = new QFormLayout(summaryPanel_);
     const auto row = [&](const QString& caption, const QStringList& names) {
         auto* line = new QHBoxLayout;
         for (const QString& name : names) {
@@ -105,14 +124,21 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
         {QStringLiteral("issueQty"), QStringLiteral("issueValue")});
     row(QStringLiteral("Koncový stav"), {QStringLiteral("endQty"), QStringLiteral("endValue")});
     row(QStringLiteral("--> jedn. cena = "), {QStringLiteral("endPrice")});
-    layout->addLayout(panel);
+    layout->addWidget(summaryPanel_);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("Změnit zobrazení typu položek"), QKeySequence(Qt::Key_F8),
                           this, &TFPohyby_IDceniku::nextView);
+    QAction* move = PopupMenu1->addAction(
+        QStringLiteral("Přeřadit na jinou skladovou kartu #"), this, &TFPohyby_IDceniku::moveLines);
+    move->setObjectName(QStringLiteral("Preradit"));
     PopupMenu1->addAction(
         QStringLiteral("Vytvořit kopii skladové karty (poč.stavy=0) a přeřadit na ni  #"), this,
         [] { DialogService::instance().showMessage(QStringLiteral("funkce je uzamknuta")); });
+    QAction* document = PopupMenu1->addAction(
+        QStringLiteral("Zobrazit specifikaci dokladu pro toto ID"), this,
+        &TFPohyby_IDceniku::showDocument);
+    document->setObjectName(QStringLiteral("Specifikace"));
     PopupMenu1->addAction(QStringLiteral("Lock obraty"), this, &TFPohyby_IDceniku::lockLines);
     PopupMenu1->addAction(QStringLiteral("Pro tento řádek nastavit skladovou cenu"), this,
                           [this] { setLinePrice(false); });
@@ -120,6 +146,10 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
                           this, [this] { setLinePrice(true); });
     askPrice = [this]() -> std::optional<QString> {
         return AskTextInput(this, QStringLiteral("Nová skladová cena"), QStringLiteral("cena = "));
+    };
+    pickItem = [] {
+        ModuleOpener* opener = ModuleOpener::program();
+        return opener ? opener->VyberZCeniku() : QString();
     };
     addActions(PopupMenu1->actions());
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
@@ -148,6 +178,11 @@ void TFPohyby_IDceniku::Nastav_polozku(const QString& item, const QString& openi
                    second);
     Nastav_zobrazeni(ItemMovements::StockLines);
     showSummary();
+    // A window of the year before shows the lines only.
+    summaryPanel_->setVisible(!previousYear_);
+    for (QAction* a : PopupMenu1->actions())
+        if (a->objectName() == u"Preradit" || a->objectName() == u"Specifikace")
+            a->setVisible(!previousYear_);
 }
 
 void TFPohyby_IDceniku::Nastav_zobrazeni(int view) {
@@ -172,7 +207,7 @@ void TFPohyby_IDceniku::lockLines() {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
         return;
     }
-    Nastav_zobrazeni(ComboBox1->currentIndex());
+    changed();
     DialogService::instance().showMessage(QStringLiteral("Uzamčeno"));
 }
 
@@ -194,8 +229,88 @@ void TFPohyby_IDceniku::setLinePrice(bool unitPrice) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
         return;
     }
-    Nastav_zobrazeni(ComboBox1->currentIndex());
+    changed();
     DBGrid1->setCurrentCell(std::min(row + 1, int(lines_.size()) - 1), 0);
+}
+
+void TFPohyby_IDceniku::changed() {
+    if (commitEach && tx_.isActive()) {
+        try {
+            tx_.commitRetaining();
+        } catch (const db::Error& e) {
+            DialogService::instance().error(RecordWindowLogic::errorText(e));
+        }
+    }
+    Nastav_zobrazeni(ComboBox1->currentIndex());
+    if (ComboBox1->currentIndex() == ItemMovements::StockLines && !previousYear_) showSummary();
+}
+
+void TFPohyby_IDceniku::moveLines() {
+    if (previousYear_ || lines_.isEmpty() || !pickItem) return;
+    QList<ItemMovements::Line> chosen;
+    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
+        if (index.row() < lines_.size()) chosen << lines_.at(index.row());
+    if (chosen.size() <= 1) {
+        chosen.clear();
+        const int row = DBGrid1->currentRow();
+        if (row < 0 || row >= lines_.size()) return;
+        chosen << lines_.at(row);
+    }
+    const QString target = pickItem().trimmed();
+    if (target.isEmpty()) return;
+    DialogService::instance().showMessage(QStringLiteral("NEW ID ceníku je : ") + target);
+    try {
+        movements_.moveLines(item_, chosen, target, sklad);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(RecordWindowLogic::errorText(e));
+        Nastav_zobrazeni(ComboBox1->currentIndex());
+        return;
+    }
+    changed();
+}
+
+void TFPohyby_IDceniku::showDocument() {
+    const int row = DBGrid1->currentRow();
+    const auto& show = StockWindowHooks::get().showDocumentLines;
+    if (previousYear_ || row < 0 || row >= lines_.size() || !show) return;
+    show(firm_, tx_, lines_.at(row).kind, lines_.at(row).number, this);
+}
+
+void TFPohyby_IDceniku::previousYear() {
+    const QString year = QString::number(year_);
+    if (!QFileInfo(firm_.path()).fileName().contains(year)) {
+        DialogService::instance().showMessage(QStringLiteral("není povoleno ") + year);
+        return;
+    }
+    db::ConnectParams params = firm_.params();  // the program's own database login
+    params.path = FirmLogin::firmDatabasePath(Akt_program.firma, QString::number(year_ - 1));
+    if (!params.isRemote() && !QFile::exists(params.path)) {
+        DialogService::instance().error(
+            QStringLiteral("Databáze roku %1 neexistuje: %2").arg(year_ - 1).arg(params.path));
+        return;
+    }
+    db::Database before;
+    try {
+        before.connect(params);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(
+            QStringLiteral("Databázi roku %1 nelze otevřít: %2\n%3")
+                .arg(year_ - 1)
+                .arg(params.path, RecordWindowLogic::errorText(e)));
+        return;
+    }
+    {
+        db::Transaction tx(before);
+        TFPohyby_IDceniku window(before, tx, centre_, year_ - 1, this);
+        window.previousYear_ = true;
+        window.commitEach = true;
+        window.pickItem = pickItem;
+        window.Nastav_polozku(item_, QString(), QString(), item_, QString());
+        window.move(pos() + QPoint(10, 10));
+        showWindow()(window);
+        if (tx.isActive()) tx.commit();
+    }
+    before.disconnect();
 }
 
 void TFPohyby_IDceniku::fill() {
@@ -233,9 +348,10 @@ void TFPohyby_IDceniku::showSummary() {
 }
 
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent) {
+                         const QString& item, QWidget* parent, bool commitEach) {
     if (item.trimmed().isEmpty()) return;
     TFPohyby_IDceniku window(firm, tx, centre, year, parent);
+    window.commitEach = commitEach;
     try {
         const auto card = ItemMovements(firm, tx, centre).card(item.trimmed());
         window.Nastav_polozku(item.trimmed(), card ? card->openingQty.toString() : QString(),

@@ -34,9 +34,26 @@ public:
     void Nastav_zobrazeni(int view);
     void nextView();   // F8
     void lockLines();  // "Lock obraty"
+    // "Přeřadit na jinou skladovou kartu #": the marked lines (the current one when none is
+    // marked) go to the item picked in the price list, both items recounted.
+    void moveLines();
+    // "Zobrazit specifikaci dokladu pro toto ID": the current line's document.
+    void showDocument();
+    // A click on the year: the same item in the firm's database of the year before, in a
+    // window of its own with its own connection; refused when this window's database is not
+    // named by its year, reported when that year's database is missing.
+    void previousYear();
+    bool isPreviousYear() const { return previousYear_; }
+    int year() const { return year_; }
     // The current line's stock price (or stock unit price) as typed; the next line follows.
     void setLinePrice(bool unitPrice);
     std::function<std::optional<QString>()> askPrice;  // "Nová skladová cena"; tests answer it
+    std::function<QString()> pickItem;                 // the price list in pick mode
+    // The warehouse whose cards a move recounts; the current one by default.
+    QString sklad;
+    // Commit each change at once (a window of the price list, or of the year before); off
+    // when the caller's unit of work (a document edit) commits it.
+    bool commitEach = false;
 
     // How the window is shown: modally by default; tests look at it instead.
     static std::function<void(TFPohyby_IDceniku&)>& showWindow();
@@ -51,9 +68,16 @@ public:
     QMenu* PopupMenu1 = nullptr;
 
 private:
+    void changed();
     void fill();
     void showSummary();
 
+    db::Database& firm_;
+    db::Transaction& tx_;
+    QString centre_;
+    int year_;
+    bool previousYear_ = false;
+    QWidget* summaryPanel_ = nullptr;
     ItemMovements movements_;
     QString item_;
     QList<ItemMovements::Line> lines_;
@@ -62,5 +86,6 @@ private:
 
 // The movements of the item with its card's name and opening state, shown modally; nothing
 // for an empty item.
+// `commitEach`: each move, lock or price is committed at once (the price list's own use).
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent);
+                         const QString& item, QWidget* parent, bool commitEach = false);

@@ -1,5 +1,12 @@
 #include "stock/ui/TZaznam_cenik.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+
+#include <array>
+
+#include "core/login/SazbyDPH.h"
+
 #include <QAction>
 #include <QFormLayout>
 #include <QLabel>
@@ -72,6 +79,27 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
               QStringLiteral("nižší snížená sazba DPH (např.10%)")},
              {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("22"), QStringLiteral("4")});
     addEdit(prices, QStringLiteral("Podtyp"), QStringLiteral("PODTYP_POLOZKY"), 10);
+    // The computed prices: read-only, refilled by every recalculation.
+    {
+        auto* box = new QWidget(PageControl1->widget(0));
+        auto* grid = new QGridLayout(box);
+        const auto shown = [&](const QString& name, const QString& caption, int row, int col) {
+            grid->addWidget(new QLabel(caption, box), row, col * 2);
+            auto* e = new QLineEdit(box);
+            e->setObjectName(QStringLiteral("computed_") + name);
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            grid->addWidget(e, row, col * 2 + 1);
+        };
+        const QString levels = QStringLiteral("ABCDEFGH");
+        for (int i = 0; i < 4; ++i)
+            shown(levels.mid(i, 1), QStringLiteral("%1 vč.DPH").arg(levels.at(i)), i, 0);
+        shown(QStringLiteral("SKLAD"), QStringLiteral("vč.DPH="), 4, 0);
+        for (int i = 0; i < 8; ++i)
+            shown(QStringLiteral("R") + levels.at(i), QStringLiteral("%1 / sklad.").arg(levels.at(i)),
+                  i % 4, 1 + i / 4);
+        prices->addRow(box);
+    }
     addEdit(prices, QStringLiteral("Umístění"), QStringLiteral("UMISTENI"), 30);
     setFieldReadOnly(QStringLiteral("SKLADEM"), true);
     setFieldReadOnly(QStringLiteral("SKLADOVA_CENA"), true);
@@ -156,6 +184,14 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
             setValue(QStringLiteral("ID_REMA"), id);
     });
 
+    // Leaving a price, the fee or the rate recalculates.
+    for (const char* f : {"PC_A", "PC_B", "PC_C", "PC_D", "PC_E_SDPH", "PC_F_SDPH", "PC_G_SDPH",
+                          "PC_H_SDPH", "AP_KC"})
+        if (QLineEdit* e = edit(QString::fromLatin1(f)))
+            connect(e, &QLineEdit::editingFinished, this, &TZaznam_cenik::PrepocetCen);
+    if (auto* rate = qobject_cast<QComboBox*>(control(QStringLiteral("SAZBA_DPH"))))
+        connect(rate, &QComboBox::activated, this, &TZaznam_cenik::PrepocetCen);
+
     // F9 and its button show the movements; F5/F6 and Alt+Left/Right step through the pages.
     auto* movements = new QPushButton(QStringLiteral("Zobrazit pohyby (F9)"), this);
     movements->setObjectName(QStringLiteral("bt_pohyby"));
@@ -193,7 +229,64 @@ void TZaznam_cenik::FormShow() {
     setFieldReadOnly(QStringLiteral("POCATECNI_CENA"), !env_.supervisor);
     PageControl1->setCurrentIndex(0);
     colourEan(PriceListCard::eanValid(value(QStringLiteral("EAN"))));
+    showTies();
+    PrepocetCen();
     if (QWidget* id = control(QStringLiteral("ID"))) id->setFocus();
+}
+
+namespace {
+
+const char* const kLevels[] = {"PC_A", "PC_B", "PC_C", "PC_D"};
+const char* const kLevelsWithVat[] = {"PC_E_SDPH", "PC_F_SDPH", "PC_G_SDPH", "PC_H_SDPH"};
+
+std::array<bool, 4> tiedLevels() {
+    return {Sklad_params.Svazat_E, Sklad_params.Svazat_F, Sklad_params.Svazat_G,
+            Sklad_params.Svazat_H};
+}
+
+Decimal amount(const QString& text) {
+    return Decimal::parse(QString(text).remove(u' ')).value_or(Decimal(0));
+}
+
+}  // namespace
+
+QLineEdit* TZaznam_cenik::computed(const QString& name) const {
+    return findChild<QLineEdit*>(QStringLiteral("computed_") + name);
+}
+
+void TZaznam_cenik::showTies() {
+    const std::array<bool, 4> tied = tiedLevels();
+    for (int i = 0; i < 4; ++i) {
+        const QString field = QString::fromLatin1(kLevelsWithVat[i]);
+        setFieldReadOnly(field, tied[i]);
+        if (QLineEdit* e = edit(field)) {
+            // A tied level is silver and skipped by Tab.
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, tied[i] ? QColor(192, 192, 192) : QColor(Qt::white));
+            e->setPalette(p);
+            e->setFocusPolicy(tied[i] ? Qt::ClickFocus : Qt::StrongFocus);
+        }
+    }
+}
+
+void TZaznam_cenik::PrepocetCen() {
+    PriceListCard::Prices prices;
+    for (int i = 0; i < 4; ++i) {
+        prices.withoutVat[i] = amount(value(QString::fromLatin1(kLevels[i])));
+        prices.withVat[i] = amount(value(QString::fromLatin1(kLevelsWithVat[i])));
+    }
+    prices.stockPrice = amount(value(QStringLiteral("SKLADOVA_CENA")));
+    prices.rate = value(QStringLiteral("SAZBA_DPH"));
+    const PriceListCard::Shown shown = PriceListCard::PrepocetCen(
+        prices, {Akt_sazba1, Akt_sazba2, Akt_sazba3},
+        {tiedLevels(), Sklad_params.Zaokrouhleni_svazani});
+    const QString levels = QStringLiteral("ABCDEFGH");
+    for (int i = 0; i < 4; ++i) computed(levels.mid(i, 1))->setText(shown.levelsWithVat[i]);
+    computed(QStringLiteral("SKLAD"))->setText(shown.stockWithVat);
+    for (int i = 0; i < 8; ++i) computed(QStringLiteral("R") + levels.at(i))->setText(shown.ratios[i]);
+    for (int i = 0; i < 4; ++i)
+        if (shown.tiedValues[i])
+            setValue(QString::fromLatin1(kLevelsWithVat[i]), shown.tiedValues[i]->toString());
 }
 
 void TZaznam_cenik::colourEan(bool valid) {

@@ -9,6 +9,7 @@
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 
 // "Záznam databáze CENÍK": the card of one price-list item, over the row its list window put
@@ -27,6 +28,12 @@ public:
     // invalid code reported.
     void EANExit();
     void ZobrazPohyby();  // F9
+    // Recalculates the shown prices with VAT, the ratios to the stock price and the tied
+    // levels E-H (leaving a price, AP_KC or the VAT rate, and at show).
+    void PrepocetCen();
+    // The computed boxes: "A".."D" with VAT, "SKLAD" the stock price with VAT, "RA".."RH" the
+    // ratios.
+    QLineEdit* computed(const QString& name) const;
     void PrevKarta();
     void NextKarta();
 
@@ -36,6 +43,7 @@ protected:
 
 private:
     void colourEan(bool valid);
+    void showTies();
 
     ListWindowEnv env_;
     QTabWidget* PageControl1 = nullptr;

@@ -2,6 +2,9 @@
 
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
+#include "platform/dialogs/DialogService.h"
+#include "vehicle/ui/TFHromadne_pridani_jizd.h"
+#include "vehicle/ui/TFKalendar.h"
 
 VehicleMenuWidgets::VehicleMenuWidgets(QWidget* parent) : parent_(parent) {}
 
@@ -13,3 +16,15 @@ TwoBarProgress* VehicleMenuWidgets::progress() {
 }
 
 void VehicleMenuWidgets::showLines(const QStringList& lines) { TRTF_tisk::present(lines); }
+
+void VehicleMenuWidgets::bulkTrips(db::Database& firm, int year) {
+    TFHromadne_pridani_jizd dialog(firm, year, DialogService::instance(), parent_);
+    dialog.exec();
+}
+
+void VehicleMenuWidgets::calendar(int year) {
+    TFKalendar dialog(parent_);
+    dialog.calendar = YearCalendar(year);
+    dialog.calendar.holidays = YearCalendar::czechHolidays();
+    dialog.exec();
+}

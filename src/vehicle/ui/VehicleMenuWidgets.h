@@ -15,6 +15,8 @@ public:
 
     TwoBarProgress* progress() override;
     void showLines(const QStringList& lines) override;
+    void bulkTrips(db::Database& firm, int year) override;
+    void calendar(int year) override;
 
 private:
     QWidget* parent_;

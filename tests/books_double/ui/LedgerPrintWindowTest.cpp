@@ -173,4 +173,24 @@ TEST_F(LedgerPrintWindowTest, TheChartsTurnoverPrintsWriteTheirFilesInDump) {
     EXPECT_EQ(osnova->currentValue(QStringLiteral("ID")), "311.0000");
 }
 
+TEST_F(LedgerPrintWindowTest, TheStatementsAreWorkbooksInTheirFolder) {
+    QTemporaryDir out;
+    menu_.setStatementTemplateFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/matrice_ucto"));
+    menu_.setStatementFolder(out.filePath(QStringLiteral("V-ORKA/Uzávěrky")));
+    for (const char* item : {"Vsledovka1", "Vsledovkav10001", "Rozvaha1", "Rozvahav10001"}) {
+        dialogs_.clear();
+        EXPECT_EQ(run(item), MenuDispatcher::Outcome::Ran) << item;
+        EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Hotovo")}) << item;
+    }
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/vysledovka.xlsx"))));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/rozvaha.xlsx"))));
+
+    // No template: said, and no "Hotovo".
+    menu_.setStatementTemplateFolder(out.filePath(QStringLiteral("none")));
+    dialogs_.clear();
+    run("Rozvaha1");
+    EXPECT_EQ(dialogs_.texts(),
+              QStringList{QStringLiteral("neexistuje ") + out.filePath(QStringLiteral("none/rozvaha_plna.csv"))});
+}
+
 }  // namespace

@@ -93,3 +93,102 @@ TEST_F(TDP_cenik2Test, DeleteIsRefusedWhileTheItemHoldsStockOrMovements) {
 }
 
 }  // namespace
+
+namespace {
+
+class TDP_cenik2FunctionsTest : public TDP_cenik2Test {
+protected:
+    void SetUp() override {
+        TDP_cenik2Test::SetUp();
+        tx.start();
+        opener = std::make_unique<ModuleOpener>(
+            catalogue,
+            [this] {
+                ListWindowEnv e = env();
+                e.confirmCode = [](const QString&) { return true; };
+                return e;
+            },
+            nullptr);
+        RegisterPriceListWindow(*opener);
+    }
+    void TearDown() override {
+        window.reset();
+        if (tx.isActive()) tx.commit();
+    }
+    TDP_cenik2& open() {
+        window.reset(qobject_cast<TDP_cenik2*>(opener->open(QStringLiteral("CEN"))));
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    std::unique_ptr<ModuleOpener> opener;
+    std::unique_ptr<TDP_cenik2> window;
+};
+
+// The ID change from the menu, the groups by leading characters with their refusal, and the
+// items rebuilt from the lines, each leaving the list standing on its row.
+TEST_F(TDP_cenik2FunctionsTest, FunctionsOfTheMenu) {
+    addItem(QStringLiteral("ABC-1"), "0", "0");
+    addItem(QStringLiteral("B"), "0", "0");
+    addLine({"DL", "0001", 1, QDate(2026, 3, 2), "F", "1", "10", QStringLiteral("ABC-1")});
+    TDP_cenik2& w = open();
+    w.setCurrentRow(rowOf(w, QStringLiteral("ABC-1")));
+    w.askNewId = [] { return std::optional<QString>(QStringLiteral(" ABC-2 ")); };
+    w.ZmnaIDcenkovpoloky1Click();
+    EXPECT_EQ(dialogs.texts().last(), "Změna úspěšně provedena...");
+    EXPECT_EQ(w.currentValue(QStringLiteral("ID")), "ABC-2");
+    EXPECT_EQ(rows(QStringLiteral("select ID_CENIK from POHYB"), {}), QStringList{"ABC-2"});
+    w.askNewId = [] { return std::optional<QString>(QStringLiteral("B")); };
+    w.ZmnaIDcenkovpoloky1Click();
+    EXPECT_EQ(dialogs.texts().last(),
+              "Nové ID již v databázi existovalo - změna nemohla být provedena !");
+
+    w.askText = [](const QString&, const QString&) { return std::optional<QString>("9"); };
+    w.VytvoenskupindleprvnchXznakID1Click();
+    EXPECT_EQ(dialogs.texts().last(), "Hodnota nad 8 není přípustná...");
+    w.askText = [](const QString&, const QString&) { return std::optional<QString>("3"); };
+    w.VytvoenskupindleprvnchXznakID1Click();
+    EXPECT_EQ(rows(QStringLiteral("select SKUPINA from CENIK order by ID"), {}),
+              (QStringList{"ABC", "B"}));
+
+    exec(QStringLiteral("delete from CENIK where ID = 'B'"), {});
+    addLine({"DL", "0002", 1, QDate(2026, 3, 2), "F", "1", "10", QStringLiteral("B")});
+    w.findChild<QAction*>(QStringLiteral("DoplnnchybjcchIDanzvzPOHYBnappohavriidatabze1"))->trigger();
+    EXPECT_EQ(dialogs.texts().last(), "HOTOVO - přidáno 1 záznamů");
+    EXPECT_GE(rowOf(w, QStringLiteral("B")), 0);
+    QAction* locked = w.findChild<QAction*>(QStringLiteral("PopisPoznamky1"));
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->isVisible());
+}
+
+// Groups on their colours in bold, goods below zero in red and at zero in blue.
+TEST_F(TDP_cenik2FunctionsTest, RowColours) {
+    addItem(QStringLiteral("G"), "0", "0", QStringLiteral("I1"));
+    addItem(QStringLiteral("H"), "0", "0", QStringLiteral("I2"));
+    addItem(QStringLiteral("M"), "0", "0");
+    addItem(QStringLiteral("N"), "0", "0");
+    addItem(QStringLiteral("P"), "0", "0");
+    exec(QStringLiteral("update CENIK set SKLADEM = case ID when 'M' then -1 when 'N' then 0 "
+                        "else 2 end"),
+         {});
+    TDP_cenik2& w = open();
+    const MainWindowServices::CellColours base{{255, 255, 255}, {1, 1, 1}, false};
+    const struct {
+        const char* id;
+        MainWindowServices::CellColours colours;
+    } cases[] = {
+        {"G", {{0xA6, 0xCA, 0xF0}, {0, 0, 0}, true}},
+        {"H", {{0xC0, 0xDC, 0xC0}, {0, 0, 0}, true}},
+        {"M", {{255, 255, 255}, {255, 0, 0}, false}},
+        {"N", {{255, 255, 255}, {0, 0, 255}, false}},
+        {"P", base},
+    };
+    for (const auto& c : cases) {
+        MainWindowServices::CellColours got = base;
+        w.Barvy_radku(rowOf(w, QString::fromLatin1(c.id)), got);
+        EXPECT_TRUE(got.background == c.colours.background && got.text == c.colours.text &&
+                    got.bold == c.colours.bold)
+            << c.id;
+    }
+}
+
+}  // namespace

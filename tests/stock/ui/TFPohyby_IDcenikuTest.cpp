@@ -1,10 +1,13 @@
 #include <QAction>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include "core/startup/ProgramState.h"
+#include "core/login/FirmLogin.h"
 #include "../StockFixture.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 #include "support/RecordingDialogService.h"
@@ -104,6 +107,97 @@ TEST_F(TFPohyby_IDcenikuTest, LockedLinesOfTheViewAndTheCardOpenedByItsId) {
     tx.commit();
     EXPECT_EQ(rows(QStringLiteral("select count(*) from POHYB where \"LOCK\" = 'T'"), {}),
               QStringList({"2"}));
+}
+
+// "Přeřadit na jinou skladovou kartu #": the issue goes to B, both cards recounted in the
+// caller's unit (committed at once when the window commits each change); a failure moves
+// nothing. A hand price locks its line.
+TEST_F(TFPohyby_IDcenikuTest, MovingLinesToAnotherItemRecountsBoth) {
+    addItem(QStringLiteral("B"), "0", "0");
+    TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
+    window.sklad = kSklad;
+    window.commitEach = true;
+    window.Nastav_polozku(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("100"), {}, {});
+    window.pickItem = [] { return QStringLiteral("B"); };
+    const QStringList before = snapshot();
+    TestDatabases::exec(
+        firm(), {QStringLiteral("create exception E_MOVE_TEST 'injected'"),
+                 QStringLiteral("create trigger TRG_MOVE_TEST for CENIK before update as "
+                                "begin if (new.ID = 'B') then exception E_MOVE_TEST; end")});
+    window.DBGrid1->setCurrentCell(1, 0);
+    window.moveLines();
+    TestDatabases::exec(firm(), {QStringLiteral("drop trigger TRG_MOVE_TEST"),
+                                 QStringLiteral("drop exception E_MOVE_TEST")});
+    EXPECT_TRUE(dialogs.texts().last().contains(QStringLiteral("injected")));
+    tx.commitRetaining();  // whatever the failed move left in the transaction
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(window.lines().size(), 2);
+
+    window.DBGrid1->setCurrentCell(1, 0);
+    window.moveLines();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("NEW ID ceníku je : B")));
+    ASSERT_EQ(window.lines().size(), 1);
+    EXPECT_EQ(window.summaryEdit(QStringLiteral("endQty"))->text(), QStringLiteral("15"));
+    EXPECT_EQ(card(QStringLiteral("A")), "15|106,6667");
+    EXPECT_EQ(card(QStringLiteral("B")), "-3|0");
+    EXPECT_EQ(rows(QStringLiteral("select ID_CENIK from POHYB where DOKLAD_TYP = 'DL'"), {}),
+              QStringList{"B"});
+
+    window.askPrice = [] { return std::optional<QString>(QStringLiteral("99")); };
+    window.DBGrid1->setCurrentCell(0, 0);
+    window.setLinePrice(true);
+    EXPECT_EQ(window.lines().front().lock, QStringLiteral("T"));
+}
+
+// The year label opens the same item in the firm's database of the year before, in its own
+// window without the summary; a database not named by its year refuses, a missing year is
+// named.
+TEST_F(TFPohyby_IDcenikuTest, TheYearBeforeOpensItsOwnDatabase) {
+    dbs().pointProgramHere();
+    Akt_program.firma = QStringLiteral("DEMO");
+    const int year = TestDatabases::year();
+    TFPohyby_IDceniku window(firm(), tx, kStred, year);
+    window.Nastav_polozku(QStringLiteral("A"), {}, {}, {}, {});
+    window.previousYear();
+    EXPECT_TRUE(dialogs.texts().last().startsWith(
+        QStringLiteral("Databáze roku %1 neexistuje: ").arg(year - 1)));
+
+    {
+        TestDatabases other;
+        ASSERT_TRUE(QFile::copy(other.firmPath(),
+                                FirmLogin::firmDatabasePath(QStringLiteral("DEMO"),
+                                                            QString::number(year - 1))));
+    }
+    {
+        db::Database before;
+        before.connect(dbs().params(FirmLogin::firmDatabasePath(QStringLiteral("DEMO"),
+                                                                QString::number(year - 1))));
+        TestDatabases::exec(before, {QStringLiteral(
+                                        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                        "PORADI, DATUM, ID_CENIK, SKLAD, PRIJEM, KS) values "
+                                        "('S1', 'PS', '77', 1, '2025-05-05', 'A', 'T', 'T', 4)")});
+        before.disconnect();
+    }
+    bool shown = false;
+    auto saved = TFPohyby_IDceniku::showWindow();
+    TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& w) {
+        shown = true;
+        EXPECT_TRUE(w.isPreviousYear());
+        EXPECT_EQ(w.year(), year - 1);
+        ASSERT_EQ(w.lines().size(), 1);
+        EXPECT_EQ(w.lines().front().number, QStringLiteral("77"));
+        EXPECT_FALSE(w.summaryEdit(QStringLiteral("endQty"))->isVisibleTo(&w));
+    };
+    window.previousYear();
+    TFPohyby_IDceniku::showWindow() = saved;
+    EXPECT_TRUE(shown);
+
+    db::Database elsewhere;
+    elsewhere.connect(dbs().params(dbs().systemPath()));
+    db::Transaction other(elsewhere);
+    TFPohyby_IDceniku wrong(elsewhere, other, kStred, year);
+    wrong.previousYear();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("není povoleno %1").arg(year));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "../StockFixture.h"
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
 #include "core/dbhelpers/TSyI.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/TDP_cenik2.h"
@@ -165,7 +167,68 @@ TEST_F(TZaznam_cenikTest, AnInvalidEanIsReportedButKept) {
     w.bt_dalsiClick();
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("EAN kód není platný !"),
                                             QStringLiteral("EAN kód není platný !")}));
-    EXPECT_EQ(item(QStringLiteral("X")), QStringList{QStringLiteral("S1|1|85901234||Z  |-1|-1")});
+    // A new item starts with no opening stock.
+    EXPECT_EQ(item(QStringLiteral("X")), QStringList{QStringLiteral("S1|1|85901234||Z  |0|0")});
+}
+
+// A save recounts the item from its new opening state, and a changed type reaches the
+// item's lines; a cancelled edit changes nothing.
+TEST_F(TZaznam_cenikTest, SavingTheCardRecountsItAndRepairsItsLines) {
+    addItem(QStringLiteral("ABC-1"), "10", "100");
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("ABC-1")});
+    TDP_cenik2& w = open(true);
+    w.setCurrentRow(0);
+    QTimer::singleShot(0, &w.card(), [&] {
+        w.card().setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("20"));
+        w.card().reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(card(QStringLiteral("ABC-1")), "|");
+    QTimer::singleShot(0, &w.card(), [&] {
+        w.card().setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("20"));
+        w.card().bt_okClick();
+        if (w.card().isVisible()) w.card().reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(card(QStringLiteral("ABC-1")), "30|106,6667");
+    QTimer::singleShot(0, &w.card(), [&] {
+        w.card().setValue(QStringLiteral("TYP_POLOZKY"), QStringLiteral("S"));
+        w.card().bt_okClick();
+        if (w.card().isVisible()) w.card().reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(rows(QStringLiteral("select TYP_POLOZKY from POHYB"), {}), QStringList{"S"});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// The card shows the prices with VAT and the ratios to the stock price; a tied level E
+// follows A with VAT rounded to the step and is saved.
+TEST_F(TZaznam_cenikTest, PricesWithVatAndTiedLevels) {
+    addItem(QStringLiteral("ABC-1"), "10", "50");
+    exec(QStringLiteral("update CENIK set SKLADOVA_CENA = 50, SAZBA_DPH = 22"), {});
+    const tsklad_params savedParams = Sklad_params;
+    const Decimal savedRate = Akt_sazba2;
+    Sklad_params.Svazat_E = true;
+    Sklad_params.Zaokrouhleni_svazani = Decimal(1);
+    Akt_sazba2 = Decimal(21);
+    TDP_cenik2& w = open(true);
+    w.setCurrentRow(0);
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        EXPECT_TRUE(card.edit(QStringLiteral("PC_E_SDPH"))->isReadOnly());
+        EXPECT_EQ(card.computed(QStringLiteral("SKLAD"))->text(), "60,50");
+        card.setValue(QStringLiteral("PC_A"), QStringLiteral("100"));
+        card.PrepocetCen();  // as leaving the field does
+        EXPECT_EQ(card.computed(QStringLiteral("A"))->text(), "121,00");
+        EXPECT_EQ(card.computed(QStringLiteral("RA"))->text(), "2");
+        EXPECT_EQ(card.value(QStringLiteral("PC_E_SDPH")), "121");
+        card.bt_okClick();
+        if (card.isVisible()) card.reject();
+    });
+    w.bt_opravaClick();
+    Sklad_params = savedParams;
+    Akt_sazba2 = savedRate;
+    EXPECT_EQ(rows(QStringLiteral("select PC_E_SDPH from CENIK"), {}), QStringList{"121"});
 }
 
 }  // namespace

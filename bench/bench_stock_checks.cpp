@@ -1,0 +1,230 @@
+// The line checks and the stocktaking over the large firm (LargeFirm.h: 20,000 items,
+// 100,000 documents, 1,000,000 lines), on a private copy seeded with faults
+// (largefirm::seedStockFaults: lines without a header, lines of missing items, lines of
+// the wrong type), each beside its bare form:
+// - check of missing items: StockMovementChecks::checkItemIds against the bare anti-join;
+// - check of headers: checkHeaders against the bare anti-join of the 100,000 pairs, and the
+//   look-up per pair in the loaded headers (the old form) on 1,000 pairs beside it;
+// - repair of types: OpravaTypuPolozky (one UPDATE of the differing lines, rolled back after
+//   each run) against the bare UPDATE;
+// - stocktaking: TObj_sklad_aktualizace::Inventura against the whole-stock pass plus the bare
+//   grouped SELECT of the sums.
+// Ratios are printed at the end.
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "LargeFirm.h"
+#include "stock/StockMovementChecks.h"
+#include "stock/TObj_sklad_aktualizace.h"
+
+namespace {
+
+const QString kStred = QStringLiteral("001");
+const QString kSklad = QStringLiteral("0");
+std::map<std::string, double> seconds;
+
+db::Database& checksFirm() {
+    static db::Database d;
+    if (d.isConnected()) return d;
+    const QString shared = largefirm::database().path();
+    largefirm::database().disconnect();
+    const QString copy = shared + QStringLiteral(".checks");
+    if (!QFileInfo::exists(copy)) {
+        QFile::copy(shared, copy);
+        db::ConnectParams p;
+        p.path = copy;
+        d.connect(p);
+        largefirm::seedStockFaults(d);
+        return d;
+    }
+    db::ConnectParams p;
+    p.path = copy;
+    d.connect(p);
+    return d;
+}
+
+template <typename Work>
+void timed(benchmark::State& state, const char* name, Work&& work) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        seconds[name] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+int fetchAll(db::Database& d, const QString& sql) {
+    db::Transaction tx(d, db::TxKind::Report);
+    db::Query q(d, tx);
+    q.setSql(sql);
+    if (q.hasParam(QStringLiteral("S"))) q.setParam(QStringLiteral("S"), kStred);
+    if (q.hasParam(QStringLiteral("K"))) q.setParam(QStringLiteral("K"), kSklad);
+    q.execute();
+    int n = 0;
+    while (q.next()) {
+        q.value(0);
+        ++n;
+    }
+    return n;
+}
+
+void BM_CheckItemIds(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "check1", [&] {
+        const auto r = StockMovementChecks(d, kStred, kSklad).checkItemIds();
+        state.counters["missing"] = r.errors;
+    });
+}
+
+void BM_CheckItemIdsBare(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "check1_bare", [&] {
+        state.counters["rows"] = fetchAll(
+            d, QStringLiteral("select p.ID_CENIK, p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p "
+                              "where p.STRED = :S and p.ID_CENIK is not null and not exists "
+                              "(select 1 from CENIK c where c.ID = p.ID_CENIK and c.STRED = "
+                              "p.STRED and c.ID_SKLAD = :K)"));
+    });
+}
+
+void BM_CheckHeaders(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "check2", [&] {
+        const auto r = StockMovementChecks(d, kStred, kSklad).checkHeaders();
+        state.counters["headless"] = r.errors;
+    });
+}
+
+void BM_CheckHeadersBare(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "check2_bare", [&] {
+        state.counters["rows"] = fetchAll(
+            d, QStringLiteral("select distinct p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p where "
+                              "p.STRED = :S and not exists (select 1 from DOKLADY d where "
+                              "d.STRED = p.STRED and d.DOKLAD_TYP = p.DOKLAD_TYP and "
+                              "d.CISLO_DOKLADU = p.CISLO_DOKLADU)"));
+    });
+}
+
+// The old form: every pair of the lines located in the loaded headers by a walk; 1,000 pairs.
+void BM_CheckHeadersPerPair1000(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "check2_old_1000", [&] {
+        QVector<QPair<QString, QString>> headers;
+        {
+            db::Transaction tx(d, db::TxKind::Report);
+            db::Query q(d, tx);
+            q.setSql(QStringLiteral("select DOKLAD_TYP, CISLO_DOKLADU from DOKLADY"));
+            q.execute();
+            while (q.next()) headers.append({q.value(0).trimmed(), q.value(1).trimmed()});
+        }
+        db::Transaction tx(d, db::TxKind::Report);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select distinct DOKLAD_TYP, CISLO_DOKLADU from POHYB where "
+                                "STRED = :S order by CISLO_DOKLADU desc rows 1000"));
+        q.setParam(QStringLiteral("S"), kStred);
+        q.execute();
+        int missing = 0;
+        while (q.next()) {
+            const QPair<QString, QString> pair{q.value(0).trimmed(), q.value(1).trimmed()};
+            bool found = false;
+            for (const auto& h : headers)
+                if (h == pair) {
+                    found = true;
+                    break;
+                }
+            missing += found ? 0 : 1;
+        }
+        state.counters["headless"] = missing;
+    });
+}
+
+void BM_TypeRepair(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "check3", [&] {
+        db::Transaction tx(d);
+        state.counters["lines"] =
+            StockMovementChecks::OpravaTypuPolozky(d, tx, kStred, kSklad, QString());
+        tx.rollback();
+    });
+}
+
+void BM_TypeRepairBare(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "check3_bare", [&] {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral(
+            "update POHYB p set p.TYP_POLOZKY = coalesce((select substring(c.TYP_POLOZKY from 1 "
+            "for 1) from CENIK c where c.ID = p.ID_CENIK and c.STRED = p.STRED and c.ID_SKLAD = "
+            ":K), 'O') where p.STRED = :S and p.ID_CENIK is not null and p.TYP_POLOZKY is "
+            "distinct from coalesce((select substring(c.TYP_POLOZKY from 1 for 1) from CENIK c "
+            "where c.ID = p.ID_CENIK and c.STRED = p.STRED and c.ID_SKLAD = :K), 'O')"));
+        q.setParams({{QStringLiteral("S"), kStred}, {QStringLiteral("K"), kSklad}});
+        q.execute();
+        state.counters["lines"] = double(q.rowsAffected());
+        tx.rollback();
+    });
+}
+
+void BM_Stocktaking(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});  // counted once before
+    timed(state, "stocktaking", [&] {
+        const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, QDate(2025, 4, 1),
+                                                         QDate(2025, 12, 31));
+        if (!r.ok) state.SkipWithError(qPrintable(r.error));
+        state.counters["rows"] = r.rows;
+    });
+}
+
+void BM_StocktakingBare(benchmark::State& state) {
+    db::Database& d = checksFirm();
+    timed(state, "stocktaking_bare", [&] {
+        TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});
+        state.counters["rows"] = fetchAll(
+            d, QStringLiteral(
+                   "select p.ID_CENIK, sum(case when p.DATUM < '2025-04-01' then p.KS else 0 "
+                   "end), sum(case when p.DATUM > '2025-12-31' then p.KS else 0 end), sum(p.KS), "
+                   "sum(cast(p.KS * p.JEDN_CENA_SKLAD as numeric(18,6))), "
+                   "sum(cast(p.KS * p.JEDN_CENA as numeric(18,6))), count(*) from POHYB p where "
+                   "p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' group by p.ID_CENIK"));
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_CheckItemIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckItemIdsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckHeaders)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckHeadersBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckHeadersPerPair1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypeRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypeRepairBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Stocktaking)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StocktakingBare)->Unit(benchmark::kSecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const auto ratio = [](const char* a, const char* b) {
+        if (seconds.count(a) && seconds.count(b) && seconds[b] > 0)
+            std::printf("%-18s / %-18s = %.2f\n", a, b, seconds[a] / seconds[b]);
+    };
+    ratio("check1", "check1_bare");
+    ratio("check2", "check2_bare");
+    ratio("check3", "check3_bare");
+    ratio("stocktaking", "stocktaking_bare");
+    if (seconds.count("check2_old_1000") && seconds.count("check2"))
+        std::printf("check2 old form: %.4f s per 1,000 pairs, ~%.0f s for 100,000 pairs (new: %.2f s)\n",
+                    seconds["check2_old_1000"], seconds["check2_old_1000"] * 100,
+                    seconds["check2"]);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,210 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include "LedgerFixture.h"
+#include "books_double/StatementTemplate.h"
+#include "books_double/TObj_rozvaha.h"
+#include "books_double/TObj_vysledovka.h"
+#include "books_double/TrialBalance.h"
+#include "core/workbooks/TXLS_rq.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+const QString kShipped = QStringLiteral(VORKA_SOURCE_DIR "/data/matrice_ucto");
+
+TEST(StatementTemplateTest, LinesAndFormulas) {
+    const auto r = StatementTemplate::parseLine(QStringLiteral("A.;I.;;Sales;1;"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->oznaceni, "A. I.    ");
+    EXPECT_EQ(r->text, "Sales");
+    EXPECT_EQ(r->radek, 1);
+    EXPECT_EQ(r->vypocet, "");
+    EXPECT_EQ(StatementTemplate::parseLine(QStringLiteral(";;;\"Total; all\";9;\"2..4;7\";5"))->vypocet,
+              "2..4;7;-;5");
+    EXPECT_EQ(StatementTemplate::parseLine(QStringLiteral(";;;\"Total; all\";9;\"2..4;7\";5"))->text,
+              "Total; all");
+    EXPECT_FALSE(StatementTemplate::parseLine(QStringLiteral("   ")));
+
+    // Values by row; each case names the formula of row 100.
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"2..4;7;-;5", "4330"},
+        {"1;;2", "1"},
+        {"4..2", "0"},
+        {"-;1;2", "-1001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        QList<StatementRow> rows;
+        StatementTemplate::Values v;
+        for (int i : {1, 2, 3, 4, 5, 7}) {
+            rows << StatementRow{{}, {}, i, {}};
+            v.insert(i, Decimal::fromInt(i == 1 ? 1 : i == 2 ? 1000 : i == 3 ? 300 : i == 4 ? 30 : i == 5 ? 7000 : 10000));
+        }
+        rows << StatementRow{{}, {}, 100, QString::fromLatin1(c.formula)};
+        StatementTemplate::evaluate(rows, v, [](const QString&, const QString&) {});
+        EXPECT_EQ(v.value(100).toString(), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(StatementTemplateTest, FormulasFollowTheirDependenciesAndCirclesAreReported) {
+    // A chain of five formula rows, each over the next higher one, and a leaf at the end.
+    QList<StatementRow> rows{{{}, {}, 1, "2"}, {{}, {}, 2, "3"}, {{}, {}, 3, "4;10"},
+                             {{}, {}, 4, "5"}, {{}, {}, 5, "6"}, {{}, {}, 6, {}},
+                             {{}, {}, 10, {}}, {{}, {}, 20, "21;x;99"}, {{}, {}, 21, "20"},
+                             {{}, {}, 22, "21"}};
+    StatementTemplate::Values v{{6, Decimal::fromInt(5)}, {10, Decimal::fromInt(1)}};
+    QStringList problems;
+    StatementTemplate::evaluate(rows, v, [&](const QString& kind, const QString& what) {
+        problems << kind + u':' + what;
+    });
+    EXPECT_EQ(v.value(1).toString(), "6");
+    EXPECT_EQ(v.value(5).toString(), "5");
+    EXPECT_EQ(v.value(20).toString(), "0");
+    EXPECT_EQ(v.value(22).toString(), "0");
+    EXPECT_TRUE(problems.contains(QStringLiteral("row:x")));
+    EXPECT_TRUE(problems.contains(QStringLiteral("row:99")));
+    ASSERT_EQ(problems.filter(QStringLiteral("cycle:")).size(), 1);
+}
+
+class StatementsTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from VYSLEDOVKA"),
+                                     QStringLiteral("delete from ROZVAHA"),
+                                     QStringLiteral("delete from ZAMEK")});
+        out_ = dir_.filePath(QStringLiteral("Uzaverky"));
+    }
+    // An account with the trial balance's working columns and its statement rows.
+    static void account(const char* id, const char* typ, int vys, int roz, const char* pocMd,
+                        const char* obratMd, const char* obratDal, const char* korekce = "F") {
+        exec(QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP, POC1_MD, POC1_DAL, PRED_MD, PRED_DAL, "
+                            "OBRAT_MD, OBRAT_DAL, KONC_ZUSTATEK, VYS_PL_RAD, ROZ_PL_RAD, KOREKCE) values "
+                            "(:ID, 'účet', :T, :PM, 0, 0, 0, :OM, :OD, :PM + :OM - :OD, :V, :R, :K)"),
+             {{QStringLiteral("ID"), QString::fromLatin1(id)},
+              {QStringLiteral("T"), QString::fromLatin1(typ)},
+              {QStringLiteral("PM"), dec(pocMd)},
+              {QStringLiteral("OM"), dec(obratMd)},
+              {QStringLiteral("OD"), dec(obratDal)},
+              {QStringLiteral("V"), vys},
+              {QStringLiteral("R"), roz},
+              {QStringLiteral("K"), QString::fromLatin1(korekce)}});
+    }
+    QString templates(const QString& name, const QStringList& lines) {
+        QDir().mkpath(dir_.filePath(QStringLiteral("t")));
+        QFile f(dir_.filePath(QStringLiteral("t/") + name));
+        f.open(QIODevice::WriteOnly);
+        f.write(TextCodec::encode(lines.join(QStringLiteral("\r\n")), CodePage::Windows1250));
+        return dir_.filePath(QStringLiteral("t"));
+    }
+    static QString row(const char* table, int radek, const char* columns) {
+        return text(QStringLiteral("select %1 from %2 where RADEK = %3").arg(QLatin1String(columns),
+                                                                           QLatin1String(table))
+                        .arg(radek));
+    }
+
+    QTemporaryDir dir_;
+    QString out_;
+};
+
+TEST_F(StatementsTest, TheShippedFormsBalanceWithTheClosingsResult) {
+    // A fixed-seed journal over the author's accounts, its trial balance with analytic accounts
+    // and the closing's result on 710.0000 (TYP 'P', OBRAT_DAL = revenues - costs).
+    const struct {
+        const char* id;
+        const char* typ;
+        int vys, roz;
+    } chart[] = {{"211.0000", "A", 0, 72}, {"221.0000", "A", 0, 73}, {"311.0000", "A", 0, 58},
+                 {"321.0000", "P", 0, 126}, {"343.0000", "P", 0, 135}, {"411.0000", "P", 0, 81},
+                 {"504.0000", "N", 4, 0},   {"602.0000", "V", 1, 0},   {"604.0000", "V", 2, 0},
+                 {"701.0000", "Z", 0, 0}};
+    for (const auto& a : chart) account(a.id, a.typ, a.vys, a.roz, "0", "0", "0");
+    const QStringList pairs[] = {{"311.0000", "602.0000"}, {"311.0000", "604.0000"},
+                                 {"221.0000", "311.0000"}, {"504.0000", "321.0000"},
+                                 {"321.0000", "221.0000"}, {"311.0000", "343.0000"},
+                                 {"211.0000", "221.0000"}};
+    addRow({QDate(2026, 1, 1), QStringLiteral("INT-0"), QStringLiteral("221.0000"), QStringLiteral("701.0000"), "100000"});
+    addRow({QDate(2026, 1, 1), QStringLiteral("INT-0"), QStringLiteral("701.0000"), QStringLiteral("411.0000"), "100000"});
+    std::mt19937 random(35);
+    for (int i = 0; i < 200; ++i) {
+        const QStringList& p = pairs[random() % std::size(pairs)];
+        const QByteArray amount = QByteArray::number(int(random() % 100000) + 1) + ".5";
+        addRow({QDate(2026, 1 + int(random() % 12), 1 + int(random() % 28)), QStringLiteral("D-%1").arg(i),
+                p[0], p[1], amount.constData()});
+    }
+    TrialBalanceOptions o;
+    o.from = QDate(2026, 1, 1);
+    o.to = QDate(2026, 12, 31);
+    ASSERT_TRUE(TrialBalance(firm()).Obratova_predvaha(o, QStringLiteral("F"), dir_.path()).ok);
+    const QString result = text(QStringLiteral(
+        "select sum(case when TYP = 'V' then OBRAT_DAL - OBRAT_MD else OBRAT_MD - OBRAT_DAL end * "
+        "case when TYP = 'V' then 1 else -1 end) from OSNOVA where TYP in ('N', 'V')"));
+    account("710.0000", "P", 0, 97, "0", "0", result.toLatin1().constData());
+
+    TObj_vysledovka vysledovka(firm(), dialogs, QStringLiteral("ANNA"), kShipped, out_);
+    ASSERT_TRUE(vysledovka.Zpracovat(false)) << vysledovka.messages.join(u'\n').toStdString();
+    TObj_rozvaha rozvaha(firm(), dialogs, QStringLiteral("ANNA"), kShipped, out_);
+    ASSERT_TRUE(rozvaha.Zpracovat(false)) << rozvaha.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(vysledovka.messages.isEmpty()) << vysledovka.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(rozvaha.messages.isEmpty()) << rozvaha.messages.join(u'\n').toStdString();
+    EXPECT_EQ(row("VYSLEDOVKA", 55, "BEZNE_OBDOBI"), result);
+    EXPECT_EQ(row("ROZVAHA", 97, "BEZNE_NETTO"), result);
+    EXPECT_EQ(row("ROZVAHA", 1, "BEZNE_NETTO"), row("ROZVAHA", 78, "BEZNE_NETTO"));
+
+    // The workbook read back: headers, the mark a text, amounts as numbers, widths set.
+    TXLS_rq xls(dialogs);
+    ASSERT_TRUE(xls.OpenXLS(QDir(out_).filePath(QStringLiteral("rozvaha.xlsx"))));
+    EXPECT_EQ(xls.GetCellByIndex(4), "Běžné obd\nbrutto");
+    xls.Row = 2;
+    EXPECT_EQ(xls.GetCellByIndex(1), "           ");
+    EXPECT_EQ(xls.GetCellByIndex(2), "AKTIVA CELKEM");
+    EXPECT_EQ(xls.GetCellByIndex(9), "2;3;37;74");
+    xls.Row = 3;
+    EXPECT_EQ(xls.GetCellByIndex(1), "A.        ");
+}
+
+TEST_F(StatementsTest, ThousandsCorrectionsAndWhatATemplateGetsWrong) {
+    account("311.0000", "A", 0, 1, "2500", "0", "0");
+    account("311.0001", "A", 0, 2, "3500", "0", "0");
+    account("391.0000", "A", 0, 2, "0", "0", "400", "T");  // correction, credit balance
+    account("602.0000", "V", 1, 0, "0", "0", "1000");
+    account("604.0000", "V", 3, 0, "0", "0", "5");  // into a formula row
+    const QString dir = templates(QStringLiteral("rozvaha_plna.csv"),
+                                  {QStringLiteral(";;;Celkem;3;\"1..2\""), QStringLiteral(";;;A;1;"),
+                                   QStringLiteral(";;;B;2;"), QString()});
+    templates(QStringLiteral("vysledovka_plna.csv"),
+              {QStringLiteral(";I.;;Tržby;1;"), QStringLiteral(";;;Výsledek;3;\"1;x\"")});
+    TObj_rozvaha rozvaha(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
+    ASSERT_TRUE(rozvaha.Zpracovat(true));
+    EXPECT_EQ(row("ROZVAHA", 1, "BEZNE_BRUTTO, BEZNE_KOREKCE, BEZNE_NETTO"), "2|0|2");
+    // 3 500 - 400 = 3 100: brutto 4 (3 500 halves to even), netto 3, correction -1.
+    EXPECT_EQ(row("ROZVAHA", 2, "BEZNE_BRUTTO, BEZNE_KOREKCE, BEZNE_NETTO"), "4|-1|3");
+    EXPECT_EQ(row("ROZVAHA", 3, "BEZNE_BRUTTO, BEZNE_KOREKCE, BEZNE_NETTO, VYPOCET"), "6|-1|5|1..2");
+    EXPECT_EQ(row("ROZVAHA", 1, "VYPOCET, PROTOKOL"),
+              "|311.0000 A účet MD(poč)=2500 DAL(poč)=0  MD(obraty)=0 DAL(obraty)=0  konc stav (kladný=MD) = 2500");
+
+    TObj_vysledovka vysledovka(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
+    ASSERT_TRUE(vysledovka.Zpracovat(false));
+    EXPECT_EQ(row("VYSLEDOVKA", 1, "OZNACENI, BEZNE_OBDOBI"), "    I.|1000");
+    EXPECT_EQ(row("VYSLEDOVKA", 3, "BEZNE_OBDOBI"), "1000");
+    EXPECT_EQ(vysledovka.messages,
+              (QStringList{"Pokus o zápis do výpočetního pole VYSLEDOVKA 3",
+                           "Výpočet VYSLEDOVKY obsahuje ve vzorci řádek, který není definovaný x\rVýpočet nebude správně !"}));
+
+    // Without a template nothing is written and no workbook is made; the old rows stay.
+    QFile::remove(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx")));
+    TObj_vysledovka missing(firm(), dialogs, QStringLiteral("ANNA"), dir_.filePath(QStringLiteral("none")), out_);
+    EXPECT_FALSE(missing.Zpracovat(false));
+    EXPECT_EQ(missing.messages.value(0), QStringLiteral("neexistuje ") + dir_.filePath(QStringLiteral("none/vysledovka_plna.csv")));
+    EXPECT_FALSE(QFile::exists(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx"))));
+    EXPECT_EQ(text(QStringLiteral("select count(*) from VYSLEDOVKA")), "2");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <QAction>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "../StockFixture.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/startup/ProgramState.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "stock/StockMovementChecks.h"
+#include "stock/ui/StockWindowHooks.h"
+#include "stock/ui/TDP_cenik2.h"
+#include "stock/ui/TDP_pohyby2.h"
+#include "support/RecordingDialogService.h"
+
+namespace {
+
+// "Pohyb" opened as the main menu opens it: the checks from its "Funkce" menu write their
+// reports into DUMP and show them; the current line's document opens through the documents'
+// hook.
+class TDP_pohyby2Test : public StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
+        catalogue.InitDataViews(kStred, kSklad);
+        counters.SetDatabase(firm());
+        tx.start();
+    }
+    void TearDown() override {
+        window.reset();
+        if (tx.isActive()) tx.commit();
+    }
+
+    RecordingDialogService dialogs;
+    db::Transaction tx{firm()};
+    TSyI counters{dialogs};
+    DataViewCatalogue catalogue;
+    std::unique_ptr<TDP_pohyby2> window;
+};
+
+TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
+    addItem(QStringLiteral("A"), "0", "0", QStringLiteral("S"));
+    addLine({"DL", "0001", 1, QDate(2026, 3, 2), "F", "1", "10", QStringLiteral("A")});
+    addLine({"DL", "0001", 2, QDate(2026, 3, 2), "F", "1", "10", QStringLiteral("NIC")});
+    tx.commitRetaining();
+    ModuleOpener opener(
+        catalogue,
+        [this] {
+            ListWindowEnv e;
+            e.firm = &firm();
+            e.system = &system();
+            e.tx = &tx;
+            e.counters = &counters;
+            e.userId = QStringLiteral("3");
+            e.costCentre = kStred;
+            e.catalogue = &catalogue;
+            return e;
+        },
+        nullptr);
+    RegisterPriceListWindow(opener);
+    const QString savedSklad = Akt_program.sklad;
+    Akt_program.sklad = kSklad;  // the current warehouse, whose cards the checks read
+    window.reset(qobject_cast<TDP_pohyby2*>(opener.open(QStringLiteral("POHYB"))));
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir dump;
+    Akt_program.sklad = savedSklad;
+    window->dumpDir = dump.path();
+    QStringList shown;
+    window->showReport = [&](const QStringList& lines) { shown = lines; };
+    const auto item = [&](const char* name) {
+        QAction* a = window->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    };
+    EXPECT_FALSE(item("InteligentnopravaIDoldnaIDnewdletextupoloek1")->isVisible());
+
+    item("KontrolaexistenceIDvCenkuproaktulnstedisko1")->trigger();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Toto ID neexistuje v Ceníku: NIC")));
+    EXPECT_TRUE(QFile::exists(dump.filePath(StockMovementChecks::itemIdsReportName())));
+    item("Kontrolaexistencehlavikydokladukpohybu1")->trigger();
+    EXPECT_EQ(dialogs.texts().last(), "Počet nalezených chyb : 1");
+    EXPECT_EQ(shown.value(1), StockMovementChecks::headerFaultLine("DL", "0001"));
+    item("KontrolaaopravaTYPUpolokydlecenku1")->trigger();
+    EXPECT_EQ(rows(QStringLiteral("select ID_CENIK || TYP_POLOZKY from POHYB order by PORADI"), {}),
+              (QStringList{"AS", "NICO"}));
+
+    QString opened;
+    auto saved = StockWindowHooks::get().showDocumentLines;
+    StockWindowHooks::get().showDocumentLines = [&](db::Database&, db::Transaction&,
+                                                    const QString& kind, const QString& number,
+                                                    QWidget*) { opened = kind + u'-' + number; };
+    window->setCurrentRow(0);
+    item("Zobrazitspecifikacidokladu1")->trigger();
+    StockWindowHooks::get().showDocumentLines = saved;
+    EXPECT_EQ(opened, "DL-0001");
+    window.reset();  // before its opener goes
+}
+
+}  // namespace

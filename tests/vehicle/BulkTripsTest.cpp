@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "TripLogFixture.h"
+#include "vehicle/BulkTrips.h"
+#include "vehicle/VehicleMenu.h"
+#include "vehicle/YearCalendar.h"
+#include "vehicle/ui/TFHromadne_pridani_jizd.h"
+#include "vehicle/ui/TFKalendar.h"
+#include "vehicle/ui/TFPrehledJIzd.h"
+
+namespace {
+
+TEST(YearCalendarRules, TheFirstOfEachMonthStandsInTheColumnOfItsWeekday) {
+    // 1 January 2024 Monday, 2025 Wednesday, 2026 Thursday, 2027 Friday, 2028 Saturday.
+    const std::pair<int, int> firstColumns[] = {{2024, 1}, {2025, 3}, {2026, 4}, {2027, 5},
+                                                {2028, 6}};
+    for (const auto& [year, column] : firstColumns) {
+        SCOPED_TRACE(year);
+        EXPECT_EQ(YearCalendar::columnOf(QDate(year, 1, 1)), column);
+        EXPECT_EQ(YearCalendar::dateAt(year, 1, column), QDate(year, 1, 1));
+        EXPECT_FALSE(YearCalendar::dateAt(year, 1, column - 1).isValid());
+        bool someMonthInColumnOne = false;
+        for (int m = 1; m <= 12; ++m) {
+            const QDate last(year, m, QDate(year, m, 1).daysInMonth());
+            EXPECT_EQ(YearCalendar::dateAt(year, m, YearCalendar::columnOf(last)), last);
+            EXPECT_LT(YearCalendar::columnOf(last), YearCalendar::kColumns);
+            someMonthInColumnOne |= YearCalendar::columnOf(QDate(year, m, 1)) == 1;
+        }
+        EXPECT_TRUE(someMonthInColumnOne);
+        EXPECT_EQ(YearCalendar::columnHeader(YearCalendar::columnOf(QDate(year, 1, 1))),
+                  TripLog::dayOfWeek(QDate(year, 1, 1)));
+    }
+    EXPECT_FALSE(YearCalendar::dateAt(2026, 0, 5).isValid());   // the header row
+    EXPECT_FALSE(YearCalendar::dateAt(2026, 2, 37).isValid());  // past February's end
+}
+
+TEST(YearCalendarRules, PicksFollowTheModeAndHolidaysAreRed) {
+    YearCalendar c(2026);
+    c.holidays = YearCalendar::czechHolidays();
+    const QDate d(2026, 3, 10), e(2026, 3, 4);
+    c.click(d, YearCalendar::Mode::Toggle);
+    c.click(e, YearCalendar::Mode::Add);
+    c.click(e, YearCalendar::Mode::Add);
+    EXPECT_EQ(c.chosen(), (QList<QDate>{e, d}));  // sorted as dates, never twice
+    c.click(d, YearCalendar::Mode::Toggle);       // picked twice in "+/-": unpicked
+    c.click(e, YearCalendar::Mode::Remove);
+    c.click(QDate(2026, 3, 5), YearCalendar::Mode::Remove);
+    EXPECT_TRUE(c.chosen().isEmpty());
+    for (const QString& h : {"1.1.2026", "1.5.2026", "8.5.2026", "5.7.2026", "6.7.2026",
+                             "28.9.2026", "28.10.2026", "17.11.2026", "24.12.2026",
+                             "25.12.2026", "26.12.2026"})
+        EXPECT_TRUE(c.isHoliday(YearCalendar::parseDate(h))) << h.toStdString();
+    EXPECT_FALSE(c.isRed(QDate(2026, 3, 4)));  // a Wednesday
+    EXPECT_TRUE(c.isRed(QDate(2026, 3, 7)));   // a Saturday
+    EXPECT_EQ(YearCalendar::dateText(QDate(2026, 7, 5)), "5.7.2026");
+    EXPECT_FALSE(YearCalendar::parseDate("5.7.").isValid());
+}
+
+class BulkTripsTest : public TripLogFixture {
+protected:
+    BulkTripParams brno() {
+        BulkTripParams p;
+        p.car = QStringLiteral("1AB2345");
+        p.route = QStringLiteral("BRNO");
+        EXPECT_TRUE(BulkTrips(firm(), *tx_).fillFromRoute(p));
+        return p;
+    }
+    // "date|km|kms|cas|poc|konc" of the car's trips.
+    QStringList trips(const QString& car = QStringLiteral("1AB2345")) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select DATUM, KM, KMS, CAS, POC_STAV, KONC_STAV, ID, SOUCTOVY_RADEK "
+                                "from JIZDY where AUTO_SPZ = :C order by DATUM, AIC"));
+        q.setParam(QStringLiteral("C"), car);
+        q.execute();
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                       .arg(q.value(0).toDate().toString(QStringLiteral("d.M.")))
+                       .arg(q.value(1).toInt())
+                       .arg(q.value(2).toInt())
+                       .arg(q.value(3).toInt())
+                       .arg(q.value(4).toInt())
+                       .arg(q.value(5).toInt())
+                       .arg(q.value(6).trimmed(), q.value(7).trimmed());
+        return out;
+    }
+    // Draws the lower bound, or the upper one less one when `high`.
+    void sql(const QString& text) {
+        db::Query q(firm(), *tx_);
+        q.setSql(text);
+        q.execute();
+    }
+    static TripLog::Draw fixedDraw(bool high) {
+        return [high](int lo, int hi) { return high && hi > lo ? hi - 1 : lo; };
+    }
+};
+
+TEST_F(BulkTripsTest, WritesEachPickedDayOnceChainingTheOdometerWithTheDaySums) {
+    const int first = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    sql(QStringLiteral("update JIZDY set ID = 'BRNO', POC_STAV = 10000, KONC_STAV = 10410 "
+                       "where AIC = %1").arg(first));
+    trip(QStringLiteral("2CD0001"), day(10, 3), 25);
+    BulkTrips bulk(firm(), *tx_);
+    EXPECT_EQ(bulk.routeDays(QStringLiteral("1AB2345"), QStringLiteral("BRNO")),
+              QList<QDate>{day(4, 3)});
+    BulkTripParams p = brno();
+    EXPECT_EQ(p.kmFrom, "400");
+    EXPECT_EQ(p.cas, "300");
+    EXPECT_EQ(p.customer, "ABC");
+    p.kmsFrom = p.kmsTo = QString();  // empty private kilometres are none
+
+    const int written =
+        bulk.write({day(24, 3), day(4, 3), day(10, 3), day(17, 3)}, {}, p, fixedDraw(true));
+    EXPECT_EQ(written, 3);  // 4.3. already holds the route's trip
+    EXPECT_EQ(trips(), (QStringList{"4.3.|410|0|0|10000|10410|BRNO|F",
+                                    "10.3.|419|0|314|10410|10829|BRNO|F",
+                                    "17.3.|419|0|314|10829|11248|BRNO|F",
+                                    "24.3.|419|0|314|11248|11667|BRNO|F"}));
+    EXPECT_EQ(sums(day(10, 3)), QStringList{"Součet za den 444 km|444|-"});
+    EXPECT_EQ(sums(day(17, 3)), QStringList{"Součet za den 419 km|419|-"});
+    EXPECT_EQ(bulk.daySumText(QStringLiteral("1AB2345"), day(10, 3)), "419.0");
+}
+
+TEST_F(BulkTripsTest, RefusesTextThatIsNoNumberAndKeepsTimeFromGoingNegative) {
+    BulkTripParams p = brno();
+    p.kmsTo = QStringLiteral("abc");
+    BulkTrips bulk(firm(), *tx_);
+    EXPECT_EQ(BulkTrips::check(p), "\"abc\" v poli soukromé do není číslo.");
+    EXPECT_THROW(bulk.write({day(2, 3)}, {}, p, fixedDraw(false)), std::invalid_argument);
+    EXPECT_TRUE(trips().isEmpty());
+
+    p.kmsTo = QString();
+    p.cas = QStringLiteral("10");
+    p.kmFrom = QStringLiteral("50");
+    p.kmTo = QStringLiteral("60");
+    bulk.write({day(2, 3)}, {}, p, fixedDraw(false));
+    bulk.write({day(3, 3)}, {}, p, fixedDraw(true));
+    // 50 to 60 km: 50 up to 57 (15 % above the lower bound); 10 min less 15 stays at 0.
+    EXPECT_EQ(trips(), (QStringList{"2.3.|50|0|0|0|50|BRNO|F", "3.3.|57|0|24|50|107|BRNO|F"}));
+}
+
+TEST_F(BulkTripsTest, AnUnmarkedDayOfTheRouteLosesItsTripAndItsSum) {
+    trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    sql(QStringLiteral("update JIZDY set ID = 'BRNO'"));
+    TripLog(firm(), *tx_).rebuildDaySum(day(4, 3));
+    BulkTrips(firm(), *tx_).write({day(5, 3)}, {day(4, 3)}, brno(), fixedDraw(false));
+    EXPECT_EQ(trips(), QStringList{"5.3.|400|0|285|0|400|BRNO|F"});
+    EXPECT_EQ(sums(day(4, 3)), QStringList{"Součet za den 0 km|0|-"});
+}
+
+class RecordingWindows : public VehicleMenu::Ui {
+public:
+    TwoBarProgress* progress() override { return nullptr; }
+    void showLines(const QStringList&) override {}
+    void bulkTrips(db::Database&, int year) override { bulkYear = year; }
+    void calendar(int year) override { calendarYear = year; }
+    int bulkYear = 0, calendarYear = 0;
+};
+
+TEST_F(BulkTripsTest, TheMenuOpensBothInTheAccountingYear) {
+    RecordingWindows ui;
+    VehicleMenu menu([this] { return menuEnv(); }, ui, dialogs_);
+    menu.registerHandlers(dispatcher_);
+    EXPECT_EQ(run("mnu_jizdyhromadne"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(run("mnu_kalendar"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(ui.bulkYear, TestDatabases::year());
+    EXPECT_EQ(ui.calendarYear, TestDatabases::year());
+    ModuleMenuEnv none;
+    EXPECT_EQ(VehicleMenu::accountingYear(none), 2015);
+}
+
+// The dialog as a user goes through it: the route fills the fields, GENEROVAT marks the
+// route's day, three days are picked, resting on 4.3. shows its trip, ZAPSAT writes three.
+TEST_F(BulkTripsTest, TheDialogPicksDaysInTheCalendarAndWritesThem) {
+    const int first = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    sql(QStringLiteral("update JIZDY set ID = 'BRNO' where AIC = %1").arg(first));
+    tx_->commitRetaining();
+    TFHromadne_pridani_jizd d(firm(), TestDatabases::year(), dialogs_);
+    d.draw = fixedDraw(false);
+    d.show();
+    d.field(QStringLiteral("SPZ"))->setText(QStringLiteral("1AB2345"));
+    d.field(QStringLiteral("ID TRASY"))->setText(QStringLiteral("BRNO"));
+    d.RouteExit();
+    EXPECT_EQ(d.field(QStringLiteral("km do"))->text(), "420");
+    EXPECT_EQ(d.field(QStringLiteral("Účel"))->text(), "Obchodní jednání");
+    EXPECT_EQ(d.ZapsatClick(), 0);  // nothing generated yet
+
+    QString overviewSum, calendarTitle;
+    bool routeDayMarked = false, holidayRed = false;
+    QTimer::singleShot(0, &d, [&] {
+        TFKalendar* k = d.calendar();
+        ASSERT_NE(k, nullptr);
+        calendarTitle = k->windowTitle();
+        const QDate marked = day(4, 3);
+        routeDayMarked = k->grid()->item(3, YearCalendar::columnOf(marked))->font().bold();
+        holidayRed = k->grid()->item(5, YearCalendar::columnOf(day(1, 5)))->foreground().color() ==
+                     QColor(Qt::red);
+        for (int dd : {10, 17, 24}) k->clickDay(day(dd, 3));
+        k->hoverResult = YearCalendar::dateText(marked);
+        Q_EMIT k->hovered();
+        overviewSum = d.overview()->sumField()->text();
+        k->accept();
+    });
+    d.GenerovatClick();
+    EXPECT_EQ(calendarTitle, QStringLiteral("Kalendář %1").arg(TestDatabases::year()));
+    EXPECT_TRUE(routeDayMarked);
+    EXPECT_TRUE(holidayRed);
+    EXPECT_EQ(overviewSum, "410.0");
+    EXPECT_FALSE(d.overview()->isVisible());
+    EXPECT_EQ(d.ZapsatClick(), 3);
+    tx_->commitRetaining();
+    EXPECT_EQ(trips().size(), 4);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")), 3);
+    EXPECT_TRUE(d.calendar()->calendar.chosen().isEmpty());
+}
+
+}  // namespace
