@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "books_double/InternalDocuments.h"
 #include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
 
@@ -74,6 +75,19 @@ QString selections(db::Database& conn, const QString& user, const QString& serie
     return QStringLiteral("done");
 }
 
+// "Zaúčtovat" of the internal documents PREFIX0..PREFIXn-1 of centre 001; how many this
+// process posted.
+QString internalPostings(db::Database& conn, const QString& prefix, int n) {
+    int posted = 0;
+    InternalDocuments docs(conn);
+    for (int i = 0; i < n; ++i) {
+        const auto r = docs.post({QStringLiteral("001"), QStringLiteral("INT"), prefix + QString::number(i)});
+        if (r.outcome == InternalDocuments::Outcome::Posted) ++posted;
+        else if (r.outcome != InternalDocuments::Outcome::AlreadyPosted) return r.message;
+    }
+    return QString::number(posted);
+}
+
 }  // namespace
 
 bool ServerSetup::available() { return !host().isEmpty(); }
@@ -125,6 +139,12 @@ int runChild(const QStringList& args) {
         out << stockSaves(conn, a.at(0), a.at(1).toInt());
     } else if (cmd == QLatin1String("select")) {
         out << selections(conn, a.at(0), a.at(1), a.at(2).toInt(), a.at(3).toInt(), dialogs);
+    } else if (cmd == QLatin1String("intpost")) {
+        try {
+            out << internalPostings(conn, a.at(0), a.at(1).toInt());
+        } catch (const db::Error& e) {
+            out << e.message();
+        }
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else {

@@ -27,4 +27,5 @@ struct ServerSetup {
 //                             stock (documents PS PREFIX0..), retried on conflicts
 //   select USER SERIES N K -> "done" after N selections of documents to post of the series
 //                             for the user, each listing K documents
+//   intpost PREFIX N       -> how many of the internal documents PREFIX0.. this process posted
 int runChild(const QStringList& args);
