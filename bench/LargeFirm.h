@@ -331,6 +331,34 @@ inline void fill(db::Database& d) {
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 
+// The bank book: every issued invoice paid by five lines naming it by its VS without leading
+// zeros, every received invoice (given an account and bank code) by five lines with its VS,
+// account and bank; every hundredth line names a VS nobody has, and every thousandth issued
+// invoice shares its VS with the one ten numbers before (neither is found by it): 100,000
+// lines. Added to the cached firm by the bank benchmarks when its bank book is empty
+// (bankDatabase), so the other benchmarks keep their file.
+inline void fillBank(db::Database& d) {
+    step("received invoices' accounts", d,
+         QStringLiteral("update DOKLADY set UCET = '19-' || lpad(mod(cast(CISLO_DOKLADU as integer), 997), 10, '0'), "
+                        "BANKA = '0100' where DOKLAD_TYP = 'PFA'"));
+    step("shared symbols", d,
+         QStringLiteral("update DOKLADY set VS = lpad(cast(CISLO_DOKLADU as integer) - 10, 10, '0') "
+                        "where DOKLAD_TYP = 'VFA' and mod(cast(CISLO_DOKLADU as integer), 1000) = 0"));
+    const QString c = QStringLiteral("cast(d.CISLO_DOKLADU as integer)");
+    step("bank lines", d,
+         QStringLiteral(
+             "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, VS, PROTIUCET, PROTIBANKA, "
+             "PROTIUCET_NAZEV, ZAUCTOVANO, ZAUCTOVANO2, ID_HOMEBANKING, STRED) "
+             "select '2400222222/2010', 'L' || lpad(%1, 8, '0') || '-' || l.I, 'CZK', "
+             "dateadd(l.I * 3 day to d.DATUM_DPH), "
+             "iif(d.DOKLAD_TYP = 'PFA', -1, 1) * round(d.CELKEMKC / 5, 2), "
+             "iif(mod(%1 + l.I, 100) = 0, '9' || %1 || l.I, cast(%1 as varchar(12))), "
+             "iif(d.DOKLAD_TYP = 'PFA', d.UCET, '2900233333'), iif(d.DOKLAD_TYP = 'PFA', "
+             "d.BANKA, '0800'), d.NAZEV, 'F', 'F', 'H' || lpad(%1, 8, '0') || l.I, '001' "
+             "from DOKLADY d cross join (select 0 I from RDB$DATABASE union all select 1 from RDB$DATABASE union all select 2 from RDB$DATABASE union all select 3 from RDB$DATABASE union all select 4 from RDB$DATABASE) l where d.DOKLAD_TYP in ('VFA', 'PFA')")
+             .arg(c));
+}
+
 // The default file carries a hash of firma.met, so a changed script builds a new firm.
 // Faults for the line checks, on a copy of the firm (the benchmarks that write use their
 // own): 1,000 lines without a document header, 1,000 lines of items missing from the price
@@ -396,6 +424,21 @@ inline db::Database& database() {
     std::fprintf(stderr, "Large firm generated in %.1f s: %s\n", double(timer.elapsed()) / 1000.0,
                  qPrintable(p.path));
     d.connect(p);
+    return d;
+}
+
+// The large firm with its bank book filled (fillBank) on first use.
+inline db::Database& bankDatabase() {
+    db::Database& d = database();
+    qint64 lines = 0;
+    {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select count(*) from BANKA"));
+        q.execute();
+        if (q.next()) lines = q.value(0).toInt();
+    }
+    if (lines == 0) fillBank(d);
     return d;
 }
 

@@ -484,4 +484,102 @@ TEST_F(BankBookTest, WizardFiltersFilesAndCodePages) {
     EXPECT_EQ(BankStatementWizard::navrhniKodovani(TextCodec::encode(czech, CodePage::Latin2)), CodePage::Latin2);
 }
 
+TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, ID_HOMEBANKING, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', 'Q1', 'CZK', '2024-04-03', 1000, '2', '001', 'F', 'F')"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, ID_HOMEBANKING, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('A/0100', 'Q2', 'CZK', '2024-04-01', -40, '1', '001', 'F', 'F')"));
+    tx_->commitRetaining();
+    RegisterMoneyWindows(*opener_);
+    Tdp_banka2* w = openBank("mnu_banka1");
+    ASSERT_NE(w, nullptr);
+    auto rowOf = [&](const QString& id) {
+        for (int r = 0; r < w->logic().model().rowCount(); ++r)
+            if (w->logic().model().value(r, QStringLiteral("ID")).trimmed() == id) return r;
+        return -1;
+    };
+
+    // Control totals of the current line.
+    w->setCurrentRow(rowOf(QStringLiteral("Q1")));
+    dialogs_.clear();
+    function(*w, "Pepoetmodeoznaench1")->trigger();
+    EXPECT_TRUE(dialogs_.texts().value(0).contains(QStringLiteral("CREDIT (+) obraty [pocet] = 1000,00  [1]")));
+
+    // Split 1000: keep 600, VS 77 for the rest.
+    w->askSplit = [](const Decimal& castka) -> std::optional<std::pair<Decimal, QString>> {
+        EXPECT_EQ(castka, Decimal(1000));
+        return std::pair{Decimal(600), QStringLiteral("77")};
+    };
+    function(*w, "Oddlenuritstkyzdokladu1")->trigger();
+    EXPECT_EQ(line(QStringLiteral("Q1~1"), QStringLiteral("A/0100")), u"||600,00");
+    EXPECT_EQ(line(QStringLiteral("Q1~2"), QStringLiteral("A/0100")), u"||400,00");
+    ASSERT_GE(rowOf(QStringLiteral("Q1~1")), 0) << "the list shows the parts";
+    w->setCurrentRow(rowOf(QStringLiteral("Q1~1")));
+    dialogs_.clear();
+    function(*w, "Oddlenuritstkyzdokladu1")->trigger();
+    EXPECT_EQ(dialogs_.texts().value(0), u"Z jednou oddělené položky již oddělovat nelze !");
+
+    // April renumbered as statement 4 from the current line's month.
+    w->askText = [](const QString&, const QString& prompt, const QString&) -> std::optional<QString> {
+        EXPECT_EQ(prompt, u"Vložte pořadové číslo výpisu za celou firmu");
+        return QStringLiteral("4");
+    };
+    function(*w, "Peslovattentomsc1")->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID in ('4/0001', '4/0002', '4/0003')")), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = '4/0001' and CASTKA = -40")), 1);
+
+    // Bulk change of the current line, then the transfer into JDENIK and the flags back.
+    w->setCurrentRow(rowOf(QStringLiteral("4/0001")));
+    w->askBulkChange = []() -> std::optional<BankBook::BulkChange> {
+        BankBook::BulkChange c;
+        c.zpracovani = QStringLiteral("ručně");
+        return c;
+    };
+    function(*w, "Hromadnzmnyvdatabzi1")->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZPRACOVANI = 'ručně'")), 1);
+    w->setCurrentRow(rowOf(QStringLiteral("4/0001")));
+    w->askMovementType = [] { return QStringLiteral("BV"); };
+    function(*w, "PenosoznaenchdkdoJDENIK1")->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where CISLO_DOKLADU = 'B-4/0001'")), 1);
+    exec(QStringLiteral("update BANKA set ZAUCTOVANO = 'F'"));
+    tx_->commitRetaining();
+    dialogs_.clear();
+    function(*w, "ObnovitpznakZATOVNO1")->trigger();
+    EXPECT_EQ(dialogs_.texts().value(0), u"Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T' and ID = '4/0001'")), 1);
+}
+
+TEST_F(BankBookTest, TheLineWindowRefusesAMissingDateAmountOrTemplate) {
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED) values ('A/0100', 'R1', 'CZK', '2024-04-03', 10, '001')"));
+    tx_->commitRetaining();
+    const struct {
+        const char* name;
+        const char* field;
+        db::Value value;
+        const char* message;  // empty: saved
+    } cases[] = {
+        {"no date", "DATUM", db::Value::null(), "Datum musí být vyplněn"},
+        {"no amount", "CASTKA", db::Value::null(), "Částka musí být vyplněna"},
+        {"unknown template", "PREDKONTACE", db::Value(QStringLiteral("NIC")), "Předkontace musí exitovat"},
+        {"sound line", "VS", db::Value(QStringLiteral("5")), ""},
+    };
+    for (const auto& c : cases) {
+        Tzaz_banka record;
+        db::Dataset row(firm(), *tx_);
+        row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = 'R1'"));
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+        row.open();
+        row.edit();
+        row.setField(QString::fromLatin1(c.field), c.value);
+        record.setDataset(&row);
+        record.loadFields();
+        dialogs_.clear();
+        record.bt_okClick();
+        EXPECT_EQ(dialogs_.texts().value(0), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(record.result() == QDialog::Accepted, *c.message == 0) << c.name;
+        record.setDataset(nullptr);
+        if (row.state() != db::DatasetState::Browse) row.cancel();
+    }
+}
+
 }  // namespace
