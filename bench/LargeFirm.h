@@ -369,15 +369,15 @@ inline void seedStockFaults(db::Database& d) {
                         "mod(cast(CISLO_DOKLADU as integer) + PORADI, 20) = 0"));
     step("headless lines", d,
          QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
-                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select '001', 'DL', "
-                        "'X' || lpad(I, 7, '0'), 1, date '2025-06-01', 'Z', 'ZB00001', 1, 'F', "
-                        "'F', '0' from BENCH_N"));
+                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select first 1000 "
+                        "'001', 'DL', 'X' || d.CISLO_DOKLADU, 1, date '2025-06-01', 'Z', "
+                        "'ZB00001', 1, 'F', 'F', '0' from DOKLADY d"));
     step("lines of missing items", d,
          QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
-                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select '001', 'VFA', "
-                        "lpad(1 + mod(I * 97, %1), 8, '0'), 100 + I, date '2025-06-01', 'Z', "
-                        "'CHYBI' || I, 1, 'F', 'F', '0' from BENCH_N")
-             .arg(kDocuments));
+                        "TYP_POLOZKY, ID_CENIK, KS, SKLAD, PRIJEM, ID_SKLAD) select first 1000 "
+                        "d.STRED, d.DOKLAD_TYP, d.CISLO_DOKLADU, 100, date '2025-06-01', 'Z', "
+                        "'CHYBI' || d.CISLO_DOKLADU, 1, 'F', 'F', '0' from DOKLADY d where "
+                        "d.DOKLAD_TYP = 'VFA'"));
 }
 
 inline QString defaultPath() {

@@ -9,6 +9,8 @@
 //   each run) against the bare UPDATE;
 // - stocktaking: TObj_sklad_aktualizace::Inventura against the whole-stock pass plus the bare
 //   grouped SELECT of the sums.
+// - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
+//   last item located through the list model, against the bare keyset selects of 40 rows.
 // Ratios are printed at the end.
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +22,10 @@
 #include <cstdio>
 #include <map>
 
+#include "BareFetch.h"
 #include "LargeFirm.h"
+#include "shell/list/ListModel.h"
+#include "shell/list/ListQueryBuilder.h"
 #include "stock/StockMovementChecks.h"
 #include "stock/TObj_sklad_aktualizace.h"
 
@@ -29,6 +34,8 @@ namespace {
 const QString kStred = QStringLiteral("001");
 const QString kSklad = QStringLiteral("0");
 std::map<std::string, double> seconds;
+
+int fetchCount(db::Database& d);
 
 db::Database& checksFirm() {
     static db::Database d;
@@ -47,6 +54,17 @@ db::Database& checksFirm() {
     db::ConnectParams p;
     p.path = copy;
     d.connect(p);
+    return d;
+}
+
+// The copy's price list grown to 50,000 items (once).
+db::Database& bigPriceList() {
+    db::Database& d = checksFirm();
+    if (fetchCount(d) < 50'000)
+        largefirm::exec(d, QStringLiteral(
+                               "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, MJ) "
+                               "select first 30000 'ZC' || d.CISLO_DOKLADU, '001', '0', "
+                               "'Položka ' || d.CISLO_DOKLADU, 'Z', 'ks' from DOKLADY d"));
     return d;
 }
 
@@ -72,6 +90,81 @@ int fetchAll(db::Database& d, const QString& sql) {
         ++n;
     }
     return n;
+}
+
+int fetchCount(db::Database& d) {
+    db::Transaction tx(d, db::TxKind::Report);
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral("select count(*) from CENIK where STRED = '001' and ID_SKLAD = '0'"));
+    q.execute();
+    return q.next() ? int(q.value(0).toInt()) : 0;
+}
+
+const QString kCenikSelect =
+    QStringLiteral("Select * from cenik where (stred='001') and (id_sklad='0') order by ID");
+const QStringList kCenikKeys{QStringLiteral("ID"), QStringLiteral("STRED"),
+                             QStringLiteral("ID_SKLAD")};
+constexpr int kScreen = 40;
+
+QString cenikSql() {
+    ListQueryBuilder::Input in;
+    in.select = kCenikSelect;
+    in.keyFields = QStringLiteral("ID;STRED;ID_SKLAD");
+    return ListQueryBuilder::build(in);
+}
+
+void BM_PriceListFirstScreen(benchmark::State& state) {
+    db::Database& d = bigPriceList();
+    timed(state, "list_first", [&] {
+        ListModel m(d);
+        m.setQuery(cenikSql(), kCenikKeys);
+        m.open();
+        for (int r = 0; r < kScreen; ++r)
+            for (int c = 0; c < m.columnCount(); ++c) benchmark::DoNotOptimize(m.data(m.index(r, c)));
+        state.counters["items"] = fetchCount(d);
+    });
+}
+
+void BM_PriceListFirstScreenBare(benchmark::State& state) {
+    db::Database& d = bigPriceList();
+    timed(state, "list_first_bare", [&] {
+        bare::fetch(d, (kCenikSelect + QStringLiteral(" rows 40")).toUtf8(), kScreen);
+    });
+}
+
+QString lastItem(db::Database& d) {
+    db::Transaction tx(d, db::TxKind::Report);
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral("select max(ID) from CENIK where STRED = '001' and ID_SKLAD = '0'"));
+    q.execute();
+    q.next();
+    return q.value(0).toString();
+}
+
+void BM_PriceListLocateLast(benchmark::State& state) {
+    db::Database& d = bigPriceList();
+    const QString last = lastItem(d);
+    timed(state, "list_last", [&] {
+        ListModel m(d);
+        m.setQuery(cenikSql(), kCenikKeys);
+        m.open();
+        if (!m.locate(kCenikKeys, {db::Value(last), db::Value(QStringLiteral("001")),
+                                   db::Value(QStringLiteral("0"))}))
+            state.SkipWithError("last item not found");
+        benchmark::DoNotOptimize(m.data(m.index(m.currentRow(), 0)));
+    });
+}
+
+void BM_PriceListLocateLastBare(benchmark::State& state) {
+    db::Database& d = bigPriceList();
+    const QString last = lastItem(d);
+    timed(state, "list_last_bare", [&] {
+        bare::fetch(d, (QStringLiteral("Select * from cenik where (stred='001') and "
+                                       "(id_sklad='0') and ID <= '") +
+                        last + QStringLiteral("' order by ID desc rows 40"))
+                           .toUtf8(),
+                    kScreen);
+    });
 }
 
 void BM_CheckItemIds(benchmark::State& state) {
@@ -207,6 +300,10 @@ BENCHMARK(BM_CheckHeadersBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CheckHeadersPerPair1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepairBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PriceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PriceListFirstScreenBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PriceListLocateLast)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PriceListLocateLastBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Stocktaking)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_StocktakingBare)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -221,6 +318,8 @@ int main(int argc, char** argv) {
     ratio("check2", "check2_bare");
     ratio("check3", "check3_bare");
     ratio("stocktaking", "stocktaking_bare");
+    ratio("list_first", "list_first_bare");
+    ratio("list_last", "list_last_bare");
     if (seconds.count("check2_old_1000") && seconds.count("check2"))
         std::printf("check2 old form: %.4f s per 1,000 pairs, ~%.0f s for 100,000 pairs (new: %.2f s)\n",
                     seconds["check2_old_1000"], seconds["check2_old_1000"] * 100,

@@ -240,3 +240,18 @@ PriceListBrowse::RowStyle PriceListBrowse::rowStyle(const QString& typ, const QS
     if (q->isZero()) return RowStyle::Zero;
     return RowStyle::Default;
 }
+
+void PriceListBrowse::resetCopiedItem(db::Database& firm, db::Transaction& tx,
+                                      const QString& stred, const QString& sklad,
+                                      const QString& id) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral(
+        "update CENIK set DODAVATELSKE_KODY = null, SKLADEM = null, SKLADOVA_CENA = null, "
+        "AKTUALIZACE = null, POCATECNI_STAV = 0, POCATECNI_CENA = 0, ID_1_1 = '0', NOT_AVAL = "
+        "'F', POSLEDNI_AKTUALIZACE = current_date where ID = :ID and STRED = :S and ID_SKLAD = "
+        ":K"));
+    q.setParams({{QStringLiteral("ID"), id},
+                 {QStringLiteral("S"), stred},
+                 {QStringLiteral("K"), sklad}});
+    q.execute();
+}

@@ -43,6 +43,12 @@ public:
     // items added.
     int addMissingFromLines();
 
+    // A copied item starts without stock of its own: no supplier codes, stock, stock price or
+    // update mark, opening stock and price 0, ID_1_1 "0", NOT_AVAL "F", changed today. In the
+    // copy's transaction.
+    static void resetCopiedItem(db::Database& firm, db::Transaction& tx, const QString& stred,
+                                const QString& sklad, const QString& id);
+
     // How the price list draws a row: groups ("I1") and subgroups ("I2") bold on their colours,
     // goods ("Z...") in red below zero and in blue at exactly zero (SKLADEM as stored).
     enum class RowStyle { Default, Group, Subgroup, Negative, Zero };

@@ -1,5 +1,7 @@
 #include "stock/PriceListCard.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
 #include "core/text/Strings.h"
@@ -85,4 +87,16 @@ PriceListCard::Shown PriceListCard::PrepocetCen(const Prices& prices, const Rate
         shown.ratios[4 + i] = ratio(withVat.divided(m, Rounding::HalfAwayFromZero));
     }
     return shown;
+}
+
+QString PriceListCard::pictureToShow(const QString& name) {
+    static const QStringList kPictures{QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("png"), QStringLiteral("gif"),
+                                       QStringLiteral("bmp"), QStringLiteral("webp"),
+                                       QStringLiteral("tif"), QStringLiteral("tiff")};
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return {};
+    const QFileInfo file(trimmed);
+    if (!file.isFile() || !kPictures.contains(file.suffix().toLower())) return {};
+    return file.absoluteFilePath();
 }

@@ -55,5 +55,10 @@ public:
         std::array<std::optional<Decimal>, 4> tiedValues;  // E..H for the tied levels
     };
     static Decimal vatMultiplier(const QString& rate, const Rates& rates);
+
+    // "Ukázat": the picture named in OBRAZEK_NAME as an absolute path to open, only when it
+    // is an existing file of a picture type (by its ending); empty otherwise, so a name
+    // brought in by an import never starts a program or opens anything else.
+    static QString pictureToShow(const QString& name);
     static Shown PrepocetCen(const Prices& prices, const Rates& rates, const Ties& ties);
 };

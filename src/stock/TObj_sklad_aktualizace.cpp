@@ -214,13 +214,17 @@ const char* const kSumColumns[] = {
     "PRIJEM_PO_KC",  "VYDEJ_PO_KC",     "VYDEJ2_PO_KC"};
 
 // Builds the SKLAD2 rows of the goods cards of the centre and warehouse (one item when `id`
-// is given); the totals follow in a second statement over the rows just written.
+// is given): the cards' rows first with no movement, then the sums of the lines merged into
+// them from one grouped pass (the grouped lines drive the merge, so they are read once, not
+// once per card), then the totals over the rows just written.
 int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
                   const QString& sklad, const QDate& from, const QDate& to, const QString& id) {
-    QStringList sums, summed;
+    QStringList sums, zeros, merged;
     for (const char* c : kSumColumns) {
-        sums << QString::fromLatin1(c);
-        summed << QStringLiteral("coalesce(s.%1, 0)").arg(QString::fromLatin1(c));
+        const QString column = QString::fromLatin1(c);
+        sums << column;
+        zeros << QStringLiteral("0");
+        merged << QStringLiteral("%1 = s.%1").arg(column);
     }
     const QString oneItem = id.isNull() ? QString() : QStringLiteral(" and p.ID_CENIK = :ID");
     const QString oneCard = id.isNull() ? QString() : QStringLiteral(" and c.ID = :ID");
@@ -235,23 +239,28 @@ int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
                  "c.EAN, c.UZIV_KOD1, c.UZIV_KOD2, c.PART_NO, coalesce(c.POCATECNI_STAV, 0), "
                  "coalesce(c.POCATECNI_CENA, 0), cast(coalesce(c.POCATECNI_STAV, 0) * "
                  "coalesce(c.POCATECNI_CENA, 0) as numeric(18,6)), ") +
-             summed.join(QStringLiteral(", ")) +
-             QStringLiteral(", 'F' from CENIK c left join (select p.ID_CENIK, ") +
-             inventorySums() +
+             zeros.join(QStringLiteral(", ")) +
+             QStringLiteral(", 'F' from CENIK c where c.STRED = :S and c.ID_SKLAD = :K and "
+                            "c.TYP_POLOZKY like 'Z%'") +
+             oneCard);
+    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+    if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+    const int rows = int(q.rowsAffected());
+    q.setSql(QStringLiteral("merge into SKLAD2 t using (select p.ID_CENIK, ") + inventorySums() +
              QStringLiteral(
                  " from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' and "
                  "p.ID_CENIK is not null") +
              oneItem +
-             QStringLiteral(" group by p.ID_CENIK) s on s.ID_CENIK = c.ID where c.STRED = :S "
-                            "and c.ID_SKLAD = :K and c.TYP_POLOZKY like 'Z%'") +
-             oneCard);
+             QStringLiteral(" group by p.ID_CENIK) s on t.STRED = :S and t.ID_SKLAD = :K and "
+                            "t.CENIK_ID = s.ID_CENIK when matched then update set ") +
+             merged.join(QStringLiteral(", ")));
     q.setParams({{QStringLiteral("S"), stred},
                  {QStringLiteral("K"), sklad},
                  {QStringLiteral("OD"), from},
                  {QStringLiteral("DO"), to}});
     if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
-    const int rows = int(q.rowsAffected());
     q.setSql(QStringLiteral(
                  "update SKLAD2 set CELKEM_KONEC_OBDOBI = SKLADEM_1_1 + PRIJEM_PRED + VYDEJ_PRED "
                  "+ PRIJEM_OBDOBI + VYDEJ_OBDOBI, CELKEM_KONEC_OBDOBI_KC = "

@@ -1,3 +1,6 @@
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "stock/PriceListCard.h"
@@ -89,6 +92,20 @@ TEST(PriceListCardTest, PriceRecalculation) {
     for (const QString& r : shown.ratios) EXPECT_TRUE(r.isEmpty());
     EXPECT_EQ(PriceListCard::vatMultiplier(QStringLiteral("5"), rates), d("1.12"));
     EXPECT_EQ(PriceListCard::vatMultiplier(QStringLiteral("4"), rates), d("1"));
+}
+
+// "Ukázat" opens only an existing picture file, whatever the imported name says.
+TEST(PriceListCardTest, OnlyPicturesAreShown) {
+    QTemporaryDir dir;
+    for (const char* name : {"foto.JPG", "skript.sh", "obr.png"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(PriceListCard::pictureToShow(dir.filePath("foto.JPG")), dir.filePath("foto.JPG"));
+    EXPECT_EQ(PriceListCard::pictureToShow(" " + dir.filePath("obr.png") + " "), dir.filePath("obr.png"));
+    for (const QString& refused : {dir.filePath("skript.sh"), dir.filePath("chybi.png"), dir.path(),
+                                   QStringLiteral("https://example.com/a.png"), QString()})
+        EXPECT_TRUE(PriceListCard::pictureToShow(refused).isEmpty()) << refused.toStdString();
 }
 
 }  // namespace

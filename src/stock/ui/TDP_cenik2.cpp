@@ -191,6 +191,10 @@ void TDP_cenik2::Barvy_radku(int row, MainWindowServices::CellColours& colours) 
     }
 }
 
+void TDP_cenik2::After_kopie_zmeny(const QString& newId) {
+    PriceListBrowse::resetCopiedItem(database(), tx(), stred(), sklad(), newId);
+}
+
 bool TDP_cenik2::standOn(const QString& id) {
     for (int r = 0; r < logic().model().rowCount(); ++r)
         if (logic().model().value(r, QStringLiteral("ID")).trimmed() == id) {

@@ -23,6 +23,8 @@ public:
     void bt_opravaClick() override;
     QString deleteRefusal(int row) override;
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
+    // A copy keeps the item's data but none of its stock.
+    void After_kopie_zmeny(const QString& newId) override;
     TZaznam_cenik& card() { return *record_; }
     // The bulk functions of the "Funkce" menu.
     PriceListFunctions& bulk() { return *bulk_; }

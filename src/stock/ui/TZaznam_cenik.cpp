@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/files/DesktopPrograms.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
@@ -133,6 +134,12 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     addMemo(more, QStringLiteral("Poznámky"), QStringLiteral("POZNAMKY"));
     addMemo(more, QStringLiteral("Dokladová poznámka"), QStringLiteral("DOKLADOVA_POZNAMKA"));
     addEdit(more, QStringLiteral("Obrázek produktu"), QStringLiteral("OBRAZEK_NAME"), 120);
+    auto* show = new QPushButton(QStringLiteral("Ukázat"), this);
+    show->setObjectName(QStringLiteral("bt_ukazat"));
+    show->setAutoDefault(false);
+    connect(show, &QPushButton::clicked, this, &TZaznam_cenik::UkazatClick);
+    more->addRow(QString(), show);
+    openPicture = [](const QString& path) { ShellOpen(path, &DialogService::instance()); };
     addCheck(more, QStringLiteral("Shoda dle zákona"), QStringLiteral("SHODA"));
     addCheck(more, QStringLiteral("Publikovat na WWW"), QStringLiteral("WWW"));
 
@@ -331,6 +338,18 @@ void TZaznam_cenik::ZobrazPohyby() {
     if (!env_.firm || !env_.tx) return;
     ZobrazPohybyPolozky(*env_.firm, *env_.tx, env_.costCentre, Akt_program.rok.toInt(),
                         value(QStringLiteral("ID")), this);
+}
+
+void TZaznam_cenik::UkazatClick() {
+    const QString name = value(QStringLiteral("OBRAZEK_NAME"));
+    const QString path = PriceListCard::pictureToShow(name);
+    if (path.isEmpty()) {
+        if (!name.trimmed().isEmpty())
+            DialogService::instance().warning(QStringLiteral("Soubor není obrázek nebo neexistuje: ") +
+                                              name.trimmed());
+        return;
+    }
+    if (openPicture) openPicture(path);
 }
 
 void TZaznam_cenik::PrevKarta() {

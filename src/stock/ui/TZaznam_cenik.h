@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <functional>
 #include <QVector>
 
 #include "platform/db/Value.h"
@@ -34,6 +36,8 @@ public:
     // The computed boxes: "A".."D" with VAT, "SKLAD" the stock price with VAT, "RA".."RH" the
     // ratios.
     QLineEdit* computed(const QString& name) const;
+    void UkazatClick();  // "Ukázat": the product's picture
+    std::function<void(const QString& path)> openPicture;
     void PrevKarta();
     void NextKarta();
 

@@ -1,4 +1,8 @@
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +10,10 @@
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
+#include "stock/StockUpdate.h"
+#include "stock/TObj_sklad_aktualizace.h"
 #include "stock/ui/TDP_cenik2.h"
+#include "stock/ui/TFPohyby_IDceniku.h"
 #include "support/RecordingDialogService.h"
 
 namespace {
@@ -106,6 +113,9 @@ protected:
             [this] {
                 ListWindowEnv e = env();
                 e.confirmCode = [](const QString&) { return true; };
+                e.askText = [this](const QString&, const QString&, const QString&) {
+                    return std::optional<QString>(copyId);
+                };
                 return e;
             },
             nullptr);
@@ -122,6 +132,7 @@ protected:
     }
     std::unique_ptr<ModuleOpener> opener;
     std::unique_ptr<TDP_cenik2> window;
+    QString copyId;
 };
 
 // The ID change from the menu, the groups by leading characters with their refusal, and the
@@ -189,6 +200,72 @@ TEST_F(TDP_cenik2FunctionsTest, RowColours) {
                     got.bold == c.colours.bold)
             << c.id;
     }
+}
+
+// The user's road: ABC-1 with its opening 10 at 100, a receipt of 10 at 120 and a delivery
+// of 5; F9 sums them; a copy ABC-2 starts without stock; the delivery moved onto it leaves
+// ABC-1 with 20 at 110 and ABC-2 at -5 in red; the stocktaking of the year closes ABC-1 at 20.
+TEST_F(TDP_cenik2FunctionsTest, MovementsCopyMoveAndStocktakingOfAnItem) {
+    addItem(QStringLiteral("ABC-1"), "10", "100");
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("ABC-1")});
+    addLine({"DL", "0001", 1, QDate(2026, 3, 9), "F", "5", "150", QStringLiteral("ABC-1")});
+    {
+        db::Transaction save(firm());
+        UpdateStockItems(firm(), save, kStred, kSklad, {QStringLiteral("ABC-1")});
+        save.commit();
+    }
+    TDP_cenik2& w = open();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setCurrentRow(rowOf(w, QStringLiteral("ABC-1")));
+    auto saved = TFPohyby_IDceniku::showWindow();
+    QStringList summary;
+    TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& f9) {
+        for (const char* e : {"receiptQty", "receiptValue", "issueQty", "issueValue", "endQty",
+                              "endValue", "endPrice"})
+            summary << f9.summaryEdit(QString::fromLatin1(e))->text();
+    };
+    QTest::keyClick(w.grid(), Qt::Key_F9);
+    EXPECT_EQ(summary, (QStringList{"10", "1200,00", "-5", "-550,00", "15", "1650,00", "110,00"}));
+
+    copyId = QStringLiteral("ABC-2");
+    dialogs.answer(DialogButton::Yes);
+    ASSERT_TRUE(w.Kopie_zaznamu());
+    EXPECT_EQ(rows(QStringLiteral("select coalesce(SKLADEM, -1) || '|' || POCATECNI_STAV from "
+                                  "CENIK where ID = 'ABC-2'"),
+                   {}),
+              QStringList{"-1.0000|0.0000"});
+
+    w.setCurrentRow(rowOf(w, QStringLiteral("ABC-1")));
+    TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& f9) {
+        f9.pickItem = [] { return QStringLiteral("ABC-2"); };
+        f9.sklad = kSklad;
+        f9.DBGrid1->setCurrentCell(1, 0);  // the delivery
+        f9.moveLines();
+    };
+    w.Pehledpohybttopolokycenku1Click();
+    EXPECT_EQ(card(QStringLiteral("ABC-1")), "20|110");
+    EXPECT_EQ(card(QStringLiteral("ABC-2")), "-5|0");
+    w.setCurrentRow(rowOf(w, QStringLiteral("ABC-2")));
+    QColor drawn;
+    TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& f9) {
+        drawn = f9.DBGrid1->item(0, 0)->foreground().color();
+    };
+    w.Pehledpohybttopolokycenku1Click();
+    TFPohyby_IDceniku::showWindow() = saved;
+    EXPECT_EQ(drawn, QColor(Qt::red));
+    MainWindowServices::CellColours colours{{255, 255, 255}, {0, 0, 0}, false};
+    w.Barvy_radku(rowOf(w, QStringLiteral("ABC-2")), colours);
+    EXPECT_TRUE(colours.text == (MainWindowServices::Rgb{255, 0, 0}));
+
+    tx.commitRetaining();
+    TestDatabases::exec(firm(), {QStringLiteral("delete from SKLAD2")});
+    ASSERT_TRUE(TObj_sklad_aktualizace::Inventura(firm(), kStred, kSklad, QDate(2026, 1, 1),
+                                                  QDate(2026, 12, 31))
+                    .ok);
+    EXPECT_EQ(rows(QStringLiteral("select CELKEM_TOTAL from SKLAD2 where CENIK_ID = 'ABC-1'"), {}),
+              QStringList{"20"});
 }
 
 }  // namespace
