@@ -218,7 +218,8 @@ const char* const kSumColumns[] = {
 // them from one grouped pass (the grouped lines drive the merge, so they are read once, not
 // once per card), then the totals over the rows just written.
 int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
-                  const QString& sklad, const QDate& from, const QDate& to, const QString& id) {
+                  const QString& sklad, const QDate& from, const QDate& to, const QString& id,
+                  QStringList* uncounted = nullptr) {
     QStringList sums, zeros, merged;
     for (const char* c : kSumColumns) {
         const QString column = QString::fromLatin1(c);
@@ -247,19 +248,36 @@ int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
     if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
     const int rows = int(q.rowsAffected());
-    q.setSql(QStringLiteral("merge into SKLAD2 t using (select p.ID_CENIK, ") + inventorySums() +
+    // A goods line whose item has no row (no goods card here) leaves a marked row, taken out
+    // again below as a fault of the stocktaking.
+    q.setSql(QStringLiteral("merge into SKLAD2 t using (select p.ID_CENIK, max(case when "
+                            "p.TYP_POLOZKY like 'Z%' then 1 else 0 end) as ZBOZI, ") +
+             inventorySums() +
              QStringLiteral(
                  " from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' and "
                  "p.ID_CENIK is not null") +
              oneItem +
              QStringLiteral(" group by p.ID_CENIK) s on t.STRED = :S and t.ID_SKLAD = :K and "
                             "t.CENIK_ID = s.ID_CENIK when matched then update set ") +
-             merged.join(QStringLiteral(", ")));
+             merged.join(QStringLiteral(", ")) +
+             QStringLiteral(" when not matched and s.ZBOZI = 1 then insert (STRED, ID_SKLAD, "
+                            "CENIK_ID, FILTR) values (:S, :K, s.ID_CENIK, 'X')"));
     q.setParams({{QStringLiteral("S"), stred},
                  {QStringLiteral("K"), sklad},
                  {QStringLiteral("OD"), from},
                  {QStringLiteral("DO"), to}});
     if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+    if (uncounted) {
+        q.setSql(QStringLiteral("select CENIK_ID from SKLAD2 where STRED = :S and ID_SKLAD = :K "
+                                "and FILTR = 'X' order by CENIK_ID"));
+        q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+        q.execute();
+        while (q.next()) *uncounted << q.value(0).toString();
+        q.close();
+    }
+    q.setSql(QStringLiteral("delete from SKLAD2 where STRED = :S and ID_SKLAD = :K and FILTR = 'X'"));
+    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
     q.execute();
     q.setSql(QStringLiteral(
                  "update SKLAD2 set CELKEM_KONEC_OBDOBI = SKLADEM_1_1 + PRIJEM_PRED + VYDEJ_PRED "
@@ -315,19 +333,10 @@ TObj_sklad_aktualizace::InventoryResult TObj_sklad_aktualizace::Inventura(
     try {
         tx.start();
         clearInventory(firm, tx, stred, sklad, QString());
-        result.rows = fillInventory(firm, tx, stred, sklad, from, to, QString());
-        db::Query q(firm, tx);
-        q.setSql(QStringLiteral(
-            "select distinct p.ID_CENIK from POHYB p where p.STRED = :S and p.ID_SKLAD = :K "
-            "and p.SKLAD = 'T' and p.TYP_POLOZKY like 'Z%' and p.ID_CENIK is not null and not "
-            "exists (select 1 from SKLAD2 s where s.STRED = p.STRED and s.ID_SKLAD = "
-            "p.ID_SKLAD and s.CENIK_ID = p.ID_CENIK) order by 1"));
-        q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
-        q.execute();
-        while (q.next())
-            result.faults << QStringLiteral("Položka %1 je v POHYBech ale není v CENIKu")
-                                 .arg(q.value(0).toString());
-        q.close();
+        QStringList uncounted;
+        result.rows = fillInventory(firm, tx, stred, sklad, from, to, QString(), &uncounted);
+        for (const QString& id : uncounted)
+            result.faults << QStringLiteral("Položka %1 je v POHYBech ale není v CENIKu").arg(id);
         tx.commit();
     } catch (const db::Error& e) {
         if (tx.isActive()) tx.rollback();
