@@ -31,6 +31,8 @@ void DoubleEntryMenu::registerHandlers(MenuDispatcher& dispatcher) {
         {"mnu_u2_uctovaniClick", &DoubleEntryMenu::mnu_u2_uctovaniClick},
         {"mnu_u2_predvahaClick", &DoubleEntryMenu::mnu_u2_predvahaClick},
         {"mnu_u2_aktualizaceClick", &DoubleEntryMenu::mnu_u2_aktualizaceClick},
+        {"mnu_u2_uzaverkaClick", &DoubleEntryMenu::mnu_u2_uzaverkaClick},
+        {"Nakladyavynosy1Click", &DoubleEntryMenu::Nakladyavynosy1Click},
         {"mnu_u2_tiskdenikuClick", &DoubleEntryMenu::mnu_u2_tiskdenikuClick},
         {"Vsledovka1Click", &DoubleEntryMenu::Vsledovka1Click},
         {"Vsledovkav10001Click", &DoubleEntryMenu::Vsledovkav10001Click},
@@ -152,6 +154,34 @@ void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
         dialogs_.showMessage(QStringLiteral("Tato funkce není zatím pro dokladovou řadu MAL dostupná..."));
     for (const QString& o : orphans) dialogs_.warning(o);
     dialogs_.showMessage(QStringLiteral("HOTOVO - aktualizace úhrad provedena."));
+}
+
+void DoubleEntryMenu::mnu_u2_uzaverkaClick() {
+    const std::optional<ClosingOptions> options = ui_.askClosing();
+    if (!options) return;
+    const ModuleMenuEnv env = env_();
+    const ClosingResult r = FinancialClosing(*env.firm, env.firmName).Financni_uzaverka(*options, env.dumpDir);
+    if (!r.ok) {
+        dialogs_.error(QStringLiteral("Finanční uzávěrka nebyla provedena, v osnově se nic "
+                                      "nezměnilo.\n") +
+                       r.error);
+        return;
+    }
+    ui_.showLines(r.report);
+}
+
+void DoubleEntryMenu::Nakladyavynosy1Click() {
+    const auto period = ui_.askCostsPeriod();
+    if (!period) return;
+    const ModuleMenuEnv env = env_();
+    const ClosingResult r =
+        FinancialClosing(*env.firm, env.firmName).Naklady_a_vynosy(period->first, period->second, env.dumpDir);
+    if (!r.ok) {
+        dialogs_.error(QStringLiteral("Sestava nebyla vytvořena, v osnově se nic nezměnilo.\n") +
+                       r.error);
+        return;
+    }
+    ui_.showLines(r.report);
 }
 
 void DoubleEntryMenu::Exportosnova1Click() {

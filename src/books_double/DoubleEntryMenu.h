@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "books_double/FinancialClosing.h"
 #include "books_double/TrialBalance.h"
 #include "shell/mainwindow/ModuleMenuEnv.h"
 
@@ -14,7 +15,8 @@ class TwoBarProgress;
 
 // The main-menu items of the double-entry books ("&Účetnictví") that are not list windows:
 // "Účtování do deníku", "Obratová předvaha", "Tisk deníku a jednotlivých účtů, hlavní knihy",
-// "Finanční uzávěrka", "Aktualizace úhrad dokladů", "Výsledovka", "Rozvaha" (also "v 1000"), and
+// "Finanční uzávěrka", "Aktualizace úhrad dokladů" (and the costs-and-revenues report, which
+// has no item of its own), "Výsledovka", "Rozvaha" (also "v 1000"), and
 // "Export osnova", "Export souvztažnosti", "Import účetní osnovy", "Import souvztažnosti"
 // (the user's and the author's).
 // Each item is a member run through the dispatcher; what needs a window (progress, a text
@@ -39,6 +41,10 @@ public:
         // The series of "Aktualizace úhrad dokladů" (TVyber_aktualizace_dokladu), in the order
         // they run; empty for cancel.
         virtual QStringList askPaymentSeries() = 0;
+        // The closing's options (TFVyberObratovaPredvaha in mode 2); nothing for cancel.
+        virtual std::optional<ClosingOptions> askClosing() { return std::nullopt; }
+        // The period of the costs-and-revenues report (TFVyberNaklVynos); nothing for cancel.
+        virtual std::optional<std::pair<QDate, QDate>> askCostsPeriod() { return std::nullopt; }
         // "Výběr z DENIKu pro tisk" (Tf_vyberdeniktisk) for the user, modal.
         virtual void printJournal(const ModuleMenuEnv&) {}
     };
@@ -50,6 +56,9 @@ public:
     void mnu_u2_uctovaniClick();
     void mnu_u2_predvahaClick();
     void mnu_u2_aktualizaceClick();
+    void mnu_u2_uzaverkaClick();
+    // The costs-and-revenues report: no menu item, its handler only.
+    void Nakladyavynosy1Click();
     void mnu_u2_tiskdenikuClick();
     // "Výsledovka", "Výsledovka v 1000", "Rozvaha", "Rozvaha v 1000": the workbook of the
     // statement in the statements' folder, then "Hotovo".

@@ -1,8 +1,6 @@
 #include "books_double/JournalCheck.h"
 
-#include <QDir>
-#include <QSaveFile>
-
+#include "books_double/LedgerReportFile.h"
 #include "books_double/LedgerRules.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -55,11 +53,6 @@ JournalCheck::Result JournalCheck::Kontrola_predvahy(
     tx.commit();
     if (status) status(QStringLiteral("Kontrola předvahy - konec"));
     r.report = report(docs, firmName, QDateTime::currentDateTime(), r.errors);
-    const QString path = QDir(dumpDir).filePath(reportFileName());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write((r.report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        if (file.commit()) r.file = path;
-    }
+    r.file = SaveLedgerReport(dumpDir, reportFileName(), r.report);
     return r;
 }

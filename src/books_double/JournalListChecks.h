@@ -19,9 +19,16 @@ public:
 
     // "Kontrola předvahy dokladu /MD=DAL/ a návaznost celk.částky" over the documents given
     // (each once, in the order first given): the whole report with its head and end.
+    // One grouped statement over the journal with the source amounts, and one read of the
+    // cash book.
     QStringList documentCheck(const QList<QPair<QString, QString>>& documents);
+    // That statement: DSTRED, CISLO_DOKLADU, MD, DAL, source amount (null: not found; cash
+    // documents are matched apart), the internal document's SUMA_DAL.
+    static QString documentSql();
     // "Kontrola existence účtů v účtové osnově": one anti-join over the journal; the report.
     QStringList accountCheck(const QDate& today);
+    // Its statement: AIC, UCET_MD, UCET_DAL and whether each is missing, of the rows with one.
+    static QString accountSql();
 
 private:
     db::Database& db_;

@@ -3,7 +3,9 @@
 #include <QMap>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "books_double/LedgerRules.h"
@@ -14,6 +16,9 @@
 #include "platform/dialogs/DialogService.h"
 
 namespace {
+
+// A conflict with another workstation is retried this often, waiting a little longer each time.
+constexpr int kAttempts = 5;
 
 // The header column of each amount code of a template row.
 QString headerColumn(const QString& code) {
@@ -84,19 +89,22 @@ void JournalPosting::addEntry(QList<ProposalEntry>& entries, const QString& md, 
 }
 
 bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
-                                   QList<ProposalEntry>& entries) {
+                                   DocumentProposal& proposal) {
+    QList<ProposalEntry>& entries = proposal.entries;
     entries.clear();
     db::Query h(db_, tx);
     h.setSql(QStringLiteral(
         "select UCTO_PREDKONTACE, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
-        "CELKEMKC, ZAOKROUHLENI from DOKLADY where STRED = :S and DOKLAD_TYP = :T and "
-        "CISLO_DOKLADU = :C"));
+        "CELKEMKC, ZAOKROUHLENI, DATUM_DPH, NAZEV from DOKLADY where STRED = :S and "
+        "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
     h.setParams({{QStringLiteral("S"), key.stred},
                  {QStringLiteral("T"), key.kind},
                  {QStringLiteral("C"), key.number}});
     h.execute();
     if (!h.next()) return false;
     const QString templateId = h.value(0).trimmed();
+    proposal.date = h.value(QStringLiteral("DATUM_DPH")).toDate();
+    proposal.name = h.value(QStringLiteral("NAZEV")).toString().left(50);
     QMap<QString, Decimal> header;
     for (const char* c : {"ZAKL0", "ZAKL5", "ZAKL22", "DPH5", "DPH22", "CELKEM_BEZ_DPH",
                           "CELKEM_DPH", "CELKEMKC", "ZAOKROUHLENI"})
@@ -209,28 +217,15 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
                 q.next();
                 const bool known = q.value(0).toInt() > 0 || q.value(1).toInt() > 0;
                 q.close();
-                QList<ProposalEntry> entries;
-                if (known || !buildProposal(tx, key, entries)) {
+                DocumentProposal proposal;
+                if (known || !buildProposal(tx, key, proposal)) {
                     tx.rollback();
                     break;
                 }
-                q.setSql(QStringLiteral(
-                    "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
-                    "UCET_DAL, SYMBOL, STRED, DSTRED) select :U, DATUM_DPH, :C, substring(NAZEV from "
-                    "1 for 50), :A, :MD, :DAL, :C, STRED, STRED from DOKLADY where STRED = :S and "
-                    "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
-                for (const ProposalEntry& e : entries) {
-                    if (e.amount.isZero()) continue;  // amounts that cancelled out
-                    q.setParams({{QStringLiteral("U"), user_},
-                                 {QStringLiteral("C"), number},
-                                 {QStringLiteral("A"), e.amount},
-                                 {QStringLiteral("MD"), e.md},
-                                 {QStringLiteral("DAL"), e.dal},
-                                 {QStringLiteral("S"), key.stred},
-                                 {QStringLiteral("T"), key.kind},
-                                 {QStringLiteral("N"), key.number}});
-                    q.execute();
-                }
+                for (const ProposalEntry& e : proposal.entries)
+                    if (!e.amount.isZero())  // amounts that cancelled out
+                        PridejRadek(tx, {proposal.date, number, proposal.name, e.amount, e.md, e.dal,
+                                     number, key.stred, key.stred, QString()});
                 q.setSql(QStringLiteral("delete from DOKLADY_K_UCTOVANI where ID_UZIVATEL = :U and "
                                         "STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
                 q.setParams({{QStringLiteral("U"), user_},
@@ -243,7 +238,10 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
                 break;
             } catch (const db::Error& e) {
                 if (tx.isActive()) tx.rollback();
-                if (e.isUpdateConflict() && attempt < 3) continue;
+                if (e.isUpdateConflict() && attempt < kAttempts) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+                    continue;
+                }
                 dialogs_.error(e.message());
                 return proposed;
             }
@@ -410,6 +408,7 @@ QStringList JournalPosting::post() {
                 }
                 if (failAfter > 0 && ++n >= failAfter)
                     throw db::Error(QStringLiteral("přerušeno při přenosu do deníku"));
+                if (status) status(QStringLiteral("Zaúčtování dokladu %1 %2").arg(dstred, number));
                 transfer(tx, dstred, number);
                 if (level == 1)
                     protocol << QStringLiteral("Doklad zaúčtován s upozorněním %1 %2").arg(dstred, number);
@@ -419,7 +418,11 @@ QStringList JournalPosting::post() {
             return protocol;
         } catch (const db::Error& e) {
             if (tx.isActive()) tx.rollback();
-            if (e.isUpdateConflict() && attempt < 3) continue;
+            if (e.isUpdateConflict() && attempt < kAttempts) {
+                // Another workstation posts the same document: its run ends soon.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+                continue;
+            }
             return {QStringLiteral("Automatické zaúčtování dokladů"), QString(),
                     QStringLiteral("Zaúčtování nebylo provedeno, deník ani návrhy se nezměnily:"),
                     e.message(), QString(), QStringLiteral("-KONEC-")};
@@ -466,14 +469,19 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
         QList<std::pair<QString, QString>> documents;
         while (q.next()) documents.append({q.value(0).trimmed(), q.value(1).trimmed()});
         q.close();
-        q.setSql(QStringLiteral(
-            "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
-            "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) select :U, DATUM, CISLO_DOKLADU, POPIS, "
-            "CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA from DENIK") + where +
-                 QStringLiteral(" order by AIC"));
-        q.setParam(QStringLiteral("U"), user_);
+        q.setSql(QStringLiteral("select DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, "
+                                "SYMBOL, STRED, DSTRED, ZAKAZKA from DENIK") +
+                 where + QStringLiteral(" order by AIC"));
         bindKey();
         q.execute();
+        QList<ProposalRow> rows;
+        while (q.next())
+            rows.append({q.value(0).toDate(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toDecimal(), q.value(4).toString(), q.value(5).toString(),
+                         q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
+                         q.value(9).toString()});
+        q.close();
+        for (const ProposalRow& row : rows) PridejRadek(tx, row);
         q.setSql(QStringLiteral("delete from DENIK") + where);
         bindKey();
         q.execute();
@@ -497,6 +505,43 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
         dialogs_.error(e.message());
         return false;
     }
+}
+
+void JournalPosting::PridejRadek(db::Transaction& tx, const ProposalRow& r) {
+    const auto text = [](const QString& v) { return v.isNull() ? db::Value() : db::Value(v); };
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral(
+        "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
+        "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) values (:U, :D, :C, :P, :A, :MD, :DAL, :SY, "
+        ":S, :DS, :Z)"));
+    q.setParams({{QStringLiteral("U"), user_},
+                 {QStringLiteral("D"), r.datum.isValid() ? db::Value(r.datum) : db::Value()},
+                 {QStringLiteral("C"), text(r.cisloDokladu)},
+                 {QStringLiteral("P"), text(r.popis)},
+                 {QStringLiteral("A"), r.castka},
+                 {QStringLiteral("MD"), text(r.ucetMd)},
+                 {QStringLiteral("DAL"), text(r.ucetDal)},
+                 {QStringLiteral("SY"), text(r.symbol)},
+                 {QStringLiteral("S"), text(r.stred)},
+                 {QStringLiteral("DS"), text(r.dstred)},
+                 {QStringLiteral("Z"), text(r.zakazka)}});
+    q.execute();
+}
+
+void JournalPosting::Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& dstred,
+                                            const QString& oldNumber, const QString& newNumber,
+                                            const QString& stred, const QDate& datum) {
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral(
+        "update POM_DENIK set CISLO_DOKLADU = :N, STRED = :S, DATUM = :D where ID_UZIVATEL = :U "
+        "and DSTRED is not distinct from :DS and CISLO_DOKLADU is not distinct from :O"));
+    q.setParams({{QStringLiteral("N"), newNumber},
+                 {QStringLiteral("S"), stred.isEmpty() ? db::Value() : db::Value(stred)},
+                 {QStringLiteral("D"), datum.isValid() ? db::Value(datum) : db::Value()},
+                 {QStringLiteral("U"), user_},
+                 {QStringLiteral("DS"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
+                 {QStringLiteral("O"), oldNumber.isEmpty() ? db::Value() : db::Value(oldNumber)}});
+    q.execute();
 }
 
 bool JournalPosting::deleteRow(int aic) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,21 @@ struct ProposalEntry {
     Decimal amount;
 };
 
+// A document's proposal list (nothing written yet) with what its rows take from the header.
+struct DocumentProposal {
+    QDate date;    // DATUM_DPH
+    QString name;  // NAZEV
+    QList<ProposalEntry> entries;
+};
+
+// One row of the proposals (POM_DENIK) as every writer of proposals fills it.
+struct ProposalRow {
+    QDate datum;
+    QString cisloDokladu, popis;
+    Decimal castka;
+    QString ucetMd, ucetDal, symbol, stred, dstred, zakazka;
+};
+
 // The posting of documents into the journal DENIK in two stages, over the firm database and
 // the user's own proposals in POM_DENIK.
 //
@@ -42,7 +58,17 @@ public:
 
     // The proposal list of one document (nothing written); false when it was not found.
     bool buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
-                       QList<ProposalEntry>& entries);
+                       DocumentProposal& proposal);
+    // Appends one proposal row of the user as given (a document's proposal leaves out the
+    // entries whose amounts cancelled out; a pulled-back row keeps its zero). Every
+    // proposal row is written here: documents' proposals, pulled-back journal rows, the
+    // cash-desk and bank postings.
+    void PridejRadek(db::Transaction& tx, const ProposalRow& row);
+    // After "&Oprava" changed the date, number or booking centre of a row: the user's other
+    // rows of that document (old number under its DSTRED) take them too.
+    void Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& dstred,
+                                const QString& oldNumber, const QString& newNumber,
+                                const QString& stred, const QDate& datum);
     // "Do&klady": proposals of the picked documents (at most kMaxDocuments, the rest named in a
     // message). A document the user already proposes or the journal holds is skipped. The
     // number of documents proposed.
@@ -60,6 +86,8 @@ public:
     // the protocol says so. Test hook: failAfter > 0 throws before the n-th document's transfer.
     QStringList post();
     int failAfter = 0;
+    // Told before each document moves into the journal ("Zaúčtování dokladu <DSTRED> <number>").
+    std::function<void(const QString&)> status;
 
     // Pulls journal rows back into the empty proposals of the user: by number (exact, or with
     // the prefix flag every number that starts with it) or by symbol. False when refused.

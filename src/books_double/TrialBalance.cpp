@@ -1,9 +1,8 @@
 #include "books_double/TrialBalance.h"
 
-#include <QDir>
 #include <QMap>
-#include <QSaveFile>
 
+#include "books_double/LedgerReportFile.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
 #include "core/text/Strings.h"
@@ -200,6 +199,34 @@ QStringList TrialBalance::report(const QList<TrialBalanceLine>& lines,
     return out;
 }
 
+QList<TrialBalanceLine> TrialBalance::fill(db::Transaction& tx, const TrialBalanceOptions& options) {
+    db::Query clear(db_, tx);
+    clear.setSql(QStringLiteral(
+        "update OSNOVA set OBRAT_MD = 0, OBRAT_DAL = 0, PRED_MD = 0, PRED_DAL = 0, "
+        "POC1_MD = 0, POC1_DAL = 0, KONC_ZUSTATEK = 0"));
+    clear.execute();
+    if (status_) status_(QStringLiteral("Obratová předvaha - Otevírání DENIK - účetní obraty MD"));
+    QList<TrialBalanceLine> lines = compute(db_, tx, options);
+    if (!options.analytic) return lines;
+    db::Query write(db_, tx);
+    write.setSql(QStringLiteral(
+        "update OSNOVA set POC1_MD = :PM, POC1_DAL = :PD, PRED_MD = :RM, PRED_DAL = :RD, "
+        "OBRAT_MD = :OM, OBRAT_DAL = :OD, KONC_ZUSTATEK = :K where ID = :ID"));
+    for (const TrialBalanceLine& l : lines) {
+        if (l.synthetic) continue;
+        write.setParams({{QStringLiteral("PM"), l.t.pocMd},
+                         {QStringLiteral("PD"), l.t.pocDal},
+                         {QStringLiteral("RM"), l.t.predMd},
+                         {QStringLiteral("RD"), l.t.predDal},
+                         {QStringLiteral("OM"), l.t.obratMd},
+                         {QStringLiteral("OD"), l.t.obratDal},
+                         {QStringLiteral("K"), l.t.balance()},
+                         {QStringLiteral("ID"), l.account}});
+        write.execute();
+    }
+    return lines;
+}
+
 TrialBalanceResult TrialBalance::Obratova_predvaha(const TrialBalanceOptions& options,
                                                    const QString& firmName,
                                                    const QString& dumpDir) {
@@ -211,32 +238,8 @@ TrialBalanceResult TrialBalance::Obratova_predvaha(const TrialBalanceOptions& op
     try {
         tx.start();
         status(QStringLiteral("Obratová předvaha - start"));
-        db::Query clear(db_, tx);
-        clear.setSql(QStringLiteral(
-            "update OSNOVA set OBRAT_MD = 0, OBRAT_DAL = 0, PRED_MD = 0, PRED_DAL = 0, "
-            "POC1_MD = 0, POC1_DAL = 0, KONC_ZUSTATEK = 0"));
-        clear.execute();
-        status(QStringLiteral("Obratová předvaha - Otevírání DENIK - účetní obraty MD"));
-        r.lines = compute(db_, tx, options);
+        r.lines = fill(tx, options);
         r.totals = totals(r.lines);
-        if (options.analytic) {
-            db::Query write(db_, tx);
-            write.setSql(QStringLiteral(
-                "update OSNOVA set POC1_MD = :PM, POC1_DAL = :PD, PRED_MD = :RM, PRED_DAL = :RD, "
-                "OBRAT_MD = :OM, OBRAT_DAL = :OD, KONC_ZUSTATEK = :K where ID = :ID"));
-            for (const TrialBalanceLine& l : r.lines) {
-                if (l.synthetic) continue;
-                write.setParams({{QStringLiteral("PM"), l.t.pocMd},
-                                 {QStringLiteral("PD"), l.t.pocDal},
-                                 {QStringLiteral("RM"), l.t.predMd},
-                                 {QStringLiteral("RD"), l.t.predDal},
-                                 {QStringLiteral("OM"), l.t.obratMd},
-                                 {QStringLiteral("OD"), l.t.obratDal},
-                                 {QStringLiteral("K"), l.t.balance()},
-                                 {QStringLiteral("ID"), l.account}});
-                write.execute();
-            }
-        }
         r.report = report(r.lines, options, firmName, QDateTime::currentDateTime());
         tx.commit();
         r.ok = true;
@@ -247,12 +250,7 @@ TrialBalanceResult TrialBalance::Obratova_predvaha(const TrialBalanceOptions& op
         status(QString());
         return r;
     }
-    const QString path = QDir(dumpDir).filePath(reportFileName());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write((r.report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        if (file.commit()) r.file = path;
-    }
+    r.file = SaveLedgerReport(dumpDir, reportFileName(), r.report);
     status(QString());
     return r;
 }

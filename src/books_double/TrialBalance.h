@@ -71,6 +71,10 @@ public:
                               const QDateTime& created);
     static QString reportFileName() { return QStringLiteral("Obratová předvaha.txt"); }
 
+    // In the caller's unit of work: clears the working columns of OSNOVA and writes the
+    // analytic accounts' results (only with analytic accounts); the lines.
+    QList<TrialBalanceLine> fill(db::Transaction& tx, const TrialBalanceOptions& options);
+
     // The whole run: clears the working columns of OSNOVA, writes the analytic accounts'
     // results, saves the report into `dumpDir`, all or nothing.
     TrialBalanceResult Obratova_predvaha(const TrialBalanceOptions& options,

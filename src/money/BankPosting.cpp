@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <optional>
+
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
 #include "platform/db/Dataset.h"
@@ -191,13 +193,28 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     return r;
 }
 
-bool BankPosting::alreadyProposed(const Line& line) {
-    db::Query q(*env_.firm, *env_.tx);
-    q.setSql(QStringLiteral("select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
-    q.setParams({{QStringLiteral("S"), line.stred.isEmpty() ? env_.stred : line.stred},
-                 {QStringLiteral("C"), cisloDokladu(line.id)}});
+BankPosting::State BankPosting::journalState(db::Query& q, const Line& line) {
+    // One look per line, each on its index: the journal by number (IDX_DENIK_CISLO), an
+    // opening document by symbol (IDX_DENIK_SYMBOL; the indexes of the number and the
+    // accounts, ranges of every internal document and every 701 row, are kept out), the proposals by centre and number (IDX_POM_DENIK_DOKLAD).
+    if (q.sql().isEmpty())
+        q.setSql(QStringLiteral(
+            "select (select first 1 1 from DENIK where CISLO_DOKLADU = :C), "
+            "(select first 1 1 from DENIK where SYMBOL = :C and CISLO_DOKLADU || '' starting with 'IN' and "
+            "(UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')), "
+            "(select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C) from RDB$DATABASE"));
+    q.setParams({{QStringLiteral("C"), cisloDokladu(line.id)},
+                 {QStringLiteral("S"), line.stred.isEmpty() ? env_.stred : line.stred}});
     q.execute();
-    return q.next();
+    State state = State::Open;
+    if (q.next()) {
+        if (!q.isNull(0) || !q.isNull(1))
+            state = State::Posted;
+        else if (!q.isNull(2))
+            state = State::Proposed;
+    }
+    q.close();
+    return state;
 }
 
 bool BankPosting::byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol) {
@@ -262,23 +279,23 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
     Result r;
     r.protocol << QStringLiteral("Automatizované zaúčtování banky") << QString(62, u'-');
     clearStale(true);
-    const QStringList postedList = LedgerRoutines(*env_.firm, *env_.tx).Get_Zauctovane_doklady(QStringLiteral("B-"), true);
-    const QSet<QString> posted(postedList.cbegin(), postedList.cend());
     const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
 
     db::Query ins(*env_.firm, *env_.tx);
     ins.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
                               "UCET_DAL, SYMBOL, STRED, DSTRED) values (:U, :D, :C, :P, :A, :MD, :DAL, :SYM, :S, :S2)"));
+    db::Query look(*env_.firm, *env_.tx);
     int byTemplateLines = 0;
     for (const Line& line : lines) {
         ++r.tried;
         const QString n = cisloDokladu(line.id);
-        if (posted.contains(n)) {
+        const State state = journalState(look, line);
+        if (state == State::Posted) {
             r.protocol << n + QStringLiteral(" je již zaúčtováno");
             setFlag(line, "ZAUCTOVANO2");
             continue;
         }
-        if (alreadyProposed(line)) {
+        if (state == State::Proposed) {
             r.protocol << n + QStringLiteral(" je již připraveno k zaúčtování (POM_DENIK)");
             continue;
         }
@@ -294,8 +311,10 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
         if (!ok) continue;
         const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
         const bool bankOwn = bankAccount.startsWith(QStringLiteral("221."));
-        // The line's proposals and its flag: one unit of work.
-        db::Savepoint work(*env_.firm, *env_.tx, QStringLiteral("BANKA_POM_DENIK"));
+        // A line's proposals are one unit of work. Its flag stays as it is: the proposals
+        // are not in the journal yet, and the flag follows the journal.
+        std::optional<db::Savepoint> work;
+        if (proposals.size() > 1) work.emplace(*env_.firm, *env_.tx, QStringLiteral("BANKA_POM_DENIK"));
         try {
             int written = 0;
             for (Proposal p : proposals) {
@@ -315,12 +334,11 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                 ins.execute();
                 ++written;
             }
-            setFlag(line, "ZAUCTOVANO2");
-            work.release();
+            if (work) work->release();
             r.rows += written;
             if (template_) ++byTemplateLines;
         } catch (const db::Error& e) {
-            work.rollback();
+            if (work) work->rollback();
             r.protocol << n + QStringLiteral(" nelze připravit: ") + e.message().section(u'\n', 0, 0);
         }
     }
@@ -329,7 +347,6 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                       QStringLiteral(" / ") + QString::number(r.tried)
                << QString(62, u'-');
     r.file = writeProtocol(doubleEntryProtocolName(), r.protocol);
-    restoreFlags(true);
     env_.tx->commitRetaining();
     return r;
 }

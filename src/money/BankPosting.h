@@ -15,6 +15,7 @@
 class DialogService;
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }  // namespace db
 
@@ -32,11 +33,12 @@ class Transaction;
 // DENIK by the posting window: by the symbol's open balance (311.* / 321.*, the amount spread
 // over the balance lines and totalling the line) or by the line's posting template (VZTAH,
 // its "CS" rows). A line already in DENIK is reported " je již zaúčtováno" and marked, one
-// already proposed is reported and not proposed again. A line's proposals and its flag are
-// one unit of work.
+// already proposed is reported and not proposed again. A line's proposals are one unit of
+// work; its flag follows the journal, so it is set only for a line found there.
 //
-// Both runs take their lines from one query, clear the posted flags whose journal rows are
-// gone with one update before, and recompute the flags from the journal after.
+// Both runs take their lines from one query and clear the posted flags whose journal rows
+// are gone with one update before; the single-entry run recomputes the flags from the
+// journal after (restoreFlags).
 class BankPosting {
 public:
     struct Env {
@@ -98,7 +100,8 @@ private:
     void setFlag(const Line& line, const char* flag);
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
     bool byBalance(const Line& line, const QString& bankAccount, QList<Proposal>& out, QStringList& protocol);
-    bool alreadyProposed(const Line& line);
+    enum class State { Open, Posted, Proposed };
+    State journalState(db::Query& q, const Line& line);
     QString writeProtocol(const QString& name, const QStringList& lines);
 
     Env env_;

@@ -1,6 +1,7 @@
 #include "money/PaymentOrders.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -84,12 +85,16 @@ bool PaymentOrders::runExporter(const QString& program, const QString& folder, D
                                            "nastaven (VORKA.INI [Internetbanking] Exporter)."));
         return false;
     }
-    if (!QFileInfo(program).isExecutable()) {
+    // A bare name is looked up on the PATH; the program is never handed to a shell.
+    const QString path = QFileInfo(program).isAbsolute() || program.contains(u'/')
+                             ? program
+                             : QStandardPaths::findExecutable(program);
+    if (path.isEmpty() || !QFileInfo(path).isExecutable()) {
         dialogs.warning(QStringLiteral("Program pro export do systémů přímého bankovnictví nebyl nalezen: ") +
                         program + QStringLiteral("\rSoubory příkazu jsou připraveny ve složce ") + folder + u'.');
         return false;
     }
-    const RunResult r = RunAndWait(program, {folder}, folder);
+    const RunResult r = RunAndWait(path, {folder}, folder);
     if (!r.ok() || r.exitCode != 0) {
         dialogs.warning(QStringLiteral("Program pro export do systémů přímého bankovnictví skončil chybou") +
                         (r.error.isEmpty() ? QString() : QStringLiteral(": ") + r.error) +

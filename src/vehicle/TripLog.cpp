@@ -177,6 +177,33 @@ QDate TripLog::deleteTrips(const QList<int>& aics) {
     return last;
 }
 
+int TripLog::changeTrips(const QList<int>& aics, const BulkChange& change) {
+    if (!change.any() || aics.isEmpty()) return 0;
+    const std::pair<const char*, const std::optional<QString>*> columns[] = {
+        {"AUTO_SPZ", &change.car},
+        {"ZAKAZNIK_ID", &change.customer},
+        {"UCEL", &change.ucel},
+        {"POPIS", &change.popis}};
+    QStringList sets;
+    for (const auto& [column, value] : columns)
+        if (*value) sets << QString::fromLatin1(column) + QStringLiteral(" = :") + QString::fromLatin1(column);
+    int changed = 0;
+    db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("CHANGE_TRIPS"), [&] {
+        changed = 0;
+        db::Query up(db_, tx_);
+        up.setSql(QStringLiteral("update JIZDY set ") + sets.join(QStringLiteral(", ")) +
+                  QStringLiteral(" where AIC = :AIC and ") + kTrip);
+        for (int aic : aics) {
+            for (const auto& [column, value] : columns)
+                if (*value) up.setParam(QString::fromLatin1(column), **value);
+            up.setParam(QStringLiteral("AIC"), aic);
+            up.execute();
+            changed += int(up.rowsAffected());
+        }
+    });
+    return changed;
+}
+
 void TripLog::rebuildAllSums(int year) {
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("ALL_SUMS"), [&] {
         db::Query del(db_, tx_);

@@ -25,6 +25,11 @@ class TripLog {
 public:
     // A random whole number from lo up to but excluding hiExclusive (lo when they are equal).
     using Draw = std::function<int(int lo, int hiExclusive)>;
+    // The columns a bulk change sets; the others stay.
+    struct BulkChange {
+        std::optional<QString> car, customer, ucel, popis;
+        bool any() const { return car || customer || ucel || popis; }
+    };
 
     TripLog(db::Database& database, db::Transaction& tx);
 
@@ -46,6 +51,9 @@ public:
     void moveTrips(const QList<int>& aics, int days);
     // Deletes trips (sum rows stay) and rebuilds the sums of their days; the last day.
     QDate deleteTrips(const QList<int>& aics);
+    // Sets the changed columns on the trips among `aics` (sum rows stay as they are; the day
+    // sums do not depend on these columns). The number of trips changed.
+    int changeTrips(const QList<int>& aics, const BulkChange& change);
     // Every trip marked "F" with its weekday, and one sum row for each day of the year.
     void rebuildAllSums(int year);
     // The odometer at the end of the car's last trip before (day, order, aic), if any.

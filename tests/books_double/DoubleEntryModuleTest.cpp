@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +20,13 @@
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/Tdp_denik2.h"
 #include "books_double/ui/TFVyberKUctovani.h"
+#include "books_double/ui/TFVyberNaklVynos.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "books_double/ui/Tdp_osnova2.h"
+#include "books_double/ui/THZ_denik.h"
+#include "books_double/ui/TFVyberUctu.h"
+#include "books_double/ui/Tzaz_denik.h"
+#include "platform/ui/DateEdit.h"
 #include "books_double/ui/Tzaz_osnova.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
 #include "core/startup/ProgramState.h"
@@ -63,6 +70,27 @@ public:
         return dialog.options();
     }
     QStringList askPaymentSeries() override { return paymentSeries; }
+    // The closing's dialog: F3, the three partial results unticked, "Vybrat... ".
+    std::optional<ClosingOptions> askClosing() override {
+        TFVyberObratovaPredvaha dialog;
+        dialog.Typ_formulare = 2;
+        dialog.show();
+        dialog.period->year = year;
+        dialog.period->pressF3(dialog.period->DateEdit1);
+        for (QCheckBox* c : {dialog.chb_provozni, dialog.chb_financni, dialog.chb_mimoradna})
+            c->setChecked(false);
+        dialog.bt_vybratClick();
+        if (dialog.result() != QDialog::Accepted) return std::nullopt;
+        return dialog.closingOptions();
+    }
+    std::optional<std::pair<QDate, QDate>> askCostsPeriod() override {
+        TFVyberNaklVynos dialog;
+        dialog.period->year = year;
+        dialog.period->pressF3(dialog.period->DateEdit1);
+        dialog.bt_vybratClick();
+        if (dialog.result() != QDialog::Accepted) return std::nullopt;
+        return std::make_pair(dialog.from(), dialog.to());
+    }
     QStringList paymentSeries;
     int year = TestDatabases::year();
     QStringList series;
@@ -357,6 +385,319 @@ TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {
     ui_.paymentSeries = {};
     EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
     EXPECT_TRUE(dialogs_.texts().isEmpty());
+}
+
+// The record window of a journal row, filled as the user types and saved with F10.
+void typeRow(Tzaz_denik* record, const QList<std::pair<QString, QString>>& fields) {
+    QTimer::singleShot(0, record, [record, fields] {
+        for (const auto& [field, text] : fields) {
+            record->setValue(field, text);
+            if (field.startsWith(QStringLiteral("UCET_"))) record->accountExit(field);
+        }
+        record->bt_okClick();
+        if (record->isVisible()) record->reject();  // refused: the test reads why
+    });
+}
+
+// A new user's first month: an invoice posted, pulled back and posted again, its payment typed
+// with F4, the payment update and the financial closing, each from its menu item or window.
+TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC, "
+                                                "UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '0001', %1, "
+                                                "'%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210, 0, 'F')")
+                                     .arg(year)});
+    const auto pick = TFUctovaniDenik::pickDocuments();
+    const auto show = TFUctovaniDenik::showProtocol();
+    TFUctovaniDenik::pickDocuments() = [](db::Database&, const QString&, QWidget*) {
+        return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
+    };
+    QStringList protocol;
+    TFUctovaniDenik::showProtocol() = [&protocol](const QStringList& lines) { protocol = lines; };
+    ui_.series = {QStringLiteral("VFA")};
+    ui_.atPosting = [](TFUctovaniDenik& w) {
+        w.bt_doklady->click();
+        w.bt_zauctovat->click();
+    };
+    ASSERT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
+    const QString journal = QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from DENIK order by AIC");
+    EXPECT_EQ(scalar(journal), "VFA-0001|311.0000|602.0000|1000;VFA-0001|311.0000|343.0000|210");
+    const QString turnover = QStringLiteral("select ID, OBRAT_MD, OBRAT_DAL from OSNOVA where OBRAT_MD <> 0 or OBRAT_DAL <> 0 order by ID");
+    ASSERT_EQ(run("mnu_u2_predvaha"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(scalar(turnover), "311.0000|1210|0;343.0000|0|210;602.0000|0|1000");
+
+    // "Vyeditovat doklad - DOKLAD" from the journal: back in the proposals; F10 again.
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    denik->setCurrentRow(0);
+    const auto may = Tdp_denik2::mayChangeJournal();
+    Tdp_denik2::mayChangeJournal() = [] { return true; };
+    denik->VyeditovatdokladDOKLAD1Click();
+    Tdp_denik2::mayChangeJournal() = may;
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DENIK")), "0");
+    EXPECT_EQ(scalar(QStringLiteral("select ZAUCTOVANO2 from DOKLADY")), "F");
+    TFUctovaniDenik& posting = TFUctovaniDenik::shared(firm(), QStringLiteral("1"));
+    EXPECT_EQ(posting.grid->rowCount(), 2);
+    posting.bt_zauctovat->click();
+    EXPECT_EQ(scalar(journal), "VFA-0001|311.0000|602.0000|1000;VFA-0001|311.0000|343.0000|210");
+    EXPECT_EQ(scalar(QStringLiteral("select ZAUCTOVANO2 from DOKLADY")), "T");
+    ASSERT_EQ(run("mnu_u2_predvaha"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(scalar(turnover), "311.0000|1210|0;343.0000|0|210;602.0000|0|1000");
+
+    // F4: the bank payment typed by hand, accounts typed short; posted with a warning, since
+    // no document "BV-1" exists.
+    typeRow(posting.record(), {{QStringLiteral("DATUM"), QStringLiteral("10.03.%1").arg(year)},
+                               {QStringLiteral("CASTKA"), QStringLiteral("1210")},
+                               {QStringLiteral("CISLO_DOKLADU"), QStringLiteral("BV-1")},
+                               {QStringLiteral("SYMBOL"), QStringLiteral("VFA-0001")},
+                               {QStringLiteral("UCET_MD"), QStringLiteral("221")},
+                               {QStringLiteral("UCET_DAL"), QStringLiteral("311.0000")},
+                               {QStringLiteral("STRED"), QStringLiteral("001")},
+                               {QStringLiteral("DSTRED"), QStringLiteral("001")}});
+    EXPECT_TRUE(posting.bt_dalsiClick());
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL from POM_DENIK")),
+              "1|BV-1|221.0000|311.0000|1210|VFA-0001");
+    EXPECT_EQ(posting.lb_md->text(), "1210");
+    posting.bt_zauctovat->click();
+    EXPECT_TRUE(protocol.contains("Kontrola BV-1 - doklad nebyl nalezen"));
+    EXPECT_TRUE(protocol.contains("Doklad zaúčtován s upozorněním 001 BV-1"));
+    posting.close();
+
+    // "Aktualizace úhrad dokladů": paid in full.
+    ui_.paymentSeries = {QStringLiteral("VFA")};
+    ASSERT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(scalar(QStringLiteral("select UHRAZENO_KC, KOMPLETNE_UHRAZENO from DOKLADY")), "1210|T");
+
+    // "Finanční uzávěrka": 1 000 on 710.0000, assets and liabilities alike.
+    ASSERT_EQ(run("mnu_u2_uzaverka"), MenuDispatcher::Outcome::Ran);
+    const QStringList& report = ui_.shown;
+    ASSERT_FALSE(report.isEmpty());
+    EXPECT_EQ(report.first(), "Finanční uzávěrka - DENIK");
+    EXPECT_EQ(scalar(QStringLiteral("select TYP, OBRAT_DAL, KONC_ZUSTATEK from OSNOVA where ID = '710.0000'")), "P|1000|-1000");
+    QStringList sums;
+    for (const QString& l : report)
+        if (l.startsWith(QStringLiteral("SOUČET"))) sums << l.mid(10).trimmed();
+    EXPECT_EQ(sums, (QStringList{"0,00", "1.000,00", "1.210,00", "1.210,00"}));
+    EXPECT_TRUE(QFile::exists(dbs().dumpDir() + QStringLiteral("/Finanční uzávěrka.txt")));
+    // The costs-and-revenues report has no menu item, only its handler.
+    ASSERT_TRUE(dispatcher_.hasHandler(QStringLiteral("Nakladyavynosy1Click")));
+    dispatcher_.handler(QStringLiteral("Nakladyavynosy1Click"))();
+    EXPECT_EQ(ui_.shown.first(), "Náklady a výnosy v období - DENIK");
+    EXPECT_TRUE(ui_.shown.contains(QStringLiteral("VÝNOSY - NÁKLADY").leftJustified(44) +
+                                   QStringLiteral("1.000,00").rightJustified(40)));
+    TFUctovaniDenik::pickDocuments() = pick;
+    TFUctovaniDenik::showProtocol() = show;
+    const QStringList faults = LedgerInvariants::check(firm());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The record window of the proposals: its checks in order, "&Oprava" carrying a new number,
+// date and centre to the user's other rows of that document, "&Kopie (F5)".
+TEST_F(DoubleEntryModuleTest, ProposalRowsAreTypedCheckedCorrectedAndCopied) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('1', '%1-03-01', 'X-1', 100, '311.0000', '602.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('1', '%1-03-01', 'X-1', 21, '311.0000', '343.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('1', '%1-03-01', 'X-1', 7, '311.0000', '602.0000', '002', '002')").arg(year),
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('2', '%1-03-01', 'X-1', 9, '311.0000', '602.0000', '001', '001')").arg(year)});
+    TFUctovaniDenik w(firm(), QStringLiteral("1"));
+    w.show();
+    ASSERT_EQ(w.grid->rowCount(), 3);
+    const QString rows = QStringLiteral("select ID_UZIVATEL, DATUM, CISLO_DOKLADU, STRED, DSTRED, UCET_MD, CASTKA from POM_DENIK order by AIC");
+    const QString before = scalar(rows);
+
+    // A new row's checks, in order; each refusal keeps the window open and saves nothing.
+    struct Case {
+        QList<std::pair<QString, QString>> fields;
+        const char* message;
+    };
+    const QString d = QStringLiteral("02.03.%1").arg(year);
+    const Case cases[] = {
+        {{{"CISLO_DOKLADU", "Y-1"}}, "Pole DATUM musí být vyplněno"},
+        {{{"DATUM", d}}, "Pole CISLO_DOKLADU musí být vyplněno"},
+        {{{"DATUM", d}, {"CISLO_DOKLADU", "Y-1"}, {"UCET_MD", "999"}, {"UCET_DAL", "602"}},
+         "Pole UCET_MD musí být vyplněno a musí existovat"},
+        {{{"DATUM", d}, {"CISLO_DOKLADU", "Y-1"}, {"UCET_MD", "311"}}, "Pole UCET_DAL musí být vyplněno a musí existovat"},
+        {{{"DATUM", d}, {"CISLO_DOKLADU", "Y-1"}, {"UCET_MD", "311"}, {"UCET_DAL", "602"}}, "Pole STRED musí být vyplněno"},
+    };
+    for (const Case& c : cases) {
+        dialogs_.clear();
+        typeRow(w.record(), c.fields);
+        EXPECT_FALSE(w.bt_dalsiClick()) << c.message;
+        EXPECT_EQ(dialogs_.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(scalar(rows), before);
+    // A malformed account is named beside its edit.
+    w.record()->setValue(QStringLiteral("UCET_MD"), QStringLiteral("31"));
+    w.record()->accountExit(QStringLiteral("UCET_MD"));
+    EXPECT_EQ(w.record()->accountName(QStringLiteral("UCET_MD"))->text(), "Chybný formát čísla účtu !!! ");
+
+    // "&Oprava" of the first row: a new number and date go to the user's rows of that document
+    // in its centre only.
+    w.grid->setCurrentCell(0, 0);
+    dialogs_.clear();
+    typeRow(w.record(), {{QStringLiteral("CISLO_DOKLADU"), QStringLiteral("X-2")},
+                         {QStringLiteral("DATUM"), QStringLiteral("04.03.%1").arg(year)}});
+    EXPECT_TRUE(w.bt_opravaClick());
+    EXPECT_EQ(dialogs_.texts(), QStringList{"Změnou datumu, čísla dokladu nebo střediska dojde k této změně pro celý doklad"});
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, CISLO_DOKLADU, DSTRED, extract(day from DATUM) from POM_DENIK order by AIC")),
+              "1|X-2|001|4;1|X-2|001|4;1|X-1|002|1;2|X-1|001|1");
+    // "&Kopie (F5)": the current row again under a new key.
+    w.grid->setCurrentCell(1, 0);
+    typeRow(w.record(), {{QStringLiteral("CASTKA"), QStringLiteral("5")}});
+    EXPECT_TRUE(w.bt_kopieClick());
+    EXPECT_EQ(scalar(QStringLiteral("select count(distinct AIC), sum(CASTKA) from POM_DENIK where ID_UZIVATEL = '1' and CISLO_DOKLADU = 'X-2'")),
+              "3|126");
+    EXPECT_EQ(w.grid->rowCount(), 4);
+    EXPECT_EQ(w.lb_md->text(), "133");
+}
+
+// "&Oprava" in the journal list: an internal document's row only shown; another row's
+// accounts (not the placeholder) and text editable, its amount not.
+TEST_F(DoubleEntryModuleTest, TheJournalListEditsOnlyAccountsAndText) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-01', 'INT-1', 50, '311.0000', '602.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-02', 'VFA-7', 80, '311.0000', '602.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-03', 'VFA-8', 90, '000.0000', '602.0000', '001', '001')").arg(year)});
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    ASSERT_EQ(denik->logic().model().rowCount(), 3);
+    // Which of CASTKA, POPIS, UCET_DAL, UCET_MD are read-only when the row opens.
+    const auto openRow = [&](int row, const QList<std::pair<QString, QString>>& typed) {
+        QList<bool> readOnly;
+        QTimer::singleShot(0, denik->record(), [&, typed] {
+            for (const char* f : {"CASTKA", "POPIS", "UCET_DAL", "UCET_MD"})
+                readOnly << denik->record()->edit(QString::fromLatin1(f))->isReadOnly();
+            for (const auto& [field, text] : typed) denik->record()->setValue(field, text);
+            denik->record()->bt_okClick();
+            if (denik->record()->isVisible()) denik->record()->reject();
+        });
+        denik->setCurrentRow(row);
+        denik->bt_opravaClick();
+        return readOnly;
+    };
+    EXPECT_EQ(openRow(0, {}), (QList<bool>{true, true, true, true}));
+    EXPECT_TRUE(dialogs_.texts().last().startsWith("Interní doklady nelze editovat ani položkově."));
+    EXPECT_EQ(openRow(1, {{QStringLiteral("UCET_DAL"), QStringLiteral("604")}, {QStringLiteral("POPIS"), QStringLiteral("opraveno")}}),
+              (QList<bool>{true, false, false, false}));
+    EXPECT_EQ(openRow(2, {}), (QList<bool>{true, false, false, true}));
+    EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, POPIS, CASTKA from DENIK order by AIC")),
+              "INT-1|311.0000|602.0000||50;VFA-7|311.0000|604.0000|opraveno|80;VFA-8|000.0000|602.0000||90");
+}
+
+// "Hromadné změny v DENIK" on the marked journal rows: a placeholder account stays, an unknown
+// account is refused in the dialog, the books' right is asked in the action; in the posting
+// window the same dialog changes only the user's selected proposals.
+TEST_F(DoubleEntryModuleTest, BulkChangesOfJournalRowsAndProposals) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-01', 'PFA-1', 50, '321.0000', '000.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-01', 'PFA-1', 50, '000.0000', '321.0000', '001', '001')").arg(year),
+        QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-02', 'PFA-2', 70, '311.0000', '602.0000', '001', '001')").arg(year)});
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    const auto show = THZ_denik::showDialog();
+    // MD to 504 (typed short), DAL to an account the chart lacks, centre 002.
+    THZ_denik::showDialog() = [](THZ_denik& d) {
+        d.chb_md->setChecked(true);
+        d.str2->setText(QStringLiteral("504"));
+        d.chb_dal->setChecked(true);
+        d.Str3->setText(QStringLiteral("999.0000"));
+        d.chb_stred->setChecked(true);
+        d.Str4->setText(QStringLiteral("002"));
+        d.bt_okClick();
+        return d.result() == QDialog::Accepted;
+    };
+    const QString journal = QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, STRED from DENIK order by AIC");
+    const QString before = scalar(journal);
+    const auto may = Tdp_denik2::mayChangeJournal();
+    Tdp_denik2::mayChangeJournal() = [] { return false; };
+    denik->HromadnezmenyvDENIK1Click();
+    EXPECT_EQ(scalar(journal), before);
+    EXPECT_EQ(dialogs_.texts().last(), "K této akci nemáte přístupová práva.");
+    Tdp_denik2::mayChangeJournal() = [] { return true; };
+    dialogs_.clear();
+    for (int row : {0, 1})
+        denik->grid()->selectionModel()->select(denik->logic().model().index(row, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    denik->HromadnezmenyvDENIK1Click();
+    Tdp_denik2::mayChangeJournal() = may;
+    EXPECT_EQ(dialogs_.texts(), (QStringList{"Změna UCET_MD bude provedena POUZE u těch záznamů, kde není původní účet 000.000",
+                                             "Tuto změnu u účtu DAL nelze připustit - proběhne deaktivace požadavku"}));
+    EXPECT_EQ(scalar(journal), "PFA-1|504.0000|000.0000|002;PFA-1|000.0000|321.0000|002;PFA-2|311.0000|602.0000|001");
+
+    // The posting window: the selected proposal of user 1; user 2's row of the same key stays.
+    TestDatabases::exec(firm(), {
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED, ZAKAZKA) values ('1', '%1-03-01', 'X-1', 100, '311.0000', '602.0000', '001', '001', 'A')").arg(year),
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED, ZAKAZKA) values ('1', '%1-03-01', 'X-1', 21, '311.0000', '343.0000', '001', '001', 'A')").arg(year),
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED, ZAKAZKA) values ('2', '%1-03-01', 'X-1', 9, '311.0000', '602.0000', '001', '001', 'A')").arg(year)});
+    TFUctovaniDenik w(firm(), QStringLiteral("1"));
+    w.show();
+    ASSERT_EQ(w.grid->rowCount(), 2);
+    THZ_denik::showDialog() = [year](THZ_denik& d) {
+        d.chb_datum->setChecked(true);
+        d.Datum->setText(QStringLiteral("15.03.%1").arg(year));
+        d.chb_zakazka->setChecked(true);
+        d.str5->setText(QStringLiteral("z9"));
+        d.bt_okClick();
+        return true;
+    };
+    w.grid->selectRow(1);
+    w.HromadnezmenyClick();
+    THZ_denik::showDialog() = show;
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, CASTKA, extract(day from DATUM), ZAKAZKA from POM_DENIK order by AIC")),
+              "1|100|1|A;1|21|15|Z9;2|9|1|A");
+}
+
+// "Výběr účtu" of the cash-desk and bank postings: opened on the default when the account
+// typed does not begin with the prefix; the account normalised and named.
+TEST_F(DoubleEntryModuleTest, TheAccountDialogKeepsToItsPrefix) {
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    struct Case {
+        const char* typed;
+        const char* prefix;
+        const char* fallback;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"221.0000", "211.", "211.0000", "211.0000"},
+        {"", "211.", "211", "211.0000"},
+        {"211.0001", "211.", "211.0000", "211.0001"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFVyberUctu::startAccount(QString::fromLatin1(c.typed), QString::fromLatin1(c.prefix),
+                                            QString::fromLatin1(c.fallback)),
+                  QString::fromLatin1(c.start))
+            << c.typed << " " << c.prefix;
+    TFVyberUctu dialog(firm());
+    dialog.prefix = QStringLiteral("221.");
+    dialog.defaultAccount = QStringLiteral("221.0000");
+    dialog.Edit1->setText(QStringLiteral("211.0000"));
+    dialog.show();
+    EXPECT_EQ(dialog.account(), "221.0000");
+    EXPECT_TRUE(dialog.lb_nazev->text().startsWith(QStringLiteral("Bankovní")));
+    dialog.pickAccount = [](const QString& prefix) { return prefix + QStringLiteral("0000"); };
+    dialog.Edit1->setText(QStringLiteral("2210005"));
+    dialog.Edit1Exit();
+    EXPECT_EQ(dialog.account(), "221.0005");
+    EXPECT_EQ(dialog.lb_nazev->text(), "Nenalezeno...");
+    dialog.Edit1->clear();
+    dialog.Edit1Exit();
+    EXPECT_EQ(dialog.lb_nazev->text(), "");
+    dialog.bt_ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {

@@ -1,4 +1,9 @@
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <csignal>
 #include <random>
+#include <unistd.h>
 
 #include "LedgerFixture.h"
 #include "books_double/JournalPosting.h"
@@ -291,6 +296,46 @@ TEST_F(JournalPostingTest, PullBackByPrefixTakesOnlyThatStatement) {
     // Bank rows post without a source document.
     EXPECT_EQ(anna.post(), (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
     EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK")), "3");
+    expectLedgerSound();
+}
+
+// The child: posts ANNA's proposals on the firm and is killed while the second document moves
+// into the journal, before anything is committed. Runs only when the parent test starts it.
+TEST(JournalPostingKillChild, PostAndDie) {
+    const QString path = qEnvironmentVariable("VORKA_POSTING_KILL_DB");
+    if (path.isEmpty()) GTEST_SKIP();
+    db::Database conn;
+    db::ConnectParams p;
+    p.path = path;
+    conn.connect(p);
+    RecordingDialogService dialogs;
+    JournalPosting posting(conn, dialogs, kAnna);
+    int documents = 0;
+    posting.status = [&](const QString&) {
+        if (++documents == 2) ::kill(::getpid(), SIGKILL);
+    };
+    posting.post();
+}
+
+TEST_F(JournalPostingTest, AKilledPostingChangesNothing) {
+    standardTemplate();
+    for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
+    anna.propose(keys({"1", "2", "3"}));
+    const QString before = journal() + u'#' + proposals() + u'#' + marks();
+    dbs().disconnect();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORKA_POSTING_KILL_DB"), dbs().firmPath());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=JournalPostingKillChild.PostAndDie")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(journal() + u'#' + proposals() + u'#' + marks(), before);
+    // Posted again (the connection is a new one), all three go in.
+    JournalPosting again(firm(), dialogs, kAnna);
+    again.post();
+    EXPECT_EQ(marks(), "1|T;2|T;3|T");
     expectLedgerSound();
 }
 

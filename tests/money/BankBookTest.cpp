@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/catalogue/TZamek.h"
 #include "money/BankFixtures.h"
@@ -580,6 +581,32 @@ TEST_F(BankBookTest, TheLineWindowRefusesAMissingDateAmountOrTemplate) {
         record.setDataset(nullptr);
         if (row.state() != db::DatasetState::Browse) row.cancel();
     }
+}
+
+TEST_F(BankBookTest, ANewLineTakesTheAccountDateAndNextNumberOfTheLastOne) {
+    RegisterMoneyWindows(*opener_);
+    Tdp_banka2* w = openBank("mnu_banka1");
+    ASSERT_NE(w, nullptr);
+    Tzaz_banka* r = w->record();
+    QTimer::singleShot(0, r, [&] {
+        EXPECT_EQ(r->value(QStringLiteral("ZAUCTOVANO")), u"F");
+        r->setValue(QStringLiteral("NAS_UCET"), QStringLiteral("A/0100"));
+        r->setValue(QStringLiteral("ID"), QStringLiteral("7/0009"));
+        r->setValue(QStringLiteral("DATUM"), QStringLiteral("3.4.2024"));
+        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("15"));
+        r->bt_okClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_EQ(line(QStringLiteral("7/0009"), QStringLiteral("A/0100")), u"||15,00");
+    QTimer::singleShot(0, r, [&] {
+        EXPECT_EQ(r->value(QStringLiteral("NAS_UCET")), u"A/0100");
+        EXPECT_EQ(r->value(QStringLiteral("ID")), u"7/0010");
+        EXPECT_EQ(r->value(QStringLiteral("DATUM")), u"3.4.2024");
+        EXPECT_EQ(r->value(QStringLiteral("STRED")), u"001");
+        r->bt_zrusitClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 1) << "a cancelled line is not saved";
 }
 
 }  // namespace

@@ -137,8 +137,9 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     EXPECT_EQ(third.tried, 1);
     EXPECT_TRUE(third.protocol.join(u'\n').contains(u"B-1/0001 je již zaúčtováno"_qs));
     EXPECT_TRUE(proposals().isEmpty());
+    // Only the line of the scope is looked at.
     EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
-              (QStringList{u"1/0001"_qs, u"1/0002"_qs, u"1/0003"_qs, u"1/0007"_qs}));
+              QStringList{u"1/0001"_qs});
 }
 
 TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAFaultyLineUnposted) {

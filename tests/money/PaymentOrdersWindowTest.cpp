@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -397,6 +398,51 @@ TEST_F(PaymentOrdersWindowTest, TheCurrentOrderIsExportedForTheBankAndTheConfigu
     ASSERT_EQ(dialogs_.texts().size(), 1);
     EXPECT_TRUE(dialogs_.texts().front().contains(u"není nastaven"_qs));
     EXPECT_TRUE(folder.exists(Tobj_prikaz::souborHlavicky()));
+}
+
+// As a new user would: an order typed through the item dialog, a bad account refused there,
+// then exported for the bank with the item amounts and the total.
+TEST_F(PaymentOrdersWindowTest, AnOrderTypedThroughTheItemDialogIsExportedWithItsTotal) {
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    w->exporter = [] { return QString(); };
+    Tzaz_prikaz* r = w->record();
+    const auto typeItem = [&](const char* ucet, const char* kod, const char* castka, const char* vs) {
+        QTimer::singleShot(0, r, [=, this] {
+            auto* d = qobject_cast<TPolozkaPrikazu*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), u"Položka příkazu k úhradě");
+            d->field(QStringLiteral("UCET"))->setText(QStringLiteral("123456"));
+            d->field(QStringLiteral("KOD_BANKY"))->setText(QString::fromLatin1(kod));
+            d->field(QStringLiteral("CASTKA"))->setText(QString::fromLatin1(castka));
+            d->field(QStringLiteral("VS"))->setText(QString::fromLatin1(vs));
+            dialogs_.clear();
+            d->bt_okClick();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(dialogs_.texts().last(), u"Číslo účtu není správně. MODULO11");
+            d->field(QStringLiteral("UCET"))->setText(QString::fromLatin1(ucet));
+            d->bt_okClick();
+        });
+        r->bt_dalsiClick();
+    };
+    QTimer::singleShot(0, r, [&] {
+        typeItem("19-123457", "0800", "1000", "12");
+        typeItem("123457", "0100", "234,50", "13");
+        EXPECT_EQ(r->items().count(), 2);
+        r->bt_okClick();
+    });
+    w->bt_dalsiClick();
+    ASSERT_EQ(w->currentValue(QStringLiteral("CISLO")), u"1");
+    w->Exportpkazudobanky1Click();
+    ASSERT_TRUE(w->lastExportOk()) << dialogs_.texts().join(u'|').toStdString();
+    const QDir folder(program_.path() + QStringLiteral("/internetbanking/podklady"));
+    QFile det(folder.filePath(Tobj_prikaz::souborPolozek())), hlav(folder.filePath(Tobj_prikaz::souborHlavicky()));
+    ASSERT_TRUE(det.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(hlav.open(QIODevice::ReadOnly));
+    const QByteArray items = det.readAll(), header = hlav.readAll();
+    EXPECT_TRUE(items.contains(";1000;CZK;0;19-123457;0800;12;;;")) << items.toStdString();
+    EXPECT_TRUE(items.contains(";234,5;CZK;0;123457;0100;13;")) << items.toStdString();
+    EXPECT_TRUE(header.contains(";2000145399;0800;1234,5;CZK;77;0;{")) << header.toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
 
@@ -74,6 +75,33 @@ QString selections(db::Database& conn, const QString& user, const QString& serie
     return QStringLiteral("done");
 }
 
+// The user proposes the VFA documents 1..N of centre 001 and posts them: "done <proposed>
+// <posted> <refused>".
+QString postings(db::Database& conn, const QString& user, int n, DialogService& dialogs) {
+    const auto proposed = [&] {
+        db::Transaction tx(conn, db::TxKind::ReadList);
+        db::Query q(conn, tx);
+        q.setSql(QStringLiteral("select count(distinct CISLO_DOKLADU) from POM_DENIK where ID_UZIVATEL = :U"));
+        q.setParam(QStringLiteral("U"), user);
+        q.execute();
+        q.next();
+        return q.value(0).toInt();
+    };
+    JournalPosting posting(conn, dialogs, user);
+    QList<PostingDocumentKey> keys;
+    for (int i = 1; i <= n; ++i)
+        keys.append({QStringLiteral("001"), QStringLiteral("VFA"), QString::number(i)});
+    posting.propose(keys);
+    const int before = proposed();
+    int refused = 0;
+    for (const QString& line : posting.post()) {
+        if (line.startsWith(QStringLiteral("Doklad nebyl zaúčtován"))) ++refused;
+        if (line.startsWith(QStringLiteral("Zaúčtování nebylo provedeno"))) return line;
+    }
+    const int left = proposed();
+    return QStringLiteral("done %1 %2 %3").arg(before).arg(before - left).arg(refused);
+}
+
 }  // namespace
 
 bool ServerSetup::available() { return !host().isEmpty(); }
@@ -125,6 +153,8 @@ int runChild(const QStringList& args) {
         out << stockSaves(conn, a.at(0), a.at(1).toInt());
     } else if (cmd == QLatin1String("select")) {
         out << selections(conn, a.at(0), a.at(1), a.at(2).toInt(), a.at(3).toInt(), dialogs);
+    } else if (cmd == QLatin1String("post")) {
+        out << postings(conn, a.at(0), a.at(1).toInt(), dialogs);
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else {

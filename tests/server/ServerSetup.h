@@ -27,4 +27,6 @@ struct ServerSetup {
 //                             stock (documents PS PREFIX0..), retried on conflicts
 //   select USER SERIES N K -> "done" after N selections of documents to post of the series
 //                             for the user, each listing K documents
+//   post USER N            -> "done <proposed> <posted> <refused>" after the user proposed
+//                             the VFA documents 1..N of centre 001 and posted them
 int runChild(const QStringList& args);

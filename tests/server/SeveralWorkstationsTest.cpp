@@ -234,3 +234,59 @@ TEST_F(SeveralWorkstations, TwoUsersSelectingDocumentsToPostKeepTheirLists) {
                      .join(u'|');
     EXPECT_EQ(lists, (QStringList{QStringLiteral("ANNA|VFA|VFA|30"), QStringLiteral("BEDA|PFA|PFA|30")}));
 }
+
+// Two users propose the same invoices and post them at the same moment: each sees only his
+// own proposals, and every invoice is in the journal once, posted by one of them; what the
+// other proposed stays in his proposals, refused as already posted.
+TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOnce) {
+    constexpr int kDocuments = 40;
+    for (const char* table : {"DENIK", "POM_DENIK", "DOKLADY", "VZTAH", "DVZTAH", "OSNOVA"})
+        exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    for (const char* account : {"311.0000", "343.0000", "602.0000"})
+        exec(QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('%1', 'účet')").arg(QLatin1String(account)));
+    exec(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('VFA', 'faktury')"));
+    exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+                        "VARUCET_DAL) values ('VFA', 1, 'Z2', '311.0000', '602.0000', 100, 'F', 'F')"));
+    exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+                        "VARUCET_DAL) values ('VFA', 2, 'D2', '311.0000', '343.0000', 100, 'F', 'F')"));
+    for (int i = 1; i <= kDocuments; ++i)
+        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                            "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEMKC, ZAUCTOVANO2) values ('001', 'VFA', "
+                            "'%1', 2026, '2026-03-01', 'Novák', 'VFA', 1000, 210, 1210, 'F')")
+                 .arg(i));
+    auto a = start({QStringLiteral("post"), QStringLiteral("ANNA"), QString::number(kDocuments)});
+    auto b = start({QStringLiteral("post"), QStringLiteral("BEDA"), QString::number(kDocuments)});
+    // "done <proposed> <posted> <refused>" of each.
+    const QStringList ra = result(*a).split(u' '), rb = result(*b).split(u' ');
+    ASSERT_EQ(ra.size(), 4) << ra.join(u' ').toStdString();
+    ASSERT_EQ(rb.size(), 4) << rb.join(u' ').toStdString();
+    EXPECT_EQ(ra.at(2).toInt() + rb.at(2).toInt(), kDocuments);
+    EXPECT_EQ(ra.at(3).toInt(), ra.at(1).toInt() - ra.at(2).toInt());
+    EXPECT_EQ(rb.at(3).toInt(), rb.at(1).toInt() - rb.at(2).toInt());
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    // Every invoice twice in the journal (its two rows), once posted; marked posted.
+    q.setSql(QStringLiteral("select count(*), min(n), max(n) from (select CISLO_DOKLADU, count(*) n "
+                            "from DENIK group by CISLO_DOKLADU)"));
+    q.execute();
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), kDocuments);
+    EXPECT_EQ(q.value(1).toInt(), 2);
+    EXPECT_EQ(q.value(2).toInt(), 2);
+    q.close();
+    q.setSql(QStringLiteral("select count(*) from DOKLADY where ZAUCTOVANO2 = 'T'"));
+    q.execute();
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), kDocuments);
+    q.close();
+    // What each left in his proposals is exactly what the other posted.
+    q.setSql(QStringLiteral("select ID_UZIVATEL, count(distinct CISLO_DOKLADU) from POM_DENIK "
+                            "group by ID_UZIVATEL order by 1"));
+    q.execute();
+    QStringList left;
+    while (q.next()) left << q.value(0).toString() + u'|' + q.value(1).toString();
+    QStringList expected;
+    if (ra.at(3).toInt() > 0) expected << QStringLiteral("ANNA|%1").arg(ra.at(3));
+    if (rb.at(3).toInt() > 0) expected << QStringLiteral("BEDA|%1").arg(rb.at(3));
+    EXPECT_EQ(left, expected);
+}

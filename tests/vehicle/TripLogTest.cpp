@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTimer>
 
 #include "platform/db/Query.h"
@@ -191,6 +193,45 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     for (int r = 0; r < w->logic().model().rowCount(); ++r)
         if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"../X/1") w->setCurrentRow(r);
     EXPECT_EQ(w->SouctoveTabulky(), QDir(w->dumpDir).filePath(QStringLiteral("Součtové tabulky auta  _._X_1.txt")));
+}
+
+// "Hromadné změny v databázi" sets the ticked columns on the marked trips only; the day's
+// sum row keeps its texts.
+TEST_F(TripLogTest, ABulkChangeSetsTheTickedColumnsOnTheMarkedTripsOnly) {
+    trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    trip(QStringLiteral("1AB2345"), day(5, 3), 20);
+    trip(QStringLiteral("1AB2345"), day(6, 3), 30);
+    log().rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    w->Nacti_data();
+    ASSERT_GE(w->logic().model().rowCount(), 4);
+    w->setCurrentRow(0);
+    // The first three rows in the list's order: two trips and the sum row of 4.3.
+    w->grid()->selectionModel()->select(
+        QItemSelection(w->logic().model().index(0, 0), w->logic().model().index(2, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QStringList marked;
+    for (int r = 0; r < 3; ++r)
+        marked << w->logic().model().value(r, QStringLiteral("AIC")).toString();
+    TripLog::BulkChange change;
+    change.car = QStringLiteral("2CD0001");
+    change.ucel = QStringLiteral("Servis");
+    w->askBulkChange = [&] { return std::optional<TripLog::BulkChange>(change); };
+    w->HromadneZmeny();
+    tx_->commitRetaining();
+    const int markedTrips = count(
+        QStringLiteral("select count(*) from JIZDY where AIC in (%1) and SOUCTOVY_RADEK = 'F'")
+            .arg(marked.join(u',')));
+    EXPECT_EQ(markedTrips, 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AUTO_SPZ = '2CD0001' and "
+                                   "UCEL = 'Servis' and SOUCTOVY_RADEK = 'F'")),
+              markedTrips);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AUTO_SPZ = '1AB2345'")),
+              3 - markedTrips);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T' and "
+                                   "AUTO_SPZ = '-' and UCEL is null")), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/TFVyberKUctovani.h"
+#include "books_double/ui/TFVyberNaklVynos.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
 #include "books_double/ui/Tf_vyberdeniktisk.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
@@ -46,6 +47,19 @@ std::optional<TrialBalanceOptions> DoubleEntryMenuWidgets::askTrialBalance() {
     dialog.Typ_formulare = 1;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.options();
+}
+
+std::optional<ClosingOptions> DoubleEntryMenuWidgets::askClosing() {
+    TFVyberObratovaPredvaha dialog(parent_);
+    dialog.Typ_formulare = 2;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.closingOptions();
+}
+
+std::optional<std::pair<QDate, QDate>> DoubleEntryMenuWidgets::askCostsPeriod() {
+    TFVyberNaklVynos dialog(parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return std::make_pair(dialog.from(), dialog.to());
 }
 
 void DoubleEntryMenuWidgets::printJournal(const ModuleMenuEnv& env) {

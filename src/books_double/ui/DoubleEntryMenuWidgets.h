@@ -21,6 +21,8 @@ public:
     void postDocuments(const ModuleMenuEnv& env) override;
     std::optional<TrialBalanceOptions> askTrialBalance() override;
     QStringList askPaymentSeries() override;
+    std::optional<ClosingOptions> askClosing() override;
+    std::optional<std::pair<QDate, QDate>> askCostsPeriod() override;
     void printJournal(const ModuleMenuEnv& env) override;
     // The series dialog of the payment update, which the single-entry books own; the program
     // gives it when it registers the menu.

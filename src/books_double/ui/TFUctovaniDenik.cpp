@@ -1,5 +1,6 @@
 #include "books_double/ui/TFUctovaniDenik.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,11 +12,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "books_double/ui/THZ_denik.h"
+#include "books_double/ui/Tzaz_denik.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/masterdata/RecordRow.h"
 
 namespace {
 
@@ -95,7 +100,8 @@ TFUctovaniDenik& TFUctovaniDenik::shared(db::Database& firm, const QString& user
 }
 
 TFUctovaniDenik::TFUctovaniDenik(db::Database& firm, const QString& user, QWidget* parent)
-    : QDialog(parent), firm_(firm), posting_(firm, DialogService::instance(), user) {
+    : QDialog(parent), firm_(firm), record_(new Tzaz_denik(firm, this)),
+      posting_(firm, DialogService::instance(), user) {
     setObjectName(QStringLiteral("TFUctovaniDenik"));
     setWindowTitle(QStringLiteral("Účtování do deníku"));
     auto* all = new QVBoxLayout(this);
@@ -107,7 +113,13 @@ TFUctovaniDenik::TFUctovaniDenik(db::Database& firm, const QString& user, QWidge
     captions[1] = QStringLiteral("Číslo dokladu");
     grid->setHorizontalHeaderLabels(captions);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* bulk = new QAction(QStringLiteral("Hromadné změny v \"Účtování do deníku\""), grid);
+    bulk->setObjectName(QStringLiteral("Hromadnezmeny1"));
+    connect(bulk, &QAction::triggered, this, &TFUctovaniDenik::HromadnezmenyClick);
+    grid->addAction(bulk);
     all->addWidget(grid);
     auto* sums = new QHBoxLayout;
     lb_md = new QLabel(this);
@@ -125,6 +137,10 @@ TFUctovaniDenik::TFUctovaniDenik(db::Database& firm, const QString& user, QWidge
         b->setAutoDefault(false);
         buttons->addWidget(b);
     };
+    button(bt_dalsi, QStringLiteral("&Další (F4)"), "bt_dalsi");
+    button(bt_oprava, QStringLiteral("&Oprava"), "bt_oprava");
+    button(bt_kopie, QStringLiteral("&Kopie (F5)"), "bt_kopie");
+    button(bt_vlozit, QStringLiteral("&Vložit"), "bt_vlozit");
     button(bt_doklady, QStringLiteral("Do&klady"), "bt_doklady");
     button(bt_smazat, QStringLiteral("Sma&zat"), "bt_smazat");
     button(bt_init, QStringLiteral("&Init"), "bt_init");
@@ -132,6 +148,14 @@ TFUctovaniDenik::TFUctovaniDenik(db::Database& firm, const QString& user, QWidge
     button(bt_zavrit, QStringLiteral("Zavřít (Esc)"), "bt_zavrit");
     all->addLayout(buttons);
     connect(bt_doklady, &QPushButton::clicked, this, &TFUctovaniDenik::bt_dokladyClick);
+    connect(bt_dalsi, &QPushButton::clicked, this, &TFUctovaniDenik::bt_dalsiClick);
+    connect(bt_oprava, &QPushButton::clicked, this, &TFUctovaniDenik::bt_opravaClick);
+    connect(bt_kopie, &QPushButton::clicked, this, &TFUctovaniDenik::bt_kopieClick);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { bt_opravaClick(); });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(f4, &QShortcut::activated, this, &TFUctovaniDenik::bt_dalsiClick);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, &TFUctovaniDenik::bt_kopieClick);
     connect(bt_smazat, &QPushButton::clicked, this, &TFUctovaniDenik::bt_smazatClick);
     connect(bt_init, &QPushButton::clicked, this, &TFUctovaniDenik::bt_initClick);
     connect(bt_zauctovat, &QPushButton::clicked, this, &TFUctovaniDenik::bt_zauctovatClick);
@@ -214,4 +238,101 @@ bool TFUctovaniDenik::Vyeditovat_doklad(const QString& number, const QString& sy
     const bool done = posting_.pullBack(number, symbol, prefix, dstred);
     refresh();
     return done;
+}
+
+bool TFUctovaniDenik::bt_dalsiClick() { return editRow(Edit::New); }
+
+bool TFUctovaniDenik::bt_opravaClick() { return editRow(Edit::Change); }
+
+bool TFUctovaniDenik::bt_kopieClick() { return editRow(Edit::Copy); }
+
+bool TFUctovaniDenik::editRow(Edit mode) {
+    const int current = grid->currentRow();
+    if (mode != Edit::New && current < 0) return false;
+    const QString aicColumn = QStringLiteral("AIC");
+    const QString table = QStringLiteral("POM_DENIK");
+    DialogService& dialogs = DialogService::instance();
+    bool saved = false;
+    db::Transaction tx(firm_);
+    try {
+        tx.start();
+        std::unique_ptr<db::Dataset> row;
+        QString oldDate, oldNumber, oldStred, dstred;
+        if (mode == Edit::New) {
+            row = RecordRow::append(firm_, tx, table, aicColumn);
+            row->setField(QStringLiteral("ID_UZIVATEL"), posting_.user());
+        } else {
+            const int aic = grid->item(current, int(kColumns.size()) - 1)->text().toInt();
+            auto source = RecordRow::open(firm_, tx, table, aicColumn, {db::Value(aic)});
+            if (source->eof() || source->field(QStringLiteral("ID_UZIVATEL")).trimmed() != posting_.user()) {
+                tx.rollback();
+                refresh();
+                return false;
+            }
+            if (mode == Edit::Copy) {
+                row = RecordRow::append(firm_, tx, table, aicColumn);
+                for (const QString& f : source->fieldNames())
+                    if (f != aicColumn) row->setField(f, source->field(f));
+            } else {
+                row = std::move(source);
+                row->edit();
+                oldDate = row->field(QStringLiteral("DATUM")).toString();
+                oldNumber = row->field(QStringLiteral("CISLO_DOKLADU")).trimmed();
+                oldStred = row->field(QStringLiteral("STRED")).trimmed();
+                dstred = row->field(QStringLiteral("DSTRED")).trimmed();
+            }
+        }
+        row->setGenerator(aicColumn, QStringLiteral("GEN_POMDENIK_AIC"), db::KeyFill::OnPost);
+        record_->saveWork = [&] {
+            try {
+                if (mode == Edit::Change) {
+                    const QString number = row->field(QStringLiteral("CISLO_DOKLADU")).trimmed();
+                    const QString stred = row->field(QStringLiteral("STRED")).trimmed();
+                    const db::Value date = row->field(QStringLiteral("DATUM"));
+                    if (date.toString() != oldDate || number != oldNumber || stred != oldStred) {
+                        dialogs.showMessage(QStringLiteral("Změnou datumu, čísla dokladu nebo "
+                                                           "střediska dojde k této změně pro celý "
+                                                           "doklad"));
+                        posting_.Zmena_hlavicky_dokladu(tx, dstred, oldNumber, number, stred,
+                                                        date.toDate());
+                    }
+                }
+                tx.commit();
+                return true;
+            } catch (const db::Error& e) {
+                dialogs.error(e.message());
+                return false;
+            }
+        };
+        saved = record_->editRow(*row);
+        record_->saveWork = {};
+        row.reset();
+        if (tx.isActive()) tx.rollback();
+    } catch (const db::Error& e) {
+        record_->saveWork = {};
+        if (tx.isActive()) tx.rollback();
+        dialogs.error(e.message());
+    }
+    refresh();
+    if (saved && mode != Edit::Change && grid->rowCount() > 0)
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+    return saved;
+}
+
+void TFUctovaniDenik::HromadnezmenyClick() {
+    const int aicColumn = int(kColumns.size()) - 1;
+    QList<int> aics;
+    for (const QModelIndex& index : grid->selectionModel()->selectedRows())
+        aics << grid->item(index.row(), aicColumn)->text().toInt();
+    if (aics.isEmpty() && grid->currentRow() >= 0)
+        aics << grid->item(grid->currentRow(), aicColumn)->text().toInt();
+    if (aics.isEmpty()) return;
+    const std::optional<JournalBulkChange> change = THZ_denik::ask(firm_, this);
+    if (!change || change->isEmpty()) return;
+    try {
+        change->apply(firm_, JournalBulkChange::Table::Proposals, aics, posting_.user());
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    refresh();
 }

@@ -103,3 +103,17 @@ void TFVyberObratovaPredvaha::bt_vybratClick() {
     options_.job = EZakazka->text().trimmed();
     accept();
 }
+
+ClosingOptions TFVyberObratovaPredvaha::closingOptions() const {
+    ClosingOptions c;
+    c.from = options_.from;
+    c.to = options_.to;
+    c.centre = options_.centre;
+    c.openings = chb_pocatky->isChecked();
+    c.before = chb_pred->isChecked();
+    c.period = chb_obdobi->isChecked();
+    c.operating = chb_provozni->isChecked();
+    c.financial = chb_financni->isChecked();
+    c.extraordinary = chb_mimoradna->isChecked();
+    return c;
+}

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "books_double/FinancialClosing.h"
 #include "books_double/TrialBalance.h"
 
 class QCheckBox;
@@ -29,6 +30,8 @@ public:
     void bt_vybratClick();
     // The options as chosen (valid after OK).
     TrialBalanceOptions options() const { return options_; }
+    // The closing's options as chosen (mode 2, valid after OK).
+    ClosingOptions closingOptions() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

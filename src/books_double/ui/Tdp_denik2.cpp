@@ -1,14 +1,16 @@
 #include "books_double/ui/Tdp_denik2.h"
 
 #include <QDate>
-#include <QDir>
-#include <QSaveFile>
 
 #include "books_double/JournalCheck.h"
 #include "books_double/JournalListChecks.h"
+#include "books_double/LedgerReportFile.h"
+#include "books_double/LedgerRules.h"
 #include "books_double/ScopeChoice.h"
 #include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ui/THZ_denik.h"
 #include "books_double/ui/TFVyberCo.h"
+#include "books_double/ui/Tzaz_denik.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
@@ -26,7 +28,7 @@ std::function<bool()>& Tdp_denik2::mayChangeJournal() {
 }
 
 Tdp_denik2::Tdp_denik2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
-    : TDataPohledSeznam(std::move(env), view, parent) {
+    : TDataPohledSeznam(std::move(env), view, parent), record_(new Tzaz_denik(database(), this)) {
     setObjectName(QStringLiteral("Tdp_denik2"));
     showReport = [](const QStringList& lines, bool wide) {
         TRTF_tisk::present(lines, wide ? PrintOrientation::Landscape : PrintOrientation::Portrait);
@@ -47,6 +49,27 @@ Tdp_denik2::Tdp_denik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
                 QStringLiteral("Kontrolaexistenceuctu1"), [this] { Kontrolaexistenceuctu1Click(); });
     addFunction(QStringLiteral("Kontrola předvahy"), QStringLiteral("Kontrolapredvahy1"),
                 [this] { Kontrolapredvahy1Click(); });
+    addFunction(QStringLiteral("Hromadné změny v DENIK"), QStringLiteral("HromadnezmenyvDENIK1"),
+                [this] { HromadnezmenyvDENIK1Click(); });
+}
+
+void Tdp_denik2::bt_opravaClick() {
+    if (!isEnabled("bt_oprava") || currentRow() < 0) return;
+    TDataPohledSeznam::bt_opravaClick();
+    const QString number = currentValue(QStringLiteral("CISLO_DOKLADU"));
+    record_->setAllReadOnly(true);
+    if (number.startsWith(QStringLiteral("IN"))) {
+        DialogService::instance().showMessage(QStringLiteral(
+            "Interní doklady nelze editovat ani položkově.\rZrušte zaúčtování tohoto dokladu, "
+            "potom jej vyeditujte a znovu zaúčtujte.\rZáznam bude otevřen pouze pro čtení."));
+    } else {
+        for (const QString field : {QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")})
+            if (currentValue(field) != LedgerRules::missingAccount())
+                record_->setFieldReadOnly(field, false);
+        record_->setFieldReadOnly(QStringLiteral("POPIS"), false);
+        record_->setShowOnly(false);
+    }
+    editCurrentIn(*record_);
 }
 
 bool Tdp_denik2::allowed() {
@@ -131,12 +154,7 @@ void Tdp_denik2::Kontrolapredvahydokladu1Click() {
 void Tdp_denik2::Kontrolaexistenceuctu1Click() {
     const QStringList report = JournalListChecks(database()).accountCheck(QDate::currentDate());
     DialogService::instance().showMessage(QStringLiteral("Kontrola deníku je ukončena"));
-    QDir().mkpath(Akt_program.dumpdir);
-    QSaveFile file(QDir(Akt_program.dumpdir).filePath(QStringLiteral("Denik_kontrola1.txt")));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write((report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        file.commit();
-    }
+    SaveLedgerReport(Akt_program.dumpdir, QStringLiteral("Denik_kontrola1.txt"), report);
     showReport(report, false);
 }
 
@@ -144,4 +162,24 @@ void Tdp_denik2::Kontrolapredvahy1Click() {
     const JournalCheck::Result r =
         JournalCheck::Kontrola_predvahy(database(), Akt_program.nazevfirmy, Akt_program.dumpdir);
     showReport(r.report, true);
+}
+
+void Tdp_denik2::HromadnezmenyvDENIK1Click() {
+    if (!allowed()) return;
+    QList<int> aics;
+    for (const QString& aic : markedOrCurrent(QStringLiteral("AIC"))) aics << aic.toInt();
+    if (aics.isEmpty()) return;
+    const std::optional<JournalBulkChange> change = THZ_denik::ask(database(), this);
+    if (!change || change->isEmpty()) return;
+    // The list's transaction holds no journal row while the change runs in its own.
+    if (logic().env().tx && logic().env().tx->isActive()) logic().env().tx->commitRetaining();
+    try {
+        change->apply(database(), JournalBulkChange::Table::Journal, aics);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    logic().incrementCounter();
+    const int row = currentRow();
+    Nacti_data();
+    if (row >= 0) setCurrentRow(std::min(row, logic().model().rowCount() - 1));
 }

@@ -1,10 +1,15 @@
 #include "money/ui/Tdp_banka2.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 
+#include "books_double/ScopeChoice.h"
+#include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ui/TFVyberCo.h"
 #include "books_single/ui/Tdgetparams_prenosbankajucto.h"
+#include "core/login/SazbyDPH.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/startup/ProgramState.h"
 #include "documents/payments/DocumentPaymentState.h"
@@ -97,6 +102,21 @@ Tdp_banka2::Tdp_banka2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
     for (const auto& [caption, run] : items)
         addFunction(QString::fromUtf8(caption), QString::fromLatin1(names[n++]),
                     [this, run = run] { (this->*run)(); });
+    // The posting of unposted lines: each item only in its own mode.
+    zauctovat1_ = addFunction(QStringLiteral("Nezaúčtované zaúčtovat do účto1"), QStringLiteral("mnu_zauctovat1"),
+                              [this] { mnu_zauctovat1Click(); });
+    zauctovat2_ = addFunction(QStringLiteral("Nezaúčtované zaúčtovat (podvojné účetnictví)"),
+                              QStringLiteral("mnu_zauctovat2"), [this] { mnu_zauctovat2Click(); });
+    askScope = [this](const QString& preset, int marked) {
+        if (TFVyberCo* shared = TFVyberCo::program()) return shared->Zvolit(preset, marked);
+        TFVyberCo own(this);
+        return own.Zvolit(preset, marked);
+    };
+    askBankAccount = [] {
+        ModuleOpener* opener = ModuleOpener::program();
+        return opener ? opener->VyberUcet(QStringLiteral("221.")).trimmed() : QString();
+    };
+    setJuctoRezim(jucto_rezim_);
 }
 
 void Tdp_banka2::setJuctoRezim(bool singleEntry) {
@@ -104,6 +124,8 @@ void Tdp_banka2::setJuctoRezim(bool singleEntry) {
     setWindowTitle(singleEntry ? QStringLiteral("Bankovní výpis (daňová evidence)")
                                : QStringLiteral("Bankovní výpis (účetnictví)"));
     if (grid()) grid()->viewport()->update();
+    if (zauctovat1_) zauctovat1_->setVisible(singleEntry);
+    if (zauctovat2_) zauctovat2_->setVisible(!singleEntry);
 }
 
 QList<std::pair<QString, QString>> Tdp_banka2::markedKeys() {
@@ -343,4 +365,75 @@ void Tdp_banka2::Hromadnzmnyvdatabzi1Click() {
         return;
     }
     reopen();
+}
+
+BankPosting::Env Tdp_banka2::postingEnv() {
+    BankPosting::Env e;
+    e.firm = &database();
+    e.tx = &tx();
+    e.dialogs = &dialogs();
+    e.user = logic().env().userId;
+    e.stred = logic().env().costCentre;
+    e.vatPayer = Akt_program.platcedph;
+    e.rates = DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3};
+    e.dumpDir = Akt_program.dumpdir;
+    return e;
+}
+
+void Tdp_banka2::mnu_zauctovat1Click() {
+    if (!jucto_rezim_) return;
+    const QString pohyb = askMovementType();
+    if (pohyb.isEmpty()) return;
+    stopTimer1();
+    try {
+        const BankPosting::Result r =
+            BankPosting(postingEnv()).postSingleEntry(pohyb, [] { QCoreApplication::processEvents(); });
+        reopen();
+        dialogs().showMessage(QStringLiteral("Hotovo... ") + QString::number(r.posted) + u'/' + QString::number(r.tried));
+        showLines(r.protocol);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    ObnovitpznakZATOVNO1Click();
+    startTimer1();
+}
+
+void Tdp_banka2::mnu_zauctovat2Click() {
+    if (jucto_rezim_) return;
+    const QString code = askScope(QStringLiteral("VYBER"), int(markedRows().size()));
+    const ScopeChoice::Scope scope = ScopeChoice::fromCode(code);
+    if (scope == ScopeChoice::Scope::Storno) return;
+    const QString account = askBankAccount();
+    if (account.isEmpty()) return;
+    std::optional<QList<BankPosting::LineKey>> lines;
+    if (scope != ScopeChoice::Scope::All) {
+        lines.emplace();
+        if (scope == ScopeChoice::Scope::From) {
+            if (currentRow() >= 0)
+                for (const QVector<db::Value>& k :
+                     logic().listValues({QStringLiteral("NAS_UCET"), QStringLiteral("ID")}, currentRow()))
+                    lines->append({k.value(0).trimmed(), k.value(1).trimmed()});
+        } else {
+            const QList<std::pair<QString, QString>> keys =
+                scope == ScopeChoice::Scope::Vyber
+                    ? markedKeys()
+                    : QList<std::pair<QString, QString>>{
+                          {currentValue(QStringLiteral("NAS_UCET")), currentValue(QStringLiteral("ID"))}};
+            for (const auto& [nasUcet, id] : keys)
+                if (!id.isEmpty()) lines->append({nasUcet, id});
+        }
+    }
+    stopTimer1();
+    try {
+        const BankPosting::Result r = BankPosting(postingEnv()).proposeDoubleEntry(lines, account);
+        reopen();
+        TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
+        posting.refresh();
+        TFUctovaniDenik::showProtocol()(r.protocol);
+        posting.show();
+        posting.raise();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    startTimer1();
 }

@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 
+#include "money/BankPosting.h"
 #include "money/bank/BankBook.h"
 #include "money/bank/BankImport.h"
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
+class QAction;
 class TFPruvodceVypisy;
 class TZamek;
 class Tzaz_banka;
@@ -41,6 +43,11 @@ public:
     void Automatickidentifikacedokladovchsymbol1Click();
     void PenosoznaenchdkdoJDENIK1Click();
     void ObnovitpznakZATOVNO1Click();
+    // "Nezaúčtované zaúčtovat do účto1" (single-entry mode) and "Nezaúčtované zaúčtovat
+    // (podvojné účetnictví)" (double-entry mode): the identified unposted lines posted by
+    // BankPosting, the protocol shown; the double-entry proposals go to the posting window.
+    void mnu_zauctovat1Click();
+    void mnu_zauctovat2Click();
     void Peslovattentomsc1Click();
     void Peslovatobdob1Click();
     void PreciselovatVypisy(const QDate& from, const QDate& to, const QString& nasUcet,
@@ -54,6 +61,10 @@ public:
     std::function<void(const QStringList& lines)> showLines;
     // The movement type of a transfer into JDENIK; empty for cancel.
     std::function<QString()> askMovementType;
+    // The scope of the double-entry posting ("ALL", "FROM", "VYBER", "JEDEN", "STORNO").
+    std::function<QString(const QString& preset, int marked)> askScope;
+    // The bank account of the double-entry posting ("221.…"); empty for cancel.
+    std::function<QString()> askBankAccount;
     // A one-line answer (caption, prompt, proposal); nothing for cancel.
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> askText;
     // The split of a line of the amount given: the amount it keeps and the VS of the rest.
@@ -64,10 +75,13 @@ public:
 
 private:
     QList<std::pair<QString, QString>> markedKeys();
+    BankPosting::Env postingEnv();
     void reopen();
 
     bool jucto_rezim_ = false;
     Tzaz_banka* record_;
+    QAction* zauctovat1_ = nullptr;
+    QAction* zauctovat2_ = nullptr;
     // The defaults of the next typed line, from the last one saved by "new".
     struct LastNew {
         QString nasUcet, mena, id, stred;

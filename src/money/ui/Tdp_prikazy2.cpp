@@ -38,7 +38,9 @@ void Tdp_prikazy2::bt_dalsiClick() {
         row.setField(QStringLiteral("CISLO"), PaymentOrders::nextNumber(database(), tx(), stred));
         row.setField(QStringLiteral("KS"), QStringLiteral("0558"));
         if (env.system) {
-            const PaymentOrders::OwnAccount a = PaymentOrders::ownAccount(*env.system, tx(), Akt_program.firma, 1);
+            // The firm's accounts live in the system database: read there on their own.
+            db::Transaction read(*env.system, db::TxKind::ReadList);
+            const PaymentOrders::OwnAccount a = PaymentOrders::ownAccount(*env.system, read, Akt_program.firma, 1);
             row.setField(QStringLiteral("UCET"), a.ucet);
             row.setField(QStringLiteral("KOD_BANKY"), a.kodBanky);
             row.setField(QStringLiteral("SS"), a.ss);

@@ -176,9 +176,9 @@ void Tzaz_prikaz::bt_initClick() {
 }
 
 void Tzaz_prikaz::UcetClick(int n) {
-    if (!system_ || !dataset()) return;
-    const PaymentOrders::OwnAccount a =
-        PaymentOrders::ownAccount(*system_, dataset()->transaction(), firmId_, n);
+    if (!system_) return;
+    db::Transaction read(*system_, db::TxKind::ReadList);
+    const PaymentOrders::OwnAccount a = PaymentOrders::ownAccount(*system_, read, firmId_, n);
     setValue(QStringLiteral("UCET"), a.ucet);
     setValue(QStringLiteral("IBAN"), a.iban);
     setValue(QStringLiteral("KOD_BANKY"), a.kodBanky);

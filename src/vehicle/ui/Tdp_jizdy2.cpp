@@ -13,6 +13,8 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
 #include "vehicle/TripLog.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "vehicle/ui/THZ_jizdy.h"
 #include "vehicle/ui/Tzaz_jizda.h"
 
 Tdp_jizdy2::Tdp_jizdy2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
@@ -22,6 +24,24 @@ Tdp_jizdy2::Tdp_jizdy2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
       record_(new Tzaz_jizda(this)) {
     setObjectName(QStringLiteral("Tdp_jizdy2"));
     record_->log = [this] { return log(); };
+    askBulkChange = [this]() -> std::optional<TripLog::BulkChange> {
+        THZ_jizdy d(this);
+        d.pickCar = [] { return ModuleOpener::program() ? ModuleOpener::program()->VyberAuto() : QString(); };
+        d.pickPartner = [] {
+            return ModuleOpener::program() ? ModuleOpener::program()->VyberAdresu() : QString();
+        };
+        d.pickTransportText = [this] {
+            QString chosen;
+            if (logic().env().system && logic().env().tx)
+                ModuleOpener::VyberZCiselniku(*logic().env().system, *logic().env().tx,
+                                              QStringLiteral("DOPRAVA"), QString(),
+                                              QStringLiteral("hodnota"), QStringLiteral("hodnota"),
+                                              chosen);
+            return chosen;
+        };
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        return d.change();
+    };
     addFunction(QStringLiteral("Vygenerovat součtové řádky pro jednotlivé dny"),
                 QStringLiteral("mnu_vygenerovat"), [this] { VygenerovatSoucty(); });
     addFunction(QStringLiteral("Přesun na předchozí den"), QStringLiteral("mnu_predchozi"),
@@ -29,8 +49,26 @@ Tdp_jizdy2::Tdp_jizdy2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     addFunction(QStringLiteral("Přesun na další den"), QStringLiteral("mnu_dalsi"), [this] { Presun(1); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    addFunction(QStringLiteral("Hromadné změny v databázi"), QStringLiteral("mnu_hromadne"),
+                [this] { HromadneZmeny(); });
     addFunction(QStringLiteral("Součtové tabulky pro aktuální auto"), QStringLiteral("mnu_tabulky"),
                 [this] { SouctoveTabulky(); });
+}
+
+void Tdp_jizdy2::HromadneZmeny() {
+    const QList<int> aics = markedAics(true);
+    if (aics.isEmpty()) return;
+    const std::optional<TripLog::BulkChange> change = askBulkChange();
+    if (!change || !change->any()) return;
+    try {
+        log().changeTrips(aics, *change);
+        tx().commitRetaining();
+    } catch (const db::Error& e) {
+        logic().dialogs().error(e.message());
+        return;
+    }
+    logic().open();
+    logic().readCounter();
 }
 
 TripLog Tdp_jizdy2::log() { return TripLog(database(), tx()); }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
+#include "vehicle/TripLog.h"
 
-class TripLog;
+#include <functional>
+#include <optional>
+
 class Tzaz_jizda;
 
 // The trips list ("Jízdy") with one sum row per day: new, edit and delete rebuild the sums of
@@ -24,6 +27,10 @@ public:
     void bt_zrusitClick() override;
     void Presun(int days);
     void VygenerovatSoucty();
+    // "Hromadné změny v databázi" over the marked trips (or the current one).
+    void HromadneZmeny();
+    // The dialog's answer; a test sets it.
+    std::function<std::optional<TripLog::BulkChange>()> askBulkChange;
     // The path of the written file (empty when nothing was written).
     QString SouctoveTabulky();
 

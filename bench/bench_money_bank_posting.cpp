@@ -1,0 +1,185 @@
+// The posting of bank lines on the large firm with a bank book of 100,000 lines, of which
+// 99,000 are posted (flags set, their journal rows there) and 1,000 are identified and not
+// posted, each paying an issued invoice: the single-entry run over the whole book against the
+// same run over a book of only those 1,000 lines, and the double-entry proposals for them
+// against bare inserts of the same POM_DENIK rows.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "LargeFirm.h"
+#include "money/BankPosting.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+constexpr int kPosted = 99'000;
+constexpr int kOpen = 1'000;
+const QString kUser = QStringLiteral("BENCH");
+
+void run(db::Database& d, const QString& sql) { largefirm::exec(d, sql); }
+
+// The book's lines and what they need, made once per process (earlier runs' rows removed).
+void prepareBook(db::Database& d, bool withPostedLines) {
+    run(d, QStringLiteral("delete from BANKA where ID starting with 'BN'"));
+    run(d, QStringLiteral("delete from JDENIK where CISLO_DOKLADU starting with 'B-BN'"));
+    run(d, QStringLiteral("delete from DENIK where CISLO_DOKLADU starting with 'B-BN'"));
+    run(d, QStringLiteral("delete from DENIK where POPIS = 'BENCH předpis'"));
+    run(d, QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = 'BENCH'"));
+    // The paid invoices: 1,000 issued invoices of centre 001 with their template and their
+    // receivable in the journal.
+    run(d, QStringLiteral("update DOKLADY set UCTO_PREDKONTACE = 'TRZBY' where STRED = '001' and DOKLAD_TYP = "
+                          "'VFA' and CISLO_DOKLADU in (select first %1 CISLO_DOKLADU from DOKLADY where STRED = "
+                          "'001' and DOKLAD_TYP = 'VFA' order by CISLO_DOKLADU)")
+                   .arg(kOpen));
+    run(d, QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, "
+                          "STRED, DSTRED) select DATUM_DPH, 'VFA-' || CISLO_DOKLADU, 'BENCH předpis', CELKEMKC, "
+                          "'311.0000', '602.0000', 'VFA-' || CISLO_DOKLADU, STRED, STRED from DOKLADY where "
+                          "STRED = '001' and DOKLAD_TYP = 'VFA' and UCTO_PREDKONTACE = 'TRZBY'"));
+    run(d, QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, ZPRACOVANI, ZAUCTOVANO, "
+                          "ZAUCTOVANO2, STRED, PROTIUCET_NAZEV) select first %1 '2000145399', 'BNU' || "
+                          "CISLO_DOKLADU, 'CZK', DATUM_DPH, CELKEMKC, 'VFA-' || CISLO_DOKLADU, 'OK', 'F', 'F', "
+                          "STRED, NAZEV from DOKLADY where STRED = '001' and DOKLAD_TYP = 'VFA' and "
+                          "UCTO_PREDKONTACE = 'TRZBY' order by CISLO_DOKLADU")
+                   .arg(kOpen));
+    if (!withPostedLines) return;
+    const QString n = QStringLiteral("(a.I * 1000 + b.I)");
+    run(d, QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, ZPRACOVANI, ZAUCTOVANO, "
+                          "ZAUCTOVANO2, PREDKONTACE, STRED, PROTIUCET_NAZEV) with recursive N (I) as (select 0 "
+                          "from RDB$DATABASE union all select I + 1 from N where I < 999) "
+                          "select '2000145399', 'BNP' || %1, "
+                          "'CZK', dateadd(mod(%1, 700) day to date '2025-01-01'), 100 + mod(%1, 5000), 'OK', "
+                          "'T', 'T', 'TRZBY', '001', 'Platba ' || %1 from N a cross join N b "
+                          "where a.I < %2")
+                   .arg(n)
+                   .arg(kPosted / 1000));
+    run(d, QStringLiteral("insert into JDENIK (DATUM, CISLO_DOKLADU, POHYB, KONTO, STRED, DD, PP, PRIJEM, "
+                          "VYDEJ) select DATUM, 'B-' || ID, 'BANKA', 'TRZBY', '001', 'F', 'F', CASTKA, 0 from "
+                          "BANKA where ID starting with 'BNP'"));
+    run(d, QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, STRED, "
+                          "DSTRED) select DATUM, 'B-' || ID, PROTIUCET_NAZEV, CASTKA, '221.0001', '602.0000', "
+                          "'001', '001' from BANKA where ID starting with 'BNP'"));
+}
+
+// The open lines back to unposted, their journal rows and proposals gone.
+void resetOpenLines(db::Database& d) {
+    run(d, QStringLiteral("delete from JDENIK where CISLO_DOKLADU starting with 'B-BNU'"));
+    run(d, QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = 'BENCH'"));
+    run(d, QStringLiteral("update BANKA set ZAUCTOVANO = 'F', ZAUCTOVANO2 = 'F' where ID starting with 'BNU'"));
+}
+
+BankPosting::Env env(db::Database& d, db::Transaction& tx, const QString& dump) {
+    BankPosting::Env e;
+    e.firm = &d;
+    e.tx = &tx;
+    e.dialogs = &DialogService::instance();
+    e.user = kUser;
+    e.stred = QStringLiteral("001");
+    e.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
+    e.dumpDir = dump;
+    return e;
+}
+
+void singleEntry(benchmark::State& state, bool wholeBook) {
+    db::Database& d = largefirm::database();
+    prepareBook(d, wholeBook);
+    QTemporaryDir dump;
+    int posted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetOpenLines(d);
+        db::Transaction tx(d);
+        tx.start();
+        state.ResumeTiming();
+        posted = BankPosting(env(d, tx, dump.path())).postSingleEntry(QStringLiteral("BANKA")).posted;
+        tx.commit();
+    }
+    if (posted != kOpen) state.SkipWithError("not every open line was posted");
+    state.counters["posted"] = posted;
+}
+
+void BM_SingleEntryRun_WholeBook(benchmark::State& state) { singleEntry(state, true); }
+void BM_SingleEntryRun_OnlyOpenLines(benchmark::State& state) { singleEntry(state, false); }
+
+// The proposals as the run writes them, to be inserted bare.
+struct Row {
+    QDate datum;
+    QString cislo, popis, md, dal, symbol, stred;
+    Decimal castka;
+};
+
+void BM_DoubleEntryProposals(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    prepareBook(d, true);
+    QTemporaryDir dump;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetOpenLines(d);
+        db::Transaction tx(d);
+        tx.start();
+        state.ResumeTiming();
+        rows = BankPosting(env(d, tx, dump.path())).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001")).rows;
+        tx.commit();
+    }
+    if (rows != kOpen) state.SkipWithError("not one proposal per open line");
+    state.counters["rows"] = rows;
+}
+
+void BM_DoubleEntryBareInserts(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    prepareBook(d, true);
+    QList<Row> proposals;
+    {
+        resetOpenLines(d);
+        QTemporaryDir dump;
+        db::Transaction tx(d);
+        tx.start();
+        BankPosting(env(d, tx, dump.path())).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select DATUM, CISLO_DOKLADU, POPIS, UCET_MD, UCET_DAL, SYMBOL, STRED, CASTKA from "
+                                "POM_DENIK where ID_UZIVATEL = 'BENCH'"));
+        q.execute();
+        while (q.next())
+            proposals.append({q.value(0).toDate(), q.value(1).trimmed(), q.value(2).trimmed(), q.value(3).trimmed(),
+                              q.value(4).trimmed(), q.value(5).trimmed(), q.value(6).trimmed(),
+                              q.value(7).toDecimal()});
+        q.close();
+        tx.commit();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetOpenLines(d);
+        db::Transaction tx(d);
+        tx.start();
+        state.ResumeTiming();
+        db::Query ins(d, tx);
+        ins.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
+                                  "UCET_DAL, SYMBOL, STRED, DSTRED) values (:U, :D, :C, :P, :A, :MD, :DAL, :SYM, :S, "
+                                  ":S2)"));
+        for (const Row& r : proposals) {
+            ins.setParams({{QStringLiteral("U"), kUser},
+                           {QStringLiteral("D"), r.datum},
+                           {QStringLiteral("C"), r.cislo},
+                           {QStringLiteral("P"), r.popis},
+                           {QStringLiteral("A"), r.castka},
+                           {QStringLiteral("MD"), r.md},
+                           {QStringLiteral("DAL"), r.dal},
+                           {QStringLiteral("SYM"), r.symbol},
+                           {QStringLiteral("S"), r.stred},
+                           {QStringLiteral("S2"), r.stred}});
+            ins.execute();
+        }
+        tx.commit();
+    }
+    state.counters["rows"] = double(proposals.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SingleEntryRun_OnlyOpenLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();
