@@ -11,7 +11,7 @@
 //   grouped SELECT of the sums.
 // - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
 //   last item located through the list model, against bare keyset selects of the batch the
-//   model reads (ListModel::kBatch rows).
+//   model reads (ListModel::kBatch rows); five runs each, the last one (warm) counted.
 // Ratios are printed at the end.
 #include <QFile>
 #include <QFileInfo>
@@ -302,10 +302,10 @@ BENCHMARK(BM_CheckHeadersBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CheckHeadersPerPair1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepairBare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListFirstScreenBare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListLocateLast)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListLocateLastBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PriceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PriceListFirstScreenBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PriceListLocateLast)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PriceListLocateLastBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Stocktaking)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_StocktakingBare)->Unit(benchmark::kSecond)->Iterations(1);
 
