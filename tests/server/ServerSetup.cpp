@@ -12,6 +12,8 @@
 #include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
+#include "money/cash/CashDocumentRules.h"
+#include "platform/db/Dataset.h"
 
 namespace {
 
@@ -116,6 +118,36 @@ QString postings(db::Database& conn, const QString& user, int n, DialogService& 
     return QStringLiteral("done %1 %2 %3").arg(before).arg(before - left).arg(refused);
 }
 
+// N new cash receipts of desk KC, series PD, each numbered when its series is left and saved
+// with its own commit; "done <unsaved>".
+QString cashSaves(db::Database& conn, int n, DialogService& dialogs) {
+    int unsaved = 0;
+    for (int i = 0; i < n; ++i) {
+        db::Transaction tx(conn);
+        tx.start();
+        CashDocumentRules::Env env;
+        env.firm = &conn;
+        env.tx = &tx;
+        env.dialogs = &dialogs;
+        env.stred = QStringLiteral("001");
+        CashDocumentRules rules(env);
+        rules.Bez_hlaseni = true;
+        auto row = CashDocumentRules::newDocument(conn, tx, env.stred);
+        row->setField(QStringLiteral("CISLO"), i + 1);
+        row->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        row->setField(QStringLiteral("RADA"), QStringLiteral("PD"));
+        row->setField(QStringLiteral("CASTKA"), 10);
+        rules.leaveSeries(*row);
+        if (rules.bt_okClick(*row))
+            tx.commit();
+        else {
+            tx.rollback();
+            ++unsaved;
+        }
+    }
+    return QStringLiteral("done %1").arg(unsaved);
+}
+
 }  // namespace
 
 bool ServerSetup::available() { return !host().isEmpty(); }
@@ -175,6 +207,8 @@ int runChild(const QStringList& args) {
         }
     } else if (cmd == QLatin1String("post")) {
         out << postings(conn, a.at(0), a.at(1).toInt(), dialogs);
+    } else if (cmd == QLatin1String("cashsave")) {
+        out << cashSaves(conn, a.at(0).toInt(), dialogs);
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else {

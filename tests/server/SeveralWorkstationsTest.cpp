@@ -317,3 +317,22 @@ TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOn
     if (rb.at(3).toInt() > 0) expected << QStringLiteral("BEDA|%1").arg(rb.at(3));
     EXPECT_EQ(left, expected);
 }
+
+// Two workstations adding cash receipts of one series at once: each takes the series' next
+// number, and one whose number the other took meanwhile moves on, so no number is shared.
+TEST_F(SeveralWorkstations, SimultaneousCashReceiptsNeverShareANumber) {
+    exec(QStringLiteral("delete from POKLADNA"));
+    constexpr int kEach = 25;
+    auto a = start({QStringLiteral("cashsave"), QString::number(kEach)});
+    auto b = start({QStringLiteral("cashsave"), QString::number(kEach)});
+    EXPECT_EQ(result(*a), QStringLiteral("done 0"));
+    EXPECT_EQ(result(*b), QStringLiteral("done 0"));
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select count(*), count(distinct CISLO_DOKLADU), max(CISLO_DOKLADU) from POKLADNA"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2 * kEach);
+    EXPECT_EQ(q.value(1).toInt(), 2 * kEach);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("%1").arg(2 * kEach, 4, 10, QLatin1Char('0')));
+}
