@@ -46,6 +46,7 @@
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/Tdm_oldcenik.h"
 #include "stock/ui/StockMenuWidgets.h"
+#include "stock/ui/StockAuthorMenu.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "vat/TDm_kontrolnihlaseni.h"
 #include "vat/ui/VatWindows.h"
@@ -147,6 +148,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
             RegisterVehicleAndJobWindows(*opener);
         }
         RegisterStockMenu(*fmain);
+        StockAuthorMenu::Register(*fmain);
         RegisterDoubleEntryMenu(*fmain);
         DoubleEntryMenuWidgets::paymentSeriesDialog() = [](QWidget* parent) {
             TVyber_aktualizace_dokladu dialog(parent);

@@ -1,5 +1,7 @@
 #include "stock/Tobj_OLDcenik.h"
 
+#include <QSet>
+
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -263,5 +265,47 @@ Tobj_OLDcenik::Issues Tobj_OLDcenik::ObratVydejeZaObdobi(const QDate& from, cons
     }
     trace(QStringLiteral("ObratVydejeZaObdobi ") + id_ + QStringLiteral(": ") +
           out.quantity.toString());
+    return out;
+}
+
+QHash<QString, Decimal> Tobj_OLDcenik::IssuesByItem(db::Database& database, db::Transaction& tx,
+                                                    const QStringList& centres, const QDate& from,
+                                                    const QDate& to, const QString& item) {
+    QStringList names;
+    for (int i = 0; i < centres.size(); ++i) names << QStringLiteral(":S%1").arg(i);
+    const QString in = names.join(QStringLiteral(", "));
+    const auto bind = [&](db::Query& q) {
+        for (int i = 0; i < centres.size(); ++i) q.setParam(QStringLiteral("S%1").arg(i), centres[i]);
+        if (!item.isEmpty()) q.setParam(QStringLiteral("ID"), item);
+    };
+    QSet<QString> single;
+    {
+        db::Query q(database, tx);
+        q.setSql(QStringLiteral("select STRED, ID from CENIK where STRED in (%1)%2 group by STRED, "
+                                "ID having count(*) = 1")
+                     .arg(in, item.isEmpty() ? QString() : QStringLiteral(" and ID = :ID")));
+        bind(q);
+        q.execute();
+        while (q.next()) single.insert(q.value(0).trimmed() + u'|' + q.value(1).trimmed());
+    }
+    QString sql = QStringLiteral(
+                      "select STRED, ID_CENIK, sum(iif(DOKLAD_TYP = 'DL', -KS, KS)) from POHYB "
+                      "where STRED in (%1) and SKLAD = 'T' and DOKLAD_TYP in ('DL', 'DVF')")
+                      .arg(in);
+    if (!item.isEmpty()) sql += QStringLiteral(" and ID_CENIK = :ID");
+    if (from.isValid()) sql += QStringLiteral(" and DATUM >= :OD");
+    if (to.isValid()) sql += QStringLiteral(" and DATUM <= :DO");
+    sql += QStringLiteral(" group by STRED, ID_CENIK");
+    db::Query q(database, tx);
+    q.setSql(sql);
+    bind(q);
+    if (from.isValid()) q.setParam(QStringLiteral("OD"), from);
+    if (to.isValid()) q.setParam(QStringLiteral("DO"), to);
+    q.execute();
+    QHash<QString, Decimal> out;
+    while (q.next()) {
+        const QString key = q.value(0).trimmed() + u'|' + q.value(1).trimmed();
+        if (single.contains(key) && !q.isNull(2)) out.insert(key, q.value(2).toDecimal());
+    }
     return out;
 }

@@ -64,6 +64,12 @@ public:
     // Net issued quantity of the found item's stock lines from..to (either may be null),
     // by delivery notes and credit notes on issued invoices.
     Issues ObratVydejeZaObdobi(const QDate& from, const QDate& to) const;
+    // The same net issued quantity for every item of the centres at once, by one grouped
+    // statement on the database (and one over CENIK for the items a centre holds in exactly
+    // one row, as Find requires): "STRED|ID" -> quantity; an item given limits it to that one.
+    static QHash<QString, Decimal> IssuesByItem(db::Database& database, db::Transaction& tx,
+                                                const QStringList& centres, const QDate& from,
+                                                const QDate& to, const QString& item = {});
 
     // When on, every step goes to `log` (the program's log when not set).
     bool debug = false;

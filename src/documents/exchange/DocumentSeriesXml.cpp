@@ -35,23 +35,34 @@ public:
         if (from.isValid()) range += QStringLiteral(" and DATUM_DPH >= :OD");
         if (to.isValid()) range += QStringLiteral(" and DATUM_DPH <= :DO");
         db::Query headers(firm_, tx_);
-        headers.setSql(QStringLiteral("select %1 from DOKLADY where STRED = :STRED and "
-                                      "DOKLAD_TYP = :TYP%2 order by CISLO_DOKLADU")
-                           .arg(QLatin1String(kHeaderColumns), range));
+        // The whole series along the key; a period through the index of the tax date (the
+        // centre compared as an expression so that index is chosen), sorted.
+        headers.setSql(range.isEmpty()
+                           ? QStringLiteral("select %1 from DOKLADY where STRED = :STRED and "
+                                            "DOKLAD_TYP = :TYP order by CISLO_DOKLADU")
+                                 .arg(QLatin1String(kHeaderColumns))
+                           : QStringLiteral("select %1 from DOKLADY where STRED || '' = :STRED and "
+                                            "DOKLAD_TYP = :TYP%2 order by CISLO_DOKLADU || ''")
+                                 .arg(QLatin1String(kHeaderColumns), range));
         headers.setParam(QStringLiteral("STRED"), centre);
         headers.setParam(QStringLiteral("TYP"), code);
         if (from.isValid()) headers.setParam(QStringLiteral("OD"), from);
         if (to.isValid()) headers.setParam(QStringLiteral("DO"), to);
-        // The lines of the same documents in the same order, read alongside.
+        // The lines of the same documents in the same order, read alongside: the whole series
+        // along the lines' own index (lines of no header are passed over in the merge), a
+        // period through its headers.
         db::Query lines(firm_, tx_);
-        lines.setSql(QStringLiteral("select %1 from POHYB p where p.STRED = :STRED and "
-                                    "p.DOKLAD_TYP = :TYP and exists (select 1 from DOKLADY d "
-                                    "where d.STRED = p.STRED and d.DOKLAD_TYP = p.DOKLAD_TYP and "
-                                    "d.CISLO_DOKLADU = p.CISLO_DOKLADU%2) "
-                                    "order by p.CISLO_DOKLADU, p.PORADI")
-                         .arg(QLatin1String(kLineColumns), QString(range).replace(
-                                                               QStringLiteral(" DATUM_DPH"),
-                                                               QStringLiteral(" d.DATUM_DPH"))));
+        if (range.isEmpty())
+            lines.setSql(QStringLiteral("select %1 from POHYB where STRED = :STRED and DOKLAD_TYP = "
+                                        ":TYP order by CISLO_DOKLADU, PORADI")
+                             .arg(QLatin1String(kLineColumns)));
+        else
+            lines.setSql(QStringLiteral("select %1 from DOKLADY d join POHYB p on p.STRED = d.STRED || '' "
+                                        "and p.DOKLAD_TYP = d.DOKLAD_TYP || '' and p.CISLO_DOKLADU = "
+                                        "d.CISLO_DOKLADU where d.STRED || '' = :STRED and d.DOKLAD_TYP = "
+                                        ":TYP%2 order by p.CISLO_DOKLADU || '', p.PORADI")
+                             .arg(QString::fromLatin1(kLineColumns).replace(QStringLiteral(", "), QStringLiteral(", p.")).prepend(QStringLiteral("p.")),
+                                  QString(range).replace(QStringLiteral(" DATUM_DPH"), QStringLiteral(" d.DATUM_DPH"))));
         lines.setParam(QStringLiteral("STRED"), centre);
         lines.setParam(QStringLiteral("TYP"), code);
         if (from.isValid()) lines.setParam(QStringLiteral("OD"), from);
@@ -65,8 +76,8 @@ public:
         while (headers.next()) {
             const QString number = text(headers, 0);
             receipt(code, number, headers);
-            // Lines of documents before this one (none, as both read the same documents)
-            // are passed over; then this document's lines become its items.
+            // Lines of no header before this document are passed over; then this document's
+            // lines become its items.
             while (line && text(lines, 0) != number && text(lines, 0) < number) line = lines.next();
             while (line && text(lines, 0) == number) {
                 item(lines);
@@ -155,8 +166,6 @@ QString DocumentSeriesXml::write(const QString& path, const QString& centre,
     // The declaration names no encoding; the text is UTF-8.
     file.write("<?xml version=\"1.0\"?>");
     QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
     try {
         db::Transaction tx(firm_, db::TxKind::Report);
         tx.start();

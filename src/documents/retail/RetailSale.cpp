@@ -1,5 +1,7 @@
 #include "documents/retail/RetailSale.h"
 
+#include <QRegularExpression>
+
 #include "core/text/Strings.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentNumbering.h"
@@ -36,6 +38,15 @@ RetailSale::RetailSale(db::Database& firm, db::Transaction& tx, DialogService& d
 
 QString RetailSale::begin(const QString& kind) {
     kind_ = kind;
+    QString first;
+    if (env_.askFirstNumber &&
+        DalsiCisloDokladu(firm_, tx_, kind, env_.centre, env_.year) == u"00001") {
+        const auto typed = env_.askFirstNumber(QStringLiteral("První číslo dokladové řady ") + kind,
+                                               QStringLiteral("Číslo - 6 a více číslic"),
+                                               QStringLiteral("000001"));
+        static const QRegularExpression digits(QStringLiteral("^\\d{6,10}$"));
+        if (typed && digits.match(typed->trimmed()).hasMatch()) first = typed->trimmed();
+    }
     number_ =
         InsertUnderNextNumber(firm_, tx_, kind, env_.centre, env_.year, [&](const QString& n) {
             db::Query q(firm_, tx_);
@@ -56,7 +67,7 @@ QString RetailSale::begin(const QString& kind) {
                          {QStringLiteral("PAYMENT"), cash()},
                          {QStringLiteral("YEAR"), env_.year}});
             q.execute();
-        });
+        }, first);
     tx_.commitRetaining();
     return number_;
 }

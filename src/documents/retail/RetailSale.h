@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -27,6 +30,10 @@ public:
         QDateTime now;
         Decimal roundingStep;  // of the retail total (Odbyt_zaokrouhleni)
         DocumentRates rates;   // today's rates (rate classes of the lines)
+        // Asked for the first number of an empty series (caption, prompt, proposed text);
+        // nothing asked when not set.
+        std::function<std::optional<QString>(const QString&, const QString&, const QString&)>
+            askFirstNumber;
     };
 
     static const QString& cash();  // "Hotově"
@@ -35,7 +42,9 @@ public:
     RetailSale(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Env env);
 
     // Writes the header of a new sale under the next free number and commits, so lines can
-    // refer to it. The number written.
+    // refer to it. On an empty series the first number is asked: six or more digits typed
+    // (at most ten) become it, anything else keeps the series' own first number. The number
+    // written.
     QString begin(const QString& kind = QStringLiteral("MAL"));
     const QString& kind() const { return kind_; }
     const QString& number() const { return number_; }

@@ -145,3 +145,27 @@ TEST_F(RetailSaleTest, FailedSaveKeepsTheLinesForTheNextSave) {
     EXPECT_EQ(header(s, "CELKEMKC").toDecimal(), Decimal(121));
     EXPECT_EQ(scalar(u"select SKLADEM from CENIK where ID = 'ZB1'"_qs).toDecimal(), Decimal(8));
 }
+
+TEST_F(RetailSaleTest, AnEmptySeriesAsksForItsFirstNumberOnce) {
+    const struct {
+        std::optional<QString> typed;
+        const char* number;
+    } cases[] = {{u"000100"_qs, "000100"}, {u"12345"_qs, "00001"}, {u"12ab56"_qs, "00001"},
+                 {std::nullopt, "00001"}};
+    for (const auto& c : cases) {
+        run(u"delete from DOKLADY"_qs);
+        int asked = 0;
+        RetailSale::Env e = env();
+        e.askFirstNumber = [&](const QString& caption, const QString&, const QString& value) {
+            ++asked;
+            EXPECT_EQ(caption, u"První číslo dokladové řady MAL"_qs);
+            EXPECT_EQ(value, u"000001"_qs);
+            return c.typed;
+        };
+        RetailSale first(firm(), *tx, dialogs, e);
+        EXPECT_EQ(first.begin(), QString::fromLatin1(c.number));
+        RetailSale second(firm(), *tx, dialogs, e);
+        second.begin();
+        EXPECT_EQ(asked, 1);  // the series is no longer empty
+    }
+}

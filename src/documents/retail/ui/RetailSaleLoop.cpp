@@ -9,6 +9,7 @@
 #include "documents/retail/RetailSale.h"
 #include "documents/retail/ui/TDMaloProdej.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
@@ -25,6 +26,9 @@ int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
         env.roundingStep = Odbyt_zaokrouhleni;
         const Tobj_dph::Rates& r = Obj_dph().ratesOn(Tobj_dph::Domestic, env.today);
         env.rates = {r.sazba1, r.sazba2, r.sazba3};
+        env.askFirstNumber = [parent](const QString& caption, const QString& prompt, const QString& value) {
+            return AskTextInput(parent, caption, prompt, value);
+        };
         RetailSale sale(firm, tx, DialogService::instance(), env);
         sale.begin();
         TDMaloProdej window(firm, tx, sale, parent);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class DialogService;
+
+namespace db {
+class Database;
+}
+
+// The author's maintenance functions of the price list ("s&Klad" / "Autorské funkce", kept
+// hidden): the first purchase before this year, this year's turnover statistics, the
+// statistics carried over from the previous year, purchase dates merged from one cost centre
+// into another and the active stock into a workbook. Items and centres are bound; each
+// function that writes is one unit of work, committed at its end or not at all.
+class StockAuthorFunctions {
+public:
+    struct Env {
+        db::Database* firm = nullptr;
+        QString firmId;
+        QString year;
+        QString stred;  // the current cost centre
+        DialogService* dialogs = nullptr;
+        std::function<void(const QString&)> status;
+    };
+    explicit StockAuthorFunctions(Env env);
+
+    // "Nastavení FIRST_NAKUP_BEFORE na 1.1.t.r. kde je POC_STAV<>0".
+    bool setFirstPurchaseBefore();
+    // "Výpočet OBRATY_CR_THISY...": the turnover of this year of every goods item of the centre.
+    bool turnoverStatistics(const QString& centre);
+    // "Přenos STAT_CENIK z minulého roku": the BEFORE columns of the centre's goods from the
+    // previous year's database (FirmLogin::firmDatabasePath of year − 1); a database that
+    // cannot be opened is said and nothing changes.
+    bool carryStatistics(const QString& centre);
+    // "Sloučení informace o nákupech do jiného střediska": the earlier of the two first
+    // purchase dates (this year's and before) of each goods item of the source centre
+    // written into the same item of the target centre; items missing on either side listed
+    // once at the end.
+    bool mergePurchaseDates(const QString& source, const QString& target);
+    // "Export statisitky obrátkovost": the goods of centre "000" (or the one item) with their
+    // issued quantities in "000" and "K01" in last year's database between d1 and d2 and in
+    // this one between d3 and d4, by one grouped statement per database and period, into
+    // "obratkovost.xlsx" of the export folder; items without issues left out. A last year's
+    // database that cannot be opened is said and nothing is written. The file, or empty.
+    QString turnoverExport(const QString& item, const QString& lastDatabase, const QDate& d1,
+                           const QDate& d2, const QDate& d3, const QDate& d4);
+    // Last year's firm database (FirmLogin::firmDatabasePath of year − 1).
+    QString lastYearDatabase() const;
+
+    // "Export obrátkovosti a koncových stavů": the goods of centre "000" (or the one item)
+    // with their issued quantity in this database between the dates, written when the
+    // item's stocktaking row (SKLAD2 of "000") exists and the quantity or its end state is
+    // not zero, into "obratkovost5.xlsx" of the export folder (from the program folder's
+    // template "Matrice/obratkovost4.xls" when "Matrice/obratkovost5.xls" is there). The file,
+    // or empty.
+    QString turnoverAndEndStateExport(const QString& item, const QDate& from, const QDate& to,
+                                      const QString& programFolder);
+    // "Export aktuálního skladu do XLS": ID, name and pieces of the centre's items in stock
+    // into "seznam_cenik.xlsx" of the export folder. The file, or empty.
+    QString currentStockWorkbook();
+    // "aktivní sklady do Excelu": the centre's items in stock into "akt_sklady.xlsx" of the
+    // export folder; the file's path, empty when nothing was written.
+    QString activeStockWorkbook();
+
+private:
+    Env env_;
+};

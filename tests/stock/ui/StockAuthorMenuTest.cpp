@@ -1,0 +1,199 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/files/ExportFolder.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "stock/ui/StockAuthorMenu.h"
+#include "support/SupervisorWindow.h"
+
+namespace {
+
+class AuthorWindow : public SupervisorWindow {
+public:
+    AuthorWindow() { StockAuthorMenu::Register(*window); }
+    ~AuthorWindow() { StockAuthorMenu::setPrompt({}); }
+    void answer(QStringList answers) {
+        StockAuthorMenu::setPrompt([answers](const QString&, const QString&, const QString&) mutable {
+            return answers.isEmpty() ? std::optional<QString>() : std::optional<QString>(answers.takeFirst());
+        });
+    }
+    void run(const char* handler) { window->dispatcher().handler(QString::fromLatin1(handler))(); }
+    QStringList rows(const QString& sql) {
+        db::Transaction tx(dm.Database_firma, db::TxKind::Report);
+        db::Query q(dm.Database_firma, tx);
+        q.setSql(sql);
+        q.execute();
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.fieldCount(); ++i) row << (q.isNull(i) ? QStringLiteral("null") : q.value(i).trimmed());
+            out << row.join(u'|');
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(StockAuthorMenuTest, LastYearsStatisticsAreCarriedOnceAndTheFirstPurchaseSet) {
+    AuthorWindow w;
+    ASSERT_TRUE(w.login());
+    const int year = Akt_program.rok.toInt();
+    TestDatabases::exec(w.dm.Database_firma, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV) values ('Z1', '000', '0', 'Z', 5)",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV) values ('Z2', '000', '0', 'Z', 0)",
+    });
+    w.run("NastavenFIRSTNAKUPBEFOREna11trkdejePOCSTAV01Click");
+    EXPECT_EQ(w.rows("select ID, FIRST_NAKUP_BEFORE from CENIK order by ID"),
+              (QStringList{QStringLiteral("Z1|1.1.%1").arg(year), "Z2|null"}));
+
+    // Without last year's database: said, nothing changes.
+    w.answer({"000"});
+    w.dialogs.clear();
+    w.run("PenosSTATCENIKzminulhoroku1Click");
+    ASSERT_EQ(w.dialogs.shown().size(), 1);
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+
+    const QString lastPath = QDir(w.dbs.dataDir()).filePath(QStringLiteral("DEMO-%1.gdb").arg(year - 1));
+    ASSERT_TRUE(QFile::copy(w.dbs.firmPath(), lastPath));
+    {
+        db::Database last;
+        last.connect(w.dbs.params(lastPath));
+        TestDatabases::exec(last, {QStringLiteral("delete from CENIK"), QStringLiteral(
+            "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, FIRST_NAKUP_THISY, LAST_PRODEJ_THISY, "
+            "LAST_PRODEJ_BEFORE, OBRATY_CR_BEFORE, OBRATY_CR_THISY, OBRATY_DT_BEFORE, OBRATY_DT_THISY) "
+            "values ('Z1', '000', '0', 'Z', '%1-02-03', '%1-11-30', '%2-05-05', 5, 7, 1, 2)").arg(year - 1).arg(year - 2)});
+    }
+    for (int run = 0; run < 2; ++run) {
+        w.answer({"000"});
+        w.dialogs.clear();
+        w.run("PenosSTATCENIKzminulhoroku1Click");
+        EXPECT_EQ(w.dialogs.texts(), QStringList{"hotovo"});
+        EXPECT_EQ(w.rows("select ID, FIRST_NAKUP_BEFORE, LAST_PRODEJ_BEFORE, OBRATY_CR_BEFORE, OBRATY_DT_BEFORE "
+                         "from CENIK order by ID"),
+                  (QStringList{QStringLiteral("Z1|3.2.%1|30.11.%1|12|3").arg(year - 1),
+                               QStringLiteral("Z2|null|null|null|null")}));
+    }
+
+    w.answer({"000"});
+    w.dialogs.clear();
+    w.run("Statistikaobrtkovosti1Click");
+    EXPECT_EQ(w.dialogs.texts(), QStringList{"hotovo"});
+}
+
+TEST(StockAuthorMenuTest, PurchaseDatesMergeIntoTheTargetAndTheActiveStockGoesToAWorkbook) {
+    AuthorWindow w;
+    ASSERT_TRUE(w.login());
+    TestDatabases::exec(w.dm.Database_firma, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, FIRST_NAKUP_THISY, FIRST_NAKUP_BEFORE) values ('Z1', 'K01', '0', 'Z', '2026-03-01', null)",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, FIRST_NAKUP_THISY, FIRST_NAKUP_BEFORE) values ('Z1', '000', '0', 'Z', '2026-03-05', '2025-01-01')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('Z2', 'K01', '0', 'Z')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV, SKLADEM, SKLADOVA_CENA) values ('Z3', '000', '0', 'Z', 'Hřebík', 4, 2.5)",
+    });
+    w.answer({"K01", "000"});
+    w.dialogs.clear();
+    w.run("SloueninformaceonkupechdojinhostediskaK010001Click");
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{"V 000 nebylo ID Z2 nalezeno", "hotovo"}));
+    EXPECT_EQ(w.rows("select FIRST_NAKUP_THISY, FIRST_NAKUP_BEFORE from CENIK where ID = 'Z1' and STRED = '000'"),
+              QStringList{"1.3.2026|1.1.2025"});
+
+    QTemporaryDir out;
+    ExportFolder::setPath(out.path());
+    w.dialogs.clear();
+    w.run("aktivnskladydoExcelu1Click");
+    ExportFolder::setPath({});
+    const QString file = QDir(out.path()).filePath(QStringLiteral("akt_sklady.xlsx"));
+    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Cílový soubor byl uložen do ") + file});
+    const auto sheet = XlsxReader::firstSheet(file);
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet[1].value(1), QStringLiteral("Z3"));
+    EXPECT_EQ(sheet[1].value(3), QStringLiteral("Hřebík"));
+}
+
+TEST(StockAuthorMenuTest, TheTwoYearTurnoverExportLeavesOutItemsWithoutIssues) {
+    AuthorWindow w;
+    ASSERT_TRUE(w.login());
+    const int year = Akt_program.rok.toInt();
+    const QString lastPath = QDir(w.dbs.dataDir()).filePath(QStringLiteral("DEMO-%1.gdb").arg(year - 1));
+    QTemporaryDir out;
+    ExportFolder::setPath(out.path());
+    const QString file = QDir(out.path()).filePath(QStringLiteral("obratkovost.xlsx"));
+    const QStringList answers{"", lastPath, QStringLiteral("1.1.%1").arg(year - 1), QStringLiteral("31.12.%1").arg(year - 1),
+                              QStringLiteral("1.1.%1").arg(year), QStringLiteral("31.12.%1").arg(year)};
+
+    // Last year's database missing: said, no file.
+    w.answer(answers);
+    w.dialogs.clear();
+    w.run("Exportstatisitkyobrtkovost1Click");
+    ASSERT_EQ(w.dialogs.shown().size(), 1);
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_FALSE(QFile::exists(file));
+
+    TestDatabases::exec(w.dm.Database_firma, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z1', '000', '0', 'Z', 'Šroub')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('Z1', 'K01', '0', 'Z')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('Z2', '000', '0', 'Z')",
+    });
+    ASSERT_TRUE(QFile::copy(w.dbs.firmPath(), lastPath));
+    const auto line = [](const char* centre, const char* kind, int n, int year, const char* ks) {
+        return QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, KS, SKLAD) "
+                              "values ('%1', '%2', '%3', 1, '%4-03-01', 'Z1', %5, 'T')")
+            .arg(QString::fromLatin1(centre), QString::fromLatin1(kind)).arg(n).arg(year).arg(QString::fromLatin1(ks));
+    };
+    {
+        db::Database last;
+        last.connect(w.dbs.params(lastPath));
+        TestDatabases::exec(last, {line("000", "DL", 1, year - 1, "5"), line("000", "DVF", 2, year - 1, "1"),
+                                   line("K01", "PS", 3, year - 1, "9")});
+    }
+    TestDatabases::exec(w.dm.Database_firma, {line("K01", "DL", 4, year, "2"), line("000", "DL", 5, year - 1, "7")});
+    w.answer(answers);
+    w.dialogs.clear();
+    w.run("Exportstatisitkyobrtkovost1Click");
+    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    const auto sheet = XlsxReader::firstSheet(file);
+    ExportFolder::setPath({});
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet[1].mid(0, 6), (QStringList{"Z1", "Šroub", "-4", "0", "0", "-2"}));
+}
+
+TEST(StockAuthorMenuTest, TheEndStateExportTakesItemsWithAStocktakingRowAndMovement) {
+    AuthorWindow w;
+    ASSERT_TRUE(w.login());
+    const int year = Akt_program.rok.toInt();
+    TestDatabases::exec(w.dm.Database_firma, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z1', '000', '0', 'Z', 'prodávané')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z2', '000', '0', 'Z', 'ležák')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z3', '000', '0', 'Z', 'nic')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV) values ('Z4', '000', '0', 'Z', 'bez inventury')",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI) values ('000', '0', 'Z1', 0)",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI) values ('000', '0', 'Z2', 4)",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI) values ('000', '0', 'Z3', 0)",
+        QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, KS, SKLAD) "
+                       "values ('000', 'DL', '1', 1, '%1-03-01', 'Z1', 3, 'T')").arg(year),
+        QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, KS, SKLAD) "
+                       "values ('000', 'DL', '2', 1, '%1-03-01', 'Z4', 3, 'T')").arg(year),
+    });
+    QTemporaryDir out;
+    ExportFolder::setPath(out.path());
+    w.answer({"", QStringLiteral("1.1.%1").arg(year), QStringLiteral("30.9.%1").arg(year)});
+    w.dialogs.clear();
+    w.run("Exportortkovostiakoncovchstav1Click");
+    const QString file = QDir(out.path()).filePath(QStringLiteral("obratkovost5.xlsx"));
+    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    const auto sheet = XlsxReader::firstSheet(file);
+    ExportFolder::setPath({});
+    ASSERT_EQ(sheet.size(), 3u);
+    EXPECT_EQ(sheet[1].value(0), QStringLiteral("Z1"));
+    EXPECT_EQ(sheet[1].value(4), QStringLiteral("-3"));
+    EXPECT_EQ(sheet[2].value(0), QStringLiteral("Z2"));
+
+    w.dialogs.clear();
+    w.run("testobjcenik1Click");
+    EXPECT_EQ(w.dialogs.texts(), QStringList{"Test hotovo"});
+}
