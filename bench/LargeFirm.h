@@ -32,9 +32,11 @@ constexpr int kLines = kDocuments * kLinesPerDocument;
 constexpr int kAccounts = 500;
 constexpr int kJournalRows = 1'000'000;
 // Part of the cached file's name: raised whenever the generated data change.
-constexpr int kGeneratorVersion = 6;  // 4: chart of accounts and journal
+constexpr int kGeneratorVersion = 7;  // 4: chart of accounts and journal
                                       // 5: single-entry payments, journal of 100,000 rows
                                       // 6: VAT numbers, 92e, 12 % and 0 % lines, header VAT
+                                      // 7: cash desks and 100,000 cash documents
+constexpr int kCashDocuments = 100'000;
 
 inline void exec(db::Database& d, const QString& sql) {
     db::Transaction tx(d);
@@ -190,6 +192,48 @@ inline void fillLedger(db::Database& d) {
              .arg(kDocuments));
 }
 
+// Cash desks KC and EUR of centre 001 with 100,000 cash documents over the two years:
+// receipts (PD) and expenditures (VD) in turn, every third settling an issued invoice (SYMBOL),
+// the others tax documents by the template PPD; every second one is posted (its journal row
+// "P-<desk>-<series><number>" under centre 001) and closed.
+inline void fillCash(db::Database& d) {
+    exec(d, QStringLiteral("insert into POKLADNY (ID_POKLADNA, STRED, MENA, POCATECNI_STAV, UZAVRENO) values "
+                           "('KC', '001', 'CZK', 1000, 'F')"));
+    exec(d, QStringLiteral("insert into POKLADNY (ID_POKLADNA, STRED, MENA, POCATECNI_STAV, UZAVRENO) values "
+                           "('EUR', '001', 'EUR', 0, 'F')"));
+    exec(d, QStringLiteral("insert into VZTAH (ID, NAZEV, TYP_POKLADNA) values ('PPD', 'Příjem', 'T')"));
+    exec(d, QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                           "('PPD', 1, 'CS', '211.0000', '311.0000', 100)"));
+    exec(d, QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                           "('PPD', 2, 'Z2', '311.0000', '604.0000', 100)"));
+    exec(d, QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                           "('PPD', 3, 'D2', '311.0000', '343.0000', 100)"));
+    const QString n = QStringLiteral("(a.I * 1000 + b.I)");
+    const QString amount = QStringLiteral("(iif(mod(%1, 2) = 0, 1, -1) * (100 + mod(%1 * 37, 5000)))").arg(n);
+    step("cash documents", d,
+         QStringLiteral(
+             "insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, MENA, "
+             "UCEL, JMENO, UCTO_PREDKONTACE, SYMBOL, DD, ZAKL22, DPH22, UZAVRENO, GUID) "
+             "select %1 + 1, %1 + 1, iif(mod(%1, 4) < 3, 'KC', 'EUR'), '001', iif(mod(%1, 2) = 0, 'PD', 'VD'), "
+             "lpad(%1 + 1, 7, '0'), dateadd((%1 * 730) / %3 day to date '2025-01-01'), %2, 'CZK', "
+             "'Pokladna ' || %1, %4, iif(mod(%1, 3) = 0, null, 'PPD'), "
+             "iif(mod(%1, 3) = 0, 'VFA-' || lpad(mod(%1 * 10, %5), 8, '0'), null), iif(mod(%1, 3) = 0, 'F', 'T'), "
+             "iif(mod(%1, 3) = 0, 0, round(%2 / 1.21, 2)), iif(mod(%1, 3) = 0, 0, %2 - round(%2 / 1.21, 2)), "
+             "iif(mod(%1, 2) = 0, 'T', 'F'), '{' || uuid_to_char(gen_uuid()) || '}' "
+             "from BENCH_N a cross join BENCH_N b where a.I < %6")
+             .arg(n, amount)
+             .arg(kCashDocuments)
+             .arg(partnerName(n))
+             .arg(kDocuments)
+             .arg(kCashDocuments / 1000));
+    exec(d, QStringLiteral("alter sequence GEN_POKLADNA_AIC restart with %1").arg(kCashDocuments + 1));
+    step("cash journal rows", d,
+         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, "
+                        "DSTRED) select DATUM, 'P-' || ID_POKLADNA || '-' || RADA || CISLO_DOKLADU, UCEL, "
+                        "abs(CASTKA), iif(CASTKA > 0, '211.0001', '311.0000'), iif(CASTKA > 0, '311.0000', "
+                        "'211.0001'), SYMBOL, STRED, STRED from POKLADNA where UZAVRENO = 'T'"));
+}
+
 inline void fill(db::Database& d) {
     step("numbers", d, QStringLiteral("create table BENCH_N (I integer not null primary key)"));
     exec(d, QStringLiteral(
@@ -328,6 +372,7 @@ inline void fill(db::Database& d) {
              "BENCH_N b where %1 < %2")
              .arg(QStringLiteral("(a.I * 1000 + b.I)"))
              .arg(100000 - rows));
+    fillCash(d);
     exec(d, QStringLiteral("drop table BENCH_N"));
 }
 

@@ -48,6 +48,19 @@ std::pair<QString, QString> splitNumber(const QString& number) {
     return {number.left(dash), number.mid(dash + 1)};
 }
 
+// A cash document's journal number "P-<desk>-<series><number>": the condition on POKLADNA
+// (aliased p) that finds it in its centre :S, with its parameters :PD and :PRC.
+bool isCashNumber(const QString& number) { return number.startsWith(QStringLiteral("P-")); }
+const QString kCashDocument = QStringLiteral(
+    "p.STRED = :S and p.ID_POKLADNA = :PD and p.RADA || p.CISLO_DOKLADU = :PRC");
+void bindCashDocument(db::Query& q, const QString& dstred, const QString& number) {
+    const QString rest = number.mid(2);
+    const qsizetype dash = rest.indexOf(u'-');
+    q.setParams({{QStringLiteral("S"), dstred},
+                 {QStringLiteral("PD"), dash < 0 ? rest : rest.left(dash)},
+                 {QStringLiteral("PRC"), dash < 0 ? QString() : rest.mid(dash + 1)}});
+}
+
 // The line's amount for a template row's code by the line's rate; nothing for any other pair.
 std::optional<Decimal> lineAmount(const QString& code, const QString& rate, Decimal withVat,
                                   Decimal withoutVat) {
@@ -310,6 +323,29 @@ int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred,
         protocol << QStringLiteral("Obrat na dokladu je MD=0 a DAL=0");
         level = 1;
     }
+    if (isCashNumber(number)) {
+        // A cash document: its cash-account movement (211.*) must be its amount.
+        q.setSql(QStringLiteral(
+            "select p.CASTKA, (select coalesce(sum(iif(m.UCET_MD starting with '211.', m.CASTKA, 0)) - "
+            "sum(iif(m.UCET_DAL starting with '211.', m.CASTKA, 0)), 0) from POM_DENIK m where "
+            "m.ID_UZIVATEL = :U and m.DSTRED = :S and m.CISLO_DOKLADU = :C) from POKLADNA p where ") +
+                 kCashDocument);
+        bindCashDocument(q, dstred, number);
+        q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("C"), number}});
+        q.execute();
+        int cashLevel = 0;
+        if (!q.next()) {
+            protocol << QStringLiteral("Kontrola %1 - doklad nebyl nalezen").arg(number);
+            cashLevel = 1;
+        } else if ((q.value(0).toDecimal() - q.value(1).toDecimal()).abs() >= Decimal::fromRaw(10'000)) {
+            protocol << QStringLiteral("Kontrola %1 %2 - pohyb pokladny %3 nesouhlasí s částkou dokladu %4")
+                            .arg(dstred, number, q.value(1).toDecimal().toString(),
+                                 q.value(0).toDecimal().toString());
+            cashLevel = 1;
+        }
+        q.close();
+        level = std::max(level, cashLevel);
+    }
     if (isInternalNumber(number)) return level;
     // Posted already (by another user, or before a re-selection): never twice.
     q.setSql(QStringLiteral("select count(*) from DENIK where DSTRED is not distinct from :S and "
@@ -356,6 +392,11 @@ void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const 
         "from :S and CISLO_DOKLADU = :C order by AIC"));
     q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("S"), centre}, {QStringLiteral("C"), number}});
     q.execute();
+    if (isCashNumber(number)) {
+        q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = 'T' where ") + kCashDocument);
+        bindCashDocument(q, dstred, number);
+        q.execute();
+    }
     if (!isInternalNumber(number)) {
         const auto [kind, docNumber] = splitNumber(number);
         q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = 'T' where STRED = :S and "
@@ -486,6 +527,11 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
         bindKey();
         q.execute();
         for (const auto& [dstred, journalNumber] : documents) {
+            if (isCashNumber(journalNumber)) {
+                q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = 'F' where ") + kCashDocument);
+                bindCashDocument(q, dstred, journalNumber);
+                q.execute();
+            }
             if (isInternalNumber(journalNumber)) continue;
             const auto [kind, docNumber] = splitNumber(journalNumber);
             q.setSql(QStringLiteral(

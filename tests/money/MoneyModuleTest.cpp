@@ -15,7 +15,7 @@ public:
 
 class MoneyModuleTest : public ModuleWindowsTest {};
 
-TEST_F(MoneyModuleTest, TheCashDocumentsOpenFromTheMenuReadOnlyUntilTheirWindowComes) {
+TEST_F(MoneyModuleTest, TheCashBookAndTheDesksOpenFromTheMenuForEditing) {
     RegisterMoneyWindows(*opener_);
     NoWindows ui;
     MoneyMenu menu([this] { return menuEnv(); }, ui, dialogs_);
@@ -25,9 +25,8 @@ TEST_F(MoneyModuleTest, TheCashDocumentsOpenFromTheMenuReadOnlyUntilTheirWindowC
     TDataPohled0* w = opener_->window(QStringLiteral("POKL"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(editable(*w));
-    for (const QString& other : {QStringLiteral("POKLADNY")})
-        EXPECT_FALSE(editable(*opener_->open(other))) << other.toStdString();
+    EXPECT_TRUE(editable(*w));
+    EXPECT_TRUE(editable(*opener_->open(QStringLiteral("POKLADNY"))));
 }
 
 }  // namespace

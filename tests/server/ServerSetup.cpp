@@ -8,9 +8,12 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "books_double/InternalDocuments.h"
 #include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
+#include "money/cash/CashDocumentRules.h"
+#include "platform/db/Dataset.h"
 
 namespace {
 
@@ -75,6 +78,19 @@ QString selections(db::Database& conn, const QString& user, const QString& serie
     return QStringLiteral("done");
 }
 
+// "Zaúčtovat" of the internal documents PREFIX0..PREFIXn-1 of centre 001; how many this
+// process posted.
+QString internalPostings(db::Database& conn, const QString& prefix, int n) {
+    int posted = 0;
+    InternalDocuments docs(conn);
+    for (int i = 0; i < n; ++i) {
+        const auto r = docs.post({QStringLiteral("001"), QStringLiteral("INT"), prefix + QString::number(i)});
+        if (r.outcome == InternalDocuments::Outcome::Posted) ++posted;
+        else if (r.outcome != InternalDocuments::Outcome::AlreadyPosted) return r.message;
+    }
+    return QString::number(posted);
+}
+
 // The user proposes the VFA documents 1..N of centre 001 and posts them: "done <proposed>
 // <posted> <refused>".
 QString postings(db::Database& conn, const QString& user, int n, DialogService& dialogs) {
@@ -100,6 +116,36 @@ QString postings(db::Database& conn, const QString& user, int n, DialogService& 
     }
     const int left = proposed();
     return QStringLiteral("done %1 %2 %3").arg(before).arg(before - left).arg(refused);
+}
+
+// N new cash receipts of desk KC, series PD, each numbered when its series is left and saved
+// with its own commit; "done <unsaved>".
+QString cashSaves(db::Database& conn, int n, DialogService& dialogs) {
+    int unsaved = 0;
+    for (int i = 0; i < n; ++i) {
+        db::Transaction tx(conn);
+        tx.start();
+        CashDocumentRules::Env env;
+        env.firm = &conn;
+        env.tx = &tx;
+        env.dialogs = &dialogs;
+        env.stred = QStringLiteral("001");
+        CashDocumentRules rules(env);
+        rules.Bez_hlaseni = true;
+        auto row = CashDocumentRules::newDocument(conn, tx, env.stred);
+        row->setField(QStringLiteral("CISLO"), i + 1);
+        row->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        row->setField(QStringLiteral("RADA"), QStringLiteral("PD"));
+        row->setField(QStringLiteral("CASTKA"), 10);
+        rules.leaveSeries(*row);
+        if (rules.bt_okClick(*row))
+            tx.commit();
+        else {
+            tx.rollback();
+            ++unsaved;
+        }
+    }
+    return QStringLiteral("done %1").arg(unsaved);
 }
 
 }  // namespace
@@ -153,8 +199,16 @@ int runChild(const QStringList& args) {
         out << stockSaves(conn, a.at(0), a.at(1).toInt());
     } else if (cmd == QLatin1String("select")) {
         out << selections(conn, a.at(0), a.at(1), a.at(2).toInt(), a.at(3).toInt(), dialogs);
+    } else if (cmd == QLatin1String("intpost")) {
+        try {
+            out << internalPostings(conn, a.at(0), a.at(1).toInt());
+        } catch (const db::Error& e) {
+            out << e.message();
+        }
     } else if (cmd == QLatin1String("post")) {
         out << postings(conn, a.at(0), a.at(1).toInt(), dialogs);
+    } else if (cmd == QLatin1String("cashsave")) {
+        out << cashSaves(conn, a.at(0).toInt(), dialogs);
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else {

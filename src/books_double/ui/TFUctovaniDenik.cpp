@@ -212,7 +212,9 @@ void TFUctovaniDenik::bt_dokladyClick() {
 }
 
 void TFUctovaniDenik::bt_zauctovatClick() {
-    if (lb_md->text() != lb_dal->text())
+    Decimal md, dal;
+    posting_.totals(md, dal);  // the amounts, not their texts on the labels
+    if (md != dal)
         DialogService::instance().showMessage(
             QStringLiteral("Bude provedeno zaúčtování POUZE vyrovnaných dokladů.."));
     protocol_ += posting_.post();

@@ -80,8 +80,8 @@ AuthorDefinitions::Row paymentOrderForm() {
     return form;
 }
 
-// The prints of the single-entry journal, run by their own codes over the rows the journal
-// prepares (an empty SQL1: the caller's select).
+// The prints of the single-entry journal and of the cash book, run by their own codes over
+// the rows the window prepares (an empty SQL1: the caller's select).
 QVector<AuthorDefinitions::Row> journalPrints(const QString& view) {
     struct Print {
         const char* code;
@@ -112,6 +112,22 @@ QVector<AuthorDefinitions::Row> journalPrints(const QString& view) {
         for (const Print& p : journal) add(p);
     if (view == QLatin1String("JKONTO"))
         for (const Print& p : konto) add(p);
+    // The cash book: the vouchers of the current document and the running balance of its desk.
+    static const Print cash[] = {{"POKLADNA_P", "Příjmový pokladní doklad", false},
+                                 {"POKLADNA_V", "Výdajový pokladní doklad", false},
+                                 {"POKLADNA_F1", "Pokladní kniha - koncový stav", true}};
+    if (view == QLatin1String("POKL")) {
+        for (const Print& p : cash) add(p);
+        rows.back().sql1 = QStringLiteral(
+            "select * from POKLADNA where STRED = :STRED and ID_POKLADNA = :ID_POKLADNA order by "
+            "DATUM, CISLO, AIC");
+        // The same book among the cash book's own reports ("&Sestavy").
+        AuthorDefinitions::Row book = rows.back();
+        book.idDatabaze = view;
+        book.nazev = QStringLiteral("Pokladní kniha zvolené pokladny");
+        book.poradi = 2;
+        rows << book;
+    }
     return rows;
 }
 

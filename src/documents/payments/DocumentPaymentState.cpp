@@ -120,8 +120,8 @@ QHash<QString, DocumentPaymentState::Paid> DocumentPaymentState::payments(const 
               QStringLiteral("select p.SYMBOL, sum(coalesce(p.CASTKA, 0)), max(p.DATUM) "
                              "from POKLADNA p where %FILTER_P% and p.STRED = :STRED and not "
                              "exists (select 1 from %1 j where j.CISLO_DOKLADU = 'P-' || "
-                             "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU) group by p.SYMBOL")
-                  .arg(journal),
+                             "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU%2) group by p.SYMBOL")
+                  .arg(journal, single ? QString() : QStringLiteral(" and j.DSTRED = p.STRED")),
               stred, kind, number);
     addSource(paid,
               QStringLiteral("select b.SYMBOL, sum(coalesce(b.CASTKA, 0)), max(b.DATUM) "

@@ -28,8 +28,8 @@ class Transaction;
 //    ARCHIV_UHRAD (its bases and taxes), of the centre or of none;
 //  - in both: cash documents (POKLADNA, CASTKA) of the centre and paired bank lines (BANKA,
 //    CASTKA, of the centre or of none) that are not in that journal yet (no journal document
-//    "P-<desk>-<series><number>" or "B-<line ID>"), so a payment counts before and after
-//    posting, never twice.
+//    "P-<desk>-<series><number>" under the cash document's centre, or "B-<line ID>"), so a
+//    payment counts before and after posting, never twice.
 // Received invoices and credit notes of issued invoices (PFA, DVF) turn the sign. The paid
 // amount is the sum, the payment date the latest payment's, and the document is complete when
 // |paid - CELKEMKC| < 0.01. A document without payments is unpaid (0, no date, 'F'). Retail

@@ -2,6 +2,8 @@
 
 #include "money/ui/MoneyMenuWidgets.h"
 #include "money/ui/Tdp_banka2.h"
+#include "money/ui/Tdp_pokladna2.h"
+#include "money/ui/Tdp_pokladny2.h"
 #include "money/ui/Tdp_prikazy2.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -20,6 +22,12 @@ void RegisterMoneyWindows(ModuleOpener& opener) {
         if (auto* bank = qobject_cast<Tdp_banka2*>(&window))
             bank->setJuctoRezim(mode == ModuleOpening::Mode::SingleEntry);
     });
+    opener.setWindowClass(QStringLiteral("POKL"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
+                              -> TDataPohled0* { return new Tdp_pokladna2(std::move(env), view, owner); });
+    opener.setWindowClass(QStringLiteral("POKLADNY"),
+                          [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner)
+                              -> TDataPohled0* { return new Tdp_pokladny2(std::move(env), view, owner); });
 }
 
 namespace {

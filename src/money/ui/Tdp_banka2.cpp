@@ -8,6 +8,7 @@
 #include "books_double/ScopeChoice.h"
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/TFVyberCo.h"
+#include "books_double/ui/TFVyberUctu.h"
 #include "books_single/ui/Tdgetparams_prenosbankajucto.h"
 #include "core/login/SazbyDPH.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
@@ -112,9 +113,11 @@ Tdp_banka2::Tdp_banka2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
         TFVyberCo own(this);
         return own.Zvolit(preset, marked);
     };
-    askBankAccount = [] {
-        ModuleOpener* opener = ModuleOpener::program();
-        return opener ? opener->VyberUcet(QStringLiteral("221.")).trimmed() : QString();
+    askBankAccount = [this] {
+        TFVyberUctu dialog(database(), this);
+        dialog.prefix = QStringLiteral("221.");
+        dialog.defaultAccount = QStringLiteral("221.0000");
+        return dialog.exec() == QDialog::Accepted ? dialog.account() : QString();
     };
     setJuctoRezim(jucto_rezim_);
 }

@@ -1,0 +1,423 @@
+#include "money/cash/CashDocumentRules.h"
+
+#include <QUuid>
+
+#include "books_single/JournalRowRules.h"
+#include "core/login/Tobj_dph.h"
+#include "core/text/Strings.h"
+#include "documents/DocumentNumbering.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/list/RecordWindowLogic.h"
+
+namespace {
+
+const Decimal kCent = Decimal::fromRaw(10'000);
+
+Decimal amt(const db::Dataset& row, const char* column) {
+    return row.field(QString::fromLatin1(column)).toDecimal();
+}
+QString text(const db::Dataset& row, const char* column) {
+    return row.field(QString::fromLatin1(column)).trimmed();
+}
+void put(db::Dataset& row, const char* column, const db::Value& value) {
+    row.setField(QString::fromLatin1(column), value);
+}
+
+std::unique_ptr<db::Dataset> over(db::Database& firm, db::Transaction& tx, const QString& where) {
+    tx.ensureStarted();
+    auto ds = std::make_unique<db::Dataset>(firm, tx);
+    ds->setSelectSql(QStringLiteral("select * from POKLADNA where ") + where);
+    ds->setUpdateSql(db::UpdateSql::forTable(firm, QStringLiteral("POKLADNA"), {QStringLiteral("AIC")},
+                                             {QStringLiteral("AIC")}));
+    return ds;
+}
+
+// The stored document before the change: its symbol, cost centre and the columns a closed
+// document keeps.
+struct Stored {
+    bool found = false;
+    QString symbol, stred, closed;
+    QVector<db::Value> guarded;
+};
+
+const char* const kGuarded[] = {"CASTKA", "DATUM",  "ID_POKLADNA", "RADA",   "CISLO_DOKLADU",
+                                "UCTO_PREDKONTACE", "SYMBOL", "STRED", "ZAKL0", "ZAKL5",
+                                "DPH5", "ZAKL22", "DPH22", "ZAKL_SS2", "DAN_SS2", "UZAVRENO"};
+
+Stored stored(db::Database& firm, db::Transaction& tx, const db::Value& aic) {
+    Stored s;
+    if (aic.isNull()) return s;
+    QStringList cols;
+    for (const char* c : kGuarded) cols << QString::fromLatin1(c);
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select SYMBOL, STRED, UZAVRENO, ") + cols.join(QStringLiteral(", ")) +
+             QStringLiteral(" from POKLADNA where AIC = :AIC"));
+    q.setParam(QStringLiteral("AIC"), aic);
+    q.execute();
+    if (!q.next()) return s;
+    s.found = true;
+    s.symbol = q.value(0).trimmed();
+    s.stred = q.value(1).trimmed();
+    s.closed = q.value(2).trimmed();
+    for (int i = 0; i < cols.size(); ++i) s.guarded << q.value(3 + i);
+    return s;
+}
+
+bool sameValue(const db::Value& a, const db::Value& b, const char* column) {
+    const QString c = QString::fromLatin1(column);
+    if (c == QLatin1String("DATUM")) return a.toDate() == b.toDate();
+    if (c.startsWith(QLatin1String("ZAKL")) || c.startsWith(QLatin1String("DPH")) ||
+        c == QLatin1String("DAN_SS2") || c == QLatin1String("CASTKA"))
+        return a.toDecimal() == b.toDecimal();
+    return a.trimmed() == b.trimmed();
+}
+
+}  // namespace
+
+CashDocumentRules::CashDocumentRules(Env env) : env_(std::move(env)) {}
+
+QString CashDocumentRules::newGuid() {
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+std::unique_ptr<db::Dataset> CashDocumentRules::newDocument(db::Database& firm, db::Transaction& tx,
+                                                            const QString& stred) {
+    auto ds = over(firm, tx, QStringLiteral("AIC is null"));
+    ds->open();
+    ds->append();
+    put(*ds, "STRED", stred);
+    put(*ds, "MENA", QStringLiteral("CZK"));
+    put(*ds, "UZAVRENO", QStringLiteral("F"));
+    put(*ds, "DD", QStringLiteral("F"));
+    put(*ds, "GUID", newGuid());
+    return ds;
+}
+
+std::unique_ptr<db::Dataset> CashDocumentRules::editDocument(db::Database& firm, db::Transaction& tx,
+                                                             qint64 aic) {
+    auto ds = over(firm, tx, QStringLiteral("AIC = :AIC"));
+    ds->setParam(QStringLiteral("AIC"), aic);
+    ds->open();
+    if (ds->eof()) return nullptr;
+    ds->edit();
+    if (text(*ds, "UZAVRENO").isEmpty()) put(*ds, "UZAVRENO", QStringLiteral("F"));
+    if (text(*ds, "DD").isEmpty()) put(*ds, "DD", QStringLiteral("F"));
+    if (text(*ds, "GUID").isEmpty()) put(*ds, "GUID", newGuid());
+    return ds;
+}
+
+void CashDocumentRules::fail(const QString& message) {
+    messages_ << message;
+    if (!Bez_hlaseni && env_.dialogs) env_.dialogs->warning(message);
+}
+
+bool CashDocumentRules::ratesForDate(const db::Dataset& row) {
+    if (!env_.vatRates) return true;
+    const db::Value d = row.field(QStringLiteral("DATUM"));
+    const QDate date = d.isNull() ? QDate::currentDate() : d.toDate();
+    try {
+        const Tobj_dph::Rates& r = env_.vatRates->ratesOn(Tobj_dph::Domestic, date);
+        env_.rates = DocumentRates{r.sazba1, r.sazba2, r.sazba3};
+        return true;
+    } catch (const Tobj_dph::MissingRate&) {
+        fail(Tobj_dph::MissingRate::text());
+        return false;
+    }
+}
+
+bool CashDocumentRules::splitAtRate(db::Dataset& row, RateButton button, Decimal amount) {
+    Decimal rate;
+    const char* base = "ZAKL0";
+    const char* tax = nullptr;
+    std::vector<const char*> zeroed;
+    switch (button) {
+    case RateButton::Zero:
+        zeroed = {"ZAKL5", "ZAKL22", "DPH5", "DPH22"};
+        break;
+    case RateButton::Rate1:
+        rate = env_.rates.rate1;
+        base = "ZAKL5";
+        tax = "DPH5";
+        zeroed = {"ZAKL0", "ZAKL22", "DPH22"};
+        break;
+    case RateButton::Rate2:
+        rate = env_.rates.rate2;
+        base = "ZAKL22";
+        tax = "DPH22";
+        zeroed = {"ZAKL0", "ZAKL5", "DPH5"};
+        break;
+    case RateButton::Rate3:
+        if (env_.rates.rate3.isZero()) return false;
+        rate = env_.rates.rate3;
+        base = "ZAKL_SS2";
+        tax = "DAN_SS2";
+        zeroed = {"ZAKL0", "ZAKL22", "DPH22", "ZAKL5", "DPH5"};
+        break;
+    }
+    if (rate == Decimal(-100)) return false;
+    const bool adding = !amount.isZero();
+    const Decimal gross = adding ? amount : amt(row, "CASTKA");
+    const Decimal v = tax ? JournalRowRules::vatOf(gross, rate) : Decimal();
+    if (adding) {
+        put(row, base, amt(row, base) + gross - v);
+        if (tax) put(row, tax, amt(row, tax) + v);
+    } else {
+        put(row, base, gross - v);
+        if (tax) put(row, tax, v);
+        for (const char* c : zeroed) put(row, c, Decimal());
+    }
+    return true;
+}
+
+void CashDocumentRules::clearVat(db::Dataset& row) {
+    for (const char* c : {"ZAKL0", "ZAKL5", "DPH5", "ZAKL22", "DPH22"}) put(row, c, Decimal());
+}
+
+CashDocumentRules::Sums CashDocumentRules::sums(const db::Dataset& row) {
+    Sums s;
+    s.bases = amt(row, "ZAKL0") + amt(row, "ZAKL5") + amt(row, "ZAKL22") + amt(row, "ZAKL_SS2");
+    s.vat = amt(row, "DPH5") + amt(row, "DPH22") + amt(row, "DAN_SS2");
+    s.total = s.bases + s.vat;
+    return s;
+}
+
+void CashDocumentRules::fillEmptyAmount(db::Dataset& row) {
+    if (row.field(QStringLiteral("CASTKA")).isNull() || amt(row, "CASTKA").isZero())
+        put(row, "CASTKA", sums(row).total);
+}
+
+bool CashDocumentRules::leaveDesk(db::Dataset& row) {
+    const QString desk = text(row, "ID_POKLADNA").toUpper();
+    if (desk.isEmpty()) return true;
+    put(row, "ID_POKLADNA", desk);
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select MENA from POKLADNY where ID_POKLADNA = :D and STRED = :S"));
+    q.setParams({{QStringLiteral("D"), desk}, {QStringLiteral("S"), env_.stred}});
+    q.execute();
+    if (q.next()) {
+        const QString mena = q.value(0).trimmed();
+        if (!mena.isEmpty()) put(row, "MENA", mena);
+        return true;
+    }
+    fail(QStringLiteral("ID pokladny >") + desk +
+         QStringLiteral("< neexistuje.\rDoplňte toto prosím v F10/Účetnictví/Číselníky/Pokladny "
+                        "nebo importem \"Pokladny\" z minulého roku."));
+    return false;
+}
+
+void CashDocumentRules::leaveSeries(db::Dataset& row) {
+    const QString series = text(row, "RADA").left(5);
+    put(row, "RADA", series);
+    const QString desk = text(row, "ID_POKLADNA");
+    if (!text(row, "CISLO_DOKLADU").isEmpty() || desk.isEmpty() || series.isEmpty()) return;
+    const QString stred = text(row, "STRED").isEmpty() ? env_.stred : text(row, "STRED");
+    try {
+        proposed_ = NextNumberInSeries(*env_.firm, *env_.tx, NumberedTable::cashDocuments(),
+                                       {stred, desk, series});
+        put(row, "CISLO_DOKLADU", proposed_);
+    } catch (const db::Error& e) {
+        fail(e.message());
+    }
+}
+
+void CashDocumentRules::leaveNumber(db::Dataset& row) {
+    const QString n = text(row, "CISLO_DOKLADU");
+    if (!n.isEmpty() && n.size() < 4) put(row, "CISLO_DOKLADU", PadLeftChar(n, 4, u'0'));
+}
+
+bool CashDocumentRules::paysOut(const QString& kind) {
+    return kind == QLatin1String("PFA") || kind == QLatin1String("DVF");
+}
+
+QString CashDocumentRules::settlementText(const QString& kind) {
+    if (kind == QLatin1String("VFA") || kind == QLatin1String("PFA"))
+        return QStringLiteral("úhrada faktury ") + kind + u'-';
+    if (kind == QLatin1String("DVF") || kind == QLatin1String("DPF"))
+        return QStringLiteral("úhrada dobropisu ") + kind + u'-';
+    return QStringLiteral("úhrada dokladu ") + kind + u'-';
+}
+
+bool CashDocumentRules::settle(db::Dataset& row, const QString& kind, const QString& number) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select CELKEMKC, NAZEV, ULICE, MESTO from DOKLADY where STRED = :S "
+                            "and DOKLAD_TYP = :K and CISLO_DOKLADU = :N"));
+    q.setParams({{QStringLiteral("S"), env_.stred},
+                 {QStringLiteral("K"), kind},
+                 {QStringLiteral("N"), number}});
+    q.execute();
+    if (!q.next()) {
+        fail(QStringLiteral("Doklad není nalezen ! (") + kind + u'-' + number + u')');
+        return false;
+    }
+    const Decimal total = q.value(0).toDecimal();
+    const QString name = q.value(1).trimmed(), street = q.value(2).trimmed(),
+                  town = q.value(3).trimmed();
+    q.close();
+    const QString oldSymbol = text(row, "SYMBOL");
+    const QString symbol = kind + u'-' + number;
+    put(row, "SYMBOL", symbol);
+    if (!oldSymbol.isEmpty() && oldSymbol != symbol) put(row, "CASTKA", Decimal());
+    if (amt(row, "CASTKA").isZero()) {
+        const Decimal a = paysOut(kind) ? -total : total;
+        put(row, "CASTKA", a);
+        put(row, "ZAKL0", a);
+    }
+    put(row, "JMENO", name.left(60));
+    put(row, "ADRESA", (street + QStringLiteral("; ") + town).left(60));
+    put(row, "UCEL", (settlementText(kind) + number).left(60));
+    return true;
+}
+
+bool CashDocumentRules::checkClosed(const db::Dataset& row) {
+    if (row.state() != db::DatasetState::Edit) return true;
+    const Stored s = stored(*env_.firm, *env_.tx, row.field(QStringLiteral("AIC")));
+    if (!s.found || s.closed != QLatin1String("T")) return true;
+    QStringList changed;
+    int i = 0;
+    for (const char* c : kGuarded) {
+        if (!sameValue(s.guarded.value(i), row.field(QString::fromLatin1(c)), c))
+            changed << QString::fromLatin1(c);
+        ++i;
+    }
+    if (changed.isEmpty()) return true;
+    fail(QStringLiteral("Doklad je uzavřen (zaúčtován): ") + changed.join(QStringLiteral(", ")) +
+         QStringLiteral(" lze změnit až po \"Odemknout tento doklad\"."));
+    return false;
+}
+
+bool CashDocumentRules::bt_okClick(db::Dataset& row) {
+    if (text(row, "ID_POKLADNA").isEmpty()) {
+        put(row, "ID_POKLADNA", QStringLiteral("KC"));
+        fail(QStringLiteral("ID pokladny musí být vyplněno..."));
+        return false;
+    }
+    if (text(row, "RADA").isEmpty()) {
+        put(row, "RADA", amt(row, "CASTKA") > Decimal() ? QStringLiteral("PD") : QStringLiteral("VD"));
+        fail(QStringLiteral("Řada dokladu musí být vyplněna..."));
+        return false;
+    }
+    if (text(row, "DD") == QLatin1String("T") && (amt(row, "CASTKA") - sums(row).total).abs() > kCent) {
+        fail(QStringLiteral("Nesouhlasí rozpočet DPH a částka uvedená na dokladu"));
+        return false;
+    }
+    const QString templ = text(row, "UCTO_PREDKONTACE");
+    if (!templ.isEmpty()) {
+        db::Query q(*env_.firm, *env_.tx);
+        q.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), templ);
+        q.execute();
+        if (!q.next() || q.value(0).toInt() != 1) {
+            fail(QStringLiteral("Předkontace musí exitovat"));
+            return false;
+        }
+    }
+    if (!checkClosed(row)) return false;
+    leaveNumber(row);
+    if (text(row, "CISLO_DOKLADU").size() > 7) {
+        fail(QStringLiteral("Číslo dokladu ") + text(row, "CISLO_DOKLADU") +
+             QStringLiteral(" je delší než 7 znaků."));
+        return false;
+    }
+    return write(row);
+}
+
+void CashDocumentRules::updatePayments(const QString& stred, const QString& symbol) {
+    if (symbol.isEmpty() || stred.isEmpty()) return;
+    DocumentPaymentState(*env_.firm, *env_.tx, env_.books).updateSymbols(stred, {symbol});
+}
+
+bool CashDocumentRules::write(db::Dataset& row) {
+    db::Database& firm = *env_.firm;
+    db::Transaction& tx = *env_.tx;
+    tx.ensureStarted();
+    const bool inserting = row.state() == db::DatasetState::Insert;
+    const QStringList names = row.fieldNames();
+    QVector<db::Value> values;
+    for (const QString& n : names) values << row.field(n);
+    if (text(row, "STRED").isEmpty()) put(row, "STRED", env_.stred);
+    const QString number = text(row, "CISLO_DOKLADU");
+    try {
+        db::Savepoint sp(firm, tx, QStringLiteral("POKLADNA_DOC"));
+        const Stored before = stored(firm, tx, row.field(QStringLiteral("AIC")));
+        if (inserting && (number.isEmpty() || number == proposed_)) {
+            InsertUnderNextNumber(
+                firm, tx, NumberedTable::cashDocuments(),
+                {text(row, "STRED"), text(row, "ID_POKLADNA"), text(row, "RADA")},
+                [&](const QString& n) {
+                    put(row, "CISLO_DOKLADU", n);
+                    row.post();
+                },
+                number);
+        } else {
+            try {
+                row.post();
+            } catch (const db::Error& e) {
+                if (!e.isUniqueViolation()) throw;
+                throw db::Error(QStringLiteral("Doklad ") + text(row, "RADA") + u'-' + number +
+                                QStringLiteral(" pokladny ") + text(row, "ID_POKLADNA") +
+                                QStringLiteral(" již existuje - zvolte jiné číslo dokladu."));
+            }
+        }
+        const QString symbol = text(row, "SYMBOL"), stred = text(row, "STRED");
+        updatePayments(before.stred, before.symbol);
+        if (symbol != before.symbol || stred != before.stred) updatePayments(stred, symbol);
+        sp.release();
+        proposed_.clear();
+        return true;
+    } catch (const db::Error& e) {
+        // The row goes back into editing with the user's values, nothing of it stored.
+        if (row.state() == db::DatasetState::Browse) {
+            if (inserting)
+                row.append();
+            else
+                row.edit();
+        }
+        for (int i = 0; i < names.size(); ++i)
+            if (!(inserting && names[i] == QLatin1String("AIC"))) row.setField(names[i], values[i]);
+        fail(RecordWindowLogic::errorText(e));
+        return false;
+    }
+}
+
+bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics, const std::function<bool()>& confirm) {
+    if (aics.isEmpty()) return false;
+    db::Database& firm = *env_.firm;
+    db::Transaction& tx = *env_.tx;
+    tx.ensureStarted();
+    struct Ref {
+        QString stred, symbol;
+    };
+    QList<Ref> refs;
+    for (qint64 aic : aics) {
+        const Stored s = stored(firm, tx, db::Value(aic));
+        if (!s.found) continue;
+        if (s.closed == QLatin1String("T")) {
+            fail(closedDeleteText());
+            return false;
+        }
+        refs << Ref{s.stred, s.symbol};
+    }
+    if (confirm && !confirm()) return false;
+    try {
+        db::Savepoint sp(firm, tx, QStringLiteral("POKLADNA_DEL"));
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral("delete from POKLADNA where AIC = :AIC"));
+        for (qint64 aic : aics) {
+            q.setParam(QStringLiteral("AIC"), aic);
+            q.execute();
+        }
+        for (const Ref& r : refs) updatePayments(r.stred, r.symbol);
+        sp.release();
+        return true;
+    } catch (const db::Error& e) {
+        fail(RecordWindowLogic::errorText(e));
+        return false;
+    }
+}

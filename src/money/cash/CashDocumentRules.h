@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "documents/DocumentRates.h"
+#include "documents/payments/DocumentPaymentState.h"
+#include "platform/decimal/Decimal.h"
+
+class DialogService;
+class Tobj_dph;
+namespace db {
+class Database;
+class Dataset;
+class Transaction;
+}  // namespace db
+
+// The rules of one cash document (POKLADNA), the engine behind the record window
+// Tzaz_pokladna: the VAT split of a gross amount at the rates of the document's date, the
+// sums, the desk check, the numbering per cost centre, desk and series, the settlement of a
+// document and the save. Every operation works on a dataset over POKLADNA in insert or edit
+// state; failing steps show their message unless Bez_hlaseni is set and keep it in messages().
+//
+// The save writes only a document that passes its checks: the row and the payment state of
+// the documents its old and new SYMBOL name go in together (a savepoint of the caller's
+// transaction, which the caller commits); a failure leaves the row in editing, nothing written.
+// A new document under the number its series proposed takes the next free one when another
+// workstation took it meanwhile; a number typed by hand that is taken is refused.
+class CashDocumentRules {
+public:
+    enum class RateButton { Zero, Rate1, Rate2, Rate3 };
+
+    struct Env {
+        db::Database* firm = nullptr;
+        db::Transaction* tx = nullptr;
+        DialogService* dialogs = nullptr;
+        QString stred;  // the current cost centre
+        DocumentPaymentState::Books books = DocumentPaymentState::Books::DoubleEntry;
+        Tobj_dph* vatRates = nullptr;  // the rate table; null keeps `rates`
+        DocumentRates rates;           // the rates of the document's date
+    };
+
+    explicit CashDocumentRules(Env env);
+
+    bool Bez_hlaseni = false;
+    const Env& env() const { return env_; }
+    void setCostCentre(const QString& stred) { env_.stred = stred; }
+    const DocumentRates& rates() const { return env_.rates; }
+    void setRates(const DocumentRates& rates) { env_.rates = rates; }
+    const QStringList& messages() const { return messages_; }
+    void clearMessages() { messages_.clear(); }
+
+    // A dataset over POKLADNA with a new document appended: the cost centre, CZK, open,
+    // not a tax document, a new GUID.
+    static std::unique_ptr<db::Dataset> newDocument(db::Database& firm, db::Transaction& tx,
+                                                    const QString& stred);
+    // The stored document in edit state; null when it is gone. An empty UZAVRENO or DD
+    // becomes "F", an empty GUID a new one.
+    static std::unique_ptr<db::Dataset> editDocument(db::Database& firm, db::Transaction& tx,
+                                                     qint64 aic);
+    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
+    static QString newGuid();
+
+    // The rates of the document's date (today when it has none); false, rates kept, when
+    // the table has no rate for the date.
+    bool ratesForDate(const db::Dataset& row);
+
+    // The rate buttons: `amount` not zero adds its split at the rate; zero splits the whole
+    // CASTKA, replacing, and clears the other rates' columns (the second reduced rate only
+    // by its own button). A rate of -100 changes nothing.
+    bool splitAtRate(db::Dataset& row, RateButton button, Decimal amount = {});
+    // "Smazat rozpis DPH" (the second reduced rate stays).
+    void clearVat(db::Dataset& row);
+    struct Sums {
+        Decimal bases, vat, total;
+    };
+    static Sums sums(const db::Dataset& row);
+    // Leaving a base or VAT field: an empty CASTKA takes the total of the split.
+    void fillEmptyAmount(db::Dataset& row);
+
+    // Leaving "ID pokladny": the desk's currency into MENA; a desk missing in the cost centre
+    // is only reported. False when it is missing.
+    bool leaveDesk(db::Dataset& row);
+    // Leaving the series: cut to 5 characters; an empty number of a row with desk and series
+    // gets the series' next one.
+    void leaveSeries(db::Dataset& row);
+    // Leaving the number: a number shorter than 4 characters filled with "0" on the left.
+    static void leaveNumber(db::Dataset& row);
+
+    // "&VFA" ... "P&RO": the document of the kind and number in the cost centre fills SYMBOL,
+    // the amount (when empty or another document was settled before), name, address and
+    // purpose. Nothing is stored. False when the document is not found.
+    bool settle(db::Dataset& row, const QString& kind, const QString& number);
+    static QString settlementText(const QString& kind);
+    static bool paysOut(const QString& kind);  // PFA, DVF: a negative amount
+
+    // F10: the checks in their order, then the write. False leaves the row in editing.
+    bool bt_okClick(db::Dataset& row);
+    // Deletes the stored documents of the keys in one unit with the payment state of their
+    // symbols. A closed document refuses the whole delete before `confirm` is asked. False
+    // when nothing was deleted.
+    bool deleteDocuments(const QList<qint64>& aics, const std::function<bool()>& confirm = {});
+
+    // "Uzavřený doklad ..." texts.
+    static QString closedDeleteText() { return QStringLiteral("Uzavřený doklad nemůže být smazán..."); }
+
+private:
+    void fail(const QString& text);
+    bool checkClosed(const db::Dataset& row);
+    bool write(db::Dataset& row);
+    void updatePayments(const QString& stred, const QString& symbol);
+
+    Env env_;
+    QStringList messages_;
+    QString proposed_;  // the number the series proposed for the row being added
+};

@@ -1,0 +1,235 @@
+#include "money/cash/CashPosting.h"
+
+#include "books_double/LedgerRoutines.h"
+#include "core/text/Strings.h"
+#include "money/cash/CashBook.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+const Decimal kCent = Decimal::fromRaw(10'000);
+
+struct Entry {
+    QString md, dal;
+    Decimal amount;
+};
+
+struct Document {
+    QString stred, desk, series, number, popis, templ, symbol, job;
+    QDate date;
+    bool dd = false;
+    Decimal castka, zakl0, zakl5, zakl22, dph5, dph22, zaklSs2, danSs2, rounding;
+};
+
+// The amount of a template row by its code; nothing for an unknown code.
+std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal koef) {
+    const auto part = [&](Decimal v) { return (v / Decimal(100) * koef).abs(); };
+    if (code == QLatin1String("Z0")) return part(d.zakl0);
+    if (code == QLatin1String("Z5")) return part(d.zakl5 + d.zaklSs2);
+    if (code == QLatin1String("Z2")) return part(d.zakl22);
+    if (code == QLatin1String("D5")) return part(d.dph5 + d.danSs2);
+    if (code == QLatin1String("D2")) return part(d.dph22);
+    if (code == QLatin1String("CB")) return (d.zakl0 + d.zakl5 + d.zakl22 + d.zaklSs2).abs() / Decimal(100) * koef;
+    if (code == QLatin1String("CD")) return (d.dph5 + d.dph22 + d.danSs2).abs() / Decimal(100) * koef;
+    if (code == QLatin1String("CS")) return part(d.castka);
+    if (code == QLatin1String("ZA")) return part(d.rounding);
+    return std::nullopt;
+}
+
+int count(db::Database& db, db::Transaction& tx, const QString& sql, const QString& stred, const QString& number) {
+    db::Query q(db, tx);
+    q.setSql(sql);
+    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("C"), number}});
+    q.execute();
+    q.next();
+    return q.value(0).toInt();
+}
+
+}  // namespace
+
+CashPosting::CashPosting(db::Database& firm, QString user) : db_(firm), user_(std::move(user)) {}
+
+CashPosting::Run CashPosting::propose(const QList<qint64>& aics, const QString& cashAccount) {
+    Run run;
+    rows_ = 0;
+    run.protocol << QStringLiteral("Automatizované zaúčtování pokladny") << QString(62, u'-');
+    for (qint64 aic : aics) one(aic, cashAccount, run);
+    run.protocol << QStringLiteral("K účtování připraveno záznamů OK/celkem %1 / %2").arg(run.ok).arg(run.total)
+                 << QString(62, u'-');
+    return run;
+}
+
+void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
+    db::Transaction tx(db_);
+    tx.start();
+    Document d;
+    {
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral(
+            "select STRED, ID_POKLADNA, RADA, CISLO_DOKLADU, DATUM, CASTKA, coalesce(nullif(trim(UCEL), ''), "
+            "JMENO), UCTO_PREDKONTACE, SYMBOL, DD, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, ZAKL_SS2, DAN_SS2, "
+            "ZAOKROUHLENI, ZAKAZKA from POKLADNA where AIC = :A"));
+        q.setParam(QStringLiteral("A"), aic);
+        q.execute();
+        if (!q.next()) {
+            tx.rollback();
+            return;
+        }
+        d.stred = q.value(0).trimmed();
+        d.desk = q.value(1).trimmed();
+        d.series = q.value(2).trimmed();
+        d.number = q.value(3).trimmed();
+        d.date = q.value(4).toDate();
+        d.castka = q.value(5).toDecimal();
+        d.popis = q.value(6).trimmed();
+        d.templ = q.value(7).trimmed();
+        d.symbol = q.value(8).trimmed();
+        d.dd = q.value(9).trimmed() == QLatin1String("T");
+        d.zakl0 = q.value(10).toDecimal();
+        d.zakl5 = q.value(11).toDecimal();
+        d.zakl22 = q.value(12).toDecimal();
+        d.dph5 = q.value(13).toDecimal();
+        d.dph22 = q.value(14).toDecimal();
+        d.zaklSs2 = q.value(15).toDecimal();
+        d.danSs2 = q.value(16).toDecimal();
+        d.rounding = q.value(17).toDecimal();
+        d.job = q.value(18).trimmed();
+    }
+    ++run.total;
+    const QString number = CashBook::journalNumber(d.desk, d.series, d.number);
+    QStringList& p = run.protocol;
+    try {
+        if (count(db_, tx, QStringLiteral("select count(*) from DENIK where DSTRED = :S and CISLO_DOKLADU = :C"),
+                  d.stred, number) > 0) {
+            p << number + QStringLiteral(" je již zaúčtováno");
+            tx.rollback();
+            return;
+        }
+        if (count(db_, tx,
+                  QStringLiteral("select count(*) from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"),
+                  d.stred, number) > 0) {
+            p << number + QStringLiteral(" je již připraveno k zaúčtování");
+            tx.rollback();
+            return;
+        }
+        QString templ = d.templ;
+        if (!d.dd) {
+            if (templ.isEmpty() && d.symbol.isEmpty()) {
+                p << number + QStringLiteral(" není DD a nemá uvedenou PŘEDKONTACI ani SYMBOL");
+                tx.rollback();
+                return;
+            }
+            if (!d.symbol.isEmpty()) templ.clear();
+        } else if (templ.isEmpty()) {
+            p << number + QStringLiteral(" je DD a nemá uvedenou předkontaci");
+            tx.rollback();
+            return;
+        }
+
+        QList<Entry> entries;
+        if (!templ.isEmpty()) {
+            db::Query v(db_, tx);
+            v.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
+            v.setParam(QStringLiteral("ID"), templ);
+            v.execute();
+            v.next();
+            if (v.value(0).toInt() == 0) {
+                p << number + QStringLiteral(" předkontace uvedena u záznamu ( ") + templ +
+                         QStringLiteral(" )nebyla nalezena");
+                tx.rollback();
+                return;
+            }
+            db::Query r(db_, tx);
+            r.setSql(QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID order by PORADI"));
+            r.setParam(QStringLiteral("ID"), templ);
+            r.execute();
+            while (r.next()) {
+                const auto a = amountOf(r.value(0).trimmed().toUpper(), d, Decimal(int(r.value(3).toDecimal().toInt())));
+                if (a) entries << Entry{r.value(1).trimmed(), r.value(2).trimmed(), *a};
+            }
+        } else {
+            QStringList lines;
+            LedgerRoutines(db_, tx).Get_Saldo_predpisu(d.stred, d.symbol, lines);
+            if (lines.isEmpty()) {
+                p << number + QStringLiteral(" - doklad ") + d.symbol +
+                         QStringLiteral(" není zaúčtován v deníku, úhradu nelze zaúčtovat");
+                tx.rollback();
+                return;
+            }
+            // The amount goes onto the accounts by what is still open on each; what is left
+            // (an overpayment) onto the first.
+            const Decimal whole = d.castka.abs();
+            Decimal rest = whole;
+            QList<std::pair<QString, Decimal>> parts;
+            for (const QString& line : lines) {
+                const QString account = GetStrPart(line, 1, u";").isEmpty() ? GetStrPart(line, 2, u";")
+                                                                           : GetStrPart(line, 1, u";");
+                const Decimal open = Decimal::parse(GetStrPart(line, 3, u";")).value_or(Decimal());
+                const Decimal take = open <= Decimal() ? Decimal() : (open < rest ? open : rest);
+                rest -= take;
+                parts.append({account, take});
+            }
+            parts[0].second += rest;
+            for (const auto& [account, amount] : parts) {
+                if (d.castka > Decimal())
+                    entries << Entry{cash, account, amount};
+                else if (d.castka < Decimal())
+                    entries << Entry{account, cash, amount};
+            }
+        }
+
+        db::Query w(db_, tx);
+        w.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
+                                "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) values (:U, :D, :C, :P, :A, :MD, :DAL, "
+                                ":SY, :S, :S, :Z)"));
+        int written = 0;
+        Decimal cashNet;
+        for (Entry e : entries) {
+            if (e.amount.isZero() || e.md.isEmpty() || e.dal.isEmpty()) continue;
+            if (cash.startsWith(QLatin1String("211."))) {
+                if (e.md == QLatin1String("211.0000")) e.md = cash;
+                if (e.dal == QLatin1String("211.0000")) e.dal = cash;
+            }
+            if (e.md == cash) cashNet += e.amount;
+            if (e.dal == cash) cashNet -= e.amount;
+            ++rows_;
+            if (failAtRow > 0 && rows_ >= failAtRow) throw db::Error(QStringLiteral("přerušeno při zápisu návrhu"));
+            w.setParams({{QStringLiteral("U"), user_},
+                         {QStringLiteral("D"), d.date},
+                         {QStringLiteral("C"), number},
+                         {QStringLiteral("P"), d.popis.left(120)},
+                         {QStringLiteral("A"), e.amount},
+                         {QStringLiteral("MD"), e.md},
+                         {QStringLiteral("DAL"), e.dal},
+                         {QStringLiteral("SY"), d.symbol.isEmpty() ? db::Value() : db::Value(d.symbol)},
+                         {QStringLiteral("S"), d.stred},
+                         {QStringLiteral("Z"), d.job.isEmpty() ? db::Value() : db::Value(d.job)}});
+            w.execute();
+            ++written;
+            if (rowWritten) rowWritten(rows_);
+        }
+        tx.commit();
+        run.ok += written + (templ.isEmpty() ? 0 : 1);
+        if ((cashNet - d.castka).abs() >= kCent)
+            p << number + QStringLiteral(" - pohyb na účtu ") + cash + QStringLiteral(" ") + cashNet.toString() +
+                     QStringLiteral(" nesouhlasí s částkou dokladu ") + d.castka.toString();
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        p << number + QStringLiteral(" - nezaúčtováno: ") + e.message();
+    }
+}
+
+int CashPosting::repairFlags(db::Database& firm, db::Transaction& tx, const QString& stred) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral(
+        "update POKLADNA p set p.UZAVRENO = iif(exists(select 1 from DENIK j where j.DSTRED = p.STRED and "
+        "j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU), 'T', 'F') where "
+        "p.STRED = :S and p.UZAVRENO is distinct from iif(exists(select 1 from DENIK j where j.DSTRED = "
+        "p.STRED and j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU), 'T', 'F')"));
+    q.setParam(QStringLiteral("S"), stred);
+    q.execute();
+    return int(q.rowsAffected());
+}

@@ -1,0 +1,540 @@
+#include "money/ui/Tdp_pokladna2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+#include "core/dialogs/ui/TDVolba.h"
+#include "core/files/ExportFolder.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/login/PromenneSestav.h"
+#include "core/login/SazbyDPH.h"
+#include "core/reports/ReportByCode.h"
+#include "core/reports/ui/ReportOutput.h"
+#include "core/startup/ProgramState.h"
+#include "core/text/Strings.h"
+#include "books_double/ui/TFUctovaniDenik.h"
+#include "books_double/ScopeChoice.h"
+#include "books_double/ui/TFVyberCo.h"
+#include "money/cash/CashPosting.h"
+#include "money/cash/Tobj_pokladna.h"
+#include "platform/ui/TextInputDialog.h"
+#include "money/ui/THZ_pokladna.h"
+#include "money/ui/TFVyberPokladny.h"
+#include "money/ui/Tzaz_pokladna.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/textcodec/TextCodec.h"
+
+namespace {
+
+DialogService& dialogs() { return DialogService::instance(); }
+
+// The columns the window's rules read from the list's rows.
+Tdatapohled withFields(Tdatapohled v) {
+    for (const char* f : {"AIC", "CISLO", "STRED", "ID_POKLADNA", "RADA", "CISLO_DOKLADU", "DATUM",
+                          "CASTKA", "MENA", "SYMBOL", "UCTO_PREDKONTACE", "UZAVRENO"}) {
+        const QString field = QString::fromLatin1(f);
+        if (!v.Pole_vzdy.split(u';').contains(field, Qt::CaseInsensitive))
+            v.Pole_vzdy += (v.Pole_vzdy.isEmpty() ? QString() : QStringLiteral(";")) + field;
+    }
+    return v;
+}
+
+}  // namespace
+
+Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
+    : TDataPohledSeznam(std::move(env), withFields(view), parent) {
+    setObjectName(QStringLiteral("Tdp_pokladna2"));
+    record_ = new Tzaz_pokladna(rulesEnv(), this);
+
+    series_ = {QStringLiteral("PD"), QStringLiteral("VD")};
+    try {
+        db::Query q(database(), tx());
+        q.setSql(QStringLiteral("select distinct RADA from POKLADNA"));
+        q.execute();
+        while (q.next()) addSeries(q.value(0).trimmed());
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    series_.removeDuplicates();
+    series_.sort();
+
+    askStatement = [this]() -> std::optional<CashBook::Statement> {
+        TFVyberPokladny d([this](const QString& id) { return book().desk(id).found; }, year(), this);
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        CashBook::Statement s;
+        s.desk = d.desk();
+        s.from = d.from();
+        s.to = d.to();
+        return s;
+    };
+    askBulkChange = [this]() -> std::optional<CashBook::BulkChange> {
+        THZ_pokladna d(this);
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        return d.change();
+    };
+    showLines = [](const QStringList& lines) {
+        TRTF_tisk& preview = TRTF_tisk::global();
+        preview.setLines(lines);
+        preview.show();
+        preview.raise();
+    };
+    askDefinition = [](const QStringList& titles) -> std::optional<int> {
+        TDVolba volba(DialogService::instance());
+        QString chosen;
+        if (!volba.VyberSeznam(QStringLiteral("Proveďte volbu"), titles, titles.value(0), chosen))
+            return std::nullopt;
+        const int at = titles.indexOf(chosen);
+        return at < 0 ? std::nullopt : std::optional<int>(at);
+    };
+    showReport = [this](const PreparedReport& report) {
+        ReportOutput(Akt_program.ptsdir, dialogs()).show(report, ReportOutput::Mode::Preview, this);
+    };
+    askScope = [](int marked) {
+        TFVyberCo* d = TFVyberCo::program();
+        return d ? d->Zvolit(QStringLiteral("VYBER"), marked) : QStringLiteral("STORNO");
+    };
+    askCashAccount = [this]() -> std::optional<QString> {
+        return AskTextInput(this, QStringLiteral("Výběr účtu"), QStringLiteral("Účet pokladny (211.xxxx)"),
+                            QStringLiteral("211.0000"));
+    };
+    showPosting = [this](const QStringList& protocol) {
+        TFUctovaniDenik& w = TFUctovaniDenik::shared(database(), logic().env().userId);
+        w.refresh();
+        TFUctovaniDenik::showProtocol()(protocol);
+        w.exec();
+    };
+    pickXmlFile = [this] {
+        return QFileDialog::getOpenFileName(this, {}, ExportFolder::path(),
+                                            QStringLiteral("Datové soubory XML (*.xml *.XML)"));
+    };
+
+    const std::pair<const char*, void (Tdp_pokladna2::*)()> items[] = {
+        {"Koncový stav zvolené pokladny", &Tdp_pokladna2::Koncovstavzvolenpokladny1Click},
+        {"Stav pokladny - dle pokladny za období - TISK",
+         &Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click},
+        {"Kontrola existence  ID_pokladny (A-Z)", &Tdp_pokladna2::KontrolaIDpokladny1Click},
+        {"Kontrolní přepočet modře označených", &Tdp_pokladna2::Kontrolnpepoetmodeoznaench1Click},
+        {"Hromadné změny v databázi", &Tdp_pokladna2::Hromadnzmnyvdatabzi1Click},
+        {"Odemknout tento doklad", &Tdp_pokladna2::Odemknouttentodoklad1Click},
+        {"Přenést do účetnictví", &Tdp_pokladna2::Penstdoetnictv1Click},
+        {"Opravit příznak \"ZAÚČTOVÁNO\"", &Tdp_pokladna2::OpravitpznakZATOVNO1Click},
+        {"Import dokladů z XML", &Tdp_pokladna2::ImportXML1Click},
+    };
+    const char* names[] = {"Koncovstavzvolenpokladny1", "StavpokladnydlepokladnyzaodbobTISK1",
+                           "KontrolaIDpokladny1",       "Kontrolnpepoetmodeoznaench1",
+                           "Hromadnzmnyvdatabzi1",      "Odemknouttentodoklad1",
+                           "Penstdoetnictv1",           "OpravitpznakZATOVNO1",
+                           "ImportXML1"};
+    int n = 0;
+    for (const auto& [caption, run] : items)
+        addFunction(QString::fromUtf8(caption), QString::fromLatin1(names[n++]),
+                    [this, run = run] { (this->*run)(); });
+
+    for (QAction* item : functionsMenu()->actions())
+        if (item->menu() && item->text() == QLatin1String("Databázové funkce")) {
+            item->menu()
+                ->addAction(QStringLiteral("Export vybraných do XML"), this, &Tdp_pokladna2::ExportvybranchdoXML1Click)
+                ->setObjectName(QStringLiteral("ExportvybranchdoXML1"));
+            break;
+        }
+    QMenu* helpers = functionsMenu()->addMenu(QStringLiteral("Pomocné funkce"));
+    helpers->setObjectName(QStringLiteral("Pomocnfunkce1"));
+    helpers->addAction(QStringLiteral("Přečíslovat ID pokladny"), this, &Tdp_pokladna2::PeslovatIDpokladny1Click)
+        ->setObjectName(QStringLiteral("PeslovatIDpokladny1"));
+    helpers->addAction(QStringLiteral("Označit GUIDem"), this, &Tdp_pokladna2::OznaeitGUIDem1Click)
+        ->setObjectName(QStringLiteral("OznaeitGUIDem1"));
+}
+
+CashDocumentRules::Env Tdp_pokladna2::rulesEnv() {
+    CashDocumentRules::Env e;
+    e.firm = &database();
+    e.tx = &tx();
+    e.dialogs = &DialogService::instance();
+    e.stred = logic().env().costCentre;
+    e.books = Akt_program.jucto ? DocumentPaymentState::Books::SingleEntry
+                                : DocumentPaymentState::Books::DoubleEntry;
+    e.vatRates = Obj_dph().isBound() ? &Obj_dph() : nullptr;
+    e.rates = DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3};
+    return e;
+}
+
+CashBook Tdp_pokladna2::book() { return CashBook(database(), tx(), logic().env().costCentre); }
+
+int Tdp_pokladna2::year() const {
+    const int y = Akt_program.rok.toInt();
+    return y > 0 ? y : QDate::currentDate().year();
+}
+
+void Tdp_pokladna2::addSeries(const QString& series) {
+    if (series.isEmpty() || series_.contains(series)) return;
+    series_ << series;
+    series_.sort();
+}
+
+QList<qint64> Tdp_pokladna2::keys(const QStringList& values) const {
+    QList<qint64> out;
+    for (const QString& v : values)
+        if (!v.isEmpty()) out << v.toLongLong();
+    return out;
+}
+
+void Tdp_pokladna2::bt_dalsiClick() {
+    if (!isEnabled("bt_dalsi")) return;
+    TDataPohledSeznam::bt_dalsiClick();
+    logic().incrementCounter();
+    // The record number follows the last row of the list in its order.
+    int cislo = 0;
+    const int rows = logic().model().rowCount();
+    if (rows > 0) {
+        const QList<QVector<db::Value>> rest = logic().listValues({QStringLiteral("CISLO")}, rows - 1);
+        if (!rest.isEmpty()) cislo = rest.last().value(0).toInt();
+    }
+    record_->rules().setCostCentre(logic().env().costCentre);
+    record_->rules().Bez_hlaseni = false;
+    record_->setSeriesList(series_);
+    std::unique_ptr<db::Dataset> row;
+    try {
+        row = CashDocumentRules::newDocument(database(), tx(), logic().env().costCentre);
+        row->setField(QStringLiteral("CISLO"), cislo + 1);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        startTimer1();
+        return;
+    }
+    if (editInRecordWindow(*record_, *row)) addSeries(row->field(QStringLiteral("RADA")).trimmed());
+}
+
+void Tdp_pokladna2::bt_opravaClick() {
+    if (!isEnabled("bt_oprava")) return;
+    const QString aic = currentValue(QStringLiteral("AIC"));
+    if (aic.isEmpty()) return;
+    TDataPohledSeznam::bt_opravaClick();
+    logic().incrementCounter();
+    record_->rules().setCostCentre(logic().env().costCentre);
+    record_->rules().Bez_hlaseni = false;
+    record_->setSeriesList(series_);
+    std::unique_ptr<db::Dataset> row;
+    try {
+        row = CashDocumentRules::editDocument(database(), tx(), aic.toLongLong());
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    if (!row) {
+        startTimer1();
+        return;
+    }
+    if (editInRecordWindow(*record_, *row)) addSeries(row->field(QStringLiteral("RADA")).trimmed());
+}
+
+void Tdp_pokladna2::bt_zrusitClick() {
+    if (!isEnabled("bt_zrusit")) return;
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    if (rows.isEmpty()) return;
+    const QVector<db::Value> next = logic().keyOf(rows.last() + 1);
+    CashDocumentRules rules(rulesEnv());
+    bool deleted = false;
+    try {
+        deleted = rules.deleteDocuments(keys(markedOrCurrent(QStringLiteral("AIC"))), [] {
+            return dialogs().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"),
+                                 DialogButton::No);
+        });
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    if (!deleted) return;
+    tx().commitRetaining();
+    logic().incrementCounter();
+    const int at = logic().reopenAt(next);
+    if (at >= 0) setCurrentRow(at);
+}
+
+bool Tdp_pokladna2::runPrint(const QString& code, bool reports, const QHash<int, QString>& variables) {
+    if (!logic().env().system) return false;
+    QVector<ReportDefinition> definitions;
+    try {
+        definitions = ReportByCode::definitions(*logic().env().system, code, reports);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (definitions.isEmpty()) {
+        dialogs().warning(QStringLiteral("Pro ") + code + QStringLiteral(" není definována žádná sestava."));
+        return false;
+    }
+    int chosen = 0;
+    if (definitions.size() > 1) {
+        QStringList titles;
+        for (const ReportDefinition& d : definitions) titles << d.title;
+        const std::optional<int> at = askDefinition(titles);
+        if (!at) return false;
+        chosen = *at;
+    }
+    QStringList values = Promenne_sestav;
+    while (values.size() < 101) values << QString();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) values[it.key()] = it.value();
+    tx().commitRetaining();
+    std::optional<PreparedReport> report;
+    try {
+        report = functions().prepare(definitions[chosen], currentRow(), values);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (!report) return false;
+    showReport(*report);
+    return true;
+}
+
+void Tdp_pokladna2::bt_TiskClick() {
+    if (currentRow() < 0) return;
+    const Decimal castka = logic().model().value(currentRow(), QStringLiteral("CASTKA")).toDecimal();
+    QString mena = currentValue(QStringLiteral("MENA"));
+    if (mena.isEmpty()) mena = QStringLiteral("Kč");
+    QHash<int, QString> v;
+    try {
+        v[25] = CastkaSlovy(mena, QString(), 100, castka);
+    } catch (const std::exception&) {
+        v[25] = castka.toString(2);
+    }
+    const bool receipt = castka > Decimal();
+    v[23] = receipt ? QStringLiteral("Příjmový pokladní doklad") : QStringLiteral("Výdajový pokladní doklad");
+    v[24] = receipt ? QStringLiteral("zaplatil(a)") : QStringLiteral("přijal(a)");
+    stopTimer1();
+    runPrint(receipt ? QStringLiteral("POKLADNA_P") : QStringLiteral("POKLADNA_V"), false, v);
+    startTimer1();
+}
+
+void Tdp_pokladna2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {
+    if (schema() != 0) return;
+    const ListModel& m = logic().model();
+    if (m.value(row, QStringLiteral("UCTO_PREDKONTACE")).trimmed().isEmpty() &&
+        m.value(row, QStringLiteral("SYMBOL")).trimmed().isEmpty())
+        return;
+    colours.background = {192, 220, 192};
+    if (m.value(row, QStringLiteral("UZAVRENO")).trimmed() != QLatin1String("T")) colours.bold = true;
+}
+
+void Tdp_pokladna2::Koncovstavzvolenpokladny1Click() {
+    const QString desk = currentValue(QStringLiteral("ID_POKLADNA"));
+    if (desk.isEmpty()) return;
+    Decimal balance, opening;
+    try {
+        opening = book().desk(desk).opening;
+        balance = book().closingBalance(desk);
+        tx().commitRetaining();
+        logic().incrementCounter();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    Nacti_data();
+    dialogs().showMessage(CashBook::closingText(desk, balance));
+    // The report starts from the desk's opening balance (variable 25).
+    runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, opening.toString(2, u'.')}});
+}
+
+void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
+    std::optional<CashBook::Statement> s = askStatement();
+    if (!s) return;
+    if (!s->from.isValid() || !s->to.isValid()) {
+        dialogs().warning(QStringLiteral("Zadejte období (Datum OD a Datum DO)."));
+        return;
+    }
+    s->sort = Aktualni_trideni;
+    s->firm = Akt_program.nazevfirmy;
+    s->year = QString::number(year());
+    s->now = QDateTime::currentDateTime();
+    QStringList lines;
+    try {
+        lines = book().statement(*s);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    QDir().mkpath(Akt_program.dumpdir);
+    QFile f(QDir(Akt_program.dumpdir).filePath(CashBook::statementFileName()));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        for (const QString& l : lines) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+    showLines(lines);
+}
+
+void Tdp_pokladna2::KontrolaIDpokladny1Click() {
+    QList<qint64> foreign;
+    try {
+        foreign = book().foreignDesks();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    for (qint64 aic : foreign) {
+        const int at = logic().reopenAt({db::Value(aic)});
+        if (at < 0) continue;
+        setCurrentRow(at);
+        dialogs().warning(QStringLiteral("Toto ID pokladny nesouhlasí..."));
+        bt_opravaClick();
+    }
+}
+
+void Tdp_pokladna2::Kontrolnpepoetmodeoznaench1Click() {
+    try {
+        dialogs().showMessage(book().controlSums(keys(markedOrCurrent(QStringLiteral("AIC")))));
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+}
+
+void Tdp_pokladna2::Hromadnzmnyvdatabzi1Click() {
+    const std::optional<CashBook::BulkChange> change = askBulkChange();
+    if (!change || !change->any()) return;
+    try {
+        const QStringList closed = book().bulkChange(keys(markedOrCurrent(QStringLiteral("AIC"))), *change);
+        tx().commitRetaining();
+        logic().incrementCounter();
+        if (change->series) addSeries(change->seriesText.trimmed().left(5));
+        if (!closed.isEmpty())
+            dialogs().warning(QStringLiteral("Uzavřené doklady nebyly změněny (nejprve \"Odemknout tento "
+                                             "doklad\"):\n") +
+                              closed.join(QStringLiteral(", ")));
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    Nacti_data();
+}
+
+void Tdp_pokladna2::Odemknouttentodoklad1Click() {
+    if (!logic().env().supervisor) {
+        dialogs().warning(QStringLiteral("Tuto funkci může použít pouze supervisor"));
+        return;
+    }
+    const QString aic = currentValue(QStringLiteral("AIC"));
+    if (aic.isEmpty()) return;
+    try {
+        book().reopen(aic.toLongLong());
+        tx().commitRetaining();
+        logic().incrementCounter();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    const int row = currentRow();
+    logic().refreshRow(row);
+}
+
+void Tdp_pokladna2::PeslovatIDpokladny1Click() {
+    try {
+        const QStringList refused = book().renumber();
+        if (!refused.isEmpty()) {
+            dialogs().warning(QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
+                                             "uzavřené nebo vykázané v kontrolním hlášení a jejich čísla by "
+                                             "se změnila:\n") +
+                              refused.join(u'\n'));
+            return;
+        }
+        tx().commitRetaining();
+        logic().incrementCounter();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    Nacti_data();
+    dialogs().showMessage(QStringLiteral("Přečíslování pokladny provedeno..."));
+}
+
+void Tdp_pokladna2::OznaeitGUIDem1Click() {
+    try {
+        book().markGuids();
+        tx().commitRetaining();
+        logic().incrementCounter();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    Nacti_data();
+    dialogs().showMessage(QStringLiteral("Hotovo pro všechny"));
+}
+
+void Tdp_pokladna2::ExportvybranchdoXML1Click() {
+    const QList<qint64> aics = keys(markedOrCurrent(QStringLiteral("AIC")));
+    if (aics.isEmpty()) return;
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        dialogs().error(QStringLiteral("Složku pro export nelze vytvořit: ") + ExportFolder::path());
+        return;
+    }
+    const QString path = QDir(folder).filePath(Tobj_pokladna::fileName(QDateTime::currentDateTime()));
+    try {
+        Tobj_pokladna obj(database(), dialogs());
+        if (!obj.ExportXML(path, aics)) {
+            dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path);
+            return;
+        }
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    Nacti_data();
+    dialogs().showMessage(QStringLiteral("Soubor byl uložen do souboru ") + path);
+}
+
+void Tdp_pokladna2::ImportXML1Click() {
+    stopTimer1();
+    tx().commitRetaining();
+    Tobj_pokladna obj(database(), dialogs(),
+                      Akt_program.jucto ? DocumentPaymentState::Books::SingleEntry
+                                        : DocumentPaymentState::Books::DoubleEntry);
+    obj.importMode = QStringLiteral("IR");
+    const XmlImportResult r = obj.ImportLargeXMLFile(pickXmlFile, dialogs());
+    if (r.ok && r.records > 0) logic().incrementCounter();
+    Nacti_data();
+    startTimer1();
+}
+
+void Tdp_pokladna2::Penstdoetnictv1Click() {
+    const QString scope = askScope(int(markedRows().size()));
+    if (scope.isEmpty() || scope == QLatin1String("STORNO")) return;
+    const std::optional<QString> account = askCashAccount();
+    if (!account || !account->trimmed().startsWith(QLatin1String("211."))) {
+        dialogs().warning(QStringLiteral("Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat."));
+        return;
+    }
+    QList<qint64> aics;
+    if (scope == QLatin1String("VYBER") || scope == QLatin1String("JEDEN")) {
+        const QList<int> rows = ScopeChoice::rowsOf(scope, logic().model().rowCount(), currentRow(), markedRows());
+        for (int r : rows) aics << logic().model().value(r, QStringLiteral("AIC")).toInt();
+    } else {
+        const int from = scope == QLatin1String("ALL") ? 0 : std::max(0, currentRow());
+        for (const QVector<db::Value>& v : logic().listValues({QStringLiteral("AIC")}, from)) aics << v.value(0).toInt();
+    }
+    stopTimer1();
+    tx().commitRetaining();
+    const CashPosting::Run run = CashPosting(database(), logic().env().userId).propose(aics, account->trimmed());
+    QDir().mkpath(Akt_program.dumpdir);
+    QFile f(QDir(Akt_program.dumpdir).filePath(QStringLiteral("pokladna.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        for (const QString& l : run.protocol) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+    showPosting(run.protocol);
+    OpravitpznakZATOVNO1Click();
+    startTimer1();
+}
+
+void Tdp_pokladna2::OpravitpznakZATOVNO1Click() {
+    try {
+        CashPosting::repairFlags(database(), tx(), logic().env().costCentre);
+        tx().commitRetaining();
+        logic().incrementCounter();
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    Nacti_data();
+    dialogs().showMessage(QStringLiteral("Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven"));
+}

@@ -1,0 +1,300 @@
+#include "money/ui/Tzaz_pokladna.h"
+
+#include <QCheckBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramState.h"
+#include "core/text/Strings.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/ui/DateEdit.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+
+using Rate = CashDocumentRules::RateButton;
+
+namespace {
+
+QString rateText(Decimal rate) { return SazbaTextPresne(rate) + QStringLiteral(" %"); }
+
+bool editing(const db::Dataset* row) {
+    return row && (row->state() == db::DatasetState::Edit || row->state() == db::DatasetState::Insert);
+}
+
+}  // namespace
+
+Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
+    : TZaznamPolozky(parent), rules_(std::make_unique<CashDocumentRules>(std::move(env))) {
+    setObjectName(QStringLiteral("Tzaz_pokladna"));
+    setWindowTitle(QStringLiteral("Záznam databáze POKLADNA"));
+    resize(760, 560);
+    picks_.desk = [] { return ModuleOpener::program() ? ModuleOpener::program()->VyberPokladnu() : QString(); };
+    picks_.postingTemplate = [] {
+        return ModuleOpener::program() ? ModuleOpener::program()->VyberVztah(QStringLiteral("typ_pokladna='T'"))
+                                       : QString();
+    };
+    picks_.job = [] { return ModuleOpener::program() ? ModuleOpener::program()->VyberZakazku() : QString(); };
+    picks_.document = [](const QString& kind) {
+        QString text;
+        return ModuleOpener::program() ? ModuleOpener::program()->VyberDoklad(kind, text) : QString();
+    };
+
+    auto* outer = new QVBoxLayout(body());
+    auto* top = new QWidget(this);
+    auto* head = new QFormLayout(top);
+    outer->addWidget(top);
+    QLineEdit* datum = addDate(head, QStringLiteral("Datum"), QStringLiteral("DATUM"));
+    connect(datum, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveDate);
+    QLineEdit* desk = addEdit(head, QStringLiteral("ID pokladny"), QStringLiteral("ID_POKLADNA"), 8, IdKeyFilter);
+    connect(desk, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveDesk);
+    onF2(QStringLiteral("ID_POKLADNA"), [this] {
+        const QString d = picks_.desk();
+        if (d.isEmpty()) return;
+        setValue(QStringLiteral("ID_POKLADNA"), d);
+        leaveDesk();
+    });
+    addEdit(head, QStringLiteral("Částka"), QStringLiteral("CASTKA"));
+    addEdit(head, QStringLiteral("Jméno"), QStringLiteral("JMENO"), 60);
+    addEdit(head, QStringLiteral("Účel (POPIS)"), QStringLiteral("UCEL"), 60);
+    addEdit(head, QStringLiteral("Adresa"), QStringLiteral("ADRESA"), 60);
+    addEdit(head, QStringLiteral("Měna"), QStringLiteral("MENA"), 8);
+    QLineEdit* rada = addEdit(head, QStringLiteral("Řada - Číslo"), QStringLiteral("RADA"), 5, upperKey);
+    series_ = new QStringListModel(this);
+    auto* completer = new QCompleter(series_, this);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    rada->setCompleter(completer);
+    onF2(QStringLiteral("RADA"), [completer] { completer->complete(); });
+    connect(rada, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveSeries);
+    QLineEdit* number = addEdit(head, QStringLiteral("Číslo dokladu"), QStringLiteral("CISLO_DOKLADU"), 7);
+    connect(number, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveNumber);
+    addEdit(head, QStringLiteral("AIC"), QStringLiteral("AIC"));
+    setFieldReadOnly(QStringLiteral("AIC"), true);
+
+    auto* panel = new QHBoxLayout;
+    outer->addLayout(panel);
+    panel->addWidget(new QLabel(QStringLiteral("Úhrada dokladu"), this));
+    const std::pair<const char*, const char*> kinds[] = {{"&VFA", "VFA"}, {"&PFA", "PFA"},
+                                                         {"DV&F", "DVF"}, {"&DPF", "DPF"},
+                                                         {"P&HO", "PHO"}, {"P&RO", "PRO"}};
+    for (const auto& [caption, kind] : kinds) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QStringLiteral("bt_") + QString::fromLatin1(kind));
+        connect(b, &QPushButton::clicked, this, [this, k = QString::fromLatin1(kind)] { settle(k); });
+        panel->addWidget(b);
+    }
+
+    pages_ = new QTabWidget(this);
+    outer->addWidget(pages_);
+    auto* taxPage = new QWidget(pages_);
+    auto* taxLayout = new QVBoxLayout(taxPage);
+    auto* ddForm = new QFormLayout;
+    taxLayout->addLayout(ddForm);
+    QCheckBox* dd = addCheck(ddForm, QStringLiteral("Daňový doklad"), QStringLiteral("DD"));
+    connect(dd, &QCheckBox::toggled, this, &Tzaz_pokladna::followTaxDocument);
+    vatPanel_ = new QWidget(taxPage);
+    vatPanel_->setObjectName(QStringLiteral("Rozpis DPH"));
+    taxLayout->addWidget(vatPanel_);
+    auto* vat = new QFormLayout(vatPanel_);
+    const std::pair<const char*, const char*> vatFields[] = {
+        {"Základ 0%", "ZAKL0"},   {"Základ SS", "ZAKL5"},      {"DPH SS", "DPH5"},
+        {"Základ ZS", "ZAKL22"},  {"DPH ZS", "DPH22"},         {"Základ SS2", "ZAKL_SS2"},
+        {"DPH SS2", "DAN_SS2"}};
+    for (const auto& [caption, field] : vatFields) {
+        QLineEdit* e = addEdit(vat, QString::fromUtf8(caption), QString::fromLatin1(field));
+        connect(e, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveVatField);
+    }
+    sums_ = new QLabel(vatPanel_);
+    sums_->setObjectName(QStringLiteral("Soucty"));
+    vat->addRow(sums_);
+    vatAmount_ = new QLineEdit(vatPanel_);
+    vatAmount_->setObjectName(QStringLiteral("CastkaDPH"));
+    vat->addRow(QStringLiteral("Částka"), vatAmount_);
+    auto* buttons = new QHBoxLayout;
+    vat->addRow(buttons);
+    const Rate kindsOfRate[4] = {Rate::Zero, Rate::Rate1, Rate::Rate2, Rate::Rate3};
+    for (int k = 0; k < 4; ++k) {
+        rates_[k] = new QPushButton(vatPanel_);
+        rates_[k]->setObjectName(QStringLiteral("bt_sazba%1").arg(k));
+        connect(rates_[k], &QPushButton::clicked, this, [this, b = kindsOfRate[k]] { splitAtRate(b); });
+        buttons->addWidget(rates_[k]);
+    }
+    rates_[0]->setText(QStringLiteral("&0%"));
+    auto* clear = new QPushButton(QStringLiteral("Smazat rozpis DPH"), vatPanel_);
+    clear->setObjectName(QStringLiteral("bt_smazatDPH"));
+    connect(clear, &QPushButton::clicked, this, &Tzaz_pokladna::clearVat);
+    buttons->addWidget(clear);
+    auto* khForm = new QFormLayout;
+    taxLayout->addLayout(khForm);
+    addEdit(khForm, QStringLiteral("ID kontrolní hlášení"), QStringLiteral("ID_KONTROLNIHLASENI"), 20, upperKey);
+    addEdit(khForm, QStringLiteral("DIČ protistrany "), QStringLiteral("DIC"), 20);
+    QLineEdit* khDate = addDate(khForm, QStringLiteral("Datum KH"), QStringLiteral("DATUM_DPH_KH"));
+    connect(khDate, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveDate);
+    addEdit(khForm, QStringLiteral("identif dokladu"), QStringLiteral("KH_IDENTIF_DOKLADU"), 50);
+    pages_->addTab(taxPage, QStringLiteral("Daňový doklad DPH"));
+
+    auto* links = new QWidget(pages_);
+    auto* linksForm = new QFormLayout(links);
+    addEdit(linksForm, QStringLiteral("Předkontace účto"), QStringLiteral("UCTO_PREDKONTACE"), 10, upperKey);
+    onF2(QStringLiteral("UCTO_PREDKONTACE"), [this] {
+        const QString t = picks_.postingTemplate();
+        if (!t.isEmpty()) setValue(QStringLiteral("UCTO_PREDKONTACE"), t);
+    });
+    // Set by the posting, cleared by the supervisor's "Odemknout tento doklad" only.
+    addCheck(linksForm, QStringLiteral("Uzavřeno"), QStringLiteral("UZAVRENO"));
+    setFieldReadOnly(QStringLiteral("UZAVRENO"), true);
+    addEdit(linksForm, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
+    addEdit(linksForm, QStringLiteral("Zakázka"), QStringLiteral("ZAKAZKA"), 22, upperKey);
+    onF2(QStringLiteral("ZAKAZKA"), [this] {
+        const QString z = picks_.job();
+        if (!z.isEmpty()) setValue(QStringLiteral("ZAKAZKA"), z);
+    });
+    addEdit(linksForm, QStringLiteral("Číslo záznamu"), QStringLiteral("CISLO"));
+    addEdit(linksForm, QStringLiteral("Středisko"), QStringLiteral("STRED"), 8);
+    setFieldReadOnly(QStringLiteral("STRED"), true);
+    const QStringList rateSets = {QStringLiteral("dle DUZP"), QStringLiteral("0  5 19"),
+                                  QStringLiteral("0 5 22")};
+    addCombo(linksForm, QStringLiteral("Sazby DPH"), QStringLiteral("SAZBY_DPH"), rateSets, rateSets);
+    addEdit(linksForm, QStringLiteral("Koncový stav"), QStringLiteral("KONCOVY_STAV"));
+    setFieldReadOnly(QStringLiteral("KONCOVY_STAV"), true);
+    pages_->addTab(links, QStringLiteral("Návaznosti"));
+    setRateCaptions();
+}
+
+Tzaz_pokladna::~Tzaz_pokladna() = default;
+
+void Tzaz_pokladna::setSeriesList(const QStringList& series) { series_->setStringList(series); }
+
+template <typename Work>
+void Tzaz_pokladna::onRow(Work work) {
+    db::Dataset* row = dataset();
+    // Fields left after the row was saved or cancelled change nothing.
+    if (!editing(row)) return;
+    storeFields();
+    try {
+        work(*row);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    loadFields();
+    refreshSums();
+}
+
+void Tzaz_pokladna::settle(const QString& kind) {
+    if (!editing(dataset())) return;
+    const QString number = picks_.document(kind);
+    if (number.isEmpty()) return;
+    onRow([&](db::Dataset& r) { rules_->settle(r, kind, number); });
+}
+
+void Tzaz_pokladna::splitAtRate(Rate b) {
+    const Decimal amount = Decimal::parse(vatAmount_->text().trimmed()).value_or(Decimal());
+    onRow([&](db::Dataset& r) { rules_->splitAtRate(r, b, amount); });
+    if (!amount.isZero()) {
+        vatAmount_->clear();
+        vatAmount_->setFocus();
+    }
+}
+
+void Tzaz_pokladna::clearVat() {
+    onRow([&](db::Dataset& r) { rules_->clearVat(r); });
+}
+
+void Tzaz_pokladna::leaveDate() {
+    onRow([&](db::Dataset& r) { rules_->ratesForDate(r); });
+    setRateCaptions();
+}
+
+void Tzaz_pokladna::leaveDesk() {
+    onRow([&](db::Dataset& r) { rules_->leaveDesk(r); });
+}
+
+void Tzaz_pokladna::leaveSeries() {
+    onRow([&](db::Dataset& r) { rules_->leaveSeries(r); });
+}
+
+void Tzaz_pokladna::leaveNumber() {
+    onRow([&](db::Dataset& r) { CashDocumentRules::leaveNumber(r); });
+}
+
+void Tzaz_pokladna::leaveVatField() {
+    onRow([&](db::Dataset& r) { rules_->fillEmptyAmount(r); });
+}
+
+void Tzaz_pokladna::refreshSums() {
+    const db::Dataset* row = dataset();
+    if (!editing(row)) return;
+    const CashDocumentRules::Sums s = CashDocumentRules::sums(*row);
+    sums_->setText(QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
+                       .arg(PadLeftChar(s.bases.toString(2), 10, u' '), PadLeftChar(s.vat.toString(2), 10, u' '),
+                            PadLeftChar(s.total.toString(2), 10, u' ')));
+}
+
+void Tzaz_pokladna::setRateCaptions() {
+    const DocumentRates& r = rules_->rates();
+    rates_[1]->setText(rateText(r.rate1));
+    rates_[2]->setText(rateText(r.rate2));
+    rates_[3]->setText(rateText(r.rate3));
+    rates_[3]->setVisible(!r.rate3.isZero());
+}
+
+void Tzaz_pokladna::followTaxDocument() {
+    const bool on = value(QStringLiteral("DD")) == QLatin1String("T");
+    vatPanel_->setEnabled(on);
+    vatPanel_->setVisible(on);
+}
+
+void Tzaz_pokladna::FormShow() {
+    TZaznamPolozky::FormShow();
+    db::Dataset* row = dataset();
+    if (editing(row)) {
+        storeFields();
+        try {
+            rules_->fillEmptyAmount(*row);
+            rules_->ratesForDate(*row);
+            if (row->field(QStringLiteral("ID_POKLADNA")).trimmed().isEmpty() &&
+                !Pokladna2_params.Pokladna_ID2.trimmed().isEmpty()) {
+                row->setField(QStringLiteral("ID_POKLADNA"), Pokladna2_params.Pokladna_ID2.trimmed());
+                rules_->leaveDesk(*row);
+            }
+            if (row->field(QStringLiteral("RADA")).trimmed().isEmpty() &&
+                !Pokladna2_params.Pokladna_rada2.trimmed().isEmpty()) {
+                row->setField(QStringLiteral("RADA"), Pokladna2_params.Pokladna_rada2.trimmed());
+                rules_->leaveSeries(*row);
+            }
+        } catch (const db::Error& e) {
+            DialogService::instance().error(e.message());
+        }
+        loadFields();
+    }
+    setRateCaptions();
+    followTaxDocument();
+    refreshSums();
+    if (QWidget* d = control(QStringLiteral("ID_POKLADNA"))) d->setFocus();
+}
+
+void Tzaz_pokladna::bt_okClick() {
+    db::Dataset* row = dataset();
+    if (!row || !datesValid()) return;
+    storeFields();
+    bool saved = false;
+    try {
+        saved = rules_->bt_okClick(*row);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
+    if (saved) {
+        accept();
+        return;
+    }
+    loadFields();
+    refreshSums();
+}

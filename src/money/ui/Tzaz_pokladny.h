@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/masterdata/ui/TZaznamPolozky.h"
+
+// "zaz_pokladny": one cash desk of the cost centre.
+class Tzaz_pokladny : public TZaznamPolozky {
+    Q_OBJECT
+public:
+    explicit Tzaz_pokladny(QWidget* parent = nullptr);
+};

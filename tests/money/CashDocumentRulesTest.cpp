@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "CashFixture.h"
+#include "platform/db/Error.h"
+
+namespace {
+
+using Rate = CashDocumentRules::RateButton;
+
+class CashDocumentRulesTest : public CashFixture {
+protected:
+    std::unique_ptr<db::Dataset> fresh() { return CashDocumentRules::newDocument(firm(), *tx, centre()); }
+    // A new document of desk KC with the amount and series, numbered by its series.
+    std::unique_ptr<db::Dataset> document(CashDocumentRules& rules, const char* amount,
+                                          const char* series = "PD") {
+        auto row = fresh();
+        row->setField(QStringLiteral("CISLO"), 1);
+        row->setField(QStringLiteral("DATUM"), QDate(2026, 3, 10));
+        row->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        row->setField(QStringLiteral("CASTKA"), dec(amount));
+        row->setField(QStringLiteral("RADA"), QString::fromLatin1(series));
+        rules.leaveSeries(*row);
+        return row;
+    }
+    int count(const char* where = "1 = 1") {
+        return scalar(QStringLiteral("select count(*) from POKLADNA where ") + QLatin1String(where)).toInt();
+    }
+};
+
+// The split of a gross amount: replacing by the whole amount, adding an amount typed beside.
+TEST_F(CashDocumentRulesTest, SplitsAtTheRatesOfTheButtons) {
+    CashDocumentRules rules(env());
+    struct Case {
+        const char* castka;
+        Rate button;
+        const char* added;  // "0": the whole amount
+        const char* base;
+        const char* vat;
+        const char* baseColumn;
+        const char* vatColumn;
+    } cases[] = {
+        {"121", Rate::Rate2, "0", "100", "21", "ZAKL22", "DPH22"},
+        {"100", Rate::Rate2, "0", "82.64", "17.36", "ZAKL22", "DPH22"},
+        {"-112", Rate::Rate1, "0", "-100", "-12", "ZAKL5", "DPH5"},
+        {"100.01", Rate::Zero, "0", "100.01", "0", "ZAKL0", "DPH5"},
+    };
+    for (const Case& c : cases) {
+        auto row = fresh();
+        row->setField(QStringLiteral("CASTKA"), dec(c.castka));
+        row->setField(QStringLiteral("ZAKL0"), dec("5"));
+        ASSERT_TRUE(rules.splitAtRate(*row, c.button, dec(c.added)));
+        EXPECT_EQ(col(*row, c.baseColumn), dec(c.base)) << c.castka;
+        EXPECT_EQ(col(*row, c.vatColumn), dec(c.vat)) << c.castka;
+        if (c.button != Rate::Zero) EXPECT_EQ(col(*row, "ZAKL0"), Decimal()) << c.castka;
+        EXPECT_EQ(CashDocumentRules::sums(*row).total, dec(c.castka));
+        row->cancel();
+    }
+    // Adding 50 at the basic rate to base 100 and VAT 21 gives 141.32 and 29.68.
+    auto row = fresh();
+    row->setField(QStringLiteral("ZAKL22"), dec("100"));
+    row->setField(QStringLiteral("DPH22"), dec("21"));
+    rules.splitAtRate(*row, Rate::Rate2, dec("50"));
+    EXPECT_EQ(col(*row, "ZAKL22"), dec("141.32"));
+    EXPECT_EQ(col(*row, "DPH22"), dec("29.68"));
+    // No second reduced rate: its button does nothing; with one it clears all other rates.
+    EXPECT_FALSE(rules.splitAtRate(*row, Rate::Rate3));
+    rules.setRates(DocumentRates{Decimal(15), Decimal(21), Decimal(10)});
+    row->setField(QStringLiteral("CASTKA"), dec("110"));
+    ASSERT_TRUE(rules.splitAtRate(*row, Rate::Rate3));
+    EXPECT_EQ(col(*row, "ZAKL_SS2"), dec("100"));
+    EXPECT_EQ(col(*row, "DAN_SS2"), dec("10"));
+    EXPECT_EQ(col(*row, "ZAKL22") + col(*row, "DPH22"), Decimal());
+    // The second reduced rate survives the other buttons and "Smazat rozpis DPH".
+    rules.clearVat(*row);
+    EXPECT_EQ(col(*row, "ZAKL_SS2"), dec("100"));
+    // A rate of -100 changes nothing.
+    rules.setRates(DocumentRates{Decimal(-100), Decimal(21), Decimal()});
+    EXPECT_FALSE(rules.splitAtRate(*row, Rate::Rate1));
+}
+
+// The document's own date decides its rates, not today's.
+TEST_F(CashDocumentRulesTest, RatesComeFromTheDocumentsDate) {
+    // The shipped table: 15/21/10 until 2023, 12/21 since 2024.
+    rates.forget();
+    CashDocumentRules::Env e = env();
+    e.vatRates = &rates;
+    CashDocumentRules rules(e);
+    auto row = fresh();
+    row->setField(QStringLiteral("DATUM"), QDate(2023, 6, 1));
+    ASSERT_TRUE(rules.ratesForDate(*row));
+    EXPECT_EQ(rules.rates().rate1, Decimal(15));
+    EXPECT_EQ(rules.rates().rate3, Decimal(10));
+    row->setField(QStringLiteral("DATUM"), QDate(2026, 6, 1));
+    ASSERT_TRUE(rules.ratesForDate(*row));
+    EXPECT_EQ(rules.rates().rate1, Decimal(12));
+    EXPECT_EQ(rules.rates().rate3, Decimal());
+}
+
+// Numbers per centre, desk and series in numeric order; a typed number is padded.
+TEST_F(CashDocumentRulesTest, NumbersFollowTheSeriesInNumericOrder) {
+    CashDocumentRules rules(env());
+    auto first = document(rules, "100");
+    EXPECT_EQ(str(*first, "CISLO_DOKLADU"), u"0001");
+    first->cancel();
+    cash("2026-01-05", "1", "0009");
+    cash("2026-01-05", "1", "0500", {}, {}, QStringLiteral("KC"), QStringLiteral("002"));
+    cash("2026-01-05", "1", "0700", {}, {}, QStringLiteral("KC"), centre(), QStringLiteral("VD"));
+    auto tenth = document(rules, "100");
+    EXPECT_EQ(str(*tenth, "CISLO_DOKLADU"), u"0010");
+    tenth->cancel();
+    cash("2026-01-05", "1", "10000");
+    cash("2026-01-05", "1", "2000");
+    auto past = document(rules, "100");
+    EXPECT_EQ(str(*past, "CISLO_DOKLADU"), u"10001");
+    past->setField(QStringLiteral("CISLO_DOKLADU"), QStringLiteral("7"));
+    CashDocumentRules::leaveNumber(*past);
+    EXPECT_EQ(str(*past, "CISLO_DOKLADU"), u"0007");
+    ASSERT_TRUE(rules.bt_okClick(*past));
+    EXPECT_EQ(count("CISLO_DOKLADU = '0007'"), 1);
+    // The series is cut to five characters.
+    auto longSeries = fresh();
+    longSeries->setField(QStringLiteral("RADA"), QStringLiteral("ABCDEFG"));
+    rules.leaveSeries(*longSeries);
+    EXPECT_EQ(str(*longSeries, "RADA"), u"ABCDE");
+}
+
+// Two workstations propose the same number: the second save takes the next free one; a
+// number typed by hand that is taken is refused and nothing is written.
+TEST_F(CashDocumentRulesTest, AProposedNumberTakenMeanwhileMovesOnATypedOneIsRefused) {
+    CashDocumentRules a(env()), b(env());
+    b.Bez_hlaseni = true;
+    auto rowA = document(a, "100");
+    auto rowB = document(b, "200");
+    EXPECT_EQ(str(*rowB, "CISLO_DOKLADU"), u"0001");
+    ASSERT_TRUE(a.bt_okClick(*rowA));
+    ASSERT_TRUE(b.bt_okClick(*rowB));
+    EXPECT_EQ(str(*rowB, "CISLO_DOKLADU"), u"0002");
+
+    auto typed = fresh();
+    typed->setField(QStringLiteral("CISLO"), 3);
+    typed->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+    typed->setField(QStringLiteral("RADA"), QStringLiteral("PD"));
+    typed->setField(QStringLiteral("CISLO_DOKLADU"), QStringLiteral("1"));
+    typed->setField(QStringLiteral("CASTKA"), dec("5"));
+    EXPECT_FALSE(b.bt_okClick(*typed));
+    EXPECT_TRUE(b.messages().last().contains(QStringLiteral("již existuje"))) << b.messages().last().toStdString();
+    EXPECT_EQ(typed->state(), db::DatasetState::Insert);
+    EXPECT_EQ(str(*typed, "CISLO_DOKLADU"), u"0001");
+    EXPECT_EQ(count(), 2);
+    // A number too long for its column is refused, never cut.
+    typed->setField(QStringLiteral("CISLO_DOKLADU"), QStringLiteral("12345678"));
+    EXPECT_FALSE(b.bt_okClick(*typed));
+    EXPECT_EQ(count(), 2);
+}
+
+// The checks run before anything is stored; each failing one fills its default and stops.
+TEST_F(CashDocumentRulesTest, OnlyADocumentPassingItsChecksIsStored) {
+    CashDocumentRules rules(env());
+    rules.Bez_hlaseni = true;
+    struct Case {
+        const char* column;
+        const char* value;
+        const char* message;
+        const char* filledColumn;
+        const char* filled;
+    } cases[] = {
+        {"ID_POKLADNA", "", "ID pokladny musí být vyplněno...", "ID_POKLADNA", "KC"},
+        {"RADA", "", "Řada dokladu musí být vyplněna...", "RADA", "VD"},
+        {"DD", "T", "Nesouhlasí rozpočet DPH a částka uvedená na dokladu", "DD", "T"},
+        {"UCTO_PREDKONTACE", "NENI", "Předkontace musí exitovat", "UCTO_PREDKONTACE", "NENI"},
+    };
+    for (const Case& c : cases) {
+        auto row = document(rules, "-121.00");
+        row->setField(QStringLiteral("ZAKL22"), dec("-100"));
+        row->setField(QStringLiteral("DPH22"), dec("-21.02"));
+        row->setField(QString::fromLatin1(c.column), QString::fromLatin1(c.value));
+        rules.clearMessages();
+        EXPECT_FALSE(rules.bt_okClick(*row)) << c.column;
+        EXPECT_EQ(rules.messages().value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(str(*row, c.filledColumn), QString::fromLatin1(c.filled));
+        EXPECT_EQ(count(), 0) << c.column;
+        row->cancel();
+    }
+    // A tax document that sums within 0.01 saves; one that is not a tax document saves with any
+    // split; a desk missing in POKLADNY only warns when left.
+    auto tax = document(rules, "121");
+    tax->setField(QStringLiteral("DD"), QStringLiteral("T"));
+    tax->setField(QStringLiteral("ZAKL22"), dec("100"));
+    tax->setField(QStringLiteral("DPH22"), dec("21.01"));
+    tax->setField(QStringLiteral("UCTO_PREDKONTACE"), QStringLiteral("PPD"));
+    EXPECT_TRUE(rules.bt_okClick(*tax));
+    auto unknownDesk = document(rules, "10");
+    unknownDesk->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("EUR"));
+    rules.clearMessages();
+    EXPECT_FALSE(rules.leaveDesk(*unknownDesk));
+    EXPECT_TRUE(rules.messages().value(0).startsWith(QStringLiteral("ID pokladny >EUR< neexistuje.")));
+    EXPECT_TRUE(rules.bt_okClick(*unknownDesk));
+    EXPECT_EQ(count(), 2);
+}
+
+// The settlement fills the fields only; the save pays the invoice, another symbol moves the
+// payment, the delete takes it back.
+TEST_F(CashDocumentRulesTest, SettlementPaysTheDocumentWhenTheCashDocumentIsSaved) {
+    invoice(QStringLiteral("PFA"), QStringLiteral("00007"), QStringLiteral("1210"));
+    invoice(QStringLiteral("PFA"), QStringLiteral("00008"), QStringLiteral("300"));
+    invoice(QStringLiteral("PFA"), QStringLiteral("00009"), QStringLiteral("999"), QStringLiteral("002"));
+    CashDocumentRules rules(env());
+    auto row = document(rules, "0", "VD");
+    ASSERT_TRUE(rules.settle(*row, QStringLiteral("PFA"), QStringLiteral("00007")));
+    EXPECT_EQ(col(*row, "CASTKA"), dec("-1210"));
+    EXPECT_EQ(col(*row, "ZAKL0"), dec("-1210"));
+    EXPECT_EQ(str(*row, "UCEL"), u"úhrada faktury PFA-00007");
+    EXPECT_EQ(str(*row, "ADRESA"), u"Hlavní 1; Brno");
+    EXPECT_EQ(str(*row, "SYMBOL"), u"PFA-00007");
+    EXPECT_EQ(count(), 0);
+    // A partial amount typed stays; another document resets it to that document's total.
+    row->setField(QStringLiteral("CASTKA"), dec("-500"));
+    rules.settle(*row, QStringLiteral("PFA"), QStringLiteral("00007"));
+    EXPECT_EQ(col(*row, "CASTKA"), dec("-500"));
+    rules.settle(*row, QStringLiteral("PFA"), QStringLiteral("00008"));
+    EXPECT_EQ(col(*row, "CASTKA"), dec("-300"));
+    // Another centre's document is not taken.
+    rules.Bez_hlaseni = true;
+    EXPECT_FALSE(rules.settle(*row, QStringLiteral("PFA"), QStringLiteral("00009")));
+    EXPECT_EQ(str(*row, "SYMBOL"), u"PFA-00008");
+
+    ASSERT_TRUE(rules.bt_okClick(*row));
+    EXPECT_EQ(paid(QStringLiteral("PFA"), QStringLiteral("00008")), u"300.00/T");
+    const qint64 aic = row->field(QStringLiteral("AIC")).toInt();
+    auto edited = CashDocumentRules::editDocument(firm(), *tx, aic);
+    rules.settle(*edited, QStringLiteral("PFA"), QStringLiteral("00007"));
+    ASSERT_TRUE(rules.bt_okClick(*edited));
+    EXPECT_EQ(paid(QStringLiteral("PFA"), QStringLiteral("00008")), u"0.00/F");
+    EXPECT_EQ(paid(QStringLiteral("PFA"), QStringLiteral("00007")), u"1210.00/T");
+    ASSERT_TRUE(rules.deleteDocuments({aic}));
+    EXPECT_EQ(paid(QStringLiteral("PFA"), QStringLiteral("00007")), u"0.00/F");
+}
+
+// A closed (posted) document: only its texts change until it is reopened; it is not deleted.
+TEST_F(CashDocumentRulesTest, AClosedDocumentKeepsItsAmountsAndStays) {
+    const int closed = cash("2026-02-01", "100", "0001");
+    const int open = cash("2026-02-02", "50", "0002");
+    run(QStringLiteral("update POKLADNA set UZAVRENO = 'T' where AIC = %1").arg(closed));
+    CashDocumentRules rules(env());
+    rules.Bez_hlaseni = true;
+    auto row = CashDocumentRules::editDocument(firm(), *tx, closed);
+    row->setField(QStringLiteral("JMENO"), QStringLiteral("Novák"));
+    EXPECT_TRUE(rules.bt_okClick(*row));
+    row->edit();
+    row->setField(QStringLiteral("CASTKA"), dec("101"));
+    EXPECT_FALSE(rules.bt_okClick(*row));
+    EXPECT_TRUE(rules.messages().last().contains(QStringLiteral("CASTKA")));
+    row->cancel();
+    EXPECT_FALSE(rules.deleteDocuments({open, closed}));
+    EXPECT_EQ(rules.messages().last(), CashDocumentRules::closedDeleteText());
+    EXPECT_EQ(count(), 2);
+    ASSERT_TRUE(book().reopen(closed));
+    auto reopened = CashDocumentRules::editDocument(firm(), *tx, closed);
+    reopened->setField(QStringLiteral("CASTKA"), dec("101"));
+    EXPECT_TRUE(rules.bt_okClick(*reopened));
+}
+
+}  // namespace

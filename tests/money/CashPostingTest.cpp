@@ -1,0 +1,245 @@
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "CashFixture.h"
+#include "books_double/JournalPosting.h"
+#include "money/cash/CashPosting.h"
+
+namespace {
+
+class CashPostingTest : public CashFixture {
+protected:
+    void SetUp() override {
+        CashFixture::SetUp();
+        for (const char* a : {"211.0000", "211.0001", "311.0000", "311.0001", "311.0002", "321.0001", "343.0000",
+                              "604.0000", "501.0000"})
+            run(QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('%1', 'účet', 'A')").arg(QLatin1String(a)));
+        // PPD: receipt of a tax document with VAT; CS50: half of the amount.
+        template_("PPD", {{"CS", "211.0000", "311.0000", 100}, {"Z2", "311.0000", "604.0000", 100},
+                          {"D2", "311.0000", "343.0000", 100}, {"Z5", "311.0000", "604.0000", 100},
+                          {"D5", "311.0000", "343.0000", 100}});
+        template_("CS50", {{"CS", "211.0000", "604.0000", 50}});
+        tx->commitRetaining();
+    }
+    void TearDown() override {
+        run(QStringLiteral("delete from OSNOVA"));
+        CashFixture::TearDown();
+    }
+    struct Row {
+        const char* code;
+        const char* md;
+        const char* dal;
+        int koef;
+    };
+    void template_(const char* id, std::initializer_list<Row> rows) {
+        run(QStringLiteral("update or insert into VZTAH (ID, NAZEV, TYP_POKLADNA) values ('%1', 'x', 'T') "
+                           "matching (ID)")
+                .arg(QLatin1String(id)));
+        int n = 0;
+        for (const Row& r : rows)
+            run(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values ('%1', %2, "
+                               "'%3', '%4', '%5', %6)")
+                    .arg(QLatin1String(id))
+                    .arg(++n)
+                    .arg(QLatin1String(r.code), QLatin1String(r.md), QLatin1String(r.dal))
+                    .arg(r.koef));
+    }
+    // The invoice's own journal rows: a receivable (311) or payable (321) booking.
+    void booked(const char* symbol, const char* md, const char* dal, const char* amount, const char* centre = "001") {
+        run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+                           "values ('2026-03-01', '%1', %2, '%3', '%4', '%1', '%5', '%5')")
+                .arg(QLatin1String(symbol), QLatin1String(amount), QLatin1String(md), QLatin1String(dal),
+                     QLatin1String(centre)));
+    }
+    CashPosting::Run propose(const QList<qint64>& aics) {
+        tx->commitRetaining();
+        CashPosting posting(firm(), QStringLiteral("7"));
+        const CashPosting::Run r = posting.propose(aics, QStringLiteral("211.0001"));
+        return r;
+    }
+    QStringList proposals() {
+        QStringList out;
+        db::Query q(firm(), *tx);
+        q.setSql(QStringLiteral("select DSTRED, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from POM_DENIK order by AIC"));
+        q.execute();
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3/%4 %5")
+                       .arg(q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed(), q.value(3).trimmed(),
+                            q.value(4).toDecimal().toString(2, u'.'));
+        return out;
+    }
+};
+
+// The cases of a run, each document on its own: by template, by symbol, refused.
+TEST_F(CashPostingTest, ProposalsByTemplateAndBySymbol) {
+    invoice(QStringLiteral("PFA"), QStringLiteral("00002"), QStringLiteral("1210"));
+    booked("PFA-00002", "501.0000", "321.0001", "1210");
+    invoice(QStringLiteral("VFA"), QStringLiteral("00003"), QStringLiteral("500"));
+    const int tax = cash("2026-03-02", "121", "0001", QStringLiteral(", DD, ZAKL22, DPH22, UCTO_PREDKONTACE"),
+                         QStringLiteral(", 'T', 100, 21, 'PPD'"));
+    const int paysInvoice = cash("2026-03-03", "-1210", "0001", QStringLiteral(", SYMBOL"),
+                                 QStringLiteral(", 'PFA-00002'"), QStringLiteral("KC"), centre(), QStringLiteral("VD"));
+    const int unbooked = cash("2026-03-04", "500", "0002", QStringLiteral(", SYMBOL"), QStringLiteral(", 'VFA-00003'"));
+    const int ddNoTemplate = cash("2026-03-05", "10", "0003", QStringLiteral(", DD, SYMBOL"),
+                                  QStringLiteral(", 'T', 'PFA-00002'"));
+    const int half = cash("2026-03-06", "100", "0004", QStringLiteral(", UCTO_PREDKONTACE"), QStringLiteral(", 'CS50'"));
+    const int second = cash("2026-03-07", "112", "0005", QStringLiteral(", DD, ZAKL_SS2, DAN_SS2, UCTO_PREDKONTACE"),
+                            QStringLiteral(", 'T', 100, 12, 'PPD'"));
+    const int nothing = cash("2026-03-08", "5", "0006");
+    const CashPosting::Run r = propose({tax, paysInvoice, unbooked, ddNoTemplate, half, second, nothing});
+    EXPECT_EQ(proposals(), (QStringList{
+                               u"001 P-KC-PD0001 211.0001/311.0000 121.00"_qs,
+                               u"001 P-KC-PD0001 311.0000/604.0000 100.00"_qs,
+                               u"001 P-KC-PD0001 311.0000/343.0000 21.00"_qs,
+                               u"001 P-KC-VD0001 321.0001/211.0001 1210.00"_qs,
+                               u"001 P-KC-PD0004 211.0001/604.0000 50.00"_qs,
+                               u"001 P-KC-PD0005 211.0001/311.0000 112.00"_qs,
+                               u"001 P-KC-PD0005 311.0000/604.0000 100.00"_qs,
+                               u"001 P-KC-PD0005 311.0000/343.0000 12.00"_qs,
+                           }));
+    EXPECT_EQ(r.total, 7);
+    EXPECT_EQ(r.ok, 3 + 1 + 1 + 1 + 1 + 3 + 1);
+    const QString text = r.protocol.join(u'\n');
+    EXPECT_TRUE(text.contains(u"P-KC-PD0002 - doklad VFA-00003 není zaúčtován v deníku"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"P-KC-PD0003 je DD a nemá uvedenou předkontaci"_qs));
+    EXPECT_TRUE(text.contains(u"P-KC-PD0006 není DD a nemá uvedenou PŘEDKONTACI ani SYMBOL"_qs));
+    // Only half of the receipt reaches the cash account: reported.
+    EXPECT_TRUE(text.contains(u"P-KC-PD0004 - pohyb na účtu 211.0001 50 nesouhlasí s částkou dokladu 100"_qs));
+    EXPECT_EQ(r.protocol.value(r.protocol.size() - 2), u"K účtování připraveno záznamů OK/celkem 11 / 7");
+
+    // A rerun before F10 reports what is proposed already.
+    const CashPosting::Run again = propose({tax});
+    EXPECT_TRUE(again.protocol.join(u'\n').contains(u"P-KC-PD0001 je již připraveno k zaúčtování"_qs));
+    EXPECT_EQ(proposals().size(), 8);
+}
+
+// A settlement goes onto the document's accounts by what is open on each; an expenditure by a
+// receipt's template is reported.
+TEST_F(CashPostingTest, ASettlementIsSpreadByTheOpenBalances) {
+    invoice(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral("1000"));
+    booked("VFA-00001", "311.0001", "604.0000", "600");
+    booked("VFA-00001", "311.0002", "604.0000", "400");
+    run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+                       "values ('2026-03-02', 'B-1', 100, '221.0000', '311.0001', 'VFA-00001', '001', '001')"));
+    const int receipt = cash("2026-03-05", "950", "0001", QStringLiteral(", SYMBOL"), QStringLiteral(", 'VFA-00001'"));
+    const int wrongWay = cash("2026-03-06", "-100", "0001", QStringLiteral(", UCTO_PREDKONTACE"),
+                              QStringLiteral(", 'CS50'"), QStringLiteral("KC"), centre(), QStringLiteral("VD"));
+    const CashPosting::Run r = propose({receipt, wrongWay});
+    EXPECT_EQ(proposals(), (QStringList{u"001 P-KC-PD0001 211.0001/311.0001 550.00"_qs,
+                                        u"001 P-KC-PD0001 211.0001/311.0002 400.00"_qs,
+                                        u"001 P-KC-VD0001 211.0001/604.0000 50.00"_qs}));
+    EXPECT_TRUE(r.protocol.join(u'\n').contains(u"P-KC-VD0001 - pohyb na účtu 211.0001 50 nesouhlasí s částkou "
+                                                "dokladu -100"_qs));
+}
+
+// Centres that share desk, series and number are posted each under its own centre; F10 closes
+// them, the repair follows the journal, and a run killed while writing keeps whole documents.
+TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
+    run(QStringLiteral("update or insert into STRED (ID, NAZEV) values ('002', 'Druhé') matching (ID)"));
+    const int here = cash("2026-03-02", "100", "0001", QStringLiteral(", UCTO_PREDKONTACE"), QStringLiteral(", 'CS50'"));
+    const int there = cash("2026-03-02", "100", "0001", QStringLiteral(", UCTO_PREDKONTACE"),
+                           QStringLiteral(", 'CS50'"), QStringLiteral("KC"), QStringLiteral("002"));
+    propose({here});
+    tx->commitRetaining();
+    // F10 closes the document in its own unit of work and reports that only half of the
+    // receipt reaches the cash account.
+    const QStringList posted = JournalPosting(firm(), dialogs, QStringLiteral("7")).post();
+    EXPECT_TRUE(posted.join(u'\n').contains(u"Kontrola 001 P-KC-PD0001 - pohyb pokladny 50 nesouhlasí s částkou "
+                                            "dokladu 100"_qs))
+        << posted.join(u'\n').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO from POKLADNA where AIC = %1").arg(here)).toString(), u"T");
+    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 0);
+    // Pulled back into the posting window it is open again; posted again, closed.
+    tx->commitRetaining();
+    JournalPosting back(firm(), dialogs, QStringLiteral("7"));
+    ASSERT_TRUE(back.pullBack(QStringLiteral("P-KC-PD0001"), {}, false, centre()));
+    EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO from POKLADNA where AIC = %1").arg(here)).toString(), u"F");
+    back.post();
+    EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO || (select count(*) from DENIK) from POKLADNA where AIC = %1")
+                         .arg(here))
+                  .toString(),
+              u"T1");
+    const CashPosting::Run r = propose({here, there});
+    EXPECT_TRUE(r.protocol.join(u'\n').contains(u"P-KC-PD0001 je již zaúčtováno"_qs));
+    EXPECT_EQ(proposals(), QStringList{u"002 P-KC-PD0001 211.0001/604.0000 50.00"_qs});
+
+    run(QStringLiteral("delete from POM_DENIK"));
+    const int two = cash("2026-03-03", "121", "0002", QStringLiteral(", DD, ZAKL22, DPH22, UCTO_PREDKONTACE"),
+                         QStringLiteral(", 'T', 100, 21, 'PPD'"));
+    const int three = cash("2026-03-04", "100", "0003", QStringLiteral(", UCTO_PREDKONTACE"), QStringLiteral(", 'CS50'"));
+    tx->commitRetaining();
+    CashPosting killed(firm(), QStringLiteral("7"));
+    killed.failAtRow = 2;
+    const CashPosting::Run k = killed.propose({three, two}, QStringLiteral("211.0001"));
+    EXPECT_EQ(proposals(), QStringList{u"001 P-KC-PD0003 211.0001/604.0000 50.00"_qs});
+    EXPECT_TRUE(k.protocol.join(u'\n').contains(u"P-KC-PD0002 - nezaúčtováno"_qs));
+}
+
+// The child: on the firm of VORKA_CASH_KILL_DB saves a receipt settling VFA-00001 and dies
+// before its commit, then proposes the documents 1 and 2 and dies after the first row of the
+// second. Runs only when the parent test starts it.
+TEST(CashKillChild, SaveAndPostAndDie) {
+    const QString path = qEnvironmentVariable("VORKA_CASH_KILL_DB");
+    if (path.isEmpty()) GTEST_SKIP();
+    db::Database conn;
+    db::ConnectParams p;
+    p.path = path;
+    conn.connect(p);
+    if (qEnvironmentVariable("VORKA_CASH_KILL_STEP") == QLatin1String("save")) {
+        db::Transaction tx(conn);
+        tx.start();
+        CashDocumentRules::Env env;
+        env.firm = &conn;
+        env.tx = &tx;
+        env.stred = QStringLiteral("001");
+        CashDocumentRules rules(env);
+        rules.Bez_hlaseni = true;
+        auto row = CashDocumentRules::newDocument(conn, tx, env.stred);
+        row->setField(QStringLiteral("CISLO"), 9);
+        row->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        row->setField(QStringLiteral("RADA"), QStringLiteral("PD"));
+        rules.leaveSeries(*row);
+        rules.settle(*row, QStringLiteral("VFA"), QStringLiteral("00001"));
+        if (rules.bt_okClick(*row)) ::kill(::getpid(), SIGKILL);
+        return;
+    }
+    CashPosting posting(conn, QStringLiteral("7"));
+    posting.rowWritten = [](int row) {
+        if (row == 2) ::kill(::getpid(), SIGKILL);
+    };
+    posting.propose({1, 2}, QStringLiteral("211.0001"));
+}
+
+TEST_F(CashPostingTest, AKilledSaveOrPostingLeavesWholeDocuments) {
+    invoice(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral("1210"));
+    run(QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                       "UCTO_PREDKONTACE, UZAVRENO) values (1, 1, 'KC', '001', 'VD', '0001', '2026-03-01', 100, "
+                       "'CS50', 'F')"));
+    run(QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, DD, "
+                       "ZAKL22, DPH22, UCTO_PREDKONTACE, UZAVRENO) values (2, 2, 'KC', '001', 'VD', '0002', "
+                       "'2026-03-02', 121, 'T', 100, 21, 'PPD', 'F')"));
+    tx->commit();
+    dbs().disconnect();
+    for (const char* step : {"save", "post"}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORKA_CASH_KILL_DB"), dbs().firmPath());
+        env.insert(QStringLiteral("VORKA_CASH_KILL_STEP"), QString::fromLatin1(step));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CashKillChild.SaveAndPostAndDie")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << step;
+    }
+    tx = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
+    tx->start();
+    EXPECT_EQ(paid(QStringLiteral("VFA"), QStringLiteral("00001")), u"0.00/F");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from POKLADNA")).toInt(), 2);
+    EXPECT_EQ(proposals(), QStringList{u"001 P-KC-VD0001 211.0001/604.0000 50.00"_qs});
+}
+
+}  // namespace

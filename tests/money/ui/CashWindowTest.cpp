@@ -1,0 +1,309 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/login/SazbyDPH.h"
+#include "core/login/Tobj_dph.h"
+#include "books_double/JournalPosting.h"
+#include "core/files/ExportFolder.h"
+#include "core/reports/AuthorDefinitions.h"
+#include "core/reports/ReportByCode.h"
+#include "core/reports/ReportRun.h"
+#include "core/reports/ui/ReportOutput.h"
+#include "core/startup/ProgramState.h"
+#include "money/MoneyMenu.h"
+#include "money/ui/MoneyWindows.h"
+#include "money/ui/Tdp_pokladna2.h"
+#include "money/ui/Tdp_pokladny2.h"
+#include "money/ui/Tzaz_pokladna.h"
+#include "money/ui/Tzaz_pokladny.h"
+#include "platform/db/Query.h"
+#include "shell/masterdata/Committed.h"
+#include "support/ModuleWindowsTest.h"
+
+namespace {
+
+class NoWindows : public MoneyMenu::Ui {
+public:
+    TwoBarProgress* progress() override { return nullptr; }
+    void showLines(const QStringList&) override {}
+};
+
+class CashWindowTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(firm(), {QStringLiteral("delete from POKLADNA"), QStringLiteral("delete from POKLADNY"),
+                                     QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+                                     QStringLiteral("delete from DENIK"), QStringLiteral("delete from SYSTEMINFO_F")});
+        ModuleWindowsTest::SetUp();
+        RegisterMoneyWindows(*opener_);
+        Akt_program.jucto = false;
+        Akt_program.rok = QString::number(QDate::currentDate().year());
+        Akt_program.dumpdir = dump_.path();
+        Akt_sazba1 = Decimal(12);
+        Akt_sazba2 = Decimal(21);
+        Akt_sazba3 = Decimal();
+        // The program's rate table, read for the documents' dates.
+        rateTx_ = std::make_unique<db::Transaction>(firm());
+        Obj_dph().SetDatabase(firm(), *rateTx_);
+    }
+    void TearDown() override {
+        Obj_dph().forget();
+        ModuleWindowsTest::TearDown();
+    }
+    QString paid() {
+        return committedRows(firm(), QStringLiteral("select cast(UHRAZENO_KC as integer) || '/' || "
+                                                    "KOMPLETNE_UHRAZENO from DOKLADY"))
+            .value(0);
+    }
+    // A new cash document through "Další": desk, series, date, then `fill`, then F10.
+    void addDocument(Tdp_pokladna2& w, const char* series, const std::function<void(Tzaz_pokladna&)>& fill) {
+        QTimer::singleShot(0, w.record(), [&w, series, fill] {
+            Tzaz_pokladna* r = w.record();
+            r->setValue(QStringLiteral("DATUM"), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
+            r->leaveDate();
+            r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+            r->leaveDesk();
+            r->setValue(QStringLiteral("RADA"), QString::fromLatin1(series));
+            r->leaveSeries();
+            fill(*r);
+            r->bt_okClick();
+        });
+        w.bt_dalsiClick();
+    }
+    int rowOf(TDataPohled0& w, const char* series) {
+        for (int r = 0; r < w.logic().model().rowCount(); ++r)
+            if (w.logic().model().value(r, QStringLiteral("RADA")).trimmed() == QLatin1String(series)) return r;
+        return -1;
+    }
+    QString pdfText(const PreparedReport& report, const QString& name) {
+        QDir().mkpath(pts_.filePath(QStringLiteral("autor")));
+        QFile::copy(QStringLiteral(VORKA_SOURCE_DIR "/data/PTS/autor/") + name + QStringLiteral(".PTS"),
+                    pts_.filePath(QStringLiteral("autor/") + name + QStringLiteral(".PTS")));
+        ReportOutput out(pts_.path(), dialogs_);
+        const auto tmpl = out.load(name);
+        EXPECT_TRUE(tmpl);
+        if (!tmpl) return {};
+        const QString pdf = pts_.filePath(name + QStringLiteral(".pdf"));
+        EXPECT_GT(out.writePdf(report, *tmpl, pdf), 0);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QTemporaryDir dump_, pts_;
+    std::unique_ptr<db::Transaction> rateTx_;
+};
+
+// The new user's day in a double-entry firm: a desk, a receipt settling an invoice, an
+// expenditure, the closing balance with its report, the statement, the voucher, a delete.
+TEST_F(CashWindowTest, ACashDayFromTheMenu) {
+    ASSERT_TRUE(AuthorDefinitions::import(QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"), system(),
+                                          dialogs_));
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                                                "DATUM_DPH, ZAKL22, DPH22, CELKEMKC, NAZEV, ULICE, MESTO, "
+                                                "UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', "
+                                                "'00001', 2026, current_date, 1000, 210, 1210, 'Odběratel', "
+                                                "'Hlavní 1', 'Brno', 0, 'F')")});
+    NoWindows ui;
+    MoneyMenu menu([this] { return menuEnv(); }, ui, dialogs_);
+    menu.registerHandlers(dispatcher_);
+
+    ASSERT_EQ(run("mnu_u2_pokladny"), MenuDispatcher::Outcome::Ran);
+    auto* desks = dynamic_cast<Tdp_pokladny2*>(opener_->window(QStringLiteral("POKLADNY")));
+    ASSERT_NE(desks, nullptr);
+    QTimer::singleShot(0, desks->record(), [desks] {
+        desks->record()->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        desks->record()->setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("5000"));
+        desks->record()->bt_okClick();
+    });
+    desks->bt_dalsiClick();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select ID_POKLADNA || '/' || STRED || '/' || "
+                                                   "cast(POCATECNI_STAV as integer) from POKLADNY")),
+              QStringList{u"KC/001/5000"_qs});
+
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    w->record()->picks().document = [](const QString& kind) {
+        return kind == QLatin1String("VFA") ? QStringLiteral("00001") : QString();
+    };
+    addDocument(*w, "PD", [](Tzaz_pokladna& r) {
+        EXPECT_EQ(r.value(QStringLiteral("CISLO_DOKLADU")), u"0001");
+        r.findChild<QPushButton*>(QStringLiteral("bt_VFA"))->click();
+        EXPECT_EQ(r.value(QStringLiteral("CASTKA")), u"1210");
+    });
+    EXPECT_EQ(paid(), u"1210/T");
+    addDocument(*w, "VD", [](Tzaz_pokladna& r) { r.setValue(QStringLiteral("CASTKA"), QStringLiteral("-300")); });
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select RADA || '-' || CISLO_DOKLADU || '/' || "
+                                                   "cast(CASTKA as integer) || '/' || coalesce(SYMBOL, '') "
+                                                   "from POKLADNA order by RADA")),
+              (QStringList{u"PD-0001/1210/VFA-00001"_qs, u"VD-0001/-300/"_qs}));
+    EXPECT_EQ(w->seriesList(), (QStringList{u"PD"_qs, u"VD"_qs}));
+
+    std::optional<PreparedReport> shown;
+    w->showReport = [&](const PreparedReport& r) { shown = r; };
+    w->setCurrentRow(rowOf(*w, "PD"));
+    w->Koncovstavzvolenpokladny1Click();
+    EXPECT_TRUE(dialogs_.texts().contains(u"Koncový stav pokladny KC je 5910"_qs)) << dialogs_.texts().join(u'|').toStdString();
+    ASSERT_TRUE(shown);
+    const QString book = pdfText(*shown, QStringLiteral("POKLADNA_F1"));
+    EXPECT_TRUE(book.contains(u"5910.00"_qs) || book.contains(u"5 910"_qs)) << book.toStdString();
+
+    // The book is also one of the cash book's own reports.
+    QStringList reports;
+    for (const ReportDefinition& d : ReportByCode::definitions(system(), QStringLiteral("POKL"), true)) reports << d.title;
+    EXPECT_TRUE(reports.contains(u"Pokladní kniha zvolené pokladny"_qs)) << reports.join(u'|').toStdString();
+
+    QStringList statement;
+    w->showLines = [&](const QStringList& lines) { statement = lines; };
+    w->askStatement = [] {
+        CashBook::Statement s;
+        s.desk = QStringLiteral("KC");
+        const QDate today = QDate::currentDate();
+        s.from = QDate(today.year(), today.month(), 1);
+        s.to = s.from.addMonths(1).addDays(-1);
+        return std::optional<CashBook::Statement>(s);
+    };
+    w->StavpokladnydlepokladnyzaodbobTISK1Click();
+    const QString text = statement.join(u'\n');
+    EXPECT_TRUE(text.contains(u"Počáteční stav k 01.01."_qs));
+    EXPECT_TRUE(text.contains(u"Obraty v období  CR(+)              1.210,00 "_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Obraty v období  DT(-)               -300,00 "_qs));
+    EXPECT_TRUE(text.contains(u"Koncový stav pokladny               5.910,00 "_qs));
+    EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(CashBook::statementFileName())));
+
+    shown.reset();
+    w->setCurrentRow(rowOf(*w, "PD"));
+    w->bt_TiskClick();
+    ASSERT_TRUE(shown);
+    const QString voucher = pdfText(*shown, QStringLiteral("POKLADNA_P"));
+    EXPECT_TRUE(voucher.contains(u"Příjmový pokladní doklad"_qs)) << voucher.toStdString();
+    EXPECT_TRUE(voucher.contains(u"zaplatil(a)"_qs));
+
+    // Reopening is the supervisor's; the delete takes the payment back.
+    w->Odemknouttentodoklad1Click();
+    EXPECT_EQ(dialogs_.texts().last(), u"Tuto funkci může použít pouze supervisor");
+    w->setCurrentRow(rowOf(*w, "PD"));
+    dialogs_.answer(DialogButton::Yes);
+    w->bt_zrusitClick();
+    EXPECT_EQ(paid(), u"0/F");
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"1"_qs});
+}
+
+// A refused save keeps the window open on the same edit; Esc leaves nothing stored.
+TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, w->record(), [w, &stayedOpen] {
+        Tzaz_pokladna* r = w->record();
+        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("121"));
+        r->setValue(QStringLiteral("DD"), QStringLiteral("T"));
+        r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        r->setValue(QStringLiteral("RADA"), QStringLiteral("PD"));
+        r->leaveSeries();
+        r->bt_okClick();
+        stayedOpen = r->isVisible();
+        EXPECT_EQ(r->value(QStringLiteral("CASTKA")), u"121");
+        r->reject();
+    });
+    w->bt_dalsiClick();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dialogs_.texts().value(0), u"Nesouhlasí rozpočet DPH a částka uvedená na dokladu");
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
+}
+
+// A new document takes the record number of the last row of the list in its order plus one.
+TEST_F(CashWindowTest, ANewDocumentFollowsTheLastRowOfTheList) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UZAVRENO) values (99, 'KC', '001', 'PD', '0001', '2026-01-05', 1, 'F')"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UZAVRENO) values (41, 'KC', '001', 'PD', '0002', '2026-02-05', 1, 'F')")});
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    addDocument(*w, "VD", [](Tzaz_pokladna& r) {
+        EXPECT_EQ(r.value(QStringLiteral("CISLO")), u"42");
+        r.setValue(QStringLiteral("CASTKA"), QStringLiteral("-5"));
+    });
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select CISLO from POKLADNA where RADA = 'VD'")),
+              QStringList{u"42"_qs});
+}
+
+// "Export vybraných do XML" writes the marked documents into the export folder; the cash
+// book's "Import dokladů z XML" brings them back.
+TEST_F(CashWindowTest, ExportAndImportFromTheCashBook) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("update or insert into STRED (ID, NAZEV) values ('001', 'První') matching (ID)"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UCEL, UZAVRENO) values (1, 'KC', '001', 'PD', '0001', current_date, 250, 'Tržba', 'F')"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UZAVRENO) values (2, 'KC', '001', 'VD', '0001', current_date, -50, 'F')")});
+    QTemporaryDir folder;
+    ExportFolder::setPath(folder.path());
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    w->setCurrentRow(rowOf(*w, "PD"));
+    w->ExportvybranchdoXML1Click();
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*pokladna.xml")});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(dialogs_.texts().last().startsWith(u"Soubor byl uložen do souboru "_qs));
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POKLADNA where RADA = 'PD'")});
+    w->pickXmlFile = [&] { return QDir(folder.path()).filePath(files.first()); };
+    w->ImportXML1Click();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select RADA || '-' || CISLO_DOKLADU || ' ' || UCEL || ' ' || "
+                                                   "char_length(GUID) from POKLADNA where RADA = 'PD'")),
+              QStringList{u"PD-0001 Tržba 38"_qs});
+    ExportFolder::setPath({});
+}
+
+// "Přenést do účetnictví": the scope and the cash account asked, the proposals shown in the
+// posting window, F10 there, then the flags follow the journal.
+TEST_F(CashWindowTest, PostingFromTheCashBook) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from POM_DENIK"), QStringLiteral("delete from OSNOVA"),
+                 QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from VZTAH"),
+                 QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('211.0001', 'Pokladna', 'A')"),
+                 QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('604.0000', 'Tržby', 'V')"),
+                 QStringLiteral("insert into VZTAH (ID, NAZEV, TYP_POKLADNA) values ('TRZBA', 'Tržba', 'T')"),
+                 QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                                "('TRZBA', 1, 'CS', '211.0000', '604.0000', 100)"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UCTO_PREDKONTACE, UZAVRENO) values (1, 'KC', '001', 'PD', '0001', current_date, 250, "
+                                "'TRZBA', 'F')")});
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    w->askScope = [](int) { return QStringLiteral("ALL"); };
+    w->askCashAccount = [] { return std::optional<QString>(QStringLiteral("311.0000")); };
+    w->Penstdoetnictv1Click();
+    EXPECT_EQ(dialogs_.texts().last(), u"Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat.");
+    QStringList shown;
+    w->askCashAccount = [] { return std::optional<QString>(QStringLiteral("211.0001")); };
+    w->showPosting = [&](const QStringList& protocol) {
+        shown = protocol;
+        JournalPosting(firm(), dialogs_, QStringLiteral("1")).post();
+    };
+    w->Penstdoetnictv1Click();
+    EXPECT_TRUE(shown.contains(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs)) << shown.join(u'|').toStdString();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select CISLO_DOKLADU || ' ' || UCET_MD || '/' || UCET_DAL || ' ' || "
+                                                   "DSTRED from DENIK")),
+              QStringList{u"P-KC-PD0001 211.0001/604.0000 001"_qs});
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select UZAVRENO from POKLADNA")), QStringList{u"T"_qs});
+    EXPECT_EQ(dialogs_.texts().last(), u"Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven");
+    EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(QStringLiteral("pokladna.txt"))));
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from OSNOVA"),
+                                 QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from VZTAH")});
+}
+
+}  // namespace
