@@ -10,7 +10,8 @@
 // - stocktaking: TObj_sklad_aktualizace::Inventura against the whole-stock pass plus the bare
 //   grouped SELECT of the sums.
 // - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
-//   last item located through the list model, against the bare keyset selects of 40 rows.
+//   last item located through the list model, against bare keyset selects of the batch the
+//   model reads (ListModel::kBatch rows); five runs each, the last one (warm) counted.
 // Ratios are printed at the end.
 #include <QFile>
 #include <QFileInfo>
@@ -128,7 +129,8 @@ void BM_PriceListFirstScreen(benchmark::State& state) {
 void BM_PriceListFirstScreenBare(benchmark::State& state) {
     db::Database& d = bigPriceList();
     timed(state, "list_first_bare", [&] {
-        bare::fetch(d, (kCenikSelect + QStringLiteral(" rows 40")).toUtf8(), kScreen);
+        bare::fetch(d, (kCenikSelect + QStringLiteral(" rows %1").arg(ListModel::kBatch)).toUtf8(),
+                    ListModel::kBatch);
     });
 }
 
@@ -161,9 +163,9 @@ void BM_PriceListLocateLastBare(benchmark::State& state) {
     timed(state, "list_last_bare", [&] {
         bare::fetch(d, (QStringLiteral("Select * from cenik where (stred='001') and "
                                        "(id_sklad='0') and ID <= '") +
-                        last + QStringLiteral("' order by ID desc rows 40"))
+                        last + QStringLiteral("' order by ID desc rows %1").arg(ListModel::kBatch))
                            .toUtf8(),
-                    kScreen);
+                    ListModel::kBatch);
     });
 }
 
@@ -300,10 +302,10 @@ BENCHMARK(BM_CheckHeadersBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CheckHeadersPerPair1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepairBare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListFirstScreenBare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListLocateLast)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListLocateLastBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PriceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PriceListFirstScreenBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PriceListLocateLast)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PriceListLocateLastBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Stocktaking)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_StocktakingBare)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -216,9 +216,10 @@ const char* const kSumColumns[] = {
 // Builds the SKLAD2 rows of the goods cards of the centre and warehouse (one item when `id`
 // is given): the cards' rows first with no movement, then the sums of the lines merged into
 // them from one grouped pass (the grouped lines drive the merge, so they are read once, not
-// once per card), then the totals over the rows just written.
+// once per card), each row written once more at most.
 int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
-                  const QString& sklad, const QDate& from, const QDate& to, const QString& id) {
+                  const QString& sklad, const QDate& from, const QDate& to, const QString& id,
+                  QStringList* uncounted = nullptr) {
     QStringList sums, zeros, merged;
     for (const char* c : kSumColumns) {
         const QString column = QString::fromLatin1(c);
@@ -226,19 +227,35 @@ int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
         zeros << QStringLiteral("0");
         merged << QStringLiteral("%1 = s.%1").arg(column);
     }
+    // The totals follow in the same writes: the opening state for a card without lines, the
+    // opening plus the sums where the lines are merged in.
+    const QString opening = QStringLiteral(
+        "cast(coalesce(c.POCATECNI_STAV, 0) * coalesce(c.POCATECNI_CENA, 0) as numeric(18,6))");
+    const QString end = QStringLiteral("t.SKLADEM_1_1 + s.PRIJEM_PRED + s.VYDEJ_PRED + "
+                                       "s.PRIJEM_OBDOBI + s.VYDEJ_OBDOBI");
+    const QString endKc = QStringLiteral(
+        "t.SKLADOVA_CENA_CELKEM_1_1 + s.PRIJEM_PRED_KC + s.VYDEJ_PRED_KC + s.PRIJEM_OBDOBI_KC + "
+        "s.VYDEJ_OBDOBI_KC");
+    merged << QStringLiteral("CELKEM_KONEC_OBDOBI = ") + end
+           << QStringLiteral("CELKEM_KONEC_OBDOBI_KC = ") + endKc
+           << QStringLiteral("CELKEM_TOTAL = ") + end + QStringLiteral(" + s.PRIJEM_PO + s.VYDEJ_PO")
+           << QStringLiteral("CELKEM_TOTAL_KC = ") + endKc +
+                  QStringLiteral(" + s.PRIJEM_PO_KC + s.VYDEJ_PO_KC");
     const QString oneItem = id.isNull() ? QString() : QStringLiteral(" and p.ID_CENIK = :ID");
     const QString oneCard = id.isNull() ? QString() : QStringLiteral(" and c.ID = :ID");
     db::Query q(firm, tx);
     q.setSql(QStringLiteral(
                  "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, SKUPINA, NAZEV, POPIS, EAN, "
                  "UZIV_KOD1, UZIV_KOD2, PART_NO, SKLADEM_1_1, SKLADOVA_CENA_1_1, "
-                 "SKLADOVA_CENA_CELKEM_1_1, ") +
+                 "SKLADOVA_CENA_CELKEM_1_1, CELKEM_KONEC_OBDOBI, CELKEM_KONEC_OBDOBI_KC, "
+                 "CELKEM_TOTAL, CELKEM_TOTAL_KC, ") +
              sums.join(QStringLiteral(", ")) +
              QStringLiteral(
                  ", TISKNOUT) select c.STRED, c.ID_SKLAD, c.ID, c.SKUPINA, c.NAZEV, c.POPIS, "
                  "c.EAN, c.UZIV_KOD1, c.UZIV_KOD2, c.PART_NO, coalesce(c.POCATECNI_STAV, 0), "
-                 "coalesce(c.POCATECNI_CENA, 0), cast(coalesce(c.POCATECNI_STAV, 0) * "
-                 "coalesce(c.POCATECNI_CENA, 0) as numeric(18,6)), ") +
+                 "coalesce(c.POCATECNI_CENA, 0), ") +
+             opening + QStringLiteral(", coalesce(c.POCATECNI_STAV, 0), ") + opening +
+             QStringLiteral(", coalesce(c.POCATECNI_STAV, 0), ") + opening + QStringLiteral(", ") +
              zeros.join(QStringLiteral(", ")) +
              QStringLiteral(", 'F' from CENIK c where c.STRED = :S and c.ID_SKLAD = :K and "
                             "c.TYP_POLOZKY like 'Z%'") +
@@ -247,32 +264,36 @@ int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
     if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
     const int rows = int(q.rowsAffected());
-    q.setSql(QStringLiteral("merge into SKLAD2 t using (select p.ID_CENIK, ") + inventorySums() +
+    // A goods line whose item has no row (no goods card here) leaves a marked row, taken out
+    // again below as a fault of the stocktaking.
+    q.setSql(QStringLiteral("merge into SKLAD2 t using (select p.ID_CENIK, max(case when "
+                            "p.TYP_POLOZKY like 'Z%' then 1 else 0 end) as ZBOZI, ") +
+             inventorySums() +
              QStringLiteral(
                  " from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' and "
                  "p.ID_CENIK is not null") +
              oneItem +
              QStringLiteral(" group by p.ID_CENIK) s on t.STRED = :S and t.ID_SKLAD = :K and "
                             "t.CENIK_ID = s.ID_CENIK when matched then update set ") +
-             merged.join(QStringLiteral(", ")));
+             merged.join(QStringLiteral(", ")) +
+             QStringLiteral(" when not matched and s.ZBOZI = 1 then insert (STRED, ID_SKLAD, "
+                            "CENIK_ID, FILTR) values (:S, :K, s.ID_CENIK, 'X')"));
     q.setParams({{QStringLiteral("S"), stred},
                  {QStringLiteral("K"), sklad},
                  {QStringLiteral("OD"), from},
                  {QStringLiteral("DO"), to}});
     if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
-    q.setSql(QStringLiteral(
-                 "update SKLAD2 set CELKEM_KONEC_OBDOBI = SKLADEM_1_1 + PRIJEM_PRED + VYDEJ_PRED "
-                 "+ PRIJEM_OBDOBI + VYDEJ_OBDOBI, CELKEM_KONEC_OBDOBI_KC = "
-                 "SKLADOVA_CENA_CELKEM_1_1 + PRIJEM_PRED_KC + VYDEJ_PRED_KC + PRIJEM_OBDOBI_KC "
-                 "+ VYDEJ_OBDOBI_KC, CELKEM_TOTAL = SKLADEM_1_1 + PRIJEM_PRED + VYDEJ_PRED + "
-                 "PRIJEM_OBDOBI + VYDEJ_OBDOBI + PRIJEM_PO + VYDEJ_PO, CELKEM_TOTAL_KC = "
-                 "SKLADOVA_CENA_CELKEM_1_1 + PRIJEM_PRED_KC + VYDEJ_PRED_KC + PRIJEM_OBDOBI_KC "
-                 "+ VYDEJ_OBDOBI_KC + PRIJEM_PO_KC + VYDEJ_PO_KC where STRED = :S and "
-                 "ID_SKLAD = :K") +
-             (id.isNull() ? QString() : QStringLiteral(" and CENIK_ID = :ID")));
+    if (uncounted) {
+        q.setSql(QStringLiteral("select CENIK_ID from SKLAD2 where STRED = :S and ID_SKLAD = :K "
+                                "and FILTR = 'X' order by CENIK_ID"));
+        q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
+        q.execute();
+        while (q.next()) *uncounted << q.value(0).toString();
+        q.close();
+    }
+    q.setSql(QStringLiteral("delete from SKLAD2 where STRED = :S and ID_SKLAD = :K and FILTR = 'X'"));
     q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
-    if (!id.isNull()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
     return rows;
 }
@@ -315,19 +336,10 @@ TObj_sklad_aktualizace::InventoryResult TObj_sklad_aktualizace::Inventura(
     try {
         tx.start();
         clearInventory(firm, tx, stred, sklad, QString());
-        result.rows = fillInventory(firm, tx, stred, sklad, from, to, QString());
-        db::Query q(firm, tx);
-        q.setSql(QStringLiteral(
-            "select distinct p.ID_CENIK from POHYB p where p.STRED = :S and p.ID_SKLAD = :K "
-            "and p.SKLAD = 'T' and p.TYP_POLOZKY like 'Z%' and p.ID_CENIK is not null and not "
-            "exists (select 1 from SKLAD2 s where s.STRED = p.STRED and s.ID_SKLAD = "
-            "p.ID_SKLAD and s.CENIK_ID = p.ID_CENIK) order by 1"));
-        q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
-        q.execute();
-        while (q.next())
-            result.faults << QStringLiteral("Položka %1 je v POHYBech ale není v CENIKu")
-                                 .arg(q.value(0).toString());
-        q.close();
+        QStringList uncounted;
+        result.rows = fillInventory(firm, tx, stred, sklad, from, to, QString(), &uncounted);
+        for (const QString& id : uncounted)
+            result.faults << QStringLiteral("Položka %1 je v POHYBech ale není v CENIKu").arg(id);
         tx.commit();
     } catch (const db::Error& e) {
         if (tx.isActive()) tx.rollback();

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "books_double/InternalDocuments.h"
 #include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
@@ -99,6 +100,19 @@ QString selections(db::Database& conn, const QString& user, const QString& serie
         if (listed != expected) return QStringLiteral("listed %1").arg(listed);
     }
     return QStringLiteral("done");
+}
+
+// "Zaúčtovat" of the internal documents PREFIX0..PREFIXn-1 of centre 001; how many this
+// process posted.
+QString internalPostings(db::Database& conn, const QString& prefix, int n) {
+    int posted = 0;
+    InternalDocuments docs(conn);
+    for (int i = 0; i < n; ++i) {
+        const auto r = docs.post({QStringLiteral("001"), QStringLiteral("INT"), prefix + QString::number(i)});
+        if (r.outcome == InternalDocuments::Outcome::Posted) ++posted;
+        else if (r.outcome != InternalDocuments::Outcome::AlreadyPosted) return r.message;
+    }
+    return QString::number(posted);
 }
 
 // The user proposes the VFA documents 1..N of centre 001 and posts them: "done <proposed>
@@ -212,6 +226,12 @@ int runChild(const QStringList& args) {
                          a.at(3).toInt());
     } else if (cmd == QLatin1String("select")) {
         out << selections(conn, a.at(0), a.at(1), a.at(2).toInt(), a.at(3).toInt(), dialogs);
+    } else if (cmd == QLatin1String("intpost")) {
+        try {
+            out << internalPostings(conn, a.at(0), a.at(1).toInt());
+        } catch (const db::Error& e) {
+            out << e.message();
+        }
     } else if (cmd == QLatin1String("post")) {
         out << postings(conn, a.at(0), a.at(1).toInt(), dialogs);
     } else if (cmd == QLatin1String("cashsave")) {

@@ -82,7 +82,10 @@ protected:
 
     // "SKLADEM|SKLADOVA_CENA" of the item.
     static QString card(const QString& id) {
-        return rows(QStringLiteral("select SKLADEM, SKLADOVA_CENA from CENIK where ID = :ID"), id)
+        // The fixture's own centre first, when another centre has the item too.
+        return rows(QStringLiteral("select SKLADEM, SKLADOVA_CENA from CENIK where ID = :ID "
+                                   "order by STRED"),
+                    id)
             .value(0);
     }
     // "label|JEDN_CENA_SKLAD|SKLADOVA_CENA1|SKLADOVA_CENA_CELKEM|KONC_KS" of its lines.
