@@ -404,6 +404,32 @@ inline void fillBank(db::Database& d) {
              .arg(c));
 }
 
+// The vehicle log: 20 cars (BEN0000 .. BEN0019) with 2,500 trips each, 50,000 trips over
+// the 365 days of 2025 (about 137 a day, several per car and day), every tenth without its
+// mark as older versions left them, with chained odometer readings and no sum rows. Added to
+// the cached firm by the vehicle benchmarks when its log is empty (tripsDatabase).
+inline void fillTrips(db::Database& d) {
+    step("cars", d,
+         QStringLiteral("insert into AUTA (SPZ, POPIS) with recursive C (I) as (select 0 from "
+                        "RDB$DATABASE union all select I + 1 from C where I < 19) "
+                        "select 'BEN' || lpad(I, 4, '0'), 'Auto ' || I from C"));
+    const QString n = QStringLiteral("(B.J * 1000 + A.I)");
+    const QString k = QStringLiteral("(%1 / 20)").arg(n);  // the trip's number within its car
+    step("trips", d,
+         QStringLiteral(
+             "insert into JIZDY (AUTO_SPZ, DATUM, PORADI, ID, POPIS, UCEL, KM, KMS, CAS, "
+             "POC_STAV, KONC_STAV, SOUCTOVY_RADEK) "
+             "with recursive A (I) as (select 0 from RDB$DATABASE union all select I + 1 from A "
+             "where I < 999), B (J) as (select 0 from RDB$DATABASE union all select J + 1 from B "
+             "where J < 49) "
+             "select 'BEN' || lpad(mod(%1, 20), 4, '0'), dateadd(%2 * 365 / 2500 day to date "
+             "'2025-01-01'), 1 + mod(%2, 7), 'R' || mod(%1, 50), 'Cesta ' || mod(%1, 50), "
+             "'Obchodní jednání', 20 + mod(%1 * 7, 380), mod(%1, 3), 30 + mod(%1, 200), "
+             "%2 * 400, %2 * 400 + 20 + mod(%1 * 7, 380) + mod(%1, 3), "
+             "iif(mod(%1, 10) = 0, null, 'F') from A cross join B")
+             .arg(n, k));
+}
+
 // The default file carries a hash of firma.met, so a changed script builds a new firm.
 // Faults for the line checks, on a copy of the firm (the benchmarks that write use their
 // own): 1,000 lines without a document header, 1,000 lines of items missing from the price
@@ -484,6 +510,21 @@ inline db::Database& bankDatabase() {
         if (q.next()) lines = q.value(0).toInt();
     }
     if (lines == 0) fillBank(d);
+    return d;
+}
+
+// The large firm with its vehicle log filled (fillTrips) on first use.
+inline db::Database& tripsDatabase() {
+    db::Database& d = database();
+    qint64 trips = 0;
+    {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select count(*) from JIZDY"));
+        q.execute();
+        if (q.next()) trips = q.value(0).toInt();
+    }
+    if (trips == 0) fillTrips(d);
     return d;
 }
 

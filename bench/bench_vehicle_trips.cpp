@@ -1,0 +1,214 @@
+// The vehicle log on the large firm (20 cars, 50,000 trips of 2025, no sum rows):
+//  - "Vygenerovat" (TripLog::rebuildAllSums: one delete, one update, a sum per day) beside the
+//    per-row way (every trip posted on its own, then a sum row per day), same rows asked;
+//  - the bulk writing of 250 days (BulkTrips::write: odometer chained, day keys, a sum per
+//    day) beside 250 bare inserts and one grouped insert of their days' sums.
+// Each run works in a transaction that is rolled back outside the measured time; the ratios
+// are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "LargeFirm.h"
+#include "vehicle/BulkTrips.h"
+#include "vehicle/TripLog.h"
+
+namespace {
+
+constexpr int kYear = 2025;
+constexpr int kBulkDays = 250;
+
+// Seconds per run and the rows left behind, by benchmark.
+std::map<std::string, double> seconds;
+std::map<std::string, QString> rowsLeft;
+
+QString sumRows(db::Database& d, db::Transaction& tx) {
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral(
+        "select count(*), sum(KM), sum(KMS), sum(CAS), list(distinct DOV), "
+        "(select count(*) from JIZDY where SOUCTOVY_RADEK = 'F') from JIZDY where SOUCTOVY_RADEK = 'T'"));
+    q.execute();
+    q.next();
+    QStringList parts;
+    for (int i = 0; i < 6; ++i) parts << q.value(i).toString();
+    return parts.join(u'|');
+}
+
+template <typename Work>
+void measure(benchmark::State& state, const char* name, Work&& work) {
+    db::Database& d = largefirm::tripsDatabase();
+    double total = 0;
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        QElapsedTimer t;
+        t.start();
+        work(d, tx);
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(s);
+        total += s;
+        rowsLeft[name] = sumRows(d, tx);
+        tx.rollback();
+    }
+    seconds[name] = total / double(state.iterations());
+}
+
+void BM_GenerateSumsSetBased(benchmark::State& state) {
+    measure(state, "generate", [](db::Database& d, db::Transaction& tx) {
+        TripLog(d, tx).rebuildAllSums(kYear);
+    });
+}
+
+// The per-row way: the sums deleted, each trip read and posted with its weekday and mark,
+// then each day's sums read and a sum row inserted with the next key.
+void BM_GenerateSumsPerRow(benchmark::State& state) {
+    measure(state, "generate per row", [](db::Database& d, db::Transaction& tx) {
+        db::Query del(d, tx);
+        del.setSql(QStringLiteral("delete from JIZDY where SOUCTOVY_RADEK = 'T'"));
+        del.execute();
+        std::vector<std::pair<int, QDate>> trips;
+        {
+            db::Query q(d, tx);
+            q.setSql(QStringLiteral("select AIC, DATUM from JIZDY"));
+            q.execute();
+            while (q.next()) trips.emplace_back(int(q.value(0).toInt()), q.value(1).toDate());
+        }
+        db::Query post(d, tx);
+        post.setSql(QStringLiteral("update JIZDY set DOV = :DOV, SOUCTOVY_RADEK = 'F' where AIC = :A"));
+        for (const auto& [aic, day] : trips) {
+            post.setParams({{QStringLiteral("DOV"), TripLog::dayOfWeek(day)}, {QStringLiteral("A"), aic}});
+            post.execute();
+        }
+        int next = 0;
+        {
+            db::Query q(d, tx);
+            q.setSql(QStringLiteral("select max(AIC) from JIZDY"));
+            q.execute();
+            q.next();
+            next = int(q.value(0).toInt()) + 1;
+        }
+        db::Query sums(d, tx);
+        sums.setSql(QStringLiteral("select coalesce(sum(KM), 0), coalesce(sum(KMS), 0), "
+                                   "coalesce(sum(CAS), 0) from JIZDY where DATUM = :D and "
+                                   "SOUCTOVY_RADEK <> 'T'"));
+        db::Query ins(d, tx);
+        ins.setSql(QStringLiteral(
+            "insert into JIZDY (AIC, AUTO_SPZ, DATUM, PORADI, POPIS, SOUCTOVY_RADEK, KM, KMS, CAS, DOV) "
+            "values (:AIC, '-', :D, 999, :POPIS, 'T', :KM, :KMS, :CAS, :DOV)"));
+        const QDate first(kYear, 1, 1);
+        for (int i = 0; i < first.daysInYear(); ++i) {
+            const QDate day = first.addDays(i);
+            sums.setParam(QStringLiteral("D"), day);
+            sums.execute();
+            sums.next();
+            const Decimal km = sums.value(0).toDecimal(), kms = sums.value(1).toDecimal(),
+                          cas = sums.value(2).toDecimal();
+            sums.close();
+            const auto whole = [](Decimal v) { return v.rounded(0, Rounding::HalfToEven); };
+            ins.setParams({{QStringLiteral("AIC"), next++},
+                           {QStringLiteral("D"), day},
+                           {QStringLiteral("POPIS"), TripLog::sumCaption(km)},
+                           {QStringLiteral("KM"), whole(km)},
+                           {QStringLiteral("KMS"), whole(kms)},
+                           {QStringLiteral("CAS"), whole(cas)},
+                           {QStringLiteral("DOV"), TripLog::dayOfWeek(day)}});
+            ins.execute();
+        }
+    });
+}
+
+BulkTripParams bulkParams() {
+    BulkTripParams p;
+    p.car = QStringLiteral("BEN0003");
+    p.route = QStringLiteral("BULK");
+    p.popis = QStringLiteral("Pravidelná cesta");
+    p.ucel = QStringLiteral("Servis");
+    p.kmFrom = QStringLiteral("100");
+    p.kmTo = QStringLiteral("110");
+    p.cas = QStringLiteral("60");
+    return p;
+}
+
+QList<QDate> bulkDays() {
+    QList<QDate> days;
+    for (int i = 0; i < kBulkDays; ++i) days << QDate(kYear, 1, 1).addDays(i);
+    return days;
+}
+
+void BM_BulkWrite250Days(benchmark::State& state) {
+    const QList<QDate> days = bulkDays();
+    const BulkTripParams p = bulkParams();
+    const TripLog::Draw lowest = [](int lo, int) { return lo; };
+    measure(state, "bulk", [&](db::Database& d, db::Transaction& tx) {
+        BulkTrips(d, tx).write(days, {}, p, lowest);
+    });
+}
+
+// 250 inserts of ready values (odometer chained here) and the days' sums by one grouped insert.
+void BM_BulkBareInsertsAndGroupedSums(benchmark::State& state) {
+    const QList<QDate> days = bulkDays();
+    const BulkTripParams p = bulkParams();
+    measure(state, "bulk bare", [&](db::Database& d, db::Transaction& tx) {
+        db::Query ins(d, tx);
+        ins.setSql(QStringLiteral(
+            "insert into JIZDY (AUTO_SPZ, DATUM, DOV, PORADI, ID, POPIS, UCEL, KM, KMS, CAS, "
+            "POC_STAV, KONC_STAV, SOUCTOVY_RADEK) values (:C, :D, :DOV, 1, :R, :POPIS, :UCEL, "
+            ":KM, 0, :CAS, :POC, :KONC, 'F')"));
+        int odometer = 0;
+        for (const QDate& day : days) {
+            ins.setParams({{QStringLiteral("C"), p.car},
+                           {QStringLiteral("D"), day},
+                           {QStringLiteral("DOV"), TripLog::dayOfWeek(day)},
+                           {QStringLiteral("R"), p.route},
+                           {QStringLiteral("POPIS"), p.popis},
+                           {QStringLiteral("UCEL"), p.ucel},
+                           {QStringLiteral("KM"), 100},
+                           {QStringLiteral("CAS"), 45},
+                           {QStringLiteral("POC"), odometer},
+                           {QStringLiteral("KONC"), odometer + 100}});
+            ins.execute();
+            odometer += 100;
+        }
+        const QDate first = days.first(), last = days.last();
+        db::Query del(d, tx);
+        del.setSql(QStringLiteral("delete from JIZDY where SOUCTOVY_RADEK = 'T' and DATUM between :A and :B"));
+        del.setParams({{QStringLiteral("A"), first}, {QStringLiteral("B"), last}});
+        del.execute();
+        db::Query sums(d, tx);
+        sums.setSql(QStringLiteral(
+            "insert into JIZDY (AUTO_SPZ, DATUM, PORADI, POPIS, SOUCTOVY_RADEK, KM, KMS, CAS) "
+            "select '-', DATUM, 999, 'Součet za den ' || sum(KM) || ' km', 'T', round(sum(KM)), "
+            "round(sum(KMS)), round(sum(CAS)) from JIZDY where DATUM between :A and :B and "
+            "coalesce(SOUCTOVY_RADEK, 'F') <> 'T' group by DATUM"));
+        sums.setParams({{QStringLiteral("A"), first}, {QStringLiteral("B"), last}});
+        sums.execute();
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_GenerateSumsSetBased)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_GenerateSumsPerRow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_BulkWrite250Days)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_BulkBareInsertsAndGroupedSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto ratio = [](const char* a, const char* b) {
+        return seconds.count(a) && seconds.count(b) && seconds[b] > 0 ? seconds[a] / seconds[b] : 0.0;
+    };
+    std::printf("Vygenerovat: per-row / set-based = %.1f x (same rows: %s)\n",
+                ratio("generate per row", "generate"),
+                rowsLeft["generate"] == rowsLeft["generate per row"] ? "yes" : "NO");
+    std::printf("  set-based rows: %s\n  per-row rows:   %s\n", qPrintable(rowsLeft["generate"]),
+                qPrintable(rowsLeft["generate per row"]));
+    std::printf("250 days: BulkTrips::write / bare inserts + grouped sums = %.2f x\n",
+                ratio("bulk", "bulk bare"));
+    return 0;
+}
