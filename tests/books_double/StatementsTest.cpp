@@ -10,6 +10,7 @@
 #include "books_double/TObj_vysledovka.h"
 #include "books_double/TrialBalance.h"
 #include "core/workbooks/TXLS_rq.h"
+#include "platform/db/Error.h"
 #include "platform/textcodec/TextCodec.h"
 
 namespace {
@@ -197,6 +198,16 @@ TEST_F(StatementsTest, ThousandsCorrectionsAndWhatATemplateGetsWrong) {
     EXPECT_EQ(vysledovka.messages,
               (QStringList{"Pokus o zápis do výpočetního pole VYSLEDOVKA 3",
                            "Výpočet VYSLEDOVKY obsahuje ve vzorci řádek, který není definovaný x\rVýpočet nebude správně !"}));
+
+    // A run failing while it stores leaves the last statement whole, and the next one runs.
+    TObj_rozvaha failing(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
+    failing.onRowStored = [](int stored) {
+        if (stored == 2) throw db::Error(QStringLiteral("přerušeno"));
+    };
+    EXPECT_FALSE(failing.Zpracovat(false));
+    EXPECT_EQ(row("ROZVAHA", 2, "BEZNE_NETTO"), "3");
+    EXPECT_TRUE(TObj_rozvaha(firm(), dialogs, QStringLiteral("ANNA"), dir, out_).Zpracovat(false));
+    EXPECT_EQ(row("ROZVAHA", 2, "BEZNE_NETTO"), "3100");
 
     // Without a template nothing is written and no workbook is made; the old rows stay.
     QFile::remove(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx")));
