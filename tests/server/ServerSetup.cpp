@@ -1,6 +1,7 @@
 #include "ServerSetup.h"
 
 #include <QTextStream>
+#include <QThread>
 
 #include "core/catalogue/TZamek.h"
 #include "core/dbhelpers/TSyI.h"
@@ -14,6 +15,7 @@
 #include "stock/StockUpdate.h"
 #include "money/cash/CashDocumentRules.h"
 #include "platform/db/Dataset.h"
+#include "vehicle/BulkTrips.h"
 
 namespace {
 
@@ -62,6 +64,28 @@ QString stockSaves(db::Database& conn, const QString& prefix, int n) {
             },
             50);
         if (!saved) ++unsaved;
+    }
+    return QStringLiteral("done %1").arg(unsaved);
+}
+
+// A trip of the car on each of N days from FIRST, each day in one transaction written as the
+// bulk dialog writes it and held open a little before its commit: "done <unsaved>".
+QString tripSaves(db::Database& conn, const QString& car, int km, const QDate& first, int n) {
+    BulkTripParams p;
+    p.car = car;
+    p.route = QStringLiteral("R");
+    p.kmFrom = p.kmTo = QString::number(km);
+    const TripLog::Draw lowest = [](int lo, int) { return lo; };
+    int unsaved = 0;
+    for (int i = 0; i < n; ++i) {
+        db::Transaction tx(conn, db::TxKind::Edit);
+        try {
+            BulkTrips(conn, tx).write({first.addDays(i)}, {}, p, lowest);
+            QThread::msleep(30);
+            tx.commit();
+        } catch (const db::Error&) {
+            ++unsaved;
+        }
     }
     return QStringLiteral("done %1").arg(unsaved);
 }
@@ -197,6 +221,9 @@ int runChild(const QStringList& args) {
                                         : dialogs.shown.join(QLatin1Char('|')));
     } else if (cmd == QLatin1String("stocksave")) {
         out << stockSaves(conn, a.at(0), a.at(1).toInt());
+    } else if (cmd == QLatin1String("tripsave")) {
+        out << tripSaves(conn, a.at(0), a.at(1).toInt(), QDate::fromString(a.at(2), Qt::ISODate),
+                         a.at(3).toInt());
     } else if (cmd == QLatin1String("select")) {
         out << selections(conn, a.at(0), a.at(1), a.at(2).toInt(), a.at(3).toInt(), dialogs);
     } else if (cmd == QLatin1String("intpost")) {

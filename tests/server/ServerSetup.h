@@ -25,6 +25,8 @@ struct ServerSetup {
 //   update KEY VALUE       -> "ok" or "conflict <isUpdateConflict> <gds code>"
 //   stocksave PREFIX N     -> "done <unsaved>" after N saves of a receipt of item A with its
 //                             stock (documents PS PREFIX0..), retried on conflicts
+//   tripsave CAR KM FIRST N -> "done <unsaved>" after a trip of KM km of the car on each of
+//                             N days from FIRST (yyyy-mm-dd), a transaction per day
 //   select USER SERIES N K -> "done" after N selections of documents to post of the series
 //                             for the user, each listing K documents
 //   intpost PREFIX N       -> how many of the internal documents PREFIX0.. this process posted

@@ -336,3 +336,35 @@ TEST_F(SeveralWorkstations, SimultaneousCashReceiptsNeverShareANumber) {
     EXPECT_EQ(q.value(1).toInt(), 2 * kEach);
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("%1").arg(2 * kEach, 4, 10, QLatin1Char('0')));
 }
+
+// Two workstations writing trips of two cars on the same days, none of which has a sum row
+// yet: each rebuild holds the day's key until its transaction ends, so the later writer waits
+// and each day ends with one sum row totalling both trips.
+TEST_F(SeveralWorkstations, TripsOfTwoWorkstationsOnOneDayLeaveOneCorrectSum) {
+    exec(QStringLiteral("delete from JIZDY"));
+    constexpr int kDays = 15;
+    const QString first = QStringLiteral("2026-03-02");
+    auto a = start({QStringLiteral("tripsave"), QStringLiteral("1AB2345"), QStringLiteral("410"),
+                    first, QString::number(kDays)});
+    auto b = start({QStringLiteral("tripsave"), QStringLiteral("2CD0001"), QStringLiteral("25"),
+                    first, QString::number(kDays)});
+    EXPECT_EQ(result(*a), QStringLiteral("done 0"));
+    EXPECT_EQ(result(*b), QStringLiteral("done 0"));
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral(
+        "select count(*), min(KM), max(KM), count(distinct DATUM), min(POPIS) from JIZDY "
+        "where SOUCTOVY_RADEK = 'T'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), kDays);
+    EXPECT_EQ(q.value(1).toInt(), 435);
+    EXPECT_EQ(q.value(2).toInt(), 435);
+    EXPECT_EQ(q.value(3).toInt(), kDays);
+    EXPECT_EQ(q.value(4).trimmed(), QStringLiteral("Součet za den 435 km"));
+    q.close();
+    q.setSql(QStringLiteral("select count(*) from ZAMEK"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+}
