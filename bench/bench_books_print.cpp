@@ -192,10 +192,10 @@ void saldoRows(db::Database& d, db::Transaction& tx, const QString& table, int r
     db::Query q(d, tx);
     q.setParamCheck(false);
     q.setSql(QStringLiteral(
-                 "insert into %1 (ID_UZIVATEL, GROUP_SYMBOL, SYMBOL, CASTKA_MD, CASTKA_DAL) select "
-                 "'BSALDO', 'S' || (K / 2), 'S' || (K / 2), iif(mod(K, 2) = 0, 100, null), "
-                 "iif(mod(K, 2) = 1, iif(mod(K / 2, 2) = 0, 100, 99.99), null) from (select a.I * "
-                 "1000 + b.I as K from BENCH_N a cross join BENCH_N b) where K < %2")
+                 "execute block as declare k integer = 0; begin while (k < %2) do begin "
+                 "insert into %1 (ID_UZIVATEL, GROUP_SYMBOL, SYMBOL, CASTKA_MD, CASTKA_DAL) values "
+                 "('BSALDO', 'S' || (:k / 2), 'S' || (:k / 2), iif(mod(:k, 2) = 0, 100, null), "
+                 "iif(mod(:k, 2) = 1, iif(mod(:k / 2, 2) = 0, 100, 99.99), null)); k = k + 1; end end")
                  .arg(table)
                  .arg(rows));
     q.execute();
@@ -214,7 +214,7 @@ void BM_OnlyOpenSymbolsKeyed(benchmark::State& state) {
         tx.rollback();
         state.ResumeTiming();
     }
-    state.counters["ns_per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
 
@@ -253,7 +253,7 @@ void BM_OnlyOpenSymbolsScanningDeletes(benchmark::State& state) {
         tx.rollback();
         state.ResumeTiming();
     }
-    state.counters["ns_per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
 

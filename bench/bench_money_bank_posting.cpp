@@ -2,7 +2,8 @@
 // 99,000 are posted (flags set, their journal rows there) and 1,000 are identified and not
 // posted, each paying an issued invoice: the single-entry run over the whole book against the
 // same run over a book of only those 1,000 lines, and the double-entry proposals for them
-// against bare inserts of the same POM_DENIK rows.
+// (over the whole book, and over the 1,000 lines marked) against bare inserts of the same
+// POM_DENIK rows.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -108,9 +109,20 @@ struct Row {
     Decimal castka;
 };
 
-void BM_DoubleEntryProposals(benchmark::State& state) {
+// "Všechny záznamy" (the whole book, its stale flags cleared first) or "Vybrané záznamy"
+// (the 1,000 open lines marked).
+void doubleEntry(benchmark::State& state, bool marked) {
     db::Database& d = largefirm::database();
     prepareBook(d, true);
+    std::optional<QList<BankPosting::LineKey>> scope;
+    if (marked) {
+        scope.emplace();
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select NAS_UCET, ID from BANKA where ID starting with 'BNU'"));
+        q.execute();
+        while (q.next()) scope->append({q.value(0).trimmed(), q.value(1).trimmed()});
+    }
     QTemporaryDir dump;
     int rows = 0;
     for (auto _ : state) {
@@ -119,12 +131,15 @@ void BM_DoubleEntryProposals(benchmark::State& state) {
         db::Transaction tx(d);
         tx.start();
         state.ResumeTiming();
-        rows = BankPosting(env(d, tx, dump.path())).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001")).rows;
+        rows = BankPosting(env(d, tx, dump.path())).proposeDoubleEntry(scope, QStringLiteral("221.0001")).rows;
         tx.commit();
     }
     if (rows != kOpen) state.SkipWithError("not one proposal per open line");
     state.counters["rows"] = rows;
 }
+
+void BM_DoubleEntryProposals(benchmark::State& state) { doubleEntry(state, false); }
+void BM_DoubleEntryProposals_MarkedLines(benchmark::State& state) { doubleEntry(state, true); }
 
 void BM_DoubleEntryBareInserts(benchmark::State& state) {
     db::Database& d = largefirm::database();
@@ -180,6 +195,7 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
 BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SingleEntryRun_OnlyOpenLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -208,8 +208,6 @@ InternalDocuments::PostResult InternalDocuments::post(const InternalDocumentKey&
         int written = 0;
         for (const InternalLine& l : lines) {
             if (l.castka.isZero()) continue;
-            if (failAfterRows > 0 && written == failAfterRows)
-                throw db::Error(QStringLiteral("Přerušeno při zápisu do deníku"));
             ins.setParams({{QStringLiteral("DATUM"), datum},
                            {QStringLiteral("CISLO"), key.journalNumber()},
                            {QStringLiteral("POPIS"), textOrNull(l.popis)},
@@ -223,6 +221,7 @@ InternalDocuments::PostResult InternalDocuments::post(const InternalDocumentKey&
                            {QStringLiteral("ZAKAZKA"), textOrNull(zakazka)}});
             ins.execute();
             ++written;
+            if (onRowWritten) onRowWritten(written);
         }
         r.outcome = Outcome::Posted;
         r.message = QStringLiteral("Doklad je zaúčtován.");

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/decimal/Decimal.h"
 
 struct NumberedTable;
@@ -77,8 +79,9 @@ public:
     // "Zaúčtovat" of a saved document, in one unit of work of its own: committed when posted,
     // nothing changed when refused or failed (db::Error thrown).
     PostResult post(const InternalDocumentKey& key);
-    // Test hook: throws after that many journal rows were written.
-    int failAfterRows = 0;
+    // Runs after each journal row written (the number written so far); a failure or a kill
+    // there leaves the journal as it was.
+    std::function<void(int written)> onRowWritten;
 
 private:
     db::Database& db_;

@@ -117,11 +117,18 @@ QStringList LedgerRoutines::Get_Zauctovane_doklady_JDENIK(const QString& prefix)
     return sortedUnique(distinctValues(db_, tx_, QStringLiteral("JDENIK"), prefix));
 }
 
+LedgerRoutines::LedgerRoutines(db::Database& firm, db::Transaction& tx) : db_(firm), tx_(tx) {}
+
+LedgerRoutines::~LedgerRoutines() = default;
+
 void LedgerRoutines::Get_Saldo_predpisu(const QString& centre, const QString& symbol,
                                         QStringList& lines) {
-    db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("select UCET_MD, UCET_DAL, CASTKA from DENIK where STRED = :S and "
-                            "SYMBOL = :SYMBOL"));
+    if (!saldo_) {
+        saldo_ = std::make_unique<db::Query>(db_, tx_);
+        saldo_->setSql(QStringLiteral("select UCET_MD, UCET_DAL, CASTKA from DENIK where STRED = :S and "
+                                      "SYMBOL = :SYMBOL"));
+    }
+    db::Query& q = *saldo_;
     q.setParams({{QStringLiteral("S"), centre}, {QStringLiteral("SYMBOL"), symbol}});
     q.execute();
     QMap<QString, Decimal> debitMinusCredit;  // by account, sorted
@@ -131,6 +138,7 @@ void LedgerRoutines::Get_Saldo_predpisu(const QString& centre, const QString& sy
         if (!md.isEmpty()) debitMinusCredit[md] += amount;
         if (!dal.isEmpty()) debitMinusCredit[dal] -= amount;
     }
+    q.close();
     for (auto it = debitMinusCredit.cbegin(); it != debitMinusCredit.cend(); ++it) {
         if (it.key().startsWith(QStringLiteral("311.")))
             lines << it.key() + QStringLiteral(";;") + it.value().toString();

@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "books_double/AccountTurnover.h"
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }  // namespace db
 
@@ -18,7 +21,8 @@ class Transaction;
 // value is bound.
 class LedgerRoutines {
 public:
-    LedgerRoutines(db::Database& firm, db::Transaction& tx) : db_(firm), tx_(tx) {}
+    LedgerRoutines(db::Database& firm, db::Transaction& tx);
+    ~LedgerRoutines();
 
     // The account normalised (LedgerRules::normaliseAccount); a non-empty result outside the
     // mask gives "Chybný formát čísla účtu !!! 000.0000" and is returned all the same.
@@ -42,7 +46,8 @@ public:
 
     // What is still open on a document's symbol in the centre: per 311.* account debit minus
     // credit as "<account>;;<amount>", per 321.* account credit minus debit as
-    // ";<account>;<amount>", accounts in sorted order, amounts with a decimal comma.
+    // ";<account>;<amount>", accounts in sorted order, amounts with a decimal comma. Its
+    // statement is prepared once per object, so a caller asking for many symbols keeps one.
     void Get_Saldo_predpisu(const QString& centre, const QString& symbol, QStringList& lines);
 
     // The turnover of an account or prefix up to `to` (before / in the period split at
@@ -54,4 +59,5 @@ public:
 private:
     db::Database& db_;
     db::Transaction& tx_;
+    std::unique_ptr<db::Query> saldo_;
 };

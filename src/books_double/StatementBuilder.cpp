@@ -157,6 +157,7 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
         del.execute();
         db::Query ins(db_, unit.tx());
         ins.setSql(insertSql());
+        int stored = 0;
         for (const Line& l : lines) {
             const std::pair<QString, db::Value> values[] = {
                 {QStringLiteral("TYP"), formType_},
@@ -171,6 +172,7 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
             for (const auto& [name, v] : values)
                 if (ins.hasParam(name)) ins.setParam(name, v);
             ins.execute();
+            if (onRowStored) onRowStored(++stored);
         }
         unit.commit();
         ok = true;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "books_double/StatementTemplate.h"
 #include "platform/decimal/Decimal.h"
 
@@ -40,6 +42,8 @@ public:
     const QString& formType() const { return formType_; }
     // The builder's messages are shown as they come; tests read them here too.
     QStringList messages;
+    // Runs after each row stored (the number stored so far); a failure there changes nothing.
+    std::function<void(int stored)> onRowStored;
 
     // One computed row.
     struct Line {

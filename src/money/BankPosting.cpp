@@ -25,20 +25,44 @@ BankPosting::BankPosting(Env env) : env_(std::move(env)) {}
 
 QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::optional<QList<LineKey>>& scope) {
     // The flag's name comes from this class (ZAUCTOVANO or ZAUCTOVANO2), never from input.
+    // Without a scope the lines not yet flagged (stale flags were cleared before); with one,
+    // every identified line of it, the flagged ones checked against the journal one by one.
+    const QString columns = QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, SYMBOL, PREDKONTACE, STRED, "
+                                           "PROTIUCET_NAZEV, %1 from BANKA where ZPRACOVANI = 'OK'")
+                                .arg(QLatin1String(flag));
+    const auto read = [](db::Query& q, QList<Line>& out) {
+        while (q.next())
+            out.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(4).trimmed(), q.value(5).trimmed(),
+                        q.value(6).trimmed(), q.value(7).trimmed(), q.value(2).toDate(), q.value(3).toDecimal(),
+                        q.value(8).trimmed() == u"T"});
+    };
     db::Query q(*env_.firm, *env_.tx);
-    q.setSql(QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, SYMBOL, PREDKONTACE, STRED, PROTIUCET_NAZEV "
-                            "from BANKA where ZPRACOVANI = 'OK' and %1 is distinct from 'T' "
-                            "order by NAS_UCET, DATUM, ID")
-                 .arg(QLatin1String(flag)));
+    QList<Line> out;
+    if (!scope) {
+        q.setSql(columns + QStringLiteral(" and %1 is distinct from 'T' order by NAS_UCET, DATUM, ID")
+                               .arg(QLatin1String(flag)));
+        q.execute();
+        read(q, out);
+        return out;
+    }
+    // A few lines (the marked ones, the current one) are read by their key; many (from the
+    // current line on) with the book, kept in the scope's order.
+    if (scope->size() <= kKeyedScope) {
+        q.setSql(columns + QStringLiteral(" and NAS_UCET = :U and ID = :ID"));
+        for (const LineKey& k : *scope) {
+            q.setParams({{QStringLiteral("U"), k.nasUcet.trimmed()}, {QStringLiteral("ID"), k.id.trimmed()}});
+            q.execute();
+            read(q, out);
+            q.close();
+        }
+        return out;
+    }
+    q.setSql(columns);
     q.execute();
     QList<Line> all;
-    while (q.next())
-        all.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(4).trimmed(), q.value(5).trimmed(),
-                    q.value(6).trimmed(), q.value(7).trimmed(), q.value(2).toDate(), q.value(3).toDecimal()});
-    if (!scope) return all;
+    read(q, all);
     QHash<QPair<QString, QString>, int> at;
     for (int i = 0; i < all.size(); ++i) at.insert({all[i].nasUcet, all[i].id}, i);
-    QList<Line> out;
     for (const LineKey& k : *scope)
         if (const auto it = at.constFind({k.nasUcet.trimmed(), k.id.trimmed()}); it != at.cend())
             out.append(all.at(*it));
@@ -67,10 +91,12 @@ void BankPosting::restoreFlags(bool doubleEntry) {
     q.execute();
 }
 
-void BankPosting::setFlag(const Line& line, const char* flag) {
+void BankPosting::setFlag(const Line& line, const char* flag, bool on) {
     db::Query q(*env_.firm, *env_.tx);
-    q.setSql(QStringLiteral("update BANKA set %1 = 'T' where NAS_UCET = :U and ID = :ID").arg(QLatin1String(flag)));
-    q.setParams({{QStringLiteral("U"), line.nasUcet}, {QStringLiteral("ID"), line.id}});
+    q.setSql(QStringLiteral("update BANKA set %1 = :F where NAS_UCET = :U and ID = :ID").arg(QLatin1String(flag)));
+    q.setParams({{QStringLiteral("F"), on ? QStringLiteral("T") : QStringLiteral("F")},
+                 {QStringLiteral("U"), line.nasUcet},
+                 {QStringLiteral("ID"), line.id}});
     q.execute();
 }
 
@@ -241,10 +267,10 @@ bool BankPosting::byTemplate(const Line& line, QList<Proposal>& out, QStringList
     return true;
 }
 
-bool BankPosting::byBalance(const Line& line, const QString& bankAccount, QList<Proposal>& out,
-                            QStringList& protocol) {
+bool BankPosting::byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount,
+                            QList<Proposal>& out, QStringList& protocol) {
     QStringList balance;
-    LedgerRoutines(*env_.firm, *env_.tx).Get_Saldo_predpisu(line.stred.isEmpty() ? env_.stred : line.stred,
+    ledger.Get_Saldo_predpisu(line.stred.isEmpty() ? env_.stred : line.stred,
                                                            line.symbol, balance);
     if (balance.isEmpty()) {
         protocol << cisloDokladu(line.id) + QStringLiteral(" symbol ") + line.symbol +
@@ -278,18 +304,24 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                                                     const QString& bankAccount) {
     Result r;
     r.protocol << QStringLiteral("Automatizované zaúčtování banky") << QString(62, u'-');
-    clearStale(true);
+    // The whole book: stale flags cleared by one update. A scope: its flagged lines one by one.
+    if (!scope) clearStale(true);
     const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
 
     db::Query ins(*env_.firm, *env_.tx);
     ins.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
                               "UCET_DAL, SYMBOL, STRED, DSTRED) values (:U, :D, :C, :P, :A, :MD, :DAL, :SYM, :S, :S2)"));
     db::Query look(*env_.firm, *env_.tx);
+    LedgerRoutines ledger(*env_.firm, *env_.tx);
     int byTemplateLines = 0;
     for (const Line& line : lines) {
-        ++r.tried;
         const QString n = cisloDokladu(line.id);
         const State state = journalState(look, line);
+        if (line.flagged) {
+            if (state == State::Posted) continue;
+            setFlag(line, "ZAUCTOVANO2", false);  // its journal rows are gone
+        }
+        ++r.tried;
         if (state == State::Posted) {
             r.protocol << n + QStringLiteral(" je již zaúčtováno");
             setFlag(line, "ZAUCTOVANO2");
@@ -307,7 +339,7 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
         else if (template_)
             ok = byTemplate(line, proposals, r.protocol);
         else
-            ok = byBalance(line, bankAccount, proposals, r.protocol);
+            ok = byBalance(ledger, line, bankAccount, proposals, r.protocol);
         if (!ok) continue;
         const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
         const bool bankOwn = bankAccount.startsWith(QStringLiteral("221."));

@@ -13,6 +13,7 @@
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
+class LedgerRoutines;
 namespace db {
 class Database;
 class Query;
@@ -86,10 +87,12 @@ public:
     static QString doubleEntryProtocolName() { return QStringLiteral("banka.txt"); }
 
 private:
+    static constexpr int kKeyedScope = 5000;
     struct Line {
         QString nasUcet, id, symbol, predkontace, stred, nazev;
         QDate datum;
         Decimal castka;
+        bool flagged = false;  // the run's flag is 'T'
     };
     struct Proposal {
         QString md, dal;
@@ -97,9 +100,10 @@ private:
     };
     QList<Line> candidates(const char* flag, const std::optional<QList<LineKey>>& scope);
     void clearStale(bool doubleEntry);
-    void setFlag(const Line& line, const char* flag);
+    void setFlag(const Line& line, const char* flag, bool on = true);
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
-    bool byBalance(const Line& line, const QString& bankAccount, QList<Proposal>& out, QStringList& protocol);
+    bool byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount, QList<Proposal>& out,
+                   QStringList& protocol);
     enum class State { Open, Posted, Proposed };
     State journalState(db::Query& q, const Line& line);
     QString writeProtocol(const QString& name, const QStringList& lines);

@@ -143,8 +143,10 @@ PriceListSync::ImportResult PriceListSync::importFile(const QString& fileName,
     }
     SharedWork work(firm_, tx_);
     db::Query byEan(firm_, tx_), byId(firm_, tx_), update(firm_, tx_), insert(firm_, tx_);
+    // By the EAN index alone: the centre's index would put every item of the centre into a
+    // bitmap for each line ("|| ''" keeps it out of the plan).
     byEan.setSql(QStringLiteral(
-        "select ID, ID_SKLAD from CENIK where EAN = :EAN and STRED = :STRED rows 2"));
+        "select ID, ID_SKLAD from CENIK where EAN = :EAN and STRED || '' = :STRED rows 2"));
     byId.setSql(QStringLiteral(
         "select ID, ID_SKLAD from CENIK where ID = :ID and STRED = :STRED rows 2"));
     update.setSql(QStringLiteral("update CENIK set ") + sets.join(QStringLiteral(", ")) +

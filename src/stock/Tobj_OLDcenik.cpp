@@ -20,7 +20,9 @@ namespace {
 // The same database file: equal "host:path" texts, or one local file by its canonical path.
 bool sameDatabase(const QString& a, const QString& b) {
     if (a == b) return true;
-    const db::ConnectParams pa{a}, pb{b};
+    db::ConnectParams pa, pb;
+    pa.path = a;
+    pb.path = b;
     if (pa.isRemote() || pb.isRemote()) return false;
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();

@@ -1,6 +1,7 @@
 #include "vehicle/TripLog.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -9,6 +10,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
@@ -80,8 +82,43 @@ int TripLog::insertSum(const QDate& day, int aic) {
     return aic;
 }
 
+void TripLog::lockDays(const QDate& first, const QDate& last) {
+    // "JIZDY÷yyyy-mm-dd": the day as the server writes a date as text.
+    const QString prefix = QStringLiteral("JIZDY") + QChar(0xF7);
+    const QString days = QStringLiteral(
+        "with recursive D (X) as (select cast(:F as date) from RDB$DATABASE union all "
+        "select X + 1 from D where X < :L) ");
+    for (int waited = 0;;) {
+        db::Savepoint savepoint(db_, tx_, QStringLiteral("DAY_KEYS"));
+        try {
+            db::Query ins(db_, tx_);
+            ins.setSql(QStringLiteral("insert into ZAMEK (ID, \"USER\", EXPIRES) ") + days +
+                       QStringLiteral("select cast(:P as varchar(10)) || X, 'JIZDY', "
+                                      "'00000000000000' from D"));
+            ins.setParams({{QStringLiteral("F"), first},
+                           {QStringLiteral("L"), last},
+                           {QStringLiteral("P"), prefix}});
+            ins.execute();
+            db::Query del(db_, tx_);
+            del.setSql(QStringLiteral("delete from ZAMEK where ID between :A and :B"));
+            del.setParams({{QStringLiteral("A"), prefix + first.toString(Qt::ISODate)},
+                           {QStringLiteral("B"), prefix + last.toString(Qt::ISODate)}});
+            del.execute();
+            savepoint.release();
+            return;
+        } catch (const db::Error& e) {
+            savepoint.rollback();
+            // Another transaction holds a key (written or deleted, not yet committed).
+            if (!(e.isUpdateConflict() || e.isUniqueViolation()) || waited >= lockWaitMs_) throw;
+        }
+        QThread::msleep(25);
+        waited += 25;
+    }
+}
+
 int TripLog::rebuildDaySum(const QDate& day) {
     if (!day.isValid()) return 0;
+    lockDays(day, day);
     db::Query del(db_, tx_);
     del.setSql(QStringLiteral("delete from JIZDY where DATUM = :D and SOUCTOVY_RADEK = 'T'"));
     del.setParam(QStringLiteral("D"), day);
@@ -113,8 +150,10 @@ void TripLog::saveTrip(db::Dataset& row, const QDate& oldDay) {
             const QDate day = row.field(QStringLiteral("DATUM")).toDate();
             row.setField(QStringLiteral("DOV"), dayOfWeek(day));
             row.post();
+            // Days in date order, as every other change takes their keys.
+            if (oldDay.isValid() && oldDay < day) rebuildDaySum(oldDay);
             rebuildDaySum(day);
-            if (oldDay.isValid() && oldDay != day) rebuildDaySum(oldDay);
+            if (oldDay.isValid() && oldDay > day) rebuildDaySum(oldDay);
         });
     } catch (...) {
         if (row.state() == db::DatasetState::Browse) {
@@ -205,7 +244,9 @@ int TripLog::changeTrips(const QList<int>& aics, const BulkChange& change) {
 }
 
 void TripLog::rebuildAllSums(int year) {
+    const QDate first(year, 1, 1);
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("ALL_SUMS"), [&] {
+        lockDays(first, QDate(year, 12, 31));
         db::Query del(db_, tx_);
         del.setSql(QStringLiteral("delete from JIZDY where SOUCTOVY_RADEK = 'T'"));
         del.execute();
@@ -215,7 +256,6 @@ void TripLog::rebuildAllSums(int year) {
             "update JIZDY set SOUCTOVY_RADEK = 'F', DOV = decode(extract(weekday from DATUM), "
             "1, 'Po', 2, 'Út', 3, 'St', 4, 'Čt', 5, 'Pá', 6, 'So', 0, 'Ne')"));
         up.execute();
-        const QDate first(year, 1, 1);
         const int count = first.daysInYear();
         const auto base = db_.nextGeneratorValue(QStringLiteral("GEN_JIZDY_AIC"), count);
         // The generator now stands at the last of the reserved block.

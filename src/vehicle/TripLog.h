@@ -43,7 +43,17 @@ public:
     static Draw clockDraw();
 
     // Deletes the day's sum row and writes it again from the day's trips; the new row's AIC.
+    // Holds the day's key (lockDays) first, so another workstation rebuilding the same day
+    // waits until this transaction ends and then counts this one's trips too.
     int rebuildDaySum(const QDate& day);
+    // Takes the keys of the days first..last in the caller's transaction: a row of ZAMEK per
+    // day, written and deleted again at once, which keeps the key busy for every other
+    // transaction until this one commits or rolls back (nothing is left behind either way).
+    // Waits while another transaction holds one of the keys, up to waitMs, then throws its
+    // conflict.
+    void lockDays(const QDate& first, const QDate& last);
+    // How long lockDays waits for another workstation (5 s unless changed).
+    void setLockWait(int ms) { lockWaitMs_ = ms; }
     // Posts an edited or new trip and rebuilds the sums of its day and of the day it had
     // (oldDay, invalid for a new trip); on failure the row is back in its editing state.
     void saveTrip(db::Dataset& row, const QDate& oldDay);
@@ -67,4 +77,5 @@ private:
     int insertSum(const QDate& day, int aic);
     db::Database& db_;
     db::Transaction& tx_;
+    int lockWaitMs_ = 5000;
 };

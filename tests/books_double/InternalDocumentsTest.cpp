@@ -1,3 +1,9 @@
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <csignal>
+#include <unistd.h>
+
 #include "LedgerFixture.h"
 #include "books_double/InternalDocumentEdit.h"
 #include "books_double/InternalDocuments.h"
@@ -132,7 +138,9 @@ TEST_F(InternalDocumentsTest, APostedDocumentIsNotPostedAgainAndAFailurePostsNot
     addLines(QStringLiteral("000001"), {line(1, "211.0000", "221.0000", "500"),
                                         line(2, "311.0000", "602.0000", "100")});
     InternalDocuments failing(firm());
-    failing.failAfterRows = 1;
+    failing.onRowWritten = [](int written) {
+        if (written == 1) throw db::Error(QStringLiteral("přerušeno"));
+    };
     EXPECT_THROW(failing.post(key("000001")), db::Error);
     EXPECT_EQ(journal(), "");
     EXPECT_FALSE(InternalDocuments(firm()).isPosted(key("000001")));
@@ -203,4 +211,37 @@ TEST_F(InternalDocumentsTest, AnEditWritesHeaderAndLinesTogetherOrNotAtAll) {
     expectLedgerSound();
 }
 
+// The child: posts document 000001 and is killed after its first journal row. Runs only when
+// the parent test starts it.
+TEST(InternalPostingKillChild, PostAndDie) {
+    const QString path = qEnvironmentVariable("VORKA_INTERNAL_POST_KILL_DB");
+    if (path.isEmpty()) GTEST_SKIP();
+    db::Database conn;
+    db::ConnectParams p;
+    p.path = path;
+    conn.connect(p);
+    InternalDocuments docs(conn);
+    docs.onRowWritten = [](int) { ::kill(::getpid(), SIGKILL); };
+    docs.post({QStringLiteral("000"), QStringLiteral("INT"), QStringLiteral("000001")});
+}
+
+TEST_F(InternalDocumentsTest, AKilledPostingLeavesTheDocumentUnposted) {
+    addHeader(QStringLiteral("000001"));
+    addLines(QStringLiteral("000001"), {line(1, "211.0000", "221.0000", "500"),
+                                        line(2, "311.0000", "602.0000", "100")});
+    dbs().disconnect();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORKA_INTERNAL_POST_KILL_DB"), dbs().firmPath());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=InternalPostingKillChild.PostAndDie")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(InternalDocuments(firm()).post(key("000001")).outcome, InternalDocuments::Outcome::Posted);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK")), "2");
+}
+
 }  // namespace
+

@@ -131,15 +131,19 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     DocumentPaymentState(firm(), *tx, DocumentPaymentState::Books::DoubleEntry)
         .update(centre(), QStringLiteral("VFA"), QStringLiteral("00012"));
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("00012")).kompletne, u"F");  // 1210 + 300 > 1210
+    // A scope: a flagged line still in the journal is left alone, one whose journal rows
+    // are gone is unflagged and proposed again, an unflagged posted one is found posted.
     run(QStringLiteral("update BANKA set ZAUCTOVANO2 = 'F'"));
-    const BankPosting::Result third =
-        posting().proposeDoubleEntry(QList<BankPosting::LineKey>{{u"U1"_qs, u"1/0001"_qs}}, QStringLiteral("221.0001"));
-    EXPECT_EQ(third.tried, 1);
+    run(QStringLiteral("update BANKA set ZAUCTOVANO2 = 'T' where ID in ('1/0002', '1/0007')"));
+    run(QStringLiteral("delete from DENIK where CISLO_DOKLADU = 'B-1/0002'"));
+    const BankPosting::Result third = posting().proposeDoubleEntry(
+        QList<BankPosting::LineKey>{{u"U1"_qs, u"1/0001"_qs}, {u"U1"_qs, u"1/0002"_qs}, {u"U1"_qs, u"1/0007"_qs}},
+        QStringLiteral("221.0001"));
+    EXPECT_EQ(third.tried, 2);
     EXPECT_TRUE(third.protocol.join(u'\n').contains(u"B-1/0001 je již zaúčtováno"_qs));
-    EXPECT_TRUE(proposals().isEmpty());
-    // Only the line of the scope is looked at.
+    EXPECT_EQ(proposals(), QStringList{u"B-1/0002 321.0000/221.0001 500.00  7 001"_qs});
     EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
-              QStringList{u"1/0001"_qs});
+              (QStringList{u"1/0001"_qs, u"1/0007"_qs}));
 }
 
 TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAFaultyLineUnposted) {

@@ -136,6 +136,7 @@ TEST_F(CashBookTest, ControlSumsBulkChangesAndGuids) {
     change.seriesText = QStringLiteral("PDX");
     change.postingTemplate = true;
     change.templateText = QStringLiteral("ppd");
+    run(QStringLiteral("update POKLADNA set UZAVRENO = null where AIC = %1").arg(a));
     EXPECT_EQ(book().bulkChange({a, closed}, change), QStringList{u"PD-0004"_qs});
     EXPECT_EQ(rows(QStringLiteral("select AIC, RADA, UCTO_PREDKONTACE from POKLADNA where AIC in (%1, %2) "
                                   "order by AIC")

@@ -1,6 +1,7 @@
 #include "ServerSetup.h"
 
 #include <QTextStream>
+#include <QThread>
 
 #include "core/catalogue/TZamek.h"
 #include "core/dbhelpers/TSyI.h"
@@ -8,11 +9,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "books_double/InternalDocuments.h"
 #include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
 #include "money/cash/CashDocumentRules.h"
 #include "platform/db/Dataset.h"
+#include "vehicle/BulkTrips.h"
 
 namespace {
 
@@ -65,6 +68,28 @@ QString stockSaves(db::Database& conn, const QString& prefix, int n) {
     return QStringLiteral("done %1").arg(unsaved);
 }
 
+// A trip of the car on each of N days from FIRST, each day in one transaction written as the
+// bulk dialog writes it and held open a little before its commit: "done <unsaved>".
+QString tripSaves(db::Database& conn, const QString& car, int km, const QDate& first, int n) {
+    BulkTripParams p;
+    p.car = car;
+    p.route = QStringLiteral("R");
+    p.kmFrom = p.kmTo = QString::number(km);
+    const TripLog::Draw lowest = [](int lo, int) { return lo; };
+    int unsaved = 0;
+    for (int i = 0; i < n; ++i) {
+        db::Transaction tx(conn, db::TxKind::Edit);
+        try {
+            BulkTrips(conn, tx).write({first.addDays(i)}, {}, p, lowest);
+            QThread::msleep(30);
+            tx.commit();
+        } catch (const db::Error&) {
+            ++unsaved;
+        }
+    }
+    return QStringLiteral("done %1").arg(unsaved);
+}
+
 // N selections of documents to post of one series for the user; "done" when each listed
 // the documents it expected.
 QString selections(db::Database& conn, const QString& user, const QString& series, int n,
@@ -75,6 +100,19 @@ QString selections(db::Database& conn, const QString& user, const QString& serie
         if (listed != expected) return QStringLiteral("listed %1").arg(listed);
     }
     return QStringLiteral("done");
+}
+
+// "Zaúčtovat" of the internal documents PREFIX0..PREFIXn-1 of centre 001; how many this
+// process posted.
+QString internalPostings(db::Database& conn, const QString& prefix, int n) {
+    int posted = 0;
+    InternalDocuments docs(conn);
+    for (int i = 0; i < n; ++i) {
+        const auto r = docs.post({QStringLiteral("001"), QStringLiteral("INT"), prefix + QString::number(i)});
+        if (r.outcome == InternalDocuments::Outcome::Posted) ++posted;
+        else if (r.outcome != InternalDocuments::Outcome::AlreadyPosted) return r.message;
+    }
+    return QString::number(posted);
 }
 
 // The user proposes the VFA documents 1..N of centre 001 and posts them: "done <proposed>
@@ -183,8 +221,17 @@ int runChild(const QStringList& args) {
                                         : dialogs.shown.join(QLatin1Char('|')));
     } else if (cmd == QLatin1String("stocksave")) {
         out << stockSaves(conn, a.at(0), a.at(1).toInt());
+    } else if (cmd == QLatin1String("tripsave")) {
+        out << tripSaves(conn, a.at(0), a.at(1).toInt(), QDate::fromString(a.at(2), Qt::ISODate),
+                         a.at(3).toInt());
     } else if (cmd == QLatin1String("select")) {
         out << selections(conn, a.at(0), a.at(1), a.at(2).toInt(), a.at(3).toInt(), dialogs);
+    } else if (cmd == QLatin1String("intpost")) {
+        try {
+            out << internalPostings(conn, a.at(0), a.at(1).toInt());
+        } catch (const db::Error& e) {
+            out << e.message();
+        }
     } else if (cmd == QLatin1String("post")) {
         out << postings(conn, a.at(0), a.at(1).toInt(), dialogs);
     } else if (cmd == QLatin1String("cashsave")) {

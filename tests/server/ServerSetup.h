@@ -25,8 +25,11 @@ struct ServerSetup {
 //   update KEY VALUE       -> "ok" or "conflict <isUpdateConflict> <gds code>"
 //   stocksave PREFIX N     -> "done <unsaved>" after N saves of a receipt of item A with its
 //                             stock (documents PS PREFIX0..), retried on conflicts
+//   tripsave CAR KM FIRST N -> "done <unsaved>" after a trip of KM km of the car on each of
+//                             N days from FIRST (yyyy-mm-dd), a transaction per day
 //   select USER SERIES N K -> "done" after N selections of documents to post of the series
 //                             for the user, each listing K documents
+//   intpost PREFIX N       -> how many of the internal documents PREFIX0.. this process posted
 //   post USER N            -> "done <proposed> <posted> <refused>" after the user proposed
 //                             the VFA documents 1..N of centre 001 and posted them
 //   cashsave N             -> "done <unsaved>" after N new cash receipts of desk KC, series PD

@@ -235,6 +235,33 @@ TEST_F(SeveralWorkstations, TwoUsersSelectingDocumentsToPostKeepTheirLists) {
     EXPECT_EQ(lists, (QStringList{QStringLiteral("ANNA|VFA|VFA|30"), QStringLiteral("BEDA|PFA|PFA|30")}));
 }
 
+// Two workstations post the same internal documents at once: each is posted once, whole.
+TEST_F(SeveralWorkstations, AnInternalDocumentIsPostedOnce) {
+    exec(QStringLiteral("delete from DENIK"));
+    exec(QStringLiteral("delete from INTERNI_DOKLADY"));
+    exec(QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"));
+    constexpr int kDocs = 20;
+    for (int i = 0; i < kDocs; ++i) {
+        exec(QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, DATUM) "
+                            "values ('001', 'INT', 'D%1', '2026-03-31')").arg(i));
+        for (int line = 1; line <= 3; ++line)
+            exec(QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                                "PORADI, UCET_MD, UCET_DAL, CASTKA) values ('001', 'INT', 'D%1', %2, "
+                                "'211.0000', '221.0000', 100)").arg(i).arg(line));
+    }
+    auto a = start({QStringLiteral("intpost"), QStringLiteral("D"), QString::number(kDocs)});
+    auto b = start({QStringLiteral("intpost"), QStringLiteral("D"), QString::number(kDocs)});
+    const int posted = result(*a).toInt() + result(*b).toInt();
+    EXPECT_EQ(posted, kDocs);
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select count(*), count(distinct CISLO_DOKLADU) from DENIK"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), kDocs * 3);
+    EXPECT_EQ(q.value(1).toInt(), kDocs);
+}
+
 // Two users propose the same invoices and post them at the same moment: each sees only his
 // own proposals, and every invoice is in the journal once, posted by one of them; what the
 // other proposed stays in his proposals, refused as already posted.
@@ -308,4 +335,36 @@ TEST_F(SeveralWorkstations, SimultaneousCashReceiptsNeverShareANumber) {
     EXPECT_EQ(q.value(0).toInt(), 2 * kEach);
     EXPECT_EQ(q.value(1).toInt(), 2 * kEach);
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("%1").arg(2 * kEach, 4, 10, QLatin1Char('0')));
+}
+
+// Two workstations writing trips of two cars on the same days, none of which has a sum row
+// yet: each rebuild holds the day's key until its transaction ends, so the later writer waits
+// and each day ends with one sum row totalling both trips.
+TEST_F(SeveralWorkstations, TripsOfTwoWorkstationsOnOneDayLeaveOneCorrectSum) {
+    exec(QStringLiteral("delete from JIZDY"));
+    constexpr int kDays = 15;
+    const QString first = QStringLiteral("2026-03-02");
+    auto a = start({QStringLiteral("tripsave"), QStringLiteral("1AB2345"), QStringLiteral("410"),
+                    first, QString::number(kDays)});
+    auto b = start({QStringLiteral("tripsave"), QStringLiteral("2CD0001"), QStringLiteral("25"),
+                    first, QString::number(kDays)});
+    EXPECT_EQ(result(*a), QStringLiteral("done 0"));
+    EXPECT_EQ(result(*b), QStringLiteral("done 0"));
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral(
+        "select count(*), min(KM), max(KM), count(distinct DATUM), min(POPIS) from JIZDY "
+        "where SOUCTOVY_RADEK = 'T'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), kDays);
+    EXPECT_EQ(q.value(1).toInt(), 435);
+    EXPECT_EQ(q.value(2).toInt(), 435);
+    EXPECT_EQ(q.value(3).toInt(), kDays);
+    EXPECT_EQ(q.value(4).trimmed(), QStringLiteral("Součet za den 435 km"));
+    q.close();
+    q.setSql(QStringLiteral("select count(*) from ZAMEK"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
 }

@@ -156,6 +156,29 @@ TEST_F(BulkTripsTest, AnUnmarkedDayOfTheRouteLosesItsTripAndItsSum) {
     EXPECT_EQ(sums(day(4, 3)), QStringList{"Součet za den 0 km|0|-"});
 }
 
+// A failure on the third picked day, after the unmarked day's trip was deleted and two trips
+// with their sums were written: the whole write is taken back and no day key stays behind.
+TEST_F(BulkTripsTest, AFailureMidwayTakesBackEveryTripDeletionAndSum) {
+    trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    sql(QStringLiteral("update JIZDY set ID = 'BRNO'"));
+    TripLog(firm(), *tx_).rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    const QStringList before = trips(), sumsBefore = sums();
+    int draws = 0;
+    // Two draws a day (kilometres, minutes): the fifth is the third day's.
+    const TripLog::Draw failing = [&draws](int lo, int) {
+        if (++draws == 5) throw std::runtime_error("injected");
+        return lo;
+    };
+    EXPECT_THROW(BulkTrips(firm(), *tx_).write({day(10, 3), day(17, 3), day(24, 3)}, {day(4, 3)},
+                                               brno(), failing),
+                 std::runtime_error);
+    EXPECT_EQ(draws, 5);
+    EXPECT_EQ(trips(), before);
+    EXPECT_EQ(sums(), sumsBefore);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ZAMEK")), 0);
+}
+
 class RecordingWindows : public VehicleMenu::Ui {
 public:
     TwoBarProgress* progress() override { return nullptr; }

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "TripLogFixture.h"
@@ -93,6 +94,37 @@ TEST_F(TripLogTest, AMoveThatFailsHalfwayChangesNothing) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and DATUM = '%2'")
                         .arg(a).arg(day(4, 3).toString(Qt::ISODate))), 1);
     EXPECT_EQ(sums(), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
+}
+
+// While one transaction holds a day's rebuilt sum uncommitted, another cannot write a sum of
+// that day (no second sum row missing the first one's trip); once the first commits, the
+// second's rebuild counts both trips.
+TEST_F(TripLogTest, ADaysSumIsRebuiltByOneTransactionAtATime) {
+    trip(QStringLiteral("1AB2345"), day(6, 3), 410);
+    log().rebuildDaySum(day(6, 3));
+    db::Transaction other(firm(), db::TxKind::Edit);
+    other.start();
+    {
+        db::Query q(firm(), other);
+        q.setSql(QStringLiteral("insert into JIZDY (AUTO_SPZ, DATUM, PORADI, KM, SOUCTOVY_RADEK) "
+                                "values ('2CD0001', :D, 1, 25, 'F')"));
+        q.setParam(QStringLiteral("D"), day(6, 3));
+        q.execute();
+    }
+    TripLog second(firm(), other);
+    second.setLockWait(50);
+    try {
+        second.rebuildDaySum(day(6, 3));
+        ADD_FAILURE() << "the day's key was not held";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUpdateConflict() || e.isUniqueViolation()) << e.message().toStdString();
+    }
+    tx_->commitRetaining();
+    second.rebuildDaySum(day(6, 3));
+    other.commit();
+    tx_->commitRetaining();
+    EXPECT_EQ(sums(day(6, 3)), QStringList{QStringLiteral("Součet za den 435 km|435|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ZAMEK")), 0);
 }
 
 TEST_F(TripLogTest, AllSumsOfALeapYearAreThreeHundredSixtySixRows) {

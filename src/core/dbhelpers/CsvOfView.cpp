@@ -16,6 +16,15 @@ const std::pair<QChar, QString> kEscapes[] = {
 }  // namespace
 
 QString CsvOfView::escape(const QString& value) {
+    // Most values hold none of the escaped characters: no copy for them.
+    bool plain = true;
+    for (QChar c : value)
+        if (c == u'"' || c.unicode() == 12 || c.unicode() == 13 || c.unicode() == 10 ||
+            c.unicode() == 9) {
+            plain = false;
+            break;
+        }
+    if (plain) return value;
     QString out = value;
     for (const auto& [c, code] : kEscapes) out.replace(c, code);
     return out;

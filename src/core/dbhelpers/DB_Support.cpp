@@ -382,11 +382,19 @@ QStringList ExportDataSetCSV(const QString& name, QChar separator, db::Dataset& 
         written << path;
         lines = QStringList{headerLine};
     };
-    QStringList values;
+    // The fields' positions once, not a look-up by name per value.
+    QVector<int> positions;
+    for (const QString& field : fields) positions << dataset.fieldIndex(field);
+    QString line;  // CsvOfView::formatLine, written straight into one buffer
     for (; !dataset.eof(); dataset.next()) {
-        values.clear();
-        for (const QString& field : fields) values << dataset.field(field).toString();
-        lines << CsvOfView::formatLine(values, separator);
+        line.clear();
+        for (qsizetype k = 0; k < positions.size(); ++k) {
+            if (k > 0) line += separator;
+            line += u'"';
+            line += CsvOfView::escape(dataset.field(positions[k]).toString());
+            line += u'"';
+        }
+        lines << line;
         if (lines.size() - 1 == CsvOfView::kRowsPerFile) flush();
     }
     if (lines.size() > 1 || written.isEmpty()) flush();

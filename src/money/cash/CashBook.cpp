@@ -35,7 +35,7 @@ QString CashBook::journalNumber(const QString& desk, const QString& series, cons
 
 QString CashBook::fixedCondition() {
     return QStringLiteral(
-        "(p.UZAVRENO = 'T' or coalesce(trim(p.ID_KONTROLNIHLASENI), '') <> '' or exists (select 1 "
+        "(coalesce(p.UZAVRENO, 'F') = 'T' or coalesce(trim(p.ID_KONTROLNIHLASENI), '') <> '' or exists (select 1 "
         "from DENIK j where j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || "
         "p.CISLO_DOKLADU and (j.DSTRED = p.STRED or j.DSTRED is null)))");
 }
