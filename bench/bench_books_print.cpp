@@ -214,7 +214,7 @@ void BM_OnlyOpenSymbolsKeyed(benchmark::State& state) {
         tx.rollback();
         state.ResumeTiming();
     }
-    state.counters["ns_per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
 
@@ -253,7 +253,7 @@ void BM_OnlyOpenSymbolsScanningDeletes(benchmark::State& state) {
         tx.rollback();
         state.ResumeTiming();
     }
-    state.counters["ns_per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
 

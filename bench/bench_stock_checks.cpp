@@ -122,8 +122,8 @@ void BM_PriceListFirstScreen(benchmark::State& state) {
         m.open();
         for (int r = 0; r < kScreen; ++r)
             for (int c = 0; c < m.columnCount(); ++c) benchmark::DoNotOptimize(m.data(m.index(r, c)));
-        state.counters["items"] = fetchCount(d);
     });
+    state.counters["items"] = fetchCount(d);
 }
 
 void BM_PriceListFirstScreenBare(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include "books_double/StatementTemplate.h"
 #include "books_double/TObj_rozvaha.h"
 #include "books_double/TObj_vysledovka.h"
-#include "books_double/TrialBalance.h"
+#include "books_double/FinancialClosing.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Error.h"
 #include "platform/textcodec/TextCodec.h"
@@ -116,8 +116,8 @@ protected:
 };
 
 TEST_F(StatementsTest, TheShippedFormsBalanceWithTheClosingsResult) {
-    // A fixed-seed journal over the author's accounts, its trial balance with analytic accounts
-    // and the closing's result on 710.0000 (TYP 'P', OBRAT_DAL = revenues - costs).
+    // A fixed-seed journal over the author's accounts and the financial closing (its trial
+    // balance with analytic accounts, the result on 710.0000).
     const struct {
         const char* id;
         const char* typ;
@@ -140,15 +140,13 @@ TEST_F(StatementsTest, TheShippedFormsBalanceWithTheClosingsResult) {
         addRow({QDate(2026, 1 + int(random() % 12), 1 + int(random() % 28)), QStringLiteral("D-%1").arg(i),
                 p[0], p[1], amount.constData()});
     }
-    TrialBalanceOptions o;
+    ClosingOptions o;
     o.from = QDate(2026, 1, 1);
     o.to = QDate(2026, 12, 31);
-    ASSERT_TRUE(TrialBalance(firm()).Obratova_predvaha(o, QStringLiteral("F"), dir_.path()).ok);
-    const QString result = text(QStringLiteral(
-        "select sum(case when TYP = 'V' then OBRAT_DAL - OBRAT_MD else OBRAT_MD - OBRAT_DAL end * "
-        "case when TYP = 'V' then 1 else -1 end) from OSNOVA where TYP in ('N', 'V')"));
-    account("710.0000", "P", 0, 97, "0", "0", result.toLatin1().constData());
-
+    const ClosingResult closing = FinancialClosing(firm(), QStringLiteral("F")).Financni_uzaverka(o, dir_.path());
+    ASSERT_TRUE(closing.ok) << closing.error.toStdString();
+    exec(QStringLiteral("update OSNOVA set ROZ_PL_RAD = 97 where ID = '710.0000'"));
+    const QString result = closing.result.toString();
     TObj_vysledovka vysledovka(firm(), dialogs, QStringLiteral("ANNA"), kShipped, out_);
     ASSERT_TRUE(vysledovka.Zpracovat(false)) << vysledovka.messages.join(u'\n').toStdString();
     TObj_rozvaha rozvaha(firm(), dialogs, QStringLiteral("ANNA"), kShipped, out_);

@@ -19,6 +19,7 @@
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ScopeChoice.h"
 #include "books_double/ui/TFVyberCo.h"
+#include "books_double/ui/TFVyberUctu.h"
 #include "money/cash/CashPosting.h"
 #include "money/cash/Tobj_pokladna.h"
 #include "platform/ui/TextInputDialog.h"
@@ -103,8 +104,11 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         return d ? d->Zvolit(QStringLiteral("VYBER"), marked) : QStringLiteral("STORNO");
     };
     askCashAccount = [this]() -> std::optional<QString> {
-        return AskTextInput(this, QStringLiteral("Výběr účtu"), QStringLiteral("Účet pokladny (211.xxxx)"),
-                            QStringLiteral("211.0000"));
+        TFVyberUctu dialog(database(), this);
+        dialog.prefix = QStringLiteral("211.");
+        dialog.defaultAccount = QStringLiteral("211.0000");
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.account();
     };
     showPosting = [this](const QStringList& protocol) {
         TFUctovaniDenik& w = TFUctovaniDenik::shared(database(), logic().env().userId);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "books_double/DoubleEntryMenu.h"
+#include "books_double/FinancialClosing.h"
 #include "books_double/GeneralLedgerPrint.h"
 #include "books_double/LedgerInvariants.h"
 #include "books_double/TrialBalance.h"
@@ -39,6 +40,13 @@ public:
     void postDocuments(const ModuleMenuEnv&) override {}
     std::optional<TrialBalanceOptions> askTrialBalance() override { return std::nullopt; }
     QStringList askPaymentSeries() override { return {}; }
+    // "Finanční uzávěrka" of the accounting year.
+    std::optional<ClosingOptions> askClosing() override {
+        ClosingOptions o;
+        o.from = QDate(TestDatabases::year(), 1, 1);
+        o.to = QDate(TestDatabases::year(), 12, 31);
+        return o;
+    }
     void printJournal(const ModuleMenuEnv& env) override {
         Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt());
         dialog.showReport = [](const PreparedReport&) {};
@@ -171,15 +179,10 @@ TEST_F(DoubleEntryScenarioTest, FromTheAuthorsChartToTheBalanceSheet) {
     ASSERT_GE(at221, 0);
     EXPECT_EQ(lines.mid(at221).indexOf(GeneralLedgerPrint::balanceLine(Decimal::fromInt(100710))), 11);
 
-    // The trial balance with analytic accounts and the closing's result on 710.0000, then
-    // "Výsledovka" and "Rozvaha".
-    TrialBalanceOptions o;
-    o.from = QDate(y, 1, 1);
-    o.to = QDate(y, 12, 31);
-    ASSERT_TRUE(TrialBalance(firm()).Obratova_predvaha(o, QStringLiteral("F"), out_.path()).ok);
-    TestDatabases::exec(firm(), {QStringLiteral("update OSNOVA set TYP = 'P', OBRAT_DAL = 1000, OBRAT_MD = 0, "
-                                                "POC1_MD = 0, POC1_DAL = 0, PRED_MD = 0, PRED_DAL = 0, "
-                                                "KONC_ZUSTATEK = 0 where ID = '710.0000'")});
+    // "Finanční uzávěrka" (the trial balance with analytic accounts, the result on 710.0000),
+    // then "Výsledovka" and "Rozvaha".
+    ASSERT_EQ(run("mnu_u2_uzaverka"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(scalar(QStringLiteral("select TYP, OBRAT_DAL from OSNOVA where ID = '710.0000'")), "P|1000");
     dialogs_.clear();
     ASSERT_EQ(run("Vsledovka1"), MenuDispatcher::Outcome::Ran);
     ASSERT_EQ(run("Rozvaha1"), MenuDispatcher::Outcome::Ran);
