@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCell = 21;
@@ -36,6 +38,13 @@ TFKalendar::TFKalendar(QWidget* parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setMouseTracking(true);
+    // Two digits in a 21-pixel cell: no elision, no item padding, a slightly smaller font.
+    grid_->setTextElideMode(Qt::ElideNone);
+    grid_->setWordWrap(false);
+    grid_->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px; margin: 0px; }"));
+    QFont small = grid_->font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+    grid_->setFont(small);
     grid_->setFixedSize(kCell * YearCalendar::kColumns + 2, kCell * YearCalendar::kRows + 2);
     mode_->addItems({QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("+/-")});
     mode_->setCurrentIndex(2);
