@@ -175,25 +175,18 @@ void TObj_Doklad::checkHeader(const VatRateClasses& classes, const VatHeaderAmou
     const Decimal one(1);
     if (classes.linesZeroTax().abs() > one)
         dialogs_.showMessage(QStringLiteral("Chybný výpočet pro Zákl0 u dokladu ") + reference_);
-    if ((header.zakl22 - classes.linesBasic()).abs() > one)
-        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro základní sazbu\r"
-                                            "doklad %2\rdle spec %3")
-                                 .arg(reference_, amount(header.zakl22), amount(classes.linesBasic())));
-    if ((header.dph22 - classes.linesBasicTax()).abs() > one)
-        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro základní sazbu\r"
-                                            "doklad %2\rdle spec %3")
-                                 .arg(reference_, amount(header.dph22),
-                                      amount(classes.linesBasicTax())));
-    if ((header.zakl5 - out.reduced1 - out.reduced2).abs() > one)
-        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Zákl pro snížené sazby\r"
-                                            "doklad %2\rdle spec %3")
-                                 .arg(reference_, amount(header.zakl5),
-                                      amount(out.reduced1 + out.reduced2)));
-    if ((header.dph5 - out.reduced1Tax - out.reduced2Tax).abs() > one)
-        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí Daň pro snížené sazby\r"
-                                            "doklad %2\rdle spec %3")
-                                 .arg(reference_, amount(header.dph5),
-                                      amount(out.reduced1Tax + out.reduced2Tax)));
+    // The header's amount against the sum of the document's lines ("specifikace", shortened
+    // to "spec" in the program's own message).
+    const auto compare = [&](const QString& what, Decimal inHeader, Decimal inLines) {
+        if ((inHeader - inLines).abs() <= one) return;
+        dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí %2\rdoklad %3\rdle spec %4")
+                                 .arg(reference_, what, amount(inHeader), amount(inLines)));
+    };
+    compare(QStringLiteral("Zákl pro základní sazbu"), header.zakl22, classes.linesBasic());
+    compare(QStringLiteral("Daň pro základní sazbu"), header.dph22, classes.linesBasicTax());
+    compare(QStringLiteral("Zákl pro snížené sazby"), header.zakl5, out.reduced1 + out.reduced2);
+    compare(QStringLiteral("Daň pro snížené sazby"), header.dph5,
+            out.reduced1Tax + out.reduced2Tax);
 }
 
 void TObj_Doklad::TellUnclassified(DialogService& dialogs, const QString& reference,

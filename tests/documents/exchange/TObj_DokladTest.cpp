@@ -244,4 +244,18 @@ TEST_F(DocumentCsvTest, FaultyFilesChangeNothing) {
     EXPECT_EQ(rowsText(tables()), rowsText(before));
 }
 
+// With the check on, a header amount more than 1 away from its lines' sum is told, each
+// class in its own message.
+TEST_F(TObj_DokladTest, HeaderAmountsAwayFromTheLinesAreTold) {
+    addDocument("VFA", "00030", ", ZAKL22, DPH22", ", 200, 21");
+    addLine("VFA", "00030", 1, "1", "100", "121", "21", ", CENA_CELKEM", ", 100");
+    commit();
+    TObj_Doklad doklad(firm(), dialogs);
+    ASSERT_TRUE(doklad.Find("001", "VFA", "00030"));
+    doklad.GetZakladyDane(rates2026, true);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"U dokladu VFA-00030 (2026;001) nesouhlasí Zákl pro základní sazbu\r"
+                          "doklad     200,00\rdle spec     100,00"});
+}
+
 }  // namespace
