@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -150,6 +152,50 @@ TEST_F(TripLogTest, MonthlyTablesWriteTheLastMonthWithOnlyPrivateKilometres) {
     EXPECT_EQ(lines[10], QStringLiteral("ROK       800.00        40.00      840.00") + QString(26, u' ') +
                              QStringLiteral("      620.00"));
     EXPECT_EQ(lines[11], QString(51, u'='));
+}
+
+// The file "Součtové tabulky auta  <car>.txt" byte for byte: two trips on one day count one
+// day, a month without trips has no line, a month with private kilometres only divides by one,
+// averages round their halves away from zero, other cars, sum rows and rows without a mark
+// (a trip of an older version) are told apart.
+TEST_F(TripLogTest, TheMonthlyTablesFileMatchesItsGoldenCopy) {
+    const auto tripOf = [this](const char* car, QDate d, const char* km, const char* kms, int cas,
+                               bool marked = true) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("insert into JIZDY (AIC, AUTO_SPZ, DATUM, PORADI, KM, KMS, CAS, SOUCTOVY_RADEK) "
+                                "values (next value for GEN_JIZDY_AIC, :C, :D, 1, :KM, :KMS, :CAS, :S)"));
+        q.setParams({{QStringLiteral("C"), QString::fromLatin1(car)}, {QStringLiteral("D"), d},
+                     {QStringLiteral("KM"), *Decimal::parse(QString::fromLatin1(km))},
+                     {QStringLiteral("KMS"), *Decimal::parse(QString::fromLatin1(kms))},
+                     {QStringLiteral("CAS"), cas},
+                     {QStringLiteral("S"), marked ? db::Value(QStringLiteral("F")) : db::Value()}});
+        q.execute();
+    };
+    tripOf("1AB2345", day(4, 1), "100", "0", 60);
+    tripOf("1AB2345", day(4, 1), "20.25", "0", 15);
+    tripOf("1AB2345", day(6, 1), "10", "1.5", 20);
+    tripOf("2CD0001", day(6, 1), "999", "9", 99);
+    tripOf("1AB2345", day(3, 3), "410", "5", 300);
+    tripOf("1AB2345", day(10, 3), "0", "7.25", 20);
+    tripOf("1AB2345", day(7, 4), "0", "30", 40, false);
+    log().rebuildDaySum(day(4, 1));
+    log().rebuildDaySum(day(3, 3));
+    tx_->commitRetaining();
+
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir dump;
+    w->dumpDir = dump.path();
+    Akt_program.firma = QStringLiteral("DEMO");
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"1AB2345") w->setCurrentRow(r);
+    const QString path = w->SouctoveTabulky();
+    ASSERT_EQ(path, QDir(dump.path()).filePath(QStringLiteral("Součtové tabulky auta  1AB2345.txt")));
+    QFile written(path), golden(QStringLiteral(VORKA_SOURCE_DIR "/tests/vehicle/data/monthly_tables.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), golden.readAll().toStdString());
 }
 
 TEST_F(TripLogTest, TheOdometerProposalFollowsTheCarsPreviousTripOnly) {
