@@ -273,6 +273,76 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     EXPECT_EQ(w->SouctoveTabulky(), QDir(w->dumpDir).filePath(QStringLiteral("Součtové tabulky auta  _._X_1.txt")));
 }
 
+// The database refuses a day's sum (a trigger stands in for any refusal): OK keeps the trip
+// window open on the same edit with the reason and changes nothing; once the edit is one the
+// database takes, the same window saves it.
+TEST_F(TripLogTest, ASaveTheDatabaseRefusesKeepsTheTripWindowOpenAndChangesNothing) {
+    const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    log().rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    TestDatabases::exec(firm(), {QStringLiteral("create exception E_SOUCET 'den je uzavřen'"),
+                                 QStringLiteral("create trigger T_SOUCET for JIZDY before insert as begin "
+                                                "if (new.SOUCTOVY_RADEK = 'T' and new.KM > 1000) then "
+                                                "exception E_SOUCET; end")});
+    const auto rows = [this] {
+        return count(QStringLiteral("select count(*) from JIZDY")) * 100000 +
+               count(QStringLiteral("select sum(KM) from JIZDY"));
+    };
+    const int before = rows();
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+
+    // A new trip of 900 km would make the day 1310 km.
+    bool openAfterFailure = false;
+    QString kept;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("2CD0001"));
+        r->setValue(QStringLiteral("DATUM"), day(4, 3).toString(QStringLiteral("d.M.yyyy")));
+        r->setValue(QStringLiteral("KM"), QStringLiteral("900"));
+        r->bt_okClick();
+        openAfterFailure = r->isVisible();
+        kept = r->value(QStringLiteral("KM"));
+        EXPECT_EQ(rows(), before);
+        r->setValue(QStringLiteral("KM"), QStringLiteral("500"));
+        r->bt_okClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(kept, QStringLiteral("900"));
+    EXPECT_TRUE(dialogs_.texts().join(u'\n').contains(QStringLiteral("den je uzavřen")));
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 910 km|910|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AUTO_SPZ = '2CD0001'")), 1);
+
+    // An edit moving the first trip to 5.3. with 1200 km is refused and cancelled: both days
+    // keep their trips and sums.
+    const int edited = rows();
+    dialogs_.clear();
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AIC")).toInt() == a) w->setCurrentRow(r);
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        r->setValue(QStringLiteral("DATUM"), day(5, 3).toString(QStringLiteral("d.M.yyyy")));
+        r->setValue(QStringLiteral("KM"), QStringLiteral("1200"));
+        r->bt_okClick();
+        openAfterFailure = r->isVisible();
+        r->reject();
+    });
+    w->bt_opravaClick();
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_EQ(rows(), edited);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and KM = 410 and DATUM = '%2'")
+                        .arg(a).arg(day(4, 3).toString(Qt::ISODate))), 1);
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 910 km|910|-")});
+    EXPECT_TRUE(sums(day(5, 3)).isEmpty());
+
+    w->close();
+    tx_->commit();
+    TestDatabases::exec(firm(), {QStringLiteral("drop trigger T_SOUCET"), QStringLiteral("drop exception E_SOUCET")});
+}
+
 // "Hromadné změny v databázi" sets the ticked columns on the marked trips only; the day's
 // sum row keeps its texts.
 TEST_F(TripLogTest, ABulkChangeSetsTheTickedColumnsOnTheMarkedTripsOnly) {
