@@ -10,10 +10,13 @@
 #include <QTimer>
 
 #include "core/startup/ProgramState.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "TripLogFixture.h"
+#include "vehicle/BulkTrips.h"
 #include "vehicle/TripLog.h"
 #include "vehicle/VehicleMenu.h"
 #include "vehicle/ui/Tdp_jizdy2.h"
@@ -214,6 +217,110 @@ TEST_F(TripLogTest, TheOdometerProposalFollowsTheCarsPreviousTripOnly) {
     // Moving the later trip changes no reading.
     log().moveTrips({b}, -1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where KONC_STAV = 10410")), 1);
+}
+
+// The odometer through the life of a car's trips: each proposal is the end of the car's
+// previous trip (by date, order and key), and no change rewrites a reading a trip holds.
+TEST_F(TripLogTest, OdometerProposalsFollowTheCarsTripsAndNoReadingIsRewritten) {
+    const auto reading = [this](int aic, int start, int end) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("update JIZDY set POC_STAV = :P, KONC_STAV = :K where AIC = :A"));
+        q.setParams({{QStringLiteral("P"), start}, {QStringLiteral("K"), end}, {QStringLiteral("A"), aic}});
+        q.execute();
+    };
+    const int a = trip(QStringLiteral("1AB2345"), day(1, 3), 100);
+    const int b = trip(QStringLiteral("1AB2345"), day(10, 3), 200);
+    const int other = trip(QStringLiteral("2CD0001"), day(5, 3), 100);
+    reading(a, 1000, 1100);
+    reading(b, 1100, 1300);
+    reading(other, 50000, 50100);
+    const auto readings = [this] {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select AIC, POC_STAV, KONC_STAV from JIZDY where SOUCTOVY_RADEK = 'F' "
+                                "and POC_STAV >= 1000 order by AIC"));
+        q.execute();
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1:%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+        return out;
+    };
+    QStringList kept = readings();
+    const auto proposed = [this](QDate d) {
+        const auto end = log().previousEnd(QStringLiteral("1AB2345"), d, 1, 1 << 30);
+        return end ? end->toString() : QStringLiteral("-");
+    };
+    const auto editDate = [this](int aic, QDate from, QDate to) {
+        db::Dataset row(firm(), *tx_);
+        row.setSelectSql(QStringLiteral("select * from JIZDY where AIC = :A"));
+        row.setParam(QStringLiteral("A"), aic);
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("JIZDY"), {QStringLiteral("AIC")}));
+        row.open();
+        row.edit();
+        row.setField(QStringLiteral("DATUM"), to);
+        log().saveTrip(row, from);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QDate at;
+        QString start;
+    };
+    const Step steps[] = {
+        {"a trip at the end", [] {}, day(20, 3), QStringLiteral("1300")},
+        {"a trip in the middle", [] {}, day(5, 3), QStringLiteral("1100")},
+        {"a trip before the first", [] {}, day(1, 2), QStringLiteral("-")},
+        {"the last trip dated 3.3.", [&] { editDate(b, day(10, 3), day(3, 3)); }, day(5, 3), QStringLiteral("1300")},
+        {"the last trip deleted", [&] { log().deleteTrips({b}); kept.removeAt(1); }, day(20, 3), QStringLiteral("1100")},
+        {"the first trip moved after 5.3.", [&] { log().moveTrips({a}, 10); }, day(5, 3), QStringLiteral("-")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(proposed(step.at), step.start);
+        EXPECT_EQ(readings(), kept);
+    }
+    // Regular trips chain from the car's last end, in date order.
+    BulkTripParams p;
+    p.car = QStringLiteral("1AB2345");
+    p.route = QStringLiteral("BRNO");
+    p.kmFrom = p.kmTo = QStringLiteral("400");
+    p.cas = QStringLiteral("300");
+    BulkTrips(firm(), *tx_).write({day(21, 3), day(20, 3)}, {}, p, [](int lo, int) { return lo; });
+    // 20.3. starts at 1100 (the moved trip's end) and ends at 1500; 21.3. goes on to 1900.
+    EXPECT_EQ(readings().mid(0, kept.size()), kept);
+    EXPECT_EQ(readings().mid(kept.size()).size(), 2);
+    EXPECT_EQ(proposed(day(20, 3)), QStringLiteral("1500"));
+    EXPECT_EQ(proposed(day(25, 3)), QStringLiteral("1900"));
+    tx_->commitRetaining();
+
+    // The trip window proposes a new trip's start as car and date are typed; a typed start stays.
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    QString atEnd, inMiddle, typed;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("1AB2345"));
+        Q_EMIT r->edit(QStringLiteral("AUTO_SPZ"))->editingFinished();
+        auto* datum = r->edit(QStringLiteral("DATUM"));
+        const auto dated = [datum](QDate d) {
+            datum->setText(d.toString(QStringLiteral("d.M.yyyy")));
+            Q_EMIT datum->editingFinished();
+        };
+        dated(day(25, 3));
+        r->setValue(QStringLiteral("KM"), QStringLiteral("10"));
+        r->proposeEnd();
+        atEnd = r->value(QStringLiteral("POC_STAV")) + u'-' + r->value(QStringLiteral("KONC_STAV"));
+        dated(day(15, 3));
+        inMiddle = r->value(QStringLiteral("POC_STAV"));
+        r->setValue(QStringLiteral("POC_STAV"), QStringLiteral("5000"));
+        dated(day(25, 3));
+        typed = r->value(QStringLiteral("POC_STAV"));
+        r->reject();
+    });
+    w->bt_dalsiClick();
+    EXPECT_EQ(atEnd, QStringLiteral("1900-1910"));
+    EXPECT_EQ(inMiddle, QStringLiteral("1100"));
+    EXPECT_EQ(typed, QStringLiteral("5000"));
 }
 
 TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
