@@ -3,6 +3,10 @@
 #include <QFile>
 
 #include "core/dbhelpers/CsvOfView.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
 
 AuthorCsv::Line::Line(const QStringList& values, const QHash<QString, int>& at, int number,
                       const QString& fileName)
@@ -55,4 +59,20 @@ bool AuthorCsv::read(const QString& fileName, const QStringList& fields, QString
         if (!take(Line(values, at, n + 1, fileName), error)) return false;
     }
     return true;
+}
+
+bool AuthorCsv::writeInOneUnit(db::Database& system, DialogService& dialogs,
+                               const QString& failure,
+                               const std::function<void(db::Transaction&)>& write) {
+    db::Transaction tx(system);
+    try {
+        tx.start();
+        write(tx);
+        tx.commit();
+        return true;
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        dialogs.error(failure + e.message());
+        return false;
+    }
 }

@@ -7,11 +7,24 @@
 #include <functional>
 #include <optional>
 
+class DialogService;
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
 // The CSV files of the definitions shipped with the program ("Importy dat/…"): a header line
 // naming the columns, then a row a line, ";" between the values, read by column name so the
-// columns may stand in any order.
+// columns may stand in any order; their rows replace the shipped ones in one unit of work.
 class AuthorCsv {
 public:
+    // Runs `write` in one transaction of `system`: committed whole, or on a database error
+    // taken back whole and shown after `failure`.
+    static bool writeInOneUnit(db::Database& system, DialogService& dialogs,
+                               const QString& failure,
+                               const std::function<void(db::Transaction&)>& write);
+
     // One row of the file.
     class Line {
     public:

@@ -292,46 +292,41 @@ bool AuthorDefinitions::import(const QString& fileName, db::Database& system,
         dialogs.error(error);
         return false;
     }
-    db::Transaction tx(system);
-    try {
-        tx.start();
-        db::Query del(system, tx);
-        del.setSql(QStringLiteral("delete from SESTAVY where AUTORSKA = 'T'"));
-        del.execute();
-        db::Query max(system, tx);
-        max.setSql(QStringLiteral("select coalesce(max(AIC), 0) from SESTAVY"));
-        max.execute();
-        std::int64_t aic = max.next() ? max.value(0).toInt() : 0;
-        max.close();
-        db::Query ins(system, tx);
-        ins.setSql(QStringLiteral(
-            "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, SQL1, NAZEV_PTS, PORADI, SESTAVA, "
-            "DETAIL, SQL2, AKTIVNI, AUTORSKA, AUTOR_ID) values (:AIC, :ID_DATABAZE, :NAZEV, "
-            ":SQL1, :NAZEV_PTS, :PORADI, :SESTAVA, :DETAIL, :SQL2, :AKTIVNI, :AUTORSKA, "
-            ":AUTOR_ID)"));
-        for (const Row& r : *rows) {
-            ins.setParams({{QStringLiteral("AIC"), ++aic},
-                           {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
-                           {QStringLiteral("NAZEV"), r.nazev},
-                           {QStringLiteral("SQL1"), r.sql1},
-                           {QStringLiteral("NAZEV_PTS"), r.nazevPts},
-                           {QStringLiteral("PORADI"), r.poradi},
-                           {QStringLiteral("SESTAVA"), r.sestava},
-                           {QStringLiteral("DETAIL"), r.detail},
-                           {QStringLiteral("SQL2"), r.sql2},
-                           {QStringLiteral("AKTIVNI"), r.aktivni},
-                           {QStringLiteral("AUTORSKA"), r.autorska},
-                           {QStringLiteral("AUTOR_ID"), r.autorId}});
-            ins.execute();
-        }
-        tx.commit();
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        dialogs.error(
-            QStringLiteral("Import autorských definic se nezdařil, nic nebylo změněno:\n") +
-            e.message());
-        return false;
-    }
+    const bool written = AuthorCsv::writeInOneUnit(
+        system, dialogs,
+        QStringLiteral("Import autorských definic se nezdařil, nic nebylo změněno:\n"),
+        [&](db::Transaction& tx) {
+            db::Query del(system, tx);
+            del.setSql(QStringLiteral("delete from SESTAVY where AUTORSKA = 'T'"));
+            del.execute();
+            db::Query max(system, tx);
+            max.setSql(QStringLiteral("select coalesce(max(AIC), 0) from SESTAVY"));
+            max.execute();
+            std::int64_t aic = max.next() ? max.value(0).toInt() : 0;
+            max.close();
+            db::Query ins(system, tx);
+            ins.setSql(QStringLiteral(
+                "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, SQL1, NAZEV_PTS, PORADI, SESTAVA, "
+                "DETAIL, SQL2, AKTIVNI, AUTORSKA, AUTOR_ID) values (:AIC, :ID_DATABAZE, :NAZEV, "
+                ":SQL1, :NAZEV_PTS, :PORADI, :SESTAVA, :DETAIL, :SQL2, :AKTIVNI, :AUTORSKA, "
+                ":AUTOR_ID)"));
+            for (const Row& r : *rows) {
+                ins.setParams({{QStringLiteral("AIC"), ++aic},
+                               {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
+                               {QStringLiteral("NAZEV"), r.nazev},
+                               {QStringLiteral("SQL1"), r.sql1},
+                               {QStringLiteral("NAZEV_PTS"), r.nazevPts},
+                               {QStringLiteral("PORADI"), r.poradi},
+                               {QStringLiteral("SESTAVA"), r.sestava},
+                               {QStringLiteral("DETAIL"), r.detail},
+                               {QStringLiteral("SQL2"), r.sql2},
+                               {QStringLiteral("AKTIVNI"), r.aktivni},
+                               {QStringLiteral("AUTORSKA"), r.autorska},
+                               {QStringLiteral("AUTOR_ID"), r.autorId}});
+                ins.execute();
+            }
+        });
+    if (!written) return false;
     dialogs.information(QStringLiteral("Databáze byla naimportována..."));
     return true;
 }

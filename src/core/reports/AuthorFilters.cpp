@@ -117,33 +117,27 @@ bool AuthorFilters::import(const QString& fileName, db::Database& system,
         dialogs.error(error);
         return false;
     }
-    db::Transaction tx(system);
-    try {
-        tx.start();
-        db::Query del(system, tx);
-        del.setSql(QStringLiteral("delete from FILTRY where AUTOR = :AUTOR"));
-        del.setParam(QStringLiteral("AUTOR"), author());
-        del.execute();
-        db::Query ins(system, tx);
-        ins.setSql(QStringLiteral(
-            "insert into FILTRY (PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, INTERNI, AKTIVNI, AUTOR) "
-            "values (:PORADI, :ID_DATABAZE, :NAZEV, :SQL_DOTAZ, :INTERNI, :AKTIVNI, :AUTOR)"));
-        for (const Row& r : *rows) {
-            ins.setParams({{QStringLiteral("PORADI"), r.poradi},
-                           {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
-                           {QStringLiteral("NAZEV"), r.nazev},
-                           {QStringLiteral("SQL_DOTAZ"), r.sqlDotaz},
-                           {QStringLiteral("INTERNI"), r.interni},
-                           {QStringLiteral("AKTIVNI"), r.aktivni},
-                           {QStringLiteral("AUTOR"), author()}});
-            ins.execute();
-        }
-        tx.commit();
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        dialogs.error(QStringLiteral("Import filtrů se nezdařil, nic nebylo změněno:\n") +
-                      e.message());
-        return false;
-    }
-    return true;
+    return AuthorCsv::writeInOneUnit(
+        system, dialogs, QStringLiteral("Import filtrů se nezdařil, nic nebylo změněno:\n"),
+        [&](db::Transaction& tx) {
+            db::Query del(system, tx);
+            del.setSql(QStringLiteral("delete from FILTRY where AUTOR = :AUTOR"));
+            del.setParam(QStringLiteral("AUTOR"), author());
+            del.execute();
+            db::Query ins(system, tx);
+            ins.setSql(QStringLiteral(
+                "insert into FILTRY (PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, INTERNI, AKTIVNI, "
+                "AUTOR) values (:PORADI, :ID_DATABAZE, :NAZEV, :SQL_DOTAZ, :INTERNI, :AKTIVNI, "
+                ":AUTOR)"));
+            for (const Row& r : *rows) {
+                ins.setParams({{QStringLiteral("PORADI"), r.poradi},
+                               {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
+                               {QStringLiteral("NAZEV"), r.nazev},
+                               {QStringLiteral("SQL_DOTAZ"), r.sqlDotaz},
+                               {QStringLiteral("INTERNI"), r.interni},
+                               {QStringLiteral("AKTIVNI"), r.aktivni},
+                               {QStringLiteral("AUTOR"), author()}});
+                ins.execute();
+            }
+        });
 }

@@ -211,11 +211,23 @@ TEST_F(AuthorImportTest, ReplacesAuthorRowsOnlyAfterAGoodRead) {
     EXPECT_EQ(names(), (QStringList{u"stará"_qs, u"vlastní"_qs}));
     EXPECT_EQ(dialogs.shown().last().type, DialogType::Error);
 
-    QVector<AuthorDefinitions::Row> rows(1);
+    QVector<AuthorDefinitions::Row> rows(2);
     rows[0].idDatabaze = "ADR";
     rows[0].nazev = "Tisk seznamu";
     rows[0].nazevPts = "SEZNAM";
     rows[0].sestava = "T";
+    // A row the table refuses (the name is longer than its column): the rows written before it
+    // are taken back with the delete.
+    rows[1] = rows[0];
+    rows[1].nazev = QString(60, u'x');
+    write(dir.path() + "/sest.csv", AuthorDefinitions::toCsv(rows));
+    EXPECT_FALSE(AuthorDefinitions::import(dir.path() + "/sest.csv", system(), dialogs));
+    EXPECT_EQ(names(), (QStringList{u"stará"_qs, u"vlastní"_qs}));
+    EXPECT_EQ(dialogs.shown().last().type, DialogType::Error);
+    EXPECT_TRUE(dialogs.texts().last().startsWith(
+        u"Import autorských definic se nezdařil, nic nebylo změněno:\n"_qs));
+
+    rows.removeLast();
     write(dir.path() + "/sest.csv", AuthorDefinitions::toCsv(rows));
     EXPECT_TRUE(AuthorDefinitions::import(dir.path() + "/sest.csv", system(), dialogs));
     EXPECT_EQ(names(), (QStringList{u"vlastní"_qs, "Tisk seznamu"}));
