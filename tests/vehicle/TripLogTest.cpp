@@ -269,7 +269,14 @@ TEST_F(TripLogTest, OdometerProposalsFollowTheCarsTripsAndNoReadingIsRewritten) 
         {"a trip at the end", [] {}, day(20, 3), QStringLiteral("1300")},
         {"a trip in the middle", [] {}, day(5, 3), QStringLiteral("1100")},
         {"a trip before the first", [] {}, day(1, 2), QStringLiteral("-")},
-        {"the last trip dated 3.3.", [&] { editDate(b, day(10, 3), day(3, 3)); }, day(5, 3), QStringLiteral("1300")},
+        {"the last trip dated 3.3.",
+         [&] {
+             editDate(b, day(10, 3), day(3, 3));
+             // Both days' sums are rebuilt.
+             EXPECT_EQ(sums(day(10, 3)), QStringList{QStringLiteral("Součet za den 0 km|0|-")});
+             EXPECT_EQ(sums(day(3, 3)), QStringList{QStringLiteral("Součet za den 200 km|200|-")});
+         },
+         day(5, 3), QStringLiteral("1300")},
         {"the last trip deleted", [&] { log().deleteTrips({b}); kept.removeAt(1); }, day(20, 3), QStringLiteral("1100")},
         {"the first trip moved after 5.3.", [&] { log().moveTrips({a}, 10); }, day(5, 3), QStringLiteral("-")},
     };
