@@ -187,14 +187,16 @@ TEST_F(TripLogTest, TheMonthlyTablesFileMatchesItsGoldenCopy) {
 
     Tdp_jizdy2* w = openTrips();
     ASSERT_NE(w, nullptr);
-    QTemporaryDir dump;
-    w->dumpDir = dump.path();
+    // A DUMP folder that is not there yet is made.
+    QTemporaryDir temporary;
+    const QString dump = QDir(temporary.path()).filePath(QStringLiteral("DUMP"));
+    w->dumpDir = dump;
     Akt_program.firma = QStringLiteral("DEMO");
     w->Nacti_data();
     for (int r = 0; r < w->logic().model().rowCount(); ++r)
         if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"1AB2345") w->setCurrentRow(r);
     const QString path = w->SouctoveTabulky();
-    ASSERT_EQ(path, QDir(dump.path()).filePath(QStringLiteral("Součtové tabulky auta  1AB2345.txt")));
+    ASSERT_EQ(path, QDir(dump).filePath(QStringLiteral("Součtové tabulky auta  1AB2345.txt")));
     QFile written(path), golden(QStringLiteral(VORKA_SOURCE_DIR "/tests/vehicle/data/monthly_tables.txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));

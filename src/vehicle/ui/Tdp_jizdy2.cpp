@@ -157,6 +157,7 @@ QString Tdp_jizdy2::SouctoveTabulky() {
     const QString name = SafeFileName::replaced(car);
     const QString path =
         QDir(dumpDir).filePath(QStringLiteral("Součtové tabulky auta  ") + name + QStringLiteral(".txt"));
+    QDir().mkpath(dumpDir);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         logic().dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path);
