@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "books_double/CommittedText.h"
 #include "books_double/DoubleEntryMenu.h"
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
@@ -38,17 +39,7 @@ protected:
     // The rows of a select after the list's work is committed: fields by "|", rows by ";".
     QString scalar(const QString& sql) {
         tx_->commitRetaining();
-        db::Transaction tx(firm());
-        db::Query q(firm(), tx);
-        q.setSql(sql);
-        q.execute();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
-            rows << fields.join(u'|');
-        }
-        return rows.join(u';');
+        return committedText(firm(), sql);
     }
     // "&Další (F4)" of an internal document with the line dialog filled and confirmed.
     static void addLine(Tzaz_int_doklad& r, const QString& md, const QString& dal, const QString& amount) {
