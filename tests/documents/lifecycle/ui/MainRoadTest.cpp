@@ -19,8 +19,6 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
-#include "shell/users/PasswordChange.h"
-#include "shell/users/Tobj_user.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "support/RecordingDialogService.h"
