@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "core/startup/ProgramState.h"
@@ -338,10 +339,19 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     Tdp_jizdy2* w = openTrips();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(editable(*w));
-    QString proposed, dov, km;
+    QString proposed, dov, km, keptCar;
+    bool pickShown = false;
     QTimer::singleShot(0, w->record(), [&] {
         Tzaz_jizda* r = w->record();
         r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("1AB2345"));
+        // F2 whose pick is cancelled keeps the car.
+        opener_->beforePickShown = [&](TDataPohled0& pick) {
+            pickShown = true;
+            QTimer::singleShot(0, &pick, [&pick] { pick.reject(); });
+        };
+        QTest::keyClick(r->edit(QStringLiteral("AUTO_SPZ")), Qt::Key_F2);
+        opener_->beforePickShown = nullptr;
+        keptCar = r->value(QStringLiteral("AUTO_SPZ"));
         r->setValue(QStringLiteral("ID"), QStringLiteral("BRNO"));
         r->fillFromRoute();
         km = r->value(QStringLiteral("KM"));
@@ -356,6 +366,8 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
         r->bt_okClick();
     });
     w->bt_dalsiClick();
+    EXPECT_TRUE(pickShown);
+    EXPECT_EQ(keptCar, QStringLiteral("1AB2345"));
     EXPECT_GE(km.toInt(), 400);
     EXPECT_LT(km.toInt(), 420);
     EXPECT_EQ(dov, TripLog::dayOfWeek(day(4, 3)));
