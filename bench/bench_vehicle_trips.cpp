@@ -1,10 +1,16 @@
-// The vehicle log on the large firm (20 cars, 50,000 trips of 2025, no sum rows):
-//  - "Vygenerovat" (TripLog::rebuildAllSums: one delete, one update, a sum per day) beside the
-//    per-row way (every trip posted on its own, then a sum row per day), same rows asked;
-//  - the bulk writing of 250 days (BulkTrips::write: odometer chained, day keys, a sum per
-//    day) beside 250 bare inserts and one grouped insert of their days' sums.
+// The vehicle log on the large firm (20 cars, 50,000 trips of 2025 with their weekdays, every
+// tenth without its mark as older versions left it, no sum rows):
+//  - "Vygenerovat" (TripLog::rebuildAllSums: the year's day keys in one statement, one update
+//    of the trips whose mark or weekday is not right yet, one delete of the year's sum rows
+//    and one grouped insert of them) beside the per-row way (every trip posted on its own,
+//    then a sum row per day); the rows left are compared (counts, sums, a hash of each sum
+//    row's date, caption, numbers and weekday);
+//  - the bulk writing of 250 days (BulkTrips::write: one prepared insert, the odometer chained
+//    in memory from the car's readings, day keys, deletion and grouped insert of the sums in
+//    one statement each) beside 250 bare inserts and one grouped insert of their days' sums.
 // Each run works in a transaction that is rolled back outside the measured time; the ratios
-// are printed at the end.
+// are printed at the end. The engine is embedded: the per-row way pays no network round trip
+// per statement here, so the ratio is the one of the work the server does.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -30,11 +36,13 @@ QString sumRows(db::Database& d, db::Transaction& tx) {
     db::Query q(d, tx);
     q.setSql(QStringLiteral(
         "select count(*), sum(KM), sum(KMS), sum(CAS), list(distinct DOV), "
+        "sum(mod(hash(DATUM || '|' || POPIS || '|' || KM || '|' || KMS || '|' || CAS || '|' || "
+        "DOV || '|' || AUTO_SPZ || '|' || PORADI), 1000000007)), "
         "(select count(*) from JIZDY where SOUCTOVY_RADEK = 'F') from JIZDY where SOUCTOVY_RADEK = 'T'"));
     q.execute();
     q.next();
     QStringList parts;
-    for (int i = 0; i < 6; ++i) parts << q.value(i).toString();
+    for (int i = 0; i < 7; ++i) parts << q.value(i).toString();
     return parts.join(u'|');
 }
 
