@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "TripLogFixture.h"
@@ -15,6 +17,7 @@
 #include "vehicle/ui/TFHromadne_pridani_jizd.h"
 #include "vehicle/ui/TFKalendar.h"
 #include "vehicle/ui/TFPrehledJIzd.h"
+#include "vehicle/ui/VehicleMenuWidgets.h"
 
 namespace {
 
@@ -54,10 +57,16 @@ TEST(YearCalendarRules, PicksFollowTheModeAndHolidaysAreRed) {
     c.click(e, YearCalendar::Mode::Remove);
     c.click(QDate(2026, 3, 5), YearCalendar::Mode::Remove);
     EXPECT_TRUE(c.chosen().isEmpty());
-    for (const QString& h : {"1.1.2026", "1.5.2026", "8.5.2026", "5.7.2026", "6.7.2026",
-                             "28.9.2026", "28.10.2026", "17.11.2026", "24.12.2026",
-                             "25.12.2026", "26.12.2026"})
-        EXPECT_TRUE(c.isHoliday(YearCalendar::parseDate(h))) << h.toStdString();
+    // The fixed holidays fall on the same days every year.
+    for (int year = 2024; year <= 2026; ++year) {
+        for (const QString& h : {"1.1.", "1.5.", "8.5.", "5.7.", "6.7.", "28.9.", "28.10.", "17.11.",
+                                 "24.12.", "25.12.", "26.12."})
+            EXPECT_TRUE(c.isHoliday(YearCalendar::parseDate(h + QString::number(year))))
+                << h.toStdString() << year;
+        for (const QString& h : {"2.1.", "5.8.", "29.9.", "27.12."})
+            EXPECT_FALSE(c.isHoliday(YearCalendar::parseDate(h + QString::number(year))))
+                << h.toStdString() << year;
+    }
     EXPECT_FALSE(c.isRed(QDate(2026, 3, 4)));  // a Wednesday
     EXPECT_TRUE(c.isRed(QDate(2026, 3, 7)));   // a Saturday
     EXPECT_EQ(YearCalendar::dateText(QDate(2026, 7, 5)), "5.7.2026");
@@ -277,6 +286,62 @@ TEST_F(BulkTripsTest, TheDialogPicksDaysInTheCalendarAndWritesThem) {
     EXPECT_EQ(trips().size(), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")), 3);
     EXPECT_TRUE(d.calendar()->calendar.chosen().isEmpty());
+}
+
+// A new user's way through the menu: "Hromadné přidání jízd" opens the dialog for the
+// accounting year, BRNO fills it, three days are picked, ZAPSAT writes them chained on the
+// odometer, and the car's tables in "Jízdy" count four days in March.
+TEST_F(BulkTripsTest, FromTheMenuItemToTheCarsTablesAsANewUserGoes) {
+    const int first = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    sql(QStringLiteral("update JIZDY set ID = 'BRNO', POC_STAV = 10000, KONC_STAV = 10410 where AIC = %1")
+            .arg(first));
+    TripLog(firm(), *tx_).rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    VehicleMenuWidgets windows(nullptr);
+    VehicleMenu menu([this] { return menuEnv(); }, windows, dialogs_);
+    menu.registerHandlers(dispatcher_);
+    int written = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFHromadne_pridani_jizd*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->field(QStringLiteral("SPZ"))->setText(QStringLiteral("1AB2345"));
+        d->field(QStringLiteral("ID TRASY"))->setText(QStringLiteral("BRNO"));
+        d->RouteExit();
+        QTimer::singleShot(0, d, [d] {
+            for (int dd : {10, 17, 24}) d->calendar()->clickDay(QDate(TestDatabases::year(), 3, dd));
+            d->calendar()->accept();
+        });
+        d->GenerovatClick();
+        written = d->ZapsatClick();
+        d->accept();
+    });
+    EXPECT_EQ(run("mnu_jizdyhromadne"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(written, 3);
+    tx_->commitRetaining();
+    const QStringList all = trips();
+    ASSERT_EQ(all.size(), 4);
+    for (int i = 1; i < all.size(); ++i) {
+        const QStringList now = all[i].split(u'|'), before = all[i - 1].split(u'|');
+        EXPECT_GE(now[1].toInt(), 400);
+        EXPECT_LT(now[1].toInt(), 420);
+        EXPECT_EQ(now[4], before[5]) << all[i].toStdString();  // starts at the last end
+        EXPECT_EQ(now[5].toInt(), now[4].toInt() + now[1].toInt());
+        EXPECT_EQ(sums(day(now[0].section(u'.', 0, 0).toInt(), 3)).size(), 1);
+    }
+
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    w->dumpDir = menuEnv().dumpDir;
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"1AB2345") w->setCurrentRow(r);
+    QFile file(w->SouctoveTabulky());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    const auto march = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& l) { return l.startsWith(QStringLiteral("  3 ")); });
+    ASSERT_NE(march, lines.end());
+    EXPECT_EQ(march->split(u' ', Qt::SkipEmptyParts).value(4), QStringLiteral("4.00"));
 }
 
 }  // namespace

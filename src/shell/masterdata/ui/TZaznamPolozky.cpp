@@ -16,6 +16,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/masterdata/ui/TypedKeyFilter.h"
 
 TZaznamPolozky::TZaznamPolozky(QWidget* parent) : TZaznam0(parent) {}
 
@@ -30,17 +31,7 @@ QLineEdit* TZaznamPolozky::addEdit(QFormLayout* form, const QString& label, cons
                                    int maxLength, KeyFilter filter) {
     auto* e = new QLineEdit(this);
     if (maxLength > 0) e->setMaxLength(maxLength);
-    if (filter) {
-        connect(e, &QLineEdit::textEdited, e, [e, filter](const QString& typed) {
-            QString out;
-            for (QChar c : typed)
-                if (const QChar k = filter(c); !k.isNull()) out += k;
-            if (out == typed) return;
-            const int cursor = std::min<int>(e->cursorPosition(), out.size());
-            e->setText(out);
-            e->setCursorPosition(cursor);
-        });
-    }
+    filterTypedKeys(e, std::move(filter));
     form->addRow(label, e);
     bind(field, e);
     return e;
