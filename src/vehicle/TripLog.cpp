@@ -260,28 +260,37 @@ void TripLog::saveTrip(db::Dataset& row, const QDate& oldDay) {
     }
 }
 
+std::optional<QDate> TripLog::tripDay(int aic) {
+    db::Query q(db_, tx_);
+    q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTrip);
+    q.setParam(QStringLiteral("A"), aic);
+    q.execute();
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toDate();
+}
+
+QDate TripLog::rebuildDaySums(const QSet<QDate>& days) {
+    const QList<QDate> list(days.begin(), days.end());
+    rebuildSums(list);
+    return list.isEmpty() ? QDate() : *std::max_element(list.begin(), list.end());
+}
+
 void TripLog::moveTrips(const QList<int>& aics, int days) {
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("MOVE_TRIPS"), [&] {
         QSet<QDate> touched;
         for (int aic : aics) {
-            db::Query q(db_, tx_);
-            q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTrip);
-            q.setParam(QStringLiteral("A"), aic);
-            q.execute();
-            if (!q.next()) continue;
-            const QDate from = q.value(0).toDate();
-            q.close();
-            if (!from.isValid()) continue;
-            const QDate to = from.addDays(days);
+            const std::optional<QDate> from = tripDay(aic);
+            if (!from || !from->isValid()) continue;
+            const QDate to = from->addDays(days);
             db::Query up(db_, tx_);
             up.setSql(QStringLiteral("update JIZDY set DATUM = :D, DOV = :DOV where AIC = :A"));
             up.setParams({{QStringLiteral("D"), to},
                           {QStringLiteral("DOV"), dayOfWeek(to)},
                           {QStringLiteral("A"), aic}});
             up.execute();
-            touched << from << to;
+            touched << *from << to;
         }
-        rebuildSums(QList<QDate>(touched.begin(), touched.end()));
+        rebuildDaySums(touched);
     });
 }
 
@@ -290,21 +299,15 @@ QDate TripLog::deleteTrips(const QList<int>& aics) {
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("DELETE_TRIPS"), [&] {
         QSet<QDate> touched;
         for (int aic : aics) {
-            db::Query q(db_, tx_);
-            q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTrip);
-            q.setParam(QStringLiteral("A"), aic);
-            q.execute();
-            if (!q.next()) continue;
-            touched << q.value(0).toDate();
-            q.close();
+            const std::optional<QDate> day = tripDay(aic);
+            if (!day) continue;
+            touched << *day;
             db::Query del(db_, tx_);
             del.setSql(QStringLiteral("delete from JIZDY where AIC = :A"));
             del.setParam(QStringLiteral("A"), aic);
             del.execute();
         }
-        const QList<QDate> days(touched.begin(), touched.end());
-        rebuildSums(days);
-        last = days.isEmpty() ? QDate() : *std::max_element(days.begin(), days.end());
+        last = rebuildDaySums(touched);
     });
     return last;
 }

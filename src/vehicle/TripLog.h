@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,10 @@ private:
     // Deletes the sum rows of the sorted days (at most a year's span) and writes them again,
     // one per day, by one grouped insert: caption, whole numbers (halves to even), weekday.
     void writeSums(const QList<QDate>& days);
+    // The day of a trip (not a sum row), nothing when there is no such trip.
+    std::optional<QDate> tripDay(int aic);
+    // Rebuilds the sums of the days (rebuildSums); the last day, invalid when there is none.
+    QDate rebuildDaySums(const QSet<QDate>& days);
     db::Database& db_;
     db::Transaction& tx_;
     int lockWaitMs_ = 5000;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "TripLogFixture.h"
+#include "support/RecordingMainWindowLink.h"
 #include "vehicle/BulkTrips.h"
 #include "vehicle/VehicleMenu.h"
 #include "vehicle/YearCalendar.h"
@@ -342,6 +343,27 @@ TEST_F(BulkTripsTest, FromTheMenuItemToTheCarsTablesAsANewUserGoes) {
                                     [](const QString& l) { return l.startsWith(QStringLiteral("  3 ")); });
     ASSERT_NE(march, lines.end());
     EXPECT_EQ(march->split(u' ', Qt::SkipEmptyParts).value(4), QStringLiteral("4.00"));
+}
+
+// The main menu's calendar shows the accounting year and puts the day the mouse rests on into
+// the main window's status line.
+TEST_F(BulkTripsTest, TheMenuCalendarReportsTheRestingDayInTheStatusLine) {
+    RecordingMainWindowLink mainWindow;
+    VehicleMenuWidgets windows(nullptr);
+    VehicleMenu menu([this] { return menuEnv(); }, windows, dialogs_);
+    menu.registerHandlers(dispatcher_);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* k = qobject_cast<TFKalendar*>(QApplication::activeModalWidget());
+        ASSERT_NE(k, nullptr);
+        title = k->windowTitle();
+        k->hoverResult = QStringLiteral("4.3.%1").arg(TestDatabases::year());
+        Q_EMIT k->hovered();
+        k->accept();
+    });
+    EXPECT_EQ(run("mnu_kalendar"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(title, QStringLiteral("Kalendář %1").arg(TestDatabases::year()));
+    EXPECT_EQ(mainWindow.statuses, QStringList{QStringLiteral("4.3.%1").arg(TestDatabases::year())});
 }
 
 }  // namespace

@@ -249,14 +249,16 @@ TEST_F(TripLogTest, TheMonthlyTablesFileMatchesItsGoldenCopy) {
 
     Tdp_jizdy2* w = openTrips();
     ASSERT_NE(w, nullptr);
-    QTemporaryDir dump;
-    w->dumpDir = dump.path();
+    // A DUMP folder that is not there yet is made.
+    QTemporaryDir temporary;
+    const QString dump = QDir(temporary.path()).filePath(QStringLiteral("DUMP"));
+    w->dumpDir = dump;
     Akt_program.firma = QStringLiteral("DEMO");
     w->Nacti_data();
     for (int r = 0; r < w->logic().model().rowCount(); ++r)
         if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"1AB2345") w->setCurrentRow(r);
     const QString path = w->SouctoveTabulky();
-    ASSERT_EQ(path, QDir(dump.path()).filePath(QStringLiteral("Součtové tabulky auta  1AB2345.txt")));
+    ASSERT_EQ(path, QDir(dump).filePath(QStringLiteral("Součtové tabulky auta  1AB2345.txt")));
     QFile written(path), golden(QStringLiteral(VORKA_SOURCE_DIR "/tests/vehicle/data/monthly_tables.txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
@@ -331,7 +333,14 @@ TEST_F(TripLogTest, OdometerProposalsFollowTheCarsTripsAndNoReadingIsRewritten) 
         {"a trip at the end", [] {}, day(20, 3), QStringLiteral("1300")},
         {"a trip in the middle", [] {}, day(5, 3), QStringLiteral("1100")},
         {"a trip before the first", [] {}, day(1, 2), QStringLiteral("-")},
-        {"the last trip dated 3.3.", [&] { editDate(b, day(10, 3), day(3, 3)); }, day(5, 3), QStringLiteral("1300")},
+        {"the last trip dated 3.3.",
+         [&] {
+             editDate(b, day(10, 3), day(3, 3));
+             // Both days' sums are rebuilt.
+             EXPECT_EQ(sums(day(10, 3)), QStringList{QStringLiteral("Součet za den 0 km|0|-")});
+             EXPECT_EQ(sums(day(3, 3)), QStringList{QStringLiteral("Součet za den 200 km|200|-")});
+         },
+         day(5, 3), QStringLiteral("1300")},
         {"the last trip deleted", [&] { log().deleteTrips({b}); kept.removeAt(1); }, day(20, 3), QStringLiteral("1100")},
         {"the first trip moved after 5.3.", [&] { log().moveTrips({a}, 10); }, day(5, 3), QStringLiteral("-")},
     };
