@@ -501,45 +501,47 @@ inline db::Database& database() {
     return d;
 }
 
-// The large firm with its bank book filled (fillBank) on first use.
-inline db::Database& bankDatabase() {
+// The large firm with `table` filled by `fill` on first use (while the table is empty).
+inline db::Database& filledOnFirstUse(const char* table, void (*fill)(db::Database&)) {
     db::Database& d = database();
-    qint64 lines = 0;
+    qint64 rows = 0;
     {
         db::Transaction tx(d);
         db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*) from BANKA"));
+        q.setSql(QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
         q.execute();
-        if (q.next()) lines = q.value(0).toInt();
+        if (q.next()) rows = q.value(0).toInt();
     }
-    if (lines == 0) fillBank(d);
+    if (rows == 0) fill(d);
     return d;
 }
 
-// The large firm with its vehicle log filled (fillTrips) on first use.
+// The large firm with its bank book filled (fillBank) on first use.
+inline db::Database& bankDatabase() { return filledOnFirstUse("BANKA", fillBank); }
+
+// The large firm with its vehicle log filled (fillTrips) on first use; the log of an older
+// fill (trips without their weekdays) is replaced.
 inline db::Database& tripsDatabase() {
     db::Database& d = database();
-    qint64 trips = 0, withWeekday = 0;
+    qint64 withoutWeekday = 0;
     {
-        db::Transaction tx(d);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*), count(DOV) from JIZDY"));
-        q.execute();
-        if (q.next()) trips = q.value(0).toInt(), withWeekday = q.value(1).toInt();
-    }
-    // An older fill left the weekdays out: it is replaced.
-    if (trips == 0 || withWeekday == 0) {
-        if (trips > 0) step("older trips", d, QStringLiteral("delete from JIZDY"));
-        step("older cars", d, QStringLiteral("delete from AUTA where SPZ starting with 'BEN'"));
-        fillTrips(d);
-        // One read collects the old rows' versions before anything is measured.
         db::Transaction tx(d);
         db::Query q(d, tx);
         q.setSql(QStringLiteral("select count(*) from JIZDY where DOV is null"));
         q.execute();
+        if (q.next()) withoutWeekday = q.value(0).toInt();
+    }
+    if (withoutWeekday > 0) {
+        step("older trips", d, QStringLiteral("delete from JIZDY"));
+        step("older cars", d, QStringLiteral("delete from AUTA where SPZ starting with 'BEN'"));
+        // One read collects the old rows' versions before anything is measured.
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select count(*) from JIZDY"));
+        q.execute();
         q.next();
     }
-    return d;
+    return filledOnFirstUse("JIZDY", fillTrips);
 }
 
 }  // namespace largefirm

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -35,6 +37,37 @@ QLineEdit* TZaznamPolozky::addEdit(QFormLayout* form, const QString& label, cons
     form->addRow(label, e);
     bind(field, e);
     return e;
+}
+
+void TZaznamPolozky::addEdits(QFormLayout* form, std::initializer_list<EditRow> rows) {
+    for (const EditRow& r : rows)
+        addEdit(form, QString::fromUtf8(r.label), QString::fromLatin1(r.field), r.maxLength);
+}
+
+QTabWidget* TZaznamPolozky::addPages(QFormLayout* top) {
+    auto* pages = new QTabWidget(body());
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* layout = new QVBoxLayout(body());
+    layout->addLayout(top);
+    layout->addWidget(pages, 1);
+    return pages;
+}
+
+QFormLayout* TZaznamPolozky::addPage(QTabWidget* pages, const QString& caption,
+                                     std::initializer_list<EditRow> rows) {
+    auto* page = new QWidget(pages);
+    pages->addTab(page, caption);
+    auto* form = new QFormLayout(page);
+    addEdits(form, rows);
+    return form;
+}
+
+void TZaznamPolozky::focusFirstFieldOnPage(QTabWidget* pages, const QStringList& firstFields) {
+    connect(pages, &QTabWidget::currentChanged, this, [this, firstFields](int page) {
+        const QString field = firstFields.value(page);
+        if (field.isEmpty()) return;
+        if (QWidget* w = control(field)) w->setFocus();
+    });
 }
 
 DateEdit* TZaznamPolozky::addDate(QFormLayout* form, const QString& label, const QString& field) {
