@@ -131,21 +131,14 @@ void CreateTableIndex(db::Database& database, db::Transaction& tx, DialogService
     const QString name = storedName(index.name);
     if (!plainName.match(name).hasMatch()) unknownName(QStringLiteral("Index"), index.name);
     using Kind = TableIndexDefinition::Kind;
-    if (index.kind == Kind::PrimaryKey || index.expression.isEmpty()) {
-        const QString columns =
-            QStringLiteral("( ") + checkedColumnList(database, index.table, index.columns) + " )";
-        if (index.kind == Kind::PrimaryKey) {
-            ExecSQLText(database, tx, dialogs, QStringLiteral("alter table ") + quotedTable,
-                        QStringLiteral("add constraint ") + db::Database::quote(name),
-                        QStringLiteral("primary key ") + columns);
-            return;
-        }
-        ExecSQLText(database, tx, dialogs,
-                    QStringLiteral("CREATE %1%2INDEX ")
-                            .arg(index.kind == Kind::Unique ? QStringLiteral("UNIQUE ") : QString(),
-                                 index.descending ? QStringLiteral("DESCENDING ") : QString()) +
-                        db::Database::quote(name) + QStringLiteral(" on ") + quotedTable,
-                    columns);
+    const QString body =
+        index.kind == Kind::PrimaryKey || index.expression.isEmpty()
+            ? QStringLiteral("( ") + checkedColumnList(database, index.table, index.columns) + " )"
+            : QStringLiteral("COMPUTED BY (") + index.expression + u')';
+    if (index.kind == Kind::PrimaryKey) {
+        ExecSQLText(database, tx, dialogs, QStringLiteral("alter table ") + quotedTable,
+                    QStringLiteral("add constraint ") + db::Database::quote(name),
+                    QStringLiteral("primary key ") + body);
         return;
     }
     ExecSQLText(database, tx, dialogs,
@@ -153,7 +146,7 @@ void CreateTableIndex(db::Database& database, db::Transaction& tx, DialogService
                         .arg(index.kind == Kind::Unique ? QStringLiteral("UNIQUE ") : QString(),
                              index.descending ? QStringLiteral("DESCENDING ") : QString()) +
                     db::Database::quote(name) + QStringLiteral(" on ") + quotedTable,
-                QStringLiteral("COMPUTED BY (") + index.expression + u')');
+                body);
 }
 
 void AddPrimaryKey(db::Database& database, DialogService& dialogs, const QString& table, int n,
