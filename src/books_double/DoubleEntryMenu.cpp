@@ -206,14 +206,17 @@ void DoubleEntryMenu::Exportsouvztanosti1Click() {
 
 void DoubleEntryMenu::importChart(const QString& file) {
     Tobj_osnova osnova(*env_().firm, dialogs_);
-    if (osnova.ImportCSV(file) >= 0) dialogs_.showMessage(QStringLiteral("Hotovo"));
+    if (osnova.ImportCSV(file) < 0) return;
+    ui_.listChanged(QStringLiteral("OSNOVA"));
+    dialogs_.showMessage(QStringLiteral("Hotovo"));
 }
 
 void DoubleEntryMenu::importTemplates(const QString& folder) {
     Tobj_predkontace templates(*env_().firm, dialogs_);
-    if (templates.ImportCSV(QDir(folder).filePath(kTemplates),
-                            QDir(folder).filePath(kTemplateRows)) >= 0)
-        dialogs_.showMessage(QStringLiteral("Hotovo"));
+    if (templates.ImportCSV(QDir(folder).filePath(kTemplates), QDir(folder).filePath(kTemplateRows)) < 0)
+        return;
+    ui_.listChanged(QStringLiteral("VZTAH"));
+    dialogs_.showMessage(QStringLiteral("Hotovo"));
 }
 
 void DoubleEntryMenu::Importetnosnovy11Click() { importChart(QDir(exportFolder()).filePath(kChart)); }

@@ -47,6 +47,9 @@ public:
         virtual std::optional<std::pair<QDate, QDate>> askCostsPeriod() { return std::nullopt; }
         // "Výběr z DENIKu pro tisk" (Tf_vyberdeniktisk) for the user, modal.
         virtual void printJournal(const ModuleMenuEnv&) {}
+        // The rows of a view changed outside its windows (an import): its open list reads
+        // them again.
+        virtual void listChanged(const QString& view) { (void)view; }
     };
 
     DoubleEntryMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs);

@@ -554,13 +554,18 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
 }
 
 void JournalPosting::PridejRadek(db::Transaction& tx, const ProposalRow& r) {
-    const auto text = [](const QString& v) { return v.isNull() ? db::Value() : db::Value(v); };
     db::Query q(db_, tx);
-    q.setSql(QStringLiteral(
-        "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
-        "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) values (:U, :D, :C, :P, :A, :MD, :DAL, :SY, "
-        ":S, :DS, :Z)"));
-    q.setParams({{QStringLiteral("U"), user_},
+    PridejRadek(q, user_, r);
+}
+
+void JournalPosting::PridejRadek(db::Query& q, const QString& user, const ProposalRow& r) {
+    const auto text = [](const QString& v) { return v.isNull() ? db::Value() : db::Value(v); };
+    if (q.sql().isEmpty())
+        q.setSql(QStringLiteral(
+            "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
+            "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) values (:U, :D, :C, :P, :A, :MD, :DAL, :SY, "
+            ":S, :DS, :Z)"));
+    q.setParams({{QStringLiteral("U"), user},
                  {QStringLiteral("D"), r.datum.isValid() ? db::Value(r.datum) : db::Value()},
                  {QStringLiteral("C"), text(r.cisloDokladu)},
                  {QStringLiteral("P"), text(r.popis)},

@@ -12,6 +12,7 @@
 class DialogService;
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }  // namespace db
 
@@ -39,6 +40,8 @@ struct ProposalRow {
     QString cisloDokladu, popis;
     Decimal castka;
     QString ucetMd, ucetDal, symbol, stred, dstred, zakazka;
+    // A text stored as it is even when empty: "" where a null QString stores NULL.
+    static QString stored(const QString& v) { return v.isNull() ? QStringLiteral("") : v; }
 };
 
 // The posting of documents into the journal DENIK in two stages, over the firm database and
@@ -62,8 +65,11 @@ public:
     // Appends one proposal row of the user as given (a document's proposal leaves out the
     // entries whose amounts cancelled out; a pulled-back row keeps its zero). Every
     // proposal row is written here: documents' proposals, pulled-back journal rows, the
-    // cash-desk and bank postings.
+    // cash-desk and bank postings. A null text is stored as NULL, an empty one as "".
     void PridejRadek(db::Transaction& tx, const ProposalRow& row);
+    // The same for a writer of many rows without a posting window: `insert` is its statement
+    // on its transaction, prepared by the first row and reused for the next ones.
+    static void PridejRadek(db::Query& insert, const QString& user, const ProposalRow& row);
     // After "&Oprava" changed the date, number or booking centre of a row: the user's other
     // rows of that document (old number under its DSTRED) take them too.
     void Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& dstred,

@@ -274,51 +274,40 @@ bool JournalRowRules::splitByEntryType(db::Dataset& row, Side side) {
 }
 
 bool JournalRowRules::KontrolaPrijmu(const db::Dataset& row) {
-    const SideColumns& c = columns(Side::Income);
-    const Decimal firmPart = amt(row, c.amount) - amt(row, c.outside);
-    Decimal categories;
-    for (const QString& col : c.checked) categories += amt(row, col);
-    bool ok = true;
-    if (env_.vatPayer) {
-        if (differs(firmPart, bases(row, Side::Income) + vat(row, Side::Income))) {
-            ok = false;
-            check(false, QStringLiteral("Nesouhlasí\nFiremní část příjmu (PRIJEM-POSOBNI)\n"
-                                        "celkový součet DPH (CELKEM s DPH)!"));
-        }
-        if (differs(categories, bases(row, Side::Income))) {
-            ok = false;
-            check(false, QStringLiteral("Nesouhlasí\nSoučty základů DPH (SOUCET ZAKLADU DPH)\n"
-                                        "Rozúčtování dle KONTO (PSLUZBY+PZBOZI+POSTATNI)!"));
-        }
-    } else if (differs(firmPart, categories)) {
-        ok = false;
-        check(false, QStringLiteral("Nesouhlasí\nFiremní část příjmu (PRIJEM-POSOBNI)\n"
-                                    "rozúčtování dle KONTO (PSLUZBY+PZBOZI+POSTATNI)!"));
-    }
-    return ok;
+    return checkSide(row, Side::Income, QStringLiteral("Firemní část příjmu (PRIJEM-POSOBNI)"),
+                     QStringLiteral("Firemní část příjmu (PRIJEM-POSOBNI)"),
+                     QStringLiteral("(PSLUZBY+PZBOZI+POSTATNI)!"));
 }
 
 bool JournalRowRules::KontrolaVydeje(const db::Dataset& row) {
-    const SideColumns& c = columns(Side::Expense);
-    const Decimal firmPart = amt(row, c.amount) - amt(row, c.outside);
+    return checkSide(row, Side::Expense, QStringLiteral(" Firemní část výdajů (VYDEJ-VOSOBNI)"),
+                     QStringLiteral("Firemní část výdajů (VYDEJ-VOSOBNI)"),
+                     QStringLiteral("(VMAT+VZBOZI+...+VDAN)!"));
+}
+
+bool JournalRowRules::checkSide(const db::Dataset& row, Side side, const QString& firmPartWithVat,
+                                const QString& firmPart, const QString& categoryList) {
+    const SideColumns& c = columns(side);
+    const Decimal firm = amt(row, c.amount) - amt(row, c.outside);
     Decimal categories;
     for (const QString& col : c.checked) categories += amt(row, col);
     bool ok = true;
     if (env_.vatPayer) {
-        if (differs(firmPart, bases(row, Side::Expense) + vat(row, Side::Expense))) {
+        if (differs(firm, bases(row, side) + vat(row, side))) {
             ok = false;
-            check(false, QStringLiteral("Nesouhlasí\n Firemní část výdajů (VYDEJ-VOSOBNI)\n"
-                                        "celkový součet DPH (CELKEM s DPH)!"));
+            check(false, QStringLiteral("Nesouhlasí\n") + firmPartWithVat +
+                             QStringLiteral("\ncelkový součet DPH (CELKEM s DPH)!"));
         }
-        if (differs(categories, bases(row, Side::Expense))) {
+        if (differs(categories, bases(row, side))) {
             ok = false;
             check(false, QStringLiteral("Nesouhlasí\nSoučty základů DPH (SOUCET ZAKLADU DPH)\n"
-                                        "Rozúčtování dle KONTO (VMAT+VZBOZI+...+VDAN)!"));
+                                        "Rozúčtování dle KONTO ") +
+                             categoryList);
         }
-    } else if (differs(firmPart, categories)) {
+    } else if (differs(firm, categories)) {
         ok = false;
-        check(false, QStringLiteral("Nesouhlasí\nFiremní část výdajů (VYDEJ-VOSOBNI)\n"
-                                    "rozúčtování dle KONTO (VMAT+VZBOZI+...+VDAN)!"));
+        check(false, QStringLiteral("Nesouhlasí\n") + firmPart + QStringLiteral("\nrozúčtování dle KONTO ") +
+                         categoryList);
     }
     return ok;
 }

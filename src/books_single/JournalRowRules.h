@@ -122,6 +122,10 @@ public:
 private:
     void fail(const QString& text);
     void check(bool ok, const QString& text);
+    // The check of one side's amounts against its VAT and its split by entry type (the
+    // message texts name the side's columns).
+    bool checkSide(const db::Dataset& row, Side side, const QString& firmPartWithVat,
+                   const QString& firmPart, const QString& categoryList);
     bool writeRow(db::Dataset& row);
     void updatePayments(const QString& symbol, const QString& stred);
 

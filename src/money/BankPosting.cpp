@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "books_double/JournalPosting.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
 #include "platform/db/Dataset.h"
@@ -309,8 +310,6 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
     const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
 
     db::Query ins(*env_.firm, *env_.tx);
-    ins.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
-                              "UCET_DAL, SYMBOL, STRED, DSTRED) values (:U, :D, :C, :P, :A, :MD, :DAL, :SYM, :S, :S2)"));
     db::Query look(*env_.firm, *env_.tx);
     LedgerRoutines ledger(*env_.firm, *env_.tx);
     int byTemplateLines = 0;
@@ -353,17 +352,12 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                 if (p.amount.isZero()) continue;
                 if (bankOwn && p.md == kBank) p.md = bankAccount;
                 if (bankOwn && p.dal == kBank) p.dal = bankAccount;
-                ins.setParams({{QStringLiteral("U"), env_.user},
-                               {QStringLiteral("D"), line.datum},
-                               {QStringLiteral("C"), n},
-                               {QStringLiteral("P"), line.nazev},
-                               {QStringLiteral("A"), p.amount},
-                               {QStringLiteral("MD"), p.md},
-                               {QStringLiteral("DAL"), p.dal},
-                               {QStringLiteral("SYM"), line.symbol},
-                               {QStringLiteral("S"), stred},
-                               {QStringLiteral("S2"), stred}});
-                ins.execute();
+                // The line's texts are written even when empty; it has no job.
+                JournalPosting::PridejRadek(ins, env_.user,
+                                            {line.datum, n, ProposalRow::stored(line.nazev), p.amount,
+                                             ProposalRow::stored(p.md), ProposalRow::stored(p.dal),
+                                             ProposalRow::stored(line.symbol), ProposalRow::stored(stred),
+                                             ProposalRow::stored(stred), QString()});
                 ++written;
             }
             if (work) work->release();

@@ -1,5 +1,10 @@
 #include "vehicle/Tdm2.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/UpdateSql.h"
+
 Tdm2::Tdm2() = default;
 
 const std::vector<Tdm2::WorkTable>& Tdm2::workTables() {
@@ -47,4 +52,48 @@ Tdatapohled Tdm2::ownView(const QString& view, const QString& centre) {
     v.Pole_pozice = t->pickField;
     v.Pole_hlavni = t->pickField;
     return v;
+}
+
+const std::vector<Tdm2::DatasetDef>& Tdm2::datasetDefs() {
+    static const std::vector<DatasetDef> defs = [] {
+        const auto def = [](const QString& table, const QString& generator) {
+            const QString lower = table.toLower();
+            return DatasetDef{QStringLiteral("q_") + lower, QStringLiteral("ibu_") + lower, table,
+                              generator};
+        };
+        std::vector<DatasetDef> list;
+        for (const char* table : {"HOD_SAZ", "HOD_SAZ2", "ZAKP", "VYUCTOVANI", "VYKAZ_PRACE"}) {
+            const QString name = QString::fromLatin1(table);
+            const WorkTable* work = findWorkTable(name);
+            list.push_back(def(name, work ? work->generator : QString()));
+        }
+        return list;
+    }();
+    return defs;
+}
+
+const Tdm2::DatasetDef* Tdm2::findDataset(const QString& name) {
+    for (const DatasetDef& d : datasetDefs())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0 ||
+            d.update.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+db::UpdateSql Tdm2::updateObject(db::Database& firm, const QString& name) {
+    const DatasetDef* def = findDataset(name);
+    if (!def) throw db::Error(QStringLiteral("Neznámý objekt zápisu %1.").arg(name));
+    return db::UpdateSql::forTable(firm, def->table, {QStringLiteral("AIC")});
+}
+
+std::unique_ptr<db::Dataset> Tdm2::dataset(db::Database& firm, db::Transaction& tx,
+                                           const QString& name) {
+    const DatasetDef* def = findDataset(name);
+    if (!def) throw db::Error(QStringLiteral("Neznámý dataset %1.").arg(name));
+    auto ds = std::make_unique<db::Dataset>(firm, tx);
+    ds->setSelectSql(QStringLiteral("select * from ") + db::Database::quote(def->table));
+    ds->setUpdateSql(updateObject(firm, def->update));
+    if (!def->generator.isEmpty())
+        ds->setGenerator(QStringLiteral("AIC"), def->generator, db::KeyFill::OnAppend);
+    return ds;
 }

@@ -13,6 +13,7 @@
 
 #include "books_double/DoubleEntryMenu.h"
 #include "books_double/LedgerInvariants.h"
+#include "books_double/ui/DoubleEntryMenuWidgets.h"
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/PeriodEdits.h"
 #include "books_double/ui/TDP_doklady_k_uctovani2.h"
@@ -156,6 +157,25 @@ TEST_F(DoubleEntryModuleTest, OnlyTheViewsWithoutTheirWindowOpenReadOnly) {
     EXPECT_NE(qobject_cast<Tdp_denik2*>(opener_->open(QStringLiteral("DENIK"))), nullptr);
     for (const QString& own : {QStringLiteral("VZTAH"), QStringLiteral("INT")})
         EXPECT_TRUE(editable(*opener_->open(own))) << own.toStdString();
+}
+
+// The chart's and the templates' imports show their rows in the list already open.
+TEST_F(DoubleEntryModuleTest, AnImportIsShownInTheOpenList) {
+    DoubleEntryMenuWidgets widgets(nullptr);
+    DoubleEntryMenu menu([this] { return menuEnv(); }, widgets, dialogs_);
+    menu.setAuthorFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/vstupni_importy_ucto"));
+    MenuDispatcher dispatcher(dialogs_);
+    menu.registerHandlers(dispatcher);
+    for (const auto& [item, view] : {std::pair{"Importetnosnovy1", "OSNOVA"}, std::pair{"Importsouvztanosti2", "VZTAH"}}) {
+        TDataPohled0* list = opener_->open(QString::fromLatin1(view));
+        ASSERT_NE(list, nullptr) << view;
+        EXPECT_EQ(list->logic().model().rowCount(), 0) << view;
+        EXPECT_EQ(dispatcher.dispatch(QString::fromLatin1(item), access_), MenuDispatcher::Outcome::Ran);
+        EXPECT_EQ(QString::number(list->logic().model().rowCount()),
+                  scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(view)))
+            << view;
+        EXPECT_GT(list->logic().model().rowCount(), 0) << view;
+    }
 }
 
 TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {

@@ -236,29 +236,39 @@ TEST_F(JournalRowRulesTest, ChecksPassOrFailByAHeller) {
     struct Case {
         const char* name;
         bool payer;
-        const char* prijem;
-        const char* pz0;
-        const char* psluzby;
+        bool expense;
+        const char* amount;
+        const char* z0;
+        const char* category;
         int messages;
+        const char* firstMessage;  // its second line
     };
     const Case cases[] = {
-        {"payer, all agree", true, "100", "100", "100", 0},
-        {"payer, a difference below a heller", true, "100", "99.991", "100", 0},
-        {"payer, a heller off the VAT total", true, "100", "99.99", "99.99", 1},
-        {"payer, categories off the bases", true, "100", "100", "90", 1},
-        {"payer, both off", true, "100", "90", "80", 2},
-        {"non-payer, categories alone", false, "100", "0", "100", 0},
-        {"non-payer, categories off", false, "100", "100", "99", 1},
+        {"payer, all agree", true, false, "100", "100", "100", 0, ""},
+        {"payer, a difference below a heller", true, false, "100", "99.991", "100", 0, ""},
+        {"payer, a heller off the VAT total", true, false, "100", "99.99", "99.99", 1,
+         "Firemní část příjmu (PRIJEM-POSOBNI)"},
+        {"payer, categories off the bases", true, false, "100", "100", "90", 1,
+         "Součty základů DPH (SOUCET ZAKLADU DPH)"},
+        {"payer, both off", true, false, "100", "90", "80", 2, "Firemní část příjmu (PRIJEM-POSOBNI)"},
+        {"non-payer, categories alone", false, false, "100", "0", "100", 0, ""},
+        {"non-payer, categories off", false, false, "100", "100", "99", 1, "Firemní část příjmu (PRIJEM-POSOBNI)"},
+        {"expense, all agree", true, true, "100", "100", "100", 0, ""},
+        {"expense, off the VAT total", true, true, "100", "99", "99", 1, " Firemní část výdajů (VYDEJ-VOSOBNI)"},
+        {"expense, non-payer, categories off", false, true, "100", "0", "99", 1,
+         "Firemní část výdajů (VYDEJ-VOSOBNI)"},
     };
     for (const Case& c : cases) {
         JournalRowRules r = rules(c.payer);
         dialogs.clear();
-        auto row = newRow("2026-03-10", "", c.prijem);
-        row->setField(QStringLiteral("PZ0"), dec(c.pz0));
-        row->setField(QStringLiteral("PSLUZBY"), dec(c.psluzby));
-        EXPECT_EQ(r.KontrolaPrijmu(*row), c.messages == 0) << c.name;
+        auto row = c.expense ? newRow("2026-03-10", "", "0", c.amount) : newRow("2026-03-10", "", c.amount);
+        row->setField(c.expense ? u"VZ0"_qs : u"PZ0"_qs, dec(c.z0));
+        row->setField(c.expense ? u"VMAT"_qs : u"PSLUZBY"_qs, dec(c.category));
+        EXPECT_EQ(c.expense ? r.KontrolaVydeje(*row) : r.KontrolaPrijmu(*row), c.messages == 0) << c.name;
         EXPECT_EQ(dialogs.texts().size(), c.messages) << c.name;
         EXPECT_EQ(r.Chyba_kontroly, c.messages > 0) << c.name;
+        if (c.messages > 0)
+            EXPECT_EQ(dialogs.texts().value(0).section(u'\n', 1, 1), QString::fromUtf8(c.firstMessage)) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 
 #include "CashFixture.h"
 #include "books_double/JournalPosting.h"
+#include "money/BankPosting.h"
 #include "money/cash/CashPosting.h"
 
 namespace {
@@ -177,6 +179,55 @@ TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
     const CashPosting::Run k = killed.propose({three, two}, QStringLiteral("211.0001"));
     EXPECT_EQ(proposals(), QStringList{u"001 P-KC-PD0003 211.0001/604.0000 50.00"_qs});
     EXPECT_TRUE(k.protocol.join(u'\n').contains(u"P-KC-PD0002 - nezaúčtováno"_qs));
+}
+
+// Every column of the proposal rows the cash-desk and bank postings write, a missing value
+// told from an empty one: texts the source leaves empty stay empty strings, while a missing
+// symbol of a cash document or its job stays NULL.
+TEST_F(CashPostingTest, CashAndBankProposalRowsCarryEveryColumn) {
+    invoice(QStringLiteral("PFA"), QStringLiteral("00002"), QStringLiteral("1210"));
+    booked("PFA-00002", "501.0000", "321.0001", "1210");
+    template_("PLATBA", {{"CS", "321.0000", "221.0000", 100}});
+    const int byTemplate = cash("2026-03-02", "100", "0001", QStringLiteral(", UCTO_PREDKONTACE, ZAKAZKA"),
+                                QStringLiteral(", 'CS50', 'Z-7'"));
+    const int settles = cash("2026-03-03", "-1210", "0001", QStringLiteral(", SYMBOL, UCEL, JMENO"),
+                             QStringLiteral(", 'PFA-00002', '  ', 'Dodavatel a.s.'"), QStringLiteral("KC"), centre(),
+                             QStringLiteral("VD"));
+    const char* bank = "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, PREDKONTACE, ZPRACOVANI, "
+                       "ZAUCTOVANO, ZAUCTOVANO2, STRED, PROTIUCET_NAZEV) values ('U1', '%1', 'CZK', '2026-03-10', "
+                       "%2, %3, %4, 'OK', 'F', 'F', %5, %6)";
+    run(QString::fromLatin1(bank).arg(u"1/0001"_qs, u"-200"_qs, u"null"_qs, u"'PLATBA'"_qs, u"'001'"_qs,
+                                      u"'Nájemce'"_qs));
+    run(QString::fromLatin1(bank).arg(u"1/0002"_qs, u"-10"_qs, u"'PFA-00002'"_qs, u"null"_qs, u"null"_qs,
+                                      u"null"_qs));
+    propose({byTemplate, settles});
+    QTemporaryDir dump;
+    BankPosting::Env env;
+    env.firm = &firm();
+    env.tx = tx.get();
+    env.dialogs = &dialogs;
+    env.user = QStringLiteral("7");
+    env.stred = centre();
+    env.dumpDir = dump.path();
+    BankPosting(env).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+
+    QStringList rows;
+    db::Query q(firm(), *tx);
+    q.setSql(QStringLiteral("select ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, "
+                            "STRED, DSTRED, ZAKAZKA, SYMBOL2 from POM_DENIK order by AIC"));
+    q.execute();
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        rows << values.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        u"7|2.3.2026|P-KC-PD0001||50|211.0001|604.0000|<null>|001|001|Z-7|<null>"_qs,
+                        u"7|3.3.2026|P-KC-VD0001|Dodavatel a.s.|1210|321.0001|211.0001|PFA-00002|001|001|<null>|<null>"_qs,
+                        u"7|10.3.2026|B-1/0001|Nájemce|200|321.0000|221.0001||001|001|<null>|<null>"_qs,
+                        u"7|10.3.2026|B-1/0002||10|321.0001|221.0001|PFA-00002|001|001|<null>|<null>"_qs,
+                    }));
 }
 
 // The child: on the firm of VORKA_CASH_KILL_DB saves a receipt settling VFA-00001 and dies

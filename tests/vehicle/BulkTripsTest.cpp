@@ -54,10 +54,16 @@ TEST(YearCalendarRules, PicksFollowTheModeAndHolidaysAreRed) {
     c.click(e, YearCalendar::Mode::Remove);
     c.click(QDate(2026, 3, 5), YearCalendar::Mode::Remove);
     EXPECT_TRUE(c.chosen().isEmpty());
-    for (const QString& h : {"1.1.2026", "1.5.2026", "8.5.2026", "5.7.2026", "6.7.2026",
-                             "28.9.2026", "28.10.2026", "17.11.2026", "24.12.2026",
-                             "25.12.2026", "26.12.2026"})
-        EXPECT_TRUE(c.isHoliday(YearCalendar::parseDate(h))) << h.toStdString();
+    // The fixed holidays fall on the same days every year.
+    for (int year = 2024; year <= 2026; ++year) {
+        for (const QString& h : {"1.1.", "1.5.", "8.5.", "5.7.", "6.7.", "28.9.", "28.10.", "17.11.",
+                                 "24.12.", "25.12.", "26.12."})
+            EXPECT_TRUE(c.isHoliday(YearCalendar::parseDate(h + QString::number(year))))
+                << h.toStdString() << year;
+        for (const QString& h : {"2.1.", "5.8.", "29.9.", "27.12."})
+            EXPECT_FALSE(c.isHoliday(YearCalendar::parseDate(h + QString::number(year))))
+                << h.toStdString() << year;
+    }
     EXPECT_FALSE(c.isRed(QDate(2026, 3, 4)));  // a Wednesday
     EXPECT_TRUE(c.isRed(QDate(2026, 3, 7)));   // a Saturday
     EXPECT_EQ(YearCalendar::dateText(QDate(2026, 7, 5)), "5.7.2026");

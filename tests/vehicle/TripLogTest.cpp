@@ -6,12 +6,17 @@
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/startup/ProgramState.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "TripLogFixture.h"
+#include "vehicle/BulkTrips.h"
 #include "vehicle/TripLog.h"
 #include "vehicle/VehicleMenu.h"
 #include "vehicle/ui/Tdp_jizdy2.h"
@@ -152,6 +157,50 @@ TEST_F(TripLogTest, MonthlyTablesWriteTheLastMonthWithOnlyPrivateKilometres) {
     EXPECT_EQ(lines[11], QString(51, u'='));
 }
 
+// The file "Součtové tabulky auta  <car>.txt" byte for byte: two trips on one day count one
+// day, a month without trips has no line, a month with private kilometres only divides by one,
+// averages round their halves away from zero, other cars, sum rows and rows without a mark
+// (a trip of an older version) are told apart.
+TEST_F(TripLogTest, TheMonthlyTablesFileMatchesItsGoldenCopy) {
+    const auto tripOf = [this](const char* car, QDate d, const char* km, const char* kms, int cas,
+                               bool marked = true) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("insert into JIZDY (AIC, AUTO_SPZ, DATUM, PORADI, KM, KMS, CAS, SOUCTOVY_RADEK) "
+                                "values (next value for GEN_JIZDY_AIC, :C, :D, 1, :KM, :KMS, :CAS, :S)"));
+        q.setParams({{QStringLiteral("C"), QString::fromLatin1(car)}, {QStringLiteral("D"), d},
+                     {QStringLiteral("KM"), *Decimal::parse(QString::fromLatin1(km))},
+                     {QStringLiteral("KMS"), *Decimal::parse(QString::fromLatin1(kms))},
+                     {QStringLiteral("CAS"), cas},
+                     {QStringLiteral("S"), marked ? db::Value(QStringLiteral("F")) : db::Value()}});
+        q.execute();
+    };
+    tripOf("1AB2345", day(4, 1), "100", "0", 60);
+    tripOf("1AB2345", day(4, 1), "20.25", "0", 15);
+    tripOf("1AB2345", day(6, 1), "10", "1.5", 20);
+    tripOf("2CD0001", day(6, 1), "999", "9", 99);
+    tripOf("1AB2345", day(3, 3), "410", "5", 300);
+    tripOf("1AB2345", day(10, 3), "0", "7.25", 20);
+    tripOf("1AB2345", day(7, 4), "0", "30", 40, false);
+    log().rebuildDaySum(day(4, 1));
+    log().rebuildDaySum(day(3, 3));
+    tx_->commitRetaining();
+
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir dump;
+    w->dumpDir = dump.path();
+    Akt_program.firma = QStringLiteral("DEMO");
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"1AB2345") w->setCurrentRow(r);
+    const QString path = w->SouctoveTabulky();
+    ASSERT_EQ(path, QDir(dump.path()).filePath(QStringLiteral("Součtové tabulky auta  1AB2345.txt")));
+    QFile written(path), golden(QStringLiteral(VORKA_SOURCE_DIR "/tests/vehicle/data/monthly_tables.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), golden.readAll().toStdString());
+}
+
 TEST_F(TripLogTest, TheOdometerProposalFollowsTheCarsPreviousTripOnly) {
     const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
     const int b = trip(QStringLiteral("1AB2345"), day(6, 3), 20);
@@ -168,6 +217,110 @@ TEST_F(TripLogTest, TheOdometerProposalFollowsTheCarsPreviousTripOnly) {
     // Moving the later trip changes no reading.
     log().moveTrips({b}, -1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where KONC_STAV = 10410")), 1);
+}
+
+// The odometer through the life of a car's trips: each proposal is the end of the car's
+// previous trip (by date, order and key), and no change rewrites a reading a trip holds.
+TEST_F(TripLogTest, OdometerProposalsFollowTheCarsTripsAndNoReadingIsRewritten) {
+    const auto reading = [this](int aic, int start, int end) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("update JIZDY set POC_STAV = :P, KONC_STAV = :K where AIC = :A"));
+        q.setParams({{QStringLiteral("P"), start}, {QStringLiteral("K"), end}, {QStringLiteral("A"), aic}});
+        q.execute();
+    };
+    const int a = trip(QStringLiteral("1AB2345"), day(1, 3), 100);
+    const int b = trip(QStringLiteral("1AB2345"), day(10, 3), 200);
+    const int other = trip(QStringLiteral("2CD0001"), day(5, 3), 100);
+    reading(a, 1000, 1100);
+    reading(b, 1100, 1300);
+    reading(other, 50000, 50100);
+    const auto readings = [this] {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select AIC, POC_STAV, KONC_STAV from JIZDY where SOUCTOVY_RADEK = 'F' "
+                                "and POC_STAV >= 1000 order by AIC"));
+        q.execute();
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1:%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+        return out;
+    };
+    QStringList kept = readings();
+    const auto proposed = [this](QDate d) {
+        const auto end = log().previousEnd(QStringLiteral("1AB2345"), d, 1, 1 << 30);
+        return end ? end->toString() : QStringLiteral("-");
+    };
+    const auto editDate = [this](int aic, QDate from, QDate to) {
+        db::Dataset row(firm(), *tx_);
+        row.setSelectSql(QStringLiteral("select * from JIZDY where AIC = :A"));
+        row.setParam(QStringLiteral("A"), aic);
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("JIZDY"), {QStringLiteral("AIC")}));
+        row.open();
+        row.edit();
+        row.setField(QStringLiteral("DATUM"), to);
+        log().saveTrip(row, from);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QDate at;
+        QString start;
+    };
+    const Step steps[] = {
+        {"a trip at the end", [] {}, day(20, 3), QStringLiteral("1300")},
+        {"a trip in the middle", [] {}, day(5, 3), QStringLiteral("1100")},
+        {"a trip before the first", [] {}, day(1, 2), QStringLiteral("-")},
+        {"the last trip dated 3.3.", [&] { editDate(b, day(10, 3), day(3, 3)); }, day(5, 3), QStringLiteral("1300")},
+        {"the last trip deleted", [&] { log().deleteTrips({b}); kept.removeAt(1); }, day(20, 3), QStringLiteral("1100")},
+        {"the first trip moved after 5.3.", [&] { log().moveTrips({a}, 10); }, day(5, 3), QStringLiteral("-")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(proposed(step.at), step.start);
+        EXPECT_EQ(readings(), kept);
+    }
+    // Regular trips chain from the car's last end, in date order.
+    BulkTripParams p;
+    p.car = QStringLiteral("1AB2345");
+    p.route = QStringLiteral("BRNO");
+    p.kmFrom = p.kmTo = QStringLiteral("400");
+    p.cas = QStringLiteral("300");
+    BulkTrips(firm(), *tx_).write({day(21, 3), day(20, 3)}, {}, p, [](int lo, int) { return lo; });
+    // 20.3. starts at 1100 (the moved trip's end) and ends at 1500; 21.3. goes on to 1900.
+    EXPECT_EQ(readings().mid(0, kept.size()), kept);
+    EXPECT_EQ(readings().mid(kept.size()).size(), 2);
+    EXPECT_EQ(proposed(day(20, 3)), QStringLiteral("1500"));
+    EXPECT_EQ(proposed(day(25, 3)), QStringLiteral("1900"));
+    tx_->commitRetaining();
+
+    // The trip window proposes a new trip's start as car and date are typed; a typed start stays.
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    QString atEnd, inMiddle, typed;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("1AB2345"));
+        Q_EMIT r->edit(QStringLiteral("AUTO_SPZ"))->editingFinished();
+        auto* datum = r->edit(QStringLiteral("DATUM"));
+        const auto dated = [datum](QDate d) {
+            datum->setText(d.toString(QStringLiteral("d.M.yyyy")));
+            Q_EMIT datum->editingFinished();
+        };
+        dated(day(25, 3));
+        r->setValue(QStringLiteral("KM"), QStringLiteral("10"));
+        r->proposeEnd();
+        atEnd = r->value(QStringLiteral("POC_STAV")) + u'-' + r->value(QStringLiteral("KONC_STAV"));
+        dated(day(15, 3));
+        inMiddle = r->value(QStringLiteral("POC_STAV"));
+        r->setValue(QStringLiteral("POC_STAV"), QStringLiteral("5000"));
+        dated(day(25, 3));
+        typed = r->value(QStringLiteral("POC_STAV"));
+        r->reject();
+    });
+    w->bt_dalsiClick();
+    EXPECT_EQ(atEnd, QStringLiteral("1900-1910"));
+    EXPECT_EQ(inMiddle, QStringLiteral("1100"));
+    EXPECT_EQ(typed, QStringLiteral("5000"));
 }
 
 TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
@@ -225,6 +378,76 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     for (int r = 0; r < w->logic().model().rowCount(); ++r)
         if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"../X/1") w->setCurrentRow(r);
     EXPECT_EQ(w->SouctoveTabulky(), QDir(w->dumpDir).filePath(QStringLiteral("Součtové tabulky auta  _._X_1.txt")));
+}
+
+// The database refuses a day's sum (a trigger stands in for any refusal): OK keeps the trip
+// window open on the same edit with the reason and changes nothing; once the edit is one the
+// database takes, the same window saves it.
+TEST_F(TripLogTest, ASaveTheDatabaseRefusesKeepsTheTripWindowOpenAndChangesNothing) {
+    const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    log().rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    TestDatabases::exec(firm(), {QStringLiteral("create exception E_SOUCET 'den je uzavřen'"),
+                                 QStringLiteral("create trigger T_SOUCET for JIZDY before insert as begin "
+                                                "if (new.SOUCTOVY_RADEK = 'T' and new.KM > 1000) then "
+                                                "exception E_SOUCET; end")});
+    const auto rows = [this] {
+        return count(QStringLiteral("select count(*) from JIZDY")) * 100000 +
+               count(QStringLiteral("select sum(KM) from JIZDY"));
+    };
+    const int before = rows();
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+
+    // A new trip of 900 km would make the day 1310 km.
+    bool openAfterFailure = false;
+    QString kept;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("2CD0001"));
+        r->setValue(QStringLiteral("DATUM"), day(4, 3).toString(QStringLiteral("d.M.yyyy")));
+        r->setValue(QStringLiteral("KM"), QStringLiteral("900"));
+        r->bt_okClick();
+        openAfterFailure = r->isVisible();
+        kept = r->value(QStringLiteral("KM"));
+        EXPECT_EQ(rows(), before);
+        r->setValue(QStringLiteral("KM"), QStringLiteral("500"));
+        r->bt_okClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(kept, QStringLiteral("900"));
+    EXPECT_TRUE(dialogs_.texts().join(u'\n').contains(QStringLiteral("den je uzavřen")));
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 910 km|910|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AUTO_SPZ = '2CD0001'")), 1);
+
+    // An edit moving the first trip to 5.3. with 1200 km is refused and cancelled: both days
+    // keep their trips and sums.
+    const int edited = rows();
+    dialogs_.clear();
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AIC")).toInt() == a) w->setCurrentRow(r);
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        r->setValue(QStringLiteral("DATUM"), day(5, 3).toString(QStringLiteral("d.M.yyyy")));
+        r->setValue(QStringLiteral("KM"), QStringLiteral("1200"));
+        r->bt_okClick();
+        openAfterFailure = r->isVisible();
+        r->reject();
+    });
+    w->bt_opravaClick();
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_EQ(rows(), edited);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and KM = 410 and DATUM = '%2'")
+                        .arg(a).arg(day(4, 3).toString(Qt::ISODate))), 1);
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 910 km|910|-")});
+    EXPECT_TRUE(sums(day(5, 3)).isEmpty());
+
+    w->close();
+    tx_->commit();
+    TestDatabases::exec(firm(), {QStringLiteral("drop trigger T_SOUCET"), QStringLiteral("drop exception E_SOUCET")});
 }
 
 // "Hromadné změny v databázi" sets the ticked columns on the marked trips only; the day's

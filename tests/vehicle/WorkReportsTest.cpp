@@ -5,7 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "vehicle/Tdm2.h"
 #include "support/ModuleWindowsTest.h"
 #include "vehicle/WorkReports.h"
 #include "vehicle/ui/Tdp_hod_saz.h"
@@ -37,7 +41,7 @@ protected:
     void SetUp() override {
         ModuleWindowsTest::SetUp();
         TestDatabases::exec(firm(), {QStringLiteral("DELETE FROM VYKAZ_PRACE"), QStringLiteral("DELETE FROM ZAKP"),
-                                     QStringLiteral("DELETE FROM HOD_SAZ")});
+                                     QStringLiteral("DELETE FROM HOD_SAZ"), QStringLiteral("DELETE FROM VYUCTOVANI")});
         RegisterVehicleAndJobWindows(*opener_);
     }
     // Picks the row whose field has the value in the next pick window.
@@ -171,6 +175,62 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
     jobs->bt_opravaClick();
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(listed, QStringLiteral("1000"));
+
+    // A double click on the report edits it in its own window; the change is committed and the
+    // grid shows it.
+    bool saved = false;
+    QTimer::singleShot(0, jobs->record(), [&] {
+        Tzaz_zakp* job = jobs->record();
+        QTimer::singleShot(0, job, [&] {
+            Tzaz_vykaz_prace* r = job->reportWindow();
+            ASSERT_NE(r, nullptr);
+            r->setValue(QStringLiteral("DELKA_HODS"), QStringLiteral("3:00"));
+            r->durationTextLeft(false);
+            r->bt_okClick();
+        });
+        saved = job->editReport(0);
+        listed = job->reports()->item(0, 4)->text();
+        job->reject();
+    });
+    jobs->bt_opravaClick();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(listed, QStringLiteral("1200"));
+    db::Transaction other(firm(), db::TxKind::ReadList);
+    db::Query q(firm(), other);
+    q.setSql(QStringLiteral("select DELKA_MIN, CENA_VYKAZ from VYKAZ_PRACE"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 180);
+    EXPECT_EQ(q.value(1).toDecimal(), Decimal(1200));
+}
+
+// The data module's queries: each posts through its update object; the work tables draw an
+// appended row's key from their generators, the billing runs take the key they are given.
+TEST_F(WorkReportsTest, TheDataModulesQueriesWriteTheirTables) {
+    const auto billing = Tdm2::dataset(firm(), *tx_, QStringLiteral("q_vyuctovani"));
+    billing->open();
+    billing->append();
+    EXPECT_TRUE(billing->field(QStringLiteral("AIC")).isNull());
+    billing->setField(QStringLiteral("AIC"), 7);
+    billing->setField(QStringLiteral("ID_ZAKP"), QStringLiteral("WEB1"));
+    billing->setField(QStringLiteral("VFA_KC"), Decimal(1200));
+    billing->post();
+    billing->edit();
+    billing->setField(QStringLiteral("VFA_HOD"), Decimal(3));
+    billing->post();
+    EXPECT_EQ(scalar(QStringLiteral("select ID_ZAKP || ':' || VFA_HOD || ':' || VFA_KC from VYUCTOVANI where AIC = 7")),
+              QStringLiteral("WEB1:3.0000:1200.0000"));
+
+    const auto jobs = Tdm2::dataset(firm(), *tx_, QStringLiteral("q_zakp"));
+    jobs->open();
+    jobs->append();
+    EXPECT_GT(jobs->field(QStringLiteral("AIC")).toInt(), 0);
+    jobs->setField(QStringLiteral("ID_ZAKP"), QStringLiteral("WEB9"));
+    jobs->post();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZAKP where ID_ZAKP = 'WEB9'")), QStringLiteral("1"));
+    for (const char* name : {"q_hod_saz", "q_hod_saz2", "q_vykaz_prace"})
+        EXPECT_NO_THROW(Tdm2::dataset(firm(), *tx_, QString::fromLatin1(name))->open()) << name;
+    EXPECT_THROW(Tdm2::dataset(firm(), *tx_, QStringLiteral("q_neni")), db::Error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "books_double/ui/Tf_vyberdeniktisk.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 DoubleEntryMenuWidgets::DoubleEntryMenuWidgets(QWidget* parent) : parent_(parent) {}
 
@@ -65,4 +66,9 @@ std::optional<std::pair<QDate, QDate>> DoubleEntryMenuWidgets::askCostsPeriod() 
 void DoubleEntryMenuWidgets::printJournal(const ModuleMenuEnv& env) {
     Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt(), parent_);
     dialog.exec();
+}
+
+void DoubleEntryMenuWidgets::listChanged(const QString& view) {
+    ModuleOpener* opener = ModuleOpener::program();
+    if (TDataPohled0* window = opener ? opener->window(view) : nullptr) window->Nacti_data();
 }

@@ -24,6 +24,8 @@ public:
     std::optional<ClosingOptions> askClosing() override;
     std::optional<std::pair<QDate, QDate>> askCostsPeriod() override;
     void printJournal(const ModuleMenuEnv& env) override;
+    // The program's open list window of the view, when there is one, reads its rows again.
+    void listChanged(const QString& view) override;
     // The series dialog of the payment update, which the single-entry books own; the program
     // gives it when it registers the menu.
     static std::function<QStringList(QWidget*)>& paymentSeriesDialog();

@@ -1,5 +1,6 @@
 #include "money/cash/CashPosting.h"
 
+#include "books_double/JournalPosting.h"
 #include "books_double/LedgerRoutines.h"
 #include "core/text/Strings.h"
 #include "money/cash/CashBook.h"
@@ -182,9 +183,6 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
         }
 
         db::Query w(db_, tx);
-        w.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
-                                "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) values (:U, :D, :C, :P, :A, :MD, :DAL, "
-                                ":SY, :S, :S, :Z)"));
         int written = 0;
         Decimal cashNet;
         for (Entry e : entries) {
@@ -197,17 +195,11 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
             if (e.dal == cash) cashNet -= e.amount;
             ++rows_;
             if (failAtRow > 0 && rows_ >= failAtRow) throw db::Error(QStringLiteral("přerušeno při zápisu návrhu"));
-            w.setParams({{QStringLiteral("U"), user_},
-                         {QStringLiteral("D"), d.date},
-                         {QStringLiteral("C"), number},
-                         {QStringLiteral("P"), d.popis.left(120)},
-                         {QStringLiteral("A"), e.amount},
-                         {QStringLiteral("MD"), e.md},
-                         {QStringLiteral("DAL"), e.dal},
-                         {QStringLiteral("SY"), d.symbol.isEmpty() ? db::Value() : db::Value(d.symbol)},
-                         {QStringLiteral("S"), d.stred},
-                         {QStringLiteral("Z"), d.job.isEmpty() ? db::Value() : db::Value(d.job)}});
-            w.execute();
+            // A missing text is written empty, a missing symbol or job as NULL.
+            JournalPosting::PridejRadek(w, user_,
+                                        {d.date, number, ProposalRow::stored(d.popis.left(120)), e.amount, e.md, e.dal,
+                                         d.symbol.isEmpty() ? QString() : d.symbol, ProposalRow::stored(d.stred),
+                                         ProposalRow::stored(d.stred), d.job.isEmpty() ? QString() : d.job});
             ++written;
             if (rowWritten) rowWritten(rows_);
         }

@@ -6,6 +6,7 @@
 Tdp_zakp::Tdp_zakp(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
     : WorkListWindow(std::move(env), view, parent, new Tzaz_zakp()) {
     setObjectName(QStringLiteral("Tdp_zakp"));
+    record()->system = logic().env().system;
 }
 
 Tzaz_zakp* Tdp_zakp::record() const { return static_cast<Tzaz_zakp*>(recordWindow()); }

@@ -55,6 +55,7 @@ Tzaz_jizda::Tzaz_jizda(QWidget* parent) : TZaznamPolozky(parent) {
             if (picked.trimmed().isEmpty()) return;
             setValue(field, picked.trimmed());
             if (field == QStringLiteral("ID")) fillFromRoute();
+            else proposeStart();
         });
     };
     pickInto(QStringLiteral("AUTO_SPZ"), &ModuleOpener::VyberAuto);
@@ -67,7 +68,9 @@ Tzaz_jizda::Tzaz_jizda(QWidget* parent) : TZaznamPolozky(parent) {
         const QString text = datum->text();
         if (!text.trimmed().isEmpty() && !text.startsWith(QStringLiteral("  ")) && datum->date().isValid())
             setValue(QStringLiteral("DOV"), TripLog::dayOfWeek(datum->date()));
+        proposeStart();
     });
+    connect(edit(QStringLiteral("AUTO_SPZ")), &QLineEdit::editingFinished, this, [this] { proposeStart(); });
     for (const char* f : {"KM", "KMS", "POC_STAV"})
         connect(edit(QString::fromLatin1(f)), &QLineEdit::textEdited, this, [this] { proposeEnd(); });
 }
@@ -92,6 +95,33 @@ void Tzaz_jizda::fillFromRoute() {
                                                                        q.value(5).toDecimal(), draw)));
     setValue(QStringLiteral("CAS"), q.value(6).toDecimal().toString());
     setValue(QStringLiteral("ZAKAZNIK_ID"), q.value(7).trimmed());
+    proposeEnd();
+}
+
+void Tzaz_jizda::FormShow() {
+    proposedStart_.clear();
+    TZaznamPolozky::FormShow();
+}
+
+void Tzaz_jizda::proposeStart() {
+    if (!dataset() || dataset()->state() != db::DatasetState::Insert || !log) return;
+    const QString start = value(QStringLiteral("POC_STAV")).trimmed();
+    if (!start.isEmpty() && start != proposedStart_) return;
+    const QString car = value(QStringLiteral("AUTO_SPZ")).trimmed();
+    const auto day = DateEdit::parse(value(QStringLiteral("DATUM")));
+    if (car.isEmpty() || !day || !day->isValid()) return;
+    bool ok = false;
+    int order = value(QStringLiteral("PORADI")).trimmed().toInt(&ok);
+    if (!ok) order = 1;
+    const int aic = int(dataset()->field(QStringLiteral("AIC")).toInt());
+    std::optional<Decimal> previous;
+    try {
+        previous = log().previousEnd(car, *day, order, aic);
+    } catch (const db::Error&) {
+        return;  // a proposal only; the user types the start
+    }
+    proposedStart_ = previous ? previous->toString() : QString();
+    setValue(QStringLiteral("POC_STAV"), proposedStart_);
     proposeEnd();
 }
 

@@ -6,10 +6,15 @@
 
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/list/RecordWindowLogic.h"
+#include "vehicle/Tdm2.h"
 #include "vehicle/WorkReports.h"
+#include "vehicle/ui/Tzaz_vykaz_prace.h"
 
 Tzaz_zakp::Tzaz_zakp(QWidget* parent) : TZaznamPolozky(parent) {
     setObjectName(QStringLiteral("Tzaz_zakp"));
@@ -46,14 +51,19 @@ Tzaz_zakp::Tzaz_zakp(QWidget* parent) : TZaznamPolozky(parent) {
                                          QStringLiteral("Cena")});
     reports_->horizontalHeader()->setStretchLastSection(true);
     form->addRow(reports_);
+    connect(reports_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { editReport(row); });
 }
 
 void Tzaz_zakp::FormShow() {
     TZaznamPolozky::FormShow();
+    listReports();
+}
+
+void Tzaz_zakp::listReports() {
     reports_->setRowCount(0);
     if (!dataset()) return;
     db::Query q(dataset()->database(), dataset()->transaction());
-    q.setSql(QStringLiteral("select DATUM, ZAM_JMENO, ID_SAZ, DELKA_HODS, CENA_VYKAZ from VYKAZ_PRACE "
+    q.setSql(QStringLiteral("select DATUM, ZAM_JMENO, ID_SAZ, DELKA_HODS, CENA_VYKAZ, AIC from VYKAZ_PRACE "
                             "where ID_ZAKP = :ID_ZAKP and STRED = :STRED order by DATUM, AIC"));
     q.setParams({{QStringLiteral("ID_ZAKP"), dataset()->field(QStringLiteral("ID_ZAKP")).trimmed()},
                  {QStringLiteral("STRED"), dataset()->field(QStringLiteral("STRED")).trimmed()}});
@@ -63,7 +73,37 @@ void Tzaz_zakp::FormShow() {
         reports_->insertRow(r);
         for (int c = 0; c < 5; ++c)
             reports_->setItem(r, c, new QTableWidgetItem(q.value(c).trimmed()));
+        reports_->item(r, 0)->setData(Qt::UserRole, int(q.value(5).toInt()));
     }
+}
+
+bool Tzaz_zakp::editReport(int gridRow) {
+    if (!dataset() || gridRow < 0 || gridRow >= reports_->rowCount()) return false;
+    const int aic = reports_->item(gridRow, 0)->data(Qt::UserRole).toInt();
+    if (aic == 0) return false;
+    db::Database& database = dataset()->database();
+    db::Transaction& tx = dataset()->transaction();
+    bool saved = false;
+    try {
+        // The reports' own query and update statements, on this one report.
+        const auto report = Tdm2::dataset(database, tx, QStringLiteral("q_vykaz_prace"));
+        report->openOnce(QStringLiteral("select * from VYKAZ_PRACE where AIC = :AIC"),
+                         {{QStringLiteral("AIC"), aic}});
+        if (report->eof()) return false;
+        if (!reportWindow_) {
+            reportWindow_ = new Tzaz_vykaz_prace(this);
+            reportWindow_->system = system;
+        }
+        reportWindow_->centre = dataset()->field(QStringLiteral("STRED")).trimmed();
+        report->edit();
+        saved = reportWindow_->editRow(*report);
+        if (saved && tx.isActive()) tx.commitRetaining();
+    } catch (const db::Error& e) {
+        DialogService::instance().error(RecordWindowLogic::errorText(e));
+        return false;
+    }
+    listReports();
+    return saved;
 }
 
 bool Tzaz_zakp::checkBeforeSave() {
