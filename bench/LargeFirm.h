@@ -498,34 +498,25 @@ inline db::Database& database() {
     return d;
 }
 
-// The large firm with its bank book filled (fillBank) on first use.
-inline db::Database& bankDatabase() {
+// The large firm with `table` filled by `fill` on first use (while the table is empty).
+inline db::Database& filledOnFirstUse(const char* table, void (*fill)(db::Database&)) {
     db::Database& d = database();
-    qint64 lines = 0;
+    qint64 rows = 0;
     {
         db::Transaction tx(d);
         db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*) from BANKA"));
+        q.setSql(QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
         q.execute();
-        if (q.next()) lines = q.value(0).toInt();
+        if (q.next()) rows = q.value(0).toInt();
     }
-    if (lines == 0) fillBank(d);
+    if (rows == 0) fill(d);
     return d;
 }
 
+// The large firm with its bank book filled (fillBank) on first use.
+inline db::Database& bankDatabase() { return filledOnFirstUse("BANKA", fillBank); }
+
 // The large firm with its vehicle log filled (fillTrips) on first use.
-inline db::Database& tripsDatabase() {
-    db::Database& d = database();
-    qint64 trips = 0;
-    {
-        db::Transaction tx(d);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*) from JIZDY"));
-        q.execute();
-        if (q.next()) trips = q.value(0).toInt();
-    }
-    if (trips == 0) fillTrips(d);
-    return d;
-}
+inline db::Database& tripsDatabase() { return filledOnFirstUse("JIZDY", fillTrips); }
 
 }  // namespace largefirm

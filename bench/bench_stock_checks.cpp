@@ -169,42 +169,20 @@ void BM_PriceListLocateLastBare(benchmark::State& state) {
     });
 }
 
-void BM_CheckItemIds(benchmark::State& state) {
+// One check of the lines (the number of faulty rows it reports as `counter`), and beside it
+// the bare anti-join that finds the same rows.
+void BM_Check(benchmark::State& state, const char* name,
+              StockMovementChecks::Report (StockMovementChecks::*check)(), const char* counter) {
     db::Database& d = checksFirm();
-    timed(state, "check1", [&] {
-        const auto r = StockMovementChecks(d, kStred, kSklad).checkItemIds();
-        state.counters["missing"] = r.errors;
+    timed(state, name, [&] {
+        StockMovementChecks checks(d, kStred, kSklad);
+        state.counters[counter] = (checks.*check)().errors;
     });
 }
 
-void BM_CheckItemIdsBare(benchmark::State& state) {
+void BM_CheckBare(benchmark::State& state, const char* name, const char* sql) {
     db::Database& d = checksFirm();
-    timed(state, "check1_bare", [&] {
-        state.counters["rows"] = fetchAll(
-            d, QStringLiteral("select p.ID_CENIK, p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p "
-                              "where p.STRED = :S and p.ID_CENIK is not null and not exists "
-                              "(select 1 from CENIK c where c.ID = p.ID_CENIK and c.STRED = "
-                              "p.STRED and c.ID_SKLAD = :K)"));
-    });
-}
-
-void BM_CheckHeaders(benchmark::State& state) {
-    db::Database& d = checksFirm();
-    timed(state, "check2", [&] {
-        const auto r = StockMovementChecks(d, kStred, kSklad).checkHeaders();
-        state.counters["headless"] = r.errors;
-    });
-}
-
-void BM_CheckHeadersBare(benchmark::State& state) {
-    db::Database& d = checksFirm();
-    timed(state, "check2_bare", [&] {
-        state.counters["rows"] = fetchAll(
-            d, QStringLiteral("select distinct p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p where "
-                              "p.STRED = :S and not exists (select 1 from DOKLADY d where "
-                              "d.STRED = p.STRED and d.DOKLAD_TYP = p.DOKLAD_TYP and "
-                              "d.CISLO_DOKLADU = p.CISLO_DOKLADU)"));
-    });
+    timed(state, name, [&] { state.counters["rows"] = fetchAll(d, QString::fromLatin1(sql)); });
 }
 
 // The old form: every pair of the lines located in the loaded headers by a walk; 1,000 pairs.
@@ -295,10 +273,24 @@ void BM_StocktakingBare(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CheckItemIds)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CheckItemIdsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CheckHeaders)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CheckHeadersBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Check, ItemIds, "check1", &StockMovementChecks::checkItemIds, "missing")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_CheckBare, ItemIds, "check1_bare",
+                  "select p.ID_CENIK, p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p where p.STRED "
+                  "= :S and p.ID_CENIK is not null and not exists (select 1 from CENIK c where "
+                  "c.ID = p.ID_CENIK and c.STRED = p.STRED and c.ID_SKLAD = :K)")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Check, Headers, "check2", &StockMovementChecks::checkHeaders, "headless")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_CheckBare, Headers, "check2_bare",
+                  "select distinct p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p where p.STRED = "
+                  ":S and not exists (select 1 from DOKLADY d where d.STRED = p.STRED and "
+                  "d.DOKLAD_TYP = p.DOKLAD_TYP and d.CISLO_DOKLADU = p.CISLO_DOKLADU)")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_CheckHeadersPerPair1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepairBare)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -37,6 +37,25 @@ const QString kColumns = QStringLiteral(
     "DATUM, CISLO_DOKLADU, POPIS, STRED, CASTKA, UCET_MD, UCET_DAL, SYMBOL, ZAKAZKA, AIC");
 const QString kDate = QStringLiteral("d.M.yyyy");
 
+// A journal row read in the order of kColumns.
+template <class RowT>
+RowT readRow(const db::Query& q) {
+    RowT r;
+    r.datumNull = q.isNull(0);
+    if (!r.datumNull) r.datum = q.value(0).toDate();
+    r.cisloNull = q.isNull(1);
+    r.cislo = q.value(1).toString();
+    r.popis = q.value(2).toString();
+    r.stred = q.value(3).toString();
+    r.castka = q.value(4).toDecimal();
+    r.md = q.value(5).toString();
+    r.dal = q.value(6).toString();
+    r.symbol = q.value(7).toString();
+    r.zakazka = q.value(8).toString();
+    r.aic = q.value(9).toInt();
+    return r;
+}
+
 }  // namespace
 
 bool LedgerTotals::isZero() const {
@@ -227,22 +246,7 @@ void GeneralLedgerPrint::Tisk_obratu_uctu1(const QString& account, const QDate& 
     LedgerTotals t;
     t.pocMd = a.pocMd;
     t.pocDal = a.pocDal;
-    auto read = [](const db::Query& q) {
-        Row r;
-        r.datumNull = q.isNull(0);
-        if (!r.datumNull) r.datum = q.value(0).toDate();
-        r.cisloNull = q.isNull(1);
-        r.cislo = q.value(1).toString();
-        r.popis = q.value(2).toString();
-        r.stred = q.value(3).toString();
-        r.castka = q.value(4).toDecimal();
-        r.md = q.value(5).toString();
-        r.dal = q.value(6).toString();
-        r.symbol = q.value(7).toString();
-        r.zakazka = q.value(8).toString();
-        r.aic = q.value(9).toInt();
-        return r;
-    };
+    const auto read = [](const db::Query& q) { return readRow<Row>(q); };
     // Before the period: summed here, row by row.
     {
         db::Query q(db_, tx_);
@@ -396,20 +400,7 @@ private:
     }
     template <class RowT>
     RowT row_() const {
-        RowT r;
-        r.datumNull = q_.isNull(0);
-        if (!r.datumNull) r.datum = q_.value(0).toDate();
-        r.cisloNull = q_.isNull(1);
-        r.cislo = q_.value(1).toString();
-        r.popis = q_.value(2).toString();
-        r.stred = q_.value(3).toString();
-        r.castka = q_.value(4).toDecimal();
-        r.md = q_.value(5).toString();
-        r.dal = q_.value(6).toString();
-        r.symbol = q_.value(7).toString();
-        r.zakazka = q_.value(8).toString();
-        r.aic = q_.value(9).toInt();
-        return r;
+        return readRow<RowT>(q_);
     }
     db::Query q_;
     bool debit_ = true;

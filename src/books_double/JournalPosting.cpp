@@ -474,9 +474,7 @@ QStringList JournalPosting::post() {
 bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool prefix,
                               const QString& dstred) {
     if (number.isEmpty() && symbol.isEmpty()) return false;
-    db::Transaction tx(db_);
-    try {
-        tx.start();
+    return inUnit([&](db::Transaction& tx) {
         db::Query q(db_, tx);
         q.setSql(QStringLiteral("select count(*) from POM_DENIK where ID_UZIVATEL = :U"));
         q.setParam(QStringLiteral("U"), user_);
@@ -485,7 +483,6 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
         const bool busy = q.value(0).toInt() > 0;
         q.close();
         if (busy) {
-            tx.rollback();
             dialogs_.warning(QStringLiteral("Nelze vyeditovat doklad, protože dialog Účtování do "
                                             "deníku není aktuálně prázdný\ra editací by došlo k "
                                             "vymazání těchto dat"));
@@ -544,13 +541,8 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
                          {QStringLiteral("J"), journalNumber}});
             q.execute();
         }
-        tx.commit();
         return true;
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        dialogs_.error(e.message());
-        return false;
-    }
+    });
 }
 
 void JournalPosting::PridejRadek(db::Transaction& tx, const ProposalRow& r) {
@@ -595,14 +587,14 @@ void JournalPosting::Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& 
     q.execute();
 }
 
-bool JournalPosting::deleteRow(int aic) {
+bool JournalPosting::inUnit(const std::function<bool(db::Transaction&)>& work) {
     db::Transaction tx(db_);
     try {
         tx.start();
-        db::Query q(db_, tx);
-        q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U and AIC = :A"));
-        q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("A"), aic}});
-        q.execute();
+        if (!work(tx)) {
+            tx.rollback();
+            return false;
+        }
         tx.commit();
         return true;
     } catch (const db::Error& e) {
@@ -612,19 +604,22 @@ bool JournalPosting::deleteRow(int aic) {
     }
 }
 
+bool JournalPosting::deleteRow(int aic) {
+    return inUnit([&](db::Transaction& tx) {
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U and AIC = :A"));
+        q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("A"), aic}});
+        q.execute();
+        return true;
+    });
+}
+
 bool JournalPosting::deleteAll() {
-    db::Transaction tx(db_);
-    try {
-        tx.start();
+    return inUnit([&](db::Transaction& tx) {
         db::Query q(db_, tx);
         q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U"));
         q.setParam(QStringLiteral("U"), user_);
         q.execute();
-        tx.commit();
         return true;
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        dialogs_.error(e.message());
-        return false;
-    }
+    });
 }

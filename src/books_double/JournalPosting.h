@@ -108,6 +108,9 @@ public:
     const QString& user() const { return user_; }
 
 private:
+    // `work` as one unit of work: committed when it returns true, rolled back when it returns
+    // false or the database fails (the reason shown; false).
+    bool inUnit(const std::function<bool(db::Transaction&)>& work);
     void addEntry(QList<ProposalEntry>& entries, const QString& md, const QString& dal,
                   Decimal amount);
     void transfer(db::Transaction& tx, const QString& dstred, const QString& number);

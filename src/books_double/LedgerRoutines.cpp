@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "books_double/LedgerRules.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
@@ -196,5 +197,17 @@ void LedgerRoutines::Obrat_uctu(const QString& prefix, const QDate& from, const 
             else
                 t.predDal += amount;
         }
+    }
+}
+
+QString LedgerRoutines::accountName(db::Database& firm, const QString& account) {
+    if (account.isEmpty()) return {};
+    try {
+        db::Transaction tx(firm, db::TxKind::Report);
+        const QString name = LedgerRoutines(firm, tx).Najdi_ucet(account);
+        tx.commit();
+        return name;
+    } catch (const db::Error&) {
+        return {};
     }
 }

@@ -30,6 +30,9 @@ public:
 
     // "NAZEV  (TYP)" of the (normalised) account, "Nenalezeno..." when there is none.
     QString Najdi_ucet(const QString& account);
+    // The same in a read-only transaction of its own for a window's label: empty for an empty
+    // account or when the database fails.
+    static QString accountName(db::Database& firm, const QString& account);
 
     // The amount of the record a journal document comes from: a cash document ("P-<desk>-
     // <series><number>", CASTKA), a bank line ("B-<id>", CASTKA), an internal document

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "books_double/ExchangeRecord.h"
 #include "books_double/LedgerRules.h"
 #include "core/objects/Tobj_csv9.h"
 #include "platform/db/Query.h"
@@ -33,14 +34,7 @@ QString Tobj_osnova::checkedId(const QString& id) {
 
 bool Tobj_osnova::Find(const QString& id) {
     if (!alive()) return false;
-    db::Query& count = work1();
-    count.close();
-    count.setSql(QStringLiteral("select count(*) from OSNOVA where ID = :ID"));
-    count.setParam(QStringLiteral("ID"), id);
-    count.execute();
-    count.next();
-    const bool one = count.value(0).toInt() == 1;
-    count.close();
+    const bool one = ExchangeRecord::countsOne(work1(), kTable, id);
     master().close();
     master().setSql(QStringLiteral("select * from OSNOVA where ID = :ID"));
     master().setParam(QStringLiteral("ID"), id);
@@ -60,17 +54,8 @@ void Tobj_osnova::Smazat() {
 
 bool Tobj_osnova::ImportItemXML(const pugi::xml_document& document, const QString& mode) {
     if (!alive()) return false;
-    const pugi::xml_node root = document.document_element();
-    if (QString::fromUtf8(root.name()) != rootElement)
-        throw RecordImportError(
-            QStringLiteral("Tato datová věta XML není určena pro tento import - očekáváno <%1>")
-                .arg(rootElement));
-    const pugi::xml_node master = root.child("RECORD").first_child();
-    if (QString::fromUtf8(master.name()) != QStringLiteral("MASTER")) {
-        dialogs_.warning(QStringLiteral("ReadHlavicka není správný název ") +
-                         QString::fromUtf8(master.name()));
-        return false;
-    }
+    const pugi::xml_node master = ExchangeRecord::master(document, rootElement, dialogs_);
+    if (!master) return false;
     QVector<ImportedField> fields = ImportMasterFields(master, kTable);
     QString id;
     for (ImportedField& f : fields) {
@@ -80,11 +65,7 @@ bool Tobj_osnova::ImportItemXML(const pugi::xml_document& document, const QStrin
         f.value = id;
     }
     if (id.isEmpty()) throw RecordImportError(QStringLiteral("chybí klíčové pole ID"));
-    const bool found = Find(id);
-    if (found && mode.contains(u'R'))
-        Smazat();
-    else if (found || !mode.contains(u'I'))
-        return false;
+    if (!ExchangeRecord::admit(Find(id), mode, [this] { Smazat(); })) return false;
     InsertImportedRow(kTable, fields);
     return true;
 }
@@ -147,12 +128,6 @@ int Tobj_osnova::ImportCSV(const QString& fileName) {
 }
 
 bool Tobj_osnova::ExportXML(const QString& fileName, const QStringList& ids) {
-    QStringList records, lines;
-    for (const QString& id : ids) {
-        if (!Find(id)) continue;
-        ExportItemXML_SL(lines);
-        records += lines;
-    }
-    transaction().commit();
-    return WriteFile(fileName, rootElement, QStringLiteral("Osnova.v1"), records);
+    return ExchangeRecord::exportIds(*this, ids, [this](const QString& id) { return Find(id); }, fileName,
+                                     QStringLiteral("Osnova.v1"));
 }

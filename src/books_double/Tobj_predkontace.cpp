@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "books_double/ExchangeRecord.h"
 #include "core/objects/Tobj_csv9.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -36,14 +37,7 @@ void Tobj_predkontace::openQueries(const QString& id) {
 
 bool Tobj_predkontace::Find(const QString& id) {
     if (!alive()) return false;
-    db::Query& count = work1();
-    count.close();
-    count.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
-    count.setParam(QStringLiteral("ID"), id);
-    count.execute();
-    count.next();
-    const bool one = count.value(0).toInt() == 1;
-    count.close();
+    const bool one = ExchangeRecord::countsOne(work1(), kHeader, id);
     openQueries(id);
     master().execute();
     const bool header = master().next();
@@ -68,18 +62,8 @@ void Tobj_predkontace::Smazat() {
 
 bool Tobj_predkontace::ImportItemXML(const pugi::xml_document& document, const QString& mode) {
     if (!alive()) return false;
-    const pugi::xml_node root = document.document_element();
-    if (QString::fromUtf8(root.name()) != rootElement)
-        throw RecordImportError(
-            QStringLiteral("Tato datová věta XML není určena pro tento import - očekáváno <%1>")
-                .arg(rootElement));
-    const pugi::xml_node master = root.child("RECORD").find_child(
-        [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-    if (QString::fromUtf8(master.name()) != QStringLiteral("MASTER")) {
-        dialogs_.warning(QStringLiteral("ReadHlavicka není správný název ") +
-                         QString::fromUtf8(master.name()));
-        return false;
-    }
+    const pugi::xml_node master = ExchangeRecord::master(document, rootElement, dialogs_);
+    if (!master) return false;
     pugi::xml_node detail = master.next_sibling();
     while (detail && detail.type() != pugi::node_element) detail = detail.next_sibling();
     if (detail && QString::fromUtf8(detail.name()) != QStringLiteral("DETAIL")) {
@@ -105,11 +89,7 @@ bool Tobj_predkontace::ImportItemXML(const pugi::xml_document& document, const Q
         if (!hasId) fields.push_back({QStringLiteral("ID"), id});
         rows << fields;
     }
-    const bool found = Find(id);
-    if (found && mode.contains(u'R'))
-        Smazat();
-    else if (found || !mode.contains(u'I'))
-        return false;
+    if (!ExchangeRecord::admit(Find(id), mode, [this] { Smazat(); })) return false;
     InsertImportedRow(kHeader, header);
     for (const QVector<ImportedField>& fields : rows) InsertImportedRow(kRows, fields);
     return true;
@@ -197,13 +177,11 @@ int Tobj_predkontace::ImportCSV(const QString& headerFile, const QString& rowsFi
 }
 
 bool Tobj_predkontace::ExportXML(const QString& fileName, const QStringList& ids) {
-    QStringList records, lines;
-    for (const QString& id : ids) {
-        if (!Find(id)) continue;
+    // The record's rows are read by the export itself.
+    const auto find = [this](const QString& id) {
+        if (!Find(id)) return false;
         detail().close();
-        ExportItemXML_SL(lines);
-        records += lines;
-    }
-    transaction().commit();
-    return WriteFile(fileName, rootElement, QStringLiteral("Predkontace.v1"), records);
+        return true;
+    };
+    return ExchangeRecord::exportIds(*this, ids, find, fileName, QStringLiteral("Predkontace.v1"));
 }

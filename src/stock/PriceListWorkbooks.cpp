@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QVector>
 
+#include <optional>
+#include <utility>
+
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -20,6 +23,23 @@ constexpr int kMaxErrors = 30;
 constexpr int kPopisLength = 120;
 
 QString idOf(QString text) { return text.trimmed().replace(u' ', u'-'); }
+
+QString notFound(const QString& id, const QString& name) {
+    return QStringLiteral("nenalezeno ID ") + id + QStringLiteral(" > ") + name;
+}
+
+// Cells a and b of the row as numbers; a row holding anything else is named in `errors` with
+// its line and what the two cells hold.
+std::optional<std::pair<Decimal, Decimal>> twoNumbers(const QStringList& row, int a, int b,
+                                                      int line, const QString& what,
+                                                      QStringList& errors) {
+    const std::optional<Decimal> first = Decimal::parse(row[a].trimmed());
+    const std::optional<Decimal> second = Decimal::parse(row[b].trimmed());
+    if (first && second) return std::pair{*first, *second};
+    errors << QStringLiteral("Řádek %1: %2 musí být čísla: \"").arg(line).arg(what) + row[a] +
+                  QStringLiteral("\", \"") + row[b] + u'"';
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -176,7 +196,7 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::appendDescriptions(const QS
                             {QStringLiteral("SKLAD"), sklad}});
             find.execute();
             if (!find.next()) {
-                r.refused << QStringLiteral("nenalezeno ID ") + id + QStringLiteral(" > ") + text;
+                r.refused << notFound(id, text);
                 continue;
             }
             popis.insert(id, find.value(0).toString());
@@ -223,15 +243,9 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::openingStates(const QString
     };
     QVector<Change> changes;
     for (int i = 0; i < rows.size() && r.errors.size() < kMaxErrors; ++i) {
-        const std::optional<Decimal> price = Decimal::parse(rows[i][2].trimmed());
-        const std::optional<Decimal> quantity = Decimal::parse(rows[i][3].trimmed());
-        if (!price || !quantity) {
-            r.errors << QStringLiteral("Řádek %1: počáteční cena a stav musí být čísla: \"")
-                                .arg(i + 2) +
-                            rows[i][2] + QStringLiteral("\", \"") + rows[i][3] + u'"';
-            continue;
-        }
-        changes.append({idOf(rows[i][0]), *price, *quantity, rows[i][1]});
+        const auto numbers =
+            twoNumbers(rows[i], 2, 3, i + 2, QStringLiteral("počáteční cena a stav"), r.errors);
+        if (numbers) changes.append({idOf(rows[i][0]), numbers->first, numbers->second, rows[i][1]});
     }
     if (!r.errors.isEmpty()) return r;
     SharedWork work(firm_, tx_);
@@ -248,7 +262,7 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::openingStates(const QString
                      {QStringLiteral("SKLAD"), sklad}});
         u.execute();
         if (u.rowsAffected() == 0)
-            r.refused << QStringLiteral("nenalezeno ID ") + c.id + QStringLiteral(" > ") + c.name;
+            r.refused << notFound(c.id, c.name);
         else
             ++r.changed;
     }
@@ -264,15 +278,14 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::priceLevelD(const QString& 
     if (!readRows(fileName, 2, 3, rows, r)) return r;
     QVector<QPair<QString, Decimal>> prices;
     for (int i = 0; i < rows.size() && r.errors.size() < kMaxErrors; ++i) {
-        const std::optional<Decimal> price = Decimal::parse(rows[i][1].trimmed());
-        const std::optional<Decimal> divisor = Decimal::parse(rows[i][2].trimmed());
-        if (!price || !divisor)
-            r.errors << QStringLiteral("Řádek %1: cena a dělitel musí být čísla: \"").arg(i + 2) +
-                            rows[i][1] + QStringLiteral("\", \"") + rows[i][2] + u'"';
-        else if (divisor->isZero())
+        const auto numbers =
+            twoNumbers(rows[i], 1, 2, i + 2, QStringLiteral("cena a dělitel"), r.errors);
+        if (!numbers) continue;
+        const auto& [price, divisor] = *numbers;
+        if (divisor.isZero())
             r.errors << QStringLiteral("Řádek %1: dělitel je 0.").arg(i + 2);
         else
-            prices.append({rows[i][0].trimmed(), *price / *divisor});
+            prices.append({rows[i][0].trimmed(), price / divisor});
     }
     if (!r.errors.isEmpty()) return r;
     SharedWork work(firm_, tx_);

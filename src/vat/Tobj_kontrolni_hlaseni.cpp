@@ -373,6 +373,12 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
         });
         if (hasTax(d1, d2, d3)) amounts(form.append_child(element), zd1, zd2, zd3, d1, d2, d3);
     };
+    // A line of its own with its bases and taxes at the three rates.
+    auto line = [&](const char* element, const StoredRow& r) {
+        pugi::xml_node n = form.append_child(element);
+        amounts(n, r.zd1, r.zd2, r.zd3, r.d1, r.d2, r.d3);
+        return n;
+    };
     each("A1", [&](const StoredRow& r) {
         pugi::xml_node n = form.append_child("VetaA1");
         set(n, "zakl_dane1", amountText(r.zd0));
@@ -382,8 +388,7 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
         set(n, "dic_odb", r.dic);
     });
     each("A4", [&](const StoredRow& r) {
-        pugi::xml_node n = form.append_child("VetaA4");
-        amounts(n, r.zd1, r.zd2, r.zd3, r.d1, r.d2, r.d3);
+        pugi::xml_node n = line("VetaA4", r);
         set(n, "dppd", dateText(r.duzp));
         set(n, "c_evid_dd", r.evid);
         set(n, "kod_rezim_pl", r.rezim);
@@ -392,16 +397,14 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
     });
     summary("A5", "VetaA5");
     each("B1", [&](const StoredRow& r) {
-        pugi::xml_node n = form.append_child("VetaB1");
-        amounts(n, r.zd1, r.zd2, r.zd3, r.d1, r.d2, r.d3);
+        pugi::xml_node n = line("VetaB1", r);
         set(n, "duzp", dateText(r.duzp));
         set(n, "c_evid_dd", r.evid);
         set(n, "dic_dod", r.dic);
         set(n, "kod_pred_pl", QStringLiteral("4"));
     });
     each("B2", [&](const StoredRow& r) {
-        pugi::xml_node n = form.append_child("VetaB2");
-        amounts(n, r.zd1, r.zd2, r.zd3, r.d1, r.d2, r.d3);
+        pugi::xml_node n = line("VetaB2", r);
         set(n, "dppd", dateText(r.dppp));
         set(n, "c_evid_dd", r.evid);
         set(n, "zdph_44", r.zdph44);
@@ -418,14 +421,11 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
         if (r.oddil == u"B1") rez23 += r.zd1, rez5 += r.zd2 + r.zd3;
     }
     pugi::xml_node c = form.append_child("VetaC");
-    set(c, "obrat23", amountText(obrat23));
-    set(c, "obrat5", amountText(obrat5));
-    set(c, "pln23", amountText(pln23));
-    set(c, "pln5", amountText(pln5));
-    set(c, "pln_rez_pren", amountText(plnRez));
-    set(c, "rez_pren23", amountText(rez23));
-    set(c, "rez_pren5", amountText(rez5));
-    set(c, "celk_zd_a2", amountText(Decimal()));
+    const std::pair<const char*, Decimal> totals[] = {
+        {"obrat23", obrat23}, {"obrat5", obrat5},       {"pln23", pln23},
+        {"pln5", pln5},       {"pln_rez_pren", plnRez}, {"rez_pren23", rez23},
+        {"rez_pren5", rez5},  {"celk_zd_a2", Decimal()}};
+    for (const auto& [name, total] : totals) set(c, name, amountText(total));
 
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);

@@ -164,30 +164,39 @@ void TripLog::saveTrip(db::Dataset& row, const QDate& oldDay) {
     }
 }
 
+std::optional<QDate> TripLog::tripDay(int aic) {
+    db::Query q(db_, tx_);
+    q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTrip);
+    q.setParam(QStringLiteral("A"), aic);
+    q.execute();
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toDate();
+}
+
+QDate TripLog::rebuildDaySums(const QSet<QDate>& days) {
+    QList<QDate> sorted(days.begin(), days.end());
+    // In date order, as every change takes the days' keys.
+    std::sort(sorted.begin(), sorted.end());
+    for (const QDate& d : sorted) rebuildDaySum(d);
+    return sorted.isEmpty() ? QDate() : sorted.last();
+}
+
 void TripLog::moveTrips(const QList<int>& aics, int days) {
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("MOVE_TRIPS"), [&] {
         QSet<QDate> touched;
         for (int aic : aics) {
-            db::Query q(db_, tx_);
-            q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTrip);
-            q.setParam(QStringLiteral("A"), aic);
-            q.execute();
-            if (!q.next()) continue;
-            const QDate from = q.value(0).toDate();
-            q.close();
-            if (!from.isValid()) continue;
-            const QDate to = from.addDays(days);
+            const std::optional<QDate> from = tripDay(aic);
+            if (!from || !from->isValid()) continue;
+            const QDate to = from->addDays(days);
             db::Query up(db_, tx_);
             up.setSql(QStringLiteral("update JIZDY set DATUM = :D, DOV = :DOV where AIC = :A"));
             up.setParams({{QStringLiteral("D"), to},
                           {QStringLiteral("DOV"), dayOfWeek(to)},
                           {QStringLiteral("A"), aic}});
             up.execute();
-            touched << from << to;
+            touched << *from << to;
         }
-        QList<QDate> sorted(touched.begin(), touched.end());
-        std::sort(sorted.begin(), sorted.end());
-        for (const QDate& d : sorted) rebuildDaySum(d);
+        rebuildDaySums(touched);
     });
 }
 
@@ -196,22 +205,15 @@ QDate TripLog::deleteTrips(const QList<int>& aics) {
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("DELETE_TRIPS"), [&] {
         QSet<QDate> touched;
         for (int aic : aics) {
-            db::Query q(db_, tx_);
-            q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTrip);
-            q.setParam(QStringLiteral("A"), aic);
-            q.execute();
-            if (!q.next()) continue;
-            touched << q.value(0).toDate();
-            q.close();
+            const std::optional<QDate> day = tripDay(aic);
+            if (!day) continue;
+            touched << *day;
             db::Query del(db_, tx_);
             del.setSql(QStringLiteral("delete from JIZDY where AIC = :A"));
             del.setParam(QStringLiteral("A"), aic);
             del.execute();
         }
-        QList<QDate> sorted(touched.begin(), touched.end());
-        std::sort(sorted.begin(), sorted.end());
-        for (const QDate& d : sorted) rebuildDaySum(d);
-        last = sorted.isEmpty() ? QDate() : sorted.last();
+        last = rebuildDaySums(touched);
     });
     return last;
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +76,10 @@ public:
 
 private:
     int insertSum(const QDate& day, int aic);
+    // The day of a trip (not a sum row), nothing when there is no such trip.
+    std::optional<QDate> tripDay(int aic);
+    // Rebuilds the sums of the days in date order; the last day, invalid when there is none.
+    QDate rebuildDaySums(const QSet<QDate>& days);
     db::Database& db_;
     db::Transaction& tx_;
     int lockWaitMs_ = 5000;

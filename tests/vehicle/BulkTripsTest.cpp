@@ -2,19 +2,23 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "TripLogFixture.h"
+#include "support/RecordingMainWindowLink.h"
 #include "vehicle/BulkTrips.h"
 #include "vehicle/VehicleMenu.h"
 #include "vehicle/YearCalendar.h"
 #include "vehicle/ui/TFHromadne_pridani_jizd.h"
 #include "vehicle/ui/TFKalendar.h"
 #include "vehicle/ui/TFPrehledJIzd.h"
+#include "vehicle/ui/VehicleMenuWidgets.h"
 
 namespace {
 
@@ -249,6 +253,83 @@ TEST_F(BulkTripsTest, TheDialogPicksDaysInTheCalendarAndWritesThem) {
     EXPECT_EQ(trips().size(), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")), 3);
     EXPECT_TRUE(d.calendar()->calendar.chosen().isEmpty());
+}
+
+// A new user's way through the menu: "Hromadné přidání jízd" opens the dialog for the
+// accounting year, BRNO fills it, three days are picked, ZAPSAT writes them chained on the
+// odometer, and the car's tables in "Jízdy" count four days in March.
+TEST_F(BulkTripsTest, FromTheMenuItemToTheCarsTablesAsANewUserGoes) {
+    const int first = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    sql(QStringLiteral("update JIZDY set ID = 'BRNO', POC_STAV = 10000, KONC_STAV = 10410 where AIC = %1")
+            .arg(first));
+    TripLog(firm(), *tx_).rebuildDaySum(day(4, 3));
+    tx_->commitRetaining();
+    VehicleMenuWidgets windows(nullptr);
+    VehicleMenu menu([this] { return menuEnv(); }, windows, dialogs_);
+    menu.registerHandlers(dispatcher_);
+    int written = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFHromadne_pridani_jizd*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->field(QStringLiteral("SPZ"))->setText(QStringLiteral("1AB2345"));
+        d->field(QStringLiteral("ID TRASY"))->setText(QStringLiteral("BRNO"));
+        d->RouteExit();
+        QTimer::singleShot(0, d, [d] {
+            for (int dd : {10, 17, 24}) d->calendar()->clickDay(QDate(TestDatabases::year(), 3, dd));
+            d->calendar()->accept();
+        });
+        d->GenerovatClick();
+        written = d->ZapsatClick();
+        d->accept();
+    });
+    EXPECT_EQ(run("mnu_jizdyhromadne"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(written, 3);
+    tx_->commitRetaining();
+    const QStringList all = trips();
+    ASSERT_EQ(all.size(), 4);
+    for (int i = 1; i < all.size(); ++i) {
+        const QStringList now = all[i].split(u'|'), before = all[i - 1].split(u'|');
+        EXPECT_GE(now[1].toInt(), 400);
+        EXPECT_LT(now[1].toInt(), 420);
+        EXPECT_EQ(now[4], before[5]) << all[i].toStdString();  // starts at the last end
+        EXPECT_EQ(now[5].toInt(), now[4].toInt() + now[1].toInt());
+        EXPECT_EQ(sums(day(now[0].section(u'.', 0, 0).toInt(), 3)).size(), 1);
+    }
+
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    w->dumpDir = menuEnv().dumpDir;
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AUTO_SPZ")).trimmed() == u"1AB2345") w->setCurrentRow(r);
+    QFile file(w->SouctoveTabulky());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    const auto march = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& l) { return l.startsWith(QStringLiteral("  3 ")); });
+    ASSERT_NE(march, lines.end());
+    EXPECT_EQ(march->split(u' ', Qt::SkipEmptyParts).value(4), QStringLiteral("4.00"));
+}
+
+// The main menu's calendar shows the accounting year and puts the day the mouse rests on into
+// the main window's status line.
+TEST_F(BulkTripsTest, TheMenuCalendarReportsTheRestingDayInTheStatusLine) {
+    RecordingMainWindowLink mainWindow;
+    VehicleMenuWidgets windows(nullptr);
+    VehicleMenu menu([this] { return menuEnv(); }, windows, dialogs_);
+    menu.registerHandlers(dispatcher_);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* k = qobject_cast<TFKalendar*>(QApplication::activeModalWidget());
+        ASSERT_NE(k, nullptr);
+        title = k->windowTitle();
+        k->hoverResult = QStringLiteral("4.3.%1").arg(TestDatabases::year());
+        Q_EMIT k->hovered();
+        k->accept();
+    });
+    EXPECT_EQ(run("mnu_kalendar"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(title, QStringLiteral("Kalendář %1").arg(TestDatabases::year()));
+    EXPECT_EQ(mainWindow.statuses, QStringList{QStringLiteral("4.3.%1").arg(TestDatabases::year())});
 }
 
 }  // namespace

@@ -146,6 +146,35 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
     reports->bt_opravaClick();
     EXPECT_EQ(shortText, QStringLiteral("2:30"));
 
+    // Typed codes are looked up as they are left: a known one fills client, rate and prices,
+    // an unknown one leaves none of the last ones behind.
+    struct Typed {
+        const char *job, *rate;
+        QString client, sazba, price;
+    };
+    const Typed typedCodes[] = {{"WEB1", "PROG", QStringLiteral("ABC"), QStringLiteral("400"), QStringLiteral("1000")},
+                                {"NENI", "NENI", QString(), QString(), QStringLiteral("0")}};
+    QStringList seen;
+    QTimer::singleShot(0, reports->record(), [&] {
+        Tzaz_vykaz_prace* r = reports->record();
+        for (const Typed& t : typedCodes) {
+            for (const auto& [field, code] : {std::pair{"ID_ZAKP", t.job}, std::pair{"ID_SAZ", t.rate}}) {
+                QLineEdit* e = r->edit(QString::fromLatin1(field));
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(code));
+                Q_EMIT e->editingFinished();
+            }
+            seen << r->value(QStringLiteral("ID_KLI")) + u'|' + r->value(QStringLiteral("SAZBA")) + u'|' +
+                        r->value(QStringLiteral("CENA_VYKAZ"));
+        }
+        r->reject();
+    });
+    reports->bt_opravaClick();
+    ASSERT_EQ(seen.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(seen[i], typedCodes[i].client + u'|' + typedCodes[i].sazba + u'|' + typedCodes[i].price);
+
     // WEB1 closed: a new report warns.
     TestDatabases::exec(firm(), {QStringLiteral("UPDATE ZAKP SET UZAVRENO = 'T' WHERE ID_ZAKP = 'WEB1' AND STRED = '001'")});
     dialogs_.clear();

@@ -1,5 +1,7 @@
 #include "books_double/ui/PeriodEdits.h"
 
+#include <QFormLayout>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -84,4 +86,17 @@ bool PeriodEdits::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void PeriodEdits::addTo(QFormLayout* form) {
+    form->addRow(QStringLiteral("Datum OD"), DateEdit1);
+    form->addRow(QStringLiteral("Datum DO"), DateEdit2);
+}
+
+std::optional<std::pair<QDate, QDate>> PeriodEdits::dates() {
+    const auto from = dateOf(DateEdit1, QStringLiteral("Datum OD"));
+    if (!from) return std::nullopt;
+    const auto to = dateOf(DateEdit2, QStringLiteral("Datum DO"));
+    if (!to) return std::nullopt;
+    return std::pair{*from, *to};
 }

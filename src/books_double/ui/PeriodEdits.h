@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QFormLayout;
 class QLineEdit;
 class QWidget;
 
@@ -25,6 +26,11 @@ public:
     std::function<std::optional<std::pair<QString, QString>>()> askPeriod;
     // Runs after F2 filled the dates (e.g. to move the focus on).
     std::function<void()> afterPeriod;
+
+    // The rows "Datum OD" and "Datum DO" of `form`.
+    void addTo(QFormLayout* form);
+    // Both dates as dateOf reads them; nothing when either is refused.
+    std::optional<std::pair<QDate, QDate>> dates();
 
     void pressF2();
     void pressF3(QLineEdit* edit);

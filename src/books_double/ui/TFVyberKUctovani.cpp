@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books_double/ui/OptionDialogButtons.h"
 #include "books_double/PostingSelection.h"
 #include "books_double/ui/PeriodEdits.h"
 #include "platform/dialogs/DialogService.h"
@@ -19,8 +20,7 @@ TFVyberKUctovani::TFVyberKUctovani(db::Database& firm, QString user, QWidget* pa
     auto* all = new QVBoxLayout(this);
     auto* dates = new QFormLayout;
     period = new PeriodEdits(this);
-    dates->addRow(QStringLiteral("Datum OD"), period->DateEdit1);
-    dates->addRow(QStringLiteral("Datum DO"), period->DateEdit2);
+    period->addTo(dates);
     all->addLayout(dates);
     const QStringList captions{QStringLiteral("Vydané faktury (VFA)"),
                                QStringLiteral("Přijaté faktury (PFA)"),
@@ -47,17 +47,11 @@ TFVyberKUctovani::TFVyberKUctovani(db::Database& firm, QString user, QWidget* pa
         info->addWidget(new QLabel(QString::fromUtf8(how), this), row++, 1);
     }
     all->addLayout(info);
-    auto* buttons = new QHBoxLayout;
-    bt_vybrat = new QPushButton(QStringLiteral("Vybrat... "), this);
-    bt_vybrat->setObjectName(QStringLiteral("bt_vybrat"));
-    bt_vybrat->setDefault(true);
-    bt_nevybirat = new QPushButton(QStringLiteral("Nevybírat..."), this);
-    bt_nevybirat->setObjectName(QStringLiteral("bt_nevybirat"));
-    buttons->addWidget(bt_vybrat);
-    buttons->addWidget(bt_nevybirat);
-    all->addLayout(buttons);
+    const OptionDialogButtons buttons =
+        OptionDialogButtons::add(this, all, QStringLiteral("Nevybírat..."), QStringLiteral("bt_nevybirat"));
+    bt_vybrat = buttons.choose;
+    bt_nevybirat = buttons.cancel;
     connect(bt_vybrat, &QPushButton::clicked, this, &TFVyberKUctovani::bt_vybratClick);
-    connect(bt_nevybirat, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QStringList TFVyberKUctovani::ticked() const {
@@ -68,11 +62,10 @@ QStringList TFVyberKUctovani::ticked() const {
 }
 
 void TFVyberKUctovani::bt_vybratClick() {
-    const auto from = period->dateOf(period->DateEdit1, QStringLiteral("Datum OD"));
-    if (!from) return;
-    const auto to = period->dateOf(period->DateEdit2, QStringLiteral("Datum DO"));
-    if (!to) return;
+    const auto dates = period->dates();
+    if (!dates) return;
+    const auto& [from, to] = *dates;
     PostingSelection selection(firm_, DialogService::instance());
-    selected_ = selection.select(user_, *from, *to, ticked());
+    selected_ = selection.select(user_, from, to, ticked());
     if (selected_ >= 0) accept();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books_double/ui/OptionDialogButtons.h"
 #include "books_double/ui/PeriodEdits.h"
 
 TFVyberNaklVynos::TFVyberNaklVynos(QWidget* parent) : QDialog(parent) {
@@ -15,8 +16,7 @@ TFVyberNaklVynos::TFVyberNaklVynos(QWidget* parent) : QDialog(parent) {
     auto* all = new QVBoxLayout(this);
     auto* dates = new QFormLayout;
     period = new PeriodEdits(this);
-    dates->addRow(QStringLiteral("Datum OD"), period->DateEdit1);
-    dates->addRow(QStringLiteral("Datum DO"), period->DateEdit2);
+    period->addTo(dates);
     all->addLayout(dates);
     chb_strediska = new QCheckBox(QStringLiteral("Střediska"), this);
     chb_analytika = new QCheckBox(QStringLiteral("Analytické účty"), this);
@@ -24,25 +24,18 @@ TFVyberNaklVynos::TFVyberNaklVynos(QWidget* parent) : QDialog(parent) {
         all->addWidget(c);
         c->hide();
     }
-    auto* buttons = new QHBoxLayout;
-    bt_vybrat = new QPushButton(QStringLiteral("Vybrat... "), this);
-    bt_vybrat->setObjectName(QStringLiteral("bt_vybrat"));
-    bt_vybrat->setDefault(true);
-    bt_zrusit = new QPushButton(QStringLiteral("Zrušit výběr"), this);
-    bt_zrusit->setObjectName(QStringLiteral("bt_zrusit"));
-    buttons->addWidget(bt_vybrat);
-    buttons->addWidget(bt_zrusit);
-    all->addLayout(buttons);
+    const OptionDialogButtons buttons =
+        OptionDialogButtons::add(this, all, QStringLiteral("Zrušit výběr"), QStringLiteral("bt_zrusit"));
+    bt_vybrat = buttons.choose;
+    bt_zrusit = buttons.cancel;
     connect(bt_vybrat, &QPushButton::clicked, this, &TFVyberNaklVynos::bt_vybratClick);
-    connect(bt_zrusit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFVyberNaklVynos::bt_vybratClick() {
-    const auto from = period->dateOf(period->DateEdit1, QStringLiteral("Datum OD"));
-    if (!from) return;
-    const auto to = period->dateOf(period->DateEdit2, QStringLiteral("Datum DO"));
-    if (!to) return;
-    from_ = *from;
-    to_ = *to;
+    const auto dates = period->dates();
+    if (!dates) return;
+    const auto& [from, to] = *dates;
+    from_ = from;
+    to_ = to;
     accept();
 }

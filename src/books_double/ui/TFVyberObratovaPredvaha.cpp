@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "books_double/ui/OptionDialogButtons.h"
 #include "books_double/ui/PeriodEdits.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -29,8 +30,7 @@ TFVyberObratovaPredvaha::TFVyberObratovaPredvaha(QWidget* parent) : QDialog(pare
     auto* obdobi = new QGroupBox(QStringLiteral("Období"), this);
     auto* dates = new QFormLayout(obdobi);
     period = new PeriodEdits(this, true);
-    dates->addRow(QStringLiteral("Datum OD"), period->DateEdit1);
-    dates->addRow(QStringLiteral("Datum DO"), period->DateEdit2);
+    period->addTo(dates);
     all->addWidget(obdobi);
     auto* include = new QVBoxLayout;
     chb_pocatky = check(this, include, "chb_pocatky", QStringLiteral("Zahrnout počáteční stavy"));
@@ -53,17 +53,11 @@ TFVyberObratovaPredvaha::TFVyberObratovaPredvaha(QWidget* parent) : QDialog(pare
     chb_financni = check(hv, hvLayout, "chb_financni", QStringLiteral("finanční"));
     chb_mimoradna = check(hv, hvLayout, "chb_mimoradna", QStringLiteral("mimořádný"));
     all->addWidget(hv);
-    auto* buttons = new QHBoxLayout;
-    bt_vybrat = new QPushButton(QStringLiteral("Vybrat... "), this);
-    bt_vybrat->setObjectName(QStringLiteral("bt_vybrat"));
-    bt_vybrat->setDefault(true);
-    bt_zrusit = new QPushButton(QStringLiteral("Zrušit výběr"), this);
-    bt_zrusit->setObjectName(QStringLiteral("bt_zrusit"));
-    buttons->addWidget(bt_vybrat);
-    buttons->addWidget(bt_zrusit);
-    all->addLayout(buttons);
+    const OptionDialogButtons buttons =
+        OptionDialogButtons::add(this, all, QStringLiteral("Zrušit výběr"), QStringLiteral("bt_zrusit"));
+    bt_vybrat = buttons.choose;
+    bt_zrusit = buttons.cancel;
     connect(bt_vybrat, &QPushButton::clicked, this, &TFVyberObratovaPredvaha::bt_vybratClick);
-    connect(bt_zrusit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFVyberObratovaPredvaha::showEvent(QShowEvent* event) {
@@ -92,12 +86,11 @@ void TFVyberObratovaPredvaha::showEvent(QShowEvent* event) {
 }
 
 void TFVyberObratovaPredvaha::bt_vybratClick() {
-    const auto from = period->dateOf(period->DateEdit1, QStringLiteral("Datum OD"));
-    if (!from) return;
-    const auto to = period->dateOf(period->DateEdit2, QStringLiteral("Datum DO"));
-    if (!to) return;
-    options_.from = *from;
-    options_.to = *to;
+    const auto dates = period->dates();
+    if (!dates) return;
+    const auto& [from, to] = *dates;
+    options_.from = from;
+    options_.to = to;
     options_.analytic = chb_analytika->isChecked();
     options_.centre = EStred->text().trimmed();
     options_.job = EZakazka->text().trimmed();

@@ -11,7 +11,6 @@
 #include "books_double/OsnovaListRules.h"
 #include "books_double/ui/TDObratUctu.h"
 #include "books_double/ui/Tzaz_osnova.h"
-#include "core/dialogs/ui/TDNewID.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/startup/TDM1.h"
 #include "core/startup/ProgramState.h"
@@ -21,7 +20,7 @@
 #include "shell/list/ListModel.h"
 
 Tdp_osnova2::Tdp_osnova2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
-    : TDataPohledSeznam(std::move(env), view, parent), record_(new Tzaz_osnova(this)) {
+    : IdKeyedList(std::move(env), view, parent), record_(new Tzaz_osnova(this)) {
     setObjectName(QStringLiteral("Tdp_osnova2"));
     year = Akt_program.rok.toInt();
     if (year <= 0) year = QDate::currentDate().year();
@@ -158,27 +157,10 @@ bool Tdp_osnova2::ZmenaID(const QString& oldId, const QString& newId, QString& m
     return OsnovaListRules(database()).ZmenaID(oldId, newId, message);
 }
 
-bool Tdp_osnova2::standOn(const QString& id) {
-    for (int r = 0; r < logic().model().rowCount(); ++r)
-        if (logic().model().value(r, QStringLiteral("ID")).toString() == id) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
-}
-
 void Tdp_osnova2::ZmnaIDtohototu1Click() {
     const QString oldId = currentValue(QStringLiteral("ID"));
     if (oldId.isEmpty()) return;
-    QString newId;
-    if (askNewId) {
-        newId = askNewId();
-    } else {
-        TDNewID dialog(this);
-        dialog.NewID->setMaxLength(8);
-        if (dialog.exec() != QDialog::Accepted) return;
-        newId = dialog.NewID->text();
-    }
+    const QString newId = newIdFromUser();
     if (newId.isEmpty()) return;
     QString message;
     const bool ok = ZmenaID(oldId, newId, message);
@@ -201,15 +183,7 @@ void Tdp_osnova2::InicializacePotenchstavOSNOVY1Click() {
     try {
         if (!logic().filterName().isEmpty()) {
             // Only the accounts the filtered list shows.
-            db::Transaction tx(database(), db::TxKind::Report);
-            db::Query q(database(), tx);
-            q.setSql(logic().sql());
-            const QHash<QString, db::Value> params = logic().params();
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                if (q.hasParam(it.key())) q.setParam(it.key(), it.value());
-            q.execute();
-            while (q.next()) ids << q.value(QStringLiteral("ID")).toString();
-            tx.commit();
+            ids = listAccounts();
             if (ids.isEmpty()) return;
         }
         if (logic().env().tx && logic().env().tx->isActive()) logic().env().tx->commitRetaining();

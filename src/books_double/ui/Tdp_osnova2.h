@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "shell/masterdata/ui/TDataPohledSeznam.h"
+#include "books_double/ui/IdKeyedList.h"
 
 class Tzaz_osnova;
 
@@ -13,7 +13,7 @@ class Tzaz_osnova;
 // the record window Tzaz_osnova; the functions menu has the turnover of an account or its
 // synthetic account, the change of an account ID everywhere and the reset of opening
 // balances.
-class Tdp_osnova2 : public TDataPohledSeznam {
+class Tdp_osnova2 : public IdKeyedList {
     Q_OBJECT
 public:
     Tdp_osnova2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
@@ -31,8 +31,6 @@ public:
     // The change itself; the message for the user in `message`.
     bool ZmenaID(const QString& oldId, const QString& newId, QString& message);
 
-    // Answers the new-ID prompt in tests (empty: cancelled); the dialog when not set.
-    std::function<QString()> askNewId;
 
     // The turnover prints: "Tisk obratů analytického účtu", "Tisk obratů syntetického účtu",
     // "Tisk kompletní hlavní knihy", each into its file in DUMP, shown in the text preview.
@@ -51,7 +49,6 @@ private:
     enum class LedgerPrint { Analytic, Synthetic, Complete };
     void printTurnovers(LedgerPrint kind);
     QStringList listAccounts();
-    bool standOn(const QString& id);
 
     Tzaz_osnova* record_;
 };

@@ -8,7 +8,6 @@
 #include "books_double/PostingTemplateEdit.h"
 #include "books_double/Tobj_predkontace.h"
 #include "books_double/ui/Tzaz_dvztah.h"
-#include "core/dialogs/ui/TDNewID.h"
 #include "core/files/ExportFolder.h"
 #include "core/files/FilesUtils.h"
 #include "platform/db/Dataset.h"
@@ -18,7 +17,7 @@
 #include "shell/list/RecordWindowLogic.h"
 
 Tdp_vztah2::Tdp_vztah2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
-    : TDataPohledSeznam(std::move(env), view, parent), record_(new Tzaz_dvztah(this)) {
+    : IdKeyedList(std::move(env), view, parent), record_(new Tzaz_dvztah(this)) {
     setObjectName(QStringLiteral("Tdp_vztah2"));
     addFunction(QStringLiteral("Změna ID položky"), QStringLiteral("ZmenaIDpolozky1"),
                 [this] { ZmenaIDpolozky1Click(); });
@@ -69,27 +68,10 @@ void Tdp_vztah2::Kopie_detailu(const QString& oldId, const QString& newId) {
     PostingTemplateEdit(database()).copyRows(tx(), oldId, newId);
 }
 
-bool Tdp_vztah2::standOn(const QString& id) {
-    for (int r = 0; r < logic().model().rowCount(); ++r)
-        if (logic().model().value(r, QStringLiteral("ID")).trimmed() == id) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
-}
-
 void Tdp_vztah2::ZmenaIDpolozky1Click() {
     const QString oldId = currentValue(QStringLiteral("ID"));
     if (oldId.isEmpty()) return;
-    QString newId;
-    if (askNewId) {
-        newId = askNewId();
-    } else {
-        TDNewID dialog(this);
-        dialog.NewID->setMaxLength(8);
-        if (dialog.exec() != QDialog::Accepted) return;
-        newId = dialog.NewID->text();
-    }
+    QString newId = newIdFromUser();
     newId = newId.trimmed();
     if (newId.isEmpty()) return;
     // The list's transaction holds nothing of the templates while the change runs.

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "shell/masterdata/ui/TDataPohledSeznam.h"
+#include "books_double/ui/IdKeyedList.h"
 
 class Tzaz_dvztah;
 
@@ -10,7 +10,7 @@ class Tzaz_dvztah;
 // edit in the record window Tzaz_dvztah; copies with their rows; the functions "Změna ID
 // položky" and "Kontrola existence účtů v účetní osnově"; the marked templates exported as
 // XML ("Export vybraných položek do XML").
-class Tdp_vztah2 : public TDataPohledSeznam {
+class Tdp_vztah2 : public IdKeyedList {
     Q_OBJECT
 public:
     Tdp_vztah2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
@@ -24,14 +24,11 @@ public:
     void KontrolaUctu1Click();
     void ExportXML1Click();
 
-    // Answers the new-ID prompt in tests (empty: cancelled); the dialog when not set.
-    std::function<QString()> askNewId;
     // The folder of the XML export (ExportFolder unless set).
     QString exportFolder;
 
 private:
     bool editCurrent();
-    bool standOn(const QString& id);
 
     Tzaz_dvztah* record_;
 };

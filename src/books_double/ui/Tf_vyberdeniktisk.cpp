@@ -61,8 +61,7 @@ Tf_vyberdeniktisk::Tf_vyberdeniktisk(db::Database& firm, db::Database* system, Q
     in->addLayout(form);
     period = new PeriodEdits(this);
     period->year = year;
-    form->addRow(QStringLiteral("Datum OD"), period->DateEdit1);
-    form->addRow(QStringLiteral("Datum DO"), period->DateEdit2);
+    period->addTo(form);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(8);

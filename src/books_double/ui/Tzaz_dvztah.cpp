@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "books_double/ui/RowsGrid.h"
+#include "books_double/JournalRecordRules.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_double/PostingTemplateEdit.h"
 #include "books_double/ui/TPolozkaSouvztaznosti.h"
@@ -25,23 +27,11 @@ Tzaz_dvztah::Tzaz_dvztah(QWidget* parent)
     setObjectName(QStringLiteral("Tzaz_dvztah"));
     setWindowTitle(QStringLiteral("Definice souvztažnosti"));
     resize(760, 520);
-    polozka_->accountName = [this](const QString& account) -> QString {
-        if (!dataset() || account.isEmpty()) return {};
-        try {
-            db::Transaction tx(dataset()->database(), db::TxKind::Report);
-            return LedgerRoutines(dataset()->database(), tx).Najdi_ucet(account);
-        } catch (const db::Error&) {
-            return {};
-        }
+    polozka_->accountName = [this](const QString& account) {
+        return dataset() ? LedgerRoutines::accountName(dataset()->database(), account) : QString();
     };
     polozka_->accountExists = [this](const QString& account) {
-        if (!dataset()) return false;
-        db::Transaction tx(dataset()->database(), db::TxKind::Report);
-        db::Query q(dataset()->database(), tx);
-        q.setSql(QStringLiteral("select first 1 1 from OSNOVA where ID = :ID"));
-        q.setParam(QStringLiteral("ID"), account);
-        q.execute();
-        return q.next();
+        return dataset() && JournalRecordRules(dataset()->database()).accountExists(account);
     };
     auto* all = new QVBoxLayout(body());
     auto* head = new QFormLayout;
@@ -57,26 +47,14 @@ Tzaz_dvztah::Tzaz_dvztah(QWidget* parent)
     }
     auto* middle = new QHBoxLayout;
     all->addLayout(middle, 1);
-    grid_ = new QTableWidget(0, 7, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Pořadí"), QStringLiteral("Položka"),
-                                      QStringLiteral("KOEF"), QStringLiteral("Účet MD"),
-                                      QStringLiteral("Účet DAL"), QStringLiteral("Var. MD"),
-                                      QStringLiteral("Var. DAL")});
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->hide();
+    grid_ = RowsGrid::create(this, {QStringLiteral("Pořadí"), QStringLiteral("Položka"), QStringLiteral("KOEF"),
+                                    QStringLiteral("Účet MD"), QStringLiteral("Účet DAL"), QStringLiteral("Var. MD"),
+                                    QStringLiteral("Var. DAL")});
     middle->addWidget(grid_, 1);
     auto* buttons = new QVBoxLayout;
     middle->addLayout(buttons);
     auto button = [&](const QString& caption, const char* name, void (Tzaz_dvztah::*h)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, h);
-        return b;
+        return RowsGrid::button(this, buttons, caption, name, [this, h] { (this->*h)(); });
     };
     bt_oprava = button(QStringLiteral("&Oprava"), "bt_oprava", &Tzaz_dvztah::bt_opravaClick);
     bt_dalsi = button(QStringLiteral("&Další (F4)"), "bt_dalsi", &Tzaz_dvztah::bt_dalsiClick);
@@ -84,10 +62,7 @@ Tzaz_dvztah::Tzaz_dvztah(QWidget* parent)
     bt_init = button(QStringLiteral("&Init"), "bt_init", &Tzaz_dvztah::bt_initClick);
     buttons->addStretch(1);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { bt_opravaClick(); });
-    auto* f4 = new QAction(this);
-    f4->setShortcut(QKeySequence(Qt::Key_F4));
-    connect(f4, &QAction::triggered, this, &Tzaz_dvztah::bt_dalsiClick);
-    addAction(f4);
+    RowsGrid::onF4(this, [this] { bt_dalsiClick(); });
 }
 
 void Tzaz_dvztah::FormShow() {

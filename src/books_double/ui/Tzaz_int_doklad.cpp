@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "books_double/ui/RowsGrid.h"
 #include "books_double/InternalDocumentEdit.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
@@ -53,17 +54,10 @@ Tzaz_int_doklad::Tzaz_int_doklad(QWidget* parent)
     auto* lp = new QHBoxLayout(linesPage);
     auto* left = new QVBoxLayout;
     lp->addLayout(left, 1);
-    grid_ = new QTableWidget(0, 9, linesPage);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Pořadí"), QStringLiteral("Popis"),
-                                      QStringLiteral("Účet MD"), QStringLiteral("Účet DAL"),
-                                      QStringLiteral("Částka"), QStringLiteral("Symbol"),
-                                      QStringLiteral("Symbol2"), QStringLiteral("Středisko"),
-                                      QStringLiteral("Zakázka")});
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->hide();
+    grid_ = RowsGrid::create(linesPage, {QStringLiteral("Pořadí"), QStringLiteral("Popis"), QStringLiteral("Účet MD"),
+                                         QStringLiteral("Účet DAL"), QStringLiteral("Částka"), QStringLiteral("Symbol"),
+                                         QStringLiteral("Symbol2"), QStringLiteral("Středisko"),
+                                         QStringLiteral("Zakázka")});
     left->addWidget(grid_, 1);
     auto* sums = new QHBoxLayout;
     lab_md = new QLabel(linesPage);
@@ -77,12 +71,7 @@ Tzaz_int_doklad::Tzaz_int_doklad(QWidget* parent)
     auto* buttons = new QVBoxLayout;
     lp->addLayout(buttons);
     auto button = [&](const QString& caption, const char* name, void (Tzaz_int_doklad::*h)()) {
-        auto* b = new QPushButton(caption, linesPage);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, h);
-        return b;
+        return RowsGrid::button(linesPage, buttons, caption, name, [this, h] { (this->*h)(); });
     };
     bt_oprava = button(QStringLiteral("&Oprava"), "bt_oprava", &Tzaz_int_doklad::bt_opravaClick);
     bt_dalsi = button(QStringLiteral("&Další (F4)"), "bt_dalsi", &Tzaz_int_doklad::bt_dalsiClick);
@@ -154,22 +143,11 @@ Tzaz_int_doklad::Tzaz_int_doklad(QWidget* parent)
         connect(a, &QAction::triggered, this, [page, s = step] { page(s); });
         addAction(a);
     }
-    auto* f4 = new QAction(this);
-    f4->setShortcut(QKeySequence(Qt::Key_F4));
-    connect(f4, &QAction::triggered, this, &Tzaz_int_doklad::bt_dalsiClick);
-    addAction(f4);
+    RowsGrid::onF4(this, [this] { bt_dalsiClick(); });
 }
 
 QString Tzaz_int_doklad::accountName(const QString& account) {
-    if (!dataset() || account.isEmpty()) return {};
-    try {
-        db::Transaction tx(dataset()->database(), db::TxKind::Report);
-        const QString name = LedgerRoutines(dataset()->database(), tx).Najdi_ucet(account);
-        tx.commit();
-        return name;
-    } catch (const db::Error&) {
-        return {};
-    }
+    return dataset() ? LedgerRoutines::accountName(dataset()->database(), account) : QString();
 }
 
 void Tzaz_int_doklad::FormShow() {

@@ -11,13 +11,6 @@
 
 namespace {
 
-template <typename Window>
-ModuleOpener::WindowFactory factory() {
-    return [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
-        return new Window(std::move(env), view, owner);
-    };
-}
-
 // The widgets and the menu object, owned by the main window.
 class MenuHolder : public QObject {
 public:
@@ -30,10 +23,10 @@ public:
 }  // namespace
 
 void RegisterSingleEntryWindows(ModuleOpener& opener) {
-    opener.setWindowClass(QStringLiteral("JDENIK"), factory<Tdp_jdenik2>());
-    opener.setWindowClass(QStringLiteral("JPOHYBY"), factory<Tdp_jpohyby2>());
-    opener.setWindowClass(QStringLiteral("JKONTO"), factory<Tdp_jkonto2>());
-    opener.setWindowClass(QStringLiteral("ArchivJU"), factory<Tdp_archiv_uhrad2>());
+    opener.setWindowClass<Tdp_jdenik2>(QStringLiteral("JDENIK"));
+    opener.setWindowClass<Tdp_jpohyby2>(QStringLiteral("JPOHYBY"));
+    opener.setWindowClass<Tdp_jkonto2>(QStringLiteral("JKONTO"));
+    opener.setWindowClass<Tdp_archiv_uhrad2>(QStringLiteral("ArchivJU"));
 }
 
 void RegisterSingleEntryMenu(TFmain& fmain) {

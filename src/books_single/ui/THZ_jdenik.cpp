@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/text/Strings.h"
+#include "shell/masterdata/ui/DialogButtons.h"
+#include "shell/masterdata/ui/TypedKeyFilter.h"
 
 THZ_jdenik::THZ_jdenik(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("THZ_jdenik"));
@@ -28,12 +28,7 @@ THZ_jdenik::THZ_jdenik(QWidget* parent) : QDialog(parent) {
     Konto = edit(8, QStringLiteral("PF"));
     for (QLineEdit* code : {Pohyb, Konto}) {
         code->setStyleSheet(QStringLiteral("background: #c0ffc0"));
-        connect(code, &QLineEdit::textEdited, code, [code](const QString& t) {
-            QString out;
-            for (QChar c : t)
-                if (const QChar k = IdKeyFilter(c); !k.isNull()) out += k;
-            if (out != t) code->setText(out);
-        });
+        filterTypedKeys(code, IdKeyFilter);
     }
     Popis = edit(50, QString());
     CisloDokladu = edit(16, QString());
@@ -43,15 +38,7 @@ THZ_jdenik::THZ_jdenik(QWidget* parent) : QDialog(parent) {
     pair(ZmenaPopisu, QStringLiteral("Změna Popisu"), Popis);
     pair(ZmenaCisla, QStringLiteral("Změna Číslo dokladu"), CisloDokladu);
     pair(ZmenaDD, QStringLiteral("Změna DD"), DD);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* storno = new QPushButton(QStringLiteral("Storno"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(storno, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(storno);
-    form->addRow(buttons);
+    form->addRow(okCancelRow(*this, QStringLiteral("Storno")));
 }
 
 JournalFunctions::BulkChange THZ_jdenik::change() const {

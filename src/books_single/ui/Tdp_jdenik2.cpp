@@ -6,17 +6,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include "books_single/ui/BookPrints.h"
 #include "books_single/PartialPaymentsFile.h"
 #include "books_single/SingleEntryPayments.h"
 #include "books_single/ui/THZ_jdenik.h"
 #include "books_single/ui/THodnoty_JDENIK.h"
 #include "books_single/ui/TVyber_aktualizace_dokladu.h"
 #include "books_single/ui/Tzaz_jdenik.h"
-#include "core/dialogs/ui/TDVolba.h"
-#include "core/dialogs/ui/TRTF_tisk.h"
-#include "core/login/PromenneSestav.h"
 #include "core/reports/ReportByCode.h"
-#include "core/reports/ui/ReportOutput.h"
 #include "core/startup/TDM1.h"
 #include "core/files/ExportFolder.h"
 #include "core/login/SazbyDPH.h"
@@ -61,12 +58,7 @@ Tdp_jdenik2::Tdp_jdenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pa
         return AskSaveFileName(this, QStringLiteral("Uložit soubor"), proposal,
                                QStringLiteral("CSV (*.csv)"));
     };
-    showLines = [](const QStringList& lines) {
-        TRTF_tisk& preview = TRTF_tisk::global();
-        preview.setLines(lines);
-        preview.show();
-        preview.raise();
-    };
+    showLines = &BookPrints::showLines;
 
     askPeriod = []() -> std::optional<std::pair<QDate, QDate>> {
         if (!DM1) return std::nullopt;
@@ -80,17 +72,8 @@ Tdp_jdenik2::Tdp_jdenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pa
         if (!from.isValid() || !to.isValid()) return std::nullopt;
         return std::pair{from, to};
     };
-    askDefinition = [](const QStringList& titles) -> std::optional<int> {
-        TDVolba volba(DialogService::instance());
-        QString chosen;
-        if (!volba.VyberSeznam(QStringLiteral("Proveďte volbu"), titles, titles.value(0), chosen))
-            return std::nullopt;
-        const int at = titles.indexOf(chosen);
-        return at < 0 ? std::nullopt : std::optional<int>(at);
-    };
-    showReport = [this](const PreparedReport& report) {
-        ReportOutput(Akt_program.ptsdir, dialogs()).show(report, ReportOutput::Mode::Preview, this);
-    };
+    askDefinition = &BookPrints::chooseTitle;
+    showReport = BookPrints::reportPreview(this, dialogs());
 
     const std::pair<const char*, void (Tdp_jdenik2::*)()> items[] = {
         {"Tisk obratů tohoto typu POHYBU", &Tdp_jdenik2::TiskObratuPohybu1Click},
@@ -344,26 +327,9 @@ void Tdp_jdenik2::CastecneUhrady1Click() {
 
 bool Tdp_jdenik2::runPrint(const JournalReports::Print& print, bool reports) {
     if (!logic().env().system) return false;
-    QVector<ReportDefinition> definitions;
-    try {
-        definitions = ReportByCode::definitions(*logic().env().system, print.code, reports);
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-        return false;
-    }
-    if (definitions.isEmpty()) {
-        dialogs().warning(QStringLiteral("Pro ") + print.code +
-                          QStringLiteral(" není definována žádná sestava."));
-        return false;
-    }
-    int chosen = 0;
-    if (definitions.size() > 1) {
-        QStringList titles;
-        for (const ReportDefinition& d : definitions) titles << d.title;
-        const std::optional<int> at = askDefinition(titles);
-        if (!at) return false;
-        chosen = *at;
-    }
+    const std::optional<ReportDefinition> definition =
+        BookPrints::definition(*logic().env().system, print.code, reports, dialogs(), askDefinition);
+    if (!definition) return false;
     ReportSource source;
     source.database = &database();
     source.listSelect = print.select;
@@ -378,10 +344,7 @@ bool Tdp_jdenik2::runPrint(const JournalReports::Print& print, bool reports) {
         source.columns << m.columnField(c);
         source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
     }
-    QStringList variables = Promenne_sestav;
-    while (variables.size() < 101) variables << QString();
-    for (auto it = print.variables.cbegin(); it != print.variables.cend(); ++it)
-        variables[it.key()] = it.value();
+    const QStringList variables = BookPrints::variables(print.variables);
     tx().commitRetaining();
     const auto expand = [](const QStringList& lines) -> std::optional<ExpandedSql> {
         if (DM1) return DM1->ExpandSqlMacros(lines);
@@ -389,7 +352,7 @@ bool Tdp_jdenik2::runPrint(const JournalReports::Print& print, bool reports) {
     };
     std::optional<PreparedReport> report;
     try {
-        report = ReportByCode::prepare(definitions[chosen], source, variables, expand);
+        report = ReportByCode::prepare(*definition, source, variables, expand);
     } catch (const db::Error& e) {
         dialogs().error(e.message());
         return false;

@@ -1,5 +1,6 @@
 #include "books_single/ui/Tzaz_jdenik.h"
 
+#include "books_single/ui/SettlementButtons.h"
 #include "books_single/SingleEntryCodes.h"
 
 #include <QCheckBox>
@@ -179,18 +180,8 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     addEdit(khForm, QStringLiteral("identif dokladu"), QStringLiteral("KH_IDENTIF_DOKLADU"), 50);
     pages_->addTab(kh, QStringLiteral("Kontrolní hllášení"));
 
-    auto* panel = new QHBoxLayout;
-    outer->addLayout(panel);
-    panel->addWidget(new QLabel(QStringLiteral("Úhrada dokladu"), this));
-    const std::pair<const char*, const char*> kinds[] = {{"&VFA", "VFA"}, {"&PFA", "PFA"},
-                                                         {"DV&F", "DVF"}, {"&DPF", "DPF"},
-                                                         {"P&HO", "PHO"}, {"P&RO", "PRO"}};
-    for (const auto& [caption, kind] : kinds) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QStringLiteral("bt_") + QString::fromLatin1(kind));
-        connect(b, &QPushButton::clicked, this, [this, k = QString::fromLatin1(kind)] { fromDocument(k); });
-        panel->addWidget(b);
-    }
+    QHBoxLayout* panel =
+        SettlementButtons::add(this, outer, [this](const QString& kind) { fromDocument(kind); });
     panel->addWidget(new QLabel(QStringLiteral("Napojení..."), this));
     auto* bank = new QPushButton(QStringLiteral("&Banka"), this);
     bank->setObjectName(QStringLiteral("bt_banka"));

@@ -1,10 +1,10 @@
 #include "core/reports/AuthorDefinitions.h"
 
-#include <QFile>
 #include <QHash>
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/CsvOfView.h"
+#include "core/reports/AuthorCsv.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -260,53 +260,27 @@ QByteArray AuthorDefinitions::toCsv(const QVector<Row>& rows) {
 
 std::optional<QVector<AuthorDefinitions::Row>> AuthorDefinitions::readCsv(const QString& fileName,
                                                                           QString& error) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
-        return std::nullopt;
-    }
-    const QStringList lines = CsvOfView::decodeLines(f.readAll());
-    if (lines.isEmpty()) {
-        error = QStringLiteral("Soubor %1 je prázdný.").arg(fileName);
-        return std::nullopt;
-    }
-    QHash<QString, int> at;
-    const QStringList header = CsvOfView::splitLine(lines.front(), u';');
-    for (int i = 0; i < header.size(); ++i) at.insert(header[i].trimmed().toUpper(), i);
-    for (const QString& f : fields())
-        if (!at.contains(f)) {
-            error = QStringLiteral("V souboru %1 chybí sloupec %2.").arg(fileName, f);
-            return std::nullopt;
-        }
     QVector<Row> rows;
-    for (int n = 1; n < lines.size(); ++n) {
-        if (lines[n].trimmed().isEmpty()) continue;
-        const QStringList v = CsvOfView::splitLine(lines[n], u';');
-        if (v.size() < header.size()) {
-            error = QStringLiteral("Řádek %1 souboru %2 je neúplný.").arg(n + 1).arg(fileName);
-            return std::nullopt;
-        }
-        auto get = [&](const char* name) { return v.value(at.value(QString::fromLatin1(name))); };
-        Row r;
-        r.idDatabaze = get("ID_DATABAZE");
-        r.nazev = get("NAZEV");
-        r.sql1 = get("SQL1");
-        r.nazevPts = get("NAZEV_PTS");
-        bool ok = false;
-        r.poradi = get("PORADI").replace(u',', u'.').toDouble(&ok);
-        if (!ok && !get("PORADI").isEmpty()) {
-            error =
-                QStringLiteral("Řádek %1 souboru %2: PORADI není číslo.").arg(n + 1).arg(fileName);
-            return std::nullopt;
-        }
-        r.sestava = get("SESTAVA");
-        r.detail = get("DETAIL");
-        r.sql2 = get("SQL2");
-        r.aktivni = get("AKTIVNI");
-        r.autorska = get("AUTORSKA");
-        r.autorId = get("AUTOR_ID");
-        rows << r;
-    }
+    const bool read = AuthorCsv::read(
+        fileName, fields(), error, [&rows](const AuthorCsv::Line& get, QString& why) {
+            Row r;
+            r.idDatabaze = get.value("ID_DATABAZE");
+            r.nazev = get.value("NAZEV");
+            r.sql1 = get.value("SQL1");
+            r.nazevPts = get.value("NAZEV_PTS");
+            const std::optional<double> poradi = get.number("PORADI", true, why);
+            if (!poradi) return false;
+            r.poradi = *poradi;
+            r.sestava = get.value("SESTAVA");
+            r.detail = get.value("DETAIL");
+            r.sql2 = get.value("SQL2");
+            r.aktivni = get.value("AKTIVNI");
+            r.autorska = get.value("AUTORSKA");
+            r.autorId = get.value("AUTOR_ID");
+            rows << r;
+            return true;
+        });
+    if (!read) return std::nullopt;
     return rows;
 }
 
@@ -318,46 +292,41 @@ bool AuthorDefinitions::import(const QString& fileName, db::Database& system,
         dialogs.error(error);
         return false;
     }
-    db::Transaction tx(system);
-    try {
-        tx.start();
-        db::Query del(system, tx);
-        del.setSql(QStringLiteral("delete from SESTAVY where AUTORSKA = 'T'"));
-        del.execute();
-        db::Query max(system, tx);
-        max.setSql(QStringLiteral("select coalesce(max(AIC), 0) from SESTAVY"));
-        max.execute();
-        std::int64_t aic = max.next() ? max.value(0).toInt() : 0;
-        max.close();
-        db::Query ins(system, tx);
-        ins.setSql(QStringLiteral(
-            "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, SQL1, NAZEV_PTS, PORADI, SESTAVA, "
-            "DETAIL, SQL2, AKTIVNI, AUTORSKA, AUTOR_ID) values (:AIC, :ID_DATABAZE, :NAZEV, "
-            ":SQL1, :NAZEV_PTS, :PORADI, :SESTAVA, :DETAIL, :SQL2, :AKTIVNI, :AUTORSKA, "
-            ":AUTOR_ID)"));
-        for (const Row& r : *rows) {
-            ins.setParams({{QStringLiteral("AIC"), ++aic},
-                           {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
-                           {QStringLiteral("NAZEV"), r.nazev},
-                           {QStringLiteral("SQL1"), r.sql1},
-                           {QStringLiteral("NAZEV_PTS"), r.nazevPts},
-                           {QStringLiteral("PORADI"), r.poradi},
-                           {QStringLiteral("SESTAVA"), r.sestava},
-                           {QStringLiteral("DETAIL"), r.detail},
-                           {QStringLiteral("SQL2"), r.sql2},
-                           {QStringLiteral("AKTIVNI"), r.aktivni},
-                           {QStringLiteral("AUTORSKA"), r.autorska},
-                           {QStringLiteral("AUTOR_ID"), r.autorId}});
-            ins.execute();
-        }
-        tx.commit();
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        dialogs.error(
-            QStringLiteral("Import autorských definic se nezdařil, nic nebylo změněno:\n") +
-            e.message());
-        return false;
-    }
+    const bool written = AuthorCsv::writeInOneUnit(
+        system, dialogs,
+        QStringLiteral("Import autorských definic se nezdařil, nic nebylo změněno:\n"),
+        [&](db::Transaction& tx) {
+            db::Query del(system, tx);
+            del.setSql(QStringLiteral("delete from SESTAVY where AUTORSKA = 'T'"));
+            del.execute();
+            db::Query max(system, tx);
+            max.setSql(QStringLiteral("select coalesce(max(AIC), 0) from SESTAVY"));
+            max.execute();
+            std::int64_t aic = max.next() ? max.value(0).toInt() : 0;
+            max.close();
+            db::Query ins(system, tx);
+            ins.setSql(QStringLiteral(
+                "insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, SQL1, NAZEV_PTS, PORADI, SESTAVA, "
+                "DETAIL, SQL2, AKTIVNI, AUTORSKA, AUTOR_ID) values (:AIC, :ID_DATABAZE, :NAZEV, "
+                ":SQL1, :NAZEV_PTS, :PORADI, :SESTAVA, :DETAIL, :SQL2, :AKTIVNI, :AUTORSKA, "
+                ":AUTOR_ID)"));
+            for (const Row& r : *rows) {
+                ins.setParams({{QStringLiteral("AIC"), ++aic},
+                               {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
+                               {QStringLiteral("NAZEV"), r.nazev},
+                               {QStringLiteral("SQL1"), r.sql1},
+                               {QStringLiteral("NAZEV_PTS"), r.nazevPts},
+                               {QStringLiteral("PORADI"), r.poradi},
+                               {QStringLiteral("SESTAVA"), r.sestava},
+                               {QStringLiteral("DETAIL"), r.detail},
+                               {QStringLiteral("SQL2"), r.sql2},
+                               {QStringLiteral("AKTIVNI"), r.aktivni},
+                               {QStringLiteral("AUTORSKA"), r.autorska},
+                               {QStringLiteral("AUTOR_ID"), r.autorId}});
+                ins.execute();
+            }
+        });
+    if (!written) return false;
     dialogs.information(QStringLiteral("Databáze byla naimportována..."));
     return true;
 }

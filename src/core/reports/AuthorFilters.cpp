@@ -1,10 +1,9 @@
 #include "core/reports/AuthorFilters.h"
 
-#include <QFile>
-#include <QHash>
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/CsvOfView.h"
+#include "core/reports/AuthorCsv.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -91,48 +90,22 @@ QByteArray AuthorFilters::toCsv(const QVector<Row>& rows) {
 
 std::optional<QVector<AuthorFilters::Row>> AuthorFilters::readCsv(const QString& fileName,
                                                                   QString& error) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
-        return std::nullopt;
-    }
-    const QStringList lines = CsvOfView::decodeLines(f.readAll());
-    if (lines.isEmpty()) {
-        error = QStringLiteral("Soubor %1 je prázdný.").arg(fileName);
-        return std::nullopt;
-    }
-    QHash<QString, int> at;
-    const QStringList header = CsvOfView::splitLine(lines.front(), u';');
-    for (int i = 0; i < header.size(); ++i) at.insert(header[i].trimmed().toUpper(), i);
-    for (const QString& name : fields())
-        if (!at.contains(name)) {
-            error = QStringLiteral("V souboru %1 chybí sloupec %2.").arg(fileName, name);
-            return std::nullopt;
-        }
     QVector<Row> rows;
-    for (int n = 1; n < lines.size(); ++n) {
-        if (lines[n].trimmed().isEmpty()) continue;
-        const QStringList v = CsvOfView::splitLine(lines[n], u';');
-        if (v.size() < header.size()) {
-            error = QStringLiteral("Řádek %1 souboru %2 je neúplný.").arg(n + 1).arg(fileName);
-            return std::nullopt;
-        }
-        auto get = [&](const char* name) { return v.value(at.value(QString::fromLatin1(name))); };
-        Row r;
-        r.idDatabaze = get("ID_DATABAZE");
-        r.nazev = get("NAZEV");
-        r.sqlDotaz = get("SQL_DOTAZ");
-        bool ok = false;
-        r.poradi = get("PORADI").replace(u',', u'.').toDouble(&ok);
-        if (!ok) {
-            error =
-                QStringLiteral("Řádek %1 souboru %2: PORADI není číslo.").arg(n + 1).arg(fileName);
-            return std::nullopt;
-        }
-        r.interni = get("INTERNI");
-        r.aktivni = get("AKTIVNI");
-        rows << r;
-    }
+    const bool read = AuthorCsv::read(
+        fileName, fields(), error, [&rows](const AuthorCsv::Line& get, QString& why) {
+            Row r;
+            r.idDatabaze = get.value("ID_DATABAZE");
+            r.nazev = get.value("NAZEV");
+            r.sqlDotaz = get.value("SQL_DOTAZ");
+            const std::optional<double> poradi = get.number("PORADI", false, why);
+            if (!poradi) return false;
+            r.poradi = *poradi;
+            r.interni = get.value("INTERNI");
+            r.aktivni = get.value("AKTIVNI");
+            rows << r;
+            return true;
+        });
+    if (!read) return std::nullopt;
     return rows;
 }
 
@@ -144,33 +117,27 @@ bool AuthorFilters::import(const QString& fileName, db::Database& system,
         dialogs.error(error);
         return false;
     }
-    db::Transaction tx(system);
-    try {
-        tx.start();
-        db::Query del(system, tx);
-        del.setSql(QStringLiteral("delete from FILTRY where AUTOR = :AUTOR"));
-        del.setParam(QStringLiteral("AUTOR"), author());
-        del.execute();
-        db::Query ins(system, tx);
-        ins.setSql(QStringLiteral(
-            "insert into FILTRY (PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, INTERNI, AKTIVNI, AUTOR) "
-            "values (:PORADI, :ID_DATABAZE, :NAZEV, :SQL_DOTAZ, :INTERNI, :AKTIVNI, :AUTOR)"));
-        for (const Row& r : *rows) {
-            ins.setParams({{QStringLiteral("PORADI"), r.poradi},
-                           {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
-                           {QStringLiteral("NAZEV"), r.nazev},
-                           {QStringLiteral("SQL_DOTAZ"), r.sqlDotaz},
-                           {QStringLiteral("INTERNI"), r.interni},
-                           {QStringLiteral("AKTIVNI"), r.aktivni},
-                           {QStringLiteral("AUTOR"), author()}});
-            ins.execute();
-        }
-        tx.commit();
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        dialogs.error(QStringLiteral("Import filtrů se nezdařil, nic nebylo změněno:\n") +
-                      e.message());
-        return false;
-    }
-    return true;
+    return AuthorCsv::writeInOneUnit(
+        system, dialogs, QStringLiteral("Import filtrů se nezdařil, nic nebylo změněno:\n"),
+        [&](db::Transaction& tx) {
+            db::Query del(system, tx);
+            del.setSql(QStringLiteral("delete from FILTRY where AUTOR = :AUTOR"));
+            del.setParam(QStringLiteral("AUTOR"), author());
+            del.execute();
+            db::Query ins(system, tx);
+            ins.setSql(QStringLiteral(
+                "insert into FILTRY (PORADI, ID_DATABAZE, NAZEV, SQL_DOTAZ, INTERNI, AKTIVNI, "
+                "AUTOR) values (:PORADI, :ID_DATABAZE, :NAZEV, :SQL_DOTAZ, :INTERNI, :AKTIVNI, "
+                ":AUTOR)"));
+            for (const Row& r : *rows) {
+                ins.setParams({{QStringLiteral("PORADI"), r.poradi},
+                               {QStringLiteral("ID_DATABAZE"), r.idDatabaze},
+                               {QStringLiteral("NAZEV"), r.nazev},
+                               {QStringLiteral("SQL_DOTAZ"), r.sqlDotaz},
+                               {QStringLiteral("INTERNI"), r.interni},
+                               {QStringLiteral("AKTIVNI"), r.aktivni},
+                               {QStringLiteral("AUTOR"), author()}});
+                ins.execute();
+            }
+        });
 }

@@ -1,8 +1,13 @@
 #include "core/startup/StartupSequence.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+
+#include <ibase.h>
+
+#include <optional>
 
 #include "core/structure/DatabaseStructure.h"
 #include "core/startup/IniSettings.h"
@@ -72,17 +77,35 @@ bool StartupSequence::openSystemDatabase() {
     params.password = Akt_program.dbpassword;
     dm_.Database_system.disconnect();
     appendLine(QStringLiteral("DM1: Otevírám SYSTEM DATABASE"));
+    std::optional<db::Error> failure;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         try {
             dm_.Database_system.connect(params);
             return true;
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
+            failure = e;
             wait_(kRetryDelayMs);
         }
     }
-    dialogs_.showMessage(
-        QStringLiteral("Nebyla nalezena SYSTEM databáze - program bude nyní ukončen."));
-    appendLine(QStringLiteral("DM1: Nebyla nalezena SYSTEM databáze"));
+    // A file that is there but will not open is not called missing: a second copy of the
+    // program finds it locked by the embedded engine of the first one.
+    const bool held = failure->hasCode(isc_already_opened);
+    const bool missing = params.isRemote() ? failure->hasCode(isc_io_error) && !held
+                                           : !QFileInfo::exists(params.path);
+    if (missing) {
+        dialogs_.showMessage(
+            QStringLiteral("Nebyla nalezena SYSTEM databáze - program bude nyní ukončen."));
+        appendLine(QStringLiteral("DM1: Nebyla nalezena SYSTEM databáze"));
+    } else if (held) {
+        dialogs_.showMessage(QStringLiteral("Databáze SYSTEM je používána jiným spuštěným "
+                                            "programem V-ORKA - program bude nyní ukončen."));
+        appendLine(QStringLiteral("DM1: SYSTEM databáze je používána jiným programem"));
+    } else {
+        dialogs_.error(QStringLiteral("SYSTEM databázi nelze otevřít:\n%1\n\n%2\n\nProgram "
+                                      "bude nyní ukončen.")
+                           .arg(params.path, failure->message()));
+        appendLine(QStringLiteral("DM1: SYSTEM databázi nelze otevřít"));
+    }
     appendLine(QStringLiteral("    ") + params.path);
     ukoncit_ = true;
     return false;

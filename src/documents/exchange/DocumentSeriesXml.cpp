@@ -95,6 +95,12 @@ private:
         xml_.writeTextElement(QString::fromLatin1(name), value);
     }
 
+    // An element per name holding the row's columns from `first` on, in order.
+    void elements(const db::Query& row, int first, std::initializer_list<const char*> names) {
+        int column = first;
+        for (const char* name : names) element(name, text(row, column++));
+    }
+
     void receipt(const QString& code, const QString& number, const db::Query& h) {
         xml_.writeStartElement(QStringLiteral("receipt"));
         xml_.writeAttribute(QStringLiteral("no"), number);
@@ -102,32 +108,19 @@ private:
         element("serie", code);
         element("no", number);
         xml_.writeStartElement(QStringLiteral("subject"));
-        element("reg_id", text(h, 1));
-        element("id", text(h, 2));
+        elements(h, 1, {"reg_id", "id"});
         xml_.writeStartElement(QStringLiteral("address_2"));
-        element("name1", text(h, 3));
-        element("name2", text(h, 4));
-        element("street", text(h, 5));
-        element("zip", text(h, 6));
-        element("city", text(h, 7));
+        elements(h, 3, {"name1", "name2", "street", "zip", "city"});
         xml_.writeEndElement();  // address_2
         xml_.writeEndElement();  // subject
         xml_.writeStartElement(QStringLiteral("vat"));
-        element("vat_id", text(h, 8));
-        element("vat_date", text(h, 9));
+        elements(h, 8, {"vat_id", "vat_date"});
         xml_.writeEndElement();  // vat
-        element("date_store", text(h, 10));
-        element("date_inout_come", text(h, 11));
-        element("author_name", text(h, 12));
-        element("text_before", text(h, 13));
-        element("text_after", text(h, 14));
-        element("inner_note", text(h, 15));
+        elements(h, 10, {"date_store", "date_inout_come", "author_name", "text_before",
+                         "text_after", "inner_note"});
         xml_.writeStartElement(QStringLiteral("billing"));
         element("account_no", text(h, 16) + u'/' + text(h, 17));
-        element("vs", text(h, 18));
-        element("ss", text(h, 19));
-        element("ks", text(h, 20));
-        element("due_date", text(h, 21));
+        elements(h, 18, {"vs", "ss", "ks", "due_date"});
         xml_.writeEndElement();  // billing
         xml_.writeEndElement();  // header
     }
@@ -135,17 +128,8 @@ private:
     void item(const db::Query& l) {
         xml_.writeStartElement(QStringLiteral("item"));
         xml_.writeAttribute(QStringLiteral("order"), text(l, 1));
-        element("item_id", text(l, 2));
-        element("type1", text(l, 3));
-        element("units", text(l, 4));
-        element("measure_unit", text(l, 5));
-        element("text1", text(l, 6));
-        element("basic_price", text(l, 7));
-        element("discount", text(l, 8));
-        element("unit_price", text(l, 9));
-        element("vat_rate", text(l, 10));
-        element("total_price", text(l, 11));
-        element("total_price_w_vat", text(l, 12));
+        elements(l, 2, {"item_id", "type1", "units", "measure_unit", "text1", "basic_price",
+                        "discount", "unit_price", "vat_rate", "total_price", "total_price_w_vat"});
         xml_.writeEndElement();
     }
 

@@ -410,20 +410,35 @@ Side readSide(db::Database& database, const QString& sql, const QString& centre,
 }  // namespace
 
 QString PreviousYearImport::checkPriceList() {
+    return compareWithLastYear({QStringLiteral("Select ID, SKLADOVA_CENA, SKLADEM from CENIK "
+                                               "where STRED = :STRED order by ID"),
+                                "SKLADOVA_CENA", "SKLADEM", QString(), false,
+                                QStringLiteral("nesrovnalosti prechod cenik.txt")});
+}
+
+QString PreviousYearImport::checkStockLevels() {
+    return compareWithLastYear(
+        {QStringLiteral("Select CENIK_ID, CELKEM_TOTAL_KC, CELKEM_TOTAL from SKLAD2 where STRED = "
+                        ":STRED order by CENIK_ID"),
+         "CELKEM_TOTAL_KC", "CELKEM_TOTAL", QStringLiteral(" nenalezeno v novém roce"), true,
+         QStringLiteral("nesrovnalosti prechod INV_old x cenik_new.txt")});
+}
+
+QString PreviousYearImport::compareWithLastYear(const ClosingCheck& check) {
     if (!previousAvailable()) return {};
     QStringList missing, states;
     try {
         db::Database old;
         old.connect(previousParams());
-        const Side last = readSide(old, QStringLiteral("Select ID, SKLADOVA_CENA, SKLADEM from CENIK "
-                                                       "where STRED = :STRED order by ID"),
-                                   env_.stred, "SKLADOVA_CENA", "SKLADEM");
-        const Side now = readSide(*env_.firm, QStringLiteral("Select ID, POCATECNI_CENA, POCATECNI_STAV "
-                                                             "from CENIK where STRED = :STRED order by ID"),
+        const Side last =
+            readSide(old, check.closingSql, env_.stred, check.value, check.quantity);
+        const Side now = readSide(*env_.firm,
+                                  QStringLiteral("Select ID, POCATECNI_CENA, POCATECNI_STAV "
+                                                 "from CENIK where STRED = :STRED order by ID"),
                                   env_.stred, "POCATECNI_CENA", "POCATECNI_STAV");
         missing << QStringLiteral("Kontrola položek ze starého roku v novém roce - vypisovány pouze chybějící položky");
         for (const QString& id : last.ids)
-            if (!now.values.contains(id)) missing << id;
+            if (!now.values.contains(id)) missing << id + check.missingInNewYear;
         missing << QStringLiteral("Konec kontroly Kontrola2014_pritomnostpolozekzeSvN") << QString();
         missing << QStringLiteral("Kontrola položek z nového roku ve starém roce - vypisovány pouze chybějící položky");
         states << QStringLiteral("Kontrola návaznosti koncových a počátečních stavů");
@@ -433,8 +448,9 @@ QString PreviousYearImport::checkPriceList() {
                 missing << id;
                 continue;
             }
-            const auto& n = now.values[id];
-            if ((it->first - n.first).abs() > kTolerance || (it->second - n.second).abs() > kTolerance)
+            const auto& [price, quantity] = now.values[id];
+            const Decimal value = check.openingValueByPrice ? quantity * price : price;
+            if ((it->first - value).abs() > kTolerance || (it->second - quantity).abs() > kTolerance)
                 states << id + QStringLiteral(" nesouhlasí STAVY!");
         }
         missing << QStringLiteral("Konec kontroly Kontrola2014_pritomnostpolozekzNveS") << QString();
@@ -443,63 +459,7 @@ QString PreviousYearImport::checkPriceList() {
         env_.dialogs->error(e.message());
         return {};
     }
-    const QString path = JoinPath(env_.dumpDir, QStringLiteral("nesrovnalosti prechod cenik.txt"));
-    if (!WriteStockReport(path, missing + states)) {
-        env_.dialogs->error(QStringLiteral("Soubor %1 nelze zapsat.").arg(path));
-        return {};
-    }
-    say(QStringLiteral("Soubor s výsledky byl uložen \r") + path);
-    return path;
-}
-
-QString PreviousYearImport::checkStockLevels() {
-    if (!previousAvailable()) return {};
-    QStringList missing, states;
-    try {
-        db::Database old;
-        old.connect(previousParams());
-        const Side last = readSide(old, QStringLiteral("Select CENIK_ID, CELKEM_TOTAL_KC, CELKEM_TOTAL "
-                                                       "from SKLAD2 where STRED = :STRED order by CENIK_ID"),
-                                   env_.stred, "CELKEM_TOTAL_KC", "CELKEM_TOTAL");
-        db::Transaction read(*env_.firm, db::TxKind::Report);
-        db::Query q(*env_.firm, read);
-        q.setSql(QStringLiteral("Select ID, POCATECNI_CENA, POCATECNI_STAV from CENIK where STRED = "
-                                ":STRED order by ID"));
-        q.setParam(QStringLiteral("STRED"), env_.stred);
-        q.execute();
-        QHash<QString, QPair<Decimal, Decimal>> now;
-        QStringList nowIds;
-        while (q.next()) {
-            const QString id = q.value(0).trimmed();
-            if (now.contains(id)) continue;
-            nowIds << id;
-            now.insert(id, {number(q, "POCATECNI_CENA"), number(q, "POCATECNI_STAV")});
-        }
-        missing << QStringLiteral("Kontrola položek ze starého roku v novém roce - vypisovány pouze chybějící položky");
-        for (const QString& id : last.ids)
-            if (!now.contains(id)) missing << id + QStringLiteral(" nenalezeno v novém roce");
-        missing << QStringLiteral("Konec kontroly Kontrola2014_pritomnostpolozekzeSvN") << QString();
-        missing << QStringLiteral("Kontrola položek z nového roku ve starém roce - vypisovány pouze chybějící položky");
-        states << QStringLiteral("Kontrola návaznosti koncových a počátečních stavů");
-        for (const QString& id : nowIds) {
-            const auto it = last.values.constFind(id);
-            if (it == last.values.constEnd()) {
-                missing << id;
-                continue;
-            }
-            const auto& n = now[id];
-            const Decimal value = n.second * n.first;
-            if ((it->first - value).abs() > kTolerance || (it->second - n.second).abs() > kTolerance)
-                states << id + QStringLiteral(" nesouhlasí STAVY!");
-        }
-        missing << QStringLiteral("Konec kontroly Kontrola2014_pritomnostpolozekzNveS") << QString();
-        states << QStringLiteral("Kontrola návaznosti koncových a počátečních stavů - konec") << QString();
-    } catch (const db::Error& e) {
-        env_.dialogs->error(e.message());
-        return {};
-    }
-    const QString path =
-        JoinPath(env_.dumpDir, QStringLiteral("nesrovnalosti prechod INV_old x cenik_new.txt"));
+    const QString path = JoinPath(env_.dumpDir, check.fileName);
     if (!WriteStockReport(path, missing + states)) {
         env_.dialogs->error(QStringLiteral("Soubor %1 nelze zapsat.").arg(path));
         return {};

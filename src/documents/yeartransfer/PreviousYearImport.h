@@ -92,6 +92,19 @@ private:
     void finish(const QString& title);
     bool recountStock();
     bool writeOpening(const QString& sourceSql, bool fromStockLevels);
+    // Last year's closing rows (`closingSql`: ID, value and quantity of the centre) against
+    // this year's opening price and quantity of the price list: the IDs missing on either side
+    // and those whose values differ, written to DUMP/`fileName`. With `openingValueByPrice`
+    // this year's value is the opening price times the quantity.
+    struct ClosingCheck {
+        QString closingSql;
+        const char* value;
+        const char* quantity;
+        QString missingInNewYear;  // follows an ID of last year missing now
+        bool openingValueByPrice;
+        QString fileName;
+    };
+    QString compareWithLastYear(const ClosingCheck& check);
 
     Env env_;
     BatchMove& mover_;

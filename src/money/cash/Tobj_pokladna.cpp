@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "books_double/ExchangeRecord.h"
 #include "core/files/FilesUtils.h"
 #include "money/cash/CashDocumentRules.h"
 #include "platform/db/Error.h"
@@ -110,16 +111,8 @@ bool Tobj_pokladna::ExportXML(const QString& fileName, const QList<qint64>& aics
 
 bool Tobj_pokladna::ImportItemXML(const pugi::xml_document& document, const QString& mode) {
     if (!alive()) return false;
-    const pugi::xml_node root = document.document_element();
-    if (QString::fromUtf8(root.name()) != rootElement)
-        throw RecordImportError(
-            QStringLiteral("Tato datová věta XML není určena pro tento import - očekáváno <%1>").arg(rootElement));
-    const pugi::xml_node masterNode = root.child("RECORD").find_child(
-        [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-    if (QString::fromUtf8(masterNode.name()) != QStringLiteral("MASTER")) {
-        dialogs_.warning(QStringLiteral("ReadHlavicka není správný název ") + QString::fromUtf8(masterNode.name()));
-        return false;
-    }
+    const pugi::xml_node masterNode = ExchangeRecord::master(document, rootElement, dialogs_);
+    if (!masterNode) return false;
     // The record number and the key are this database's own.
     QVector<ImportedField> fields;
     for (const ImportedField& f : ImportMasterFields(masterNode, kTable))

@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "books_single/ui/BookPrints.h"
 #include "books_double/ScopeChoice.h"
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/TFVyberCo.h"
 #include "books_double/ui/TFVyberUctu.h"
 #include "books_single/ui/Tdgetparams_prenosbankajucto.h"
 #include "core/login/SazbyDPH.h"
-#include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/startup/ProgramState.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "core/dbhelpers/TSyI.h"
@@ -48,12 +48,7 @@ Tdp_banka2::Tdp_banka2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
     : TDataPohledSeznam(std::move(env), view, parent), record_(new Tzaz_banka(this)) {
     setObjectName(QStringLiteral("Tdp_banka2"));
     runWizard = [](TFPruvodceVypisy& wizard) { return wizard.exec() == QDialog::Accepted; };
-    showLines = [](const QStringList& lines) {
-        TRTF_tisk& preview = TRTF_tisk::global();
-        preview.setLines(lines);
-        preview.show();
-        preview.raise();
-    };
+    showLines = &BookPrints::showLines;
     askMovementType = [this] {
         Tdgetparams_prenosbankajucto d(database(), tx(), this);
         d.Typ_pohybu = QStringLiteral("B");

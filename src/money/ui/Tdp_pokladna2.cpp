@@ -7,13 +7,9 @@
 #include <QFile>
 #include <QMenu>
 
-#include "core/dialogs/ui/TDVolba.h"
+#include "books_single/ui/BookPrints.h"
 #include "core/files/ExportFolder.h"
-#include "core/dialogs/ui/TRTF_tisk.h"
-#include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
-#include "core/reports/ReportByCode.h"
-#include "core/reports/ui/ReportOutput.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "books_double/ui/TFUctovaniDenik.h"
@@ -82,23 +78,9 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         if (d.exec() != QDialog::Accepted) return std::nullopt;
         return d.change();
     };
-    showLines = [](const QStringList& lines) {
-        TRTF_tisk& preview = TRTF_tisk::global();
-        preview.setLines(lines);
-        preview.show();
-        preview.raise();
-    };
-    askDefinition = [](const QStringList& titles) -> std::optional<int> {
-        TDVolba volba(DialogService::instance());
-        QString chosen;
-        if (!volba.VyberSeznam(QStringLiteral("Proveďte volbu"), titles, titles.value(0), chosen))
-            return std::nullopt;
-        const int at = titles.indexOf(chosen);
-        return at < 0 ? std::nullopt : std::optional<int>(at);
-    };
-    showReport = [this](const PreparedReport& report) {
-        ReportOutput(Akt_program.ptsdir, dialogs()).show(report, ReportOutput::Mode::Preview, this);
-    };
+    showLines = &BookPrints::showLines;
+    askDefinition = &BookPrints::chooseTitle;
+    showReport = BookPrints::reportPreview(this, dialogs());
     askScope = [](int marked) {
         TFVyberCo* d = TFVyberCo::program();
         return d ? d->Zvolit(QStringLiteral("VYBER"), marked) : QStringLiteral("STORNO");
@@ -264,32 +246,14 @@ void Tdp_pokladna2::bt_zrusitClick() {
 
 bool Tdp_pokladna2::runPrint(const QString& code, bool reports, const QHash<int, QString>& variables) {
     if (!logic().env().system) return false;
-    QVector<ReportDefinition> definitions;
-    try {
-        definitions = ReportByCode::definitions(*logic().env().system, code, reports);
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-        return false;
-    }
-    if (definitions.isEmpty()) {
-        dialogs().warning(QStringLiteral("Pro ") + code + QStringLiteral(" není definována žádná sestava."));
-        return false;
-    }
-    int chosen = 0;
-    if (definitions.size() > 1) {
-        QStringList titles;
-        for (const ReportDefinition& d : definitions) titles << d.title;
-        const std::optional<int> at = askDefinition(titles);
-        if (!at) return false;
-        chosen = *at;
-    }
-    QStringList values = Promenne_sestav;
-    while (values.size() < 101) values << QString();
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it) values[it.key()] = it.value();
+    const std::optional<ReportDefinition> definition =
+        BookPrints::definition(*logic().env().system, code, reports, dialogs(), askDefinition);
+    if (!definition) return false;
+    const QStringList values = BookPrints::variables(variables);
     tx().commitRetaining();
     std::optional<PreparedReport> report;
     try {
-        report = functions().prepare(definitions[chosen], currentRow(), values);
+        report = functions().prepare(*definition, currentRow(), values);
     } catch (const db::Error& e) {
         dialogs().error(e.message());
         return false;
@@ -332,15 +296,12 @@ void Tdp_pokladna2::Koncovstavzvolenpokladny1Click() {
     const QString desk = currentValue(QStringLiteral("ID_POKLADNA"));
     if (desk.isEmpty()) return;
     Decimal balance, opening;
-    try {
-        opening = book().desk(desk).opening;
-        balance = book().closingBalance(desk);
-        tx().commitRetaining();
-        logic().incrementCounter();
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
+    if (!changeBook([&] {
+            opening = book().desk(desk).opening;
+            balance = book().closingBalance(desk);
+            return true;
+        }))
         return;
-    }
     Nacti_data();
     dialogs().showMessage(CashBook::closingText(desk, balance));
     // The report starts from the desk's opening balance (variable 25).
@@ -400,17 +361,16 @@ void Tdp_pokladna2::Kontrolnpepoetmodeoznaench1Click() {
 void Tdp_pokladna2::Hromadnzmnyvdatabzi1Click() {
     const std::optional<CashBook::BulkChange> change = askBulkChange();
     if (!change || !change->any()) return;
-    try {
-        const QStringList closed = book().bulkChange(keys(markedOrCurrent(QStringLiteral("AIC"))), *change);
-        tx().commitRetaining();
-        logic().incrementCounter();
+    QStringList closed;
+    if (changeBook([&] {
+            closed = book().bulkChange(keys(markedOrCurrent(QStringLiteral("AIC"))), *change);
+            return true;
+        })) {
         if (change->series) addSeries(change->seriesText.trimmed().left(5));
         if (!closed.isEmpty())
             dialogs().warning(QStringLiteral("Uzavřené doklady nebyly změněny (nejprve \"Odemknout tento "
                                              "doklad\"):\n") +
                               closed.join(QStringLiteral(", ")));
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
     }
     Nacti_data();
 }
@@ -422,46 +382,35 @@ void Tdp_pokladna2::Odemknouttentodoklad1Click() {
     }
     const QString aic = currentValue(QStringLiteral("AIC"));
     if (aic.isEmpty()) return;
-    try {
+    changeBook([&] {
         book().reopen(aic.toLongLong());
-        tx().commitRetaining();
-        logic().incrementCounter();
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-    }
+        return true;
+    });
     const int row = currentRow();
     logic().refreshRow(row);
 }
 
 void Tdp_pokladna2::PeslovatIDpokladny1Click() {
-    try {
+    const bool renumbered = changeBook([&] {
         const QStringList refused = book().renumber();
-        if (!refused.isEmpty()) {
-            dialogs().warning(QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
-                                             "uzavřené nebo vykázané v kontrolním hlášení a jejich čísla by "
-                                             "se změnila:\n") +
-                              refused.join(u'\n'));
-            return;
-        }
-        tx().commitRetaining();
-        logic().incrementCounter();
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-        return;
-    }
+        if (refused.isEmpty()) return true;
+        dialogs().warning(QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
+                                         "uzavřené nebo vykázané v kontrolním hlášení a jejich čísla by "
+                                         "se změnila:\n") +
+                          refused.join(u'\n'));
+        return false;
+    });
+    if (!renumbered) return;
     Nacti_data();
     dialogs().showMessage(QStringLiteral("Přečíslování pokladny provedeno..."));
 }
 
 void Tdp_pokladna2::OznaeitGUIDem1Click() {
-    try {
-        book().markGuids();
-        tx().commitRetaining();
-        logic().incrementCounter();
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
+    if (!changeBook([this] {
+            book().markGuids();
+            return true;
+        }))
         return;
-    }
     Nacti_data();
     dialogs().showMessage(QStringLiteral("Hotovo pro všechny"));
 }
@@ -531,14 +480,23 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
 }
 
 void Tdp_pokladna2::OpravitpznakZATOVNO1Click() {
-    try {
-        CashPosting::repairFlags(database(), tx(), logic().env().costCentre);
-        tx().commitRetaining();
-        logic().incrementCounter();
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
+    if (!changeBook([this] {
+            CashPosting::repairFlags(database(), tx(), logic().env().costCentre);
+            return true;
+        }))
         return;
-    }
     Nacti_data();
     dialogs().showMessage(QStringLiteral("Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven"));
+}
+
+bool Tdp_pokladna2::changeBook(const std::function<bool()>& work) {
+    try {
+        if (!work()) return false;
+        tx().commitRetaining();
+        logic().incrementCounter();
+        return true;
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return false;
+    }
 }

@@ -69,6 +69,9 @@ public:
     std::function<void(const QStringList& protocol)> showPosting;
 
 private:
+    // A change of the cash book in the list's transaction: committed and told to every list of
+    // the view when `work` returns true; a database failure is shown. True when committed.
+    bool changeBook(const std::function<bool()>& work);
     QList<qint64> keys(const QStringList& values) const;
     void addSeries(const QString& series);
     int year() const;

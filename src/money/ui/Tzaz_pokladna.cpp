@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "books_single/ui/SettlementButtons.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
@@ -79,18 +80,7 @@ Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
     addEdit(head, QStringLiteral("AIC"), QStringLiteral("AIC"));
     setFieldReadOnly(QStringLiteral("AIC"), true);
 
-    auto* panel = new QHBoxLayout;
-    outer->addLayout(panel);
-    panel->addWidget(new QLabel(QStringLiteral("Úhrada dokladu"), this));
-    const std::pair<const char*, const char*> kinds[] = {{"&VFA", "VFA"}, {"&PFA", "PFA"},
-                                                         {"DV&F", "DVF"}, {"&DPF", "DPF"},
-                                                         {"P&HO", "PHO"}, {"P&RO", "PRO"}};
-    for (const auto& [caption, kind] : kinds) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QStringLiteral("bt_") + QString::fromLatin1(kind));
-        connect(b, &QPushButton::clicked, this, [this, k = QString::fromLatin1(kind)] { settle(k); });
-        panel->addWidget(b);
-    }
+    SettlementButtons::add(this, outer, [this](const QString& kind) { settle(kind); });
 
     pages_ = new QTabWidget(this);
     outer->addWidget(pages_);

@@ -1,5 +1,6 @@
 #include "platform/net/HttpDownload.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -48,13 +49,28 @@ bool HttpDownload::isLoopbackHttp(const QString& url) {
            (host == u"127.0.0.1" || host == u"::1" || host == u"localhost");
 }
 
+QString HttpDownload::shownAddress(const QString& url) {
+    const QUrl u(url, QUrl::TolerantMode);
+    if (u.isValid())
+        return u.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    // Not an address Qt can take apart: what comes before a query or fragment, without
+    // anything up to an "@" of the authority.
+    QString shown = url.left(url.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+    const qsizetype authority = shown.indexOf(QStringLiteral("://"));
+    const qsizetype start = authority < 0 ? 0 : authority + 3;
+    const qsizetype end = shown.indexOf(u'/', start);
+    const qsizetype at = shown.lastIndexOf(u'@', end < 0 ? -1 : end);
+    if (at >= start) shown.remove(start, at + 1 - start);
+    return shown;
+}
+
 HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int timeoutSeconds,
                                        bool loopbackHttp) {
     Result result;
     const bool local = loopbackHttp && isLoopbackHttp(url);
     if (!isHttps(url) && !local) {
         result.status = Status::Refused;
-        result.error = QStringLiteral("Adresa není zabezpečená (https): ") + url;
+        result.error = QStringLiteral("Adresa není zabezpečená (https): ") + shownAddress(url);
         return result;
     }
     initOnce();

@@ -28,4 +28,7 @@ public:
     static bool isLoopbackHttp(const QString& url);
     // An absolute https address with a host.
     static bool isHttps(const QString& url);
+    // The address as messages show it: scheme, host, port and path, without the user, password,
+    // query or fragment, which may carry a key.
+    static QString shownAddress(const QString& url);
 };

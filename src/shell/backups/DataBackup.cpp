@@ -161,6 +161,35 @@ QStringList DataBackup::backupInto(const QStringList& databases, const QString& 
     return failures;
 }
 
+int DataBackup::pack(const QString& archive, const QString& password,
+                     const QVector<QPair<QString, QString>>& files, const QStringList& specs,
+                     QString& error) {
+    int count = 0;
+    try {
+        TZip zip(dialogs_);
+        StatusZipProgress progress(status_);
+        zip.setProgress(&progress);
+        zip.OpenArchive(archive);
+        if (!password.isEmpty()) zip.SetPassword(password);
+        zip.AddOptions = TZip::AddKeepFolders;
+        zip.BaseFolder = base();
+        zip.NamedFiles = files;
+        zip.FileSpecs = specs;
+        count = zip.Add();
+    } catch (const ZipException& e) {
+        error = e.text();
+    }
+    status_.showStatus(QString());
+    return count;
+}
+
+void DataBackup::sayNotDone(const QString& zipError, const QStringList& failures) {
+    QString text = QStringLiteral("Záloha nebyla provedena !");
+    if (!zipError.isEmpty()) text += u'\n' + zipError;
+    if (!failures.isEmpty()) text += u'\n' + failures.join(u'\n');
+    dialogs_.error(text);
+}
+
 bool DataBackup::BackupData(const QString& kind) {
     status_.showStatus(QStringLiteral("Provádím zálohu databází... "));
     // What the user has done so far belongs into the backup.
@@ -172,28 +201,12 @@ bool DataBackup::BackupData(const QString& kind) {
     const QStringList failures = staging.isValid()
                                      ? backupInto(databasesFor(kind), staging.path(), files)
                                      : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
-    int count = 0;
     QString zipError;
-    try {
-        TZip zip(dialogs_);
-        StatusZipProgress progress(status_);
-        zip.setProgress(&progress);
-        zip.OpenArchive(archive);
-        zip.AddOptions = TZip::AddKeepFolders;
-        zip.BaseFolder = base();
-        zip.NamedFiles = files;
-        zip.FileSpecs = commonSpecs();
-        zip.FileSpecs << base() + QStringLiteral("VORKA.INI");
-        count = zip.Add();
-    } catch (const ZipException& e) {
-        zipError = e.text();
-    }
-    status_.showStatus(QString());
+    const int count = pack(archive, QString(), files,
+                           QStringList(commonSpecs()) << base() + QStringLiteral("VORKA.INI"),
+                           zipError);
     if (count <= 0 || files.isEmpty()) {
-        QString text = QStringLiteral("Záloha nebyla provedena !");
-        if (!zipError.isEmpty()) text += u'\n' + zipError;
-        if (!failures.isEmpty()) text += u'\n' + failures.join(u'\n');
-        dialogs_.error(text);
+        sayNotDone(zipError, failures);
         return false;
     }
     QString text = QStringLiteral("Záloha provedena do souboru ZIP s názvem: ") + archive +
@@ -243,32 +256,18 @@ QString DataBackup::SupportBackup() {
     const bool generated = password.isEmpty();
     if (generated) password = randomPassword();
 
-    int count = 0;
+    const QString dump = QDir(Akt_program.dumpdir).absolutePath();
     QString zipError;
-    try {
-        TZip zip(dialogs_);
-        StatusZipProgress progress(status_);
-        zip.setProgress(&progress);
-        zip.OpenArchive(archive);
-        zip.SetPassword(password);
-        zip.AddOptions = TZip::AddKeepFolders;
-        zip.BaseFolder = base();
-        zip.NamedFiles = files;
-        const QString dump = QDir(Akt_program.dumpdir).absolutePath();
-        zip.FileSpecs << base() + QStringLiteral("Data/MAL doklady/*.TXT") << dump + QStringLiteral("/*")
-                      << base() + QStringLiteral("SQL/*") << base() + QStringLiteral("PTS/*.pts")
-                      << base() + QStringLiteral("PTS/autor/*.pts") << base() + QStringLiteral("Profily/*.ini")
-                      << base() + QStringLiteral("v-orka*.txt");
-        count = zip.Add();
-    } catch (const ZipException& e) {
-        zipError = e.text();
-    }
-    status_.showStatus(QString());
+    const int count = pack(archive, password, files,
+                           {base() + QStringLiteral("Data/MAL doklady/*.TXT"),
+                            dump + QStringLiteral("/*"), base() + QStringLiteral("SQL/*"),
+                            base() + QStringLiteral("PTS/*.pts"),
+                            base() + QStringLiteral("PTS/autor/*.pts"),
+                            base() + QStringLiteral("Profily/*.ini"),
+                            base() + QStringLiteral("v-orka*.txt")},
+                           zipError);
     if (count <= 0 || files.isEmpty()) {
-        QString text = QStringLiteral("Záloha nebyla provedena !");
-        if (!zipError.isEmpty()) text += u'\n' + zipError;
-        if (!failures.isEmpty()) text += u'\n' + failures.join(u'\n');
-        dialogs_.error(text);
+        sayNotDone(zipError, failures);
         QFile::remove(archive);
         return {};
     }

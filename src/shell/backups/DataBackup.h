@@ -48,6 +48,14 @@ private:
     // Backs the databases up into `folder`; the failures, each naming its database.
     QStringList backupInto(const QStringList& databases, const QString& folder,
                            QVector<QPair<QString, QString>>& files);
+    // Packs the files and those matching `specs` into `archive` (encrypted with `password`
+    // when one is given): the number packed, with the packer's reason in `error` when it
+    // failed.
+    int pack(const QString& archive, const QString& password,
+             const QVector<QPair<QString, QString>>& files, const QStringList& specs,
+             QString& error);
+    // "Záloha nebyla provedena !" with the packer's reason and the databases that failed.
+    void sayNotDone(const QString& zipError, const QStringList& failures);
     QDate today() const;
 
     TDM1& dm_;

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
+#include <QLayout>
 
 #include "core/files/DesktopPrograms.h"
 #include "core/startup/ProgramState.h"
@@ -23,18 +23,6 @@
 #include "stock/PriceListCard.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 #include "stock/ui/TFVyberREMA.h"
-
-namespace {
-
-struct Field {
-    const char* label;
-    const char* column;
-    int width;
-};
-
-const char* const kFirstField[] = {"PC_A", "DODAVATELSKE_KODY", "POZNAMKY", "VYROBCE"};
-
-}  // namespace
 
 TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     : TZaznamPolozky(parent), env_(std::move(env)) {
@@ -49,18 +37,9 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     addEdit(top, QStringLiteral("Název"), QStringLiteral("NAZEV"), 120);
     addEdit(top, QStringLiteral("Popis"), QStringLiteral("POPIS"), 120);
     addEdit(top, QStringLiteral("Skupina"), QStringLiteral("SKUPINA"), 8);
-    PageControl1 = new QTabWidget(body());
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* layout = new QVBoxLayout(body());
-    layout->addLayout(top);
-    layout->addWidget(PageControl1, 1);
-    auto page = [this](const char* caption, std::initializer_list<Field> fields) {
-        auto* w = new QWidget(PageControl1);
-        PageControl1->addTab(w, QString::fromUtf8(caption));
-        auto* form = new QFormLayout(w);
-        for (const Field& f : fields)
-            addEdit(form, QString::fromUtf8(f.label), QString::fromLatin1(f.column), f.width);
-        return form;
+    PageControl1 = addPages(top);
+    auto page = [this](const char* caption, std::initializer_list<EditRow> rows) {
+        return addPage(PageControl1, QString::fromUtf8(caption), rows);
     };
     QFormLayout* prices = page("Ceny", {{"&Prodejní cena A", "PC_A", 0},
                                         {"&Prodejní cena B", "PC_B", 0},
@@ -203,7 +182,7 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     auto* movements = new QPushButton(QStringLiteral("Zobrazit pohyby (F9)"), this);
     movements->setObjectName(QStringLiteral("bt_pohyby"));
     movements->setAutoDefault(false);
-    layout->addWidget(movements);
+    body()->layout()->addWidget(movements);
     connect(movements, &QPushButton::clicked, this, &TZaznam_cenik::ZobrazPohyby);
     auto shortcut = [this](const char* name, QList<QKeySequence> keys, void (TZaznam_cenik::*run)()) {
         auto* a = new QAction(this);
@@ -218,10 +197,9 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
              &TZaznam_cenik::PrevKarta);
     shortcut("NextKarta", {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_F6)},
              &TZaznam_cenik::NextKarta);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int p) {
-        if (p >= 0 && p < 4)
-            if (QWidget* w = control(QString::fromLatin1(kFirstField[p]))) w->setFocus();
-    });
+    focusFirstFieldOnPage(PageControl1,
+                          {QStringLiteral("PC_A"), QStringLiteral("DODAVATELSKE_KODY"),
+                           QStringLiteral("POZNAMKY"), QStringLiteral("VYROBCE")});
 }
 
 void TZaznam_cenik::FormShow() {

@@ -18,6 +18,7 @@
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "vehicle/ui/TFKalendar.h"
 #include "vehicle/ui/TFPrehledJIzd.h"
+#include "shell/masterdata/ui/TypedKeyFilter.h"
 
 namespace {
 
@@ -86,12 +87,7 @@ QLineEdit* TFHromadne_pridani_jizd::addField(QFormLayout* form, const QString& l
     e->setObjectName(name);
     if (idField) {
         e->setStyleSheet(QStringLiteral("background-color: #c0ffc0;"));
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& typed) {
-            QString out;
-            for (QChar c : typed)
-                if (const QChar k = IdKeyFilter(c); !k.isNull()) out += k;
-            if (out != typed) e->setText(out);
-        });
+        filterTypedKeys(e, IdKeyFilter);
     }
     if (pick) {
         auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), e, nullptr, nullptr,

@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShortcut>
 
 #include "core/text/Strings.h"
+#include "shell/masterdata/ui/DialogButtons.h"
+#include "shell/masterdata/ui/TypedKeyFilter.h"
 
 THZ_jizdy::THZ_jizdy(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("THZ_jizdy"));
@@ -18,15 +18,7 @@ THZ_jizdy::THZ_jizdy(QWidget* parent) : QDialog(parent) {
         field = new QLineEdit(this);
         field->setMaxLength(max);
         field->setEnabled(false);
-        if (idField) {
-            QLineEdit* e = field;
-            connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                QString out;
-                for (QChar c : t)
-                    if (const QChar k = IdKeyFilter(c); !k.isNull()) out += k;
-                if (out != t) e->setText(out);
-            });
-        }
+        if (idField) filterTypedKeys(field, IdKeyFilter);
         if (pick) {
             auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), field, nullptr, nullptr,
                                      Qt::WidgetShortcut);
@@ -47,15 +39,7 @@ THZ_jizdy::THZ_jizdy(QWidget* parent) : QDialog(parent) {
     pair(ZmenaUcelu, QStringLiteral("Změna účelu"), Ucel, 100, false, nullptr);
     pair(ZmenaPopisu, QStringLiteral("Změna Popisu"), Popis, 100, false,
          &THZ_jizdy::pickTransportText);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* storno = new QPushButton(QStringLiteral("Storno"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(storno, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(storno);
-    form->addRow(buttons);
+    form->addRow(okCancelRow(*this, QStringLiteral("Storno")));
 }
 
 TripLog::BulkChange THZ_jizdy::change() const {

@@ -60,18 +60,23 @@ void Tdp_jizdy2::HromadneZmeny() {
     if (aics.isEmpty()) return;
     const std::optional<TripLog::BulkChange> change = askBulkChange();
     if (!change || !change->any()) return;
-    try {
-        log().changeTrips(aics, *change);
-        tx().commitRetaining();
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-        return;
-    }
+    if (!commitChange([&] { log().changeTrips(aics, *change); })) return;
     logic().open();
     logic().readCounter();
 }
 
 TripLog Tdp_jizdy2::log() { return TripLog(database(), tx()); }
+
+bool Tdp_jizdy2::commitChange(const std::function<void()>& change) {
+    try {
+        change();
+        tx().commitRetaining();
+        return true;
+    } catch (const db::Error& e) {
+        logic().dialogs().error(e.message());
+        return false;
+    }
+}
 
 QList<int> Tdp_jizdy2::markedAics(bool tripsOnly) {
     QList<int> rows = markedRows();
@@ -127,37 +132,19 @@ void Tdp_jizdy2::bt_zrusitClick() {
     if (aics.isEmpty()) return;
     if (!logic().dialogs().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"))) return;
     QDate last;
-    try {
-        last = log().deleteTrips(aics);
-        tx().commitRetaining();
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-        return;
-    }
+    if (!commitChange([&] { last = log().deleteTrips(aics); })) return;
     if (last.isValid()) standOn(log().sumRowOf(last));
 }
 
 void Tdp_jizdy2::Presun(int days) {
     const QList<int> aics = markedAics(true);
     if (aics.isEmpty()) return;
-    try {
-        log().moveTrips(aics, days);
-        tx().commitRetaining();
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-        return;
-    }
+    if (!commitChange([&] { log().moveTrips(aics, days); })) return;
     standOn(aics.first());
 }
 
 void Tdp_jizdy2::VygenerovatSoucty() {
-    try {
-        log().rebuildAllSums(year);
-        tx().commitRetaining();
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-        return;
-    }
+    if (!commitChange([&] { log().rebuildAllSums(year); })) return;
     logic().open();
     logic().readCounter();
 }
@@ -170,6 +157,7 @@ QString Tdp_jizdy2::SouctoveTabulky() {
     const QString name = SafeFileName::replaced(car);
     const QString path =
         QDir(dumpDir).filePath(QStringLiteral("Součtové tabulky auta  ") + name + QStringLiteral(".txt"));
+    QDir().mkpath(dumpDir);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         logic().dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path);

@@ -40,6 +40,8 @@ protected:
 private:
     TripLog log();
     QList<int> markedAics(bool tripsOnly);
+    // Runs one change of the log (its own unit of work) and commits it; a failure is shown.
+    bool commitChange(const std::function<void()>& change);
     void standOn(int aic);
     Tzaz_jizda* record_;
 };

@@ -115,7 +115,11 @@ void Tzaz_vykaz_prace::jobLeft() {
     const QString code = value(QStringLiteral("ID_ZAKP")).trimmed();
     WorkReports work(dataset()->database(), dataset()->transaction(), centre);
     const auto job = work.job(code);
-    if (!job) return;
+    // A code the centre has no job of names no client: the last job's one does not stay.
+    if (!job) {
+        setValue(QStringLiteral("ID_KLI"), QString());
+        return;
+    }
     // Reporting on a closed job is warned about, not prevented.
     if (job->closed) DialogService::instance().warning(WorkReports::closedJobMessage());
     else setValue(QStringLiteral("ID_KLI"), job->client);
@@ -125,9 +129,9 @@ void Tzaz_vykaz_prace::rateLeft() {
     if (!dataset()) return;
     WorkReports work(dataset()->database(), dataset()->transaction(), centre);
     const auto rate = work.rate(value(QStringLiteral("ID_SAZ")));
-    if (!rate) return;
-    setValue(QStringLiteral("POPIS_SAZBA"), rate->popis);
-    setValue(QStringLiteral("SAZBA"), rate->hodnota.toString());
+    // An unknown code has no rate: its text and value are emptied and the prices follow.
+    setValue(QStringLiteral("POPIS_SAZBA"), rate ? rate->popis : QString());
+    setValue(QStringLiteral("SAZBA"), rate ? rate->hodnota.toString() : QString());
     // The prices follow the rate at once.
     reprice();
 }

@@ -13,27 +13,16 @@
 #include "vehicle/ui/Tdp_zakazky2.h"
 #include "vehicle/ui/Tdp_zakp.h"
 
-namespace {
-
-template <typename Window>
-ModuleOpener::WindowFactory factory() {
-    return [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
-        return new Window(std::move(env), view, owner);
-    };
-}
-
-}  // namespace
-
 void RegisterVehicleAndJobWindows(ModuleOpener& opener) {
     // One setWindowClass (and setOpeningMode) call per view as the module builds its window.
-    opener.setWindowClass(QStringLiteral("JIZDY"), factory<Tdp_jizdy2>());
-    opener.setWindowClass(QStringLiteral("AUTA"), factory<Tdp_auta2>());
-    opener.setWindowClass(QStringLiteral("TRASY"), factory<Tdp_obv_trasy2>());
-    opener.setWindowClass(QStringLiteral("ZAKU"), factory<Tdp_zakazky2>());
-    opener.setWindowClass(QStringLiteral("ZAKP"), factory<Tdp_zakp>());
-    opener.setWindowClass(QStringLiteral("VYKAZ_PRACE"), factory<Tdp_vykaz_prace>());
-    opener.setWindowClass(QStringLiteral("HOD_SAZ"), factory<Tdp_hod_saz>());
-    opener.setWindowClass(QStringLiteral("HOD_SAZ2"), factory<Tdp_hod_saz2>());
+    opener.setWindowClass<Tdp_jizdy2>(QStringLiteral("JIZDY"));
+    opener.setWindowClass<Tdp_auta2>(QStringLiteral("AUTA"));
+    opener.setWindowClass<Tdp_obv_trasy2>(QStringLiteral("TRASY"));
+    opener.setWindowClass<Tdp_zakazky2>(QStringLiteral("ZAKU"));
+    opener.setWindowClass<Tdp_zakp>(QStringLiteral("ZAKP"));
+    opener.setWindowClass<Tdp_vykaz_prace>(QStringLiteral("VYKAZ_PRACE"));
+    opener.setWindowClass<Tdp_hod_saz>(QStringLiteral("HOD_SAZ"));
+    opener.setWindowClass<Tdp_hod_saz2>(QStringLiteral("HOD_SAZ2"));
 }
 
 namespace {

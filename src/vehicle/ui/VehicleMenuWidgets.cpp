@@ -1,5 +1,6 @@
 #include "vehicle/ui/VehicleMenuWidgets.h"
 
+#include "core/startup/MainWindowLink.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
 #include "platform/dialogs/DialogService.h"
@@ -26,5 +27,8 @@ void VehicleMenuWidgets::calendar(int year) {
     TFKalendar dialog(parent_);
     dialog.calendar = YearCalendar(year);
     dialog.calendar.holidays = YearCalendar::czechHolidays();
+    // The day the mouse rests on is shown in the main window's status line.
+    QObject::connect(&dialog, &TFKalendar::hovered, &dialog,
+                     [&dialog] { MainWindowLink::instance().showStatus(dialog.hoverResult); });
     dialog.exec();
 }

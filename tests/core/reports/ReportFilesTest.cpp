@@ -139,6 +139,51 @@ TEST(AuthorFiltersTest, ShippedFileHoldsTheShippedFilters) {
     EXPECT_EQ(rows->front().sqlDotaz, AuthorFilters::shipped().front().sqlDotaz);
 }
 
+// Both shipped files are read by column name; a file that cannot be taken whole is refused
+// with the file, the line and the column named.
+TEST(AuthorFiltersTest, FilesAreReadByColumnNameAndRefusedWithTheLineNamed) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/filtry.csv";
+    const QByteArray header = "ID_DATABAZE;NAZEV;SQL_DOTAZ;PORADI;INTERNI;AKTIVNI\r\n";
+    const struct {
+        QByteArray content;
+        QString error;  // empty: read
+    } cases[] = {
+        {"AKTIVNI;PORADI;NAZEV;ID_DATABAZE;SQL_DOTAZ;INTERNI\r\nF;2,5;x;ADR;select 1;T\r\n\r\n", {}},
+        {header + "ADR;x;select 1;1;F;T\r\nADR;y;select 2;druhy;F;T\r\n",
+         "Řádek 3 souboru " + file + ": PORADI není číslo."},
+        {header + "ADR;x;select 1;;F;T\r\n", "Řádek 2 souboru " + file + ": PORADI není číslo."},
+        {header + "ADR;x;select 1\r\n", "Řádek 2 souboru " + file + " je neúplný."},
+        {"ID_DATABAZE;NAZEV;SQL_DOTAZ;PORADI;INTERNI\r\n", "V souboru " + file + " chybí sloupec AKTIVNI."},
+        {"", "Soubor " + file + " je prázdný."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        write(file, c.content);
+        QString error;
+        const auto rows = AuthorFilters::readCsv(file, error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(rows.has_value(), c.error.isEmpty());
+        if (!rows) continue;
+        ASSERT_EQ(rows->size(), 1);
+        EXPECT_EQ(rows->front().idDatabaze, "ADR");
+        EXPECT_EQ(rows->front().sqlDotaz, "select 1");
+        EXPECT_EQ(rows->front().poradi, 2.5);
+        EXPECT_EQ(rows->front().aktivni, "F");
+    }
+    QString error;
+    EXPECT_FALSE(AuthorFilters::readCsv(dir.path() + "/chybi.csv", error));
+    EXPECT_EQ(error, "Soubor " + dir.path() + "/chybi.csv nelze otevřít.");
+
+    // A report definition may leave its order empty.
+    write(file, AuthorDefinitions::fields().join(u';').toUtf8() +
+                    "\r\nADR;Seznam;;SEZNAM;;T;F;;T;T;ADR001\r\n");
+    const auto definitions = AuthorDefinitions::readCsv(file, error);
+    ASSERT_TRUE(definitions) << error.toStdString();
+    EXPECT_EQ(definitions->front().poradi, 0);
+    EXPECT_EQ(definitions->front().autorId, "ADR001");
+}
+
 class AuthorImportTest : public SharedDatabasesTest {};
 
 TEST_F(AuthorImportTest, ReplacesAuthorRowsOnlyAfterAGoodRead) {
@@ -166,11 +211,23 @@ TEST_F(AuthorImportTest, ReplacesAuthorRowsOnlyAfterAGoodRead) {
     EXPECT_EQ(names(), (QStringList{u"stará"_qs, u"vlastní"_qs}));
     EXPECT_EQ(dialogs.shown().last().type, DialogType::Error);
 
-    QVector<AuthorDefinitions::Row> rows(1);
+    QVector<AuthorDefinitions::Row> rows(2);
     rows[0].idDatabaze = "ADR";
     rows[0].nazev = "Tisk seznamu";
     rows[0].nazevPts = "SEZNAM";
     rows[0].sestava = "T";
+    // A row the table refuses (the name is longer than its column): the rows written before it
+    // are taken back with the delete.
+    rows[1] = rows[0];
+    rows[1].nazev = QString(60, u'x');
+    write(dir.path() + "/sest.csv", AuthorDefinitions::toCsv(rows));
+    EXPECT_FALSE(AuthorDefinitions::import(dir.path() + "/sest.csv", system(), dialogs));
+    EXPECT_EQ(names(), (QStringList{u"stará"_qs, u"vlastní"_qs}));
+    EXPECT_EQ(dialogs.shown().last().type, DialogType::Error);
+    EXPECT_TRUE(dialogs.texts().last().startsWith(
+        u"Import autorských definic se nezdařil, nic nebylo změněno:\n"_qs));
+
+    rows.removeLast();
     write(dir.path() + "/sest.csv", AuthorDefinitions::toCsv(rows));
     EXPECT_TRUE(AuthorDefinitions::import(dir.path() + "/sest.csv", system(), dialogs));
     EXPECT_EQ(names(), (QStringList{u"vlastní"_qs, "Tisk seznamu"}));

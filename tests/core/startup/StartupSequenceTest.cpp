@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "core/startup/ProgramState.h"
 #include "core/startup/StartupProgress.h"
 #include "core/startup/StartupSequence.h"
@@ -145,6 +149,65 @@ TEST_F(StartupSequenceTest, SystemDatabaseWithoutItsVersionEndsTheStartWithTheRe
               QStringLiteral("DM1: SYSTEM databáze není v pořádku: chybí v ní číslo verze (VERZE)"));
     EXPECT_FALSE(dm.Database_system.isConnected());
     EXPECT_FALSE(startup.writeLog());
+}
+
+// A running copy of the program holds its system database through the embedded engine, which
+// locks the file for its process (flock); a second copy's engine then fails with "Database
+// already opened with engine instance". That copy is told the database is in use, not that
+// it is missing, and starts once the file is free again.
+TEST_F(StartupSequenceTest, SystemDatabaseHeldByAnotherProgramIsNotCalledMissing) {
+    TestDatabases dbs;
+    dbs.disconnect();
+    const QByteArray file = QFile::encodeName(dbs.systemPath());
+    const int fd = ::open(file.constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+        TDM1 dm;
+        StartupSequence startup(dm, screen, dialogs, recordWaits());
+        EXPECT_FALSE(startup.run(dbs.folder()));
+        EXPECT_TRUE(startup.Ukoncit());
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Databáze SYSTEM je používána jiným spuštěným "
+                                             "programem V-ORKA - program bude nyní ukončen.")});
+        EXPECT_EQ(waits, (std::vector<int>{1000, 1000, 1000}));
+        EXPECT_EQ(screen.lines.mid(screen.lines.size() - 2),
+                  QStringList({QStringLiteral("DM1: SYSTEM databáze je používána jiným programem"),
+                               QStringLiteral("    ") + dbs.systemPath()}));
+        EXPECT_FALSE(dm.Database_system.isConnected());
+    }
+    ::close(fd);
+
+    dialogs.clear();
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    EXPECT_TRUE(startup.run(dbs.folder()));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+// Any other reason a present file will not open is shown as it is.
+TEST_F(StartupSequenceTest, SystemDatabaseThatWillNotOpenShowsTheReason) {
+    QTemporaryDir exe;
+    ASSERT_TRUE(QDir(exe.path()).mkpath(QStringLiteral("Data")));
+    const QString path = exe.path() + QStringLiteral("/Data/System_data.gdb");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    EXPECT_FALSE(startup.run(exe.path()));
+    EXPECT_TRUE(startup.Ukoncit());
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    const QString shown = dialogs.texts().front();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("SYSTEM databázi nelze otevřít:\n") + path))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("not a valid database"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Program bude nyní ukončen.")));
+    EXPECT_EQ(screen.lines.mid(screen.lines.size() - 2),
+              QStringList({QStringLiteral("DM1: SYSTEM databázi nelze otevřít"),
+                           QStringLiteral("    ") + path}));
 }
 
 TEST(StartupFarewellTest, TwoLinesWithShortPauses) {

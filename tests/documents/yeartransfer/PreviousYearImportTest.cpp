@@ -140,6 +140,17 @@ TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nNOVE\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("ZBOZI1 nesouhlasí STAVY!")));
+
+    // Last year's stock levels against this year's opening: an item gone from the price list
+    // is named as such.
+    TestDatabases::exec(last, {"insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_TOTAL, "
+                               "CELKEM_TOTAL_KC) values ('000', '0', 'STARE', 1, 10)"});
+    QFile stock(import.checkStockLevels());
+    ASSERT_TRUE(stock.open(QIODevice::ReadOnly));
+    const QString stockText = QString::fromUtf8(stock.readAll());
+    EXPECT_TRUE(stock.fileName().endsWith(QStringLiteral("nesrovnalosti prechod INV_old x cenik_new.txt")));
+    EXPECT_TRUE(stockText.contains(QStringLiteral("\r\nSTARE nenalezeno v novém roce\r\n")));
+    EXPECT_TRUE(stockText.contains(QStringLiteral("\r\nNOVE\r\n")));
 }
 
 TEST_F(PreviousYearImportTest, WithoutLastYearsDatabaseNothingIsWritten) {

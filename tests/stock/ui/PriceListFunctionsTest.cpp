@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../StockFixture.h"
-#include "core/catalogue/DataViewCatalogue.h"
-#include "core/dbhelpers/TSyI.h"
 #include "core/files/ExportFolder.h"
 #include "core/files/IniFile.h"
 #include "core/startup/ProgramPaths.h"
@@ -17,21 +14,18 @@
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/TDP_cenik2.h"
-#include "support/RecordingDialogService.h"
+#include "StockWindowsFixture.h"
 #include "support/XlwtWorkbook.h"
 
 namespace {
 
 // The price list of cost centre S1, warehouse 1, opened as the main menu opens it; its
 // "Funkce" items are run by their handler names, hidden ones included.
-class PriceListFunctionsTest : public StockFixture {
+class PriceListFunctionsTest : public StockWindowsFixture {
 protected:
     void SetUp() override {
-        StockFixture::SetUp();
-        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F"),
-                                     QStringLiteral("delete from ZAMEK")});
-        catalogue.InitDataViews(kStred, kSklad);
-        counters.SetDatabase(firm());
+        StockWindowsFixture::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
         ExportFolder::setPath(dir.filePath(QStringLiteral("Exporty")));
         saved = Akt_program;
         Akt_program.basedir = dir.path() + u'/';
@@ -46,16 +40,7 @@ protected:
         opener = std::make_unique<ModuleOpener>(
             catalogue,
             [this, supervisor] {
-                ListWindowEnv e;
-                e.firm = &firm();
-                e.system = &system();
-                e.tx = &tx;
-                e.counters = &counters;
-                e.userId = QStringLiteral("3");
-                e.userName = QStringLiteral("Novák");
-                e.costCentre = kStred;
-                e.supervisor = supervisor;
-                e.catalogue = &catalogue;
+                ListWindowEnv e = env(supervisor);
                 e.confirmCode = [](const QString&) { return true; };
                 return e;
             },
@@ -81,10 +66,6 @@ protected:
 
     QTemporaryDir dir;
     takt_program saved;
-    RecordingDialogService dialogs;
-    db::Transaction tx{firm()};
-    TSyI counters{dialogs};
-    DataViewCatalogue catalogue;
     std::unique_ptr<ModuleOpener> opener;
     TDP_cenik2* w = nullptr;
 };

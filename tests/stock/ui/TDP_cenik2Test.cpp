@@ -6,49 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include "../StockFixture.h"
-#include "core/catalogue/DataViewCatalogue.h"
-#include "core/dbhelpers/TSyI.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
-#include "support/RecordingDialogService.h"
+#include "StockWindowsFixture.h"
 
 namespace {
 
 // The price list of cost centre S1, warehouse 1, opened as the main menu opens it.
-class TDP_cenik2Test : public StockFixture {
+class TDP_cenik2Test : public StockWindowsFixture {
 protected:
-    void SetUp() override {
-        StockFixture::SetUp();
-        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
-        catalogue.InitDataViews(kStred, kSklad);
-        counters.SetDatabase(firm());
-    }
-    ListWindowEnv env() {
-        ListWindowEnv e;
-        e.firm = &firm();
-        e.system = &system();
-        e.tx = &tx;
-        e.counters = &counters;
-        e.userId = QStringLiteral("3");
-        e.userName = QStringLiteral("Novák");
-        e.costCentre = kStred;
-        e.catalogue = &catalogue;
-        return e;
-    }
     static int rowOf(TDataPohled0& w, const QString& id) {
         for (int r = 0; r < w.logic().model().rowCount(); ++r)
             if (w.logic().model().value(r, QStringLiteral("ID")).trimmed() == id) return r;
         return -1;
     }
-
-    RecordingDialogService dialogs;
-    db::Transaction tx{firm()};
-    TSyI counters{dialogs};
-    DataViewCatalogue catalogue;
 };
 
 // An item is refused while it holds an opening stock, a stock or goods movements (offers do

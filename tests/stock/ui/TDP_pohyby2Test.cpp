@@ -3,29 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include "../StockFixture.h"
-#include "core/catalogue/DataViewCatalogue.h"
-#include "core/dbhelpers/TSyI.h"
 #include "core/startup/ProgramState.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/StockMovementChecks.h"
 #include "stock/ui/StockWindowHooks.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TDP_pohyby2.h"
-#include "support/RecordingDialogService.h"
+#include "StockWindowsFixture.h"
 
 namespace {
 
 // "Pohyb" opened as the main menu opens it: the checks from its "Funkce" menu write their
 // reports into DUMP and show them; the current line's document opens through the documents'
 // hook.
-class TDP_pohyby2Test : public StockFixture {
+class TDP_pohyby2Test : public StockWindowsFixture {
 protected:
     void SetUp() override {
-        StockFixture::SetUp();
-        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
-        catalogue.InitDataViews(kStred, kSklad);
-        counters.SetDatabase(firm());
+        StockWindowsFixture::SetUp();
         tx.start();
     }
     void TearDown() override {
@@ -33,10 +27,6 @@ protected:
         if (tx.isActive()) tx.commit();
     }
 
-    RecordingDialogService dialogs;
-    db::Transaction tx{firm()};
-    TSyI counters{dialogs};
-    DataViewCatalogue catalogue;
     std::unique_ptr<TDP_pohyby2> window;
 };
 
@@ -45,20 +35,7 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
     addLine({"DL", "0001", 1, QDate(2026, 3, 2), "F", "1", "10", QStringLiteral("A")});
     addLine({"DL", "0001", 2, QDate(2026, 3, 2), "F", "1", "10", QStringLiteral("NIC")});
     tx.commitRetaining();
-    ModuleOpener opener(
-        catalogue,
-        [this] {
-            ListWindowEnv e;
-            e.firm = &firm();
-            e.system = &system();
-            e.tx = &tx;
-            e.counters = &counters;
-            e.userId = QStringLiteral("3");
-            e.costCentre = kStred;
-            e.catalogue = &catalogue;
-            return e;
-        },
-        nullptr);
+    ModuleOpener opener(catalogue, [this] { return env(); }, nullptr);
     RegisterPriceListWindow(opener);
     const QString savedSklad = Akt_program.sklad;
     Akt_program.sklad = kSklad;  // the current warehouse, whose cards the checks read

@@ -9,15 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../StockFixture.h"
-#include "core/catalogue/DataViewCatalogue.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
-#include "core/dbhelpers/TSyI.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TZaznam_cenik.h"
-#include "support/RecordingDialogService.h"
+#include "StockWindowsFixture.h"
 
 namespace {
 
@@ -31,13 +28,10 @@ void typeText(QWidget* w, const QString& text) {
 
 // The price list of cost centre S1, warehouse 1, opened as the main menu opens it, with the
 // item's card behind "Další" and "Oprava".
-class TZaznam_cenikTest : public StockFixture {
+class TZaznam_cenikTest : public StockWindowsFixture {
 protected:
     void SetUp() override {
-        StockFixture::SetUp();
-        TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F")});
-        catalogue.InitDataViews(kStred, kSklad);
-        counters.SetDatabase(firm());
+        StockWindowsFixture::SetUp();
         tx.start();
     }
     void TearDown() override {
@@ -46,20 +40,7 @@ protected:
     }
     TDP_cenik2& open(bool supervisor) {
         opener = std::make_unique<ModuleOpener>(
-            catalogue,
-            [this, supervisor] {
-                ListWindowEnv e;
-                e.firm = &firm();
-                e.system = &system();
-                e.tx = &tx;
-                e.counters = &counters;
-                e.userId = QStringLiteral("3");
-                e.costCentre = kStred;
-                e.catalogue = &catalogue;
-                e.supervisor = supervisor;
-                return e;
-            },
-            nullptr);
+            catalogue, [this, supervisor] { return env(supervisor); }, nullptr);
         RegisterPriceListWindow(*opener);
         window.reset(qobject_cast<TDP_cenik2*>(opener->open(QStringLiteral("CEN"))));
         EXPECT_NE(window, nullptr);
@@ -77,10 +58,6 @@ protected:
                     id);
     }
 
-    RecordingDialogService dialogs;
-    db::Transaction tx{firm()};
-    TSyI counters{dialogs};
-    DataViewCatalogue catalogue;
     std::unique_ptr<ModuleOpener> opener;
     std::unique_ptr<TDP_cenik2> window;
 };

@@ -34,6 +34,14 @@ TDPrevodyRoku::TDPrevodyRoku(PreviousYearImport::Env env, QWidget* parent)
         grid->addWidget(c, row, col);
         return c;
     };
+    struct Check {
+        int row, col;
+        const char* name;
+        const char* caption;
+    };
+    const auto checks = [&check](QGridLayout* grid, std::initializer_list<Check> boxes) {
+        for (const Check& b : boxes) check(grid, b.row, b.col, b.name, b.caption);
+    };
     const auto button = [this](const char* name, const char* caption, void (TDPrevodyRoku::*slot)()) {
         auto* b = new QPushButton(u8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -44,16 +52,16 @@ TDPrevodyRoku::TDPrevodyRoku(PreviousYearImport::Env env, QWidget* parent)
 
     auto* tables = new QGroupBox(u8("Převody dat"), this);
     auto* tg = new QGridLayout(tables);
-    check(tg, 0, 0, "ch_strediska", "Střediska");
-    check(tg, 1, 0, "ch_adresar", "Adresář");
-    check(tg, 2, 0, "ch_texty", "Texty na doklady");
-    check(tg, 3, 0, "ch_cenik", "Ceník");
-    check(tg, 0, 1, "ch_pokladny2", "Pokladny (účto2)");
-    check(tg, 1, 1, "ch_osnova2", "Osnova (účto2)");
-    check(tg, 2, 1, "ch_vztah2", "Souvztažnosti (účto2)");
-    check(tg, 3, 1, "ch_jkonto1", "JKonto (účto1)");
-    check(tg, 4, 1, "ch_jpohyb1", "JPohyb  (účto1)");
-    check(tg, 4, 0, "ch_texty2", "Přednastavené texty na doklady");
+    checks(tg, {{0, 0, "ch_strediska", "Střediska"},
+                {1, 0, "ch_adresar", "Adresář"},
+                {2, 0, "ch_texty", "Texty na doklady"},
+                {3, 0, "ch_cenik", "Ceník"},
+                {0, 1, "ch_pokladny2", "Pokladny (účto2)"},
+                {1, 1, "ch_osnova2", "Osnova (účto2)"},
+                {2, 1, "ch_vztah2", "Souvztažnosti (účto2)"},
+                {3, 1, "ch_jkonto1", "JKonto (účto1)"},
+                {4, 1, "ch_jpohyb1", "JPohyb  (účto1)"},
+                {4, 0, "ch_texty2", "Přednastavené texty na doklady"}});
     auto* all = check(tg, 5, 0, "ch_all", "vše");
     all->setStyleSheet(QStringLiteral("font-weight: bold"));
     connect(all, &QCheckBox::clicked, this, &TDPrevodyRoku::ch_allClick);
@@ -62,13 +70,13 @@ TDPrevodyRoku::TDPrevodyRoku(PreviousYearImport::Env env, QWidget* parent)
 
     auto* docs = new QGroupBox(u8("Dokladové řady"), this);
     auto* dg = new QGridLayout(docs);
-    check(dg, 0, 0, "ch_VFA", "VFA (neuhrazené-pouze hlavičky)");
-    check(dg, 1, 0, "CH_PFA", "PFA (neuhrazené-pouze hlavičky)");
-    check(dg, 2, 0, "ch_dpf", "DVF a DPF (neuhrazené-pouze hlavičky)");
-    check(dg, 3, 0, "CH_OBC", "Objednávky cizí (všechny,vč.pohybu)");
-    check(dg, 4, 0, "CH_NAB", "Nabídky (všechny, vč.pohybu)");
-    check(dg, 5, 0, "CH_PRO", "Proforma (všechny, vč.pohybu)");
-    check(dg, 6, 0, "ch_doklad1", "Doklady řady : (všechny, vč.pohybu)");
+    checks(dg, {{0, 0, "ch_VFA", "VFA (neuhrazené-pouze hlavičky)"},
+                {1, 0, "CH_PFA", "PFA (neuhrazené-pouze hlavičky)"},
+                {2, 0, "ch_dpf", "DVF a DPF (neuhrazené-pouze hlavičky)"},
+                {3, 0, "CH_OBC", "Objednávky cizí (všechny,vč.pohybu)"},
+                {4, 0, "CH_NAB", "Nabídky (všechny, vč.pohybu)"},
+                {5, 0, "CH_PRO", "Proforma (všechny, vč.pohybu)"},
+                {6, 0, "ch_doklad1", "Doklady řady : (všechny, vč.pohybu)"}});
     doklad_typ = new QLineEdit(this);
     doklad_typ->setObjectName(QStringLiteral("doklad_typ"));
     doklad_typ->setMaxLength(3);

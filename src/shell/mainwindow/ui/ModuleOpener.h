@@ -49,6 +49,13 @@ public:
     void setWindowClass(const QString& view, WindowFactory factory) {
         classes_.insert(view, std::move(factory));
     }
+    // The class of a view's window, built as Window(env, view, owner).
+    template <typename Window>
+    void setWindowClass(const QString& view) {
+        setWindowClass(view, [](ListWindowEnv env, const Tdatapohled& v, QWidget* owner) -> TDataPohled0* {
+            return new Window(std::move(env), v, owner);
+        });
+    }
     // Where two menu items open one view in two modes (ModuleOpening::Mode): the module's
     // window takes the item's mode each time the item shows it, before it is shown.
     using ModeSetter = std::function<void(TDataPohled0&, ModuleOpening::Mode)>;

@@ -15,24 +15,13 @@
 #include "shell/masterdata/ui/Tdp_texty2.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
-namespace {
-
-template <typename Window>
-ModuleOpener::WindowFactory factory() {
-    return [](ListWindowEnv env, const Tdatapohled& view, QWidget* owner) -> TDataPohled0* {
-        return new Window(std::move(env), view, owner);
-    };
-}
-
-}  // namespace
-
 void registerMasterDataWindows(ModuleOpener& opener) {
-    opener.setWindowClass(QStringLiteral("ADR"), factory<TDP_Adresar2>());
-    opener.setWindowClass(QStringLiteral("UZIV"), factory<TDP_uzivatele2>());
-    opener.setWindowClass(QStringLiteral("PSC"), factory<TDP_PSC2>());
-    opener.setWindowClass(QStringLiteral("STRED"), factory<TDP_stred2>());
-    opener.setWindowClass(QStringLiteral("TEXTY"), factory<Tdp_texty2>());
-    opener.setWindowClass(QStringLiteral("FIR"), factory<TDP_firmy2>());
+    opener.setWindowClass<TDP_Adresar2>(QStringLiteral("ADR"));
+    opener.setWindowClass<TDP_uzivatele2>(QStringLiteral("UZIV"));
+    opener.setWindowClass<TDP_PSC2>(QStringLiteral("PSC"));
+    opener.setWindowClass<TDP_stred2>(QStringLiteral("STRED"));
+    opener.setWindowClass<Tdp_texty2>(QStringLiteral("TEXTY"));
+    opener.setWindowClass<TDP_firmy2>(QStringLiteral("FIR"));
 }
 
 void registerAddressBookExchange(MenuDispatcher& dispatcher) {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -16,6 +18,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/masterdata/ui/TypedKeyFilter.h"
 
 TZaznamPolozky::TZaznamPolozky(QWidget* parent) : TZaznam0(parent) {}
 
@@ -30,20 +33,41 @@ QLineEdit* TZaznamPolozky::addEdit(QFormLayout* form, const QString& label, cons
                                    int maxLength, KeyFilter filter) {
     auto* e = new QLineEdit(this);
     if (maxLength > 0) e->setMaxLength(maxLength);
-    if (filter) {
-        connect(e, &QLineEdit::textEdited, e, [e, filter](const QString& typed) {
-            QString out;
-            for (QChar c : typed)
-                if (const QChar k = filter(c); !k.isNull()) out += k;
-            if (out == typed) return;
-            const int cursor = std::min<int>(e->cursorPosition(), out.size());
-            e->setText(out);
-            e->setCursorPosition(cursor);
-        });
-    }
+    filterTypedKeys(e, std::move(filter));
     form->addRow(label, e);
     bind(field, e);
     return e;
+}
+
+void TZaznamPolozky::addEdits(QFormLayout* form, std::initializer_list<EditRow> rows) {
+    for (const EditRow& r : rows)
+        addEdit(form, QString::fromUtf8(r.label), QString::fromLatin1(r.field), r.maxLength);
+}
+
+QTabWidget* TZaznamPolozky::addPages(QFormLayout* top) {
+    auto* pages = new QTabWidget(body());
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* layout = new QVBoxLayout(body());
+    layout->addLayout(top);
+    layout->addWidget(pages, 1);
+    return pages;
+}
+
+QFormLayout* TZaznamPolozky::addPage(QTabWidget* pages, const QString& caption,
+                                     std::initializer_list<EditRow> rows) {
+    auto* page = new QWidget(pages);
+    pages->addTab(page, caption);
+    auto* form = new QFormLayout(page);
+    addEdits(form, rows);
+    return form;
+}
+
+void TZaznamPolozky::focusFirstFieldOnPage(QTabWidget* pages, const QStringList& firstFields) {
+    connect(pages, &QTabWidget::currentChanged, this, [this, firstFields](int page) {
+        const QString field = firstFields.value(page);
+        if (field.isEmpty()) return;
+        if (QWidget* w = control(field)) w->setFocus();
+    });
 }
 
 DateEdit* TZaznamPolozky::addDate(QFormLayout* form, const QString& label, const QString& field) {

@@ -17,6 +17,7 @@ class QFormLayout;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QTabWidget;
 
 // A record window whose controls are bound to columns of the edited row: the values are
 // shown when the window opens and written into the row, when changed, before it is saved.
@@ -50,8 +51,26 @@ public:
     void bt_okClick() override;
 
 protected:
+    // A line of a form: caption, column and the most characters (0: no limit).
+    struct EditRow {
+        const char* label;
+        const char* field;
+        int maxLength = 0;
+    };
+
     QLineEdit* addEdit(QFormLayout* form, const QString& label, const QString& field,
                        int maxLength = 0, KeyFilter filter = {});
+    // An edit per row, in order.
+    void addEdits(QFormLayout* form, std::initializer_list<EditRow> rows);
+    // The body as the fields of `top` above a tab widget ("PageControl1") that takes the
+    // rest of the height; the tab widget is returned for the pages.
+    QTabWidget* addPages(QFormLayout* top);
+    // A page of `pages` holding a form with an edit per row; more rows go into the form.
+    QFormLayout* addPage(QTabWidget* pages, const QString& caption,
+                         std::initializer_list<EditRow> rows = {});
+    // Entering page i of `pages` puts the focus on field firstFields[i] (none where the list
+    // has no such entry or it is empty).
+    void focusFirstFieldOnPage(QTabWidget* pages, const QStringList& firstFields);
     // A date column: the program's date edit (F2 calendar, impossible dates refused).
     DateEdit* addDate(QFormLayout* form, const QString& label, const QString& field);
     QCheckBox* addCheck(QFormLayout* form, const QString& caption, const QString& field);

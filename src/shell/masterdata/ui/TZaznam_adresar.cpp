@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "core/startup/TDM1.h"
 #include "platform/db/Dataset.h"
@@ -20,16 +19,6 @@
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
-namespace {
-
-struct Field {
-    const char* label;
-    const char* column;
-    int width;
-};
-
-}  // namespace
-
 TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     setObjectName(QStringLiteral("TZaznam_adresar"));
     setWindowTitle(QStringLiteral("Záznam databáze Adresář"));
@@ -37,18 +26,9 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     auto* top = new QFormLayout;
     addEdit(top, QStringLiteral("ID"), QStringLiteral("ID"), 8, &TZaznamPolozky::upperKey);
     addEdit(top, QStringLiteral("Název"), QStringLiteral("NAZEV"), 90);
-    PageControl1 = new QTabWidget(body());
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* layout = new QVBoxLayout(body());
-    layout->addLayout(top);
-    layout->addWidget(PageControl1, 1);
-    auto page = [this](const char* caption, std::initializer_list<Field> fields) {
-        auto* w = new QWidget(PageControl1);
-        PageControl1->addTab(w, QString::fromUtf8(caption));
-        auto* form = new QFormLayout(w);
-        for (const Field& f : fields)
-            addEdit(form, QString::fromUtf8(f.label), QString::fromLatin1(f.column), f.width);
-        return form;
+    PageControl1 = addPages(top);
+    auto page = [this](const char* caption, std::initializer_list<EditRow> rows) {
+        return addPage(PageControl1, QString::fromUtf8(caption), rows);
     };
     QFormLayout* basic =
         page("Základní údaje", {{"Ulice", "ULICE", 50},
@@ -103,12 +83,11 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     auto* set1 = new QPushButton(QStringLiteral("Nastav u dokladů"), this);
     set1->setObjectName(QStringLiteral("NastavUDokladu1"));
     accounts->addRow(QString(), set1);
-    for (const Field& f : std::initializer_list<Field>{{"Účet 2", "UCET2", 30},
-                                                       {"/", "KOD_BANKY2", 4},
-                                                       {"Banka", "BANKA2", 80},
-                                                       {"IBAN kód", "IBAN2", 50},
-                                                       {"Měna", "MENA2", 8}})
-        addEdit(accounts, QString::fromUtf8(f.label), QString::fromLatin1(f.column), f.width);
+    addEdits(accounts, {{"Účet 2", "UCET2", 30},
+                        {"/", "KOD_BANKY2", 4},
+                        {"Banka", "BANKA2", 80},
+                        {"IBAN kód", "IBAN2", 50},
+                        {"Měna", "MENA2", 8}});
     auto* set2 = new QPushButton(QStringLiteral("Nastav u dokladů"), this);
     set2->setObjectName(QStringLiteral("NastavUDokladu2"));
     accounts->addRow(QString(), set2);
@@ -130,11 +109,8 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     openContactsOnF2(*this, QStringLiteral("E_MAIL"), QStringLiteral("WWW"));
     // Entering a page puts the focus on its first field; Alt+Left and Alt+Right step
     // through the first three pages.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        const char* first[] = {"NAZEV2", "TELEFON", "UCET"};
-        if (page >= 0 && page < 3)
-            if (QWidget* w = control(QString::fromLatin1(first[page]))) w->setFocus();
-    });
+    focusFirstFieldOnPage(PageControl1, {QStringLiteral("NAZEV2"), QStringLiteral("TELEFON"),
+                                         QStringLiteral("UCET")});
     for (const auto& [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
         auto* a = new QAction(this);
         a->setShortcut(QKeySequence(Qt::ALT | key));

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
@@ -36,11 +35,7 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
     auto* top = new QFormLayout;
     addEdit(top, QStringLiteral("ID"), QStringLiteral("ID"), 8, &FirmRules::idKey);
     addMemo(top, QStringLiteral("Poznámky"), QStringLiteral("POZNAMKY"));
-    PageControl1 = new QTabWidget(body());
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* layout = new QVBoxLayout(body());
-    layout->addLayout(top);
-    layout->addWidget(PageControl1, 1);
+    PageControl1 = addPages(top);
 
     // Each page scrolls when it is taller than the window, so the window fits a 1366x768
     // screen however many fields a page holds.
@@ -54,22 +49,18 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
         return w;
     };
     auto* general = new QFormLayout(page(QStringLiteral("Obecné údaje")));
-    const std::pair<const char*, std::pair<const char*, int>> generalFields[] = {
-        {"Název", {"NAZEV", 35}},
-        {"Název 2", {"NAZEV2", 50}},
-        {"IČO", {"ICO", 10}},
-        {"DIČ", {"DIC", 16}},
-        {"Registrace:", {"REGISTRACE", 120}},
-        {"Ulice", {"ULICE", 35}},
-        {"Město", {"MESTO", 35}},
-        {"PSČ", {"PSC", 8}},
-        {"Telefon", {"TELEFON1", 30}},
-        {"Fax", {"FAX1", 30}},
-        {"E-mail", {"EMAIL", 50}},
-        {"WWW", {"WWW", 50}},
-    };
-    for (const auto& [label, f] : generalFields)
-        addEdit(general, QString::fromUtf8(label), QString::fromLatin1(f.first), f.second);
+    addEdits(general, {{"Název", "NAZEV", 35},
+                       {"Název 2", "NAZEV2", 50},
+                       {"IČO", "ICO", 10},
+                       {"DIČ", "DIC", 16},
+                       {"Registrace:", "REGISTRACE", 120},
+                       {"Ulice", "ULICE", 35},
+                       {"Město", "MESTO", 35},
+                       {"PSČ", "PSC", 8},
+                       {"Telefon", "TELEFON1", 30},
+                       {"Fax", "FAX1", 30},
+                       {"E-mail", "EMAIL", 50},
+                       {"WWW", "WWW", 50}});
     general->addRow(
         QString(),
         new QLabel(QStringLiteral("Tyto údaje budou použity pro tisknutelné formuláře"), this));

@@ -101,6 +101,14 @@ QString TDLookDB::currentSelect(QString* error) const {
     return LookDbExport::buildSelect(sqlLines(), order, error);
 }
 
+QString TDLookDB::exportSelect() const {
+    QString error;
+    const QString select = currentSelect(&error);
+    if (!select.isEmpty() && database_) return select;
+    if (!error.isEmpty()) DialogService::instance().error(error);
+    return {};
+}
+
 bool TDLookDB::OtevriDotaz() {
     DialogService& dialogs = DialogService::instance();
     QString error;
@@ -138,12 +146,8 @@ void TDLookDB::showProgress(qint64 done, qint64 total) {
 
 QString TDLookDB::ExportCLPB2(const QString& given) {
     DialogService& dialogs = DialogService::instance();
-    QString error;
-    const QString select = currentSelect(&error);
-    if (select.isEmpty() || !database_) {
-        if (!error.isEmpty()) dialogs.error(error);
-        return {};
-    }
+    const QString select = exportSelect();
+    if (select.isEmpty()) return {};
     QString name = given;
     if (name.isEmpty()) {
         const auto answer = AskTextInput(this, QStringLiteral("Export do TXT souboru"),
@@ -173,12 +177,8 @@ QString TDLookDB::ExportCLPB2(const QString& given) {
 
 void TDLookDB::ExportCLPB() {
     DialogService& dialogs = DialogService::instance();
-    QString error;
-    const QString select = currentSelect(&error);
-    if (select.isEmpty() || !database_) {
-        if (!error.isEmpty()) dialogs.error(error);
-        return;
-    }
+    const QString select = exportSelect();
+    if (select.isEmpty()) return;
     try {
         const QString text = LookDbExport(*database_, select, params_)
                                  .toClipboardText([this](qint64 d, qint64 t) { showProgress(d, t); });
@@ -192,12 +192,8 @@ void TDLookDB::ExportCLPB() {
 
 QString TDLookDB::Export2XLS() {
     DialogService& dialogs = DialogService::instance();
-    QString error;
-    const QString select = currentSelect(&error);
-    if (select.isEmpty() || !database_) {
-        if (!error.isEmpty()) dialogs.error(error);
-        return {};
-    }
+    const QString select = exportSelect();
+    if (select.isEmpty()) return {};
     QString file;
     try {
         file = LookDbExport(*database_, select, params_)

@@ -57,6 +57,8 @@ protected:
 
 private:
     QString currentSelect(QString* error) const;
+    // The select an export runs; empty, with the reason shown, when there is none to run.
+    QString exportSelect() const;
     void showProgress(qint64 done, qint64 total);
     void ReorganizujPanely();
     void showMemo(const QModelIndex& index);

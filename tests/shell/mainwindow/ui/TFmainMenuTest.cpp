@@ -26,6 +26,7 @@
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "support/RecordingDialogService.h"
+#include "support/SupervisorWindow.h"
 #include "support/TestDatabases.h"
 
 namespace {
@@ -36,38 +37,11 @@ QStringList panelTexts(const TFmain& window) {
     return texts;
 }
 
-// A main window logged in as the supervisor of the test firm.
-class LoggedInWindow {
+// The main window of the supervisor of the test firm, shown; the tests log in.
+class LoggedInWindow : public SupervisorWindow {
 public:
-    LoggedInWindow() {
-        dbs.pointProgramHere();
-        dm.Database_system.connect(dbs.systemParams());
-        dm.startSystemTransaction();
-        DM1 = &dm;
-        window = std::make_unique<TFmain>();
-        Fmain = window.get();
-        window->setLoginOnShow(false);
-        window->user()->setLoginPrompt([](const QStringList&) {
-            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
-        });
-        window->user()->setPasswordPrompt([](PasswordChange& change) {
-            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
-        });
-        window->show();
-    }
-    ~LoggedInWindow() {
-        window.reset();
-        Fmain = nullptr;
-        Obj_dph().forget();
-        DM1 = nullptr;
-        Akt_program = {};
-    }
+    LoggedInWindow() { window->show(); }
     ModuleOpener& opener() { return *window->findChild<ModuleOpener*>(); }
-
-    TestDatabases dbs;
-    RecordingDialogService dialogs;
-    TDM1 dm;
-    std::unique_ptr<TFmain> window;
 };
 
 TEST(TFmainMenu, StatusPanelsAndTheWholeMenuAppear) {
