@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "core/startup/ProgramState.h"
@@ -398,10 +401,19 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     Tdp_jizdy2* w = openTrips();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(editable(*w));
-    QString proposed, dov, km;
+    QString proposed, dov, km, keptCar;
+    bool pickShown = false;
     QTimer::singleShot(0, w->record(), [&] {
         Tzaz_jizda* r = w->record();
         r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("1AB2345"));
+        // F2 whose pick is cancelled keeps the car.
+        opener_->beforePickShown = [&](TDataPohled0& pick) {
+            pickShown = true;
+            QTimer::singleShot(0, &pick, [&pick] { pick.reject(); });
+        };
+        QTest::keyClick(r->edit(QStringLiteral("AUTO_SPZ")), Qt::Key_F2);
+        opener_->beforePickShown = nullptr;
+        keptCar = r->value(QStringLiteral("AUTO_SPZ"));
         r->setValue(QStringLiteral("ID"), QStringLiteral("BRNO"));
         r->fillFromRoute();
         km = r->value(QStringLiteral("KM"));
@@ -416,6 +428,8 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
         r->bt_okClick();
     });
     w->bt_dalsiClick();
+    EXPECT_TRUE(pickShown);
+    EXPECT_EQ(keptCar, QStringLiteral("1AB2345"));
     EXPECT_GE(km.toInt(), 400);
     EXPECT_LT(km.toInt(), 420);
     EXPECT_EQ(dov, TripLog::dayOfWeek(day(4, 3)));
@@ -519,6 +533,55 @@ TEST_F(TripLogTest, ASaveTheDatabaseRefusesKeepsTheTripWindowOpenAndChangesNothi
     w->close();
     tx_->commit();
     TestDatabases::exec(firm(), {QStringLiteral("drop trigger T_SOUCET"), QStringLiteral("drop exception E_SOUCET")});
+}
+
+// The list's own functions as the user reaches them: "Přesun na další den" on the current
+// trip, delete of marked trips of two days, "Vygenerovat součtové řádky pro jednotlivé dny".
+TEST_F(TripLogTest, TheTripsListMovesDeletesAndRegeneratesWithTheDaySums) {
+    const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    const int b = trip(QStringLiteral("2CD0001"), day(4, 3), 25);
+    const int c = trip(QStringLiteral("1AB2345"), day(5, 3), 10);
+    log().rebuildDaySum(day(4, 3));
+    log().rebuildDaySum(day(5, 3));
+    tx_->commitRetaining();
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    w->Nacti_data();
+    const auto rowOf = [w](int aic) {
+        for (int r = 0; r < w->logic().model().rowCount(); ++r)
+            if (w->logic().model().value(r, QStringLiteral("AIC")).toInt() == aic) return r;
+        return -1;
+    };
+    const auto action = [w](const char* name) {
+        auto* act = w->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(act, nullptr) << name;
+        return act;
+    };
+    w->setCurrentRow(rowOf(a));
+    EXPECT_EQ(action("mnu_dalsi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    action("mnu_dalsi")->trigger();
+    EXPECT_EQ(w->currentValue(QStringLiteral("AIC")), QString::number(a));
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 25 km|25|-")});
+    EXPECT_EQ(sums(day(5, 3)), QStringList{QStringLiteral("Součet za den 420 km|420|-")});
+
+    w->setCurrentRow(rowOf(b));
+    w->grid()->selectionModel()->select(w->logic().model().index(rowOf(b), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->grid()->selectionModel()->select(w->logic().model().index(rowOf(c), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialogs_.answer(DialogButton::Yes);
+    w->bt_zrusitClick();
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 0 km|0|-")});
+    EXPECT_EQ(sums(day(5, 3)), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
+    // The list stands on the sum row of the last day.
+    EXPECT_EQ(w->currentValue(QStringLiteral("SOUCTOVY_RADEK")), QStringLiteral("T"));
+    EXPECT_EQ(w->currentValue(QStringLiteral("POPIS")), QStringLiteral("Součet za den 410 km"));
+
+    w->year = TestDatabases::year();
+    action("mnu_vygenerovat")->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")),
+              QDate(w->year, 1, 1).daysInYear());
+    EXPECT_EQ(sums(day(5, 3)), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
 }
 
 // "Hromadné změny v databázi" sets the ticked columns on the marked trips only; the day's
