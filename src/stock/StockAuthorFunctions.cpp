@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "core/dbhelpers/DB_Support.h"
 #include "core/files/ExportFolder.h"
 #include "core/login/FirmLogin.h"
 #include "core/objects/Tobj_0.h"
 #include "core/startup/ProgramState.h"
+#include "core/structure/DatabaseStructure.h"
+#include "core/structure/FirmScriptIndexes.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -367,4 +371,65 @@ QString StockAuthorFunctions::activeStockWorkbook() {
     if (!book.SaveXLS()) return {};
     env_.dialogs->showMessage(QStringLiteral("Cílový soubor byl uložen do ") + book.FileName());
     return book.FileName();
+}
+
+bool StockAuthorFunctions::maintainIndexes() {
+    const QStringList tables{QStringLiteral("CENIK"), QStringLiteral("POHYB"), QStringLiteral("SKLAD2")};
+    const QString unchanged = QStringLiteral("Indexy nebyly změněny.");
+    QVector<TableIndexDefinition> indexes;
+    try {
+        const QString script = DatabaseStructure::findScript(env_.sqlDir, QStringLiteral("firma.met"));
+        if (script.isEmpty())
+            throw std::runtime_error(QStringLiteral("Soubor %1 nebyl nalezen.")
+                                         .arg(QDir(env_.sqlDir).filePath(QStringLiteral("firma.met")))
+                                         .toStdString());
+        indexes = FirmScriptIndexes::read(script, tables);
+        for (const QString& table : tables) {
+            const bool keyed = std::any_of(indexes.begin(), indexes.end(), [&](const TableIndexDefinition& i) {
+                return i.table == table && i.kind == TableIndexDefinition::Kind::PrimaryKey;
+            });
+            if (!keyed)
+                throw std::runtime_error(
+                    QStringLiteral("Skript firma.met nedává tabulce %1 primární klíč.").arg(table).toStdString());
+        }
+    } catch (const std::runtime_error& e) {
+        env_.dialogs->error(QString::fromUtf8(e.what()) + u'\n' + unchanged);
+        return false;
+    }
+    try {
+        if (DatabaseStructure::otherAttachments(*env_.firm)) {
+            env_.dialogs->warning(QStringLiteral("Databázi firmy právě používá jiná stanice - indexy nyní "
+                                                 "nelze obnovit. Zkuste to prosím později."));
+            return false;
+        }
+        db::UnitOfWork work(*env_.firm);
+        for (const TableIndexDefinition& index : indexes) {
+            if (index.kind == TableIndexDefinition::Kind::Plain || index.columns.isEmpty()) continue;
+            const QStringList key = FirstDuplicateKey(*env_.firm, work.tx(), index.table, index.columns);
+            if (key.isEmpty()) continue;
+            const QStringList columns = index.columns.split(u',');
+            QStringList pairs;
+            for (int i = 0; i < columns.size(); ++i) pairs << columns[i] + QStringLiteral(" = '") + key.value(i) + u'\'';
+            env_.dialogs->error(QStringLiteral("Tabulka %1 má více řádků se stejným klíčem %2.\n%3")
+                                    .arg(index.table, pairs.join(QStringLiteral(", ")), unchanged));
+            return false;
+        }
+        for (const QString& table : tables) {
+            if (env_.status) env_.status(table);
+            DropTableIndexes(*env_.firm, work.tx(), *env_.dialogs, table);
+        }
+        for (const TableIndexDefinition& index : indexes) {
+            if (env_.status) env_.status(index.table + u' ' + index.name);
+            CreateTableIndex(*env_.firm, work.tx(), *env_.dialogs, index);
+        }
+        work.commit();
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const db::Error*>(&e);
+        env_.dialogs->error((error ? error->message() : QString::fromUtf8(e.what())) + u'\n' + unchanged);
+        if (env_.status) env_.status(QString());
+        return false;
+    }
+    if (env_.status) env_.status(QString());
+    env_.dialogs->showMessage(QStringLiteral("Hotovo - indexy obnoveny"));
+    return true;
 }

@@ -14,8 +14,9 @@ class Database;
 // The author's maintenance functions of the price list ("s&Klad" / "Autorské funkce", kept
 // hidden): the first purchase before this year, this year's turnover statistics, the
 // statistics carried over from the previous year, purchase dates merged from one cost centre
-// into another and the active stock into a workbook. Items and centres are bound; each
-// function that writes is one unit of work, committed at its end or not at all.
+// into another, the active stock into a workbook and the keys and indexes of the stock tables
+// made again. Items and centres are bound; each function that writes is one unit of work,
+// committed at its end or not at all.
 class StockAuthorFunctions {
 public:
     struct Env {
@@ -25,6 +26,7 @@ public:
         QString stred;  // the current cost centre
         DialogService* dialogs = nullptr;
         std::function<void(const QString&)> status;
+        QString sqlDir;  // folder of firma.met
     };
     explicit StockAuthorFunctions(Env env);
 
@@ -65,6 +67,12 @@ public:
     // "aktivní sklady do Excelu": the centre's items in stock into "akt_sklady.xlsx" of the
     // export folder; the file's path, empty when nothing was written.
     QString activeStockWorkbook();
+    // "maintain indexes CENIK,POHYB,SKLAD2": the keys and indexes of CENIK, POHYB and SKLAD2
+    // dropped and made again as firma.met defines them, in one transaction, so the tables end
+    // as in a new firm. Refused, with nothing changed, while another program uses the firm
+    // database, when firma.met cannot be read or when rows share a key (the table and the key
+    // are named).
+    bool maintainIndexes();
 
 private:
     Env env_;

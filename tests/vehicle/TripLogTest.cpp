@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "core/startup/ProgramState.h"
@@ -138,6 +141,68 @@ TEST_F(TripLogTest, AllSumsOfALeapYearAreThreeHundredSixtySixRows) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")), 366);
     EXPECT_EQ(sums(QDate(2024, 2, 29)), QStringList{QStringLiteral("Součet za den 12 km|12|-")});
     EXPECT_EQ(count(QStringLiteral("select count(distinct AIC) from JIZDY")), 367);
+}
+
+// "Vygenerovat" rebuilds the sums of its year only: another year's sum rows stay. Every trip
+// ends up marked with its weekday; sums are rounded once to whole, halves to even.
+TEST_F(TripLogTest, AllSumsOfAYearKeepOtherYearsAndRoundHalvesToEven) {
+    trip(QStringLiteral("1AB2345"), QDate(2023, 12, 31), 100);
+    log().rebuildDaySum(QDate(2023, 12, 31));
+    struct Case { QDate day; QStringList km; QString sum; };
+    const Case cases[] = {
+        {QDate(2024, 3, 1), {"2.5"}, QStringLiteral("Součet za den 2,5 km|2|-")},
+        {QDate(2024, 3, 2), {"3.5"}, QStringLiteral("Součet za den 3,5 km|4|-")},
+        {QDate(2024, 3, 3), {"1.25", "1.25"}, QStringLiteral("Součet za den 2,5 km|2|-")},
+        {QDate(2024, 3, 4), {"0.5"}, QStringLiteral("Součet za den 0,5 km|0|-")},
+        {QDate(2024, 3, 5), {"12.75"}, QStringLiteral("Součet za den 12,75 km|13|-")},
+        {QDate(2024, 3, 6), {"400", "10"}, QStringLiteral("Součet za den 410 km|410|-")},
+    };
+    for (const Case& c : cases)
+        for (const QString& km : c.km) {
+            const int aic = trip(QStringLiteral("1AB2345"), c.day, 0);
+            db::Query q(firm(), *tx_);
+            q.setSql(QStringLiteral("update JIZDY set KM = :KM, SOUCTOVY_RADEK = null, DOV = 'SV' "
+                                    "where AIC = :A"));
+            q.setParams({{QStringLiteral("KM"), *Decimal::parse(km)},
+                         {QStringLiteral("A"), aic}});
+            q.execute();
+        }
+    log().rebuildAllSums(2024);
+    for (const Case& c : cases)
+        EXPECT_EQ(sums(c.day), QStringList{c.sum}) << c.day.toString().toStdString();
+    EXPECT_EQ(sums(QDate(2023, 12, 31)), QStringList{QStringLiteral("Součet za den 100 km|100|-")});
+    EXPECT_EQ(sums(QDate(2024, 3, 7)), QStringList{QStringLiteral("Součet za den 0 km|0|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")), 367);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK is distinct "
+                                   "from 'T' and (SOUCTOVY_RADEK is distinct from 'F' or DOV = 'SV')")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where DATUM = '2024-03-01' and DOV = 'Pá'")), 2);
+}
+
+// The sums of days picked apart take only those days' keys: a day between them that another
+// workstation holds does not hold this one up, whereas a range over it waits for it.
+TEST_F(TripLogTest, SumsOfDaysApartLeaveTheDaysBetweenFree) {
+    for (int d : {10, 11, 12}) trip(QStringLiteral("1AB2345"), day(d, 3), 100 + d);
+    tx_->commitRetaining();
+    db::Transaction other(firm(), db::TxKind::Edit);
+    other.start();
+    TripLog(firm(), other).rebuildDaySum(day(11, 3));
+    TripLog mine = log();
+    mine.setLockWait(50);
+    mine.rebuildSums({day(12, 3), day(10, 3), day(12, 3)});
+    EXPECT_EQ(sums(day(10, 3)), QStringList{QStringLiteral("Součet za den 110 km|110|-")});
+    EXPECT_EQ(sums(day(12, 3)), QStringList{QStringLiteral("Součet za den 112 km|112|-")});
+    EXPECT_TRUE(sums(day(11, 3)).isEmpty());
+    try {
+        mine.lockDays(day(10, 3), day(12, 3));
+        ADD_FAILURE() << "the range took a day another transaction holds";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUpdateConflict() || e.isUniqueViolation()) << e.message().toStdString();
+    }
+    other.commit();
+    tx_->commitRetaining();
+    EXPECT_EQ(sums(day(11, 3)), QStringList{QStringLiteral("Součet za den 111 km|111|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ZAMEK")), 0);
 }
 
 TEST_F(TripLogTest, MonthlyTablesWriteTheLastMonthWithOnlyPrivateKilometres) {
@@ -336,10 +401,19 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     Tdp_jizdy2* w = openTrips();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(editable(*w));
-    QString proposed, dov, km;
+    QString proposed, dov, km, keptCar;
+    bool pickShown = false;
     QTimer::singleShot(0, w->record(), [&] {
         Tzaz_jizda* r = w->record();
         r->setValue(QStringLiteral("AUTO_SPZ"), QStringLiteral("1AB2345"));
+        // F2 whose pick is cancelled keeps the car.
+        opener_->beforePickShown = [&](TDataPohled0& pick) {
+            pickShown = true;
+            QTimer::singleShot(0, &pick, [&pick] { pick.reject(); });
+        };
+        QTest::keyClick(r->edit(QStringLiteral("AUTO_SPZ")), Qt::Key_F2);
+        opener_->beforePickShown = nullptr;
+        keptCar = r->value(QStringLiteral("AUTO_SPZ"));
         r->setValue(QStringLiteral("ID"), QStringLiteral("BRNO"));
         r->fillFromRoute();
         km = r->value(QStringLiteral("KM"));
@@ -354,6 +428,8 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
         r->bt_okClick();
     });
     w->bt_dalsiClick();
+    EXPECT_TRUE(pickShown);
+    EXPECT_EQ(keptCar, QStringLiteral("1AB2345"));
     EXPECT_GE(km.toInt(), 400);
     EXPECT_LT(km.toInt(), 420);
     EXPECT_EQ(dov, TripLog::dayOfWeek(day(4, 3)));
@@ -457,6 +533,55 @@ TEST_F(TripLogTest, ASaveTheDatabaseRefusesKeepsTheTripWindowOpenAndChangesNothi
     w->close();
     tx_->commit();
     TestDatabases::exec(firm(), {QStringLiteral("drop trigger T_SOUCET"), QStringLiteral("drop exception E_SOUCET")});
+}
+
+// The list's own functions as the user reaches them: "Přesun na další den" on the current
+// trip, delete of marked trips of two days, "Vygenerovat součtové řádky pro jednotlivé dny".
+TEST_F(TripLogTest, TheTripsListMovesDeletesAndRegeneratesWithTheDaySums) {
+    const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
+    const int b = trip(QStringLiteral("2CD0001"), day(4, 3), 25);
+    const int c = trip(QStringLiteral("1AB2345"), day(5, 3), 10);
+    log().rebuildDaySum(day(4, 3));
+    log().rebuildDaySum(day(5, 3));
+    tx_->commitRetaining();
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    w->Nacti_data();
+    const auto rowOf = [w](int aic) {
+        for (int r = 0; r < w->logic().model().rowCount(); ++r)
+            if (w->logic().model().value(r, QStringLiteral("AIC")).toInt() == aic) return r;
+        return -1;
+    };
+    const auto action = [w](const char* name) {
+        auto* act = w->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(act, nullptr) << name;
+        return act;
+    };
+    w->setCurrentRow(rowOf(a));
+    EXPECT_EQ(action("mnu_dalsi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    action("mnu_dalsi")->trigger();
+    EXPECT_EQ(w->currentValue(QStringLiteral("AIC")), QString::number(a));
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 25 km|25|-")});
+    EXPECT_EQ(sums(day(5, 3)), QStringList{QStringLiteral("Součet za den 420 km|420|-")});
+
+    w->setCurrentRow(rowOf(b));
+    w->grid()->selectionModel()->select(w->logic().model().index(rowOf(b), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->grid()->selectionModel()->select(w->logic().model().index(rowOf(c), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialogs_.answer(DialogButton::Yes);
+    w->bt_zrusitClick();
+    EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 0 km|0|-")});
+    EXPECT_EQ(sums(day(5, 3)), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
+    // The list stands on the sum row of the last day.
+    EXPECT_EQ(w->currentValue(QStringLiteral("SOUCTOVY_RADEK")), QStringLiteral("T"));
+    EXPECT_EQ(w->currentValue(QStringLiteral("POPIS")), QStringLiteral("Součet za den 410 km"));
+
+    w->year = TestDatabases::year();
+    action("mnu_vygenerovat")->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")),
+              QDate(w->year, 1, 1).daysInYear());
+    EXPECT_EQ(sums(day(5, 3)), QStringList{QStringLiteral("Součet za den 410 km|410|-")});
 }
 
 // "Hromadné změny v databázi" sets the ticked columns on the marked trips only; the day's

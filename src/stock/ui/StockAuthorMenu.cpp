@@ -55,6 +55,7 @@ std::optional<StockAuthorFunctions> functions(TFmain* w) {
     env.stred = Akt_program.stred;
     env.dialogs = &DialogService::instance();
     env.status = [w](const QString& text) { w->ZobrazStatus(text); };
+    env.sqlDir = Akt_program.sqldir;
     return StockAuthorFunctions(env);
 }
 
@@ -139,6 +140,11 @@ void Register(TFmain& window) {
     });
     d.registerHandler(QStringLiteral("aktivnskladydoExcelu1Click"), [w] {
         if (auto f = functions(w)) f->activeStockWorkbook();
+    });
+    d.registerHandler(QStringLiteral("maintainindexesCENIKPOHYBSKLAD21Click"), [w] {
+        // The data module's statements on the firm are freed around the rebuild, as the
+        // database keeps an index a prepared statement uses.
+        if (auto f = functions(w)) DM1->withFirmStatementsFreed([&f] { f->maintainIndexes(); });
     });
 }
 
