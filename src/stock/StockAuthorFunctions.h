@@ -2,14 +2,19 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class DialogService;
+class TXLS_rq;
+class Tobj_OLDcenik;
 
 namespace db {
 class Database;
-}
+class Query;
+class Transaction;
+}  // namespace db
 
 // The author's maintenance functions of the price list ("s&Klad" / "Autorské funkce", kept
 // hidden): the first purchase before this year, this year's turnover statistics, the
@@ -75,5 +80,25 @@ public:
     bool maintainIndexes();
 
 private:
+    using ItemStep = std::function<void(const QString& id)>;
+    // Every goods item of the centre through the step `begin` gives once the price-list reader
+    // is connected to `database`, in one unit of work on the firm, the item in the status
+    // bar; then the notes and "hotovo". A reader that cannot connect is said through
+    // `connectError` (given the reader's reason); false and nothing written on any error.
+    bool forEachGoods(const QString& centre, const QString& database,
+                      const std::function<QString(const QString&)>& connectError,
+                      const std::function<ItemStep(Tobj_OLDcenik&, db::Transaction&)>& begin,
+                      const QStringList& notes = {});
+    // A workbook of the export folder (new, or from the template), the headings in row 1
+    // (empty ones skipped), the rows by `rows`; saved and `done` + its file said. The file, or
+    // empty once the error is said.
+    QString saveWorkbook(const QString& fileName, const QStringList& headings,
+                         const std::function<void(TXLS_rq&)>& rows, const QString& done,
+                         const QString& templateFile = {});
+    QString centreWorkbook(const QString& fileName, const QStringList& headings,
+                           const QString& select,
+                           const std::function<void(TXLS_rq&, const db::Query&)>& row,
+                           const QString& done);
+
     Env env_;
 };

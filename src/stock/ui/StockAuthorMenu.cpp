@@ -108,8 +108,7 @@ void Register(TFmain& window) {
         if (!d3) return;
         const auto d4 = askDate(turnover, QStringLiteral("Letošní DB - datum_2"), QStringLiteral("31.12.%1").arg(year));
         if (!d4) return;
-        const QString file = f->turnoverExport(item->trimmed(), lastDb->trimmed(), *d1, *d2, *d3, *d4);
-        if (!file.isEmpty()) DialogService::instance().showMessage(QStringLiteral("Soubor je uložen: ") + file);
+        f->turnoverExport(item->trimmed(), lastDb->trimmed(), *d1, *d2, *d3, *d4);
     });
     d.registerHandler(QStringLiteral("Exportortkovostiakoncovchstav1Click"), [w, turnover] {
         auto f = functions(w);
