@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/dbhelpers/DB_Support.h"
+#include "core/dialogs/LogBuffer.h"
 #include "core/files/ExportFolder.h"
 #include "core/login/FirmLogin.h"
 #include "core/objects/Tobj_0.h"
@@ -69,6 +70,7 @@ bool StockAuthorFunctions::setFirstPurchaseBefore() {
 }
 
 bool StockAuthorFunctions::forEachGoods(const QString& centre, const QString& database,
+                                        const QString& connected,
                                         const std::function<QString(const QString&)>& connectError,
                                         const std::function<ItemStep(Tobj_OLDcenik&, db::Transaction&)>& begin,
                                         const QStringList& notes) {
@@ -80,6 +82,7 @@ bool StockAuthorFunctions::forEachGoods(const QString& centre, const QString& da
             env_.dialogs->error(connectError(reader.lastError()));
             return false;
         }
+        if (!connected.isEmpty()) env_.dialogs->showMessage(connected);
         const ItemStep step = begin(reader, work.tx());
         for (const QString& id : ids) {
             if (env_.status) env_.status(id);
@@ -98,7 +101,7 @@ bool StockAuthorFunctions::forEachGoods(const QString& centre, const QString& da
 
 bool StockAuthorFunctions::turnoverStatistics(const QString& centre) {
     return forEachGoods(
-        centre, env_.firm->path(), [](const QString& error) { return error; },
+        centre, env_.firm->path(), QStringLiteral("assigndb OK"), [](const QString& error) { return error; },
         [&centre](Tobj_OLDcenik& reader, db::Transaction&) -> ItemStep {
             return [&reader, &centre](const QString& id) {
                 if (reader.Find(centre, id)) reader.SpocitejObratkovost();
@@ -113,7 +116,7 @@ bool StockAuthorFunctions::carryStatistics(const QString& centre) {
             .arg(last, error);
     };
     std::unique_ptr<db::Query> set;
-    return forEachGoods(centre, last, connectError, [&](Tobj_OLDcenik& reader, db::Transaction& tx) -> ItemStep {
+    return forEachGoods(centre, last, QStringLiteral("lonsky_cenik.assigndb OK"), connectError, [&](Tobj_OLDcenik& reader, db::Transaction& tx) -> ItemStep {
         set = std::make_unique<db::Query>(*env_.firm, tx);
         set->setSql(QStringLiteral(
             "Update CENIK set FIRST_NAKUP_BEFORE = :FNB, LAST_PRODEJ_BEFORE = :LPB, "
@@ -146,7 +149,7 @@ bool StockAuthorFunctions::mergePurchaseDates(const QString& source, const QStri
     const QStringList columns{QStringLiteral("FIRST_NAKUP_THISY"), QStringLiteral("FIRST_NAKUP_BEFORE")};
     const auto connectError = [](const QString&) { return QStringLiteral("cenikX1.assigndb Error"); };
     return forEachGoods(
-        source, env_.firm->path(), connectError,
+        source, env_.firm->path(), {}, connectError,
         [&](Tobj_OLDcenik& reader, db::Transaction&) -> ItemStep {
             return [&](const QString& id) {
                 const auto found = [&](const QString& centre) {
@@ -201,6 +204,14 @@ QString StockAuthorFunctions::saveWorkbook(const QString& fileName, const QStrin
     return book.FileName();
 }
 
+void StockAuthorFunctions::logIssues(const QString& database, const QString& centre,
+                                     const QString& item, const QDate& from, const QDate& to,
+                                     const Decimal& quantity) {
+    LogBuffer::global().AddLine(QStringLiteral("%1 %2 %3 %4 - %5: výdej %6")
+                                    .arg(database, centre, item, from.toString(QStringLiteral("d.M.yyyy")),
+                                         to.toString(QStringLiteral("d.M.yyyy")), quantity.toString()));
+}
+
 QString StockAuthorFunctions::turnoverExport(const QString& item, const QString& lastDatabase,
                                              const QDate& d1, const QDate& d2, const QDate& d3,
                                              const QDate& d4) {
@@ -219,6 +230,8 @@ QString StockAuthorFunctions::turnoverExport(const QString& item, const QString&
                                                "exportováno.\n%2").arg(lastDatabase, e.message()));
             return {};
         }
+        env_.dialogs->showMessage(QStringLiteral("lonsky_cenik.assigndb OK"));
+        env_.dialogs->showMessage(QStringLiteral("letosni_cenik.assigndb OK"));
         db::Transaction oldTx(old, db::TxKind::Report);
         last = Tobj_OLDcenik::IssuesByItem(old, oldTx, centres, d1, d2, item);
         db::Transaction tx(*env_.firm, db::TxKind::Report);
@@ -226,6 +239,12 @@ QString StockAuthorFunctions::turnoverExport(const QString& item, const QString&
     } catch (const db::Error& e) {
         env_.dialogs->error(e.message());
         return {};
+    }
+    if (!item.isEmpty()) {
+        for (const QString& c : centres) {
+            logIssues(QStringLiteral("Loňská DB"), c, item, d1, d2, last.value(c + u'|' + item));
+            logIssues(QStringLiteral("Letošní DB"), c, item, d3, d4, now.value(c + u'|' + item));
+        }
     }
     const auto range = [](const QDate& a, const QDate& b) {
         return QStringLiteral(" od ") + a.toString(QStringLiteral("d.M.yyyy")) + QStringLiteral(" do ") +
@@ -264,12 +283,16 @@ QString StockAuthorFunctions::turnoverAndEndStateExport(const QString& item, con
                                      ? matrice.filePath(QStringLiteral("obratkovost4.xls"))
                                      : QString();
     const auto text = [](const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); };
+    env_.dialogs->showMessage(QStringLiteral("letosni_cenik.assigndb OK"));
     const QStringList headings{QStringLiteral("ID"), QStringLiteral("name"), {}, {},
                                QStringLiteral("number of sales \nfrom ") + text(from) + QStringLiteral(" to ") + text(to)};
     return saveWorkbook(QStringLiteral("obratkovost5.xlsx"), headings, [&](TXLS_rq& book) {
         db::Transaction tx(*env_.firm, db::TxKind::Report);
         const QHash<QString, Decimal> issued =
             Tobj_OLDcenik::IssuesByItem(*env_.firm, tx, {QStringLiteral("000")}, from, to, item);
+        if (!item.isEmpty())
+            logIssues(QStringLiteral("Letošní DB"), QStringLiteral("000"), item, from, to,
+                      issued.value(QStringLiteral("000|") + item));
         db::Query q(*env_.firm, tx);
         q.setSql(QStringLiteral(
             "select c.ID, max(c.NAZEV), max(s.CELKEM_KONEC_OBDOBI) from CENIK c join SKLAD2 s on "
@@ -291,7 +314,8 @@ QString StockAuthorFunctions::turnoverAndEndStateExport(const QString& item, con
     }, QStringLiteral("Soubor je uložen: "), templateFile);
 }
 
-// The centre's items of the select, one workbook row each by `row`.
+// The centre's items of the select, one workbook row each by `row`, the item's ID in the
+// status bar meanwhile.
 QString StockAuthorFunctions::centreWorkbook(const QString& fileName, const QStringList& headings,
                                              const QString& select,
                                              const std::function<void(TXLS_rq&, const db::Query&)>& row,
@@ -303,9 +327,11 @@ QString StockAuthorFunctions::centreWorkbook(const QString& fileName, const QStr
         q.setParam(QStringLiteral("STRED"), env_.stred);
         q.execute();
         while (q.next()) {
+            if (env_.status) env_.status(q.value(QStringLiteral("ID")).trimmed());
             ++book.Row;
             row(book, q);
         }
+        if (env_.status) env_.status(QString());
     }, done);
 }
 
