@@ -84,7 +84,8 @@ private:
     // The keys of the sorted days (at most a year's span) in one statement.
     void lockKeys(const QList<QDate>& days);
     // Deletes the sum rows of the sorted days (at most a year's span) and writes them again,
-    // one per day, by one grouped insert: caption, whole numbers (halves to even), weekday.
+    // one per day, by one grouped insert (and one for days without trips): caption, whole
+    // numbers (halves to even), weekday.
     void writeSums(const QList<QDate>& days);
     // The day of a trip (not a sum row), nothing when there is no such trip.
     std::optional<QDate> tripDay(int aic);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 
+#include "core/dialogs/ui/TLW.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
@@ -108,8 +109,8 @@ void Register(TFmain& window) {
         if (!d3) return;
         const auto d4 = askDate(turnover, QStringLiteral("Letošní DB - datum_2"), QStringLiteral("31.12.%1").arg(year));
         if (!d4) return;
-        const QString file = f->turnoverExport(item->trimmed(), lastDb->trimmed(), *d1, *d2, *d3, *d4);
-        if (!file.isEmpty()) DialogService::instance().showMessage(QStringLiteral("Soubor je uložen: ") + file);
+        f->turnoverExport(item->trimmed(), lastDb->trimmed(), *d1, *d2, *d3, *d4);
+        if (!item->trimmed().isEmpty()) TLW::showProgramLog(w);
     });
     d.registerHandler(QStringLiteral("Exportortkovostiakoncovchstav1Click"), [w, turnover] {
         auto f = functions(w);
@@ -122,6 +123,7 @@ void Register(TFmain& window) {
         const auto d2 = askDate(turnover, QStringLiteral("Letošní DB - datum_2"), QStringLiteral("30.9.%1").arg(year));
         if (!d2) return;
         f->turnoverAndEndStateExport(item->trimmed(), *d1, *d2, Akt_program.exedir);
+        if (!item->trimmed().isEmpty()) TLW::showProgramLog(w);
     });
     d.registerHandler(QStringLiteral("ExportaktulnhoskladudoXLS1Click"), [w] {
         if (auto f = functions(w)) f->currentStockWorkbook();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dialogs/LogBuffer.h"
 #include "core/files/ExportFolder.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -73,7 +74,7 @@ TEST(StockAuthorMenuTest, LastYearsStatisticsAreCarriedOnceAndTheFirstPurchaseSe
         w.answer({"000"});
         w.dialogs.clear();
         w.run("PenosSTATCENIKzminulhoroku1Click");
-        EXPECT_EQ(w.dialogs.texts(), QStringList{"hotovo"});
+        EXPECT_EQ(w.dialogs.texts(), (QStringList{"lonsky_cenik.assigndb OK", "hotovo"}));
         EXPECT_EQ(w.rows("select ID, FIRST_NAKUP_BEFORE, LAST_PRODEJ_BEFORE, OBRATY_CR_BEFORE, OBRATY_DT_BEFORE "
                          "from CENIK order by ID"),
                   (QStringList{QStringLiteral("Z1|3.2.%1|30.11.%1|12|3").arg(year - 1),
@@ -83,7 +84,7 @@ TEST(StockAuthorMenuTest, LastYearsStatisticsAreCarriedOnceAndTheFirstPurchaseSe
     w.answer({"000"});
     w.dialogs.clear();
     w.run("Statistikaobrtkovosti1Click");
-    EXPECT_EQ(w.dialogs.texts(), QStringList{"hotovo"});
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{"assigndb OK", "hotovo"}));
 }
 
 TEST(StockAuthorMenuTest, PurchaseDatesMergeIntoTheTargetAndTheActiveStockGoesToAWorkbook) {
@@ -155,11 +156,23 @@ TEST(StockAuthorMenuTest, TheTwoYearTurnoverExportLeavesOutItemsWithoutIssues) {
     w.answer(answers);
     w.dialogs.clear();
     w.run("Exportstatisitkyobrtkovost1Click");
-    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{"lonsky_cenik.assigndb OK", "letosni_cenik.assigndb OK",
+                                              QStringLiteral("Soubor je uložen: ") + file}));
     const auto sheet = XlsxReader::firstSheet(file);
     ExportFolder::setPath({});
     ASSERT_EQ(sheet.size(), 2u);
     EXPECT_EQ(sheet[1].mid(0, 6), (QStringList{"Z1", "Šroub", "-4", "0", "0", "-2"}));
+
+    // One item: its quantities go to the program's log as well.
+    QStringList oneItem = answers;
+    oneItem[0] = QStringLiteral("Z1");
+    ExportFolder::setPath(out.path());
+    w.answer(oneItem);
+    w.run("Exportstatisitkyobrtkovost1Click");
+    ExportFolder::setPath({});
+    EXPECT_TRUE(LogBuffer::global().lines().contains(
+        QStringLiteral("Letošní DB K01 Z1 1.1.%1 - 31.12.%1: výdej -2").arg(year)))
+        << LogBuffer::global().lines().join(u'\n').toStdString();
 }
 
 TEST(StockAuthorMenuTest, TheEndStateExportTakesItemsWithAStocktakingRowAndMovement) {
@@ -185,7 +198,7 @@ TEST(StockAuthorMenuTest, TheEndStateExportTakesItemsWithAStocktakingRowAndMovem
     w.dialogs.clear();
     w.run("Exportortkovostiakoncovchstav1Click");
     const QString file = QDir(out.path()).filePath(QStringLiteral("obratkovost5.xlsx"));
-    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{"letosni_cenik.assigndb OK", QStringLiteral("Soubor je uložen: ") + file}));
     const auto sheet = XlsxReader::firstSheet(file);
     ExportFolder::setPath({});
     ASSERT_EQ(sheet.size(), 3u);
