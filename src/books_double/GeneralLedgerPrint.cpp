@@ -144,16 +144,20 @@ void GeneralLedgerPrint::syntheticTotal(const Sink& out, LedgerTotals& t) {
             QStringLiteral("MD").rightJustified(11, u' ') + u' ' +
             QStringLiteral("DAL").rightJustified(11, u' '));
         out(rule());
-        out(summaryLine(QStringLiteral("Počáteční stav"), &t.pocMd, &t.pocDal));
-        out(summaryLine(QStringLiteral("Obraty před obdobím"), &t.predMd, &t.predDal));
-        out(summaryLine(QStringLiteral("Obraty v období"), &t.obdMd, &t.obdDal));
-        out(rule());
-        out(balanceLine(t.balance()));
+        totalLines(t, out);
         t = LedgerTotals();
     }
     out(QString());
     out(QString(35, u'#'));
     out(QString());
+}
+
+void GeneralLedgerPrint::totalLines(const LedgerTotals& t, const Sink& out) {
+    out(summaryLine(QStringLiteral("Počáteční stav"), &t.pocMd, &t.pocDal));
+    out(summaryLine(QStringLiteral("Obraty před obdobím"), &t.predMd, &t.predDal));
+    out(summaryLine(QStringLiteral("Obraty v období"), &t.obdMd, &t.obdDal));
+    out(rule());
+    out(balanceLine(t.balance()));
 }
 
 void GeneralLedgerPrint::closeBlock(const Account& a, bool anyLine, const LedgerTotals& t,
@@ -167,11 +171,7 @@ void GeneralLedgerPrint::closeBlock(const Account& a, bool anyLine, const Ledger
             QStringLiteral("DAL").rightJustified(11, u' '));
         out(rule());
     }
-    out(summaryLine(QStringLiteral("Počáteční stav"), &t.pocMd, &t.pocDal));
-    out(summaryLine(QStringLiteral("Obraty před obdobím"), &t.predMd, &t.predDal));
-    out(summaryLine(QStringLiteral("Obraty v období"), &t.obdMd, &t.obdDal));
-    out(rule());
-    out(balanceLine(t.balance()));
+    totalLines(t, out);
 }
 
 namespace {

@@ -76,6 +76,8 @@ private:
     void head(const QString& title, const QString& firm, const QDate& from, const QDate& to,
               int emptyLines, const Sink& out);
     static QString rowLine(const Row& r, const QString& account);
+    // The opening, before-period and period lines, the rule and the closing balance.
+    static void totalLines(const LedgerTotals& t, const Sink& out);
     static void closeBlock(const Account& a, bool anyLine, const LedgerTotals& t, const Sink& out);
     // The block of one account: its heading before the first row `next` gives (with the side it
     // books), each row, the closing lines and an empty line; its totals added to `sum`.

@@ -1,5 +1,6 @@
 #include "books_single/JournalRowRules.h"
 
+#include "platform/db/Savepoint.h"
 #include "books_single/SingleEntryCodes.h"
 #include "books_single/SingleEntryPayments.h"
 #include "books_single/SymbolBalance.h"
@@ -374,12 +375,6 @@ void JournalRowRules::updatePayments(const QString& symbol, const QString& stred
 
 namespace {
 
-void exec(db::Database& firm, db::Transaction& tx, const QString& sql) {
-    db::Query q(firm, tx);
-    q.setSql(sql);
-    q.execute();
-}
-
 // The stored row's SYMBOL and STRED before the change; empty for a new row.
 std::pair<QString, QString> storedReference(db::Database& firm, db::Transaction& tx,
                                             const db::Value& aic) {
@@ -402,7 +397,7 @@ bool JournalRowRules::writeRow(db::Dataset& row) {
     QVector<db::Value> values;
     const QStringList names = row.fieldNames();
     for (const QString& n : names) values << row.field(n);
-    exec(firm, tx, QStringLiteral("SAVEPOINT JDENIK_ROW"));
+    db::Savepoint savepoint(firm, tx, QStringLiteral("JDENIK_ROW"));
     try {
         const auto [oldSymbol, oldCentre] =
             storedReference(firm, tx, row.field(QStringLiteral("AIC")));
@@ -411,11 +406,11 @@ bool JournalRowRules::writeRow(db::Dataset& row) {
         const QString symbol = text(row, QStringLiteral("SYMBOL"));
         const QString centre = text(row, QStringLiteral("STRED"));
         if (symbol != oldSymbol || centre != oldCentre) updatePayments(symbol, centre);
-        exec(firm, tx, QStringLiteral("RELEASE SAVEPOINT JDENIK_ROW"));
+        savepoint.release();
         return true;
     } catch (const db::Error& e) {
         try {
-            exec(firm, tx, QStringLiteral("ROLLBACK TO SAVEPOINT JDENIK_ROW"));
+            savepoint.rollback();
         } catch (const db::Error&) {
         }
         // The row goes back into editing with the user's values, nothing of it stored.
@@ -436,7 +431,7 @@ bool JournalRowRules::deleteRow(qint64 aic) {
     db::Database& firm = *env_.firm;
     db::Transaction& tx = *env_.tx;
     tx.ensureStarted();
-    exec(firm, tx, QStringLiteral("SAVEPOINT JDENIK_ROW"));
+    db::Savepoint savepoint(firm, tx, QStringLiteral("JDENIK_ROW"));
     try {
         const auto [symbol, centre] = storedReference(firm, tx, db::Value(aic));
         db::Query q(firm, tx);
@@ -444,11 +439,11 @@ bool JournalRowRules::deleteRow(qint64 aic) {
         q.setParam(QStringLiteral("AIC"), aic);
         q.execute();
         updatePayments(symbol, centre);
-        exec(firm, tx, QStringLiteral("RELEASE SAVEPOINT JDENIK_ROW"));
+        savepoint.release();
         return true;
     } catch (const db::Error& e) {
         try {
-            exec(firm, tx, QStringLiteral("ROLLBACK TO SAVEPOINT JDENIK_ROW"));
+            savepoint.rollback();
         } catch (const db::Error&) {
         }
         fail(RecordWindowLogic::errorText(e));

@@ -1,5 +1,6 @@
 #include "books_single/SingleEntryCodes.h"
 
+#include "platform/db/Savepoint.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -84,12 +85,7 @@ bool SingleEntryCodes::changeId(const QString& table, const QString& oldId, cons
         dialogs.showMessage(takenMessage());
         return false;
     }
-    const auto run = [&](const QString& sql) {
-        db::Query q(firm_, tx_);
-        q.setSql(sql);
-        q.execute();
-    };
-    run(QStringLiteral("SAVEPOINT CODE_ID_CHANGE"));
+    db::Savepoint savepoint(firm_, tx_, QStringLiteral("CODE_ID_CHANGE"));
     try {
         const auto update = [&](const QString& t, const QString& column) {
             db::Query q(firm_, tx_);
@@ -100,10 +96,10 @@ bool SingleEntryCodes::changeId(const QString& table, const QString& oldId, cons
         };
         update(table, QStringLiteral("ID"));
         for (const auto& [t, column] : uses) update(t, column);
-        run(QStringLiteral("RELEASE SAVEPOINT CODE_ID_CHANGE"));
+        savepoint.release();
     } catch (const db::Error& e) {
         try {
-            run(QStringLiteral("ROLLBACK TO SAVEPOINT CODE_ID_CHANGE"));
+            savepoint.rollback();
         } catch (const db::Error&) {
         }
         dialogs.error(e.message());

@@ -1,5 +1,6 @@
 #include "books_single/SingleEntryPayments.h"
 
+#include "platform/db/Savepoint.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -48,13 +49,8 @@ QStringList SingleEntryPayments::seriesToRun(bool all, const QStringList& ticked
 bool SingleEntryPayments::Aktualizace_uhrad_jdenik(const QStringList& seriesToRun,
                                                    const QString& stred, DialogService& dialogs) {
     tx_.ensureStarted();
-    const auto exec = [&](const QString& sql) {
-        db::Query q(firm_, tx_);
-        q.setSql(sql);
-        q.execute();
-    };
     QStringList orphans;
-    exec(QStringLiteral("SAVEPOINT PAYMENT_UPDATE"));
+    db::Savepoint savepoint(firm_, tx_, QStringLiteral("PAYMENT_UPDATE"));
     try {
         for (const QString& s : seriesToRun) {
             if (s == QLatin1String("MAL")) {
@@ -65,10 +61,10 @@ bool SingleEntryPayments::Aktualizace_uhrad_jdenik(const QStringList& seriesToRu
             for (const QString& symbol : updateSeries(s, stred))
                 if (!orphans.contains(symbol)) orphans << symbol;
         }
-        exec(QStringLiteral("RELEASE SAVEPOINT PAYMENT_UPDATE"));
+        savepoint.release();
     } catch (const db::Error& e) {
         try {
-            exec(QStringLiteral("ROLLBACK TO SAVEPOINT PAYMENT_UPDATE"));
+            savepoint.rollback();
         } catch (const db::Error&) {
         }
         dialogs.error(e.message());

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QObject>
+
 #include <memory>
 
 #include "books_single/BookMenuUi.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/mainwindow/ModuleMenuEnv.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 class QWidget;
 class TTeplomer;
@@ -21,3 +26,17 @@ private:
     QWidget* parent_;
     std::unique_ptr<TTeplomer> progress_;
 };
+
+// Makes a menu of the books (SingleEntryMenu, MoneyMenu) with its widgets, both owned by the
+// main window, and registers its handlers there.
+template <class Menu>
+void RegisterBookMenu(TFmain& fmain) {
+    struct Holder : QObject {
+        explicit Holder(TFmain& f)
+            : QObject(&f), widgets(&f), menu(&ModuleMenuEnv::program, widgets, DialogService::instance()) {}
+        BookMenuWidgets widgets;
+        Menu menu;
+    };
+    auto* holder = new Holder(fmain);
+    holder->menu.registerHandlers(fmain.dispatcher());
+}

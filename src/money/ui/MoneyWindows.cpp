@@ -31,20 +31,4 @@ void RegisterMoneyWindows(ModuleOpener& opener) {
                               -> TDataPohled0* { return new Tdp_pokladny2(std::move(env), view, owner); });
 }
 
-namespace {
-
-// The widgets and the menu object, owned by the main window.
-class MenuHolder : public QObject {
-public:
-    explicit MenuHolder(TFmain& fmain)
-        : QObject(&fmain), widgets(&fmain), menu(&ModuleMenuEnv::program, widgets, DialogService::instance()) {}
-    BookMenuWidgets widgets;
-    MoneyMenu menu;
-};
-
-}  // namespace
-
-void RegisterMoneyMenu(TFmain& fmain) {
-    auto* holder = new MenuHolder(fmain);
-    holder->menu.registerHandlers(fmain.dispatcher());
-}
+void RegisterMoneyMenu(TFmain& fmain) { RegisterBookMenu<MoneyMenu>(fmain); }
