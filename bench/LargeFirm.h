@@ -405,9 +405,10 @@ inline void fillBank(db::Database& d) {
 }
 
 // The vehicle log: 20 cars (BEN0000 .. BEN0019) with 2,500 trips each, 50,000 trips over
-// the 365 days of 2025 (about 137 a day, several per car and day), every tenth without its
-// mark as older versions left them, with chained odometer readings and no sum rows. Added to
-// the cached firm by the vehicle benchmarks when its log is empty (tripsDatabase).
+// the 365 days of 2025 (about 137 a day, several per car and day), each with its weekday as
+// the program writes it, every tenth without its mark as older versions left them, with
+// chained odometer readings and no sum rows. Added to the cached firm by the vehicle
+// benchmarks when its log is empty or holds an older fill (tripsDatabase).
 inline void fillTrips(db::Database& d) {
     step("cars", d,
          QStringLiteral("insert into AUTA (SPZ, POPIS) with recursive C (I) as (select 0 from "
@@ -417,13 +418,15 @@ inline void fillTrips(db::Database& d) {
     const QString k = QStringLiteral("(%1 / 20)").arg(n);  // the trip's number within its car
     step("trips", d,
          QStringLiteral(
-             "insert into JIZDY (AUTO_SPZ, DATUM, PORADI, ID, POPIS, UCEL, KM, KMS, CAS, "
+             "insert into JIZDY (AUTO_SPZ, DATUM, DOV, PORADI, ID, POPIS, UCEL, KM, KMS, CAS, "
              "POC_STAV, KONC_STAV, SOUCTOVY_RADEK) "
              "with recursive A (I) as (select 0 from RDB$DATABASE union all select I + 1 from A "
              "where I < 999), B (J) as (select 0 from RDB$DATABASE union all select J + 1 from B "
              "where J < 49) "
              "select 'BEN' || lpad(mod(%1, 20), 4, '0'), dateadd(%2 * 365 / 2500 day to date "
-             "'2025-01-01'), 1 + mod(%2, 7), 'R' || mod(%1, 50), 'Cesta ' || mod(%1, 50), "
+             "'2025-01-01'), decode(extract(weekday from dateadd(%2 * 365 / 2500 day to date "
+             "'2025-01-01')), 1, 'Po', 2, 'Út', 3, 'St', 4, 'Čt', 5, 'Pá', 6, 'So', 0, 'Ne'), "
+             "1 + mod(%2, 7), 'R' || mod(%1, 50), 'Cesta ' || mod(%1, 50), "
              "'Obchodní jednání', 20 + mod(%1 * 7, 380), mod(%1, 3), 30 + mod(%1, 200), "
              "%2 * 400, %2 * 400 + 20 + mod(%1 * 7, 380) + mod(%1, 3), "
              "iif(mod(%1, 10) = 0, null, 'F') from A cross join B")
@@ -516,7 +519,29 @@ inline db::Database& filledOnFirstUse(const char* table, void (*fill)(db::Databa
 // The large firm with its bank book filled (fillBank) on first use.
 inline db::Database& bankDatabase() { return filledOnFirstUse("BANKA", fillBank); }
 
-// The large firm with its vehicle log filled (fillTrips) on first use.
-inline db::Database& tripsDatabase() { return filledOnFirstUse("JIZDY", fillTrips); }
+// The large firm with its vehicle log filled (fillTrips) on first use; the log of an older
+// fill (trips without their weekdays) is replaced.
+inline db::Database& tripsDatabase() {
+    db::Database& d = database();
+    qint64 withoutWeekday = 0;
+    {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select count(*) from JIZDY where DOV is null"));
+        q.execute();
+        if (q.next()) withoutWeekday = q.value(0).toInt();
+    }
+    if (withoutWeekday > 0) {
+        step("older trips", d, QStringLiteral("delete from JIZDY"));
+        step("older cars", d, QStringLiteral("delete from AUTA where SPZ starting with 'BEN'"));
+        // One read collects the old rows' versions before anything is measured.
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select count(*) from JIZDY"));
+        q.execute();
+        q.next();
+    }
+    return filledOnFirstUse("JIZDY", fillTrips);
+}
 
 }  // namespace largefirm

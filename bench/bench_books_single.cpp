@@ -19,6 +19,17 @@ namespace {
 
 const QString kCentre = QStringLiteral("001");
 
+// Each iteration runs `work` in a transaction of its own, rolled back, so the firm stays as it is.
+template <class Work>
+void rolledBack(benchmark::State& state, db::Database& d, Work work) {
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        tx.start();
+        work(tx);
+        tx.rollback();
+    }
+}
+
 // The payment columns of the series, summed, to compare two runs.
 QString stateOf(db::Database& d, db::Transaction& tx, const QString& kind) {
     db::Query q(d, tx);
@@ -85,12 +96,7 @@ void updateBySymbol(db::Database& d, db::Transaction& tx, const QString& kind) {
 
 void BM_SeriesUpdateOneStatement(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        tx.start();
-        SingleEntryPayments(d, tx).updateSeries(QStringLiteral("VFA"), kCentre);
-        tx.rollback();
-    }
+    rolledBack(state, d, [&](db::Transaction& tx) { SingleEntryPayments(d, tx).updateSeries(QStringLiteral("VFA"), kCentre); });
 }
 BENCHMARK(BM_SeriesUpdateOneStatement)->Unit(benchmark::kMillisecond);
 
@@ -113,23 +119,13 @@ void BM_SeriesUpdateBySymbol(benchmark::State& state) {
         state.SkipWithError(qPrintable(QStringLiteral("different states: ") + set + QStringLiteral(" x ") + loop));
         return;
     }
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        tx.start();
-        updateBySymbol(d, tx, QStringLiteral("VFA"));
-        tx.rollback();
-    }
+    rolledBack(state, d, [&](db::Transaction& tx) { updateBySymbol(d, tx, QStringLiteral("VFA")); });
 }
 BENCHMARK(BM_SeriesUpdateBySymbol)->Unit(benchmark::kMillisecond);
 
 void BM_LineNumbersOneStatement(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        tx.start();
-        JournalFunctions(d, tx).renumberLines(2026);
-        tx.rollback();
-    }
+    rolledBack(state, d, [&](db::Transaction& tx) { JournalFunctions(d, tx).renumberLines(2026); });
 }
 BENCHMARK(BM_LineNumbersOneStatement)->Unit(benchmark::kMillisecond);
 
@@ -178,42 +174,22 @@ BENCHMARK(BM_LineNumbersAgainRowWalk)->Unit(benchmark::kMillisecond);
 
 void BM_LineNumbersRowWalk(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        tx.start();
-        db::Query rows(d, tx);
-        rows.setSql(QStringLiteral("select AIC from JDENIK where DATUM >= '2026-01-01' and DATUM "
-                                   "<= '2026-12-31' order by DATUM, PRIJEM, CISLO_DOKLADU, AIC"));
-        db::Query write(d, tx);
-        write.setSql(QStringLiteral("update JDENIK set CISLO = :N where AIC = :AIC"));
-        rows.execute();
-        int n = 0;
-        while (rows.next()) {
-            write.setParams({{QStringLiteral("N"), ++n}, {QStringLiteral("AIC"), rows.value(0)}});
-            write.execute();
-        }
-        tx.rollback();
-    }
+    rolledBack(state, d, [&](db::Transaction& tx) { walkLineNumbers(d, tx); });
 }
 BENCHMARK(BM_LineNumbersRowWalk)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentCheckGrouped(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        tx.start();
+    rolledBack(state, d, [&](db::Transaction& tx) {
         benchmark::DoNotOptimize(JournalFunctions(d, tx).documentCheck(Decimal(), QDateTime()));
-        tx.rollback();
-    }
+    });
 }
 BENCHMARK(BM_DocumentCheckGrouped)->Unit(benchmark::kMillisecond);
 
 // The check as the walk per symbol reads it: a balance and a document per symbol.
 void BM_DocumentCheckBySymbol(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        tx.start();
+    rolledBack(state, d, [&](db::Transaction& tx) {
         db::Query symbols(d, tx);
         symbols.setSql(QStringLiteral("select distinct SYMBOL from JDENIK where SYMBOL is not null"));
         db::Query doc(d, tx);
@@ -232,8 +208,7 @@ void BM_DocumentCheckBySymbol(benchmark::State& state) {
             doc.close();
         }
         benchmark::DoNotOptimize(total);
-        tx.rollback();
-    }
+    });
 }
 BENCHMARK(BM_DocumentCheckBySymbol)->Unit(benchmark::kMillisecond);
 
@@ -268,9 +243,7 @@ void driveOne(benchmark::State& state, db::Database& d) {
     in.konto = QStringLiteral("TRZBY");
     in.symbol = QStringLiteral("VFA-00000010");
     in.amount = Decimal(500);
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        tx.start();
+    rolledBack(state, d, [&](db::Transaction& tx) {
         JournalRowRules::Env env;
         env.firm = &d;
         env.tx = &tx;
@@ -281,8 +254,7 @@ void driveOne(benchmark::State& state, db::Database& d) {
         rules.Bez_hlaseni = true;
         auto journal = JournalRowRules::journal(d, tx);
         if (!rules.drive(*journal, in)) state.SkipWithError("the row did not pass");
-        tx.rollback();
-    }
+    });
 }
 
 void BM_DrivenRowJournalOf1000(benchmark::State& state) { driveOne(state, smallFirm()); }

@@ -38,6 +38,26 @@ void bareExecute(db::Database& d, const std::string& sql) {
     status.dispose();
 }
 
+// Each iteration runs `work` after `prepare`, which is not timed.
+template <class Prepare, class Work>
+void afterUntimed(benchmark::State& state, Prepare prepare, Work work) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        work();
+    }
+}
+
+// The state that `current` brings about once, then `change` spoiling it again.
+void currentThenChanged(db::Database& d, bool& brought, const char* current, const QString& change) {
+    if (!brought) {
+        largefirm::exec(d, QString::fromLatin1(current));
+        brought = true;
+    }
+    largefirm::exec(d, change);
+}
+
 const char* kClosingBare =
     "merge into POKLADNA p using (select AIC, 1000.0000 + sum(coalesce(CASTKA, 0)) over (order by "
     "DATUM, CISLO, AIC) as STAV from POKLADNA where STRED = '001' and ID_POKLADNA = 'KC') s on "
@@ -48,33 +68,24 @@ const char* kClosingBare =
 // closing balance after it has the later half of the desk's balances to move.
 void oneDocumentChanged(db::Database& d) {
     static bool current = false;
-    if (!current) {
-        largefirm::exec(d, QString::fromLatin1(kClosingBare));
-        current = true;
-    }
-    largefirm::exec(d, QStringLiteral("update POKLADNA set CASTKA = CASTKA + 1 where AIC = (select max(AIC) from "
+    currentThenChanged(d, current, kClosingBare,
+                       QStringLiteral("update POKLADNA set CASTKA = CASTKA + 1 where AIC = (select max(AIC) from "
                                       "POKLADNA where ID_POKLADNA = 'KC' and DATUM <= '2026-11-30')"));
 }
 
 void BM_ClosingBalanceMerge(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        state.PauseTiming();
-        oneDocumentChanged(d);
-        state.ResumeTiming();
+    afterUntimed(state, [&] { oneDocumentChanged(d); }, [&] {
         db::Transaction tx(d);
         tx.start();
         benchmark::DoNotOptimize(CashBook(d, tx, QStringLiteral("001")).closingBalance(QStringLiteral("KC")));
         tx.commit();
-    }
+    });
 }
 
 void BM_ClosingBalanceRowWalk(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        state.PauseTiming();
-        oneDocumentChanged(d);
-        state.ResumeTiming();
+    afterUntimed(state, [&] { oneDocumentChanged(d); }, [&] {
         db::Transaction tx(d);
         tx.start();
         db::Dataset list(d, tx);
@@ -93,17 +104,12 @@ void BM_ClosingBalanceRowWalk(benchmark::State& state) {
             list.next();
         }
         tx.commit();
-    }
+    });
 }
 
 void BM_ClosingBalanceBare(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        state.PauseTiming();
-        oneDocumentChanged(d);
-        state.ResumeTiming();
-        bareExecute(d, kClosingBare);
-    }
+    afterUntimed(state, [&] { oneDocumentChanged(d); }, [&] { bareExecute(d, kClosingBare); });
 }
 
 const char* kRepairBare =
@@ -115,34 +121,22 @@ const char* kRepairBare =
 // The flags current, then one posted document's flag cleared.
 void oneFlagWrong(db::Database& d) {
     static bool current = false;
-    if (!current) {
-        largefirm::exec(d, QString::fromLatin1(kRepairBare));
-        current = true;
-    }
-    largefirm::exec(d, QStringLiteral("update POKLADNA set UZAVRENO = 'F' where AIC = 1"));
+    currentThenChanged(d, current, kRepairBare, QStringLiteral("update POKLADNA set UZAVRENO = 'F' where AIC = 1"));
 }
 
 void BM_FlagRepair(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        state.PauseTiming();
-        oneFlagWrong(d);
-        state.ResumeTiming();
+    afterUntimed(state, [&] { oneFlagWrong(d); }, [&] {
         db::Transaction tx(d);
         tx.start();
         state.counters["closed"] = CashPosting::repairFlags(d, tx, QStringLiteral("001"));
         tx.commit();
-    }
+    });
 }
 
 void BM_FlagRepairBare(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        state.PauseTiming();
-        oneFlagWrong(d);
-        state.ResumeTiming();
-        bareExecute(d, kRepairBare);
-    }
+    afterUntimed(state, [&] { oneFlagWrong(d); }, [&] { bareExecute(d, kRepairBare); });
 }
 
 void BM_MonthStatement(benchmark::State& state) {
@@ -192,14 +186,11 @@ void clearProposals(db::Database& d) {
 void BM_Posting1000(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QList<qint64> keys = postingSet(d);
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearProposals(d);
-        state.ResumeTiming();
+    afterUntimed(state, [&] { clearProposals(d); }, [&] {
         const CashPosting::Run r = CashPosting(d, QStringLiteral("BENCH")).propose(keys, QStringLiteral("211.0001"));
         state.counters["documents"] = r.total;
         state.counters["ok"] = r.ok;
-    }
+    });
     clearProposals(d);
 }
 
@@ -209,10 +200,7 @@ void BM_Posting1000BareInserts(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QList<qint64> keys = postingSet(d);
     IMaster* master = fb_get_master_interface();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearProposals(d);
-        state.ResumeTiming();
+    afterUntimed(state, [&] { clearProposals(d); }, [&] {
         ThrowStatusWrapper status(master->getStatus());
         IAttachment* att = d.attachment();
         for (qint64 aic : keys) {
@@ -228,7 +216,7 @@ void BM_Posting1000BareInserts(benchmark::State& state) {
             tra->commit(&status);
         }
         status.dispose();
-    }
+    });
     clearProposals(d);
 }
 

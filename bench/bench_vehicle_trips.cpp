@@ -1,10 +1,18 @@
-// The vehicle log on the large firm (20 cars, 50,000 trips of 2025, no sum rows):
-//  - "Vygenerovat" (TripLog::rebuildAllSums: one delete, one update, a sum per day) beside the
-//    per-row way (every trip posted on its own, then a sum row per day), same rows asked;
-//  - the bulk writing of 250 days (BulkTrips::write: odometer chained, day keys, a sum per
-//    day) beside 250 bare inserts and one grouped insert of their days' sums.
+// The vehicle log on the large firm (20 cars, 50,000 trips of 2025 with their weekdays, every
+// tenth without its mark as older versions left it, no sum rows):
+//  - "Vygenerovat" (TripLog::rebuildAllSums: the year's day keys in one statement, one update
+//    of the trips whose mark or weekday is not right yet, one delete of the year's sum rows
+//    and one grouped insert of them) beside two per-row ways: one prepared update by key per
+//    trip, then a sum query and an insert per day; and the list window's own way through its
+//    dataset (every row edited and posted with its modify and refresh statements, then each
+//    day's trips read and a sum row appended). The rows left are compared (counts, sums, a
+//    hash of each sum row's date, caption, numbers and weekday);
+//  - the bulk writing of 250 days (BulkTrips::write: one prepared insert, the odometer chained
+//    in memory from the car's readings, day keys, deletion and grouped insert of the sums in
+//    one statement each) beside 250 bare inserts and one grouped insert of their days' sums.
 // Each run works in a transaction that is rolled back outside the measured time; the ratios
-// are printed at the end.
+// are printed at the end. The engine is embedded: the per-row way pays no network round trip
+// per statement here, so the ratio is the one of the work the server does.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -14,6 +22,8 @@
 #include <vector>
 
 #include "LargeFirm.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
 #include "vehicle/BulkTrips.h"
 #include "vehicle/TripLog.h"
 
@@ -30,11 +40,13 @@ QString sumRows(db::Database& d, db::Transaction& tx) {
     db::Query q(d, tx);
     q.setSql(QStringLiteral(
         "select count(*), sum(KM), sum(KMS), sum(CAS), list(distinct DOV), "
+        "sum(mod(hash(DATUM || '|' || POPIS || '|' || KM || '|' || KMS || '|' || CAS || '|' || "
+        "DOV || '|' || AUTO_SPZ || '|' || PORADI), 1000000007)), "
         "(select count(*) from JIZDY where SOUCTOVY_RADEK = 'F') from JIZDY where SOUCTOVY_RADEK = 'T'"));
     q.execute();
     q.next();
     QStringList parts;
-    for (int i = 0; i < 6; ++i) parts << q.value(i).toString();
+    for (int i = 0; i < 7; ++i) parts << q.value(i).toString();
     return parts.join(u'|');
 }
 
@@ -121,6 +133,50 @@ void BM_GenerateSumsPerRow(benchmark::State& state) {
     });
 }
 
+// The list window's own way through its dataset: every row of "select * from
+// JIZDY order by DATUM, PORADI" edited and posted (modify and refresh statements), then for
+// each day of the year the day's trips read and summed and a sum row appended and posted.
+void BM_GenerateSumsDatasetPosts(benchmark::State& state) {
+    measure(state, "generate posts", [](db::Database& d, db::Transaction& tx) {
+        db::Query del(d, tx);
+        del.setSql(QStringLiteral("delete from JIZDY where SOUCTOVY_RADEK = 'T'"));
+        del.execute();
+        db::Dataset list(d, tx);
+        list.setSelectSql(QStringLiteral("select * from JIZDY order by DATUM, PORADI"));
+        list.setUpdateSql(db::UpdateSql::forTable(d, QStringLiteral("JIZDY"), {QStringLiteral("AIC")}));
+        list.setGenerator(QStringLiteral("AIC"), QStringLiteral("GEN_JIZDY_AIC"), db::KeyFill::OnAppend);
+        for (list.open(); !list.eof(); list.next()) {
+            list.edit();
+            list.setField(QStringLiteral("DOV"), TripLog::dayOfWeek(list.field(QStringLiteral("DATUM")).toDate()));
+            list.setField(QStringLiteral("SOUCTOVY_RADEK"), QStringLiteral("F"));
+            list.post();
+        }
+        db::Dataset trips(d, tx);
+        trips.setSelectSql(QStringLiteral("select * from JIZDY where DATUM = :D and SOUCTOVY_RADEK <> 'T'"));
+        const QDate first(kYear, 1, 1);
+        for (int i = 0; i < first.daysInYear(); ++i) {
+            const QDate day = first.addDays(i);
+            Decimal km, kms, cas;
+            trips.setParam(QStringLiteral("D"), day);
+            for (trips.open(); !trips.eof(); trips.next()) {
+                km += trips.field(QStringLiteral("KM")).toDecimal();
+                kms += trips.field(QStringLiteral("KMS")).toDecimal();
+                cas += trips.field(QStringLiteral("CAS")).toDecimal();
+            }
+            trips.close();
+            const auto whole = [](Decimal v) { return v.rounded(0, Rounding::HalfToEven); };
+            list.append();
+            const std::pair<const char*, db::Value> values[] = {
+                {"AUTO_SPZ", QStringLiteral("-")}, {"DATUM", day}, {"PORADI", 999},
+                {"POPIS", TripLog::sumCaption(km)}, {"SOUCTOVY_RADEK", QStringLiteral("T")},
+                {"KM", whole(km)}, {"KMS", whole(kms)}, {"CAS", whole(cas)},
+                {"DOV", TripLog::dayOfWeek(day)}};
+            for (const auto& [field, value] : values) list.setField(QString::fromLatin1(field), value);
+            list.post();
+        }
+    });
+}
+
 BulkTripParams bulkParams() {
     BulkTripParams p;
     p.car = QStringLiteral("BEN0003");
@@ -193,6 +249,7 @@ void BM_BulkBareInsertsAndGroupedSums(benchmark::State& state) {
 
 BENCHMARK(BM_GenerateSumsSetBased)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_GenerateSumsPerRow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_GenerateSumsDatasetPosts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_BulkWrite250Days)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_BulkBareInsertsAndGroupedSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -206,8 +263,12 @@ int main(int argc, char** argv) {
     std::printf("Vygenerovat: per-row / set-based = %.1f x (same rows: %s)\n",
                 ratio("generate per row", "generate"),
                 rowsLeft["generate"] == rowsLeft["generate per row"] ? "yes" : "NO");
-    std::printf("  set-based rows: %s\n  per-row rows:   %s\n", qPrintable(rowsLeft["generate"]),
-                qPrintable(rowsLeft["generate per row"]));
+    std::printf("Vygenerovat: dataset posts / set-based = %.1f x (same rows: %s)\n",
+                ratio("generate posts", "generate"),
+                rowsLeft["generate"] == rowsLeft["generate posts"] ? "yes" : "NO");
+    std::printf("  set-based rows: %s\n  per-row rows:   %s\n  posted rows:    %s\n",
+                qPrintable(rowsLeft["generate"]), qPrintable(rowsLeft["generate per row"]),
+                qPrintable(rowsLeft["generate posts"]));
     std::printf("250 days: BulkTrips::write / bare inserts + grouped sums = %.2f x\n",
                 ratio("bulk", "bulk bare"));
     return 0;

@@ -4,12 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
+#include "core/dbhelpers/DB_Support.h"
+#include "core/dialogs/LogBuffer.h"
 #include "core/files/ExportFolder.h"
 #include "core/login/FirmLogin.h"
 #include "core/objects/Tobj_0.h"
 #include "core/startup/ProgramState.h"
+#include "core/structure/DatabaseStructure.h"
+#include "core/structure/FirmScriptIndexes.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -62,18 +69,24 @@ bool StockAuthorFunctions::setFirstPurchaseBefore() {
     return true;
 }
 
-bool StockAuthorFunctions::turnoverStatistics(const QString& centre) {
+bool StockAuthorFunctions::forEachGoods(const QString& centre, const QString& database,
+                                        const QString& connected,
+                                        const std::function<QString(const QString&)>& connectError,
+                                        const std::function<ItemStep(Tobj_OLDcenik&, db::Transaction&)>& begin,
+                                        const QStringList& notes) {
     try {
         const QStringList ids = goods(*env_.firm, centre);
         db::UnitOfWork work(*env_.firm);
         Tobj_OLDcenik reader(*env_.firm, work.tx());
-        if (!reader.PripojDatabazi(env_.firm->path())) {
-            env_.dialogs->error(reader.lastError());
+        if (!reader.PripojDatabazi(database)) {
+            env_.dialogs->error(connectError(reader.lastError()));
             return false;
         }
+        if (!connected.isEmpty()) env_.dialogs->showMessage(connected);
+        const ItemStep step = begin(reader, work.tx());
         for (const QString& id : ids) {
             if (env_.status) env_.status(id);
-            if (reader.Find(centre, id)) reader.SpocitejObratkovost();
+            step(id);
         }
         work.commit();
     } catch (const std::exception& e) {
@@ -81,100 +94,122 @@ bool StockAuthorFunctions::turnoverStatistics(const QString& centre) {
         return false;
     }
     if (env_.status) env_.status(QString());
+    if (!notes.isEmpty()) env_.dialogs->information(notes.join(u'\n'));
     env_.dialogs->showMessage(QStringLiteral("hotovo"));
     return true;
 }
 
+bool StockAuthorFunctions::turnoverStatistics(const QString& centre) {
+    return forEachGoods(
+        centre, env_.firm->path(), QStringLiteral("assigndb OK"), [](const QString& error) { return error; },
+        [&centre](Tobj_OLDcenik& reader, db::Transaction&) -> ItemStep {
+            return [&reader, &centre](const QString& id) {
+                if (reader.Find(centre, id)) reader.SpocitejObratkovost();
+            };
+        });
+}
+
 bool StockAuthorFunctions::carryStatistics(const QString& centre) {
-    const QString last = FirmLogin::firmDatabasePath(env_.firmId, QString::number(env_.year.toInt() - 1));
-    try {
-        const QStringList ids = goods(*env_.firm, centre);
-        db::UnitOfWork work(*env_.firm);
-        Tobj_OLDcenik reader(*env_.firm, work.tx());
-        if (!reader.PripojDatabazi(last)) {
-            env_.dialogs->error(QStringLiteral("Databázi minulého roku %1 nelze otevřít; nic nebylo "
-                                               "přeneseno.\n%2")
-                                    .arg(last, reader.lastError()));
-            return false;
-        }
-        db::Query set(*env_.firm, work.tx());
-        set.setSql(QStringLiteral(
+    const QString last = lastYearDatabase();
+    const auto connectError = [&last](const QString& error) {
+        return QStringLiteral("Databázi minulého roku %1 nelze otevřít; nic nebylo přeneseno.\n%2")
+            .arg(last, error);
+    };
+    std::unique_ptr<db::Query> set;
+    return forEachGoods(centre, last, QStringLiteral("lonsky_cenik.assigndb OK"), connectError, [&](Tobj_OLDcenik& reader, db::Transaction& tx) -> ItemStep {
+        set = std::make_unique<db::Query>(*env_.firm, tx);
+        set->setSql(QStringLiteral(
             "Update CENIK set FIRST_NAKUP_BEFORE = :FNB, LAST_PRODEJ_BEFORE = :LPB, "
             "OBRATY_CR_BEFORE = :CRB, OBRATY_DT_BEFORE = :DTB where ID = :ID and STRED = :STRED "
             "and TYP_POLOZKY = 'Z'"));
-        for (const QString& id : ids) {
-            if (env_.status) env_.status(id);
-            if (!reader.Find(centre, id)) continue;
-            const QDate firstBefore = dateOf(reader.GetCenikAsString(QStringLiteral("FIRST_NAKUP_BEFORE")));
-            const QDate lastThis = dateOf(reader.GetCenikAsString(QStringLiteral("LAST_PRODEJ_THISY")));
-            set.setParam(QStringLiteral("FNB"),
-                         firstBefore.isValid()
-                             ? firstBefore
-                             : dateOf(reader.GetCenikAsString(QStringLiteral("FIRST_NAKUP_THISY"))));
-            set.setParam(QStringLiteral("LPB"),
-                         lastThis.isValid()
-                             ? lastThis
-                             : dateOf(reader.GetCenikAsString(QStringLiteral("LAST_PRODEJ_BEFORE"))));
-            set.setParam(QStringLiteral("CRB"), reader.GetCenikAsFloat(QStringLiteral("OBRATY_CR_BEFORE")) +
-                                                    reader.GetCenikAsFloat(QStringLiteral("OBRATY_CR_THISY")));
-            set.setParam(QStringLiteral("DTB"), reader.GetCenikAsFloat(QStringLiteral("OBRATY_DT_BEFORE")) +
-                                                    reader.GetCenikAsFloat(QStringLiteral("OBRATY_DT_THISY")));
-            set.setParam(QStringLiteral("ID"), id);
-            set.setParam(QStringLiteral("STRED"), centre);
-            set.execute();
-        }
-        work.commit();
-    } catch (const std::exception& e) {
-        env_.dialogs->error(QString::fromUtf8(e.what()));
-        return false;
-    }
-    if (env_.status) env_.status(QString());
-    env_.dialogs->showMessage(QStringLiteral("hotovo"));
-    return true;
+        return [&reader, &set, &centre](const QString& id) {
+            if (!reader.Find(centre, id)) return;
+            const auto date = [&reader](const char* column) {
+                return dateOf(reader.GetCenikAsString(QString::fromLatin1(column)));
+            };
+            const auto sum = [&reader](const char* before, const char* thisYear) {
+                return reader.GetCenikAsFloat(QString::fromLatin1(before)) +
+                       reader.GetCenikAsFloat(QString::fromLatin1(thisYear));
+            };
+            const QDate firstBefore = date("FIRST_NAKUP_BEFORE");
+            const QDate lastThis = date("LAST_PRODEJ_THISY");
+            set->setParam(QStringLiteral("FNB"), firstBefore.isValid() ? firstBefore : date("FIRST_NAKUP_THISY"));
+            set->setParam(QStringLiteral("LPB"), lastThis.isValid() ? lastThis : date("LAST_PRODEJ_BEFORE"));
+            set->setParam(QStringLiteral("CRB"), sum("OBRATY_CR_BEFORE", "OBRATY_CR_THISY"));
+            set->setParam(QStringLiteral("DTB"), sum("OBRATY_DT_BEFORE", "OBRATY_DT_THISY"));
+            set->setParam(QStringLiteral("ID"), id);
+            set->setParam(QStringLiteral("STRED"), centre);
+            set->execute();
+        };
+    });
 }
 
 bool StockAuthorFunctions::mergePurchaseDates(const QString& source, const QString& target) {
     QStringList missing;
-    try {
-        const QStringList ids = goods(*env_.firm, source);
-        db::UnitOfWork work(*env_.firm);
-        Tobj_OLDcenik reader(*env_.firm, work.tx());
-        if (!reader.PripojDatabazi(env_.firm->path())) {
-            env_.dialogs->error(QStringLiteral("cenikX1.assigndb Error"));
-            return false;
-        }
-        const QStringList columns{QStringLiteral("FIRST_NAKUP_THISY"), QStringLiteral("FIRST_NAKUP_BEFORE")};
-        for (const QString& id : ids) {
-            if (env_.status) env_.status(id);
-            if (!reader.Find(source, id)) {
-                missing << QStringLiteral("V ") + source + QStringLiteral(" nebylo ID ") + id + QStringLiteral(" nalezeno");
-                continue;
-            }
-            QList<QDate> from;
-            for (const QString& c : columns) from << dateOf(reader.GetCenikAsString(c));
-            if (!reader.Find(target, id)) {
-                missing << QStringLiteral("V ") + target + QStringLiteral(" nebylo ID ") + id + QStringLiteral(" nalezeno");
-                continue;
-            }
-            for (int i = 0; i < columns.size(); ++i) {
-                const QDate first = earlier(from[i], dateOf(reader.GetCenikAsString(columns[i])));
-                if (first.isValid())
-                    reader.SetCenikAsString(columns[i], first.toString(QStringLiteral("d.M.yyyy")));
-            }
-        }
-        work.commit();
-    } catch (const std::exception& e) {
-        env_.dialogs->error(QString::fromUtf8(e.what()));
-        return false;
-    }
-    if (env_.status) env_.status(QString());
-    if (!missing.isEmpty()) env_.dialogs->information(missing.join(u'\n'));
-    env_.dialogs->showMessage(QStringLiteral("hotovo"));
-    return true;
+    const QStringList columns{QStringLiteral("FIRST_NAKUP_THISY"), QStringLiteral("FIRST_NAKUP_BEFORE")};
+    const auto connectError = [](const QString&) { return QStringLiteral("cenikX1.assigndb Error"); };
+    return forEachGoods(
+        source, env_.firm->path(), {}, connectError,
+        [&](Tobj_OLDcenik& reader, db::Transaction&) -> ItemStep {
+            return [&](const QString& id) {
+                const auto found = [&](const QString& centre) {
+                    if (reader.Find(centre, id)) return true;
+                    missing << QStringLiteral("V ") + centre + QStringLiteral(" nebylo ID ") + id +
+                                   QStringLiteral(" nalezeno");
+                    return false;
+                };
+                if (!found(source)) return;
+                QList<QDate> from;
+                for (const QString& c : columns) from << dateOf(reader.GetCenikAsString(c));
+                if (!found(target)) return;
+                for (int i = 0; i < columns.size(); ++i) {
+                    const QDate first = earlier(from[i], dateOf(reader.GetCenikAsString(columns[i])));
+                    if (first.isValid())
+                        reader.SetCenikAsString(columns[i], first.toString(QStringLiteral("d.M.yyyy")));
+                }
+            };
+        },
+        missing);
 }
 
 QString StockAuthorFunctions::lastYearDatabase() const {
     return FirmLogin::firmDatabasePath(env_.firmId, QString::number(env_.year.toInt() - 1));
+}
+
+QString StockAuthorFunctions::saveWorkbook(const QString& fileName, const QStringList& headings,
+                                           const std::function<void(TXLS_rq&)>& rows,
+                                           const QString& done, const QString& templateFile) {
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
+        return {};
+    }
+    const QString target = QDir(folder).filePath(fileName);
+    TXLS_rq book(*env_.dialogs);
+    if (templateFile.isEmpty())
+        book.NewXLS(target);
+    else if (!book.OpenXLS_matrice(templateFile, target))
+        return {};
+    book.Row = 1;
+    for (int c = 0; c < headings.size(); ++c)
+        if (!headings[c].isEmpty()) book.SetCell(c + 1, headings[c]);
+    try {
+        rows(book);
+    } catch (const db::Error& e) {
+        env_.dialogs->error(e.message());
+        return {};
+    }
+    if (!book.SaveXLS()) return {};
+    env_.dialogs->showMessage(done + book.FileName());
+    return book.FileName();
+}
+
+void StockAuthorFunctions::logIssues(const QString& database, const QString& centre,
+                                     const QString& item, const QDate& from, const QDate& to,
+                                     const Decimal& quantity) {
+    LogBuffer::global().AddLine(QStringLiteral("%1 %2 %3 %4 - %5: výdej %6")
+                                    .arg(database, centre, item, from.toString(QStringLiteral("d.M.yyyy")),
+                                         to.toString(QStringLiteral("d.M.yyyy")), quantity.toString()));
 }
 
 QString StockAuthorFunctions::turnoverExport(const QString& item, const QString& lastDatabase,
@@ -182,7 +217,6 @@ QString StockAuthorFunctions::turnoverExport(const QString& item, const QString&
                                              const QDate& d4) {
     const QStringList centres{QStringLiteral("000"), QStringLiteral("K01")};
     QHash<QString, Decimal> last, now;
-    QStringList ids;
     try {
         db::Database old;
         db::ConnectParams p;
@@ -196,82 +230,69 @@ QString StockAuthorFunctions::turnoverExport(const QString& item, const QString&
                                                "exportováno.\n%2").arg(lastDatabase, e.message()));
             return {};
         }
+        env_.dialogs->showMessage(QStringLiteral("lonsky_cenik.assigndb OK"));
+        env_.dialogs->showMessage(QStringLiteral("letosni_cenik.assigndb OK"));
         db::Transaction oldTx(old, db::TxKind::Report);
         last = Tobj_OLDcenik::IssuesByItem(old, oldTx, centres, d1, d2, item);
         db::Transaction tx(*env_.firm, db::TxKind::Report);
         now = Tobj_OLDcenik::IssuesByItem(*env_.firm, tx, centres, d3, d4, item);
-        for (const QString& id : goods(*env_.firm, QStringLiteral("000")))
-            if (item.isEmpty() || id == item) ids << id;
     } catch (const db::Error& e) {
         env_.dialogs->error(e.message());
         return {};
     }
-    const QString folder = ExportFolder::ensure();
-    if (folder.isEmpty()) {
-        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
-        return {};
+    if (!item.isEmpty()) {
+        for (const QString& c : centres) {
+            logIssues(QStringLiteral("Loňská DB"), c, item, d1, d2, last.value(c + u'|' + item));
+            logIssues(QStringLiteral("Letošní DB"), c, item, d3, d4, now.value(c + u'|' + item));
+        }
     }
-    TXLS_rq book(*env_.dialogs);
-    book.NewXLS(QDir(folder).filePath(QStringLiteral("obratkovost.xlsx")));
     const auto range = [](const QDate& a, const QDate& b) {
         return QStringLiteral(" od ") + a.toString(QStringLiteral("d.M.yyyy")) + QStringLiteral(" do ") +
                b.toString(QStringLiteral("d.M.yyyy"));
     };
-    book.Row = 1;
-    book.SetCell(1, QStringLiteral("ID"));
-    book.SetCell(2, QStringLiteral("NAZEV"));
-    book.SetCell(3, QStringLiteral("000") + range(d1, d2));
-    book.SetCell(4, QStringLiteral("K01") + range(d1, d2));
-    book.SetCell(5, QStringLiteral("000") + range(d3, d4));
-    book.SetCell(6, QStringLiteral("K01") + range(d3, d4));
-    QHash<QString, QString> names;
-    {
+    const QStringList headings{QStringLiteral("ID"), QStringLiteral("NAZEV"),
+                               QStringLiteral("000") + range(d1, d2), QStringLiteral("K01") + range(d1, d2),
+                               QStringLiteral("000") + range(d3, d4), QStringLiteral("K01") + range(d3, d4)};
+    return saveWorkbook(QStringLiteral("obratkovost.xlsx"), headings, [&](TXLS_rq& book) {
         db::Transaction tx(*env_.firm, db::TxKind::Report);
         db::Query q(*env_.firm, tx);
-        q.setSql(QStringLiteral("select ID, NAZEV from CENIK where TYP_POLOZKY = 'Z' and STRED = '000'"));
+        q.setSql(QStringLiteral("select ID, max(NAZEV) from CENIK where TYP_POLOZKY = 'Z' and STRED = '000'%1 "
+                                "group by ID order by ID")
+                     .arg(item.isEmpty() ? QString() : QStringLiteral(" and ID = :ID")));
+        if (!item.isEmpty()) q.setParam(QStringLiteral("ID"), item);
         q.execute();
-        while (q.next()) names.insert(q.value(0).trimmed(), q.isNull(1) ? QString() : q.value(1).trimmed());
-    }
-    for (const QString& id : ids) {
-        const Decimal values[] = {last.value(QStringLiteral("000|") + id), last.value(QStringLiteral("K01|") + id),
-                                  now.value(QStringLiteral("000|") + id), now.value(QStringLiteral("K01|") + id)};
-        bool any = false;
-        for (const Decimal& v : values) any = any || !v.isZero();
-        if (!any) continue;
-        ++book.Row;
-        book.SetCell(1, QStringLiteral("'") + id);
-        book.SetCell(2, names.value(id));
-        for (int c = 0; c < 4; ++c) book.SetNumber(c + 3, values[c]);
-    }
-    if (!book.SaveXLS()) return {};
-    return book.FileName();
+        while (q.next()) {
+            const QString id = q.value(0).trimmed();
+            const Decimal values[] = {last.value(QStringLiteral("000|") + id), last.value(QStringLiteral("K01|") + id),
+                                      now.value(QStringLiteral("000|") + id), now.value(QStringLiteral("K01|") + id)};
+            if (std::all_of(std::begin(values), std::end(values), [](const Decimal& v) { return v.isZero(); }))
+                continue;
+            ++book.Row;
+            book.SetCell(1, QStringLiteral("'") + id);
+            book.SetCell(2, q.isNull(1) ? QString() : q.value(1).trimmed());
+            for (int c = 0; c < 4; ++c) book.SetNumber(c + 3, values[c]);
+        }
+    }, QStringLiteral("Soubor je uložen: "));
 }
 
 QString StockAuthorFunctions::turnoverAndEndStateExport(const QString& item, const QDate& from,
                                                         const QDate& to,
                                                         const QString& programFolder) {
-    const QString folder = ExportFolder::ensure();
-    if (folder.isEmpty()) {
-        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
-        return {};
-    }
-    const QString target = QDir(folder).filePath(QStringLiteral("obratkovost5.xlsx"));
-    TXLS_rq book(*env_.dialogs);
     const QDir matrice(QDir(programFolder).filePath(QStringLiteral("Matrice")));
-    if (QFileInfo::exists(matrice.filePath(QStringLiteral("obratkovost5.xls")))) {
-        if (!book.OpenXLS_matrice(matrice.filePath(QStringLiteral("obratkovost4.xls")), target)) return {};
-    } else {
-        book.NewXLS(target);
-    }
+    const QString templateFile = QFileInfo::exists(matrice.filePath(QStringLiteral("obratkovost5.xls")))
+                                     ? matrice.filePath(QStringLiteral("obratkovost4.xls"))
+                                     : QString();
     const auto text = [](const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); };
-    book.Row = 1;
-    book.SetCell(1, QStringLiteral("ID"));
-    book.SetCell(2, QStringLiteral("name"));
-    book.SetCell(5, QStringLiteral("number of sales \nfrom ") + text(from) + QStringLiteral(" to ") + text(to));
-    try {
+    env_.dialogs->showMessage(QStringLiteral("letosni_cenik.assigndb OK"));
+    const QStringList headings{QStringLiteral("ID"), QStringLiteral("name"), {}, {},
+                               QStringLiteral("number of sales \nfrom ") + text(from) + QStringLiteral(" to ") + text(to)};
+    return saveWorkbook(QStringLiteral("obratkovost5.xlsx"), headings, [&](TXLS_rq& book) {
         db::Transaction tx(*env_.firm, db::TxKind::Report);
         const QHash<QString, Decimal> issued =
             Tobj_OLDcenik::IssuesByItem(*env_.firm, tx, {QStringLiteral("000")}, from, to, item);
+        if (!item.isEmpty())
+            logIssues(QStringLiteral("Letošní DB"), QStringLiteral("000"), item, from, to,
+                      issued.value(QStringLiteral("000|") + item));
         db::Query q(*env_.firm, tx);
         q.setSql(QStringLiteral(
             "select c.ID, max(c.NAZEV), max(s.CELKEM_KONEC_OBDOBI) from CENIK c join SKLAD2 s on "
@@ -290,81 +311,116 @@ QString StockAuthorFunctions::turnoverAndEndStateExport(const QString& item, con
             book.SetCell(2, q.isNull(1) ? QString() : q.value(1).trimmed());
             book.SetNumber(5, quantity);
         }
-    } catch (const db::Error& e) {
-        env_.dialogs->error(e.message());
-        return {};
-    }
-    if (!book.SaveXLS()) return {};
-    env_.dialogs->showMessage(QStringLiteral("Soubor je uložen: ") + book.FileName());
-    return book.FileName();
+    }, QStringLiteral("Soubor je uložen: "), templateFile);
+}
+
+// The centre's items of the select, one workbook row each by `row`, the item's ID in the
+// status bar meanwhile.
+QString StockAuthorFunctions::centreWorkbook(const QString& fileName, const QStringList& headings,
+                                             const QString& select,
+                                             const std::function<void(TXLS_rq&, const db::Query&)>& row,
+                                             const QString& done) {
+    return saveWorkbook(fileName, headings, [&](TXLS_rq& book) {
+        db::Transaction tx(*env_.firm, db::TxKind::Report);
+        db::Query q(*env_.firm, tx);
+        q.setSql(select);
+        q.setParam(QStringLiteral("STRED"), env_.stred);
+        q.execute();
+        while (q.next()) {
+            if (env_.status) env_.status(q.value(QStringLiteral("ID")).trimmed());
+            ++book.Row;
+            row(book, q);
+        }
+        if (env_.status) env_.status(QString());
+    }, done);
 }
 
 QString StockAuthorFunctions::currentStockWorkbook() {
-    const QString folder = ExportFolder::ensure();
-    if (folder.isEmpty()) {
-        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
-        return {};
-    }
-    TXLS_rq book(*env_.dialogs);
-    book.NewXLS(QDir(folder).filePath(QStringLiteral("seznam_cenik.xlsx")));
-    book.Row = 1;
-    book.SetCell(1, QStringLiteral("ID"));
-    book.SetCell(2, QStringLiteral("Název"));
-    book.SetCell(3, QStringLiteral("Počet ks"));
-    try {
-        db::Transaction tx(*env_.firm, db::TxKind::Report);
-        db::Query q(*env_.firm, tx);
-        q.setSql(QStringLiteral("Select ID, NAZEV, SKLADEM from CENIK where STRED = :STRED and "
-                                "SKLADEM > 0 order by ID"));
-        q.setParam(QStringLiteral("STRED"), env_.stred);
-        q.execute();
-        while (q.next()) {
-            ++book.Row;
+    return centreWorkbook(
+        QStringLiteral("seznam_cenik.xlsx"),
+        {QStringLiteral("ID"), QStringLiteral("Název"), QStringLiteral("Počet ks")},
+        QStringLiteral("Select ID, NAZEV, SKLADEM from CENIK where STRED = :STRED and SKLADEM > 0 order by ID"),
+        [](TXLS_rq& book, const db::Query& q) {
             for (int c = 0; c < 3; ++c) book.SetCell(c + 1, q.isNull(c) ? QString() : Tobj_0::FieldText(q.value(c)));
-        }
-    } catch (const db::Error& e) {
-        env_.dialogs->error(e.message());
-        return {};
-    }
-    if (!book.SaveXLS()) return {};
-    env_.dialogs->showMessage(QStringLiteral("Hotovo ") + book.FileName());
-    return book.FileName();
+        },
+        QStringLiteral("Hotovo "));
 }
 
 QString StockAuthorFunctions::activeStockWorkbook() {
-    const QString folder = ExportFolder::ensure();
-    if (folder.isEmpty()) {
-        env_.dialogs->error(QStringLiteral("Složku %1 nelze vytvořit.").arg(ExportFolder::path()));
-        return {};
-    }
-    TXLS_rq book(*env_.dialogs);
-    book.NewXLS(QDir(folder).filePath(QStringLiteral("akt_sklady.xlsx")));
-    const QStringList headings{QStringLiteral("Středisko"), QStringLiteral("ID"), QStringLiteral("UKOD1"),
-                               QStringLiteral("Název"), QStringLiteral("Popis"), QStringLiteral("Skladem ks"),
-                               QStringLiteral("Skladová cena")};
-    book.Row = 1;
-    for (int c = 0; c < headings.size(); ++c) book.SetCell(c + 1, headings[c]);
-    try {
-        db::Transaction read(*env_.firm, db::TxKind::Report);
-        db::Query q(*env_.firm, read);
-        q.setSql(QStringLiteral("Select STRED, ID, UZIV_KOD1, NAZEV, POPIS, SKLADEM, SKLADOVA_CENA "
-                                "from CENIK where STRED = :STRED and SKLADEM <> 0 order by ID"));
-        q.setParam(QStringLiteral("STRED"), env_.stred);
-        q.execute();
-        while (q.next()) {
-            ++book.Row;
+    return centreWorkbook(
+        QStringLiteral("akt_sklady.xlsx"),
+        {QStringLiteral("Středisko"), QStringLiteral("ID"), QStringLiteral("UKOD1"), QStringLiteral("Název"),
+         QStringLiteral("Popis"), QStringLiteral("Skladem ks"), QStringLiteral("Skladová cena")},
+        QStringLiteral("Select STRED, ID, UZIV_KOD1, NAZEV, POPIS, SKLADEM, SKLADOVA_CENA "
+                       "from CENIK where STRED = :STRED and SKLADEM <> 0 order by ID"),
+        [](TXLS_rq& book, const db::Query& q) {
             for (int c = 0; c < 5; ++c) {
                 book.SetCell(c + 1, q.isNull(c) ? QString() : q.value(c).trimmed());
                 book.SetNumberFormat(QStringLiteral("@"));
             }
             book.SetNumber(6, q.value(5).toDecimal());
             book.SetNumber(7, q.isNull(6) ? Decimal() : q.value(6).toDecimal());
+        },
+        QStringLiteral("Cílový soubor byl uložen do "));
+}
+
+bool StockAuthorFunctions::maintainIndexes() {
+    const QStringList tables{QStringLiteral("CENIK"), QStringLiteral("POHYB"), QStringLiteral("SKLAD2")};
+    const QString unchanged = QStringLiteral("Indexy nebyly změněny.");
+    QVector<TableIndexDefinition> indexes;
+    try {
+        const QString script = DatabaseStructure::findScript(env_.sqlDir, QStringLiteral("firma.met"));
+        if (script.isEmpty())
+            throw std::runtime_error(QStringLiteral("Soubor %1 nebyl nalezen.")
+                                         .arg(QDir(env_.sqlDir).filePath(QStringLiteral("firma.met")))
+                                         .toStdString());
+        indexes = FirmScriptIndexes::read(script, tables);
+        for (const QString& table : tables) {
+            const bool keyed = std::any_of(indexes.begin(), indexes.end(), [&](const TableIndexDefinition& i) {
+                return i.table == table && i.kind == TableIndexDefinition::Kind::PrimaryKey;
+            });
+            if (!keyed)
+                throw std::runtime_error(
+                    QStringLiteral("Skript firma.met nedává tabulce %1 primární klíč.").arg(table).toStdString());
         }
-    } catch (const db::Error& e) {
-        env_.dialogs->error(e.message());
-        return {};
+    } catch (const std::runtime_error& e) {
+        env_.dialogs->error(QString::fromUtf8(e.what()) + u'\n' + unchanged);
+        return false;
     }
-    if (!book.SaveXLS()) return {};
-    env_.dialogs->showMessage(QStringLiteral("Cílový soubor byl uložen do ") + book.FileName());
-    return book.FileName();
+    try {
+        if (DatabaseStructure::otherAttachments(*env_.firm)) {
+            env_.dialogs->warning(QStringLiteral("Databázi firmy právě používá jiná stanice - indexy nyní "
+                                                 "nelze obnovit. Zkuste to prosím později."));
+            return false;
+        }
+        db::UnitOfWork work(*env_.firm);
+        for (const TableIndexDefinition& index : indexes) {
+            if (index.kind == TableIndexDefinition::Kind::Plain || index.columns.isEmpty()) continue;
+            const QStringList key = FirstDuplicateKey(*env_.firm, work.tx(), index.table, index.columns);
+            if (key.isEmpty()) continue;
+            const QStringList columns = index.columns.split(u',');
+            QStringList pairs;
+            for (int i = 0; i < columns.size(); ++i) pairs << columns[i] + QStringLiteral(" = '") + key.value(i) + u'\'';
+            env_.dialogs->error(QStringLiteral("Tabulka %1 má více řádků se stejným klíčem %2.\n%3")
+                                    .arg(index.table, pairs.join(QStringLiteral(", ")), unchanged));
+            return false;
+        }
+        for (const QString& table : tables) {
+            if (env_.status) env_.status(table);
+            DropTableIndexes(*env_.firm, work.tx(), *env_.dialogs, table);
+        }
+        for (const TableIndexDefinition& index : indexes) {
+            if (env_.status) env_.status(index.table + u' ' + index.name);
+            CreateTableIndex(*env_.firm, work.tx(), *env_.dialogs, index);
+        }
+        work.commit();
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const db::Error*>(&e);
+        env_.dialogs->error((error ? error->message() : QString::fromUtf8(e.what())) + u'\n' + unchanged);
+        if (env_.status) env_.status(QString());
+        return false;
+    }
+    if (env_.status) env_.status(QString());
+    env_.dialogs->showMessage(QStringLiteral("Hotovo - indexy obnoveny"));
+    return true;
 }

@@ -3,6 +3,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/db/Database.h"
@@ -12,7 +15,7 @@
 
 namespace {
 
-const QString kTrip = QStringLiteral("coalesce(SOUCTOVY_RADEK, 'F') <> 'T'");
+const QString kTrip = QStringLiteral("SOUCTOVY_RADEK is distinct from 'T'");
 
 Decimal number(const QString& text) {
     return text.trimmed().isEmpty() ? Decimal() : Decimal::parse(text).value_or(Decimal());
@@ -78,61 +81,126 @@ QList<QDate> BulkTrips::tripDays(const QString& car) {
     return days;
 }
 
+namespace {
+
+// A trip of the car in the order of the log (day, order, key; an order left empty first).
+struct Reading {
+    QDate day;
+    std::optional<int> order;
+    int aic = 0;
+    std::optional<Decimal> end;
+    bool written = false;
+};
+
+bool before(const Reading& a, const Reading& b) {
+    if (a.day != b.day) return a.day < b.day;
+    if (a.order != b.order) return !a.order || (b.order && *a.order < *b.order);
+    return a.aic < b.aic;
+}
+
+}  // namespace
+
 int BulkTrips::write(const QList<QDate>& days, const QList<QDate>& unmarked,
                      const BulkTripParams& p, const TripLog::Draw& draw) {
     if (const QString problem = check(p); !problem.isEmpty())
         throw std::invalid_argument(problem.toStdString());
     const QString car = p.car.trimmed(), route = p.route.trimmed();
     QList<QDate> sorted = days;
+    sorted.removeIf([](const QDate& d) { return !d.isValid(); });
     std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const Decimal kmFrom = number(p.kmFrom), kmTo = number(p.kmTo), kmsFrom = number(p.kmsFrom),
+                  kmsTo = number(p.kmsTo);
+    const int cas = int(number(p.cas).toInt());
     int written = 0;
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("BULK_TRIPS"), [&] {
         written = 0;
         TripLog log(db_, tx_);
-        QSet<QDate> touched;
-        for (const QDate& day : unmarked) {
+        QList<QDate> touched;
+        if (!unmarked.isEmpty()) {
             db::Query del(db_, tx_);
             del.setSql(QStringLiteral("delete from JIZDY where AUTO_SPZ = :C and ID = :R and "
                                       "DATUM = :D and ") + kTrip);
-            del.setParams({{QStringLiteral("C"), car}, {QStringLiteral("R"), route},
-                           {QStringLiteral("D"), day}});
-            del.execute();
-            touched << day;
+            for (const QDate& day : unmarked) {
+                del.setParams({{QStringLiteral("C"), car}, {QStringLiteral("R"), route},
+                               {QStringLiteral("D"), day}});
+                del.execute();
+                touched << day;
+            }
         }
-        const QList<QDate> existing = routeDays(car, route);
-        db::Query ins(db_, tx_);
-        ins.setSql(QStringLiteral(
-            "insert into JIZDY (AIC, AUTO_SPZ, DATUM, DOV, PORADI, ID, ZAKAZNIK_ID, POPIS, UCEL, "
-            "KM, KMS, CAS, POC_STAV, KONC_STAV, SOUCTOVY_RADEK) values (:AIC, :C, :D, :DOV, 1, "
-            ":R, :Z, :POPIS, :UCEL, :KM, :KMS, :CAS, :POC, :KONC, 'F')"));
-        for (const QDate& day : sorted) {
-            // A day that already holds this route's trip is not written twice.
-            if (existing.contains(day)) continue;
-            const int aic = int(db_.nextGeneratorValue(QStringLiteral("GEN_JIZDY_AIC")));
-            const int km = TripLog::randomKm(number(p.kmFrom), number(p.kmTo), draw);
-            const int kms = TripLog::randomKm(number(p.kmsFrom), number(p.kmsTo), draw);
-            const int minutes = std::max(0, int(number(p.cas).toInt()) + draw(0, 30) - 15);
-            const Decimal start = log.previousEnd(car, day, 1, aic).value_or(Decimal());
-            ins.setParams({{QStringLiteral("AIC"), aic},
-                           {QStringLiteral("C"), car},
-                           {QStringLiteral("D"), day},
-                           {QStringLiteral("DOV"), TripLog::dayOfWeek(day)},
-                           {QStringLiteral("R"), route},
-                           {QStringLiteral("Z"), p.customer.trimmed()},
-                           {QStringLiteral("POPIS"), p.popis},
-                           {QStringLiteral("UCEL"), p.ucel},
-                           {QStringLiteral("KM"), km},
-                           {QStringLiteral("KMS"), kms},
-                           {QStringLiteral("CAS"), minutes},
-                           {QStringLiteral("POC"), start},
-                           {QStringLiteral("KONC"), start + Decimal(km + kms)}});
-            ins.execute();
-            touched << day;
-            ++written;
+        // A day that already holds this route's trip is not written twice.
+        const QList<QDate> routeList = routeDays(car, route);
+        const QSet<QDate> existing(routeList.begin(), routeList.end());
+        QList<QDate> toWrite;
+        for (const QDate& day : sorted)
+            if (!existing.contains(day)) toWrite << day;
+        if (!toWrite.isEmpty()) {
+            const int n = int(toWrite.size());
+            const int firstAic = int(db_.nextGeneratorValue(QStringLiteral("GEN_JIZDY_AIC"), n)) - n + 1;
+            // The car's readings from the first written day to the last, and the new trips
+            // among them; each new trip starts at the end of the reading before it, as
+            // previousEnd finds it (a trip of the same day without an order does not count).
+            std::vector<Reading> readings;
+            db::Query q(db_, tx_);
+            q.setSql(QStringLiteral("select DATUM, PORADI, AIC, KONC_STAV from JIZDY where "
+                                    "AUTO_SPZ = :C and DATUM between :A and :B and ") + kTrip);
+            q.setParams({{QStringLiteral("C"), car},
+                         {QStringLiteral("A"), toWrite.first()},
+                         {QStringLiteral("B"), toWrite.last()}});
+            q.execute();
+            while (q.next()) {
+                Reading r;
+                r.day = q.value(0).toDate();
+                if (!q.value(1).isNull()) r.order = int(q.value(1).toInt());
+                r.aic = int(q.value(2).toInt());
+                if (!q.value(3).isNull()) r.end = q.value(3).toDecimal();
+                readings.push_back(r);
+            }
+            for (int i = 0; i < n; ++i)
+                readings.push_back({toWrite[i], 1, firstAic + i, std::nullopt, true});
+            std::sort(readings.begin(), readings.end(), before);
+            const std::optional<Decimal> earlier =
+                log.previousEnd(car, toWrite.first(), std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::min());
+
+            db::Query ins(db_, tx_);
+            ins.setSql(QStringLiteral(
+                "insert into JIZDY (AIC, AUTO_SPZ, DATUM, DOV, PORADI, ID, ZAKAZNIK_ID, POPIS, UCEL, "
+                "KM, KMS, CAS, POC_STAV, KONC_STAV, SOUCTOVY_RADEK) values (:AIC, :C, :D, :DOV, 1, "
+                ":R, :Z, :POPIS, :UCEL, :KM, :KMS, :CAS, :POC, :KONC, 'F')"));
+            for (size_t j = 0; j < readings.size(); ++j) {
+                Reading& r = readings[j];
+                if (!r.written) continue;
+                std::optional<Decimal> previous = earlier;
+                for (size_t k = j; k-- > 0;) {
+                    if (readings[k].day == r.day && !readings[k].order) continue;
+                    previous = readings[k].end;
+                    break;
+                }
+                const Decimal start = previous.value_or(Decimal());
+                const int km = TripLog::randomKm(kmFrom, kmTo, draw);
+                const int kms = TripLog::randomKm(kmsFrom, kmsTo, draw);
+                const int minutes = std::max(0, cas + draw(0, 30) - 15);
+                r.end = start + Decimal(km + kms);
+                ins.setParams({{QStringLiteral("AIC"), r.aic},
+                               {QStringLiteral("C"), car},
+                               {QStringLiteral("D"), r.day},
+                               {QStringLiteral("DOV"), TripLog::dayOfWeek(r.day)},
+                               {QStringLiteral("R"), route},
+                               {QStringLiteral("Z"), p.customer.trimmed()},
+                               {QStringLiteral("POPIS"), p.popis},
+                               {QStringLiteral("UCEL"), p.ucel},
+                               {QStringLiteral("KM"), km},
+                               {QStringLiteral("KMS"), kms},
+                               {QStringLiteral("CAS"), minutes},
+                               {QStringLiteral("POC"), start},
+                               {QStringLiteral("KONC"), *r.end}});
+                ins.execute();
+                ++written;
+            }
+            touched << toWrite;
         }
-        QList<QDate> sums(touched.begin(), touched.end());
-        std::sort(sums.begin(), sums.end());
-        for (const QDate& day : sums) log.rebuildDaySum(day);
+        log.rebuildSums(touched);
     });
     return written;
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // A trip row: written "F", but rows of older versions may hold NULL.
-const QString kTrip = QStringLiteral("coalesce(SOUCTOVY_RADEK, 'F') <> 'T'");
+const QString kTrip = QStringLiteral("SOUCTOVY_RADEK is distinct from 'T'");
 
 QString amount(Decimal v) { return v.toString(2, u'.').rightJustified(12); }
 
@@ -54,55 +54,142 @@ TripLog::Draw TripLog::clockDraw() {
     return [generator](int lo, int hi) { return hi > lo ? int(generator->bounded(lo, hi)) : lo; };
 }
 
-int TripLog::insertSum(const QDate& day, int aic) {
-    db::Query sums(db_, tx_);
-    sums.setSql(QStringLiteral("select coalesce(sum(KM), 0), coalesce(sum(KMS), 0), "
-                               "coalesce(sum(CAS), 0) from JIZDY where DATUM = :D and ") +
-                kTrip);
-    sums.setParam(QStringLiteral("D"), day);
-    sums.execute();
-    sums.next();
-    const Decimal km = sums.value(0).toDecimal();
-    const Decimal kms = sums.value(1).toDecimal();
-    const Decimal cas = sums.value(2).toDecimal();
-    sums.close();
-    const auto whole = [](Decimal v) { return v.rounded(0, Rounding::HalfToEven); };
-    db::Query ins(db_, tx_);
-    ins.setSql(QStringLiteral(
-        "insert into JIZDY (AIC, AUTO_SPZ, DATUM, PORADI, POPIS, SOUCTOVY_RADEK, KM, KMS, CAS, DOV) "
-        "values (:AIC, '-', :D, 999, :POPIS, 'T', :KM, :KMS, :CAS, :DOV)"));
-    ins.setParams({{QStringLiteral("AIC"), aic},
-                   {QStringLiteral("D"), day},
-                   {QStringLiteral("POPIS"), sumCaption(km)},
-                   {QStringLiteral("KM"), whole(km)},
-                   {QStringLiteral("KMS"), whole(kms)},
-                   {QStringLiteral("CAS"), whole(cas)},
-                   {QStringLiteral("DOV"), dayOfWeek(day)}});
-    ins.execute();
-    return aic;
+namespace {
+
+// The weekday of a date column as dayOfWeek writes it.
+QString weekdaySql(const QString& date) {
+    return QStringLiteral("decode(extract(weekday from %1), 1, 'Po', 2, 'Út', 3, 'St', 4, 'Čt', "
+                          "5, 'Pá', 6, 'So', 0, 'Ne')").arg(date);
 }
 
-void TripLog::lockDays(const QDate& first, const QDate& last) {
+// A number rounded to whole, halves to the even neighbour (as Rounding::HalfToEven).
+QString wholeSql(const QString& v) {
+    return QStringLiteral("iif(abs(%1 - trunc(%1)) = 0.5 and mod(cast(trunc(%1) as bigint), 2) = 0, "
+                          "trunc(%1), round(%1, 0))").arg(v);
+}
+
+// A NUMERIC as Decimal::toString() writes it: no trailing zeros, "," as the point.
+QString numberTextSql(const QString& v) {
+    return QStringLiteral("replace(trim(trailing '.' from trim(trailing '0' from cast(%1 as "
+                          "varchar(40)))), '.', ',')").arg(v);
+}
+
+// A set of days is given as its first day :F, its last :L and the mask :M, one character a
+// day from :F on, "1" for a day of the set. The server recurses at most 1024 levels: a set
+// spans at most a year.
+constexpr int kSpanDays = 366;
+const QString kMask = QStringLiteral("cast(:M as varchar(366) character set ascii)");
+
+// True for a date of the set.
+QString inSetSql(const QString& date) {
+    return QStringLiteral("substring(%1 from %2 - cast(:F as date) + 1 for 1) = '1'")
+        .arg(kMask, date);
+}
+
+// The days of the set as L (X).
+QString setDaysSql() {
+    return QStringLiteral("with recursive D (X, I) as (select cast(:F as date), 1 from "
+                          "RDB$DATABASE union all select X + 1, I + 1 from D where X < :L), "
+                          "L (X) as (select X from D where substring(%1 from I for 1) = '1') ")
+        .arg(kMask);
+}
+
+// Sorted, without duplicates and invalid dates.
+QList<QDate> sortedDays(QList<QDate> days) {
+    days.removeIf([](const QDate& d) { return !d.isValid(); });
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
+// Binds :F, :L and :M, where used, to the sorted days (at most kSpanDays apart).
+void bindSet(db::Query& q, const QList<QDate>& days) {
+    QByteArray mask(int(days.first().daysTo(days.last())) + 1, '0');
+    for (const QDate& d : days) mask[int(days.first().daysTo(d))] = '1';
+    if (q.hasParam(QStringLiteral("F"))) q.setParam(QStringLiteral("F"), days.first());
+    if (q.hasParam(QStringLiteral("L"))) q.setParam(QStringLiteral("L"), days.last());
+    if (q.hasParam(QStringLiteral("M"))) q.setParam(QStringLiteral("M"), QString::fromLatin1(mask));
+}
+
+// Calls span(days) for each run of the sorted days that spans at most kSpanDays.
+template <typename Span>
+void bySpans(const QList<QDate>& days, Span&& span) {
+    for (qsizetype i = 0; i < days.size();) {
+        qsizetype j = i;
+        while (j < days.size() && days[i].daysTo(days[j]) < kSpanDays) ++j;
+        span(days.mid(i, j - i));
+        i = j;
+    }
+}
+
+QList<QDate> daysFrom(const QDate& first, const QDate& last) {
+    QList<QDate> days;
+    for (QDate d = first; d.isValid() && d <= last; d = d.addDays(1)) days << d;
+    return days;
+}
+
+const QString kSumColumns = QStringLiteral(
+    "insert into JIZDY (AUTO_SPZ, DATUM, PORADI, POPIS, SOUCTOVY_RADEK, KM, KMS, CAS, DOV) ");
+
+}  // namespace
+
+void TripLog::writeSums(const QList<QDate>& days) {
+    // Sum rows carry the car "-": its index finds them without reading the day's trips.
+    db::Query del(db_, tx_);
+    del.setSql(QStringLiteral("delete from JIZDY where AUTO_SPZ = '-' and DATUM + 0 between :F "
+                              "and :L and SOUCTOVY_RADEK = 'T' and ") + inSetSql(QStringLiteral("DATUM")));
+    bindSet(del, days);
+    del.execute();
+    // The days with trips, grouped along the date index (a set without gaps needs no mask).
+    const bool gaps = days.first().daysTo(days.last()) + 1 != days.size();
+    db::Query sums(db_, tx_);
+    sums.setSql(
+        kSumColumns + QStringLiteral("select '-', X, 999, 'Součet za den ' || ") +
+        numberTextSql(QStringLiteral("KM")) + QStringLiteral(" || ' km', 'T', ") +
+        wholeSql(QStringLiteral("KM")) + QStringLiteral(", ") + wholeSql(QStringLiteral("KMS")) +
+        QStringLiteral(", ") + wholeSql(QStringLiteral("CAS")) + QStringLiteral(", ") +
+        weekdaySql(QStringLiteral("X")) +
+        QStringLiteral(" from (select DATUM, cast(coalesce(sum(KM), 0) as numeric(18,4)), "
+                       "cast(coalesce(sum(KMS), 0) as numeric(18,4)), "
+                       "cast(coalesce(sum(CAS), 0) as numeric(18,4)) from JIZDY where DATUM "
+                       "between :F and :L and ") + kTrip +
+        (gaps ? QStringLiteral(" and ") + inSetSql(QStringLiteral("DATUM")) : QString()) +
+        QStringLiteral(" group by DATUM) S (X, KM, KMS, CAS)"));
+    bindSet(sums, days);
+    sums.execute();
+    // The days without trips get a row of zeros.
+    db::Query zeros(db_, tx_);
+    zeros.setSql(kSumColumns + setDaysSql() +
+                 QStringLiteral("select '-', X, 999, :POPIS, 'T', 0, 0, 0, ") +
+                 weekdaySql(QStringLiteral("X")) +
+                 QStringLiteral(" from L where not exists (select 1 from JIZDY J where J.DATUM = "
+                                "L.X and ") + kTrip + QStringLiteral(")"));
+    bindSet(zeros, days);
+    zeros.setParam(QStringLiteral("POPIS"), sumCaption(Decimal()));
+    zeros.execute();
+}
+
+void TripLog::lockKeys(const QList<QDate>& days) {
     // "JIZDY÷yyyy-mm-dd": the day as the server writes a date as text.
     const QString prefix = QStringLiteral("JIZDY") + QChar(0xF7);
-    const QString days = QStringLiteral(
-        "with recursive D (X) as (select cast(:F as date) from RDB$DATABASE union all "
-        "select X + 1 from D where X < :L) ");
     for (int waited = 0;;) {
         db::Savepoint savepoint(db_, tx_, QStringLiteral("DAY_KEYS"));
         try {
             db::Query ins(db_, tx_);
-            ins.setSql(QStringLiteral("insert into ZAMEK (ID, \"USER\", EXPIRES) ") + days +
+            ins.setSql(QStringLiteral("insert into ZAMEK (ID, \"USER\", EXPIRES) ") + setDaysSql() +
                        QStringLiteral("select cast(:P as varchar(10)) || X, 'JIZDY', "
-                                      "'00000000000000' from D"));
-            ins.setParams({{QStringLiteral("F"), first},
-                           {QStringLiteral("L"), last},
-                           {QStringLiteral("P"), prefix}});
+                                      "'00000000000000' from L"));
+            bindSet(ins, days);
+            ins.setParam(QStringLiteral("P"), prefix);
             ins.execute();
+            // Only this transaction's keys: another may hold a day between those of the set.
             db::Query del(db_, tx_);
-            del.setSql(QStringLiteral("delete from ZAMEK where ID between :A and :B"));
-            del.setParams({{QStringLiteral("A"), prefix + first.toString(Qt::ISODate)},
-                           {QStringLiteral("B"), prefix + last.toString(Qt::ISODate)}});
+            del.setSql(QStringLiteral("delete from ZAMEK where ID between :A and :B and ") +
+                       inSetSql(QStringLiteral("cast(substring(ID from %1) as date)")
+                                    .arg(prefix.size() + 1)));
+            bindSet(del, days);
+            del.setParams({{QStringLiteral("A"), prefix + days.first().toString(Qt::ISODate)},
+                           {QStringLiteral("B"), prefix + days.last().toString(Qt::ISODate)}});
             del.execute();
             savepoint.release();
             return;
@@ -116,14 +203,23 @@ void TripLog::lockDays(const QDate& first, const QDate& last) {
     }
 }
 
+void TripLog::lockDays(const QDate& first, const QDate& last) { lockDays(daysFrom(first, last)); }
+
+void TripLog::lockDays(const QList<QDate>& days) {
+    bySpans(sortedDays(days), [&](const QList<QDate>& span) { lockKeys(span); });
+}
+
+void TripLog::rebuildSums(const QList<QDate>& days) {
+    bySpans(sortedDays(days), [&](const QList<QDate>& span) {
+        lockKeys(span);
+        writeSums(span);
+    });
+}
+
 int TripLog::rebuildDaySum(const QDate& day) {
     if (!day.isValid()) return 0;
-    lockDays(day, day);
-    db::Query del(db_, tx_);
-    del.setSql(QStringLiteral("delete from JIZDY where DATUM = :D and SOUCTOVY_RADEK = 'T'"));
-    del.setParam(QStringLiteral("D"), day);
-    del.execute();
-    return insertSum(day, int(db_.nextGeneratorValue(QStringLiteral("GEN_JIZDY_AIC"))));
+    rebuildSums({day});
+    return sumRowOf(day);
 }
 
 int TripLog::sumRowOf(const QDate& day) {
@@ -174,11 +270,9 @@ std::optional<QDate> TripLog::tripDay(int aic) {
 }
 
 QDate TripLog::rebuildDaySums(const QSet<QDate>& days) {
-    QList<QDate> sorted(days.begin(), days.end());
-    // In date order, as every change takes the days' keys.
-    std::sort(sorted.begin(), sorted.end());
-    for (const QDate& d : sorted) rebuildDaySum(d);
-    return sorted.isEmpty() ? QDate() : sorted.last();
+    const QList<QDate> list(days.begin(), days.end());
+    rebuildSums(list);
+    return list.isEmpty() ? QDate() : *std::max_element(list.begin(), list.end());
 }
 
 void TripLog::moveTrips(const QList<int>& aics, int days) {
@@ -246,22 +340,20 @@ int TripLog::changeTrips(const QList<int>& aics, const BulkChange& change) {
 }
 
 void TripLog::rebuildAllSums(int year) {
-    const QDate first(year, 1, 1);
+    const QDate first(year, 1, 1), last(year, 12, 31);
     db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("ALL_SUMS"), [&] {
-        lockDays(first, QDate(year, 12, 31));
-        db::Query del(db_, tx_);
-        del.setSql(QStringLiteral("delete from JIZDY where SOUCTOVY_RADEK = 'T'"));
-        del.execute();
-        // Every remaining row is a trip; its weekday follows its date.
+        const QList<QDate> days = daysFrom(first, last);
+        lockKeys(days);
+        // Every trip marked "F" with the weekday of its date; only rows not so yet are written.
+        const QString weekday = weekdaySql(QStringLiteral("DATUM"));
         db::Query up(db_, tx_);
-        up.setSql(QStringLiteral(
-            "update JIZDY set SOUCTOVY_RADEK = 'F', DOV = decode(extract(weekday from DATUM), "
-            "1, 'Po', 2, 'Út', 3, 'St', 4, 'Čt', 5, 'Pá', 6, 'So', 0, 'Ne')"));
+        up.setSql(QStringLiteral("update JIZDY set SOUCTOVY_RADEK = 'F', DOV = ") + weekday +
+                  QStringLiteral(" where ") + kTrip +
+                  QStringLiteral(" and (SOUCTOVY_RADEK is distinct from 'F' or DOV is distinct from ") +
+                  weekday + QStringLiteral(")"));
         up.execute();
-        const int count = first.daysInYear();
-        const auto base = db_.nextGeneratorValue(QStringLiteral("GEN_JIZDY_AIC"), count);
-        // The generator now stands at the last of the reserved block.
-        for (int i = 0; i < count; ++i) insertSum(first.addDays(i), int(base - count + 1 + i));
+        // The year's sum rows, one per day; other years' stay as they are.
+        writeSums(days);
     });
 }
 

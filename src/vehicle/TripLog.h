@@ -47,12 +47,17 @@ public:
     // Holds the day's key (lockDays) first, so another workstation rebuilding the same day
     // waits until this transaction ends and then counts this one's trips too.
     int rebuildDaySum(const QDate& day);
+    // rebuildDaySum for several days at once: their keys in one statement, their sum rows
+    // deleted by one and written again by one grouped insert (per year's span of days).
+    void rebuildSums(const QList<QDate>& days);
     // Takes the keys of the days first..last in the caller's transaction: a row of ZAMEK per
     // day, written and deleted again at once, which keeps the key busy for every other
     // transaction until this one commits or rolls back (nothing is left behind either way).
     // Waits while another transaction holds one of the keys, up to waitMs, then throws its
     // conflict.
     void lockDays(const QDate& first, const QDate& last);
+    // The same for the listed days only (the days between stay free).
+    void lockDays(const QList<QDate>& days);
     // How long lockDays waits for another workstation (5 s unless changed).
     void setLockWait(int ms) { lockWaitMs_ = ms; }
     // Posts an edited or new trip and rebuilds the sums of its day and of the day it had
@@ -65,7 +70,8 @@ public:
     // Sets the changed columns on the trips among `aics` (sum rows stay as they are; the day
     // sums do not depend on these columns). The number of trips changed.
     int changeTrips(const QList<int>& aics, const BulkChange& change);
-    // Every trip marked "F" with its weekday, and one sum row for each day of the year.
+    // Every trip marked "F" with its weekday, and one sum row for each day of the year (the
+    // sum rows of other years stay).
     void rebuildAllSums(int year);
     // The odometer at the end of the car's last trip before (day, order, aic), if any.
     std::optional<Decimal> previousEnd(const QString& car, const QDate& day, int order, int aic);
@@ -75,10 +81,15 @@ public:
     int sumRowOf(const QDate& day);
 
 private:
-    int insertSum(const QDate& day, int aic);
+    // The keys of the sorted days (at most a year's span) in one statement.
+    void lockKeys(const QList<QDate>& days);
+    // Deletes the sum rows of the sorted days (at most a year's span) and writes them again,
+    // one per day, by one grouped insert (and one for days without trips): caption, whole
+    // numbers (halves to even), weekday.
+    void writeSums(const QList<QDate>& days);
     // The day of a trip (not a sum row), nothing when there is no such trip.
     std::optional<QDate> tripDay(int aic);
-    // Rebuilds the sums of the days in date order; the last day, invalid when there is none.
+    // Rebuilds the sums of the days (rebuildSums); the last day, invalid when there is none.
     QDate rebuildDaySums(const QSet<QDate>& days);
     db::Database& db_;
     db::Transaction& tx_;

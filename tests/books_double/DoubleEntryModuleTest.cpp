@@ -33,7 +33,7 @@
 #include "core/startup/ProgramState.h"
 #include "platform/db/Query.h"
 #include "shell/list/ListModel.h"
-#include "support/ModuleWindowsTest.h"
+#include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
 
@@ -100,33 +100,17 @@ public:
     std::function<void(TFUctovaniDenik&)> atPosting;
 };
 
-class DoubleEntryModuleTest : public ModuleWindowsTest {
+class DoubleEntryModuleTest : public DoubleEntryWindowsTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from VZTAH"),
+        SetUpWith({QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from VZTAH"),
                                      QStringLiteral("delete from DVZTAH"), QStringLiteral("delete from DENIK"),
                                      QStringLiteral("delete from DOKLADY"), QStringLiteral("delete from POHYB"),
                                      QStringLiteral("delete from DOKLADY_K_UCTOVANI"),
                                      QStringLiteral("delete from POM_DENIK")});
-        ModuleWindowsTest::SetUp();
-        RegisterDoubleEntryWindows(*opener_);
         menu_.setAuthorFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/vstupni_importy_ucto"));
         menu_.setExportFolder(dbs().folder() + QStringLiteral("/export"));
         menu_.registerHandlers(dispatcher_);
-    }
-    QString scalar(const QString& sql) {
-        tx_->commitRetaining();
-        db::Transaction tx(firm());
-        db::Query q(firm(), tx);
-        q.setSql(sql);
-        q.execute();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
-            rows << fields.join(u'|');
-        }
-        return rows.join(u';');
     }
     static void standOn(TDataPohled0& w, const QString& id) {
         for (int r = 0; r < w.logic().model().rowCount(); ++r)

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "books_double/CommittedText.h"
 #include "books_double/LedgerInvariants.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -82,21 +83,7 @@ protected:
               {QStringLiteral("Z"), r.zakazka.isEmpty() ? db::Value() : db::Value(r.zakazka)},
               {QStringLiteral("SY"), r.symbol.isEmpty() ? db::Value() : db::Value(r.symbol)}});
     }
-    static QString text(const QString& sql) {
-        db::Transaction tx(firm());
-        db::Query q(firm(), tx);
-        q.setSql(sql);
-        q.execute();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
-            rows << fields.join(u'|');
-        }
-        q.close();
-        tx.commit();
-        return rows.join(u';');
-    }
+    static QString text(const QString& sql) { return committedText(firm(), sql); }
 
     RecordingDialogService dialogs;
 };

@@ -16,14 +16,6 @@ protected:
         while (q.next()) k << q.value(0).toInt();
         return k;
     }
-    QStringList column(const QString& sql) {
-        QStringList v;
-        db::Query q(firm(), *tx);
-        q.setSql(sql);
-        q.execute();
-        while (q.next()) v << q.value(0).trimmed();
-        return v;
-    }
 };
 
 TEST_F(JournalFunctionsTest, LineNumbersFollowDateWithExpensesFirstAndKeepEveryKey) {

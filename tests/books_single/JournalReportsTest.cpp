@@ -5,17 +5,7 @@
 
 namespace {
 
-class JournalReportsTest : public SingleEntryFixture {
-protected:
-    QStringList column(const QString& sql) {
-        QStringList v;
-        db::Query q(firm(), *tx);
-        q.setSql(sql);
-        q.execute();
-        while (q.next()) v << q.value(0).trimmed();
-        return v;
-    }
-};
+class JournalReportsTest : public SingleEntryFixture {};
 
 TEST_F(JournalReportsTest, TheMovementTypeRecountWritesARunningBalanceOverTheYear) {
     addRow(QStringLiteral("2026-01-10"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"));

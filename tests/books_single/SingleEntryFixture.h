@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -60,6 +61,16 @@ protected:
             QStringLiteral(") values ('%1', '%2', %3, %4, '%5', 'BANKA', 'TRZBY'")
                 .arg(date, symbol, prijem, vydej, centreId) +
             vatValues + u')');
+    }
+
+    // The first column of a select's rows, trimmed.
+    QStringList column(const QString& sql) {
+        QStringList v;
+        db::Query q(firm(), *tx);
+        q.setSql(sql);
+        q.execute();
+        while (q.next()) v << q.value(0).trimmed();
+        return v;
     }
 
     struct Payment {

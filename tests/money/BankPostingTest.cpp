@@ -44,14 +44,6 @@ protected:
                 .arg(QString::fromUtf8(cislo), QString::fromLatin1(castka), QString::fromLatin1(md),
                      QString::fromLatin1(dal), QString::fromUtf8(symbol)));
     }
-    QStringList rows(const QString& sql) {
-        db::Query q(firm(), *tx);
-        q.setSql(sql);
-        q.execute();
-        QStringList out;
-        while (q.next()) out << q.value(0).trimmed();
-        return out;
-    }
     BankPosting posting() {
         BankPosting::Env e;
         e.firm = &firm();
@@ -64,7 +56,7 @@ protected:
         return BankPosting(e);
     }
     QStringList proposals() {
-        return rows(QStringLiteral("select CISLO_DOKLADU || ' ' || UCET_MD || '/' || UCET_DAL || ' ' || "
+        return column(QStringLiteral("select CISLO_DOKLADU || ' ' || UCET_MD || '/' || UCET_DAL || ' ' || "
                                    "cast(CASTKA as numeric(18,2)) || ' ' || coalesce(SYMBOL, '') || ' ' || "
                                    "ID_UZIVATEL || ' ' || DSTRED from POM_DENIK order by CISLO_DOKLADU, AIC"));
     }
@@ -114,7 +106,7 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).startsWith(u"Automatizované zaúčtování banky\r\n"_qs));
     // Proposed lines wait for the posting window; the one in the journal is marked.
-    EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
+    EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
               QStringList{u"1/0003"_qs});
 
     // A second run before the proposals reach the journal proposes nothing again.
@@ -142,7 +134,7 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     EXPECT_EQ(third.tried, 2);
     EXPECT_TRUE(third.protocol.join(u'\n').contains(u"B-1/0001 je již zaúčtováno"_qs));
     EXPECT_EQ(proposals(), QStringList{u"B-1/0002 321.0000/221.0001 500.00  7 001"_qs});
-    EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
+    EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
               (QStringList{u"1/0001"_qs, u"1/0007"_qs}));
 }
 
@@ -168,12 +160,12 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     EXPECT_EQ(r.tried, 6);
     EXPECT_EQ(steps, 6);
     EXPECT_EQ(r.posted, 3);
-    EXPECT_EQ(rows(QStringLiteral("select CISLO_DOKLADU || ' ' || KONTO || ' ' || coalesce(SYMBOL, '') || ' ' || "
+    EXPECT_EQ(column(QStringLiteral("select CISLO_DOKLADU || ' ' || KONTO || ' ' || coalesce(SYMBOL, '') || ' ' || "
                                   "cast(PRIJEM as numeric(18,2)) || ' ' || POHYB || ' ' || coalesce(POPIS, '') from JDENIK "
                                   "order by CISLO_DOKLADU")),
               (QStringList{u"B-S1 TRZBY VFA-00021 1210.00 BANKA Odběratel"_qs, u"B-S2 TRZBY  500.00 BANKA Tržby"_qs,
                            u"B-S6 TRZBY  70.00 BANKA Tržby"_qs, u"B-S8 TRZBY  90.00 BANKA"_qs}));
-    EXPECT_EQ(rows(QStringLiteral("select ID from BANKA where ZAUCTOVANO = 'T' order by ID")),
+    EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO = 'T' order by ID")),
               (QStringList{u"S1"_qs, u"S2"_qs, u"S6"_qs, u"S8"_qs}));
     const QString text = r.protocol.join(u'\n');
     for (const QString& expected :
@@ -189,7 +181,7 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     const BankPosting::Result again = posting().postSingleEntry(QStringLiteral("BANKA"));
     EXPECT_EQ(again.tried, 3);
     EXPECT_EQ(again.posted, 0);
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from JDENIK")), QStringList{u"4"_qs});
+    EXPECT_EQ(column(QStringLiteral("select count(*) from JDENIK")), QStringList{u"4"_qs});
 }
 
 }  // namespace

@@ -238,6 +238,10 @@ int runChild(const QStringList& args) {
         out << cashSaves(conn, a.at(0).toInt(), dialogs);
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
+    } else if (cmd == QLatin1String("hold")) {
+        out << "attached" << Qt::endl;
+        QTextStream(stdin).readAll();  // until the test closes our input
+        out << "released";
     } else {
         return 2;
     }

@@ -33,4 +33,5 @@ struct ServerSetup {
 //   post USER N            -> "done <proposed> <posted> <refused>" after the user proposed
 //                             the VFA documents 1..N of centre 001 and posted them
 //   cashsave N             -> "done <unsaved>" after N new cash receipts of desk KC, series PD
+//   hold                   -> "attached" at once, "released" once its input is closed
 int runChild(const QStringList& args);

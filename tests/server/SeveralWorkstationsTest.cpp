@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "stock/StockAuthorFunctions.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
 
@@ -367,4 +368,42 @@ TEST_F(SeveralWorkstations, TripsOfTwoWorkstationsOnOneDayLeaveOneCorrectSum) {
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+// The keys of the stock tables are not made again while another workstation is attached to
+// the firm: refused with nothing changed, done once it has gone.
+TEST_F(SeveralWorkstations, IndexMaintenanceWaitsUntilNoOtherWorkstationIsAttached) {
+    const auto indexes = [] {
+        db::Transaction tx(*firm_, db::TxKind::ReadList);
+        db::Query q(*firm_, tx);
+        q.setSql(QStringLiteral("select list(trim(RDB$INDEX_NAME)) from (select RDB$INDEX_NAME from "
+                                "RDB$INDICES where RDB$RELATION_NAME in ('CENIK', 'POHYB', 'SKLAD2') "
+                                "order by 1)"));
+        q.execute();
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const QString fresh = indexes();
+    exec(QStringLiteral("drop index IDX_POHYB_4"));
+    const QString damaged = indexes();
+    ASSERT_NE(damaged, fresh);
+    StockAuthorFunctions::Env env;
+    env.firm = firm_.get();
+    env.dialogs = &dialogs_;
+    env.sqlDir = TestDatabases::sqlDir();
+
+    auto holder = start({QStringLiteral("hold")});
+    ASSERT_TRUE(holder->waitForReadyRead(60000));
+    ASSERT_EQ(QString::fromUtf8(holder->readLine()).trimmed(), QStringLiteral("attached"));
+    EXPECT_FALSE(StockAuthorFunctions(env).maintainIndexes());
+    EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral(
+                                    "Databázi firmy právě používá jiná stanice - indexy nyní nelze "
+                                    "obnovit. Zkuste to prosím později.")});
+    EXPECT_EQ(indexes(), damaged);
+    holder->closeWriteChannel();
+    EXPECT_EQ(result(*holder), QStringLiteral("released"));
+
+    dialogs_.clear();
+    EXPECT_TRUE(StockAuthorFunctions(env).maintainIndexes());
+    EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Hotovo - indexy obnoveny")});
+    EXPECT_EQ(indexes(), fresh);
 }

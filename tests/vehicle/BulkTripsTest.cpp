@@ -139,6 +139,40 @@ TEST_F(BulkTripsTest, WritesEachPickedDayOnceChainingTheOdometerWithTheDaySums) 
     EXPECT_EQ(bulk.daySumText(QStringLiteral("1AB2345"), day(10, 3)), "419.0");
 }
 
+// Readings typed by hand stay; a written trip starts where the car's trip before it ends,
+// also when that trip lies between two written days or later on the day before.
+TEST_F(BulkTripsTest, EachWrittenTripStartsAtTheEndOfTheCarsTripBeforeIt) {
+    const auto reading = [&](int d, std::optional<int> order, int end) {
+        const int aic = trip(QStringLiteral("1AB2345"), day(d, 3), 10);
+        sql(QStringLiteral("update JIZDY set PORADI = %1, POC_STAV = %2, KONC_STAV = %3 where AIC = %4")
+                .arg(order ? QString::number(*order) : QStringLiteral("null"))
+                .arg(end - 10).arg(end).arg(aic));
+    };
+    reading(1, 1, 10000);
+    reading(5, 1, 20000);
+    reading(10, 2, 30000);             // after the new trip of 10.3. (order 1)
+    reading(17, std::nullopt, 40000);  // no order: not before the new trip of its own day
+    reading(24, 0, 50000);             // before the new trip of its day
+    BulkTrips(firm(), *tx_).write({day(17, 3), day(3, 3), day(10, 3), day(24, 3), day(31, 3)}, {},
+                                  brno(), fixedDraw(false));
+    EXPECT_EQ(trips(), (QStringList{"1.3.|10|0|0|9990|10000||F", "3.3.|400|0|285|10000|10400|BRNO|F",
+                                    "5.3.|10|0|0|19990|20000||F", "10.3.|10|0|0|29990|30000||F",
+                                    "10.3.|400|0|285|20000|20400|BRNO|F",
+                                    "17.3.|10|0|0|39990|40000||F",
+                                    "17.3.|400|0|285|30000|30400|BRNO|F",
+                                    "24.3.|10|0|0|49990|50000||F",
+                                    "24.3.|400|0|285|50000|50400|BRNO|F",
+                                    "31.3.|400|0|285|50400|50800|BRNO|F"}));
+    // The same starts as the proposal for a single new trip gives.
+    db::Query q(firm(), *tx_);
+    q.setSql(QStringLiteral("select DATUM, AIC, POC_STAV from JIZDY where ID = 'BRNO'"));
+    q.execute();
+    TripLog log(firm(), *tx_);
+    while (q.next())
+        EXPECT_EQ(log.previousEnd(QStringLiteral("1AB2345"), q.value(0).toDate(), 1, int(q.value(1).toInt())),
+                  q.value(2).toDecimal());
+}
+
 TEST_F(BulkTripsTest, RefusesTextThatIsNoNumberAndKeepsTimeFromGoingNegative) {
     BulkTripParams p = brno();
     p.kmsTo = QStringLiteral("abc");

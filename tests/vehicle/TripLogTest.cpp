@@ -143,6 +143,68 @@ TEST_F(TripLogTest, AllSumsOfALeapYearAreThreeHundredSixtySixRows) {
     EXPECT_EQ(count(QStringLiteral("select count(distinct AIC) from JIZDY")), 367);
 }
 
+// "Vygenerovat" rebuilds the sums of its year only: another year's sum rows stay. Every trip
+// ends up marked with its weekday; sums are rounded once to whole, halves to even.
+TEST_F(TripLogTest, AllSumsOfAYearKeepOtherYearsAndRoundHalvesToEven) {
+    trip(QStringLiteral("1AB2345"), QDate(2023, 12, 31), 100);
+    log().rebuildDaySum(QDate(2023, 12, 31));
+    struct Case { QDate day; QStringList km; QString sum; };
+    const Case cases[] = {
+        {QDate(2024, 3, 1), {"2.5"}, QStringLiteral("Součet za den 2,5 km|2|-")},
+        {QDate(2024, 3, 2), {"3.5"}, QStringLiteral("Součet za den 3,5 km|4|-")},
+        {QDate(2024, 3, 3), {"1.25", "1.25"}, QStringLiteral("Součet za den 2,5 km|2|-")},
+        {QDate(2024, 3, 4), {"0.5"}, QStringLiteral("Součet za den 0,5 km|0|-")},
+        {QDate(2024, 3, 5), {"12.75"}, QStringLiteral("Součet za den 12,75 km|13|-")},
+        {QDate(2024, 3, 6), {"400", "10"}, QStringLiteral("Součet za den 410 km|410|-")},
+    };
+    for (const Case& c : cases)
+        for (const QString& km : c.km) {
+            const int aic = trip(QStringLiteral("1AB2345"), c.day, 0);
+            db::Query q(firm(), *tx_);
+            q.setSql(QStringLiteral("update JIZDY set KM = :KM, SOUCTOVY_RADEK = null, DOV = 'SV' "
+                                    "where AIC = :A"));
+            q.setParams({{QStringLiteral("KM"), *Decimal::parse(km)},
+                         {QStringLiteral("A"), aic}});
+            q.execute();
+        }
+    log().rebuildAllSums(2024);
+    for (const Case& c : cases)
+        EXPECT_EQ(sums(c.day), QStringList{c.sum}) << c.day.toString().toStdString();
+    EXPECT_EQ(sums(QDate(2023, 12, 31)), QStringList{QStringLiteral("Součet za den 100 km|100|-")});
+    EXPECT_EQ(sums(QDate(2024, 3, 7)), QStringList{QStringLiteral("Součet za den 0 km|0|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK = 'T'")), 367);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where SOUCTOVY_RADEK is distinct "
+                                   "from 'T' and (SOUCTOVY_RADEK is distinct from 'F' or DOV = 'SV')")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where DATUM = '2024-03-01' and DOV = 'Pá'")), 2);
+}
+
+// The sums of days picked apart take only those days' keys: a day between them that another
+// workstation holds does not hold this one up, whereas a range over it waits for it.
+TEST_F(TripLogTest, SumsOfDaysApartLeaveTheDaysBetweenFree) {
+    for (int d : {10, 11, 12}) trip(QStringLiteral("1AB2345"), day(d, 3), 100 + d);
+    tx_->commitRetaining();
+    db::Transaction other(firm(), db::TxKind::Edit);
+    other.start();
+    TripLog(firm(), other).rebuildDaySum(day(11, 3));
+    TripLog mine = log();
+    mine.setLockWait(50);
+    mine.rebuildSums({day(12, 3), day(10, 3), day(12, 3)});
+    EXPECT_EQ(sums(day(10, 3)), QStringList{QStringLiteral("Součet za den 110 km|110|-")});
+    EXPECT_EQ(sums(day(12, 3)), QStringList{QStringLiteral("Součet za den 112 km|112|-")});
+    EXPECT_TRUE(sums(day(11, 3)).isEmpty());
+    try {
+        mine.lockDays(day(10, 3), day(12, 3));
+        ADD_FAILURE() << "the range took a day another transaction holds";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUpdateConflict() || e.isUniqueViolation()) << e.message().toStdString();
+    }
+    other.commit();
+    tx_->commitRetaining();
+    EXPECT_EQ(sums(day(11, 3)), QStringList{QStringLiteral("Součet za den 111 km|111|-")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ZAMEK")), 0);
+}
+
 TEST_F(TripLogTest, MonthlyTablesWriteTheLastMonthWithOnlyPrivateKilometres) {
     trip(QStringLiteral("1AB2345"), day(4, 3), 410, 0, 300);
     trip(QStringLiteral("1AB2345"), day(5, 3), 390, 10, 280);

@@ -51,14 +51,6 @@ QString checkedColumnList(db::Database& database, const QString& table, const QS
 // The name as an identifier the database stores (unquoted names are kept in upper case).
 QString storedName(const QString& name) { return name.trimmed().toUpper(); }
 
-void runDdl(db::Database& database, DialogService& dialogs, const QString& line1,
-            const QString& line2 = {}, const QString& line3 = {}) {
-    db::Transaction tx(database);
-    tx.start();
-    ExecSQLText(database, tx, dialogs, line1, line2, line3);
-    tx.commit();
-}
-
 void bindAll(db::Query& query, const SqlParamValues& params) {
     for (auto it = params.begin(); it != params.end(); ++it) query.setParam(it.key(), it.value());
 }
@@ -132,26 +124,52 @@ void ExecSQLText(db::Database& database, db::Transaction& tx, DialogService& dia
     }
 }
 
+void CreateTableIndex(db::Database& database, db::Transaction& tx, DialogService& dialogs,
+                      const TableIndexDefinition& index) {
+    static const QRegularExpression plainName(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
+    const QString quotedTable = checkedTable(database, index.table);
+    const QString name = storedName(index.name);
+    if (!plainName.match(name).hasMatch()) unknownName(QStringLiteral("Index"), index.name);
+    using Kind = TableIndexDefinition::Kind;
+    const QString body =
+        index.kind == Kind::PrimaryKey || index.expression.isEmpty()
+            ? QStringLiteral("( ") + checkedColumnList(database, index.table, index.columns) + " )"
+            : QStringLiteral("COMPUTED BY (") + index.expression + u')';
+    if (index.kind == Kind::PrimaryKey) {
+        ExecSQLText(database, tx, dialogs, QStringLiteral("alter table ") + quotedTable,
+                    QStringLiteral("add constraint ") + db::Database::quote(name),
+                    QStringLiteral("primary key ") + body);
+        return;
+    }
+    ExecSQLText(database, tx, dialogs,
+                QStringLiteral("CREATE %1%2INDEX ")
+                        .arg(index.kind == Kind::Unique ? QStringLiteral("UNIQUE ") : QString(),
+                             index.descending ? QStringLiteral("DESCENDING ") : QString()) +
+                    db::Database::quote(name) + QStringLiteral(" on ") + quotedTable,
+                body);
+}
+
 void AddPrimaryKey(db::Database& database, DialogService& dialogs, const QString& table, int n,
                    const QString& columns) {
-    const QString quotedTable = checkedTable(database, table);
-    const QString name =
-        db::Database::quote(QStringLiteral("PK_%1_%2").arg(storedName(table)).arg(n));
-    runDdl(database, dialogs, QStringLiteral("alter table ") + quotedTable,
-           QStringLiteral("add constraint ") + name,
-           QStringLiteral("primary key ( ") + checkedColumnList(database, table, columns) + " )");
+    db::UnitOfWork work(database);
+    CreateTableIndex(database, work.tx(), dialogs,
+                     {table, QStringLiteral("PK_%1_%2").arg(storedName(table)).arg(n),
+                      TableIndexDefinition::Kind::PrimaryKey, false, columns, {}});
+    work.commit();
 }
 
 void CreateFieldIndex(db::Database& database, DialogService& dialogs, const QString& table, int n,
                       const QString& columns) {
-    const QString quotedTable = checkedTable(database, table);
-    const QString name =
-        db::Database::quote(QStringLiteral("IDX_%1_%2").arg(storedName(table)).arg(n));
-    runDdl(database, dialogs, QStringLiteral("CREATE INDEX ") + name + " on " + quotedTable,
-           QStringLiteral("( ") + checkedColumnList(database, table, columns) + " )");
+    if (columns.trimmed().isEmpty()) throw std::invalid_argument("no columns given");
+    db::UnitOfWork work(database);
+    CreateTableIndex(database, work.tx(), dialogs,
+                     {table, QStringLiteral("IDX_%1_%2").arg(storedName(table)).arg(n),
+                      TableIndexDefinition::Kind::Plain, false, columns, {}});
+    work.commit();
 }
 
-void DropTableIndexes(db::Database& database, DialogService& dialogs, const QString& table) {
+void DropTableIndexes(db::Database& database, db::Transaction& tx, DialogService& dialogs,
+                      const QString& table) {
     if (!table.isEmpty()) checkedTable(database, table);
     struct Index {
         QString name, relation, constraint;
@@ -159,7 +177,6 @@ void DropTableIndexes(db::Database& database, DialogService& dialogs, const QStr
     };
     QVector<Index> indexes;
     {
-        db::Transaction tx(database, db::TxKind::ReadList);
         db::Query query(database, tx);
         query.setSql(QStringLiteral(
             "select i.RDB$INDEX_NAME, i.RDB$RELATION_NAME, c.RDB$CONSTRAINT_NAME, "
@@ -182,15 +199,40 @@ void DropTableIndexes(db::Database& database, DialogService& dialogs, const QStr
         for (const Index& index : indexes) {
             if (index.unique != unique) continue;
             if (index.constraint.isEmpty())
-                runDdl(database, dialogs,
-                       QStringLiteral("DROP INDEX ") + db::Database::quote(index.name));
+                ExecSQLText(database, tx, dialogs,
+                            QStringLiteral("DROP INDEX ") + db::Database::quote(index.name));
             else
-                runDdl(database, dialogs,
-                       QStringLiteral("ALTER TABLE ") + db::Database::quote(index.relation) +
-                           QStringLiteral(" DROP CONSTRAINT ") +
-                           db::Database::quote(index.constraint));
+                ExecSQLText(database, tx, dialogs,
+                            QStringLiteral("ALTER TABLE ") + db::Database::quote(index.relation) +
+                                QStringLiteral(" DROP CONSTRAINT ") +
+                                db::Database::quote(index.constraint));
         }
     }
+}
+
+void DropTableIndexes(db::Database& database, DialogService& dialogs, const QString& table) {
+    db::UnitOfWork work(database);
+    DropTableIndexes(database, work.tx(), dialogs, table);
+    work.commit();
+}
+
+QStringList FirstDuplicateKey(db::Database& database, db::Transaction& tx, const QString& table,
+                              const QString& columns) {
+    const QString t = checkedTable(database, table);
+    QStringList quoted;
+    for (const QString& column : columns.split(u',', Qt::SkipEmptyParts))
+        quoted << checkedColumn(database, table, column);
+    if (quoted.isEmpty()) throw std::invalid_argument("no columns given");
+    const QString list = quoted.join(QStringLiteral(", "));
+    db::Query query(database, tx);
+    query.setSql(QStringLiteral("select first 1 %1 from %2 where %3 group by %1 having count(*) > 1")
+                     .arg(list, t, quoted.join(QStringLiteral(" is not null and ")) +
+                                       QStringLiteral(" is not null")));
+    query.execute();
+    QStringList key;
+    if (query.next())
+        for (int i = 0; i < quoted.size(); ++i) key << query.value(i).trimmed();
+    return key;
 }
 
 qint64 RenumberAIC(db::Database& database, db::Transaction& tx, DialogService& dialogs,

@@ -32,6 +32,21 @@ using SqlParamValues = QHash<QString, db::Value>;
 // vykonávání příkazu" with the statement and throws the error on.
 void ExecSQLText(db::Database& database, db::Transaction& tx, DialogService& dialogs,
                  const QString& line1, const QString& line2 = {}, const QString& line3 = {});
+// An index or key of a table as the project's metadata script defines it.
+struct TableIndexDefinition {
+    enum class Kind { Plain, Unique, PrimaryKey };
+    QString table;
+    QString name;  // the index's name; a primary key's constraint and index both take it
+    Kind kind = Kind::Plain;
+    bool descending = false;
+    QString columns;     // ","-list; empty for an index over an expression
+    QString expression;  // COMPUTED BY expression, taken from the project's own script only
+    bool operator==(const TableIndexDefinition&) const = default;
+};
+// Creates the index or key in the transaction, no commit. The table, the columns and the
+// name are checked (std::invalid_argument); a failing statement is shown and thrown on.
+void CreateTableIndex(db::Database& database, db::Transaction& tx, DialogService& dialogs,
+                      const TableIndexDefinition& index);
 // PK_<table>_<n> over the columns (a ","-list); committed at once.
 void AddPrimaryKey(db::Database& database, DialogService& dialogs, const QString& table, int n,
                    const QString& columns);
@@ -39,8 +54,16 @@ void AddPrimaryKey(db::Database& database, DialogService& dialogs, const QString
 void CreateFieldIndex(db::Database& database, DialogService& dialogs, const QString& table, int n,
                       const QString& columns);
 // Drops the user indexes of the table (all tables when empty): first the plain ones, then
-// the unique ones with the constraints they carry. Indexes behind foreign keys stay.
+// the unique ones with the constraints they carry. Indexes behind foreign keys stay. All in
+// the transaction, no commit; the form without one commits once at the end, so a failing
+// drop leaves every index in place.
+void DropTableIndexes(db::Database& database, db::Transaction& tx, DialogService& dialogs,
+                      const QString& table);
 void DropTableIndexes(db::Database& database, DialogService& dialogs, const QString& table = {});
+// The values of the first key (the ","-list of columns) that more than one row of the table
+// holds, rows with an empty key column left out; empty when every key is held once.
+QStringList FirstDuplicateKey(db::Database& database, db::Transaction& tx, const QString& table,
+                              const QString& columns);
 // Renumbers the column 1, 2, 3 ... in its present order (rows without a value last), without
 // ever colliding with a key in use, sets the generator to the row count + 6, commits
 // retaining and shows "Hotovo Oprava AIC pole <table> <value>". Returns the row count.

@@ -195,6 +195,31 @@ void TDM1::commitRetaining() {
     if (IBTransaction1.isActive()) IBTransaction1.commitRetaining();
 }
 
+void TDM1::withFirmStatementsFreed(const std::function<void()>& work) {
+    std::vector<std::shared_ptr<db::Dataset>> reopen;
+    for (const DatasetDef& d : datasetDefs()) {
+        if (d.db != Db::Firm) continue;
+        const auto it = datasets_.find(upperName(d.name));
+        if (it == datasets_.end()) continue;
+        if ((*it)->isOpen()) reopen.push_back(*it);
+        (*it)->release();
+    }
+    // Whatever `work` does, the datasets open before are open again after it.
+    struct Reopen {
+        std::vector<std::shared_ptr<db::Dataset>>& datasets;
+        ~Reopen() {
+            for (const auto& d : datasets) {
+                try {
+                    d->open();
+                } catch (const db::Error&) {
+                    // stays closed; its next use opens it and says why it cannot
+                }
+            }
+        }
+    } again{reopen};
+    work();
+}
+
 void TDM1::dropFirmObjects() {
     for (const DatasetDef& d : datasetDefs()) {
         if (d.db != Db::Firm) continue;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     // of the firm database are dropped, so they are built anew on the new firm's tables.
     void restartTransaction();
     void commitRetaining();
+    // Runs `work` with the statements of the firm datasets freed, so that it may change the
+    // keys and indexes of their tables (the database refuses while a prepared statement uses
+    // one); the datasets that were open are opened again afterwards.
+    void withFirmStatementsFreed(const std::function<void()>& work);
 
     // The dataset or table component by name (case-insensitive). Throws db::Error when the
     // name is unknown, its database is not connected or its table does not exist.

@@ -71,6 +71,15 @@ void Dataset::close() {
     row_.clear();
 }
 
+void Dataset::release() {
+    close();
+    select_->unprepare();
+    insert_.reset();
+    modify_.reset();
+    delete_.reset();
+    refresh_.reset();
+}
+
 bool Dataset::next() {
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post();
     if (!select_->isOpen() || !select_->next()) {

@@ -42,6 +42,9 @@ public:
     // and the dataset's own select (with its parameters) runs again at the next open().
     void openOnce(const QString& sql, const QHash<QString, Value>& params);
     void close();
+    // Closes the dataset and frees its prepared statements (a prepared statement keeps its
+    // table's indexes in use); the next open or update prepares them again.
+    void release();
     bool isOpen() const { return state_ != DatasetState::Inactive; }
     bool eof() const { return eof_; }
     // Moves to the next row; false (and eof) at the end.

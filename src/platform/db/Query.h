@@ -84,8 +84,12 @@ public:
     Database& database() const { return db_; }
     Transaction& transaction() const { return tx_; }
 
-private:
+    // Closes the cursor and frees the prepared statement; the next execute prepares it again.
+    // A prepared statement keeps the indexes of its plan in use, so metadata changes wait
+    // for it.
     void unprepare();
+
+private:
     void buildInput();
     void buildOutput();
     Value readBlob(const unsigned char* at, unsigned subType) const;

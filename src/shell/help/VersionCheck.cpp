@@ -75,7 +75,7 @@ VersionCheck::Result VersionCheck::run(const Settings& settings, const QString& 
     if (!HttpDownload::isHttps(settings.versionUrl))
         return failure(Outcome::DownloadFailed,
                        QStringLiteral("Adresa informací o nových verzích musí být https: ") +
-                           settings.versionUrl);
+                           HttpDownload::shownAddress(settings.versionUrl));
     QDir().mkpath(folder);
     {
         QSaveFile now(folder + QStringLiteral("/verze_VORKA_2011.now"));

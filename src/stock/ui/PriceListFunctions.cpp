@@ -67,11 +67,7 @@ PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w
     };
     showLog = [this](const QStringList& lines) {
         for (const QString& line : lines) LogBuffer::global().AddLine(line);
-        auto* log = new TLW(LogBuffer::global(), DialogService::instance(),
-                            Akt_program.dumpdir + QStringLiteral("/log.txt"), &w_);
-        log->setAttribute(Qt::WA_DeleteOnClose);
-        log->setWindowFlag(Qt::Window);
-        log->show();
+        TLW::showProgramLog(&w_);
     };
 
     QMenu* stocktaking = submenu(w_, QStringLiteral("Inventurní funkce"));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 
+#include "core/dialogs/ui/TLW.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
@@ -55,6 +56,7 @@ std::optional<StockAuthorFunctions> functions(TFmain* w) {
     env.stred = Akt_program.stred;
     env.dialogs = &DialogService::instance();
     env.status = [w](const QString& text) { w->ZobrazStatus(text); };
+    env.sqlDir = Akt_program.sqldir;
     return StockAuthorFunctions(env);
 }
 
@@ -107,8 +109,8 @@ void Register(TFmain& window) {
         if (!d3) return;
         const auto d4 = askDate(turnover, QStringLiteral("Letošní DB - datum_2"), QStringLiteral("31.12.%1").arg(year));
         if (!d4) return;
-        const QString file = f->turnoverExport(item->trimmed(), lastDb->trimmed(), *d1, *d2, *d3, *d4);
-        if (!file.isEmpty()) DialogService::instance().showMessage(QStringLiteral("Soubor je uložen: ") + file);
+        f->turnoverExport(item->trimmed(), lastDb->trimmed(), *d1, *d2, *d3, *d4);
+        if (!item->trimmed().isEmpty()) TLW::showProgramLog(w);
     });
     d.registerHandler(QStringLiteral("Exportortkovostiakoncovchstav1Click"), [w, turnover] {
         auto f = functions(w);
@@ -121,6 +123,7 @@ void Register(TFmain& window) {
         const auto d2 = askDate(turnover, QStringLiteral("Letošní DB - datum_2"), QStringLiteral("30.9.%1").arg(year));
         if (!d2) return;
         f->turnoverAndEndStateExport(item->trimmed(), *d1, *d2, Akt_program.exedir);
+        if (!item->trimmed().isEmpty()) TLW::showProgramLog(w);
     });
     d.registerHandler(QStringLiteral("ExportaktulnhoskladudoXLS1Click"), [w] {
         if (auto f = functions(w)) f->currentStockWorkbook();
@@ -139,6 +142,11 @@ void Register(TFmain& window) {
     });
     d.registerHandler(QStringLiteral("aktivnskladydoExcelu1Click"), [w] {
         if (auto f = functions(w)) f->activeStockWorkbook();
+    });
+    d.registerHandler(QStringLiteral("maintainindexesCENIKPOHYBSKLAD21Click"), [w] {
+        // The data module's statements on the firm are freed around the rebuild, as the
+        // database keeps an index a prepared statement uses.
+        if (auto f = functions(w)) DM1->withFirmStatementsFreed([&f] { f->maintainIndexes(); });
     });
 }
 

@@ -56,37 +56,41 @@ void TDP_pohyby2::Zobrazitspecifikacidokladu1Click() {
     show(database(), tx(), kind, number, this);
 }
 
-void TDP_pohyby2::KontrolaexistenceIDvCenkuproaktulnstedisko1Click() {
+bool TDP_pohyby2::runChecks(const CheckRun& run, const QString& reportName, bool repair) {
     try {
-        const auto r = StockMovementChecks(database(), stred(), sklad()).checkItemIds();
-        report(r.lines, StockMovementChecks::itemIdsReportName());
+        // The list's transaction holds no line while a repair runs in its own.
+        if (repair && tx().isActive()) tx().commitRetaining();
+        StockMovementChecks checks(database(), stred(), sklad());
+        const StockMovementChecks::Report r = run(checks);
+        for (const QString& m : r.messages) logic().dialogs().showMessage(m);
+        if (!reportName.isEmpty())
+            report(r.lines, reportName);
+        else if (showReport)
+            showReport(r.lines);
     } catch (const db::Error& e) {
         logic().dialogs().error(e.message());
+        return false;
     }
+    if (repair) {
+        logic().incrementCounter();
+        Nacti_data();
+    }
+    return true;
+}
+
+void TDP_pohyby2::KontrolaexistenceIDvCenkuproaktulnstedisko1Click() {
+    runChecks([](StockMovementChecks& c) { return c.checkItemIds(); },
+              StockMovementChecks::itemIdsReportName(), false);
 }
 
 void TDP_pohyby2::Kontrolaexistencehlavikydokladukpohybu1Click() {
-    try {
-        const auto r = StockMovementChecks(database(), stred(), sklad()).checkHeaders();
-        for (const QString& m : r.messages) logic().dialogs().showMessage(m);
-        report(r.lines, StockMovementChecks::headersReportName());
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-    }
+    runChecks([](StockMovementChecks& c) { return c.checkHeaders(); },
+              StockMovementChecks::headersReportName(), false);
 }
 
 void TDP_pohyby2::KontrolaaopravaTYPUpolokydlecenku1Click() {
-    try {
-        // The list's transaction holds no line while the repair runs in its own.
-        if (tx().isActive()) tx().commitRetaining();
-        const auto r = StockMovementChecks(database(), stred(), sklad()).OpravaTypuPolozky(QString());
-        if (showReport) showReport(r.lines);
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-        return;
-    }
-    logic().incrementCounter();
-    Nacti_data();
+    runChecks([](StockMovementChecks& c) { return c.OpravaTypuPolozky(QString()); }, QString(),
+              true);
 }
 
 void TDP_pohyby2::InteligentnopravaIDoldnaIDnewdletextupoloek1Click() {
@@ -97,17 +101,7 @@ void TDP_pohyby2::InteligentnopravaIDoldnaIDnewdletextupoloek1Click() {
     if (!confirm || !confirm(QStringLiteral("Funkce NAHRADÍ ID položek v dokladech dle "
                                             "specifických podmínek\rBEZ MOŽNOSTI obnovení !!!")))
         return;
-    try {
-        if (tx().isActive()) tx().commitRetaining();
-        const auto r = StockMovementChecks(database(), stred(), sklad()).renameByText();
-        for (const QString& m : r.messages) logic().dialogs().showMessage(m);
-        if (showReport) showReport(r.lines);
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-        return;
-    }
-    logic().incrementCounter();
-    Nacti_data();
+    runChecks([](StockMovementChecks& c) { return c.renameByText(); }, QString(), true);
 }
 
 void RegisterStockMovementsWindow(ModuleOpener& opener) {

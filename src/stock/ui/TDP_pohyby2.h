@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
+#include "stock/StockMovementChecks.h"
 
 class ModuleOpener;
 
@@ -32,6 +33,12 @@ public:
 
 private:
     void report(const QStringList& lines, const QString& fileName);
+    // Runs a check or a repair of this centre's lines: its messages shown one by one, its
+    // lines written to DUMP under `reportName` and shown (only shown without a name). A repair
+    // runs in its own unit of work after the list's transaction let go of its lines, and the
+    // list is read again after it. False when the database refused (the reason shown).
+    using CheckRun = std::function<StockMovementChecks::Report(StockMovementChecks&)>;
+    bool runChecks(const CheckRun& run, const QString& reportName, bool repair);
 
     QString sklad_;
 };

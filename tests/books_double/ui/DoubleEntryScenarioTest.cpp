@@ -26,20 +26,13 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/list/ListModel.h"
-#include "support/ModuleWindowsTest.h"
+#include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
 
 // The user at the journal print: the year (F3), account 311, the choices of `choose`.
-class ScenarioUser : public DoubleEntryMenu::Ui {
+class ScenarioUser : public NoDoubleEntryDialogs {
 public:
-    TwoBarProgress* progress() override { return nullptr; }
-    void showLines(const QStringList&) override {}
-    void showWideLines(const QStringList&) override {}
-    void selectDocumentsToPost(const ModuleMenuEnv&) override {}
-    void postDocuments(const ModuleMenuEnv&) override {}
-    std::optional<TrialBalanceOptions> askTrialBalance() override { return std::nullopt; }
-    QStringList askPaymentSeries() override { return {}; }
     // "Finanční uzávěrka" of the accounting year.
     std::optional<ClosingOptions> askClosing() override {
         ClosingOptions o;
@@ -61,43 +54,18 @@ public:
     int rows = -1;
 };
 
-class DoubleEntryScenarioTest : public ModuleWindowsTest {
+class DoubleEntryScenarioTest : public DoubleEntryWindowsTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from DENIK"),
+        SetUpWith({QStringLiteral("delete from OSNOVA"), QStringLiteral("delete from DENIK"),
                                      QStringLiteral("delete from INTERNI_DOKLADY"),
                                      QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"),
                                      QStringLiteral("delete from DENIK_TISK"), QStringLiteral("delete from ROZVAHA"),
                                      QStringLiteral("delete from VYSLEDOVKA")});
-        ModuleWindowsTest::SetUp();
-        RegisterDoubleEntryWindows(*opener_);
         menu_.setAuthorFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/vstupni_importy_ucto"));
         menu_.setStatementTemplateFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/matrice_ucto"));
         menu_.setStatementFolder(out_.filePath(QStringLiteral("Uzaverky")));
         menu_.registerHandlers(dispatcher_);
-    }
-    QString scalar(const QString& sql) {
-        tx_->commitRetaining();
-        db::Transaction tx(firm());
-        db::Query q(firm(), tx);
-        q.setSql(sql);
-        q.execute();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
-            rows << fields.join(u'|');
-        }
-        return rows.join(u';');
-    }
-    static void addLine(Tzaz_int_doklad& r, const QString& md, const QString& dal, const QString& amount) {
-        QTimer::singleShot(0, r.polozka(), [&r, md, dal, amount] {
-            r.polozka()->ed_md->setText(md);
-            r.polozka()->ed_dal->setText(dal);
-            r.polozka()->ed_castka->setText(amount);
-            r.polozka()->bt_okClick();
-        });
-        r.bt_dalsiClick();
     }
 
     QTemporaryDir out_;

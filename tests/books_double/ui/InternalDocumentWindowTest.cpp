@@ -14,45 +14,17 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/list/ListModel.h"
-#include "support/ModuleWindowsTest.h"
+#include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
 
-class InternalDocumentWindowTest : public ModuleWindowsTest {
+class InternalDocumentWindowTest : public DoubleEntryWindowsTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from INTERNI_DOKLADY"),
+        SetUpWith({QStringLiteral("delete from INTERNI_DOKLADY"),
                                      QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"),
                                      QStringLiteral("delete from DENIK"),
                                      QStringLiteral("delete from OSNOVA")});
-        ModuleWindowsTest::SetUp();
-        RegisterDoubleEntryWindows(*opener_);
-    }
-    QString scalar(const QString& sql) {
-        tx_->commitRetaining();
-        db::Transaction tx(firm());
-        db::Query q(firm(), tx);
-        q.setSql(sql);
-        q.execute();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
-            rows << fields.join(u'|');
-        }
-        return rows.join(u';');
-    }
-    // "&Další (F4)" with the line dialog filled and confirmed.
-    static void addLine(Tzaz_int_doklad& r, const QString& md, const QString& dal,
-                        const QString& amount) {
-        QTimer::singleShot(0, r.polozka(), [&r, md, dal, amount] {
-            TFPolozka_interniho_dokladu* p = r.polozka();
-            p->ed_md->setText(md);
-            p->ed_dal->setText(dal);
-            p->ed_castka->setText(amount);
-            p->bt_okClick();
-        });
-        r.bt_dalsiClick();
     }
     Tdp_interni_doklady2* openList() {
         EXPECT_EQ(run("mnu_u2_int"), MenuDispatcher::Outcome::Ran);

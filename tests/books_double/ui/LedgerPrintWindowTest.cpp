@@ -22,20 +22,13 @@
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "platform/db/Query.h"
-#include "support/ModuleWindowsTest.h"
+#include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
 
 // "Tisk deníku ...": the user's choices made on the real dialog, the report kept.
-class PrintingUser : public DoubleEntryMenu::Ui {
+class PrintingUser : public NoDoubleEntryDialogs {
 public:
-    TwoBarProgress* progress() override { return nullptr; }
-    void showLines(const QStringList&) override {}
-    void showWideLines(const QStringList&) override {}
-    void selectDocumentsToPost(const ModuleMenuEnv&) override {}
-    void postDocuments(const ModuleMenuEnv&) override {}
-    std::optional<TrialBalanceOptions> askTrialBalance() override { return std::nullopt; }
-    QStringList askPaymentSeries() override { return {}; }
     void printJournal(const ModuleMenuEnv& env) override {
         Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt());
         dialog.showReport = [this](const PreparedReport& r) { reports << r; };
@@ -53,12 +46,11 @@ public:
     QString code;
 };
 
-class LedgerPrintWindowTest : public ModuleWindowsTest {
+class LedgerPrintWindowTest : public DoubleEntryWindowsTest {
 protected:
     void SetUp() override {
         const int y = TestDatabases::year();
-        TestDatabases::exec(
-            firm(),
+        SetUpWith(
             {QStringLiteral("delete from DENIK"), QStringLiteral("delete from OSNOVA"),
              QStringLiteral("delete from DENIK_TISK"),
              QStringLiteral("insert into OSNOVA (ID, NAZEV, POC_MD) values ('221.0000', 'Banka', 100000)"),
@@ -70,8 +62,6 @@ protected:
                             "values ('%1-03-20', 'B-1', 1210, '221.0000', '311.0000', '001', '001', 'VFA-1')").arg(y),
              QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED, SYMBOL) "
                             "values ('%1-04-02', 'VFA-2', 500, '311.0000', '604.0000', '001', '001', 'VFA-2')").arg(y)});
-        ModuleWindowsTest::SetUp();
-        RegisterDoubleEntryWindows(*opener_);
         menu_.registerHandlers(dispatcher_);
     }
     static QString pdfText(const PreparedReport& report, const QString& name) {

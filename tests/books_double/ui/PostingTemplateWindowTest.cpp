@@ -17,34 +17,18 @@
 #include "books_double/ui/Tzaz_dvztah.h"
 #include "platform/db/Query.h"
 #include "shell/list/ListModel.h"
-#include "support/ModuleWindowsTest.h"
+#include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
 
-class PostingTemplateWindowTest : public ModuleWindowsTest {
+class PostingTemplateWindowTest : public DoubleEntryWindowsTest {
 protected:
     void SetUp() override {
-        TestDatabases::exec(firm(), {QStringLiteral("delete from VZTAH"), QStringLiteral("delete from DVZTAH"),
+        SetUpWith({QStringLiteral("delete from VZTAH"), QStringLiteral("delete from DVZTAH"),
                                      QStringLiteral("delete from OSNOVA"),
                                      QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('311.0000', 'Odběratelé')"),
                                      QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('602.0000', 'Tržby')"),
                                      QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('343.0000', 'DPH')")});
-        ModuleWindowsTest::SetUp();
-        RegisterDoubleEntryWindows(*opener_);
-    }
-    QString scalar(const QString& sql) {
-        tx_->commitRetaining();
-        db::Transaction tx(firm());
-        db::Query q(firm(), tx);
-        q.setSql(sql);
-        q.execute();
-        QStringList rows;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.fieldCount(); ++i) fields << q.value(i).trimmed();
-            rows << fields.join(u'|');
-        }
-        return rows.join(u';');
     }
     // "&Další (F4)" with the row dialog filled; `check` looks at the dialog before OK.
     static void addRow(Tzaz_dvztah& r, const QString& code, const QString& md, const QString& dal,

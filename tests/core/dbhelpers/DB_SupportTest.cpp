@@ -91,6 +91,10 @@ TEST_F(DbSupportTest, IndexesAndKeysUseCheckedNames) {
                  std::invalid_argument);
     EXPECT_THROW(CreateFieldIndex(temp.db, dialogs, "CENIK", 3, "ID) ; --"), std::invalid_argument);
     EXPECT_THROW(CreateFieldIndex(temp.db, dialogs, "CENIK", 3, ""), std::invalid_argument);
+    EXPECT_THROW(CreateTableIndex(temp.db, tx, dialogs,
+                                  {"CENIK", "X\" on ZAKAZ (ID) --", TableIndexDefinition::Kind::Plain,
+                                   false, "ID", {}}),
+                 std::invalid_argument);
 
     DropTableIndexes(temp.db, dialogs, "CENIK");
     EXPECT_TRUE(column(indexes.arg("CENIK")).isEmpty());

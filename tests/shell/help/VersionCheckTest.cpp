@@ -51,8 +51,10 @@ TEST(VersionCheckTest, AnUnsetUnreachableOrPlainHttpAddressIsSaidInRed) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("verze_VORKA_2011.net"))));
 
     const VersionCheck::Result plain =
-        VersionCheck::run({QStringLiteral("http://www.example.cz/verze"), {}}, dir.path());
+        VersionCheck::run({QStringLiteral("http://www.example.cz/verze?klic=S3cret"), {}}, dir.path());
     EXPECT_EQ(plain.outcome, VersionCheck::Outcome::DownloadFailed);
+    EXPECT_EQ(plain.text, QStringLiteral("Adresa informací o nových verzích musí být https: "
+                                         "http://www.example.cz/verze"));
     EXPECT_EQ(HttpDownload::get(QStringLiteral("ftp://example.cz/x")).status, HttpDownload::Status::Refused);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dialogs/LogBuffer.h"
 #include "core/files/ExportFolder.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -73,7 +74,7 @@ TEST(StockAuthorMenuTest, LastYearsStatisticsAreCarriedOnceAndTheFirstPurchaseSe
         w.answer({"000"});
         w.dialogs.clear();
         w.run("PenosSTATCENIKzminulhoroku1Click");
-        EXPECT_EQ(w.dialogs.texts(), QStringList{"hotovo"});
+        EXPECT_EQ(w.dialogs.texts(), (QStringList{"lonsky_cenik.assigndb OK", "hotovo"}));
         EXPECT_EQ(w.rows("select ID, FIRST_NAKUP_BEFORE, LAST_PRODEJ_BEFORE, OBRATY_CR_BEFORE, OBRATY_DT_BEFORE "
                          "from CENIK order by ID"),
                   (QStringList{QStringLiteral("Z1|3.2.%1|30.11.%1|12|3").arg(year - 1),
@@ -83,7 +84,7 @@ TEST(StockAuthorMenuTest, LastYearsStatisticsAreCarriedOnceAndTheFirstPurchaseSe
     w.answer({"000"});
     w.dialogs.clear();
     w.run("Statistikaobrtkovosti1Click");
-    EXPECT_EQ(w.dialogs.texts(), QStringList{"hotovo"});
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{"assigndb OK", "hotovo"}));
 }
 
 TEST(StockAuthorMenuTest, PurchaseDatesMergeIntoTheTargetAndTheActiveStockGoesToAWorkbook) {
@@ -155,11 +156,23 @@ TEST(StockAuthorMenuTest, TheTwoYearTurnoverExportLeavesOutItemsWithoutIssues) {
     w.answer(answers);
     w.dialogs.clear();
     w.run("Exportstatisitkyobrtkovost1Click");
-    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{"lonsky_cenik.assigndb OK", "letosni_cenik.assigndb OK",
+                                              QStringLiteral("Soubor je uložen: ") + file}));
     const auto sheet = XlsxReader::firstSheet(file);
     ExportFolder::setPath({});
     ASSERT_EQ(sheet.size(), 2u);
     EXPECT_EQ(sheet[1].mid(0, 6), (QStringList{"Z1", "Šroub", "-4", "0", "0", "-2"}));
+
+    // One item: its quantities go to the program's log as well.
+    QStringList oneItem = answers;
+    oneItem[0] = QStringLiteral("Z1");
+    ExportFolder::setPath(out.path());
+    w.answer(oneItem);
+    w.run("Exportstatisitkyobrtkovost1Click");
+    ExportFolder::setPath({});
+    EXPECT_TRUE(LogBuffer::global().lines().contains(
+        QStringLiteral("Letošní DB K01 Z1 1.1.%1 - 31.12.%1: výdej -2").arg(year)))
+        << LogBuffer::global().lines().join(u'\n').toStdString();
 }
 
 TEST(StockAuthorMenuTest, TheEndStateExportTakesItemsWithAStocktakingRowAndMovement) {
@@ -185,7 +198,7 @@ TEST(StockAuthorMenuTest, TheEndStateExportTakesItemsWithAStocktakingRowAndMovem
     w.dialogs.clear();
     w.run("Exportortkovostiakoncovchstav1Click");
     const QString file = QDir(out.path()).filePath(QStringLiteral("obratkovost5.xlsx"));
-    EXPECT_EQ(w.dialogs.texts(), QStringList{QStringLiteral("Soubor je uložen: ") + file});
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{"letosni_cenik.assigndb OK", QStringLiteral("Soubor je uložen: ") + file}));
     const auto sheet = XlsxReader::firstSheet(file);
     ExportFolder::setPath({});
     ASSERT_EQ(sheet.size(), 3u);
@@ -196,4 +209,95 @@ TEST(StockAuthorMenuTest, TheEndStateExportTakesItemsWithAStocktakingRowAndMovem
     w.dialogs.clear();
     w.run("testobjcenik1Click");
     EXPECT_EQ(w.dialogs.texts(), QStringList{"Test hotovo"});
+}
+
+namespace {
+
+// The keys and indexes of the stock tables as the database stores them: name, table, unique,
+// descending, inactive, expression, constraint and columns in order.
+const QString kStockIndexes = QStringLiteral(
+    "select trim(i.RDB$INDEX_NAME), trim(i.RDB$RELATION_NAME), coalesce(i.RDB$UNIQUE_FLAG, 0), "
+    "coalesce(i.RDB$INDEX_TYPE, 0), coalesce(i.RDB$INDEX_INACTIVE, 0), "
+    "cast(i.RDB$EXPRESSION_SOURCE as varchar(200)), trim(c.RDB$CONSTRAINT_TYPE), "
+    "(select list(f, ',') from (select trim(s.RDB$FIELD_NAME) f from RDB$INDEX_SEGMENTS s "
+    " where s.RDB$INDEX_NAME = i.RDB$INDEX_NAME order by s.RDB$FIELD_POSITION)) "
+    "from RDB$INDICES i left join RDB$RELATION_CONSTRAINTS c on c.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+    "where i.RDB$RELATION_NAME in ('CENIK', 'POHYB', 'SKLAD2') order by 1");
+
+const char* const kMaintain = "maintainindexesCENIKPOHYBSKLAD21Click";
+
+}  // namespace
+
+TEST(StockAuthorMenuTest, MaintainedIndexesOfTheStockTablesEqualANewFirms) {
+    AuthorWindow w;
+    ASSERT_TRUE(w.login());
+    const QStringList fresh = w.rows(kStockIndexes);
+    ASSERT_TRUE(fresh.contains(QStringLiteral("IDX_CENIK_EAN_REV|CENIK|0|0|0|(REVERSE(EAN))|null|null")));
+    // A firm whose keys were lost or changed by hand, with rows in the tables.
+    TestDatabases::exec(w.dm.Database_firma, {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, EAN) values ('Z1', '000', '0', 'Z', '123')",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('Z1', 'K01', '0', 'Z')",
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, ID_CENIK) values ('000', 'DL', '1', 1, 'Z1')",
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID) values ('000', '0', 'Z1')",
+        "drop index IDX_CENIK_EAN_REV", "drop index IDX_POHYB_LIST_DESC", "drop index IDX_POHYB_4",
+        "alter table SKLAD2 drop constraint PK_SKLAD2_1", "alter table CENIK drop constraint PK_CENIK_1",
+        "create index IDX_CENIK_NAZEV on CENIK (NAZEV)",
+        "create unique index IDX_CENIK_1A on CENIK (ID, STRED, ID_SKLAD)",
+    });
+    ASSERT_NE(w.rows(kStockIndexes), fresh);
+    w.dialogs.clear();
+    w.run(kMaintain);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{"Hotovo - indexy obnoveny"});
+    EXPECT_EQ(w.rows(kStockIndexes), fresh);
+    EXPECT_EQ(w.rows("select count(*) from CENIK where reverse(EAN) starting with '32'"), QStringList{"1"});
+    // The price list the program keeps open is open again.
+    EXPECT_TRUE(w.dm.dataset(QStringLiteral("Q_cenik")).isOpen());
+    // Run again on a sound firm: the same state.
+    w.dialogs.clear();
+    w.run(kMaintain);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{"Hotovo - indexy obnoveny"});
+    EXPECT_EQ(w.rows(kStockIndexes), fresh);
+}
+
+TEST(StockAuthorMenuTest, MaintenanceRefusesDuplicateKeysAndUndoesAFailedRebuild) {
+    struct Case {
+        const char* name;
+        QStringList damage;
+        QString message;  // the start of the one message shown
+    };
+    const Case cases[] = {
+        {"a duplicate price-list key",
+         {"alter table CENIK drop constraint PK_CENIK_1",
+          "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV) values ('Z''1', '000', '0', 'a')",
+          "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV) values ('Z''1', '000', '0', 'b')"},
+         "Tabulka CENIK má více řádků se stejným klíčem ID = 'Z'1', STRED = '000', ID_SKLAD = '0'."},
+        {"a duplicate movement key",
+         {"alter table POHYB drop constraint PK_POHYB_1",
+          "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI) values ('000', 'DL', '7', 2)",
+          "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI) values ('000', 'DL', '7', 2)"},
+         "Tabulka POHYB má více řádků se stejným klíčem STRED = '000', DOKLAD_TYP = 'DL', "
+         "CISLO_DOKLADU = '7', PORADI = '2'."},
+        // The price-list key cannot go while another table refers to it: the drops of the
+        // indexes before it are undone with it.
+        {"a key another table refers to",
+         {"create table ODKAZ (ID varchar(32), STRED varchar(8), ID_SKLAD varchar(8), constraint "
+          "FK_ODKAZ foreign key (ID, STRED, ID_SKLAD) references CENIK (ID, STRED, ID_SKLAD))"},
+         "Chyba při vykonávání příkazu \nALTER TABLE \"CENIK\" DROP CONSTRAINT \"PK_CENIK_1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthorWindow w;
+        ASSERT_TRUE(w.login());
+        for (const QString& statement : c.damage) TestDatabases::exec(w.dm.Database_firma, {statement});
+        const QStringList before = w.rows(kStockIndexes);
+        const QStringList data = w.rows("select count(*) from CENIK union all select count(*) from POHYB");
+        w.dialogs.clear();
+        w.run(kMaintain);
+        ASSERT_FALSE(w.dialogs.texts().isEmpty());
+        EXPECT_TRUE(w.dialogs.texts().first().startsWith(c.message)) << w.dialogs.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(w.dialogs.texts().last().endsWith(QStringLiteral("Indexy nebyly změněny.")));
+        EXPECT_FALSE(w.dialogs.texts().contains(QStringLiteral("Hotovo - indexy obnoveny")));
+        EXPECT_EQ(w.rows(kStockIndexes), before);
+        EXPECT_EQ(w.rows("select count(*) from CENIK union all select count(*) from POHYB"), data);
+    }
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/dialogs/LogBuffer.h"
+#include "core/startup/ProgramState.h"
 #include "platform/dialogs/DialogService.h"
 
 TLW::TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidget* parent)
@@ -40,6 +41,15 @@ TLW::TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidge
         show();
         raise();
     });
+}
+
+TLW* TLW::showProgramLog(QWidget* parent) {
+    auto* log = new TLW(LogBuffer::global(), DialogService::instance(),
+                        Akt_program.dumpdir + QStringLiteral("/log.txt"), parent);
+    log->setAttribute(Qt::WA_DeleteOnClose);
+    log->setWindowFlag(Qt::Window);
+    log->show();
+    return log;
 }
 
 void TLW::AddLine(const QString& text) { log_.AddLine(text); }

@@ -17,6 +17,9 @@ public:
 
     // `saveFile` is where "Uložit do souboru" writes (replacing the file).
     TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidget* parent = nullptr);
+    // The program's log (LogBuffer::global()) in a window of its own, deleted when closed;
+    // "Uložit do souboru" writes log.txt of the DUMP folder.
+    static TLW* showProgramLog(QWidget* parent);
 
     void AddLine(const QString& text);
     void AddLine2(const QString& text);

@@ -19,11 +19,10 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
-#include "shell/users/PasswordChange.h"
-#include "shell/users/Tobj_user.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "support/RecordingDialogService.h"
+#include "support/SupervisorWindow.h"
 #include "support/TestDatabases.h"
 
 namespace {
@@ -107,7 +106,6 @@ protected:
     };
 
     void SetUp() override {
-        dbs.pointProgramHere();
         TestDatabases::exec(
             dbs.firm(),
             {
@@ -126,20 +124,7 @@ protected:
                                "values ('SERVIS', '000', '0', 'Servis', 'S', 22, 'hod', 10)"),
             });
         dbs.disconnect();
-        DM1 = &dm;
-        dm.Database_system.connect(dbs.systemParams());
-        dm.startSystemTransaction();
-        window = std::make_unique<TFmain>();
-        Fmain = window.get();
-        window->setLoginOnShow(false);
-        window->user()->setLoginPrompt([](const QStringList&) {
-            return std::optional<Tobj_user::Credentials>({QStringLiteral("Supervisor"), QString()});
-        });
-        window->user()->setPasswordPrompt([](PasswordChange& change) {
-            return change.apply(QString(), QStringLiteral("heslo1"), QStringLiteral("heslo1"));
-        });
-        window->show();
-        ASSERT_TRUE(window->mnu_prihlaseniClick());
+        ASSERT_TRUE(app.login());
         opener = window->findChild<ModuleOpener*>();
         ASSERT_NE(opener, nullptr);
         restore = std::make_unique<Restore>();
@@ -147,14 +132,7 @@ protected:
         RegisterDocumentLifeCycle(*opener);
         DocumentListWindow::showCalculator() = [](Decimal, Decimal) {};
     }
-    void TearDown() override {
-        restore.reset();
-        window.reset();
-        Fmain = nullptr;
-        Obj_dph().forget();
-        DM1 = nullptr;
-        Akt_program = {};
-    }
+    void TearDown() override { restore.reset(); }
     // The list window of the kind opened from the main menu.
     DocumentListWindow* openList(const char* menuItem, const char* kind) {
         window->menuAction(QString::fromLatin1(menuItem))->trigger();
@@ -162,10 +140,11 @@ protected:
         return list && list->isVisible() ? list : nullptr;
     }
 
-    TestDatabases dbs;
-    RecordingDialogService dialogs;
-    TDM1 dm;
-    std::unique_ptr<TFmain> window;
+    SupervisorWindow app;
+    TestDatabases& dbs = app.dbs;
+    RecordingDialogService& dialogs = app.dialogs;
+    TDM1& dm = app.dm;
+    std::unique_ptr<TFmain>& window = app.window;
     ModuleOpener* opener = nullptr;
     std::unique_ptr<Restore> restore;
 };
