@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "LargeFirm.h"
 #include "money/BankPosting.h"
 #include "platform/dialogs/DialogService.h"
@@ -81,20 +83,29 @@ BankPosting::Env env(db::Database& d, db::Transaction& tx, const QString& dump) 
     return e;
 }
 
-void singleEntry(benchmark::State& state, bool wholeBook) {
-    db::Database& d = largefirm::database();
-    prepareBook(d, wholeBook);
-    QTemporaryDir dump;
-    int posted = 0;
+// Each iteration runs `run` on the open lines reset, in a transaction committed after it; the
+// reset and the start are not timed. The count of the last run.
+int onOpenLines(benchmark::State& state, db::Database& d, const std::function<int(db::Transaction&)>& run) {
+    int count = 0;
     for (auto _ : state) {
         state.PauseTiming();
         resetOpenLines(d);
         db::Transaction tx(d);
         tx.start();
         state.ResumeTiming();
-        posted = BankPosting(env(d, tx, dump.path())).postSingleEntry(QStringLiteral("BANKA")).posted;
+        count = run(tx);
         tx.commit();
     }
+    return count;
+}
+
+void singleEntry(benchmark::State& state, bool wholeBook) {
+    db::Database& d = largefirm::database();
+    prepareBook(d, wholeBook);
+    QTemporaryDir dump;
+    const int posted = onOpenLines(state, d, [&](db::Transaction& tx) {
+        return BankPosting(env(d, tx, dump.path())).postSingleEntry(QStringLiteral("BANKA")).posted;
+    });
     if (posted != kOpen) state.SkipWithError("not every open line was posted");
     state.counters["posted"] = posted;
 }
@@ -124,16 +135,9 @@ void doubleEntry(benchmark::State& state, bool marked) {
         while (q.next()) scope->append({q.value(0).trimmed(), q.value(1).trimmed()});
     }
     QTemporaryDir dump;
-    int rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetOpenLines(d);
-        db::Transaction tx(d);
-        tx.start();
-        state.ResumeTiming();
-        rows = BankPosting(env(d, tx, dump.path())).proposeDoubleEntry(scope, QStringLiteral("221.0001")).rows;
-        tx.commit();
-    }
+    const int rows = onOpenLines(state, d, [&](db::Transaction& tx) {
+        return BankPosting(env(d, tx, dump.path())).proposeDoubleEntry(scope, QStringLiteral("221.0001")).rows;
+    });
     if (rows != kOpen) state.SkipWithError("not one proposal per open line");
     state.counters["rows"] = rows;
 }
@@ -162,12 +166,7 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
         q.close();
         tx.commit();
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetOpenLines(d);
-        db::Transaction tx(d);
-        tx.start();
-        state.ResumeTiming();
+    onOpenLines(state, d, [&](db::Transaction& tx) {
         db::Query ins(d, tx);
         ins.setSql(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
                                   "UCET_DAL, SYMBOL, STRED, DSTRED) values (:U, :D, :C, :P, :A, :MD, :DAL, :SYM, :S, "
@@ -185,8 +184,8 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
                            {QStringLiteral("S2"), r.stred}});
             ins.execute();
         }
-        tx.commit();
-    }
+        return int(proposals.size());
+    });
     state.counters["rows"] = double(proposals.size());
 }
 

@@ -208,25 +208,18 @@ void FinancialClosing::storeResult(db::Transaction& tx, const ClosingAccount& a)
     q.execute();
 }
 
-ClosingResult FinancialClosing::Financni_uzaverka(const ClosingOptions& o, const QString& dumpDir) {
+ClosingResult FinancialClosing::report(const TrialBalanceOptions& period, const QString& dumpDir,
+                                       const QString& fileName,
+                                       const std::function<void(db::Transaction&, const QList<ClosingAccount>&,
+                                                                QStringList&)>& write) {
     ClosingResult r;
     db::Transaction tx(db_);
     try {
         tx.start();
-        TrialBalanceOptions t;
-        t.from = o.from;
-        t.to = o.to;
+        TrialBalanceOptions t = period;
         t.analytic = true;
-        t.centre = o.centre;
         TrialBalance(db_).fill(tx, t);
-        QList<ClosingAccount> list = accounts(tx);
-        const QDateTime created = QDateTime::currentDateTime();
-        r.result = Hospodarsky_vysledek(o, Kind::Total, list, r.report, created);
-        for (const ClosingAccount& a : list)
-            if (a.id == LedgerRules::resultAccount()) storeResult(tx, a);
-        if (o.operating) Hospodarsky_vysledek(o, Kind::Operating, list, r.report, created);
-        if (o.financial) Hospodarsky_vysledek(o, Kind::Financial, list, r.report, created);
-        if (o.extraordinary) Hospodarsky_vysledek(o, Kind::Extraordinary, list, r.report, created);
+        write(tx, accounts(tx), r.report);
         tx.commit();
         r.ok = true;
     } catch (const db::Error& e) {
@@ -235,30 +228,39 @@ ClosingResult FinancialClosing::Financni_uzaverka(const ClosingOptions& o, const
         r.report.clear();
         return r;
     }
-    r.file = SaveLedgerReport(dumpDir, closingFileName(), r.report);
+    r.file = SaveLedgerReport(dumpDir, fileName, r.report);
+    return r;
+}
+
+ClosingResult FinancialClosing::Financni_uzaverka(const ClosingOptions& o, const QString& dumpDir) {
+    TrialBalanceOptions t;
+    t.from = o.from;
+    t.to = o.to;
+    t.centre = o.centre;
+    Decimal total;
+    // The accounts are the run's own copy: the total result's pass writes into them.
+    ClosingResult r = report(t, dumpDir, closingFileName(),
+                             [&](db::Transaction& tx, QList<ClosingAccount> list, QStringList& lines) {
+                                 const QDateTime created = QDateTime::currentDateTime();
+                                 total = Hospodarsky_vysledek(o, Kind::Total, list, lines, created);
+                                 for (const ClosingAccount& a : list)
+                                     if (a.id == LedgerRules::resultAccount()) storeResult(tx, a);
+                                 if (o.operating) Hospodarsky_vysledek(o, Kind::Operating, list, lines, created);
+                                 if (o.financial) Hospodarsky_vysledek(o, Kind::Financial, list, lines, created);
+                                 if (o.extraordinary)
+                                     Hospodarsky_vysledek(o, Kind::Extraordinary, list, lines, created);
+                             });
+    if (r.ok) r.result = total;
     return r;
 }
 
 ClosingResult FinancialClosing::Naklady_a_vynosy(const QDate& from, const QDate& to,
                                                  const QString& dumpDir) {
-    ClosingResult r;
-    db::Transaction tx(db_);
-    try {
-        tx.start();
-        TrialBalanceOptions t;
-        t.from = from;
-        t.to = to;
-        t.analytic = true;
-        TrialBalance(db_).fill(tx, t);
-        Naklady_a_vynosy_v_obdobi(from, to, accounts(tx), r.report, QDateTime::currentDateTime());
-        tx.commit();
-        r.ok = true;
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        r.error = e.message();
-        r.report.clear();
-        return r;
-    }
-    r.file = SaveLedgerReport(dumpDir, costsFileName(), r.report);
-    return r;
+    TrialBalanceOptions t;
+    t.from = from;
+    t.to = to;
+    return report(t, dumpDir, costsFileName(),
+                  [&](db::Transaction&, const QList<ClosingAccount>& list, QStringList& lines) {
+                      Naklady_a_vynosy_v_obdobi(from, to, list, lines, QDateTime::currentDateTime());
+                  });
 }

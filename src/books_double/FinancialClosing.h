@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -8,6 +10,7 @@
 
 #include "platform/decimal/Decimal.h"
 
+struct TrialBalanceOptions;
 namespace db {
 class Database;
 class Transaction;
@@ -73,6 +76,10 @@ public:
     static QString costsFileName() { return QStringLiteral("Náklady a výnosy v období.txt"); }
 
 private:
+    // One unit of work: the trial balance of `period` with analytic accounts, `write` making the
+    // report from the accounts, the report saved as `fileName` in `dumpDir`.
+    ClosingResult report(const TrialBalanceOptions& period, const QString& dumpDir, const QString& fileName,
+                         const std::function<void(db::Transaction&, const QList<ClosingAccount>&, QStringList&)>& write);
     QList<ClosingAccount> accounts(db::Transaction& tx) const;
     void storeResult(db::Transaction& tx, const ClosingAccount& account) const;
 

@@ -287,6 +287,12 @@ void GeneralLedgerPrint::Tisk_obratu_uctu1(const QString& account, const QDate& 
         }
         return false;
     };
+    accountBlock(a, account, t, next, out, synthetic);
+}
+
+void GeneralLedgerPrint::accountBlock(const Account& a, const QString& account, LedgerTotals& t,
+                                      const std::function<bool(Row&, bool&)>& next, const Sink& out,
+                                      LedgerTotals& sum) {
     const bool any = writeRows<Row>(
         account, t, next,
         [&] {
@@ -297,7 +303,7 @@ void GeneralLedgerPrint::Tisk_obratu_uctu1(const QString& account, const QDate& 
         },
         [&](const Row& r) { out(rowLine(r, account)); });
     closeBlock(a, any, t, out);
-    synthetic += t;
+    sum += t;
     out(QString());
 }
 
@@ -492,18 +498,7 @@ void GeneralLedgerPrint::complete(const QStringList& given, const QDate& from, c
                 dal.take(account, r);
             return true;
         };
-        const bool any = writeRows<Row>(
-            account, t, next,
-            [&] {
-                out(QStringLiteral("Obraty účtu %1 %2").arg(account, a.nazev));
-                out(QString());
-                out(columnHead());
-                out(rule());
-            },
-            [&](const Row& r) { out(rowLine(r, account)); });
-        closeBlock(a, any, t, out);
-        totals += t;
-        out(QString());
+        accountBlock(a, account, t, next, out, totals);
     }
     Tisk_obratu_uctu1(LedgerRules::missingAccount(), QDate(from.year(), 1, 1), to, out, totals,
                       remembered);

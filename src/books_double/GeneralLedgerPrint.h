@@ -77,6 +77,10 @@ private:
               int emptyLines, const Sink& out);
     static QString rowLine(const Row& r, const QString& account);
     static void closeBlock(const Account& a, bool anyLine, const LedgerTotals& t, const Sink& out);
+    // The block of one account: its heading before the first row `next` gives (with the side it
+    // books), each row, the closing lines and an empty line; its totals added to `sum`.
+    static void accountBlock(const Account& a, const QString& account, LedgerTotals& t,
+                             const std::function<bool(Row&, bool&)>& next, const Sink& out, LedgerTotals& sum);
 
     db::Database& db_;
     db::Transaction& tx_;

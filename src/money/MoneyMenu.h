@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "books_single/BookMenuUi.h"
 #include "shell/mainwindow/ModuleMenuEnv.h"
 
 class DialogService;
 class MenuDispatcher;
-class TwoBarProgress;
 
 // The main-menu items of the cash desks, bank statements and payment orders that are not list windows:
 // the functions of cash desks, bank statements and payment orders that the menu runs.
@@ -17,13 +17,7 @@ class TwoBarProgress;
 // widgets and tests with answers.
 class MoneyMenu {
 public:
-    class Ui {
-    public:
-        virtual ~Ui() = default;
-        virtual TwoBarProgress* progress() = 0;
-        // A text report shown in the text preview.
-        virtual void showLines(const QStringList& lines) = 0;
-    };
+    using Ui = BookMenuUi;
 
     MoneyMenu(std::function<ModuleMenuEnv()> env, Ui& ui, DialogService& dialogs);
     // Registers the handler of every item of the module with the dispatcher.

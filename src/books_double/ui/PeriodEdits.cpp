@@ -93,6 +93,12 @@ void PeriodEdits::addTo(QFormLayout* form) {
     form->addRow(QStringLiteral("Datum DO"), DateEdit2);
 }
 
+void PeriodEdits::addTo(QBoxLayout* box) {
+    auto* form = new QFormLayout;
+    addTo(form);
+    box->addLayout(form);
+}
+
 std::optional<std::pair<QDate, QDate>> PeriodEdits::dates() {
     const auto from = dateOf(DateEdit1, QStringLiteral("Datum OD"));
     if (!from) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QFormLayout;
 class QLineEdit;
 class QWidget;
@@ -29,6 +30,8 @@ public:
 
     // The rows "Datum OD" and "Datum DO" of `form`.
     void addTo(QFormLayout* form);
+    // The same rows in a form of their own added to `box`.
+    void addTo(QBoxLayout* box);
     // Both dates as dateOf reads them; nothing when either is refused.
     std::optional<std::pair<QDate, QDate>> dates();
 

@@ -18,10 +18,8 @@ TFVyberKUctovani::TFVyberKUctovani(db::Database& firm, QString user, QWidget* pa
     setObjectName(QStringLiteral("TFVyberKUctovani"));
     setWindowTitle(QStringLiteral("Výběrový formulář k zaúčtování dokladů do DENIKu (U2)"));
     auto* all = new QVBoxLayout(this);
-    auto* dates = new QFormLayout;
     period = new PeriodEdits(this);
-    period->addTo(dates);
-    all->addLayout(dates);
+    period->addTo(all);
     const QStringList captions{QStringLiteral("Vydané faktury (VFA)"),
                                QStringLiteral("Přijaté faktury (PFA)"),
                                QStringLiteral("Dobropisy vydané faktury (DVF)"),

@@ -14,10 +14,8 @@ TFVyberNaklVynos::TFVyberNaklVynos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFVyberNaklVynos"));
     setWindowTitle(QStringLiteral("Výběrový formulář k zaúčtování dokladů do DENIKu (U2)"));
     auto* all = new QVBoxLayout(this);
-    auto* dates = new QFormLayout;
     period = new PeriodEdits(this);
-    period->addTo(dates);
-    all->addLayout(dates);
+    period->addTo(all);
     chb_strediska = new QCheckBox(QStringLiteral("Střediska"), this);
     chb_analytika = new QCheckBox(QStringLiteral("Analytické účty"), this);
     for (QCheckBox* c : {chb_strediska, chb_analytika}) {

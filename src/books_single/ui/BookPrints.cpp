@@ -58,3 +58,17 @@ QStringList BookPrints::variables(const QHash<int, QString>& values) {
     for (auto it = values.cbegin(); it != values.cend(); ++it) out[it.key()] = it.value();
     return out;
 }
+
+bool BookPrints::prepareAndShow(const std::function<std::optional<PreparedReport>()>& prepare,
+                                const std::function<void(const PreparedReport&)>& show, DialogService& dialogs) {
+    std::optional<PreparedReport> report;
+    try {
+        report = prepare();
+    } catch (const db::Error& e) {
+        dialogs.error(e.message());
+        return false;
+    }
+    if (!report) return false;
+    show(*report);
+    return true;
+}

@@ -31,6 +31,10 @@ public:
     static std::optional<ReportDefinition> definition(
         db::Database& system, const QString& code, bool reports, DialogService& dialogs,
         const std::function<std::optional<int>(const QStringList& titles)>& choose);
+    // The report `prepare` makes, shown by `show`; a database failure is shown instead. False
+    // when nothing was shown.
+    static bool prepareAndShow(const std::function<std::optional<PreparedReport>()>& prepare,
+                               const std::function<void(const PreparedReport&)>& show, DialogService& dialogs);
     // The report variables: the program's, with `values` set over them (101 in all).
     static QStringList variables(const QHash<int, QString>& values);
 };

@@ -1,6 +1,7 @@
 #include "books_single/ui/SingleEntryWindows.h"
 
-#include "books_single/ui/SingleEntryMenuWidgets.h"
+#include "books_single/SingleEntryMenu.h"
+#include "books_single/ui/BookMenuWidgets.h"
 #include "books_single/ui/Tdp_archiv_uhrad2.h"
 #include "books_single/ui/Tdp_jdenik2.h"
 #include "books_single/ui/Tdp_jkonto2.h"
@@ -16,7 +17,7 @@ class MenuHolder : public QObject {
 public:
     explicit MenuHolder(TFmain& fmain)
         : QObject(&fmain), widgets(&fmain), menu(&ModuleMenuEnv::program, widgets, DialogService::instance()) {}
-    SingleEntryMenuWidgets widgets;
+    BookMenuWidgets widgets;
     SingleEntryMenu menu;
 };
 

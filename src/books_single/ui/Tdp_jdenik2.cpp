@@ -350,16 +350,8 @@ bool Tdp_jdenik2::runPrint(const JournalReports::Print& print, bool reports) {
         if (DM1) return DM1->ExpandSqlMacros(lines);
         return ExpandedSql{lines.join(u'\n'), {}, {}};
     };
-    std::optional<PreparedReport> report;
-    try {
-        report = ReportByCode::prepare(*definition, source, variables, expand);
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-        return false;
-    }
-    if (!report) return false;
-    showReport(*report);
-    return true;
+    return BookPrints::prepareAndShow([&] { return ReportByCode::prepare(*definition, source, variables, expand); },
+                                      showReport, dialogs());
 }
 
 void Tdp_jdenik2::TiskObratuPohybu1Click() {

@@ -1,6 +1,7 @@
 #include "money/ui/MoneyWindows.h"
 
-#include "money/ui/MoneyMenuWidgets.h"
+#include "books_single/ui/BookMenuWidgets.h"
+#include "money/MoneyMenu.h"
 #include "money/ui/Tdp_banka2.h"
 #include "money/ui/Tdp_pokladna2.h"
 #include "money/ui/Tdp_pokladny2.h"
@@ -37,7 +38,7 @@ class MenuHolder : public QObject {
 public:
     explicit MenuHolder(TFmain& fmain)
         : QObject(&fmain), widgets(&fmain), menu(&ModuleMenuEnv::program, widgets, DialogService::instance()) {}
-    MoneyMenuWidgets widgets;
+    BookMenuWidgets widgets;
     MoneyMenu menu;
 };
 

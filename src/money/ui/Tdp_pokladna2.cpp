@@ -251,16 +251,8 @@ bool Tdp_pokladna2::runPrint(const QString& code, bool reports, const QHash<int,
     if (!definition) return false;
     const QStringList values = BookPrints::variables(variables);
     tx().commitRetaining();
-    std::optional<PreparedReport> report;
-    try {
-        report = functions().prepare(*definition, currentRow(), values);
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-        return false;
-    }
-    if (!report) return false;
-    showReport(*report);
-    return true;
+    return BookPrints::prepareAndShow([&] { return functions().prepare(*definition, currentRow(), values); },
+                                      showReport, dialogs());
 }
 
 void Tdp_pokladna2::bt_TiskClick() {
