@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -416,7 +418,11 @@ bool StockAuthorFunctions::maintainIndexes() {
         work.commit();
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const db::Error*>(&e);
-        env_.dialogs->error((error ? error->message() : QString::fromUtf8(e.what())) + u'\n' + unchanged);
+        QString text = error ? error->message() : QString::fromUtf8(e.what());
+        if (error && error->hasCode(isc_obj_in_use))
+            text += QStringLiteral("\nTabulky ceníku a pohybů právě používá otevřené okno; zavřete je a "
+                                   "zkuste to znovu.");
+        env_.dialogs->error(text + u'\n' + unchanged);
         if (env_.status) env_.status(QString());
         return false;
     }

@@ -1,6 +1,9 @@
 #include "books_double/ui/RowsGrid.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QList>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -25,6 +28,16 @@ QPushButton* RowsGrid::button(QWidget* parent, QBoxLayout* column, const QString
     column->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, parent, [clicked] { clicked(); });
     return b;
+}
+
+void RowsGrid::fill(QTableWidget* grid, const QList<QStringList>& rows) {
+    const int at = grid->currentRow();
+    grid->setRowCount(0);
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size() && c < grid->columnCount(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    if (grid->rowCount() > 0) grid->setCurrentCell(std::clamp(at, 0, grid->rowCount() - 1), 0);
 }
 
 void RowsGrid::onF4(QWidget* window, const std::function<void()>& add) {

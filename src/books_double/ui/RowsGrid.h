@@ -18,6 +18,8 @@ public:
     // A button of the column, not a default button, calling `clicked`.
     static QPushButton* button(QWidget* parent, QBoxLayout* column, const QString& caption, const char* name,
                                const std::function<void()>& clicked);
+    // The grid's rows replaced by `rows` (cells as texts), the current row kept where it can be.
+    static void fill(QTableWidget* grid, const QList<QStringList>& rows);
     // F4 on `window` adds a row.
     static void onF4(QWidget* window, const std::function<void()>& add);
 };

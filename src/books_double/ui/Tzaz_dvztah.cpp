@@ -72,18 +72,13 @@ void Tzaz_dvztah::FormShow() {
 }
 
 void Tzaz_dvztah::fillRows() {
-    const int at = grid_->currentRow();
-    grid_->setRowCount(0);
-    if (!edit_) return;
-    grid_->setRowCount(int(edit_->rows.size()));
-    for (int r = 0; r < edit_->rows.size(); ++r) {
-        const TemplateRow& row = edit_->rows[r];
-        const QString cells[] = {QString::number(row.poradi), row.polozka, row.koef.toString(-1),
-                                 row.md, row.dal, row.varMd ? QStringLiteral("T") : QStringLiteral("F"),
-                                 row.varDal ? QStringLiteral("T") : QStringLiteral("F")};
-        for (int c = 0; c < 7; ++c) grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
-    if (grid_->rowCount() > 0) grid_->setCurrentCell(std::clamp(at, 0, grid_->rowCount() - 1), 0);
+    QList<QStringList> rows;
+    if (edit_)
+        for (const TemplateRow& row : edit_->rows)
+            rows << QStringList{QString::number(row.poradi), row.polozka, row.koef.toString(-1), row.md, row.dal,
+                                row.varMd ? QStringLiteral("T") : QStringLiteral("F"),
+                                row.varDal ? QStringLiteral("T") : QStringLiteral("F")};
+    RowsGrid::fill(grid_, rows);
 }
 
 void Tzaz_dvztah::editRow(int index) {

@@ -180,18 +180,12 @@ void Tzaz_int_doklad::applyPosted() {
 }
 
 void Tzaz_int_doklad::fillLines() {
-    const int at = grid_->currentRow();
-    grid_->setRowCount(0);
-    if (!edit_) return;
-    grid_->setRowCount(int(edit_->lines.size()));
-    for (int r = 0; r < edit_->lines.size(); ++r) {
-        const InternalLine& l = edit_->lines[r];
-        const QString cells[] = {QString::number(l.poradi), l.popis, l.md, l.dal,
-                                 l.castka.toString(2), l.symbol, l.symbol2, l.stred2, l.zakazka};
-        for (int c = 0; c < 9; ++c) grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
-    if (grid_->rowCount() > 0)
-        grid_->setCurrentCell(std::clamp(at, 0, grid_->rowCount() - 1), 0);
+    QList<QStringList> rows;
+    if (edit_)
+        for (const InternalLine& l : edit_->lines)
+            rows << QStringList{QString::number(l.poradi), l.popis, l.md, l.dal, l.castka.toString(2),
+                                l.symbol, l.symbol2, l.stred2, l.zakazka};
+    RowsGrid::fill(grid_, rows);
 }
 
 void Tzaz_int_doklad::showSums() {

@@ -316,8 +316,12 @@ void Tdp_banka2::Peslovatobdob1Click() {
 
 void Tdp_banka2::PreciselovatVypisy(const QDate& from, const QDate& to, const QString& nasUcet,
                                     const QString& statement) {
+    changeBook([&] { return BankBook(database(), tx()).PreciselovatVypisy(from, to, nasUcet, statement); });
+}
+
+void Tdp_banka2::changeBook(const std::function<std::optional<QString>()>& change) {
     try {
-        if (const auto refused = BankBook(database(), tx()).PreciselovatVypisy(from, to, nasUcet, statement)) {
+        if (const auto refused = change()) {
             dialogs().warning(*refused);
             return;
         }
@@ -339,18 +343,10 @@ void Tdp_banka2::Oddlenuritstkyzdokladu1Click() {
     const Decimal castka = logic().model().value(currentRow(), QStringLiteral("CASTKA")).toDecimal();
     const auto split = askSplit(castka);
     if (!split) return;
-    try {
-        if (const auto refused = BankBook(database(), tx()).Oddel(currentValue(QStringLiteral("NAS_UCET")), id,
-                                                                  split->first, split->second)) {
-            dialogs().warning(*refused);
-            return;
-        }
-    } catch (const db::Error& e) {
-        dialogs().error(e.message());
-        return;
-    }
-    logic().open();
-    logic().incrementCounter();
+    changeBook([&] {
+        return BankBook(database(), tx()).Oddel(currentValue(QStringLiteral("NAS_UCET")), id, split->first,
+                                                split->second);
+    });
 }
 
 void Tdp_banka2::Hromadnzmnyvdatabzi1Click() {

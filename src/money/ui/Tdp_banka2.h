@@ -74,6 +74,9 @@ public:
     TZamek* locks = nullptr;
 
 private:
+    // A renumbering or split of the bank book: the refusal it gives shown as a warning, a database
+    // failure as an error; else the list read again and told to every list of the view.
+    void changeBook(const std::function<std::optional<QString>()>& change);
     QList<std::pair<QString, QString>> markedKeys();
     BankPosting::Env postingEnv();
     void reopen();

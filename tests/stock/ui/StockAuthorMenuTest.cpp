@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/dialogs/LogBuffer.h"
 #include "core/files/ExportFolder.h"
@@ -264,6 +265,7 @@ TEST(StockAuthorMenuTest, MaintenanceRefusesDuplicateKeysAndUndoesAFailedRebuild
         const char* name;
         QStringList damage;
         QString message;  // the start of the one message shown
+        bool openWindow = false;
     };
     const Case cases[] = {
         {"a duplicate price-list key",
@@ -283,12 +285,22 @@ TEST(StockAuthorMenuTest, MaintenanceRefusesDuplicateKeysAndUndoesAFailedRebuild
          {"create table ODKAZ (ID varchar(32), STRED varchar(8), ID_SKLAD varchar(8), constraint "
           "FK_ODKAZ foreign key (ID, STRED, ID_SKLAD) references CENIK (ID, STRED, ID_SKLAD))"},
          "Chyba při vykonávání příkazu \nALTER TABLE \"CENIK\" DROP CONSTRAINT \"PK_CENIK_1\""},
+        // A window still holds a statement on a price-list index: said, nothing changed.
+        {"an index a window uses", {}, "unsuccessful metadata update", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AuthorWindow w;
         ASSERT_TRUE(w.login());
         for (const QString& statement : c.damage) TestDatabases::exec(w.dm.Database_firma, {statement});
+        std::unique_ptr<db::Transaction> windowTx;
+        std::unique_ptr<db::Query> window;  // a list of another window, prepared on its index
+        if (c.openWindow) {
+            windowTx = std::make_unique<db::Transaction>(w.dm.Database_firma, db::TxKind::ReadList);
+            window = std::make_unique<db::Query>(w.dm.Database_firma, *windowTx);
+            window->setSql(QStringLiteral("select ID from CENIK order by ID"));
+            window->prepare();
+        }
         const QStringList before = w.rows(kStockIndexes);
         const QStringList data = w.rows("select count(*) from CENIK union all select count(*) from POHYB");
         w.dialogs.clear();
@@ -296,6 +308,7 @@ TEST(StockAuthorMenuTest, MaintenanceRefusesDuplicateKeysAndUndoesAFailedRebuild
         ASSERT_FALSE(w.dialogs.texts().isEmpty());
         EXPECT_TRUE(w.dialogs.texts().first().startsWith(c.message)) << w.dialogs.texts().join(u'\n').toStdString();
         EXPECT_TRUE(w.dialogs.texts().last().endsWith(QStringLiteral("Indexy nebyly změněny.")));
+        EXPECT_EQ(w.dialogs.texts().last().contains(QStringLiteral("otevřené okno")), c.openWindow);
         EXPECT_FALSE(w.dialogs.texts().contains(QStringLiteral("Hotovo - indexy obnoveny")));
         EXPECT_EQ(w.rows(kStockIndexes), before);
         EXPECT_EQ(w.rows("select count(*) from CENIK union all select count(*) from POHYB"), data);
