@@ -483,8 +483,13 @@ void TZaznam1::removePresetText(bool beforeLines) {
         .removeCentre(beforeLines ? PresetTextFiles::Before : PresetTextFiles::After);
 }
 
+bool TZaznam1::editingRow() const {
+    return dataset() && (dataset()->state() == db::DatasetState::Edit ||
+                         dataset()->state() == db::DatasetState::Insert);
+}
+
 void TZaznam1::DBEdit3Exit() {
-    if (!dataset() || !edit(QStringLiteral("NAZEV"))->text().isEmpty()) return;
+    if (!editingRow() || !edit(QStringLiteral("NAZEV"))->text().isEmpty()) return;
     const QString id = edit(QStringLiteral("FIRMA_ID"))->text().trimmed();
     if (id.isEmpty()) return;
     fields_.store();
@@ -495,7 +500,7 @@ void TZaznam1::DBEdit3Exit() {
 }
 
 void TZaznam1::DBEdit51Exit() {
-    if (!dataset() || !edit(QStringLiteral("FAKT_NAZEV"))->text().isEmpty()) return;
+    if (!editingRow() || !edit(QStringLiteral("FAKT_NAZEV"))->text().isEmpty()) return;
     const QString id = edit(QStringLiteral("FAKT_FIRMA_ID"))->text().trimmed();
     if (id.isEmpty()) return;
     fields_.store();

@@ -70,6 +70,9 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the row is still being edited: a field left as the saved window closes finds
+    // it stored already, and its exit then does nothing.
+    bool editingRow() const;
 
 private:
     void buildPages();

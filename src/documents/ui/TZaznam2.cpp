@@ -78,7 +78,7 @@ void TZaznam2::FormShow() {
 
 void TZaznam2::duzpLeft() {
     if (!dataset()) return;
-    fields().store();
+    if (editingRow()) fields().store();
     try {
         NastavSazbyDPHDokladu(dataset()->field(QStringLiteral("SAZBY_DPH")).trimmed(),
                               dataset()->field(QStringLiteral("DATUM_DPH")).toDate());
@@ -89,7 +89,7 @@ void TZaznam2::duzpLeft() {
 }
 
 void TZaznam2::partnerLeft() {
-    if (!dataset()) return;
+    if (!editingRow()) return;
     const QString id = edit(QStringLiteral("FIRMA_ID"))->text().trimmed();
     if (id == lastPartner_) return;
     lastPartner_ = id;

@@ -32,7 +32,7 @@ void TZaznam_PRP::pickCentre() {
 
 void TZaznam_PRP::Edit3Exit() {
     QLineEdit* id = edit(QStringLiteral("FIRMA_ID"));
-    if (!dataset() || id->text().trimmed().isEmpty() ||
+    if (!editingRow() || id->text().trimmed().isEmpty() ||
         !edit(QStringLiteral("NAZEV"))->text().isEmpty() ||
         !dataset()->field(QStringLiteral("NAZEV")).trimmed().isEmpty())
         return;

@@ -104,7 +104,13 @@ bool ListWindowLogic::followCatalogue() {
     if (now == seenGeneration_) return false;
     const bool first = seenGeneration_ < 0;
     seenGeneration_ = now;
-    if (!env_.catalogue->FollowCostCentre(view_)) return false;
+    if (!env_.catalogue->FollowCostCentre(view_)) {
+        // A view the window built itself is not in the catalogue; bound to a cost centre, it
+        // takes the new one all the same, or it would go on listing and writing the old one.
+        const QString stred = QStringLiteral("STRED");
+        if (!view_.Parametry.contains(stred)) return false;
+        view_.Parametry.insert(stred, env_.catalogue->costCentre());
+    }
     env_.costCentre = env_.catalogue->costCentre();
     return !first;
 }

@@ -10,6 +10,17 @@ Tdp_vykaz_prace::Tdp_vykaz_prace(ListWindowEnv env, const Tdatapohled& view, QWi
     record()->system = logic().env().system;
 }
 
+// The record window looks jobs up in the list's cost centre, which follows "Volba střediska".
+void Tdp_vykaz_prace::bt_dalsiClick() {
+    record()->centre = logic().env().costCentre;
+    WorkListWindow::bt_dalsiClick();
+}
+
+void Tdp_vykaz_prace::bt_opravaClick() {
+    record()->centre = logic().env().costCentre;
+    WorkListWindow::bt_opravaClick();
+}
+
 Tzaz_vykaz_prace* Tdp_vykaz_prace::record() const { return static_cast<Tzaz_vykaz_prace*>(recordWindow()); }
 
 void Tdp_vykaz_prace::presets(db::Dataset& row) {

@@ -11,6 +11,8 @@ public:
     Tdp_vykaz_prace(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
 
     Tzaz_vykaz_prace* record() const;
+    void bt_dalsiClick() override;
+    void bt_opravaClick() override;
 
 protected:
     void presets(db::Dataset& row) override;

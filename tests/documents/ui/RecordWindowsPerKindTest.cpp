@@ -157,6 +157,48 @@ TEST_F(RecordWindowsPerKindTest, TransferToTheOwnCentreIsRefusedAndAnotherCentre
     EXPECT_EQ(window.edit(QStringLiteral("PRIJEM"))->text(), QStringLiteral("Jana"));
 }
 
+// "Uložit (F10)" pressed while the cursor is still in a typed partner ID (one the address book
+// does not know) writes the header and closes the window; the field's exit that the closing
+// brings about then finds the row stored and must leave it be, not throw out of the event loop.
+TEST_F(RecordWindowsPerKindTest, LeavingAFieldAsTheSavedWindowClosesChangesNothing) {
+    struct Kind {
+        const char* kind;
+        std::function<std::unique_ptr<TZaznam1>()> make;
+        QStringList fields;
+    };
+    const std::vector<Kind> kinds = {
+        {"VFA", [&] { return std::make_unique<TZaznam2>(env()); },
+         {"FIRMA_ID", "FAKT_FIRMA_ID", "DATUM_DPH"}},
+        {"PRV", [&] { return std::make_unique<TZaznam_PRV>(env()); }, {"FIRMA_ID"}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        addDocument(QString::fromLatin1(k.kind), QStringLiteral("00007"));
+        auto row = header(QString::fromLatin1(k.kind), QStringLiteral("00007"));
+        std::unique_ptr<TZaznam1> window = k.make();
+        if (auto* invoice = dynamic_cast<TZaznam2*>(window.get()))
+            invoice->askChanges = [](const DocumentTotals&, const DocumentTotals& c, bool) {
+                return std::optional(c);
+            };
+        const bool saved = runWindow(
+            *window, *row,
+            [&] {
+                for (const QString& f : k.fields)
+                    if (f != QLatin1String("DATUM_DPH"))
+                        window->edit(f)->setText(QStringLiteral("NEZNAMY"));
+            },
+            true);
+        ASSERT_TRUE(saved);
+        for (const QString& f : k.fields)
+            EXPECT_NO_THROW(Q_EMIT window->edit(f)->editingFinished()) << f.toStdString();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select FIRMA_ID from DOKLADY where DOKLAD_TYP = '") +
+                         QString::fromLatin1(k.kind) + QStringLiteral("'"))
+                      .trimmed(),
+                  QStringLiteral("NEZNAMY"));
+    }
+}
+
 TEST(TDVratkaTest, ShowsTheChangeInBlackAndWhatIsMissingInRed) {
     TDVratka dialog;
     dialog.prepare(Decimal(1210), Decimal(210));

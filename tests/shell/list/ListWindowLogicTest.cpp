@@ -160,6 +160,31 @@ TEST_F(ListWindowLogicTest, AnOpenWindowFollowsAChangeOfCostCentre) {
     EXPECT_EQ(l.view().Parametry.value(QStringLiteral("STRED")), QStringLiteral("002"));
 }
 
+// A window that builds its own view (jobs, work reports) has no catalogue row to follow, yet
+// its rows and the centre its new rows take must change with the cost centre as well.
+TEST_F(ListWindowLogicTest, AWindowBuildingItsOwnViewFollowsAChangeOfCostCentre) {
+    Tdatapohled own;
+    own.Kod = QStringLiteral("OWN_ADR");
+    own.Titulek = QStringLiteral("Vlastní");
+    own.Tabulka = QStringLiteral("ADRESAR");
+    own.Databaze = QStringLiteral("F");
+    own.SQL_select = QStringLiteral("Select * from ADRESAR where (stred=:STRED) order by ID");
+    own.Klicova_pole = QStringLiteral("ID");
+    own.Parametry.insert(QStringLiteral("STRED"), QStringLiteral("001"));
+    ListWindowEnv e = env();
+    e.catalogue = &catalogue_;
+    ListWindowLogic l(e, dialogs_, own);
+    ASSERT_TRUE(l.open());
+    EXPECT_EQ(l.model().rowCount(), 5);
+
+    catalogue_.InitDataViews(QStringLiteral("002"), QStringLiteral("0"));
+    ASSERT_TRUE(l.open());
+    ASSERT_EQ(l.model().rowCount(), 1);
+    EXPECT_EQ(l.model().value(0, QStringLiteral("ID")).trimmed(), QStringLiteral("P0009"));
+    EXPECT_EQ(l.view().Parametry.value(QStringLiteral("STRED")), QStringLiteral("002"));
+    EXPECT_EQ(l.env().costCentre, QStringLiteral("002"));
+}
+
 TEST_F(ListWindowLogicTest, AnOpeningErrorIsShownNotSwallowed) {
     Tdatapohled broken = catalogue_.Datapohled(QStringLiteral("ADR"));
     broken.SQL_select = QStringLiteral("Select * from NO_SUCH_TABLE order by ID");

@@ -100,6 +100,9 @@ TDataPohled0* ModuleOpener::open(const QString& view, bool freeOnClose, ModuleOp
         auto setter = modes_.constFind(view);
         if (setter != modes_.constEnd()) setter.value()(*w, mode);
     }
+    // A window still open behind others gets no show of its own: read its rows again here,
+    // so it shows what other windows wrote meanwhile (payments of documents, new rows).
+    if (w->isVisible()) w->Nacti_data();
     w->show();
     w->raise();
     w->activateWindow();

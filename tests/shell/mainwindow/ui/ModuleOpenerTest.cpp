@@ -12,6 +12,7 @@
 #include "core/dialogs/ui/TDVolba.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/MenuDispatcher.h"
@@ -133,6 +134,30 @@ TEST_F(ModuleOpenerTest, AModuleWindowIsShownAgainAndMadeAnewOnlyWhenGone) {
     opener_->closeAll();  // after a firm change
     EXPECT_TRUE(held.isNull());
     EXPECT_EQ(opener_->window(QStringLiteral("ADR")), nullptr);
+}
+
+// A list still open behind another window is brought back by its menu item: it shows what
+// was written meanwhile (a cash receipt marking an invoice paid), not the rows it read before.
+TEST_F(ModuleOpenerTest, AListShownAgainFromItsMenuReadsItsRowsAgain) {
+    TDataPohled0* w = opener_->open(QStringLiteral("ADR"));
+    auto names = [w] {
+        QStringList out;
+        const ListModel& m = w->logic().model();
+        for (int r = 0; r < m.rowCount(); ++r) out << m.value(r, QStringLiteral("NAZEV")).trimmed();
+        return out;
+    };
+    ASSERT_TRUE(names().contains(QStringLiteral("Novák")));
+    db::Query q(dbs_->firm(), *tx_);
+    q.setSql(QStringLiteral("update ADRESAR set NAZEV = 'Nováková' where ID = 'P1'"));
+    q.execute();
+    tx_->commitRetaining();
+
+    ASSERT_EQ(opener_->open(QStringLiteral("ADR")), w);
+    EXPECT_TRUE(names().contains(QStringLiteral("Nováková")));
+    EXPECT_FALSE(names().contains(QStringLiteral("Novák")));
+    q.setSql(QStringLiteral("update ADRESAR set NAZEV = 'Novák' where ID = 'P1'"));
+    q.execute();
+    tx_->commitRetaining();
 }
 
 TEST_F(ModuleOpenerTest, DocumentsOpenReadOnlyUntilTheirModuleRegistersItsWindow) {
