@@ -244,7 +244,9 @@ void TripLog::saveTrip(db::Dataset& row, const QDate& oldDay) {
             if (row.field(QStringLiteral("SOUCTOVY_RADEK")).isNull())
                 row.setField(QStringLiteral("SOUCTOVY_RADEK"), QStringLiteral("F"));
             const QDate day = row.field(QStringLiteral("DATUM")).toDate();
-            row.setField(QStringLiteral("DOV"), dayOfWeek(day));
+            // A holiday typed as "SV" stays; otherwise the day of the week follows the date.
+            if (row.field(QStringLiteral("DOV")).toString().trimmed() != u"SV")
+                row.setField(QStringLiteral("DOV"), dayOfWeek(day));
             row.post();
             // Days in date order, as every other change takes their keys.
             if (oldDay.isValid() && oldDay < day) rebuildDaySum(oldDay);

@@ -535,8 +535,33 @@ TEST_F(TripLogTest, ASaveTheDatabaseRefusesKeepsTheTripWindowOpenAndChangesNothi
     TestDatabases::exec(firm(), {QStringLiteral("drop trigger T_SOUCET"), QStringLiteral("drop exception E_SOUCET")});
 }
 
+// Editing a trip: its route is retyped (the route is no key of the trips) and a holiday typed
+// as "SV" is stored as typed.
+TEST_F(TripLogTest, AnEditedTripTakesARetypedRouteAndKeepsATypedHoliday) {
+    const int a = trip(QStringLiteral("1AB2345"), day(6, 7), 410);
+    log().rebuildDaySum(day(6, 7));
+    tx_->commitRetaining();
+    Tdp_jizdy2* w = openTrips();
+    ASSERT_NE(w, nullptr);
+    w->Nacti_data();
+    for (int r = 0; r < w->logic().model().rowCount(); ++r)
+        if (w->logic().model().value(r, QStringLiteral("AIC")).toInt() == a) w->setCurrentRow(r);
+    bool routeWritable = false;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_jizda* r = w->record();
+        routeWritable = !r->edit(QStringLiteral("ID"))->isReadOnly();
+        r->setValue(QStringLiteral("ID"), QStringLiteral("PRAHA"));
+        r->setValue(QStringLiteral("DOV"), QStringLiteral("SV"));
+        r->bt_okClick();
+    });
+    w->bt_opravaClick();
+    EXPECT_TRUE(routeWritable);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and ID = 'PRAHA' and DOV = 'SV'").arg(a)), 1);
+    w->close();
+}
+
 // The list's own functions as the user reaches them: "Přesun na další den" on the current
-// trip, delete of marked trips of two days, "Vygenerovat součtové řádky pro jednotlivé dny".
+// trip only, delete of marked trips of two days, "Vygenerovat součtové řádky pro jednotlivé dny".
 TEST_F(TripLogTest, TheTripsListMovesDeletesAndRegeneratesWithTheDaySums) {
     const int a = trip(QStringLiteral("1AB2345"), day(4, 3), 410);
     const int b = trip(QStringLiteral("2CD0001"), day(4, 3), 25);
@@ -558,6 +583,9 @@ TEST_F(TripLogTest, TheTripsListMovesDeletesAndRegeneratesWithTheDaySums) {
         return act;
     };
     w->setCurrentRow(rowOf(a));
+    // A marked row is not moved with the current one.
+    w->grid()->selectionModel()->select(w->logic().model().index(rowOf(b), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(action("mnu_dalsi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     action("mnu_dalsi")->trigger();
     EXPECT_EQ(w->currentValue(QStringLiteral("AIC")), QString::number(a));

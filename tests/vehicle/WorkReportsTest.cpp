@@ -135,16 +135,20 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
                                     "|| ':' || DELKA_HODS from VYKAZ_PRACE")),
               QStringLiteral("001:F:400.0000:1000.0000:2:30"));
 
-    // A duration typed without ":" is written again from the minutes.
+    // A duration typed without ":" is written again from the minutes; leaving the reported
+    // pair keeps a hand-typed adjusted price.
     QTimer::singleShot(0, reports->record(), [&] {
         Tzaz_vykaz_prace* r = reports->record();
+        r->setValue(QStringLiteral("CENA_UPRAV"), QStringLiteral("200"));
         r->setValue(QStringLiteral("DELKA_HODS"), QStringLiteral("3"));
         r->durationTextLeft(false);
         shortText = r->value(QStringLiteral("DELKA_HODS"));
+        shortPrice = r->value(QStringLiteral("CENA_UPRAV"));
         r->reject();
     });
     reports->bt_opravaClick();
     EXPECT_EQ(shortText, QStringLiteral("2:30"));
+    EXPECT_EQ(shortPrice, QStringLiteral("200"));
 
     // Typed codes are looked up as they are left: a known one fills client, rate and prices,
     // an unknown one leaves none of the last ones behind.

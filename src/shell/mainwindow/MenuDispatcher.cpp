@@ -33,7 +33,7 @@ QString MenuDispatcher::refusalText(Outcome outcome) {
         case Outcome::NotAllowed:
             return QStringLiteral("K této funkci nemáte přístupová práva.");
         case Outcome::SupervisorOnly:
-            return QStringLiteral("Tuto funkci smí spustit pouze supervisor.");
+            return QStringLiteral("Tuto funkci nemůže tento uživatel zvolit !!!");
         case Outcome::Busy:
             return QStringLiteral(
                 "Probíhá jiná operace - tuto funkci spusťte až po jejím dokončení.");

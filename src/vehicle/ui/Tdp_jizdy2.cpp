@@ -137,10 +137,12 @@ void Tdp_jizdy2::bt_zrusitClick() {
 }
 
 void Tdp_jizdy2::Presun(int days) {
-    const QList<int> aics = markedAics(true);
-    if (aics.isEmpty()) return;
-    if (!commitChange([&] { log().moveTrips(aics, days); })) return;
-    standOn(aics.first());
+    // The current trip only, whatever rows are marked; a sum row is not moved.
+    const int r = currentRow();
+    if (r < 0 || logic().model().value(r, QStringLiteral("SOUCTOVY_RADEK")).trimmed() == u"T") return;
+    const int aic = int(logic().model().value(r, QStringLiteral("AIC")).toInt());
+    if (!commitChange([&] { log().moveTrips({aic}, days); })) return;
+    standOn(aic);
 }
 
 void Tdp_jizdy2::VygenerovatSoucty() {

@@ -149,21 +149,23 @@ void Tzaz_vykaz_prace::durationTextLeft(bool adjusted) {
     bool ok = false;
     const int m = minutes.toInt(&ok);
     setValue(QString::fromLatin1(kText[adjusted]), ok ? WorkReports::durationText(m) : QString());
-    reprice();
+    reprice(adjusted);
 }
 
 void Tzaz_vykaz_prace::durationMinutesLeft(bool adjusted) {
     bool ok = false;
     const int m = value(QString::fromLatin1(kMinutes[adjusted])).trimmed().toInt(&ok);
     if (ok) setValue(QString::fromLatin1(kText[adjusted]), WorkReports::durationText(m));
-    reprice();
+    reprice(adjusted);
 }
 
-void Tzaz_vykaz_prace::reprice() {
+void Tzaz_vykaz_prace::reprice(std::optional<bool> adjusted) {
     QString t = value(QStringLiteral("SAZBA")).trimmed();
     t.remove(u' ');
     const Decimal rate = Decimal::parse(t).value_or(Decimal());
     for (int a = 0; a < 2; ++a) {
+        // A duration prices its own pair only, so a hand-typed price of the other stays.
+        if (adjusted && *adjusted != (a == 1)) continue;
         bool ok = false;
         const int m = value(QString::fromLatin1(kMinutes[a])).trimmed().toInt(&ok);
         if (ok) setValue(QString::fromLatin1(kPrice[a]), WorkReports::price(rate, m).toString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
 namespace db {
@@ -24,5 +26,6 @@ public:
     void durationMinutesLeft(bool adjusted);
 
 private:
-    void reprice();
+    // The prices of both pairs (a new rate), or of the reported or adjusted pair alone.
+    void reprice(std::optional<bool> adjusted = std::nullopt);
 };

@@ -68,8 +68,10 @@ bool TDataPohledSeznam::editCurrentIn(TZaznamPolozky& record, const Prepare& pre
     if (!row) return false;
     row->edit();
     if (prepare) prepare(*row);
-    // A record's key is not changed by editing.
-    record.setFieldReadOnly(QStringLiteral("ID"), true);
+    // A record's key is not changed by editing; an ID that is no part of the key (a trip's
+    // route) stays writable.
+    const bool idIsKey = Datapohled().Klicova_pole.split(u';').contains(QStringLiteral("ID"), Qt::CaseInsensitive);
+    record.setFieldReadOnly(QStringLiteral("ID"), idIsKey);
     const bool saved = editInRecordWindow(record, *row);
     record.setFieldReadOnly(QStringLiteral("ID"), false);
     return saved;

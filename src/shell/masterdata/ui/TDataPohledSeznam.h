@@ -38,8 +38,8 @@ public:
     QAction* addFunction(const QString& caption, const QString& name, std::function<void()> run);
 
     // The second half of new and edit: the new row (filled by `prepare`) or the current row
-    // put into edit state, shown in the record window with the ID writable only for a new
-    // row. False when there was no row or it was not saved.
+    // put into edit state, shown in the record window with an ID that belongs to the view's
+    // key writable only for a new row. False when there was no row or it was not saved.
     using Prepare = std::function<void(db::Dataset&)>;
     bool editNewIn(TZaznamPolozky& record, const Prepare& prepare = {});
     bool editCurrentIn(TZaznamPolozky& record, const Prepare& prepare = {});

@@ -77,7 +77,7 @@ void remoteHelp() {
     dialogs().showMessage(QStringLiteral(
         "Po odkliknutí této položky menu aplikace se spustí software na vzdálený přístup na "
         "tento PC\r\rV něm stiskněte tlačítko zpřístupnit počítač a v něm zobrazený kód "
-        "nahlašte\rprotistraně. Příklad kódu: 123-456-789-012. Sdílení případně ukončíte "
+        "nahlašte\rprotistraně. Příklad kódu: 1234-5678-9012. Sdílení případně ukončíte "
         "tlačítkem STOP vpravo vedle kódu.\r\rPo dobu servisního zásahu nebudete moci s PC "
         "pracovat, a pro případ potřeby\rrestartu PC si prosím uložte veškerou práci. "
         "(dokumenty...)\r\rDoba servisního zásahu je omezena na 1 hodinu\r\rDěkuji za "
