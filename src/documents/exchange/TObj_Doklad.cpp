@@ -175,8 +175,7 @@ void TObj_Doklad::checkHeader(const VatRateClasses& classes, const VatHeaderAmou
     const Decimal one(1);
     if (classes.linesZeroTax().abs() > one)
         dialogs_.showMessage(QStringLiteral("Chybný výpočet pro Zákl0 u dokladu ") + reference_);
-    // The header's amount against the sum of the document's lines ("specifikace", shortened
-    // to "spec" in the program's own message).
+    // The header's amount against the sum of the document's lines, in the program's own words.
     const auto compare = [&](const QString& what, Decimal inHeader, Decimal inLines) {
         if ((inHeader - inLines).abs() <= one) return;
         dialogs_.showMessage(QStringLiteral("U dokladu %1 nesouhlasí %2\rdoklad %3\rdle spec %4")
