@@ -273,8 +273,7 @@ void Tzaz_pokladna::FormShow() {
 
 void Tzaz_pokladna::bt_okClick() {
     db::Dataset* row = dataset();
-    if (!row || !datesValid()) return;
-    storeFields();
+    if (!row || !datesValid() || !storeFields()) return;
     bool saved = false;
     try {
         saved = rules_->bt_okClick(*row);

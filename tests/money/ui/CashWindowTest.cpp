@@ -221,6 +221,31 @@ TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
 }
 
+// An amount retyped as no number is named on F10; the window stays open with the typed text
+// and the row is not saved with the amount it had before.
+TEST_F(CashWindowTest, AnAmountThatIsNoNumberIsNotSaved) {
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, w->record(), [w, &stayedOpen] {
+        Tzaz_pokladna* r = w->record();
+        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("-100"));
+        r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        r->setValue(QStringLiteral("RADA"), QStringLiteral("VD"));
+        r->leaveSeries();
+        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("-100x"));
+        r->bt_okClick();
+        stayedOpen = r->isVisible();
+        EXPECT_EQ(r->value(QStringLiteral("CASTKA")), u"-100x");
+        r->reject();
+    });
+    w->bt_dalsiClick();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dialogs_.texts().value(0), u"\"-100x\" není platné číslo.");
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
+}
+
 // A new document takes the record number of the last row of the list in its order plus one.
 TEST_F(CashWindowTest, ANewDocumentFollowsTheLastRowOfTheList) {
     TestDatabases::exec(
