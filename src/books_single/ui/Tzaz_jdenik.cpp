@@ -16,7 +16,6 @@
 #include "core/login/SazbyDPH.h"
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/Error.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
@@ -213,20 +212,8 @@ QPushButton* Tzaz_jdenik::rateButton(Side side, Rate b) const {
     return rates_[index(side)][int(b)];
 }
 
-template <typename Work>
-void Tzaz_jdenik::onRow(Work work) {
-    db::Dataset* row = dataset();
-    // Fields left after the row was saved or cancelled change nothing.
-    if (!row || (row->state() != db::DatasetState::Edit && row->state() != db::DatasetState::Insert))
-        return;
-    storeFields(false);
-    try {
-        work(*row);
-    } catch (const db::Error& e) {
-        DialogService::instance().error(e.message());
-    }
-    loadFields();
-    refreshSums();
+void Tzaz_jdenik::onRow(const std::function<void(db::Dataset&)>& work) {
+    if (changeRow(work, false)) refreshSums();
 }
 
 void Tzaz_jdenik::settle(Side side) {
@@ -334,17 +321,5 @@ void Tzaz_jdenik::FormShow() {
 }
 
 void Tzaz_jdenik::bt_okClick() {
-    db::Dataset* row = dataset();
-    if (!row || !datesValid() || !storeFields()) return;
-    bool saved = false;
-    try {
-        saved = rules_->bt_okClick(*row);
-    } catch (const db::Error& e) {
-        DialogService::instance().error(e.message());
-    }
-    if (saved) {
-        accept();
-        return;
-    }
-    loadFields();
+    saveRowThrough([this](db::Dataset& r) { return rules_->bt_okClick(r); });
 }

@@ -16,8 +16,6 @@
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/Error.h"
-#include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
@@ -26,10 +24,6 @@ using Rate = CashDocumentRules::RateButton;
 namespace {
 
 QString rateText(Decimal rate) { return SazbaTextPresne(rate) + QStringLiteral(" %"); }
-
-bool editing(const db::Dataset* row) {
-    return row && (row->state() == db::DatasetState::Edit || row->state() == db::DatasetState::Insert);
-}
 
 }  // namespace
 
@@ -163,23 +157,12 @@ Tzaz_pokladna::~Tzaz_pokladna() = default;
 
 void Tzaz_pokladna::setSeriesList(const QStringList& series) { series_->setStringList(series); }
 
-template <typename Work>
-void Tzaz_pokladna::onRow(Work work) {
-    db::Dataset* row = dataset();
-    // Fields left after the row was saved or cancelled change nothing.
-    if (!editing(row)) return;
-    storeFields();
-    try {
-        work(*row);
-    } catch (const db::Error& e) {
-        DialogService::instance().error(e.message());
-    }
-    loadFields();
-    refreshSums();
+void Tzaz_pokladna::onRow(const std::function<void(db::Dataset&)>& work) {
+    if (changeRow(work, true)) refreshSums();
 }
 
 void Tzaz_pokladna::settle(const QString& kind) {
-    if (!editing(dataset())) return;
+    if (!editedRow()) return;
     const QString number = picks_.document(kind);
     if (number.isEmpty()) return;
     onRow([&](db::Dataset& r) { rules_->settle(r, kind, number); });
@@ -220,8 +203,8 @@ void Tzaz_pokladna::leaveVatField() {
 }
 
 void Tzaz_pokladna::refreshSums() {
-    const db::Dataset* row = dataset();
-    if (!editing(row)) return;
+    const db::Dataset* row = editedRow();
+    if (!row) return;
     const CashDocumentRules::Sums s = CashDocumentRules::sums(*row);
     sums_->setText(QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
                        .arg(PadLeftChar(s.bases.toString(2), 10, u' '), PadLeftChar(s.vat.toString(2), 10, u' '),
@@ -244,27 +227,22 @@ void Tzaz_pokladna::followTaxDocument() {
 
 void Tzaz_pokladna::FormShow() {
     TZaznamPolozky::FormShow();
-    db::Dataset* row = dataset();
-    if (editing(row)) {
-        storeFields();
-        try {
-            rules_->fillEmptyAmount(*row);
-            rules_->ratesForDate(*row);
-            if (row->field(QStringLiteral("ID_POKLADNA")).trimmed().isEmpty() &&
+    changeRow(
+        [this](db::Dataset& row) {
+            rules_->fillEmptyAmount(row);
+            rules_->ratesForDate(row);
+            if (row.field(QStringLiteral("ID_POKLADNA")).trimmed().isEmpty() &&
                 !Pokladna2_params.Pokladna_ID2.trimmed().isEmpty()) {
-                row->setField(QStringLiteral("ID_POKLADNA"), Pokladna2_params.Pokladna_ID2.trimmed());
-                rules_->leaveDesk(*row);
+                row.setField(QStringLiteral("ID_POKLADNA"), Pokladna2_params.Pokladna_ID2.trimmed());
+                rules_->leaveDesk(row);
             }
-            if (row->field(QStringLiteral("RADA")).trimmed().isEmpty() &&
+            if (row.field(QStringLiteral("RADA")).trimmed().isEmpty() &&
                 !Pokladna2_params.Pokladna_rada2.trimmed().isEmpty()) {
-                row->setField(QStringLiteral("RADA"), Pokladna2_params.Pokladna_rada2.trimmed());
-                rules_->leaveSeries(*row);
+                row.setField(QStringLiteral("RADA"), Pokladna2_params.Pokladna_rada2.trimmed());
+                rules_->leaveSeries(row);
             }
-        } catch (const db::Error& e) {
-            DialogService::instance().error(e.message());
-        }
-        loadFields();
-    }
+        },
+        true);
     setRateCaptions();
     followTaxDocument();
     refreshSums();
@@ -272,18 +250,5 @@ void Tzaz_pokladna::FormShow() {
 }
 
 void Tzaz_pokladna::bt_okClick() {
-    db::Dataset* row = dataset();
-    if (!row || !datesValid() || !storeFields()) return;
-    bool saved = false;
-    try {
-        saved = rules_->bt_okClick(*row);
-    } catch (const db::Error& e) {
-        DialogService::instance().error(e.message());
-    }
-    if (saved) {
-        accept();
-        return;
-    }
-    loadFields();
-    refreshSums();
+    if (!saveRowThrough([this](db::Dataset& r) { return rules_->bt_okClick(r); })) refreshSums();
 }

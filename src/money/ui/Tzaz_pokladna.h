@@ -60,8 +60,8 @@ protected:
     void FormShow() override;
 
 private:
-    template <typename Work>
-    void onRow(Work work);
+    // The rules' work on the row with the typed values, then the sums shown again.
+    void onRow(const std::function<void(db::Dataset&)>& work);
     void refreshSums();
     void setRateCaptions();
     void followTaxDocument();

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
@@ -236,6 +237,43 @@ bool TZaznamPolozky::storeFields(bool tellInvalid) {
 void TZaznamPolozky::FormShow() {
     TZaznam0::FormShow();
     loadFields();
+}
+
+db::Dataset* TZaznamPolozky::editedRow() const {
+    db::Dataset* row = dataset();
+    const bool editing =
+        row && (row->state() == db::DatasetState::Edit || row->state() == db::DatasetState::Insert);
+    return editing ? row : nullptr;
+}
+
+bool TZaznamPolozky::changeRow(const std::function<void(db::Dataset&)>& work, bool tellInvalid) {
+    db::Dataset* row = editedRow();
+    if (!row) return false;
+    storeFields(tellInvalid);
+    try {
+        work(*row);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    loadFields();
+    return true;
+}
+
+bool TZaznamPolozky::saveRowThrough(const std::function<bool(db::Dataset&)>& save) {
+    db::Dataset* row = dataset();
+    if (!row || !datesValid() || !storeFields()) return false;
+    bool saved = false;
+    try {
+        saved = save(*row);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    if (saved) {
+        accept();
+        return true;
+    }
+    loadFields();
+    return false;
 }
 
 void TZaznamPolozky::bt_okClick() {

@@ -84,6 +84,18 @@ protected:
     void FormShow() override;
     // The row with the controls' values; false keeps the window open (reason shown).
     virtual bool checkBeforeSave() { return true; }
+    // The row while it is being typed into (edited or new), else nullptr.
+    db::Dataset* editedRow() const;
+    // Runs `work` on the edited row with the controls' values stored (a number field holding
+    // no number named when `tellInvalid`, else left out), shows a database error it throws,
+    // and shows the row again. False, and nothing run, when no row is being edited (a field
+    // left after the save or the cancel).
+    bool changeRow(const std::function<void(db::Dataset&)>& work, bool tellInvalid);
+    // F10 through a save of the window's rules (the row with whatever goes with it): a date or
+    // number that is not one is named and nothing saved; a database error from `save` is
+    // shown. Saved, the window closes; otherwise it stays open with the row as the save left
+    // it (the user's values) and false is returned.
+    bool saveRowThrough(const std::function<bool(db::Dataset&)>& save);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Letters become capitals.
