@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/EditedRowValues.h"
 #include "shell/list/RecordWindowLogic.h"
 
 #include <QHash>
@@ -393,10 +394,7 @@ bool JournalRowRules::writeRow(db::Dataset& row) {
     db::Database& firm = *env_.firm;
     db::Transaction& tx = *env_.tx;
     tx.ensureStarted();
-    const bool inserting = row.state() == db::DatasetState::Insert;
-    QVector<db::Value> values;
-    const QStringList names = row.fieldNames();
-    for (const QString& n : names) values << row.field(n);
+    const EditedRowValues typed(row);
     db::Savepoint savepoint(firm, tx, QStringLiteral("JDENIK_ROW"));
     try {
         const auto [oldSymbol, oldCentre] =
@@ -414,14 +412,7 @@ bool JournalRowRules::writeRow(db::Dataset& row) {
         } catch (const db::Error&) {
         }
         // The row goes back into editing with the user's values, nothing of it stored.
-        if (row.state() == db::DatasetState::Browse) {
-            if (inserting)
-                row.append();
-            else
-                row.edit();
-            for (int i = 0; i < names.size(); ++i)
-                if (!(inserting && names[i] == QLatin1String("AIC"))) row.setField(names[i], values[i]);
-        }
+        typed.restore(row);
         fail(RecordWindowLogic::errorText(e));
         return false;
     }

@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/EditedRowValues.h"
 #include "shell/list/RecordWindowLogic.h"
 
 namespace {
@@ -338,9 +339,7 @@ bool CashDocumentRules::write(db::Dataset& row) {
     db::Transaction& tx = *env_.tx;
     tx.ensureStarted();
     const bool inserting = row.state() == db::DatasetState::Insert;
-    const QStringList names = row.fieldNames();
-    QVector<db::Value> values;
-    for (const QString& n : names) values << row.field(n);
+    const EditedRowValues typed(row);
     if (text(row, "STRED").isEmpty()) put(row, "STRED", env_.stred);
     const QString number = text(row, "CISLO_DOKLADU");
     try {
@@ -373,14 +372,7 @@ bool CashDocumentRules::write(db::Dataset& row) {
         return true;
     } catch (const db::Error& e) {
         // The row goes back into editing with the user's values, nothing of it stored.
-        if (row.state() == db::DatasetState::Browse) {
-            if (inserting)
-                row.append();
-            else
-                row.edit();
-        }
-        for (int i = 0; i < names.size(); ++i)
-            if (!(inserting && names[i] == QLatin1String("AIC"))) row.setField(names[i], values[i]);
+        typed.restore(row);
         fail(RecordWindowLogic::errorText(e));
         return false;
     }
