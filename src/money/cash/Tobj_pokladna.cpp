@@ -43,24 +43,20 @@ void Tobj_pokladna::remember(db::Query& q) {
 
 bool Tobj_pokladna::Find(const QString& guid) {
     if (!alive() || guid.trimmed().isEmpty()) return false;
-    db::Query& q = master();
-    q.close();
-    q.setSql(QStringLiteral("select * from POKLADNA where GUID = :G"));
-    q.setParam(QStringLiteral("G"), guid.trimmed());
-    q.execute();
-    if (!q.next()) return false;
-    remember(q);
-    const bool one = !q.next();
-    q.close();
-    return one;
+    return findOne(QStringLiteral("GUID = :G"), {{QStringLiteral("G"), guid.trimmed()}});
 }
 
 bool Tobj_pokladna::Find(const QString& stred, const QString& desk, int cislo) {
     if (!alive()) return false;
+    return findOne(QStringLiteral("STRED = :S and ID_POKLADNA = :D and CISLO = :C"),
+                   {{QStringLiteral("S"), stred}, {QStringLiteral("D"), desk}, {QStringLiteral("C"), cislo}});
+}
+
+bool Tobj_pokladna::findOne(const QString& condition, std::initializer_list<std::pair<QString, db::Value>> params) {
     db::Query& q = master();
     q.close();
-    q.setSql(QStringLiteral("select * from POKLADNA where STRED = :S and ID_POKLADNA = :D and CISLO = :C"));
-    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("D"), desk}, {QStringLiteral("C"), cislo}});
+    q.setSql(QStringLiteral("select * from POKLADNA where ") + condition);
+    q.setParams(params);
     q.execute();
     if (!q.next()) return false;
     remember(q);

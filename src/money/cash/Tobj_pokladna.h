@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/objects/Tobj_0.h"
 #include "documents/payments/DocumentPaymentState.h"
 
@@ -41,6 +44,9 @@ public:
     bool ImportItemXML(const pugi::xml_document& document, const QString& mode) override;
 
 private:
+    // Positions master() on the document of the condition (its values bound) and keeps its
+    // identity; true when it is the only one.
+    bool findOne(const QString& condition, std::initializer_list<std::pair<QString, db::Value>> params);
     void remember(db::Query& q);
 
     DialogService& dialogs_;
