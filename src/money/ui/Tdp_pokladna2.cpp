@@ -45,6 +45,14 @@ Tdatapohled withFields(Tdatapohled v) {
     return v;
 }
 
+// The lines as a text file of the dump folder, in Windows-1250 with CR LF.
+void writeDumpFile(const QString& name, const QStringList& lines) {
+    QDir().mkpath(Akt_program.dumpdir);
+    QFile f(QDir(Akt_program.dumpdir).filePath(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    for (const QString& l : lines) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+}
+
 }  // namespace
 
 Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
@@ -318,10 +326,7 @@ void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
         dialogs().error(e.message());
         return;
     }
-    QDir().mkpath(Akt_program.dumpdir);
-    QFile f(QDir(Akt_program.dumpdir).filePath(CashBook::statementFileName()));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        for (const QString& l : lines) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+    writeDumpFile(CashBook::statementFileName(), lines);
     showLines(lines);
 }
 
@@ -462,10 +467,7 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
     stopTimer1();
     tx().commitRetaining();
     const CashPosting::Run run = CashPosting(database(), logic().env().userId).propose(aics, account->trimmed());
-    QDir().mkpath(Akt_program.dumpdir);
-    QFile f(QDir(Akt_program.dumpdir).filePath(QStringLiteral("pokladna.txt")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        for (const QString& l : run.protocol) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+    writeDumpFile(QStringLiteral("pokladna.txt"), run.protocol);
     showPosting(run.protocol);
     OpravitpznakZATOVNO1Click();
     startTimer1();
