@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -197,53 +198,52 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"1"_qs});
 }
 
-// A refused save keeps the window open on the same edit; Esc leaves nothing stored.
+// A refused save keeps the window open on the same edit with the typed amount; Esc leaves
+// nothing stored. An amount retyped as no number is named, not saved with the one it had.
 TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
+    struct Case {
+        const char* name;
+        const char* amount;   // typed before the series is left
+        const char* retyped;  // typed after it, before F10 (none: nullptr)
+        const char* dd;
+        const char* series;
+        QString said;
+    };
+    const Case cases[] = {
+        {"VAT split not matching the amount", "121", nullptr, "T", "PD",
+         u"Nesouhlasí rozpočet DPH a částka uvedená na dokladu"_qs},
+        {"amount that is no number", "-100", "-100x", "F", "VD", u"\"-100x\" není platné číslo."_qs},
+    };
     ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
     auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
     ASSERT_NE(w, nullptr);
-    bool stayedOpen = false;
-    QTimer::singleShot(0, w->record(), [w, &stayedOpen] {
-        Tzaz_pokladna* r = w->record();
-        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("121"));
-        r->setValue(QStringLiteral("DD"), QStringLiteral("T"));
-        r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
-        r->setValue(QStringLiteral("RADA"), QStringLiteral("PD"));
-        r->leaveSeries();
-        r->bt_okClick();
-        stayedOpen = r->isVisible();
-        EXPECT_EQ(r->value(QStringLiteral("CASTKA")), u"121");
-        r->reject();
-    });
-    w->bt_dalsiClick();
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(dialogs_.texts().value(0), u"Nesouhlasí rozpočet DPH a částka uvedená na dokladu");
-    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
-}
-
-// An amount retyped as no number is named on F10; the window stays open with the typed text
-// and the row is not saved with the amount it had before.
-TEST_F(CashWindowTest, AnAmountThatIsNoNumberIsNotSaved) {
-    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
-    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
-    ASSERT_NE(w, nullptr);
-    bool stayedOpen = false;
-    QTimer::singleShot(0, w->record(), [w, &stayedOpen] {
-        Tzaz_pokladna* r = w->record();
-        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("-100"));
-        r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
-        r->setValue(QStringLiteral("RADA"), QStringLiteral("VD"));
-        r->leaveSeries();
-        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("-100x"));
-        r->bt_okClick();
-        stayedOpen = r->isVisible();
-        EXPECT_EQ(r->value(QStringLiteral("CASTKA")), u"-100x");
-        r->reject();
-    });
-    w->bt_dalsiClick();
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(dialogs_.texts().value(0), u"\"-100x\" není platné číslo.");
-    EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs});
+    for (const Case& c : cases) {
+        const qsizetype before = dialogs_.texts().size();
+        bool stayedOpen = false;
+        QString shown;
+        QTimer::singleShot(0, w->record(), [&] {
+            Tzaz_pokladna* r = w->record();
+            r->setValue(QStringLiteral("CASTKA"), QString::fromLatin1(c.amount));
+            r->setValue(QStringLiteral("DD"), QString::fromLatin1(c.dd));
+            r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+            r->setValue(QStringLiteral("RADA"), QString::fromLatin1(c.series));
+            r->leaveSeries();
+            if (c.retyped) r->setValue(QStringLiteral("CASTKA"), QString::fromLatin1(c.retyped));
+            // F10 pressed in the desk field: its action waits while the save runs.
+            QApplication::setActiveWindow(r);
+            r->edit(QStringLiteral("ID_POKLADNA"))->setFocus();
+            r->bt_okClick();
+            stayedOpen = r->isVisible();
+            shown = r->value(QStringLiteral("CASTKA"));
+            r->reject();
+        });
+        w->bt_dalsiClick();
+        EXPECT_TRUE(stayedOpen) << c.name;
+        EXPECT_EQ(shown, QString::fromLatin1(c.retyped ? c.retyped : c.amount)) << c.name;
+        EXPECT_EQ(dialogs_.texts().value(before), c.said) << c.name;
+        EXPECT_EQ(committedRows(firm(), QStringLiteral("select count(*) from POKLADNA")), QStringList{u"0"_qs})
+            << c.name;
+    }
 }
 
 // A new document takes the record number of the last row of the list in its order plus one.

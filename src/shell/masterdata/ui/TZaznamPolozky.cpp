@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -248,7 +249,7 @@ db::Dataset* TZaznamPolozky::editedRow() const {
 
 bool TZaznamPolozky::changeRow(const std::function<void(db::Dataset&)>& work, bool tellInvalid) {
     db::Dataset* row = editedRow();
-    if (!row) return false;
+    if (!row || saving_) return false;
     storeFields(tellInvalid);
     try {
         work(*row);
@@ -261,7 +262,9 @@ bool TZaznamPolozky::changeRow(const std::function<void(db::Dataset&)>& work, bo
 
 bool TZaznamPolozky::saveRowThrough(const std::function<bool(db::Dataset&)>& save) {
     db::Dataset* row = dataset();
-    if (!row || !datesValid() || !storeFields()) return false;
+    if (!row) return false;
+    const QScopedValueRollback<bool> guard(saving_, true);
+    if (!datesValid() || !storeFields()) return false;
     bool saved = false;
     try {
         saved = save(*row);

@@ -89,7 +89,8 @@ protected:
     // Runs `work` on the edited row with the controls' values stored (a number field holding
     // no number named when `tellInvalid`, else left out), shows a database error it throws,
     // and shows the row again. False, and nothing run, when no row is being edited (a field
-    // left after the save or the cancel).
+    // left after the save or the cancel) or while saveRowThrough runs (a message of the save
+    // takes the focus out of a field, whose action must not change the row being saved).
     bool changeRow(const std::function<void(db::Dataset&)>& work, bool tellInvalid);
     // F10 through a save of the window's rules (the row with whatever goes with it): a date or
     // number that is not one is named and nothing saved; a database error from `save` is
@@ -113,5 +114,6 @@ private:
     void setWidgetValue(const Binding& b, const QString& value);
 
     QList<Binding> bindings_;
+    bool saving_ = false;
     QHash<QObject*, QHash<int, std::function<void()>>> keys_;
 };
