@@ -248,10 +248,8 @@ void TripLog::saveTrip(db::Dataset& row, const QDate& oldDay) {
             if (row.field(QStringLiteral("DOV")).toString().trimmed() != u"SV")
                 row.setField(QStringLiteral("DOV"), dayOfWeek(day));
             row.post();
-            // Days in date order, as every other change takes their keys.
-            if (oldDay.isValid() && oldDay < day) rebuildDaySum(oldDay);
-            rebuildDaySum(day);
-            if (oldDay.isValid() && oldDay > day) rebuildDaySum(oldDay);
+            // Both days at once, their keys in date order as every other change takes them.
+            rebuildSums({oldDay, day});
         });
     } catch (...) {
         if (row.state() == db::DatasetState::Browse) {
