@@ -48,6 +48,15 @@ inline void exec(db::Database& d, const QString& sql) {
     tx.commit();
 }
 
+// The first value of the statement's first row (null when there is no row).
+inline db::Value scalar(db::Database& d, const QString& sql) {
+    db::Transaction tx(d);
+    db::Query q(d, tx);
+    q.setSql(sql);
+    q.execute();
+    return q.next() ? q.value(0) : db::Value();
+}
+
 inline void runScript(db::Database& d, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw db::Error(QStringLiteral("Chybí skript ") + path);
@@ -355,14 +364,7 @@ inline void fill(db::Database& d) {
              "d.CISLO_DOKLADU, 100, 100, d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU, d.STRED from "
              "DOKLADY d where d.DOKLAD_TYP in ('VFA', 'PFA', 'PHO') and "
              "mod(cast(d.CISLO_DOKLADU as integer), 7) = 0"));
-    qint64 rows = 0;
-    {
-        db::Transaction tx(d);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*) from JDENIK"));
-        q.execute();
-        if (q.next()) rows = q.value(0).toInt();
-    }
+    const qint64 rows = scalar(d, QStringLiteral("select count(*) from JDENIK")).toInt();
     step("other journal rows", d,
          QStringLiteral(
              "insert into JDENIK (DATUM, CISLO_DOKLADU, POHYB, KONTO, STRED, DD, PP, PRIJEM, VYDEJ, "
@@ -504,15 +506,8 @@ inline db::Database& database() {
 // The large firm with `table` filled by `fill` on first use (while the table is empty).
 inline db::Database& filledOnFirstUse(const char* table, void (*fill)(db::Database&)) {
     db::Database& d = database();
-    qint64 rows = 0;
-    {
-        db::Transaction tx(d);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
-        q.execute();
-        if (q.next()) rows = q.value(0).toInt();
-    }
-    if (rows == 0) fill(d);
+    const QString count = QStringLiteral("select count(*) from ") + QString::fromLatin1(table);
+    if (scalar(d, count).toInt() == 0) fill(d);
     return d;
 }
 
@@ -523,23 +518,11 @@ inline db::Database& bankDatabase() { return filledOnFirstUse("BANKA", fillBank)
 // fill (trips without their weekdays) is replaced.
 inline db::Database& tripsDatabase() {
     db::Database& d = database();
-    qint64 withoutWeekday = 0;
-    {
-        db::Transaction tx(d);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*) from JIZDY where DOV is null"));
-        q.execute();
-        if (q.next()) withoutWeekday = q.value(0).toInt();
-    }
-    if (withoutWeekday > 0) {
+    if (scalar(d, QStringLiteral("select count(*) from JIZDY where DOV is null")).toInt() > 0) {
         step("older trips", d, QStringLiteral("delete from JIZDY"));
         step("older cars", d, QStringLiteral("delete from AUTA where SPZ starting with 'BEN'"));
         // One read collects the old rows' versions before anything is measured.
-        db::Transaction tx(d);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral("select count(*) from JIZDY"));
-        q.execute();
-        q.next();
+        scalar(d, QStringLiteral("select count(*) from JIZDY"));
     }
     return filledOnFirstUse("JIZDY", fillTrips);
 }

@@ -52,8 +52,7 @@ void BM_DocumentCheckBareStatement(benchmark::State& state) {
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         db::Query cash(d, tx);
-        cash.setSql(QStringLiteral("select STRED, 'P-' || trim(ID_POKLADNA) || '-' || trim(RADA) "
-                                   "|| trim(CISLO_DOKLADU), CASTKA from POKLADNA"));
+        cash.setSql(JournalListChecks::cashSql());
         cash.execute();
         while (cash.next()) benchmark::DoNotOptimize(cash.value(2).toDecimal());
         db::Query q(d, tx);

@@ -36,8 +36,6 @@ const QString kStred = QStringLiteral("001");
 const QString kSklad = QStringLiteral("0");
 std::map<std::string, double> seconds;
 
-int fetchCount(db::Database& d);
-
 db::Database& checksFirm() {
     static db::Database d;
     if (d.isConnected()) return d;
@@ -58,10 +56,17 @@ db::Database& checksFirm() {
     return d;
 }
 
+// The copy's price list of centre 001, warehouse 0.
+const QString kItems = QStringLiteral(" from CENIK where STRED = '001' and ID_SKLAD = '0'");
+
+int itemCount(db::Database& d) {
+    return int(largefirm::scalar(d, QStringLiteral("select count(*)") + kItems).toInt());
+}
+
 // The copy's price list grown to 50,000 items (once).
 db::Database& bigPriceList() {
     db::Database& d = checksFirm();
-    if (fetchCount(d) < 50'000)
+    if (itemCount(d) < 50'000)
         largefirm::exec(d, QStringLiteral(
                                "insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, MJ) "
                                "select first 30000 'ZC' || d.CISLO_DOKLADU, '001', '0', "
@@ -93,14 +98,6 @@ int fetchAll(db::Database& d, const QString& sql) {
     return n;
 }
 
-int fetchCount(db::Database& d) {
-    db::Transaction tx(d, db::TxKind::Report);
-    db::Query q(d, tx);
-    q.setSql(QStringLiteral("select count(*) from CENIK where STRED = '001' and ID_SKLAD = '0'"));
-    q.execute();
-    return q.next() ? int(q.value(0).toInt()) : 0;
-}
-
 const QString kCenikSelect =
     QStringLiteral("Select * from cenik where (stred='001') and (id_sklad='0') order by ID");
 const QStringList kCenikKeys{QStringLiteral("ID"), QStringLiteral("STRED"),
@@ -123,7 +120,7 @@ void BM_PriceListFirstScreen(benchmark::State& state) {
         for (int r = 0; r < kScreen; ++r)
             for (int c = 0; c < m.columnCount(); ++c) benchmark::DoNotOptimize(m.data(m.index(r, c)));
     });
-    state.counters["items"] = fetchCount(d);
+    state.counters["items"] = itemCount(d);
 }
 
 void BM_PriceListFirstScreenBare(benchmark::State& state) {
@@ -135,12 +132,7 @@ void BM_PriceListFirstScreenBare(benchmark::State& state) {
 }
 
 QString lastItem(db::Database& d) {
-    db::Transaction tx(d, db::TxKind::Report);
-    db::Query q(d, tx);
-    q.setSql(QStringLiteral("select max(ID) from CENIK where STRED = '001' and ID_SKLAD = '0'"));
-    q.execute();
-    q.next();
-    return q.value(0).toString();
+    return largefirm::scalar(d, QStringLiteral("select max(ID)") + kItems).toString();
 }
 
 void BM_PriceListLocateLast(benchmark::State& state) {

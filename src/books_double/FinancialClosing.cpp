@@ -38,15 +38,14 @@ QStringList head(const QString& title, const QString& firmName, const QDateTime&
             QString()};
 }
 
-// The accounts of one TYP (and kind) with a value, written under a title and summed.
-template <typename Value>
-Decimal accountBlock(const QString& title, const QList<ClosingAccount>& accounts,
-                     const QString& typ, FinancialClosing::Kind kind, Value&& value,
-                     QStringList& lines) {
+// The accounts that `takes` with their values, written under a title and summed.
+template <typename Takes, typename Value>
+Decimal accountBlock(const QString& title, const QList<ClosingAccount>& accounts, Takes&& takes,
+                     Value&& value, QStringList& lines) {
     lines << title << kDashes;
     Decimal sum;
     for (const ClosingAccount& a : accounts) {
-        if (a.typ != typ || !FinancialClosing::inKind(a.id, kind)) continue;
+        if (!takes(a)) continue;
         const Decimal v = value(a);
         sum += v;
         if (!v.isZero()) lines << accountLine(a, v);
@@ -112,11 +111,14 @@ Decimal FinancialClosing::Hospodarsky_vysledek(const ClosingOptions& o, Kind kin
     const auto value = [&](const ClosingAccount& a) {
         return lineValue(a, o.openings, o.before, o.period);
     };
-    const Decimal costs = accountBlock(QStringLiteral("NÁKLADY"), accounts, QStringLiteral("N"),
-                                       kind, value, lines);
+    const auto ofType = [](const QString& typ, Kind k) {
+        return [typ, k](const ClosingAccount& a) { return a.typ == typ && inKind(a.id, k); };
+    };
+    const Decimal costs = accountBlock(QStringLiteral("NÁKLADY"), accounts,
+                                       ofType(QStringLiteral("N"), kind), value, lines);
     lines << QString();
-    const Decimal revenues = accountBlock(QStringLiteral("VÝNOSY"), accounts, QStringLiteral("V"),
-                                          kind, value, lines);
+    const Decimal revenues = accountBlock(QStringLiteral("VÝNOSY"), accounts,
+                                          ofType(QStringLiteral("V"), kind), value, lines);
     const Decimal result = revenues - costs;
     lines << title.leftJustified(44, u' ') + FormatKc(result).rightJustified(40, u' ');
     lines << QString() << QString();
@@ -140,9 +142,11 @@ Decimal FinancialClosing::Hospodarsky_vysledek(const ClosingOptions& o, Kind kin
     it->obratDal = result;
 
     lines << QStringLiteral("*** ROZVAHA") << QString();
-    accountBlock(QStringLiteral("AKTIVA"), accounts, QStringLiteral("A"), Kind::Total, value, lines);
+    accountBlock(QStringLiteral("AKTIVA"), accounts, ofType(QStringLiteral("A"), Kind::Total),
+                 value, lines);
     lines << QString();
-    accountBlock(QStringLiteral("PASIVA"), accounts, QStringLiteral("P"), Kind::Total, value, lines);
+    accountBlock(QStringLiteral("PASIVA"), accounts, ofType(QStringLiteral("P"), Kind::Total),
+                 value, lines);
     lines << QString() << QString();
     return result;
 }
@@ -152,22 +156,21 @@ void FinancialClosing::Naklady_a_vynosy_v_obdobi(const QDate& from, const QDate&
                                                  QStringList& lines,
                                                  const QDateTime& created) const {
     lines << head(QStringLiteral("Náklady a výnosy v období - DENIK"), firmName_, created, from, to);
-    const auto block = [&](const QString& title, QChar first) {
-        lines << title << kDashes;
-        Decimal sum;
-        for (const ClosingAccount& a : accounts) {
-            if (!a.id.startsWith(first)) continue;
-            Decimal v;
-            if (a.typ == u"N" || a.typ == u"A") v = a.obratMd - a.obratDal;
-            else if (a.typ == u"V" || a.typ == u"P") v = a.obratDal - a.obratMd;
-            sum += v;
-            if (!v.isZero()) lines << accountLine(a, v);
-        }
-        lines << kDashes << sumLine(sum) << QString();
-        return sum;
+    const auto startingWith = [](QChar first) {
+        return [first](const ClosingAccount& a) { return a.id.startsWith(first); };
     };
-    const Decimal costs = block(QStringLiteral("NÁKLADY"), u'5');
-    const Decimal revenues = block(QStringLiteral("VÝNOSY"), u'6');
+    // The period's turnover on the account's own side.
+    const auto turnover = [](const ClosingAccount& a) {
+        if (a.typ == u"N" || a.typ == u"A") return a.obratMd - a.obratDal;
+        if (a.typ == u"V" || a.typ == u"P") return a.obratDal - a.obratMd;
+        return Decimal();
+    };
+    const Decimal costs =
+        accountBlock(QStringLiteral("NÁKLADY"), accounts, startingWith(u'5'), turnover, lines);
+    lines << QString();
+    const Decimal revenues =
+        accountBlock(QStringLiteral("VÝNOSY"), accounts, startingWith(u'6'), turnover, lines);
+    lines << QString();
     lines << QStringLiteral("VÝNOSY - NÁKLADY").leftJustified(44, u' ') +
                  FormatKc(revenues - costs).rightJustified(40, u' ')
           << QString();

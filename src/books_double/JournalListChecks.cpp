@@ -34,6 +34,11 @@ QString JournalListChecks::documentSql() {
         "from DENIK group by DSTRED, CISLO_DOKLADU) g");
 }
 
+QString JournalListChecks::cashSql() {
+    return QStringLiteral("select STRED, 'P-' || trim(ID_POKLADNA) || '-' || trim(RADA) || "
+                          "trim(CISLO_DOKLADU), CASTKA from POKLADNA");
+}
+
 QStringList JournalListChecks::documentCheck(const QList<QPair<QString, QString>>& documents) {
     const QString dashes(69, u'-');
     QStringList out{QStringLiteral("Kontrola Zaúčtování dokladů v DENIK - MDxDAL   a ... částka celkem"),
@@ -51,8 +56,7 @@ QStringList JournalListChecks::documentCheck(const QList<QPair<QString, QString>
     QHash<QPair<QString, QString>, Decimal> cash;
     {
         db::Query q(db_, tx);
-        q.setSql(QStringLiteral("select STRED, 'P-' || trim(ID_POKLADNA) || '-' || trim(RADA) || "
-                                "trim(CISLO_DOKLADU), CASTKA from POKLADNA"));
+        q.setSql(cashSql());
         q.execute();
         while (q.next()) cash.insert({q.value(0).trimmed(), q.value(1).trimmed()}, q.value(2).toDecimal());
     }

@@ -25,6 +25,8 @@ public:
     // That statement: DSTRED, CISLO_DOKLADU, MD, DAL, source amount (null: not found; cash
     // documents are matched apart), the internal document's SUMA_DAL.
     static QString documentSql();
+    // The read of the cash book: STRED, the journal number of each cash document, CASTKA.
+    static QString cashSql();
     // "Kontrola existence účtů v účtové osnově": one anti-join over the journal; the report.
     QStringList accountCheck(const QDate& today);
     // Its statement: AIC, UCET_MD, UCET_DAL and whether each is missing, of the rows with one.

@@ -235,10 +235,12 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
                     tx.rollback();
                     break;
                 }
+                db::Query insert(db_, tx);
                 for (const ProposalEntry& e : proposal.entries)
                     if (!e.amount.isZero())  // amounts that cancelled out
-                        PridejRadek(tx, {proposal.date, number, proposal.name, e.amount, e.md, e.dal,
-                                     number, key.stred, key.stred, QString()});
+                        PridejRadek(insert, user_,
+                                    {proposal.date, number, proposal.name, e.amount, e.md, e.dal, number,
+                                     key.stred, key.stred, QString()});
                 q.setSql(QStringLiteral("delete from DOKLADY_K_UCTOVANI where ID_UZIVATEL = :U and "
                                         "STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
                 q.setParams({{QStringLiteral("U"), user_},
@@ -519,7 +521,8 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
                          q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
                          q.value(9).toString()});
         q.close();
-        for (const ProposalRow& row : rows) PridejRadek(tx, row);
+        db::Query insert(db_, tx);
+        for (const ProposalRow& row : rows) PridejRadek(insert, user_, row);
         q.setSql(QStringLiteral("delete from DENIK") + where);
         bindKey();
         q.execute();
@@ -543,11 +546,6 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
         }
         return true;
     });
-}
-
-void JournalPosting::PridejRadek(db::Transaction& tx, const ProposalRow& r) {
-    db::Query q(db_, tx);
-    PridejRadek(q, user_, r);
 }
 
 void JournalPosting::PridejRadek(db::Query& q, const QString& user, const ProposalRow& r) {

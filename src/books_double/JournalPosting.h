@@ -62,13 +62,12 @@ public:
     // The proposal list of one document (nothing written); false when it was not found.
     bool buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
                        DocumentProposal& proposal);
-    // Appends one proposal row of the user as given (a document's proposal leaves out the
+    // Appends one proposal row of `user` as given (a document's proposal leaves out the
     // entries whose amounts cancelled out; a pulled-back row keeps its zero). Every
     // proposal row is written here: documents' proposals, pulled-back journal rows, the
     // cash-desk and bank postings. A null text is stored as NULL, an empty one as "".
-    void PridejRadek(db::Transaction& tx, const ProposalRow& row);
-    // The same for a writer of many rows without a posting window: `insert` is its statement
-    // on its transaction, prepared by the first row and reused for the next ones.
+    // `insert` is the writer's statement on its transaction, prepared by the first row and
+    // reused for the next ones.
     static void PridejRadek(db::Query& insert, const QString& user, const ProposalRow& row);
     // After "&Oprava" changed the date, number or booking centre of a row: the user's other
     // rows of that document (old number under its DSTRED) take them too.

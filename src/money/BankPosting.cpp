@@ -1,11 +1,9 @@
 #include "money/BankPosting.h"
 
-#include <QDir>
-#include <QSaveFile>
-
 #include <optional>
 
 #include "books_double/JournalPosting.h"
+#include "books_double/LedgerReportFile.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
 #include "platform/db/Dataset.h"
@@ -103,12 +101,7 @@ void BankPosting::setFlag(const Line& line, const char* flag, bool on) {
 
 QString BankPosting::writeProtocol(const QString& name, const QStringList& lines) {
     if (env_.dumpDir.isEmpty()) return {};
-    QDir().mkpath(env_.dumpDir);
-    const QString path = QDir(env_.dumpDir).filePath(name);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return f.commit() ? path : QString();
+    return SaveLedgerReport(env_.dumpDir, name, lines);
 }
 
 BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std::function<void()>& step) {

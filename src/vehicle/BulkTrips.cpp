@@ -98,6 +98,39 @@ bool before(const Reading& a, const Reading& b) {
     return a.aic < b.aic;
 }
 
+// The car's trips from the first day to the last as readings.
+std::vector<Reading> readingsOf(db::Database& database, db::Transaction& tx, const QString& car,
+                                const QDate& first, const QDate& last) {
+    std::vector<Reading> readings;
+    db::Query q(database, tx);
+    q.setSql(QStringLiteral("select DATUM, PORADI, AIC, KONC_STAV from JIZDY where "
+                            "AUTO_SPZ = :C and DATUM between :A and :B and ") + kTrip);
+    q.setParams({{QStringLiteral("C"), car},
+                 {QStringLiteral("A"), first},
+                 {QStringLiteral("B"), last}});
+    q.execute();
+    while (q.next()) {
+        Reading r;
+        r.day = q.value(0).toDate();
+        if (!q.value(1).isNull()) r.order = int(q.value(1).toInt());
+        r.aic = int(q.value(2).toInt());
+        if (!q.value(3).isNull()) r.end = q.value(3).toDecimal();
+        readings.push_back(r);
+    }
+    return readings;
+}
+
+// The end of the reading before readings[j] as previousEnd finds it (a trip of the same day
+// without an order does not count); `earlier` when there is none among the readings.
+std::optional<Decimal> endBefore(const std::vector<Reading>& readings, size_t j,
+                                 const std::optional<Decimal>& earlier) {
+    for (size_t k = j; k-- > 0;) {
+        if (readings[k].day == readings[j].day && !readings[k].order) continue;
+        return readings[k].end;
+    }
+    return earlier;
+}
+
 }  // namespace
 
 int BulkTrips::write(const QList<QDate>& days, const QList<QDate>& unmarked,
@@ -105,10 +138,7 @@ int BulkTrips::write(const QList<QDate>& days, const QList<QDate>& unmarked,
     if (const QString problem = check(p); !problem.isEmpty())
         throw std::invalid_argument(problem.toStdString());
     const QString car = p.car.trimmed(), route = p.route.trimmed();
-    QList<QDate> sorted = days;
-    sorted.removeIf([](const QDate& d) { return !d.isValid(); });
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const QList<QDate> sorted = TripLog::sortedDays(days);
     const Decimal kmFrom = number(p.kmFrom), kmTo = number(p.kmTo), kmsFrom = number(p.kmsFrom),
                   kmsTo = number(p.kmsTo);
     const int cas = int(number(p.cas).toInt());
@@ -140,22 +170,8 @@ int BulkTrips::write(const QList<QDate>& days, const QList<QDate>& unmarked,
             // The car's readings from the first written day to the last, and the new trips
             // among them; each new trip starts at the end of the reading before it, as
             // previousEnd finds it (a trip of the same day without an order does not count).
-            std::vector<Reading> readings;
-            db::Query q(db_, tx_);
-            q.setSql(QStringLiteral("select DATUM, PORADI, AIC, KONC_STAV from JIZDY where "
-                                    "AUTO_SPZ = :C and DATUM between :A and :B and ") + kTrip);
-            q.setParams({{QStringLiteral("C"), car},
-                         {QStringLiteral("A"), toWrite.first()},
-                         {QStringLiteral("B"), toWrite.last()}});
-            q.execute();
-            while (q.next()) {
-                Reading r;
-                r.day = q.value(0).toDate();
-                if (!q.value(1).isNull()) r.order = int(q.value(1).toInt());
-                r.aic = int(q.value(2).toInt());
-                if (!q.value(3).isNull()) r.end = q.value(3).toDecimal();
-                readings.push_back(r);
-            }
+            std::vector<Reading> readings =
+                readingsOf(db_, tx_, car, toWrite.first(), toWrite.last());
             for (int i = 0; i < n; ++i)
                 readings.push_back({toWrite[i], 1, firstAic + i, std::nullopt, true});
             std::sort(readings.begin(), readings.end(), before);
@@ -171,13 +187,7 @@ int BulkTrips::write(const QList<QDate>& days, const QList<QDate>& unmarked,
             for (size_t j = 0; j < readings.size(); ++j) {
                 Reading& r = readings[j];
                 if (!r.written) continue;
-                std::optional<Decimal> previous = earlier;
-                for (size_t k = j; k-- > 0;) {
-                    if (readings[k].day == r.day && !readings[k].order) continue;
-                    previous = readings[k].end;
-                    break;
-                }
-                const Decimal start = previous.value_or(Decimal());
+                const Decimal start = endBefore(readings, j, earlier).value_or(Decimal());
                 const int km = TripLog::randomKm(kmFrom, kmTo, draw);
                 const int kms = TripLog::randomKm(kmsFrom, kmsTo, draw);
                 const int minutes = std::max(0, cas + draw(0, 30) - 15);

@@ -54,6 +54,13 @@ TripLog::Draw TripLog::clockDraw() {
     return [generator](int lo, int hi) { return hi > lo ? int(generator->bounded(lo, hi)) : lo; };
 }
 
+QList<QDate> TripLog::sortedDays(QList<QDate> days) {
+    days.removeIf([](const QDate& d) { return !d.isValid(); });
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
 namespace {
 
 // The weekday of a date column as dayOfWeek writes it.
@@ -92,14 +99,6 @@ QString setDaysSql() {
                           "RDB$DATABASE union all select X + 1, I + 1 from D where X < :L), "
                           "L (X) as (select X from D where substring(%1 from I for 1) = '1') ")
         .arg(kMask);
-}
-
-// Sorted, without duplicates and invalid dates.
-QList<QDate> sortedDays(QList<QDate> days) {
-    days.removeIf([](const QDate& d) { return !d.isValid(); });
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    return days;
 }
 
 // Binds :F, :L and :M, where used, to the sorted days (at most kSpanDays apart).
@@ -248,10 +247,8 @@ void TripLog::saveTrip(db::Dataset& row, const QDate& oldDay) {
             if (row.field(QStringLiteral("DOV")).toString().trimmed() != u"SV")
                 row.setField(QStringLiteral("DOV"), dayOfWeek(day));
             row.post();
-            // Days in date order, as every other change takes their keys.
-            if (oldDay.isValid() && oldDay < day) rebuildDaySum(oldDay);
-            rebuildDaySum(day);
-            if (oldDay.isValid() && oldDay > day) rebuildDaySum(oldDay);
+            // Both days at once, their keys in date order as every other change takes them.
+            rebuildSums({oldDay, day});
         });
     } catch (...) {
         if (row.state() == db::DatasetState::Browse) {

@@ -42,6 +42,8 @@ public:
     static int randomKm(Decimal low, Decimal high, const Draw& draw);
     // The draw seeded from the clock.
     static Draw clockDraw();
+    // The days sorted, without duplicates and invalid dates.
+    static QList<QDate> sortedDays(QList<QDate> days);
 
     // Deletes the day's sum row and writes it again from the day's trips; the new row's AIC.
     // Holds the day's key (lockDays) first, so another workstation rebuilding the same day

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "books_double/CommittedText.h"
 #include "books_double/DoubleEntryMenu.h"
 #include "books_double/ui/DoubleEntryWindows.h"
+#include "books_double/ui/PeriodEdits.h"
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
+#include "books_double/ui/Tf_vyberdeniktisk.h"
 #include "books_double/ui/Tzaz_int_doklad.h"
+#include "core/reports/ReportRun.h"
 #include "platform/db/Query.h"
 #include "support/ModuleWindowsTest.h"
 
@@ -25,6 +32,31 @@ public:
     void postDocuments(const ModuleMenuEnv&) override {}
     std::optional<TrialBalanceOptions> askTrialBalance() override { return std::nullopt; }
     QStringList askPaymentSeries() override { return {}; }
+};
+
+// "Tisk deníku ..." on the real dialog: the year (F3), the user's account, the choices of
+// `choose`, then print; the rows found, the report's code and every report shown are kept.
+class JournalPrintUser : public NoDoubleEntryDialogs {
+public:
+    explicit JournalPrintUser(QString account) : account_(std::move(account)) {}
+    void printJournal(const ModuleMenuEnv& env) override {
+        Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt());
+        dialog.showReport = [this](const PreparedReport& r) { reports << r; };
+        dialog.period->pressF3(dialog.period->DateEdit1);
+        dialog.Edit1->setText(account_);
+        dialog.Edit1Exit();
+        if (choose) choose(dialog);
+        dialog.bt_tiskClick();
+        rows = dialog.grid->rowCount();
+        code = dialog.reportCode();
+    }
+    std::function<void(Tf_vyberdeniktisk&)> choose;
+    QList<PreparedReport> reports;
+    int rows = -1;
+    QString code;
+
+private:
+    QString account_;
 };
 
 // Base of the double-entry books' window tests: the firm's tables prepared by `statements`,

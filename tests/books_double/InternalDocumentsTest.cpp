@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QProcess>
-
 #include <csignal>
 #include <unistd.h>
 
@@ -217,9 +214,7 @@ TEST(InternalPostingKillChild, PostAndDie) {
     const QString path = qEnvironmentVariable("VORKA_INTERNAL_POST_KILL_DB");
     if (path.isEmpty()) GTEST_SKIP();
     db::Database conn;
-    db::ConnectParams p;
-    p.path = path;
-    conn.connect(p);
+    connectChild(conn, path);
     InternalDocuments docs(conn);
     docs.onRowWritten = [](int) { ::kill(::getpid(), SIGKILL); };
     docs.post({QStringLiteral("000"), QStringLiteral("INT"), QStringLiteral("000001")});
@@ -229,15 +224,8 @@ TEST_F(InternalDocumentsTest, AKilledPostingLeavesTheDocumentUnposted) {
     addHeader(QStringLiteral("000001"));
     addLines(QStringLiteral("000001"), {line(1, "211.0000", "221.0000", "500"),
                                         line(2, "311.0000", "602.0000", "100")});
-    dbs().disconnect();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VORKA_INTERNAL_POST_KILL_DB"), dbs().firmPath());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=InternalPostingKillChild.PostAndDie")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_NO_FATAL_FAILURE(runKilledChild(QStringLiteral("VORKA_INTERNAL_POST_KILL_DB"),
+                                           QStringLiteral("InternalPostingKillChild.PostAndDie")));
     EXPECT_EQ(journal(), "");
     EXPECT_EQ(InternalDocuments(firm()).post(key("000001")).outcome, InternalDocuments::Outcome::Posted);
     EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK")), "2");

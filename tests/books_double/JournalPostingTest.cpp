@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QProcess>
-
 #include <csignal>
 #include <random>
 #include <unistd.h>
@@ -305,9 +302,7 @@ TEST(JournalPostingKillChild, PostAndDie) {
     const QString path = qEnvironmentVariable("VORKA_POSTING_KILL_DB");
     if (path.isEmpty()) GTEST_SKIP();
     db::Database conn;
-    db::ConnectParams p;
-    p.path = path;
-    conn.connect(p);
+    connectChild(conn, path);
     RecordingDialogService dialogs;
     JournalPosting posting(conn, dialogs, kAnna);
     int documents = 0;
@@ -322,15 +317,8 @@ TEST_F(JournalPostingTest, AKilledPostingChangesNothing) {
     for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
     anna.propose(keys({"1", "2", "3"}));
     const QString before = journal() + u'#' + proposals() + u'#' + marks();
-    dbs().disconnect();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VORKA_POSTING_KILL_DB"), dbs().firmPath());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=JournalPostingKillChild.PostAndDie")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_NO_FATAL_FAILURE(runKilledChild(QStringLiteral("VORKA_POSTING_KILL_DB"),
+                                           QStringLiteral("JournalPostingKillChild.PostAndDie")));
     EXPECT_EQ(journal() + u'#' + proposals() + u'#' + marks(), before);
     // Posted again (the connection is a new one), all three go in.
     JournalPosting again(firm(), dialogs, kAnna);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +11,7 @@
 
 #include "books_double/CommittedText.h"
 #include "books_double/LedgerInvariants.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
@@ -18,6 +22,13 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 inline void PrintTo(const Decimal& value, std::ostream* os) {
     *os << value.toString().toStdString();
+}
+
+// A killed run's child (LedgerFixture::runKilledChild): its connection to the firm at `path`.
+inline void connectChild(db::Database& conn, const QString& path) {
+    db::ConnectParams p;
+    p.path = path;
+    conn.connect(p);
 }
 
 // A firm with an empty chart of accounts, journal and posting templates; accounts and
@@ -84,6 +95,21 @@ protected:
               {QStringLiteral("SY"), r.symbol.isEmpty() ? db::Value() : db::Value(r.symbol)}});
     }
     static QString text(const QString& sql) { return committedText(firm(), sql); }
+
+    // A run killed half-way: the firm disconnected here, then the test `childTest` of this
+    // program run in a child process that finds the firm's path in `pathVariable` and kills
+    // itself. Call under ASSERT_NO_FATAL_FAILURE.
+    static void runKilledChild(const QString& pathVariable, const QString& childTest) {
+        dbs().disconnect();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(pathVariable, dbs().firmPath());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=") + childTest});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    }
 
     RecordingDialogService dialogs;
 };

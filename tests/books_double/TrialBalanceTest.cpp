@@ -1,17 +1,15 @@
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
 
 #include "LedgerFixture.h"
 #include "books_double/JournalCheck.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_double/TrialBalance.h"
-
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
@@ -240,9 +238,7 @@ TEST(TrialBalanceKillChild, RunAndDie) {
     const QString path = qEnvironmentVariable("VORKA_TRIAL_BALANCE_KILL_DB");
     if (path.isEmpty()) GTEST_SKIP();
     db::Database conn;
-    db::ConnectParams p;
-    p.path = path;
-    conn.connect(p);
+    connectChild(conn, path);
     TrialBalance tb(conn, [](const QString& status) {
         if (status.contains(QStringLiteral("Otevírání DENIK"))) ::kill(::getpid(), SIGKILL);
     });
@@ -258,15 +254,8 @@ TEST_F(TrialBalanceTest, AKilledRunLeavesTheChartAsItWas) {
     ASSERT_TRUE(tb.Obratova_predvaha(year2026(), {}, dump.path()).ok);
     const QString all = QStringLiteral("select * from OSNOVA order by ID");
     const QString before = text(all);
-    dbs().disconnect();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VORKA_TRIAL_BALANCE_KILL_DB"), dbs().firmPath());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=TrialBalanceKillChild.RunAndDie")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_NO_FATAL_FAILURE(runKilledChild(QStringLiteral("VORKA_TRIAL_BALANCE_KILL_DB"),
+                                           QStringLiteral("TrialBalanceKillChild.RunAndDie")));
     EXPECT_EQ(text(all), before);
 }
 

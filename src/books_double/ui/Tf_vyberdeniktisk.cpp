@@ -157,12 +157,7 @@ void Tf_vyberdeniktisk::Edit1Exit() {
     }
     const QString account = LedgerRoutines::Kontrola_formatu_uctu(typed, DialogService::instance());
     if (account != Edit1->text()) Edit1->setText(account);
-    try {
-        db::Transaction tx(firm_, db::TxKind::Report);
-        lab_md->setText(LedgerRoutines(firm_, tx).Najdi_ucet(account));
-    } catch (const db::Error&) {
-        lab_md->clear();
-    }
+    lab_md->setText(LedgerRoutines::accountName(firm_, account));
 }
 
 JournalPrintOptions Tf_vyberdeniktisk::options() const {

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "core/text/Strings.h"
 #include "platform/textcodec/TextCodec.h"
 
@@ -13,18 +15,17 @@ const std::pair<QChar, QString> kEscapes[] = {
     {QChar(9), QStringLiteral("&#09")},
 };
 
+bool escaped(QChar c) {
+    for (const auto& [e, code] : kEscapes)
+        if (c == e) return true;
+    return false;
+}
+
 }  // namespace
 
 QString CsvOfView::escape(const QString& value) {
     // Most values hold none of the escaped characters: no copy for them.
-    bool plain = true;
-    for (QChar c : value)
-        if (c == u'"' || c.unicode() == 12 || c.unicode() == 13 || c.unicode() == 10 ||
-            c.unicode() == 9) {
-            plain = false;
-            break;
-        }
-    if (plain) return value;
+    if (std::none_of(value.begin(), value.end(), escaped)) return value;
     QString out = value;
     for (const auto& [c, code] : kEscapes) out.replace(c, code);
     return out;
@@ -36,11 +37,18 @@ QString CsvOfView::unescape(const QString& value) {
     return out;
 }
 
+void CsvOfView::appendValue(QString& line, const QString& value, QChar separator) {
+    // Every value is quoted, so a line holding one value is never empty.
+    if (!line.isEmpty()) line += separator;
+    line += u'"';
+    line += escape(value);
+    line += u'"';
+}
+
 QString CsvOfView::formatLine(const QStringList& values, QChar separator) {
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString& value : values) quoted << u'"' + escape(value) + u'"';
-    return quoted.join(separator);
+    QString line;
+    for (const QString& value : values) appendValue(line, value, separator);
+    return line;
 }
 
 QStringList CsvOfView::splitLine(const QString& line, QChar separator) {

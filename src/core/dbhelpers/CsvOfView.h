@@ -15,6 +15,9 @@ public:
 
     static QString escape(const QString& value);
     static QString unescape(const QString& value);
+    // The value quoted and escaped at the end of the line, after the separator unless the
+    // line is still empty (a line built value by value, with no list of them in between).
+    static void appendValue(QString& line, const QString& value, QChar separator);
     // The quoted, escaped values joined by the separator.
     static QString formatLine(const QStringList& values, QChar separator);
     // Splits a line at separators outside double quotes; one pair of enclosing quotes is

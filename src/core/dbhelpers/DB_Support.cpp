@@ -427,15 +427,11 @@ QStringList ExportDataSetCSV(const QString& name, QChar separator, db::Dataset& 
     // The fields' positions once, not a look-up by name per value.
     QVector<int> positions;
     for (const QString& field : fields) positions << dataset.fieldIndex(field);
-    QString line;  // CsvOfView::formatLine, written straight into one buffer
+    QString line;
     for (; !dataset.eof(); dataset.next()) {
         line.clear();
-        for (qsizetype k = 0; k < positions.size(); ++k) {
-            if (k > 0) line += separator;
-            line += u'"';
-            line += CsvOfView::escape(dataset.field(positions[k]).toString());
-            line += u'"';
-        }
+        for (int position : positions)
+            CsvOfView::appendValue(line, dataset.field(position).toString(), separator);
         lines << line;
         if (lines.size() - 1 == CsvOfView::kRowsPerFile) flush();
     }

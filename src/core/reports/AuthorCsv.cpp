@@ -64,14 +64,13 @@ bool AuthorCsv::read(const QString& fileName, const QStringList& fields, QString
 bool AuthorCsv::writeInOneUnit(db::Database& system, DialogService& dialogs,
                                const QString& failure,
                                const std::function<void(db::Transaction&)>& write) {
-    db::Transaction tx(system);
     try {
-        tx.start();
-        write(tx);
-        tx.commit();
+        db::UnitOfWork work(system);
+        write(work.tx());
+        work.commit();
         return true;
     } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
+        // The unit is taken back as it goes out of scope, before the message.
         dialogs.error(failure + e.message());
         return false;
     }

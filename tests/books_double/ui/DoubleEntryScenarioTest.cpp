@@ -30,9 +30,10 @@
 
 namespace {
 
-// The user at the journal print: the year (F3), account 311, the choices of `choose`.
-class ScenarioUser : public NoDoubleEntryDialogs {
+// The user of the scenario: the closing of the accounting year, the journal print of 311.0000.
+class ScenarioUser : public JournalPrintUser {
 public:
+    ScenarioUser() : JournalPrintUser(QStringLiteral("311.0000")) {}
     // "Finanční uzávěrka" of the accounting year.
     std::optional<ClosingOptions> askClosing() override {
         ClosingOptions o;
@@ -40,18 +41,6 @@ public:
         o.to = QDate(TestDatabases::year(), 12, 31);
         return o;
     }
-    void printJournal(const ModuleMenuEnv& env) override {
-        Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt());
-        dialog.showReport = [](const PreparedReport&) {};
-        dialog.period->pressF3(dialog.period->DateEdit1);
-        dialog.Edit1->setText(QStringLiteral("311.0000"));
-        dialog.Edit1Exit();
-        if (choose) choose(dialog);
-        dialog.bt_tiskClick();
-        rows = dialog.grid->rowCount();
-    }
-    std::function<void(Tf_vyberdeniktisk&)> choose;
-    int rows = -1;
 };
 
 class DoubleEntryScenarioTest : public DoubleEntryWindowsTest {

@@ -26,26 +26,6 @@
 
 namespace {
 
-// "Tisk deníku ...": the user's choices made on the real dialog, the report kept.
-class PrintingUser : public NoDoubleEntryDialogs {
-public:
-    void printJournal(const ModuleMenuEnv& env) override {
-        Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt());
-        dialog.showReport = [this](const PreparedReport& r) { reports << r; };
-        dialog.period->pressF3(dialog.period->DateEdit1);
-        dialog.Edit1->setText(QStringLiteral("311"));
-        dialog.Edit1Exit();
-        if (choose) choose(dialog);
-        dialog.bt_tiskClick();
-        rows = dialog.grid->rowCount();
-        code = dialog.reportCode();
-    }
-    std::function<void(Tf_vyberdeniktisk&)> choose;
-    QList<PreparedReport> reports;
-    int rows = -1;
-    QString code;
-};
-
 class LedgerPrintWindowTest : public DoubleEntryWindowsTest {
 protected:
     void SetUp() override {
@@ -81,7 +61,7 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    PrintingUser ui_;
+    JournalPrintUser ui_{QStringLiteral("311")};
     DoubleEntryMenu menu_{[this] { return menuEnv(); }, ui_, dialogs_};
 };
 

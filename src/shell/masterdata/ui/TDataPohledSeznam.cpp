@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/db/Dataset.h"
+#include "shell/list/ListQueryBuilder.h"
 #include "shell/masterdata/RecordRow.h"
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
@@ -70,7 +71,8 @@ bool TDataPohledSeznam::editCurrentIn(TZaznamPolozky& record, const Prepare& pre
     if (prepare) prepare(*row);
     // A record's key is not changed by editing; an ID that is no part of the key (a trip's
     // route) stays writable.
-    const bool idIsKey = Datapohled().Klicova_pole.split(u';').contains(QStringLiteral("ID"), Qt::CaseInsensitive);
+    const bool idIsKey = ListQueryBuilder::splitFields(Datapohled().Klicova_pole)
+                             .contains(QStringLiteral("ID"), Qt::CaseInsensitive);
     record.setFieldReadOnly(QStringLiteral("ID"), idIsKey);
     const bool saved = editInRecordWindow(record, *row);
     record.setFieldReadOnly(QStringLiteral("ID"), false);
