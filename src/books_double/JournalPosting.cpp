@@ -414,12 +414,50 @@ void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const 
     q.execute();
 }
 
+// Rows typed by hand for a document may leave "a jeho STRED" empty: they take the document's
+// centre, by which the selection knows a posted document - the row's own centre when the
+// document is there, else the one centre that has the document.
+void JournalPosting::fillDocumentCentres(db::Transaction& tx) {
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("select distinct STRED, CISLO_DOKLADU from POM_DENIK where "
+                            "ID_UZIVATEL = :U and coalesce(DSTRED, '') = ''"));
+    q.setParam(QStringLiteral("U"), user_);
+    q.execute();
+    QList<std::pair<QString, QString>> rows;
+    while (q.next()) rows.append({q.value(0).trimmed(), q.value(1).trimmed()});
+    q.close();
+    for (const auto& [stred, number] : rows) {
+        if (isInternalNumber(number) || !number.contains(u'-')) continue;
+        const auto [kind, docNumber] = splitNumber(number);
+        q.setSql(QStringLiteral("select STRED from DOKLADY where DOKLAD_TYP = :T and "
+                                "CISLO_DOKLADU = :C"));
+        q.setParams({{QStringLiteral("T"), kind}, {QStringLiteral("C"), docNumber}});
+        q.execute();
+        QStringList centres;
+        while (q.next()) centres << q.value(0).trimmed();
+        q.close();
+        const QString centre = centres.contains(stred) ? stred
+                               : centres.size() == 1   ? centres.front()
+                                                       : QString();
+        if (centre.isEmpty()) continue;
+        q.setSql(QStringLiteral("update POM_DENIK set DSTRED = :D where ID_UZIVATEL = :U and "
+                                "coalesce(DSTRED, '') = '' and CISLO_DOKLADU = :C and STRED is "
+                                "not distinct from :S"));
+        q.setParams({{QStringLiteral("D"), centre},
+                     {QStringLiteral("U"), user_},
+                     {QStringLiteral("C"), number},
+                     {QStringLiteral("S"), stred.isEmpty() ? db::Value() : db::Value(stred)}});
+        q.execute();
+    }
+}
+
 QStringList JournalPosting::post() {
     for (int attempt = 1;; ++attempt) {
         QStringList protocol{QStringLiteral("Automatické zaúčtování dokladů"), QString()};
         db::Transaction tx(db_);
         try {
             tx.start();
+            fillDocumentCentres(tx);
             db::Query q(db_, tx);
             q.setSql(QStringLiteral("select distinct DSTRED, CISLO_DOKLADU from POM_DENIK where "
                                     "ID_UZIVATEL = :U"));

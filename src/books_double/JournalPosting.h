@@ -113,6 +113,7 @@ private:
     void addEntry(QList<ProposalEntry>& entries, const QString& md, const QString& dal,
                   Decimal amount);
     void transfer(db::Transaction& tx, const QString& dstred, const QString& number);
+    void fillDocumentCentres(db::Transaction& tx);
 
     db::Database& db_;
     DialogService& dialogs_;

@@ -34,6 +34,23 @@ bool exists(db::Database& d, db::Transaction& tx, const QString& id) {
     return q.value(0).toInt() > 0;
 }
 
+// The values of a column that read as the account: besides the full form, what was typed in
+// a short one ("518", "5180000", "518.0" for 518.0000).
+QStringList formsOf(db::Database& d, db::Transaction& tx, const QString& table,
+                    const QString& column, const QString& id) {
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral("select distinct %2 from %1 where trim(%2) starting with :S")
+                 .arg(table, column));
+    q.setParam(QStringLiteral("S"), id.left(3));
+    q.execute();
+    QStringList forms;
+    while (q.next()) {
+        const QString value = q.value(0).toString();
+        if (LedgerRules::normaliseAccount(value) == id) forms << value;
+    }
+    return forms;
+}
+
 }  // namespace
 
 bool OsnovaListRules::ZmenaID(const QString& oldId, const QString& typedNewId, QString& message) {
@@ -68,10 +85,13 @@ bool OsnovaListRules::ZmenaID(const QString& oldId, const QString& typedNewId, Q
             }
             for (const QString& tc : accountColumns()) {
                 const QString table = tc.section(u'.', 0, 0), column = tc.section(u'.', 1, 1);
-                db::Query q(db_, tx);
-                q.setSql(QStringLiteral("update %1 set %2 = :NEW where %2 = :OLD").arg(table, column));
-                q.setParams({{QStringLiteral("NEW"), newId}, {QStringLiteral("OLD"), oldId}});
-                q.execute();
+                for (const QString& form : formsOf(db_, tx, table, column, oldId)) {
+                    db::Query q(db_, tx);
+                    q.setSql(QStringLiteral("update %1 set %2 = :NEW where %2 = :OLD")
+                                 .arg(table, column));
+                    q.setParams({{QStringLiteral("NEW"), newId}, {QStringLiteral("OLD"), form}});
+                    q.execute();
+                }
             }
             tx.commit();
             message = QStringLiteral("Změna úspěšně provedena...");

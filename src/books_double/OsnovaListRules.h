@@ -24,8 +24,9 @@ public:
     static const QStringList& accountColumns();  // "TABLE.COLUMN"
 
     // Changes the account `oldId` to `newId` (normalised as typed; it must fit 000.0000 and be
-    // free) everywhere at once; false with the reason in `message`, nothing changed. On
-    // success `message` is "Změna úspěšně provedena...".
+    // free) everywhere at once, in every form that reads as `oldId` ("518" for 518.0000);
+    // false with the reason in `message`, nothing changed. On success `message` is "Změna
+    // úspěšně provedena...".
     bool ZmenaID(const QString& oldId, const QString& newId, QString& message);
 
     // POC_MD, POC_DAL, OBRAT_*, PRED_* and KONC_ZUSTATEK of the given accounts (all when the

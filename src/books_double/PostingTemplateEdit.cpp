@@ -156,7 +156,8 @@ void PostingTemplateEdit::save(db::Dataset& header) {
 }
 
 bool PostingTemplateEdit::changeId(const QString& oldId, const QString& newId, QString& message) {
-    const QString to = newId.trimmed();
+    // Template IDs are upper case, as the record window types them.
+    const QString to = newId.trimmed().toUpper();
     if (to.isEmpty() || to == oldId) {
         message.clear();
         return false;

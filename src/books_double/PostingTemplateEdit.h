@@ -52,8 +52,8 @@ public:
     // databázi existuje ..." thrown as db::Error, nothing written).
     void save(db::Dataset& header);
 
-    // "Změna ID položky" in one unit of work over VZTAH, DVZTAH, DOKLADY, POKLADNA and BANKA;
-    // false with the refusal in `message` when the new ID is taken or empty.
+    // "Změna ID položky" in one unit of work over VZTAH, DVZTAH, DOKLADY, POKLADNA and BANKA,
+    // the new ID upper-cased; false with the refusal in `message` when the new ID is taken or empty.
     bool changeId(const QString& oldId, const QString& newId, QString& message);
     // The rows of a template copied under another ID, in the caller's transaction.
     void copyRows(db::Transaction& tx, const QString& fromId, const QString& toId);

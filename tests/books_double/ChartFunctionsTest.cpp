@@ -51,6 +51,31 @@ TEST_F(ChartFunctionsTest, IdChangeRewritesEveryColumnAtOnce) {
     expectLedgerSound();
 }
 
+// Document lines keep the account as typed; every form the posting reads as the old account
+// moves with it, other accounts of the same group stay.
+TEST_F(ChartFunctionsTest, IdChangeRewritesTheShortFormsOfTheAccount) {
+    addAccount(QStringLiteral("518.0000"), QStringLiteral("Služby"), QStringLiteral("N"));
+    const struct {
+        const char* typed;
+        const char* after;
+    } cases[] = {{"518", "518.0100"},     {"5180000", "518.0100"}, {"518.", "518.0100"},
+                 {"518.0", "518.0100"},   {"518.0000", "518.0100"}, {"518.1", "518.1"},
+                 {"5181", "5181"},        {"5180001", "5180001"},   {"51", "51"}};
+    int poradi = 0;
+    for (const auto& c : cases)
+        exec(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, "
+                            "UCET_NAKLADY) values ('001', 'PFA', '1', :P, :U)"),
+             {{QStringLiteral("P"), ++poradi}, {QStringLiteral("U"), QString::fromLatin1(c.typed)}});
+    QString message;
+    ASSERT_TRUE(OsnovaListRules(firm()).ZmenaID(QStringLiteral("518.0000"), QStringLiteral("518.0100"), message))
+        << message.toStdString();
+    poradi = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(text(QStringLiteral("select UCET_NAKLADY from POHYB where PORADI = %1").arg(++poradi)),
+                  QString::fromLatin1(c.after))
+            << c.typed;
+}
+
 TEST_F(ChartFunctionsTest, IdChangeRefusalsAndAFailureChangeNothing) {
     useEverywhere();
     addAccount(QStringLiteral("311.0003"), QStringLiteral("Jiní"), QStringLiteral("A"));

@@ -293,6 +293,106 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// "Do&klady" shows the list of documents to post in its pick mode: a document without a
+// template is red and gets one through the list's own bulk change; "&Vybrat" takes the marked
+// rows, and with none marked the current one.
+TEST_F(DoubleEntryModuleTest, DocumentsArePickedInTheListOfDocumentsToPost) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    for (const auto& [number, predkontace] : {std::pair{"0001", "'VFA'"}, std::pair{"0002", "null"},
+                                              std::pair{"0003", "'VFA'"}})
+        TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
+                                                    "NAZEV, UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
+                                                    "CELKEMKC) values ('001', 'VFA', '%2', %1, '%1-03-05', 'Novák', %3, "
+                                                    "1000, 210, 1000, 210, 1210)")
+                                         .arg(year).arg(QString::fromLatin1(number), QString::fromLatin1(predkontace))});
+    const auto bulk = TDP_doklady_k_uctovani2::showBulkDialog();
+    TDP_doklady_k_uctovani2::showBulkDialog() = [](THZ_doklady& d) {
+        d.box(1)->setChecked(true);
+        d.input(QStringLiteral("Str1"))->setText(QStringLiteral("VFA"));
+        return true;
+    };
+    const auto rowOf = [](TDataPohled0& w, const char* number) {
+        for (int r = 0; r < w.logic().model().rowCount(); ++r)
+            if (w.logic().model().value(r, QStringLiteral("CISLO_DOKLADU")).trimmed() == QLatin1String(number)) return r;
+        return -1;
+    };
+    QList<MainWindowServices::Rgb> before, after;
+    QList<int> offered;
+    opener_->beforePickShown = [&](TDataPohled0& w) {
+        QTimer::singleShot(0, &w, [&] {
+            auto* list = qobject_cast<TDP_doklady_k_uctovani2*>(&w);
+            if (!list) {
+                ADD_FAILURE() << "not the list of documents to post";
+                w.reject();
+                return;
+            }
+            EXPECT_EQ(list->Datapohled().Rezim, 2);
+            offered << list->logic().model().rowCount();
+            if (offered.size() == 1) {
+                for (const char* n : {"0001", "0002"}) {
+                    MainWindowServices::CellColours colours;
+                    list->Barvy_radku(rowOf(w, n), colours);
+                    before << colours.text;
+                }
+                list->setCurrentRow(rowOf(w, "0002"));
+                list->Hromadnzmnyvdatabzi1Click();
+                MainWindowServices::CellColours colours;
+                list->Barvy_radku(rowOf(w, "0002"), colours);
+                after << colours.text;
+                for (const char* n : {"0001", "0002"})
+                    w.grid()->selectionModel()->select(w.logic().model().index(rowOf(w, n), 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            } else {
+                w.grid()->clearSelection();
+                w.setCurrentRow(rowOf(w, "0003"));
+            }
+            w.Enter_pressed();  // "&Vybrat"
+        });
+    };
+    QStringList proposed;
+    ui_.series = {QStringLiteral("VFA")};
+    ui_.atPosting = [&](TFUctovaniDenik& w) {
+        w.bt_doklady->click();
+        proposed << scalar(QStringLiteral("select distinct CISLO_DOKLADU from POM_DENIK order by 1"));
+        w.bt_doklady->click();
+        proposed << scalar(QStringLiteral("select distinct CISLO_DOKLADU from POM_DENIK order by 1"));
+    };
+    EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
+    opener_->beforePickShown = {};
+    TDP_doklady_k_uctovani2::showBulkDialog() = bulk;
+    EXPECT_EQ(offered, (QList<int>{3, 1}));
+    EXPECT_EQ(before, (QList<MainWindowServices::Rgb>{{}, {255, 0, 0}}));
+    EXPECT_EQ(after, (QList<MainWindowServices::Rgb>{{}}));
+    EXPECT_EQ(proposed, (QStringList{"VFA-0001;VFA-0002", "VFA-0001;VFA-0002;VFA-0003"}));
+    EXPECT_EQ(scalar(QStringLiteral("select distinct UCET_MD, UCET_DAL from POM_DENIK order by 1, 2")),
+              "311.0000|343.0000;311.0000|602.0000");
+}
+
+// "Vyeditovat doklad - SYMBOL" takes back the rows of the symbol of the row's own centre only.
+TEST_F(DoubleEntryModuleTest, ReEditBySymbolTakesThisCentresRows) {
+    const int year = TestDatabases::year();
+    for (const char* centre : {"001", "002"})
+        TestDatabases::exec(firm(), {QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
+                                                    "SYMBOL, STRED, DSTRED) values ('%1-03-10', 'B-1/1', 600, "
+                                                    "'221.0000', '311.0000', 'VFA-0001', '%2', '%2')")
+                                         .arg(year).arg(QString::fromLatin1(centre))});
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    for (int r = 0; r < denik->logic().model().rowCount(); ++r)
+        if (denik->logic().model().value(r, QStringLiteral("DSTRED")).trimmed() == QStringLiteral("002"))
+            denik->setCurrentRow(r);
+    const auto may = Tdp_denik2::mayChangeJournal();
+    Tdp_denik2::mayChangeJournal() = [] { return true; };
+    denik->VyeditovatdokladSYMBOL1Click();
+    Tdp_denik2::mayChangeJournal() = may;
+    EXPECT_EQ(scalar(QStringLiteral("select DSTRED, SYMBOL from POM_DENIK")), "002|VFA-0001");
+    EXPECT_EQ(scalar(QStringLiteral("select DSTRED, SYMBOL from DENIK")), "001|VFA-0001");
+    TFUctovaniDenik::shared(firm(), QStringLiteral("1")).close();
+}
+
 TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
     const int year = TestDatabases::year();
     ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);

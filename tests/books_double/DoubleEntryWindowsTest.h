@@ -41,6 +41,7 @@ public:
     explicit JournalPrintUser(QString account) : account_(std::move(account)) {}
     void printJournal(const ModuleMenuEnv& env) override {
         Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt());
+        dialog.supervisor = env.supervisor;
         dialog.showReport = [this](const PreparedReport& r) { reports << r; };
         dialog.period->pressF3(dialog.period->DateEdit1);
         dialog.Edit1->setText(account_);

@@ -4,6 +4,7 @@
 
 #include "LedgerFixture.h"
 #include "books_double/JournalPosting.h"
+#include "books_double/PostingSelection.h"
 #include "core/login/SazbyDPH.h"
 
 namespace {
@@ -281,6 +282,48 @@ TEST_F(JournalPostingTest, TwoUsersKeepTheirProposalsAndADocumentIsPostedOnce) {
     EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1"));
     EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-1'")), "2");
     expectLedgerSound();
+}
+
+// A proposal typed by hand without "a jeho STRED" is posted under the document's centre, so
+// the next selection knows the document as posted and does not offer it again.
+TEST_F(JournalPostingTest, AHandTypedProposalTakesTheDocumentsCentre) {
+    for (const auto& [number, stred] : {std::pair{"1", "001"}, std::pair{"2", "003"},
+                                        std::pair{"3", "001"}, std::pair{"3", "003"}}) {
+        Doc d{QString::fromLatin1(number)};
+        d.stred = QString::fromLatin1(stred);
+        addDocument(d);
+    }
+    exec(QStringLiteral("delete from DOKLADY_K_UCTOVANI"));
+    const struct {
+        const char* number;
+        const char* stred;
+        const char* dstred;
+    } cases[] = {
+        {"VFA-1", "001", "001"},  // the row's own centre has the document
+        {"VFA-2", "002", "003"},  // the one centre that has it
+        {"VFA-3", "002", ""},     // two centres have it, neither the row's: left as typed
+    };
+    db::UnitOfWork unit(firm());
+    db::Query insert(firm(), unit.tx());
+    for (const auto& c : cases) {
+        ProposalRow row{QDate(2026, 3, 5), QString::fromLatin1(c.number), QStringLiteral("ruční"),
+                        dec("1210"), QStringLiteral("311.0000"), QStringLiteral("602.0000"),
+                        QString::fromLatin1(c.number), QString::fromLatin1(c.stred), QString(), QString()};
+        JournalPosting::PridejRadek(insert, kAnna, row);
+    }
+    insert.close();
+    unit.commit();
+    anna.post();
+    for (const auto& c : cases)
+        EXPECT_EQ(text(QStringLiteral("select coalesce(DSTRED, '') from DENIK where CISLO_DOKLADU = '%1' "
+                                      "union all select coalesce(DSTRED, '') from POM_DENIK where "
+                                      "CISLO_DOKLADU = '%1'").arg(QString::fromLatin1(c.number))),
+                  QString::fromLatin1(c.dstred))
+            << c.number;
+    PostingSelection selection(firm(), dialogs);
+    EXPECT_EQ(selection.select(kAnna, QDate(2026, 1, 1), QDate(2026, 12, 31), {QStringLiteral("VFA")}), 2);
+    EXPECT_EQ(text(QStringLiteral("select STRED, CISLO_DOKLADU from DOKLADY_K_UCTOVANI order by STRED")),
+              "001|3;003|3");
 }
 
 TEST_F(JournalPostingTest, PullBackByPrefixTakesOnlyThatStatement) {

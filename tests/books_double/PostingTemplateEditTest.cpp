@@ -86,10 +86,11 @@ TEST_F(PostingTemplateEditTest, AnIdChangeMovesEveryUseOrNothing) {
         "'/' || (select count(*) from POKLADNA where UCTO_PREDKONTACE = '%1') || '/' || (select "
         "count(*) from BANKA where PREDKONTACE = '%1') from RDB$DATABASE");
     QString message;
-    EXPECT_FALSE(PostingTemplateEdit(firm()).changeId(QStringLiteral("A"), QStringLiteral("B"), message));
+    // Typed in lower case: the ID is upper case, so "b" is the existing B.
+    EXPECT_FALSE(PostingTemplateEdit(firm()).changeId(QStringLiteral("A"), QStringLiteral("b"), message));
     EXPECT_EQ(message, "Toto ID již v databázi existovalo - změna nemohla být provedena !");
     EXPECT_EQ(text(uses.arg(QStringLiteral("A"))), "1/1/1/1/1");
-    EXPECT_TRUE(PostingTemplateEdit(firm()).changeId(QStringLiteral("A"), QStringLiteral("C"), message));
+    EXPECT_TRUE(PostingTemplateEdit(firm()).changeId(QStringLiteral("A"), QStringLiteral(" c "), message));
     EXPECT_EQ(message, "Úspěšně provedeno");
     EXPECT_EQ(text(uses.arg(QStringLiteral("A"))), "0/0/0/0/0");
     EXPECT_EQ(text(uses.arg(QStringLiteral("C"))), "1/1/1/1/1");

@@ -65,6 +65,7 @@ std::optional<std::pair<QDate, QDate>> DoubleEntryMenuWidgets::askCostsPeriod() 
 
 void DoubleEntryMenuWidgets::printJournal(const ModuleMenuEnv& env) {
     Tf_vyberdeniktisk dialog(*env.firm, env.system, env.userId, env.year.toInt(), parent_);
+    dialog.supervisor = env.supervisor;
     dialog.exec();
 }
 

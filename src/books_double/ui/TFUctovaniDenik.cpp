@@ -1,7 +1,6 @@
 #include "books_double/ui/TFUctovaniDenik.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +19,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/ListRules.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/masterdata/RecordRow.h"
 
 namespace {
@@ -31,51 +32,16 @@ const QStringList kColumns{QStringLiteral("DATUM"),    QStringLiteral("CISLO_DOK
                            QStringLiteral("DSTRED"),   QStringLiteral("ZAKAZKA"),
                            QStringLiteral("AIC")};
 
-// The user's documents waiting for posting, several picked at once.
-QList<PostingDocumentKey> pickFromList(db::Database& firm, const QString& user, QWidget* parent) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("TDP_doklady_k_uctovani2"));
-    dialog.setWindowTitle(QStringLiteral("Doklady k zaúčtování"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* table = new QTableWidget(&dialog);
-    table->setColumnCount(5);
-    table->setHorizontalHeaderLabels({QStringLiteral("Středisko"), QStringLiteral("Typ"),
-                                      QStringLiteral("Číslo dokladu"), QStringLiteral("Název"),
-                                      QStringLiteral("Celkem Kč")});
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+// The list of documents to post in its pick mode: the marked rows, or the current one.
+QList<PostingDocumentKey> pickFromList(db::Database&, const QString&, QWidget*) {
+    ModuleOpener* opener = ModuleOpener::program();
+    if (!opener) return {};
     QList<PostingDocumentKey> keys;
-    {
-        db::Transaction tx(firm, db::TxKind::Report);
-        db::Query q(firm, tx);
-        q.setSql(QStringLiteral("select STRED, DOKLAD_TYP, CISLO_DOKLADU, NAZEV, CELKEMKC from "
-                                "DOKLADY_K_UCTOVANI where ID_UZIVATEL = :U order by STRED, "
-                                "DOKLAD_TYP, CISLO_DOKLADU"));
-        q.setParam(QStringLiteral("U"), user);
-        q.execute();
-        while (q.next()) {
-            const int r = table->rowCount();
-            table->insertRow(r);
-            for (int c = 0; c < 5; ++c)
-                table->setItem(r, c, new QTableWidgetItem(q.value(c).trimmed()));
-            keys.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed()});
-        }
-        q.close();
-        tx.commit();
+    for (const QString& line : opener->pickSeveral(QStringLiteral("Dokl_zauc"))) {
+        const QStringList values = ListRules::decodePick(line);
+        if (values.size() == 3) keys.append({values[0], values[1], values[2]});
     }
-    layout->addWidget(table);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("&Vybrat"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Zavřít (Esc)"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    QList<PostingDocumentKey> picked;
-    for (int r = 0; r < table->rowCount(); ++r)
-        if (table->item(r, 0)->isSelected()) picked.append(keys[r]);
-    return picked;
+    return keys;
 }
 
 }  // namespace

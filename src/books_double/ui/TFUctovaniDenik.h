@@ -42,7 +42,8 @@ public:
     void ZobrazProtokol() { showProtocol()(protocol_); }
     Tzaz_denik* record() const { return record_; }
 
-    // The documents the user picks from his documents to post; empty for cancel (tests answer).
+    // The documents the user picks in the list of documents to post (its pick mode); empty
+    // for cancel.
     using Picker = std::function<QList<PostingDocumentKey>(db::Database&, const QString&, QWidget*)>;
     static Picker& pickDocuments();
     // Shows the protocol of a posting run (the text preview, portrait; tests take the lines).

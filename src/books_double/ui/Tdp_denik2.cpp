@@ -133,10 +133,12 @@ void Tdp_denik2::VyeditovatdokladSYMBOL1Click() {
     if (!allowed()) return;
     const QString symbol = currentValue(QStringLiteral("SYMBOL"));
     if (symbol.isEmpty()) return;
+    // Another centre's documents may carry the same symbol: only this one's rows come back.
+    const QString dstred = currentValue(QStringLiteral("DSTRED"));
     TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
     posting.show();
     close();
-    posting.Vyeditovat_doklad({}, symbol, false);
+    posting.Vyeditovat_doklad({}, symbol, false, dstred);
 }
 
 void Tdp_denik2::Kontrolapredvahydokladu1Click() {

@@ -71,8 +71,7 @@ void Tdp_vztah2::Kopie_detailu(const QString& oldId, const QString& newId) {
 void Tdp_vztah2::ZmenaIDpolozky1Click() {
     const QString oldId = currentValue(QStringLiteral("ID"));
     if (oldId.isEmpty()) return;
-    QString newId = newIdFromUser();
-    newId = newId.trimmed();
+    const QString newId = newIdFromUser().trimmed().toUpper();
     if (newId.isEmpty()) return;
     // The list's transaction holds nothing of the templates while the change runs.
     if (tx().isActive()) tx().commitRetaining();

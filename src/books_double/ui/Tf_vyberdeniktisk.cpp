@@ -284,8 +284,10 @@ void Tf_vyberdeniktisk::bt_tiskClick() {
         return;
     }
     if (!report) return;
+    ReportOutput output(Akt_program.ptsdir, dialogs);
+    if (supervisor && Editace_sestav) output.openInDesktop(definitions[chosen].templateName);
     if (showReport)
         showReport(*report);
     else
-        ReportOutput(Akt_program.ptsdir, dialogs).show(*report, ReportOutput::Mode::Preview, this);
+        output.show(*report, ReportOutput::Mode::Preview, this);
 }

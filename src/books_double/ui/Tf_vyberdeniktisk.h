@@ -52,6 +52,8 @@ public:
 
     // Which report of several (titles); nothing when cancelled. The choice dialog when unset.
     std::function<std::optional<int>(const QStringList& titles)> askDefinition;
+    // A supervisor with "Editovat tiskové sestavy" on gets the report's template to edit first.
+    bool supervisor = false;
     // Shows the prepared report (the preview unless set).
     std::function<void(const PreparedReport&)> showReport;
 

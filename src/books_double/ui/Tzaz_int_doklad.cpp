@@ -252,8 +252,8 @@ void Tzaz_int_doklad::bt_okClick() {
         done(saved_ ? Accepted : Rejected);
         return;
     }
-    if (!datesValid()) return;
-    storeFields();
+    // A field that is no number keeps the window open on it, nothing saved.
+    if (!datesValid() || !storeFields()) return;
     try {
         edit_->save(*dataset());
     } catch (const db::Error& e) {
@@ -266,8 +266,8 @@ void Tzaz_int_doklad::bt_okClick() {
 
 void Tzaz_int_doklad::bt_zauctovatClick() {
     if (!bt_zauctovat->isEnabled() || !edit_ || !dataset()) return;
-    if (!datesValid()) return;
-    storeFields();
+    // A field that is no number keeps the window open on it, nothing saved.
+    if (!datesValid() || !storeFields()) return;
     InternalDocuments::PostResult r;
     try {
         r = edit_->saveAndPost(*dataset());

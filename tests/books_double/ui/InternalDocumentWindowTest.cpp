@@ -96,6 +96,38 @@ TEST_F(InternalDocumentWindowTest, WrittenRefusedCorrectedPostedAndThenLocked) {
     EXPECT_TRUE(LedgerInvariants::check(firm()).isEmpty());
 }
 
+// A VAT field of an internal tax document that is no number keeps the window open on it (its
+// page brought forward) and saves nothing, whether the document is saved or posted; once
+// corrected the whole header is written.
+TEST_F(InternalDocumentWindowTest, ANonNumberOnTheVatPageKeepsTheWindowOpen) {
+    auto* list = qobject_cast<Tdp_interni_doklady2*>(opener_->open(QStringLiteral("IND")));
+    ASSERT_NE(list, nullptr);
+    Tzaz_int_doklad* r = list->record();
+    for (const bool post : {false, true}) {
+        bool stayed = false;
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, r, [&] {
+            addLine(*r, QStringLiteral("211.0000"), QStringLiteral("221.0000"), QStringLiteral("100"));
+            r->edit(QStringLiteral("ZAKL22"))->setText(QStringLiteral("sto"));
+            r->edit(QStringLiteral("POPIS"))->setText(QStringLiteral("přeplatek"));
+            post ? r->bt_zauctovatClick() : r->bt_okClick();
+            stayed = r->isVisible();
+            focused = r->focusWidget();
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from INTERNI_DOKLADY")), post ? "1" : "0");
+            r->edit(QStringLiteral("ZAKL22"))->setText(QStringLiteral("82,64"));
+            post ? r->bt_zauctovatClick() : r->bt_okClick();
+            if (r->isVisible()) r->bt_zrusitClick();
+        });
+        list->bt_dalsiClick();
+        EXPECT_TRUE(stayed) << post;
+        EXPECT_EQ(focused, r->edit(QStringLiteral("ZAKL22"))) << post;
+        EXPECT_TRUE(dialogs_.texts().contains(QStringLiteral("\"sto\" není platné číslo."))) << post;
+        dialogs_.clear();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select ZAKL22, POPIS from INTERNI_DOKLADY order by CISLO_DOKLADU")),
+              "82,64|přeplatek;82,64|přeplatek");
+}
+
 TEST_F(InternalDocumentWindowTest, ACopyTakesTheNextNumberWithItsLinesAndSumsDrawRed) {
     TestDatabases::exec(
         firm(),

@@ -21,7 +21,9 @@
 #include "books_double/ui/Tf_vyberdeniktisk.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ui/ReportOutput.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Query.h"
+#include "support/FakePath.h"
 #include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
@@ -108,6 +110,37 @@ TEST_F(LedgerPrintWindowTest, TheFourJournalPrintsRunOverTheUsersRows) {
     text = pdfText(ui_.reports.last(), QStringLiteral("DENIKSD"));
     EXPECT_TRUE(text.contains(QStringLiteral("Symbol VFA-1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("B-1")));
+}
+
+// "Editovat tiskové sestavy" on and a supervisor: the report's template opens in the desktop's
+// editor (the user's copy made from "autor"), then the preview follows; else only the preview.
+TEST_F(LedgerPrintWindowTest, ReportEditingOpensTheTemplateForASupervisorThenThePreview) {
+    ASSERT_TRUE(AuthorDefinitions::import(QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"),
+                                          system(), dialogs_));
+    QTemporaryDir pts;
+    QDir().mkpath(pts.filePath(QStringLiteral("autor")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORKA_SOURCE_DIR "/data/PTS/autor/DENIK2T.PTS"),
+                            pts.filePath(QStringLiteral("autor/DENIK2T.PTS"))));
+    const QString ptsBefore = Akt_program.ptsdir;
+    const bool editingBefore = Editace_sestav;
+    Akt_program.ptsdir = pts.path();
+    const struct {
+        bool editing, supervisor, opened;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        FakePath path;
+        path.add(QStringLiteral("xdg-open"));
+        Editace_sestav = c.editing;
+        ui_.reports.clear();
+        ui_.choose = [&c](Tf_vyberdeniktisk& d) { d.supervisor = c.supervisor; };
+        run("mnu_u2_tiskdeniku");
+        EXPECT_EQ(path.output(QStringLiteral("xdg-open")),
+                  c.opened ? pts.filePath(QStringLiteral("DENIK2T.PTS")) + u'\n' : QString())
+            << c.editing << c.supervisor;
+        EXPECT_EQ(ui_.reports.size(), 1) << c.editing << c.supervisor;
+    }
+    Akt_program.ptsdir = ptsBefore;
+    Editace_sestav = editingBefore;
 }
 
 TEST_F(LedgerPrintWindowTest, TheChartsTurnoverPrintsWriteTheirFilesInDump) {

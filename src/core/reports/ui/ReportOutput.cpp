@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "core/files/DesktopPrograms.h"
 #include "core/reports/ui/ReportPainter.h"
 #include "core/reports/ui/TFNavrhSestavy.h"
 #include "platform/db/Error.h"
@@ -99,4 +100,9 @@ void ReportOutput::design(const QString& nazevPts, QWidget* parent) {
         path = ReportFiles::find(files_.authorDir(), QStringLiteral("SEZNAM.PTS"));
     TFNavrhSestavy editor(files_, *name, readAll(path), dialogs_, parent);
     editor.exec();
+}
+
+void ReportOutput::openInDesktop(const QString& nazevPts) {
+    const QString path = files_.userTemplate(nazevPts, dialogs_);
+    if (!path.isEmpty()) ShellOpen(path, &dialogs_);
 }

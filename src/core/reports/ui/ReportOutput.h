@@ -28,6 +28,9 @@ public:
     // Report-editing mode: the template in "Návrh sestavy"; a name in neither folder starts
     // from the shipped SEZNAM.PTS.
     void design(const QString& nazevPts, QWidget* parent);
+    // Report-editing mode of the prints that go on to their preview: the user's template file
+    // (copied from "autor" when needed) opened in the desktop's editor.
+    void openInDesktop(const QString& nazevPts);
 
     const ReportFiles& files() const { return files_; }
 

@@ -206,15 +206,21 @@ QString ModuleOpener::pick(const QString& view, const std::function<void(Tdatapo
     return showPick(view, adjust, true)->Datapohled().Vybrano;
 }
 
+QStringList ModuleOpener::pickSeveral(const QString& view) {
+    const PickWindow w = showPick(view, {}, true, 2);
+    if (w->result() != QDialog::Accepted) return {};
+    return w->Datapohled().Vybrane_seznam;
+}
+
 // The window's view goes back into the catalogue, so what the user changed during the pick
 // (the sort) stays for the next one; the catalogue keeps its own select and browse mode.
 ModuleOpener::PickWindow ModuleOpener::showPick(const QString& view,
                                                 const std::function<void(Tdatapohled&)>& adjust,
-                                                bool putBack) {
+                                                bool putBack, std::uint8_t mode) {
     const Tdatapohled own = catalogue_.Datapohled(view);
     Tdatapohled record = own;
     if (adjust) adjust(record);
-    record.Rezim = 1;
+    record.Rezim = mode;
     PickWindow w(create(view, record, owner_));
     if (beforePickShown) beforePickShown(*w);
     w->exec();

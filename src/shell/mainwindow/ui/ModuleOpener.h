@@ -95,6 +95,9 @@ public:
     // same view that is open stays as it is. The window's view record goes back into the
     // catalogue afterwards, with the catalogue's own select.
     QString pick(const QString& view, const std::function<void(Tdatapohled&)>& adjust = {});
+    // The same in the mode that picks several rows: one pick text per row taken (the marked
+    // rows, none marked: the current one); empty when the window was closed without a pick.
+    QStringList pickSeveral(const QString& view);
     // The module's own window in pick mode (it stays alive, hidden, afterwards).
     QString pickWithModuleWindow(const QString& view);
 
@@ -153,7 +156,7 @@ private:
     // The pick window after its modal show; with putBack its view record goes back into the
     // catalogue (with the catalogue's own select and browse mode).
     PickWindow showPick(const QString& view, const std::function<void(Tdatapohled&)>& adjust,
-                        bool putBack);
+                        bool putBack, std::uint8_t mode = 1);
     TDataPohled0* create(const QString& view, const Tdatapohled& record, QWidget* owner);
     // The catalogue's record of the view, or an empty one named after it for a window that
     // builds its own view.

@@ -224,6 +224,7 @@ bool TZaznamPolozky::storeFields(bool tellInvalid) {
             if (!number) {
                 if (!tellInvalid) continue;
                 dialogs().warning(QStringLiteral("\"%1\" není platné číslo.").arg(now.trimmed()));
+                showPageOf(b.widget);
                 b.widget->setFocus();
                 return false;
             }
@@ -233,6 +234,15 @@ bool TZaznamPolozky::storeFields(bool tellInvalid) {
         }
     }
     return true;
+}
+
+// A field on a page that is not shown brings its page forward, so that it can take the focus.
+void TZaznamPolozky::showPageOf(QWidget* field) {
+    for (QWidget* w = field; w && w != this; w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        auto* pages = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+        if (pages && pages->indexOf(w) >= 0) pages->setCurrentWidget(w);
+    }
 }
 
 void TZaznamPolozky::FormShow() {

@@ -110,6 +110,7 @@ private:
         QString loaded;
     };
     void bind(const QString& field, QWidget* widget, const QStringList& values = {});
+    void showPageOf(QWidget* field);
     QString widgetValue(const Binding& b) const;
     void setWidgetValue(const Binding& b, const QString& value);
 
