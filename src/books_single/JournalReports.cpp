@@ -72,7 +72,6 @@ std::optional<JournalReports::Print> JournalReports::movementTypeTurnover(const 
                                                                           int year,
                                                                           const QDate& from,
                                                                           const QDate& to) {
-    recountBalance(pohyb, year);
     if (!from.isValid() || !to.isValid()) return std::nullopt;
     Print p;
     p.code = QStringLiteral("JDENIK_F1");

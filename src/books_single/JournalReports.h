@@ -29,12 +29,12 @@ public:
         QHash<int, QString> variables;        // report variables by index
     };
 
-    // "Tisk obratů tohoto typu POHYBU" (JDENIK_F1). First the running balance KONC_STAV and
-    // the channel columns of the movement type's rows of the year, in one statement (its own
-    // unit of work, committed), then the period's rows with the opening sums before it.
+    // "Tisk obratů tohoto typu POHYBU" (JDENIK_F1): the period's rows with the opening sums
+    // before it. The caller recounts the year first (recountBalance), before the period is asked.
     std::optional<Print> movementTypeTurnover(const QString& pohyb, int year, const QDate& from,
                                               const QDate& to);
-    // The recount alone; the number of rows written.
+    // The running balance KONC_STAV and the channel columns of the movement type's rows of the
+    // year, in one statement (its own unit of work, committed); the number of rows written.
     qint64 recountBalance(const QString& pohyb, int year);
     // "Tisk obratů tohoto KONTA" (JDENIK_F2).
     std::optional<Print> entryTypeTurnover(const QString& konto, int year, const QDate& from,

@@ -35,6 +35,7 @@ struct StoredRow {
     QString oddil, interni, evid, dic, rezim, zdph44, pomer;
     QDate dppp, duzp;
     Decimal zd0, zd1, zd2, zd3, d1, d2, d3;
+    QString stat;  // the partner's country prefix
 };
 
 }  // namespace
@@ -291,8 +292,8 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
         db::Query r(firm_, work.tx());
         r.setSql(QStringLiteral(
             "select ODDIL, ID_DOKLADU_INTERNI, C_EVID_DD, DIC, KOD_REZIM_PL, ZDPH_44, POMER, "
-            "DATUM_DPPP, DATUM_DUZP, ZD0, ZD1, ZD2, ZD3, D1, D2, D3 from KONTROLNI_HLASENI_DET "
-            "where ID_KONTROLNIHLASENI = :ID order by AIC"));
+            "DATUM_DPPP, DATUM_DUZP, ZD0, ZD1, ZD2, ZD3, D1, D2, D3, STAT from "
+            "KONTROLNI_HLASENI_DET where ID_KONTROLNIHLASENI = :ID order by AIC"));
         r.setParam(QStringLiteral("ID"), statementId);
         r.execute();
         while (r.next())
@@ -302,7 +303,7 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
                             r.value(9).toDecimal(), r.value(10).toDecimal(),
                             r.value(11).toDecimal(), r.value(12).toDecimal(),
                             r.value(13).toDecimal(), r.value(14).toDecimal(),
-                            r.value(15).toDecimal()});
+                            r.value(15).toDecimal(), r.value(16).trimmed()});
     } catch (const db::Error& e) {
         dialogs_.showMessage(e.message());
         return {};
@@ -311,7 +312,13 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
     QStringList faults = VatTaxpayer::faults(f, firmId);
     for (const StoredRow& row : rows) {
         if (row.oddil == u"A5" || row.oddil == u"B3") continue;
-        if (!digits(row.dic, 10))
+        // The statement names Czech partners only: another country's VAT number would be
+        // read as a Czech one.
+        if (!row.stat.isEmpty() && row.stat.toUpper() != u"CZ")
+            faults << QStringLiteral("%1 (%2): DIČ partnera \"%3%4\" není české - opravte "
+                                     "partnera nebo doklad.")
+                          .arg(row.interni, row.oddil, row.stat, row.dic);
+        else if (!digits(row.dic, 10))
             faults << QStringLiteral("%1 (%2): DIČ partnera \"%3\" není 1 až 10 číslic.")
                           .arg(row.interni, row.oddil, row.dic);
         if (row.evid.isEmpty())

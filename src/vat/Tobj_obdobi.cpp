@@ -6,13 +6,14 @@
 
 namespace {
 
-// "2015 01" as year and month; nullopt unless exactly two whole numbers split by blanks.
+// "2015 01" as year and month; nullopt unless exactly two whole numbers split by blanks, the
+// second a month 1 to 12.
 std::optional<std::pair<int, int>> yearMonth(const QString& text) {
     const QStringList parts = text.trimmed().split(u' ', Qt::SkipEmptyParts);
     if (parts.size() != 2) return std::nullopt;
     bool ok1 = false, ok2 = false;
     const int y = parts[0].toInt(&ok1), m = parts[1].toInt(&ok2);
-    if (!ok1 || !ok2) return std::nullopt;
+    if (!ok1 || !ok2 || m < 1 || m > 12) return std::nullopt;
     return std::pair{y, m};
 }
 
@@ -46,8 +47,8 @@ void Tobj_obdobi::read(const QString& first, const QString& last, const QString&
         return;
     }
     // A malformed range offers the accounting year and says which value is wrong.
-    error_ = QStringLiteral("Nastavení %1 = \"%2\" není rok a měsíc oddělené mezerou (např. 2026 1); "
-                            "nabízí se účetní rok %3.")
+    error_ = QStringLiteral("Nastavení %1 = \"%2\" není rok a měsíc (1 až 12) oddělené mezerou "
+                            "(např. 2026 1); nabízí se účetní rok %3.")
                  .arg(a ? QStringLiteral("obdobi.rm2") : QStringLiteral("obdobi.rm1"),
                       a ? last_ : first_, year);
     y1_ = y2_ = year.toInt();

@@ -27,7 +27,7 @@ public:
     // Reads the range from the firm settings; `year` is the current accounting year.
     Tobj_obdobi(TSyI& settings, const QString& year);
 
-    // Empty when both range values are two whole numbers, else which one is not (the key and
+    // Empty when both range values are a year and a month, else which one is not (the key and
     // its value) and that the accounting year is offered instead.
     const QString& error() const { return error_; }
 

@@ -14,6 +14,7 @@ TEST_F(JournalReportsTest, TheMovementTypeRecountWritesARunningBalanceOverTheYea
     addRow(QStringLiteral("2025-12-31"), QStringLiteral("D"), QStringLiteral("7"), QStringLiteral("0"));
     run(QStringLiteral("update JDENIK set PP = 'T' where SYMBOL = 'B'"));
     JournalReports r(firm(), *tx);
+    r.recountBalance(QStringLiteral("BANKA"), 2026);
     const auto print = r.movementTypeTurnover(QStringLiteral("BANKA"), 2026, QDate(2026, 3, 1),
                                               QDate(2026, 3, 31));
     ASSERT_TRUE(print);

@@ -17,6 +17,7 @@
 #include "vat/ReverseChargeListing.h"
 #include "core/startup/ProgramState.h"
 #include <QAction>
+#include <QMenu>
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportByCode.h"
 #include "core/reports/ui/ReportOutput.h"
@@ -248,7 +249,7 @@ TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
 // number with or without its prefix, credit notes, zero-rated documents, tax pro-formas.
 TEST_F(ControlStatementTest, SectionsFollowTheFormsRules) {
     // 92e without tax: A1 with its zero-rated base.
-    document("VFA", "00001", 2, "DE123456789", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");
+    document("VFA", "00001", 2, "CZ123456789", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");
     exec("update DOKLADY set ZAKL0 = 5000 where CISLO_DOKLADU = '00001'");
     // Only a 0 % line: no row.
     document("VFA", "00002", 3, "CZ87654321", "800", "0", "0");
@@ -284,6 +285,31 @@ TEST_F(ControlStatementTest, SectionsFollowTheFormsRules) {
                   "A4|DVF-00001|87654321|0.00|-10000.00|0.00|0.00|-2100.00|0.00|0.00",
                   "B1|R-5|11223344|0.00|10000.00|0.00|0.00|2100.00|0.00|0.00",
                   "B2|D-77|11223344|0.00|-20000.00|0.00|0.00|-4200.00|0.00|0.00"}));
+    EXPECT_EQ(XmlSchemaErrors(fileName(), schema()), QString());
+}
+
+// The statement names Czech partners only: an invoice from a partner with another country's
+// VAT number is named by document before any file is written, and nothing is written as Czech;
+// once the partner is corrected the file is written.
+TEST_F(ControlStatementTest, AForeignVatNumberIsNamedBeforeTheFileIsWritten) {
+    scenario();
+    document("PFA", "00002", 8, "SK2020123456", "12100", "10000", "2100", "0", "0", ", VS", ", 'SK-9'");
+    document("VFA", "00003", 9, "DE123456789", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");
+    exec("update DOKLADY set ZAKL0 = 5000 where CISLO_DOKLADU = '00003'");
+    QFile::remove(fileName());
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    EXPECT_FALSE(QFile::exists(fileName()));
+    const QString refused = dialogs_.texts().last();
+    const QString year = QString::number(TestDatabases::year());
+    for (const QString& named :
+         {QString("PFA-00002 (001;%1) (B2): DIČ partnera \"SK2020123456\" není české").arg(year),
+          QString("VFA-00003 (001;%1) (A1): DIČ partnera \"DE123456789\" není české").arg(year)})
+        EXPECT_TRUE(refused.contains(named)) << refused.toStdString();
+
+    exec("update DOKLADY set DIC = 'CZ20201234' where CISLO_DOKLADU = '00002'");
+    exec("update DOKLADY set DIC = 'CZ12345678' where CISLO_DOKLADU = '00003'");
+    ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
+    ASSERT_TRUE(QFile::exists(fileName())) << dialogs_.texts().last().toStdString();
     EXPECT_EQ(XmlSchemaErrors(fileName(), schema()), QString());
 }
 
@@ -358,9 +384,15 @@ TEST(VatPeriodsTest, RangesAndPeriods) {
     EXPECT_EQ(list, (QStringList{"M 2015-11", "M 2015-12", "M 2016-01", "M 2016-02", "Q 2015-Q4",
                                  "Q 2016-Q1"}));
     EXPECT_EQ(Tobj_obdobi("2016 5", "2016 2").items(), (QStringList{"M 2016-05", "Q 2016-Q2"}));
-    const Tobj_obdobi bad("2016 x", "");
-    EXPECT_TRUE(bad.error().contains("obdobi.rm1")) << bad.error().toStdString();
-    EXPECT_EQ(bad.items().size(), 16);
+    // A value that is no year and month (month 13 included) is named; the year is offered.
+    for (const auto& [first, last, key] : {std::tuple{"2016 x", "", "obdobi.rm1"},
+                                           std::tuple{"2016 13", "", "obdobi.rm1"},
+                                           std::tuple{"2016 1", "2016 0", "obdobi.rm2"}}) {
+        const Tobj_obdobi bad(QString::fromLatin1(first), QString::fromLatin1(last));
+        EXPECT_TRUE(bad.error().contains(QString::fromLatin1(key))) << bad.error().toStdString();
+        EXPECT_EQ(bad.items().size(), 16) << first;
+        EXPECT_EQ(bad.items().first(), QStringLiteral("M %1-01").arg(QDate::currentDate().year())) << first;
+    }
 
     const auto q3 = Tobj_obdobi::parse("Q 2016-Q3");
     ASSERT_TRUE(q3);
@@ -575,9 +607,13 @@ TEST_F(ControlStatementTest, TheReverseChargeListingsOfTheCurrentRowsPeriod) {
     ASSERT_EQ(w->currentValue("OBDOBI"), period());
     w->exportRoot = desktop.path();
     Akt_program.firma = "DEMO";
-    auto* action = w->findChild<QAction*>("Penesendaovpovinnost92a1");
+    // The item stands in the function menu's "Export datové věty".
+    QAction* action = nullptr;
+    for (QAction* item : w->functionsMenu()->actions())
+        if (item->menu() && item->text() == "Export datové věty")
+            for (QAction* inner : item->menu()->actions())
+                if (inner->text() == "Přenesená daňová povinnost §92a") action = inner;
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), "Přenesená daňová povinnost §92a");
     action->trigger();
 
     const QString folder = desktop.filePath("V-ORKA/Exporty pro daňovou správu/");

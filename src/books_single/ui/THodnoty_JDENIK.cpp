@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/dialogs/DialogService.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/TextInputDialog.h"
 
 THodnoty_JDENIK::THodnoty_JDENIK(QWidget* parent) : QDialog(parent) {
@@ -22,9 +24,21 @@ THodnoty_JDENIK::THodnoty_JDENIK(QWidget* parent) : QDialog(parent) {
     Pohyb = edit(QStringLiteral("Pohyb"), 8);
     Popis = edit(QStringLiteral("Popis"), 120);
     CisloDokladu = edit(QStringLiteral("Číslo dokladu"), 16);
-    Datum = edit(QStringLiteral("Datum"), 10);
+    Datum = new DateEdit(this);
+    Datum->setObjectName(QStringLiteral("Datum"));
+    form->addRow(QStringLiteral("Datum"), Datum);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     UseCzechButtonCaptions(box);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::accepted, this, &THodnoty_JDENIK::bt_okClick);
     form->addRow(box);
+}
+
+void THodnoty_JDENIK::bt_okClick() {
+    if (!Datum->isValidInput()) {
+        DialogService::instance().warning(
+            QStringLiteral("\"%1\" není platné datum.").arg(Datum->text().trimmed()));
+        Datum->setFocus();
+        return;
+    }
+    accept();
 }

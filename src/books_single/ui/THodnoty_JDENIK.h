@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DateEdit;
 class QLineEdit;
 
 // "Hodnoty JDENIK": values preset into every new journal row of the run.
@@ -14,5 +15,8 @@ public:
     QLineEdit* Pohyb = nullptr;
     QLineEdit* Popis = nullptr;
     QLineEdit* CisloDokladu = nullptr;
-    QLineEdit* Datum = nullptr;  // d.M.yyyy; empty presets no date
+    DateEdit* Datum = nullptr;  // empty presets no date
+
+    // OK: kept open on a date that is no date.
+    void bt_okClick();
 };

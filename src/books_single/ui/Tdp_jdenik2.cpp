@@ -11,6 +11,7 @@
 #include "books_single/SingleEntryPayments.h"
 #include "books_single/ui/THZ_jdenik.h"
 #include "books_single/ui/THodnoty_JDENIK.h"
+#include "platform/ui/DateEdit.h"
 #include "books_single/ui/TVyber_aktualizace_dokladu.h"
 #include "books_single/ui/Tzaz_jdenik.h"
 #include "core/reports/ReportByCode.h"
@@ -152,8 +153,7 @@ void Tdp_jdenik2::bt_dalsiClick() {
         preset("KONTO", presets_->Konto);
         preset("POPIS", presets_->Popis);
         preset("CISLO_DOKLADU", presets_->CisloDokladu);
-        const QDate d = QDate::fromString(presets_->Datum->text().trimmed(), QStringLiteral("d.M.yyyy"));
-        if (d.isValid()) row.setField(QStringLiteral("DATUM"), d);
+        if (const QDate d = presets_->Datum->date(); d.isValid()) row.setField(QStringLiteral("DATUM"), d);
     });
 }
 
@@ -233,10 +233,35 @@ void Tdp_jdenik2::KontrolaRadku1Click() {
         dialogs().showMessage(QStringLiteral("Kontrola úspěšně dokončena"));
         return;
     }
-    const int at = logic().reopenAt({db::Value(*failing)});
+    const int at = rowOfKey(*failing);
     if (at < 0) return;
     setCurrentRow(at);
     bt_opravaClick();
+}
+
+// The row of the key in the list; a row the filter in force hides brings the whole journal
+// back, and the user is told so.
+int Tdp_jdenik2::rowOfKey(qint64 aic) {
+    const QVector<db::Value> key{db::Value(aic)};
+    const auto locate = [&] {
+        try {
+            if (logic().model().locate({QStringLiteral("AIC")}, key)) return logic().model().currentRow();
+        } catch (const db::Error& e) {
+            dialogs().error(e.message());
+        }
+        return -1;
+    };
+    int at = locate();
+    if (at < 0 && !logic().filterSelect().isEmpty()) {
+        dialogs().showMessage(QStringLiteral("Chybný řádek (AIC %1) filtr seznamu skrývá - filtr "
+                                             "byl zrušen.")
+                                  .arg(aic));
+        logic().clearFilter();
+        setWindowTitle(logic().caption());
+        Nacti_data();
+        at = locate();
+    }
+    return at;
 }
 
 void Tdp_jdenik2::KontrolaPP1Click() {

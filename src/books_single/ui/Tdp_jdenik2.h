@@ -70,6 +70,7 @@ public:
 
 private:
     QList<qint64> listKeys();
+    int rowOfKey(qint64 aic);
     qint64 currentKey();
     int year() const;
 

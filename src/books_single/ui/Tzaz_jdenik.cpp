@@ -72,7 +72,8 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     addEdit(head, QStringLiteral("Konto"), QStringLiteral("KONTO"), 8, IdKeyFilter);
     onF2(QStringLiteral("KONTO"), [this] { setValue(QStringLiteral("KONTO"), picks_.konto()); });
     addEdit(head, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
-    addCheck(head, QStringLiteral("D&aňový doklad"), QStringLiteral("DD"));
+    // Alt+A belongs to "&VFA" (below), not to this box's underlined letter.
+    addCheck(head, QStringLiteral("D&aňový doklad"), QStringLiteral("DD"))->setShortcut(QKeySequence());
 
     pages_ = new QTabWidget(this);
     outer->addWidget(pages_);
@@ -197,6 +198,8 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
         connect(new QShortcut(k, this), &QShortcut::activated, this, [step] { step(-1); });
     for (const QKeySequence& k : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::ALT | Qt::Key_Right)})
         connect(new QShortcut(k, this), &QShortcut::activated, this, [step] { step(1); });
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_A), this), &QShortcut::activated, this,
+            [this] { findChild<QPushButton*>(QStringLiteral("bt_VFA"))->setFocus(); });
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         const char* first[] = {"PRIJEM", "VYDEJ", "OSOBA"};
         if (page < 3)

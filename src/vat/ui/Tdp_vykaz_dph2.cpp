@@ -1,8 +1,10 @@
 #include "vat/ui/Tdp_vykaz_dph2.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QMenu>
 
 #include "core/dbhelpers/TSyI.h"
 #include "core/login/PromenneSestav.h"
@@ -22,9 +24,15 @@ Tdp_vykaz_dph2::Tdp_vykaz_dph2(ListWindowEnv env, const Tdatapohled& view, QWidg
         if (periodDialog_->exec() != QDialog::Accepted) return std::nullopt;
         return Choice{periodDialog_->picked(), periodDialog_->onlyCurrentCentre()};
     };
-    addFunction(QStringLiteral("Přenesená daňová povinnost §92a"),
-                QStringLiteral("Penesendaovpovinnost92a1"),
-                [this] { Penesendaovpovinnost92a1Click(); });
+    // "Export datové věty" holds the reverse-charge export.
+    QAction* reverseCharge = addFunction(QStringLiteral("Přenesená daňová povinnost §92a"),
+                                         QStringLiteral("Penesendaovpovinnost92a1"),
+                                         [this] { Penesendaovpovinnost92a1Click(); });
+    auto* exports = new QMenu(QStringLiteral("Export datové věty"), this);
+    exports->setObjectName(QStringLiteral("Exportdatovvty1"));
+    functionsMenu()->insertMenu(reverseCharge, exports);
+    functionsMenu()->removeAction(reverseCharge);
+    exports->addAction(reverseCharge);
 }
 
 void Tdp_vykaz_dph2::bt_dalsiClick() {

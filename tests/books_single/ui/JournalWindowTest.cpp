@@ -218,9 +218,85 @@ TEST_F(JournalWindowTest, TheTransferDialogAsksAMovementTypeOfItsKind) {
 }
 
 // The prints through the shipped definitions, written as PDF and read back.
+// The presets' date is the program's date edit: an impossible date cannot be typed, and OK
+// keeps the dialog open on a text that is no date. Alt+A in the row window focuses "&VFA".
+TEST_F(JournalWindowTest, ThePresetDateIsADateAndAltAFocusesTheInvoicePayment) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    THodnoty_JDENIK* presets = w.presets();
+    QTest::keyClicks(presets->Datum, QStringLiteral("31.2.2026"));
+    EXPECT_EQ(presets->Datum->text(), u"31.2.202");
+    presets->show();
+    presets->bt_okClick();
+    EXPECT_TRUE(presets->isVisible());
+    EXPECT_EQ(dialogs_.texts().last(), u"\"31.2.202\" není platné datum.");
+    presets->Datum->setText(QStringLiteral("28.2.2026"));
+    presets->bt_okClick();
+    EXPECT_FALSE(presets->isVisible());
+
+    QWidget* focused = nullptr;
+    QDate date;
+    QTimer::singleShot(0, w.record(), [&] {
+        Tzaz_jdenik* r = w.record();
+        date = qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->date();
+        QApplication::setActiveWindow(r);
+        QTest::keyClick(r->control(QStringLiteral("DATUM")), Qt::Key_A, Qt::AltModifier);
+        focused = r->focusWidget();
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_EQ(date, QDate(2026, 2, 28));
+    EXPECT_EQ(focused, w.record()->findChild<QPushButton*>(QStringLiteral("bt_VFA")));
+}
+
+// The row check opens the failing row even when the list's filter hides it (the filter is
+// cleared, and the user told so); the line numbering keeps the filter in force.
+TEST_F(JournalWindowTest, TheRowCheckAndTheLineNumbersInAFilteredList) {
+    for (const auto& [date, popis, sluzby] : {std::tuple{"2026-01-05", "dobrý", 100}, std::tuple{"2026-01-07", "chybný", 50},
+                                              std::tuple{"2026-01-03", "dobrý", 100}})
+        TestDatabases::exec(firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, PZ0, "
+                                                    "PSLUZBY, POPIS) values ('%1', 'BANKA', 'TRZBY', 100, 0, 100, "
+                                                    "%2, '%3')")
+                                         .arg(QString::fromLatin1(date)).arg(sluzby).arg(QString::fromUtf8(popis))});
+    Akt_program.rok = QStringLiteral("2026");
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    const auto filter = [&w] {
+        w.logic().setFilter(QStringLiteral("Select * from JDENIK where POPIS = 'dobrý'"), {}, QStringLiteral("dobré"));
+        w.Nacti_data();
+    };
+    filter();
+    ASSERT_EQ(w.logic().model().rowCount(), 2);
+    QString opened;
+    QTimer::singleShot(0, w.record(), [&] {
+        opened = w.record()->value(QStringLiteral("POPIS"));
+        w.record()->bt_zrusitClick();
+    });
+    w.KontrolaRadku1Click();
+    EXPECT_EQ(opened, u"chybný");
+    EXPECT_TRUE(w.logic().filterSelect().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().contains(
+        QStringLiteral("Chybný řádek (AIC %1) filtr seznamu skrývá - filtr byl zrušen.")
+            .arg(committedRows(firm(), QStringLiteral("select AIC from JDENIK where POPIS = 'chybný'")).value(0))));
+
+    filter();
+    w.CislaRadku1Click();
+    EXPECT_EQ(w.logic().filterName(), u"dobré");
+    EXPECT_EQ(w.logic().model().rowCount(), 2);
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select CISLO || ' ' || POPIS from JDENIK order by CISLO")),
+              (QStringList{u"1 dobrý"_qs, u"2 dobrý"_qs, u"3 chybný"_qs}));
+}
+
 TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     ASSERT_TRUE(AuthorDefinitions::import(QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"),
                                           system(), dialogs_));
+    // Counts the writes of journal rows (the recount must write each row once).
+    TestDatabases::exec(firm(), {QStringLiteral("create or alter sequence S_TEST_WRITES start with 0"),
+                                 QStringLiteral("create or alter trigger T_TEST_WRITES for JDENIK after update as "
+                                                "declare n bigint; begin n = next value for S_TEST_WRITES; end")});
+    const auto writes = [this] {
+        return committedRows(firm(), QStringLiteral("select gen_id(S_TEST_WRITES, 0) from RDB$DATABASE")).value(0).toInt();
+    };
     TestDatabases::exec(
         firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
                                 "CISLO_DOKLADU) values ('2026-02-01', 'BANKA', 'TRZBY', 121, 0, "
@@ -266,7 +342,10 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
         return std::optional<std::pair<QDate, QDate>>({QDate(2026, 3, 1), QDate(2026, 3, 31)});
     };
     w.setCurrentRow(0);
+    // The year's balance is recounted once per print: each of the two rows is written once.
+    const int before = writes();
     w.TiskObratuPohybu1Click();
+    EXPECT_EQ(writes() - before, 2);
     ASSERT_TRUE(shown);
     const QString turnover = pdfText(QStringLiteral("JDENIK_F1"));
     EXPECT_TRUE(turnover.contains(u"Obraty typu pohybu BANKA - Banka"_qs)) << turnover.toStdString();
