@@ -1,10 +1,11 @@
 #include "books_double/ui/PeriodEdits.h"
 
-#include <QFormLayout>
-
+#include <QAction>
 #include <QEvent>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
@@ -18,8 +19,17 @@ PeriodEdits::PeriodEdits(QWidget* parent, bool f3EndOnly)
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit2 = new DateEdit(parent);
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
-    DateEdit1->installEventFilter(this);
-    DateEdit2->installEventFilter(this);
+    // F2 asks the period here; the calendar stays on each date's own button.
+    for (DateEdit* edit : {static_cast<DateEdit*>(DateEdit1), static_cast<DateEdit*>(DateEdit2)}) {
+        edit->installEventFilter(this);
+        edit->setToolTip(QStringLiteral("F2 = období, F3 = účetní rok, F4 = od 1.1.1980"));
+        QAction* calendar = edit->addAction(
+            parent->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+            QLineEdit::TrailingPosition);
+        calendar->setObjectName(QStringLiteral("bt_kalendar"));
+        calendar->setToolTip(QStringLiteral("Kalendář"));
+        connect(calendar, &QAction::triggered, edit, &DateEdit::showCalendar);
+    }
     year = Akt_program.rok.toInt();
     if (year <= 0) year = QDate::currentDate().year();
     askPeriod = []() -> std::optional<std::pair<QString, QString>> {

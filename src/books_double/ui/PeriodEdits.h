@@ -12,9 +12,10 @@ class QFormLayout;
 class QLineEdit;
 class QWidget;
 
-// The two date edits "Datum OD" and "Datum DO" of the books' option dialogs with their keys:
-// F2 the shared period dialog, F3 the accounting year (in "Datum DO" only its end when
-// `f3EndOnly`), F4 from 01.01.1980 to the year's end.
+// The two date edits "Datum OD" and "Datum DO" of the books' and cash desks' option dialogs
+// with their keys: F2 the shared period dialog, F3 the accounting year (in "Datum DO" only its
+// end when `f3EndOnly`), F4 from 01.01.1980 to the year's end; each date's own button (action
+// "bt_kalendar") opens the calendar.
 class PeriodEdits : public QObject {
     Q_OBJECT
 public:

@@ -16,9 +16,9 @@ namespace {
 const QString kWhereDocument =
     QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
 
-// What a derived header takes in place of the source's value. It keeps the source's dates
-// and payment state (until it is recounted or paid) and starts unclosed and unposted, of
-// this year, outside any control statement or EET record.
+// What a derived header takes in place of the source's value. It keeps the source's dates,
+// payment state (until it is recounted or paid), issuer, time stamp and credit-note link, and
+// starts unclosed and unposted, of this year, outside any control statement or EET record.
 QString freshHeaderValue(const QString& column) {
     static const QHash<QString, QString> values = {
         {QStringLiteral("STRED"), QStringLiteral(":NSTRED")},
@@ -26,8 +26,6 @@ QString freshHeaderValue(const QString& column) {
         {QStringLiteral("CISLO_DOKLADU"), QStringLiteral(":NCISLO")},
         {QStringLiteral("ROK"), QStringLiteral(":ROK")},
         {QStringLiteral("DOKLAD"), QStringLiteral(":LINK")},
-        {QStringLiteral("VYSTAVIL"), QStringLiteral(":VYSTAVIL")},
-        {QStringLiteral("TIMESTAMP"), QStringLiteral(":CAS")},
         {QStringLiteral("UZAVRENO"), QStringLiteral("'F'")},
         {QStringLiteral("ZAUCTOVANO"), QStringLiteral("'F'")},
         {QStringLiteral("ZAUCTOVANO1"), QStringLiteral("'F'")},
@@ -36,7 +34,8 @@ QString freshHeaderValue(const QString& column) {
         {QStringLiteral("VYTISTENO_POCET"), QStringLiteral("null")},
     };
     if (values.contains(column)) return values.value(column);
-    if (column != QLatin1String("UHRADA_DATUM") && DocumentCopy::clearedColumns().contains(column))
+    if (column != QLatin1String("UHRADA_DATUM") && column != QLatin1String("DOBROPIS_DOKLAD") &&
+        DocumentCopy::clearedColumns().contains(column))
         return QStringLiteral("null");
     return db::Database::quote(column);
 }

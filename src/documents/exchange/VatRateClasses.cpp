@@ -1,34 +1,32 @@
 #include "documents/exchange/VatRateClasses.h"
 
-#include "core/login/SazbyDPH.h"
+namespace {
+
+// A line's rate is a document rate when the two differ by less than 0.001.
+bool sameRate(Decimal lineRate, Decimal rate) {
+    return (lineRate - rate).abs() < Decimal::fromRaw(Decimal::kOne / 1000);
+}
+
+}  // namespace
 
 void VatRateClasses::add(std::optional<Decimal> rate, Decimal base, Decimal tax, Decimal total,
                          int lines) {
     total_ += total;
-    switch (rates_.classify(rate)) {
-        case VatClass::Zero:
-            out_.zero += base;
-            zeroTax_ += tax;
-            break;
-        case VatClass::Basic:
-            basic_ += base;
-            basicTax_ += tax;
-            break;
-        case VatClass::Reduced:
-            if (SazbaText(*rate) == SazbaText(rates_.rate1)) {
-                out_.reduced1 += base;
-                out_.reduced1Tax += tax;
-            } else {
-                out_.reduced2 += base;
-                out_.reduced2Tax += tax;
-            }
-            break;
-        case VatClass::Unknown:
-            if (!base.isZero() || !tax.isZero()) {
-                out_.unclassified += base;
-                out_.unclassifiedLines += lines;
-            }
-            break;
+    if (rate && sameRate(*rate, Decimal())) {
+        out_.zero += base;
+        zeroTax_ += tax;
+    } else if (rate && sameRate(*rate, rates_.rate2)) {
+        basic_ += base;
+        basicTax_ += tax;
+    } else if (rate && sameRate(*rate, rates_.rate1)) {
+        out_.reduced1 += base;
+        out_.reduced1Tax += tax;
+    } else if (rate && !rates_.rate3.isZero() && sameRate(*rate, rates_.rate3)) {
+        out_.reduced2 += base;
+        out_.reduced2Tax += tax;
+    } else if (!base.isZero() || !tax.isZero()) {
+        out_.unclassified += base;
+        out_.unclassifiedLines += lines;
     }
 }
 

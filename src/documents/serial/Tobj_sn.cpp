@@ -8,9 +8,11 @@ Tobj_sn::Tobj_sn(db::Database& firm, db::Transaction& tx) : db_(firm), tx_(tx) {
 
 QStringList Tobj_sn::serialNumbers(const QString& text) {
     QStringList numbers;
+    // The fields are read up to the first empty one.
     for (const QString& field : text.split(u';')) {
         const QString sn = field.trimmed();
-        if (!sn.isEmpty()) numbers << sn;
+        if (sn.isEmpty()) break;
+        numbers << sn;
     }
     return numbers;
 }

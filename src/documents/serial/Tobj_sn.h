@@ -37,7 +37,7 @@ public:
     QStringList SeznamSNSkladem(const QString& centre, const QString& itemId);
 
     const QList<Row>& rows() const { return rows_; }
-    // The serial numbers of one VROBNI_CISLA text; empty fields are skipped.
+    // The serial numbers of one VROBNI_CISLA text, read up to its first empty field.
     static QStringList serialNumbers(const QString& text);
 
 private:

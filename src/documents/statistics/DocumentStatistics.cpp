@@ -114,6 +114,21 @@ QString ownSumsStatement() {
              percent(QStringLiteral("w.MKV"), QStringLiteral("w.CSA")), margins);
 }
 
+// A document of the batch without lines (its last line deleted) has nothing to sum: its
+// statistics become those of no lines instead of staying as they were.
+QString noLinesStatement() {
+    return QStringLiteral(
+               "update DOKLADY d set DOKLAD_ZBOZI = 0, DOKLAD_DOPRAVA = 0, DOKLAD_SLUZBY = 0, "
+               "DOKLAD_POPLATKY = 0, DOKLAD_OSTATNI = 0, STAT_ZBOZI_1 = 0, SKLAD_ZBOZI = 0, "
+               "STAT_ZBOZI_0 = 0, SKLAD_ZBOZI0 = 0, MARZE_KC_ZBOZI = 0, MARZE_KC_VSE = 0, "
+               "MARZE_PROC_ZBOZI = 0, MARZE_PROC_VSE = 0, ROZDIL_DOKLAD_SKLAD = 0, "
+               "STAT_SLUZBY_1 = null, STAT_DOPRAVA_1 = null, STAT_DOPRAVA_0 = null, "
+               "STAT_OSTATNI_1 = null where d.STRED = :CENTRE and d.DOKLAD_TYP = :KIND and "
+               "d.CISLO_DOKLADU in (%1) and not exists (select 1 from POHYB p where p.STRED = "
+               "d.STRED and p.DOKLAD_TYP = d.DOKLAD_TYP and p.CISLO_DOKLADU = d.CISLO_DOKLADU)")
+        .arg(paramList("N"));
+}
+
 // The goods of the linked documents summed per document they were made from.
 QString linkedSumsStatement() {
     const QString others = QStringLiteral(
@@ -185,17 +200,18 @@ bool DocumentStatistics::IsStockKind(const QString& kind) {
 void DocumentStatistics::recount(const QString& kind, const QStringList& numbers,
                                  const Status& status) {
     const QString linked = LinkedKind(kind);
-    db::Query own(firm_, tx_), links(firm_, tx_), prices(firm_, tx_);
+    db::Query empty(firm_, tx_), own(firm_, tx_), links(firm_, tx_), prices(firm_, tx_);
+    empty.setSql(noLinesStatement());
     own.setSql(ownSumsStatement());
     links.setSql(linkedSumsStatement());
     prices.setSql(averagePriceStatement());
     for (qsizetype start = 0; start < numbers.size(); start += kBatch) {
         const QStringList batch = numbers.mid(start, kBatch);
-        for (db::Query* q : {&own, &links, &prices}) {
-            if (q != &own && linked.isEmpty()) continue;
+        for (db::Query* q : {&empty, &own, &links, &prices}) {
+            if ((q == &links || q == &prices) && linked.isEmpty()) continue;
             q->setParam(QStringLiteral("CENTRE"), centre_);
             q->setParam(QStringLiteral("KIND"), kind);
-            q->setParam(QStringLiteral("LINKED"), linked);
+            if (q->hasParam(QStringLiteral("LINKED"))) q->setParam(QStringLiteral("LINKED"), linked);
             for (int i = 0; i < kBatch; ++i) {
                 // A short last batch repeats its last number.
                 const QString number = batch.at(std::min<qsizetype>(i, batch.size() - 1));

@@ -5,13 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "books_double/ui/PeriodEdits.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 TFVyberPokladny::TFVyberPokladny(std::function<bool(const QString&)> deskExists, int year,
                                  QWidget* parent)
-    : QDialog(parent), deskExists_(std::move(deskExists)), year_(year) {
+    : QDialog(parent), deskExists_(std::move(deskExists)) {
     setObjectName(QStringLiteral("TFVyberPokladny"));
     setWindowTitle(QStringLiteral("Vývěrové podmínky"));
     auto* form = new QFormLayout(this);
@@ -24,11 +25,9 @@ TFVyberPokladny::TFVyberPokladny(std::function<bool(const QString&)> deskExists,
     connect(Pokladna, &QLineEdit::editingFinished, this, &TFVyberPokladny::leaveDesk);
     Pokladna->installEventFilter(this);
     form->addRow(QStringLiteral("Zvolte ID pokladny"), Pokladna);
-    DatumOd = new DateEdit(this);
-    DatumDo = new DateEdit(this);
-    for (DateEdit* d : {DatumOd, DatumDo}) d->installEventFilter(this);
-    form->addRow(QStringLiteral("Datum OD"), DatumOd);
-    form->addRow(QStringLiteral("Datum DO"), DatumDo);
+    period = new PeriodEdits(this);
+    period->year = year;
+    period->addTo(form);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -36,8 +35,8 @@ TFVyberPokladny::TFVyberPokladny(std::function<bool(const QString&)> deskExists,
 }
 
 QString TFVyberPokladny::desk() const { return Pokladna->text().trimmed(); }
-QDate TFVyberPokladny::from() const { return DatumOd->date(); }
-QDate TFVyberPokladny::to() const { return DatumDo->date(); }
+QDate TFVyberPokladny::from() const { return DateEdit::parse(period->DateEdit1->text()).value_or(QDate()); }
+QDate TFVyberPokladny::to() const { return DateEdit::parse(period->DateEdit2->text()).value_or(QDate()); }
 
 void TFVyberPokladny::leaveDesk() {
     const QString d = desk();
@@ -53,11 +52,6 @@ bool TFVyberPokladny::eventFilter(QObject* watched, QEvent* event) {
                 const QString d = o->VyberPokladnu();
                 if (!d.isEmpty()) Pokladna->setText(d);
             }
-            return true;
-        }
-        if ((watched == DatumOd || watched == DatumDo) && (key == Qt::Key_F3 || key == Qt::Key_F4)) {
-            DatumOd->setDate(key == Qt::Key_F3 ? QDate(year_, 1, 1) : QDate(1980, 1, 1));
-            DatumDo->setDate(QDate(year_, 12, 31));
             return true;
         }
     }

@@ -5,11 +5,12 @@
 
 #include <functional>
 
-class DateEdit;
+class PeriodEdits;
 class QLineEdit;
 
-// "Vývěrové podmínky" of the desk statement: the desk and the period. F3 in a date gives the
-// accounting year, F4 1 January 1980 to the year's end.
+// "Vývěrové podmínky" of the desk statement: the desk and the period. In a date F2 asks the
+// period, F3 gives the accounting year, F4 1 January 1980 to the year's end; the calendar is
+// on the date's own button.
 class TFVyberPokladny : public QDialog {
     Q_OBJECT
 public:
@@ -21,13 +22,11 @@ public:
     QDate to() const;
 
     QLineEdit* Pokladna = nullptr;
-    DateEdit* DatumOd = nullptr;
-    DateEdit* DatumDo = nullptr;
+    PeriodEdits* period = nullptr;  // "Datum OD", "Datum DO"
 
 private:
     void leaveDesk();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::function<bool(const QString&)> deskExists_;
-    int year_;
 };

@@ -22,9 +22,11 @@ protected:
         run(QStringLiteral(
             "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, FIRMA_ID, "
             "NAZEV, SAZBY_DPH, CELKEMKC, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO, UZAVRENO, "
-            "ZAUCTOVANO, ZAUCTOVANO2, ID_KONTROLNIHLASENI, KH_IDENTIF_DOKLADU, EURO_KURS) values "
+            "ZAUCTOVANO, ZAUCTOVANO2, ID_KONTROLNIHLASENI, KH_IDENTIF_DOKLADU, EURO_KURS, "
+            "VYSTAVIL, \"TIMESTAMP\", DOBROPIS_DOKLAD) values "
             "('001', 'VFA', '00007', 2025, '2025-11-20', 'P1', 'Odběratel', '0;12;21', 363, 363, "
-            "'2025-11-30', 'T', 'T', 'T', 'T', 'KH1', 'X7', 1)"));
+            "'2025-11-30', 'T', 'T', 'T', 'T', 'KH1', 'X7', 1, 'Petr', '20.11.2025 8:15:00', "
+            "'DVF-00003')"));
         for (int poradi : {1, 2, 5})
             addLine(QStringLiteral("VFA"), QStringLiteral("00007"), poradi, QStringLiteral("1"),
                     QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
@@ -80,6 +82,13 @@ TEST_F(DerivedDocumentTest, DeliveryNoteFromAnInvoiceIsFreshLinkedAndMovesStock)
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("KOMPLETNE_UHRAZENO")), u"T");
     for (const char* column : {"UZAVRENO", "ZAUCTOVANO", "ZAUCTOVANO2"})
         EXPECT_EQ(header(QStringLiteral("DL"), QString::fromLatin1(column)), u"F") << column;
+    // The issuer, time stamp and credit-note link of the source stay.
+    for (const auto& [column, value] : {std::pair{"VYSTAVIL", "Petr"},
+                                        std::pair{"TIMESTAMP", "20.11.2025 8:15:00"},
+                                        std::pair{"DOBROPIS_DOKLAD", "DVF-00003"}})
+        EXPECT_EQ(header(QStringLiteral("DL"), u'"' + QString::fromLatin1(column) + u'"'),
+                  QString::fromLatin1(value))
+            << column;
     EXPECT_TRUE(header(QStringLiteral("DL"), QStringLiteral("ID_KONTROLNIHLASENI")).isEmpty());
     EXPECT_TRUE(header(QStringLiteral("DL"), QStringLiteral("KH_IDENTIF_DOKLADU")).isEmpty());
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeFixture.h"
+#include "documents/exchange/VatRateClasses.h"
 #include "platform/db/Dataset.h"
 #include "support/RecordingMainWindowLink.h"
 #include "platform/textcodec/TextCodec.h"
@@ -97,6 +98,29 @@ TEST_F(TObj_DokladTest, VatBasesByTheDocumentsOwnRatesReportLinesOfNoClass) {
     EXPECT_EQ(none.basicTax, Decimal(42));
     EXPECT_EQ(none.reduced1, Decimal(10));
     EXPECT_EQ(none.reduced1Tax, *Decimal::parse(u"1.2"));
+}
+
+// A line's rate belongs to a document rate when the two differ by less than 0.001; a rate
+// that only rounds to it is of no class.
+TEST(VatRateClassesTest, ALinesRateMatchesWithinAThousandth) {
+    const struct {
+        const char* rate;
+        Decimal VatBases::*base;
+    } cases[] = {{"11.9995", &VatBases::reduced1}, {"12.0009", &VatBases::reduced1},
+                 {"11.998", &VatBases::unclassified}, {"12.4", &VatBases::unclassified},
+                 {"9.9991", &VatBases::reduced2},    {"0.0004", &VatBases::zero},
+                 {"20.9995", nullptr},               {"20.6", &VatBases::unclassified}};
+    for (const auto& c : cases) {
+        VatRateClasses classes({Decimal(12), Decimal(21), Decimal(10)});
+        classes.add(Decimal::parse(QString::fromLatin1(c.rate)), Decimal(100), Decimal(12),
+                    Decimal(112), 1);
+        const VatBases b = classes.result({});
+        // The basic rate's amounts are the header's: a basic line shows in the line sums.
+        if (!c.base)
+            EXPECT_EQ(classes.linesBasic(), Decimal(100)) << c.rate;
+        else
+            EXPECT_EQ(b.*c.base, Decimal(100)) << c.rate;
+    }
 }
 
 // The VAT control statement walks a documents dataset: FindByDS loads the document of its

@@ -227,9 +227,12 @@ TEST_F(SerialNumbersTest, SalesMatchTheLatestOpenPurchase) {
     }
 }
 
-TEST_F(SerialNumbersTest, EmptyFieldsAreSkippedAndUnknownSalesGoNegative) {
-    EXPECT_EQ(Tobj_sn::serialNumbers(QStringLiteral("A1;;A3;")),
-              (QStringList{QStringLiteral("A1"), QStringLiteral("A3")}));
+TEST_F(SerialNumbersTest, ReadingStopsAtAnEmptyFieldAndUnknownSalesGoNegative) {
+    for (const auto& [text, numbers] : {std::pair{"A1;;A3;", QStringList{"A1"}},
+                                        std::pair{"A1; A2 ;A3;", QStringList{"A1", "A2", "A3"}},
+                                        std::pair{";A2", QStringList{}},
+                                        std::pair{"A1", QStringList{"A1"}}})
+        EXPECT_EQ(Tobj_sn::serialNumbers(QString::fromLatin1(text)), numbers) << text;
     stockLine(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("2026-03-05"), false,
               QStringLiteral("Q9"));
     Tobj_sn sn(firm(), *tx);

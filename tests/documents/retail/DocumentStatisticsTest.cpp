@@ -151,6 +151,36 @@ TEST_F(DocumentStatisticsTest, RecountRunsInBatchesAndWithoutLinkedKind) {
                                    u"Proveden přepočet dokladu PHO-203"_qs}));
 }
 
+// A document whose last line was deleted is recounted to the statistics of no lines; an
+// invoice without lines of its own still takes its delivery notes' goods.
+TEST_F(DocumentStatisticsTest, ADocumentWithoutLinesIsRecountedToNothing) {
+    for (const auto& [kind, number] : {std::pair{"PHO", "1"}, std::pair{"VFA", "1"}}) {
+        addDocument(QString::fromLatin1(kind), QString::fromLatin1(number));
+        line(QString::fromLatin1(kind), QString::fromLatin1(number), 1, "Z", "1", "10", "4", "A");
+        line(QString::fromLatin1(kind), QString::fromLatin1(number), 2, "R", "1", "5", "0", nullptr);
+    }
+    deliveryNote(u"5"_qs, u"VFA-1"_qs);
+    line(u"DL"_qs, u"5"_qs, 1, "Z", "1", "8", "3", "A");
+    statistics().recount(u"PHO"_qs, {u"1"_qs});
+    statistics().recount(u"VFA"_qs, {u"1"_qs});
+    ASSERT_EQ(column(u"PHO"_qs, u"1"_qs, "DOKLAD_ZBOZI"), Decimal(10));
+    run(u"delete from POHYB where DOKLAD_TYP in ('PHO', 'VFA')"_qs);
+    statistics().recount(u"PHO"_qs, {u"1"_qs});
+    statistics().recount(u"VFA"_qs, {u"1"_qs});
+    const struct {
+        const char* kind;
+        const char* column;
+        const char* value;
+    } expected[] = {{"PHO", "DOKLAD_ZBOZI", "0"},   {"PHO", "DOKLAD_POPLATKY", "0"},
+                    {"PHO", "SKLAD_ZBOZI", "0"},    {"PHO", "SKLAD_ZBOZI0", "0"},
+                    {"PHO", "MARZE_KC_VSE", "0"},   {"PHO", "MARZE_PROC_ZBOZI", "0"},
+                    {"VFA", "DOKLAD_ZBOZI", "0"},   {"VFA", "SKLAD_ZBOZI", "8"},
+                    {"VFA", "ROZDIL_DOKLAD_SKLAD", "-8"}};
+    for (const auto& e : expected)
+        EXPECT_EQ(column(QString::fromLatin1(e.kind), u"1"_qs, e.column), dec(e.value))
+            << e.kind << ' ' << e.column;
+}
+
 TEST(NamedValues, MasksAddAndDeleteEachNameOnItsOwn) {
     NamedValues own, linked;
     linked.PrictiHodnotu(u"id_ks_A"_qs, Decimal(2));

@@ -1,9 +1,11 @@
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,6 +22,9 @@
 #include "core/startup/ProgramState.h"
 #include "money/MoneyMenu.h"
 #include "money/ui/MoneyWindows.h"
+#include "money/ui/TFVyberPokladny.h"
+#include "books_double/ui/PeriodEdits.h"
+#include "platform/ui/DateEdit.h"
 #include "money/ui/Tdp_pokladna2.h"
 #include "money/ui/Tdp_pokladny2.h"
 #include "money/ui/Tzaz_pokladna.h"
@@ -200,6 +205,30 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
 
 // A refused save keeps the window open on the same edit with the typed amount; Esc leaves
 // nothing stored. An amount retyped as no number is named, not saved with the one it had.
+// The statement's dates: F2 asks the period, F3 and F4 fill the year and everything since
+// 1980; the calendar opens from the date's own button.
+TEST(CashStatementDialogTest, TheDatesKeysAskThePeriodAndTheButtonTheCalendar) {
+    TFVyberPokladny d([](const QString&) { return true; }, 2026);
+    d.period->askPeriod = [] { return std::optional(std::pair{QStringLiteral("1.4.2026"), QStringLiteral("30.6.2026")}); };
+    const struct {
+        Qt::Key key;
+        QDate from, to;
+    } cases[] = {{Qt::Key_F2, QDate(2026, 4, 1), QDate(2026, 6, 30)},
+                 {Qt::Key_F3, QDate(2026, 1, 1), QDate(2026, 12, 31)},
+                 {Qt::Key_F4, QDate(1980, 1, 1), QDate(2026, 12, 31)}};
+    for (QLineEdit* edit : {d.period->DateEdit1, d.period->DateEdit2})
+        for (const auto& c : cases) {
+            QTest::keyClick(edit, c.key);
+            EXPECT_EQ(std::pair(d.from(), d.to()), std::pair(c.from, c.to)) << c.key;
+            EXPECT_EQ(static_cast<DateEdit*>(edit)->calendar(), nullptr);
+        }
+    auto* to = static_cast<DateEdit*>(d.period->DateEdit2);
+    to->findChild<QAction*>(QStringLiteral("bt_kalendar"))->trigger();
+    ASSERT_NE(to->calendar(), nullptr);
+    EXPECT_TRUE(to->calendar()->isVisible());
+    to->calendar()->close();
+}
+
 TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
     struct Case {
         const char* name;
