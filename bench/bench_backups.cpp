@@ -51,7 +51,7 @@ void resetPeak() {
 
 db::ConnectParams firmParams() {
     db::ConnectParams p;
-    p.path = largefirm::defaultPath();
+    p.path = largefirm::database().path();
     return p;
 }
 

@@ -22,9 +22,8 @@ QTemporaryDir& scratch() {
 }
 
 db::ConnectParams sourceParams() {
-    largefirm::database();  // generated when missing
     db::ConnectParams p;
-    p.path = largefirm::defaultPath();
+    p.path = largefirm::database().path();
     return p;
 }
 

@@ -37,22 +37,10 @@ const QString kSklad = QStringLiteral("0");
 std::map<std::string, double> seconds;
 
 db::Database& checksFirm() {
-    static db::Database d;
-    if (d.isConnected()) return d;
-    const QString shared = largefirm::database().path();
-    largefirm::database().disconnect();
-    const QString copy = shared + QStringLiteral(".checks");
-    if (!QFileInfo::exists(copy)) {
-        QFile::copy(shared, copy);
-        db::ConnectParams p;
-        p.path = copy;
-        d.connect(p);
-        largefirm::seedStockFaults(d);
-        return d;
-    }
-    db::ConnectParams p;
-    p.path = copy;
-    d.connect(p);
+    static bool seeded = false;
+    db::Database& d = largefirm::database();
+    if (!seeded) largefirm::seedStockFaults(d);
+    seeded = true;
     return d;
 }
 

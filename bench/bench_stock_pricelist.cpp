@@ -8,8 +8,8 @@
 //   updates of the same rows and values;
 // - the cross-check with SKLAD2 against the bare join.
 // With forced writes every page written waits for the disk, which hides the work itself on a
-// busy machine: the ratios were taken with the private copy ("<large firm>.pricelist")
-// switched to asynchronous writes (gfix -user SYSDBA -write async <copy>).
+// busy machine: the ratios were taken with the benchmark's copy of the firm switched to
+// asynchronous writes (gfix -user SYSDBA -write async <copy>).
 // Ratios to compare: bulk / bare update (goal <= 1.5), per-item / bulk (goal >= 10),
 // export / fetch (<= 1.5), import / keyed updates (<= 3), cross-check / join (<= 2).
 #include <QFile>
@@ -40,15 +40,10 @@ public:
 };
 
 db::Database& priceFirm() {
-    static db::Database d;
-    if (d.isConnected()) return d;
-    const QString shared = largefirm::database().path();
-    largefirm::database().disconnect();
-    const QString copy = shared + QStringLiteral(".pricelist");
-    if (!QFileInfo::exists(copy)) QFile::copy(shared, copy);
-    db::ConnectParams p;
-    p.path = copy;
-    d.connect(p);
+    static bool seeded = false;
+    db::Database& d = largefirm::database();
+    if (seeded) return d;
+    seeded = true;
     // One stocktaking row per item, its closing state a little off on every tenth.
     largefirm::exec(d, QStringLiteral("delete from SKLAD2"));
     largefirm::exec(d, QStringLiteral(

@@ -19,18 +19,7 @@ namespace {
 const QString kStred = QStringLiteral("001");
 const QString kSklad = QStringLiteral("0");
 
-db::Database& stockFirm() {
-    static db::Database d;
-    if (d.isConnected()) return d;
-    const QString shared = largefirm::database().path();
-    largefirm::database().disconnect();
-    const QString copy = shared + QStringLiteral(".stock");
-    if (!QFileInfo::exists(copy)) QFile::copy(shared, copy);
-    db::ConnectParams p;
-    p.path = copy;
-    d.connect(p);
-    return d;
-}
+db::Database& stockFirm() { return largefirm::database(); }
 
 void resetStock(db::Database& d) {
     largefirm::exec(d, QStringLiteral("update POHYB set JEDN_CENA_SKLAD = null, SKLADOVA_CENA1 = "
