@@ -43,9 +43,10 @@ void prepareBook(db::Database& d, bool withPostedLines) {
     // As in a firm's books, an invoice's symbol marks its own rows only: the generated journal
     // gives the same symbols to unrelated rows, some of them on other 311/321 accounts, which
     // would make the posting propose a row per account.
-    run(d, QStringLiteral("update DENIK set SYMBOL = null where POPIS <> 'BENCH předpis' and SYMBOL in (select 'VFA-' "
-                          "|| CISLO_DOKLADU from DOKLADY where STRED = '001' and DOKLAD_TYP = 'VFA' and "
-                          "UCTO_PREDKONTACE = 'TRZBY')"));
+    run(d, QStringLiteral("execute block as declare s varchar(30); begin for select 'VFA-' || CISLO_DOKLADU from "
+                          "DOKLADY where STRED = '001' and DOKLAD_TYP = 'VFA' and UCTO_PREDKONTACE = 'TRZBY' into "
+                          ":s do update DENIK set SYMBOL = null where SYMBOL = :s and POPIS <> 'BENCH předpis'; "
+                          "end"));
     run(d, QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, ZPRACOVANI, ZAUCTOVANO, "
                           "ZAUCTOVANO2, STRED, PROTIUCET_NAZEV) select first %1 '2000145399', 'BNU' || "
                           "CISLO_DOKLADU, 'CZK', DATUM_DPH, CELKEMKC, 'VFA-' || CISLO_DOKLADU, 'OK', 'F', 'F', "
@@ -207,10 +208,11 @@ BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_SingleEntryRun_WholeBook", "BM_SingleEntryRun_OnlyOpenLines", 0, true,
+        {{"BM_SingleEntryRun_WholeBook", "BM_SingleEntryRun_OnlyOpenLines", 1.5, true,
           "the single-entry run over the whole book against a book of only the open lines"},
+         {"BM_DoubleEntryProposals_MarkedLines", "BM_DoubleEntryBareInserts", 3.0, true,
+          "the proposals of the 1,000 marked lines against bare inserts of the same rows"},
          {"BM_DoubleEntryProposals", "BM_DoubleEntryBareInserts", 0, true,
-          "the double-entry proposals over the whole book against bare inserts of the same rows"},
-         {"BM_DoubleEntryProposals_MarkedLines", "BM_DoubleEntryBareInserts", 0, true,
-          "the proposals of the marked lines against the same bare inserts"}});
+          "the proposals over the whole book against the same bare inserts: the run first checks "
+          "the flags of the book's 99,000 posted lines against the journal"}});
 }
