@@ -18,6 +18,7 @@ struct Ratio {
     double goal = 1.0;   // 0: printed for information, with no goal
     bool atMost = true;  // the ratio must be at most the goal; false: at least the goal
     std::string note;    // what the ratio means, printed beside it
+    double scale = 1.0;  // the ratio of times multiplied by this (per-row figures of runs of other sizes)
 };
 
 // Reports as the console does and keeps each benchmark's seconds per iteration.
@@ -42,7 +43,7 @@ inline void printRatio(const Ratio& r, const std::map<std::string, double>& seco
     const auto a = seconds.find(r.numerator);
     const auto b = seconds.find(r.denominator);
     if (a == seconds.end() || b == seconds.end() || b->second <= 0) return;
-    const double value = a->second / b->second;
+    const double value = a->second / b->second * r.scale;
     if (r.goal <= 0) {
         std::printf("%s / %s = %.2f (for information)%s%s\n", r.numerator.c_str(), r.denominator.c_str(), value,
                     r.note.empty() ? "" : " - ", r.note.c_str());

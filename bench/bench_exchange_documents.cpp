@@ -334,14 +334,14 @@ BENCHMARK(BM_BareDeleteAndInsertOfTheRows)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_CsvLinesByScanPerMaster", "BM_CsvLinesByIndex", 0, false, "the lines' walk against their index"},
+        {{"BM_CsvLinesByScanPerMaster", "BM_CsvLinesByIndex", 100, false, "the lines' walk against their index"},
          {"BM_VatBasesGrouped", "BM_VatBasesBareGroupedQuery", 1.5, true,
           "the VAT bases against their grouped query run bare"},
          {"BM_VatBasesFiveQueries", "BM_VatBasesGrouped", 0, false,
           "five queries against one grouped query: on the embedded engine a query by the lines' "
           "index is a call, not a round trip, and finding the document (BM_FindOnly) is part of "
           "both, so the grouped query is held to its bare run instead"},
-         {"BM_XmlExport", "BM_BareFetchOfTheExportedRows", 0, true, "the XML export against a bare fetch"},
-         {"BM_XmlImportReplacing", "BM_BareDeleteAndInsertOfTheRows", 0, true,
+         {"BM_XmlExport", "BM_BareFetchOfTheExportedRows", 2.0, true, "the XML export against a bare fetch"},
+         {"BM_XmlImportReplacing", "BM_BareDeleteAndInsertOfTheRows", 2.0, true,
           "the XML import against bare deletes and inserts"}});
 }

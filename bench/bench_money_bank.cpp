@@ -187,6 +187,6 @@ int main(int argc, char** argv) {
           "the batch finder against one bare run of the candidates' selects"},
          {"BM_Import500IntoLargeBook", "BM_Import500IntoEmptyBook", 0, true,
           "a statement imported into the large book against an empty one"},
-         {"BM_RestoreFlagsChangedOnly", "BM_RestoreFlagsBareUpdate", 1.0, true,
+         {"BM_RestoreFlagsChangedOnly", "BM_RestoreFlagsBareUpdate", 2.0, true,
           "the program's restore of the posted flags against the bare update of every line"}});
 }

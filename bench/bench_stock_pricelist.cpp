@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
@@ -266,4 +267,17 @@ BENCHMARK(BM_BareKeyedUpdatesOfTheSameValues)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_CrossCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareCrossCheckJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_BulkChangeAllItems", "BM_BareUpdateOfTheSameColumns", 1.5, true,
+          "the bulk change against the bare UPDATE"},
+         {"BM_PostPerItem", "BM_BulkChangeAllItems", 10.0, false,
+          "a post per item against the bulk change"},
+         {"BM_SyncExport", "BM_BareFetchOfTheSyncColumns", 1.5, true,
+          "the synchronisation export against a bare fetch"},
+         {"BM_SyncImport", "BM_BareKeyedUpdatesOfTheSameValues", 3.0, true,
+          "the import against bare keyed updates"},
+         {"BM_CrossCheck", "BM_BareCrossCheckJoin", 2.0, true,
+          "the cross-check against the bare join"}});
+}

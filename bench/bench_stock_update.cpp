@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
 
@@ -97,4 +98,9 @@ BENCHMARK(BM_RecountWholeStock)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SetBasedRunningQuantities)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RecountUnchanged)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SaveOf20Items)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_RecountWholeStock", "BM_SetBasedRunningQuantities", 2.0, true,
+          "the whole-stock recount against one set-based pass"}});
+}
