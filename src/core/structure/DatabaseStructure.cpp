@@ -304,7 +304,12 @@ bool DatabaseStructure::runStep(Tobj_UpdateFB& runner, const QString& file, cons
         r.reason = runner.firstFailure();
         if (!snapshot.isEmpty()) {
             r.restored = restoreSnapshot(runner, file, snapshot);
-            if (r.restored) runner.Notes = runner.Notes.mid(0, notesBefore);
+            if (r.restored)
+                runner.Notes = runner.Notes.mid(0, notesBefore);
+            else
+                r.reason += QStringLiteral("\nDatabázi se nepodařilo vrátit, její kopie před "
+                                           "konverzí je %1.")
+                                .arg(snapshot);
         }
     } else if (!snapshot.isEmpty()) {
         QFile::remove(snapshot);
@@ -319,7 +324,12 @@ QString DatabaseStructure::takeSnapshot(Tobj_UpdateFB& runner, const QString& fi
     runner.CloseDatabase();
     QFile::remove(snapshot);
     const bool copied = QFile::copy(file, snapshot);
-    runner.ConnectDatabase(file, settings_.user, settings_.password);
+    try {
+        runner.ConnectDatabase(file, settings_.user, settings_.password);
+    } catch (const db::Error&) {
+        QFile::remove(snapshot);
+        throw;
+    }
     if (!copied) QFile::remove(snapshot);
     return copied ? snapshot : QString();
 }

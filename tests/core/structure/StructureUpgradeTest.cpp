@@ -232,40 +232,46 @@ TEST_F(StructureUpgradeTest, FailedFirmStepLeavesTheOldDatabaseAndTheReason) {
         << summary.toStdString();
 }
 
-// The structure a version stands for is fixed once that version is out: a change of firma.met
-// or system.met needs the next version with its upgrade script. While a version has not been
-// released its fingerprint may be replaced.
-struct ReleasedStructure {
+// The structure a version stands for is fixed once that version is released: a change of
+// firma.met or system.met then needs the next version with its upgrade script. A version not
+// released yet still takes changes (into its upgrade script too) and a new fingerprint.
+struct VersionStructure {
     int version;
     const char* fingerprint;
+    bool released;
 };
-const ReleasedStructure kFirmStructures[] = {{92, "afeaa33c7467fcad"}};
-const ReleasedStructure kSystemStructures[] = {{11, "8d439208be654e97"}};
+const VersionStructure kFirmStructures[] = {{92, "afeaa33c7467fcad", false}};
+const VersionStructure kSystemStructures[] = {{11, "8d439208be654e97", false}};
 
-const char* fingerprintOf(const ReleasedStructure* begin, const ReleasedStructure* end, int version) {
-    for (const ReleasedStructure* s = begin; s != end; ++s)
-        if (s->version == version) return s->fingerprint;
-    return "";
+template <std::size_t N>
+void expectRecorded(const VersionStructure (&recorded)[N], int version, const QString& fingerprint,
+                    const char* script, const char* table) {
+    const VersionStructure* entry = nullptr;
+    for (const VersionStructure& s : recorded)
+        if (s.version == version) entry = &s;
+    ASSERT_NE(entry, nullptr) << "no fingerprint recorded for version " << version << " in " << table
+                              << ": add {" << version << ", \"" << fingerprint.toStdString()
+                              << "\", false}";
+    if (fingerprint == QLatin1String(entry->fingerprint)) return;
+    if (entry->released)
+        ADD_FAILURE() << script << " changed the structure of released version " << version
+                      << ": raise the required version and the VERZE row of " << script
+                      << ", put the change into a new upgrade script from " << version
+                      << " and add {" << version + 1 << ", \"" << fingerprint.toStdString()
+                      << "\", false} to " << table << " (docs/database-structure.md)";
+    else
+        ADD_FAILURE() << script << " changed the structure of version " << version
+                      << ", which is not released: put the change at the end of the upgrade script "
+                         "to "
+                      << version << " too, make the upgrade tests pass and record \""
+                      << fingerprint.toStdString() << "\" for " << version << " in " << table;
 }
 
 TEST_F(StructureUpgradeTest, EveryStructureChangeHasItsOwnVersion) {
-    const QString firm = structureFingerprint(dbs.firm());
-    const QString system = structureFingerprint(dbs.system());
-    EXPECT_EQ(firm, QLatin1String(fingerprintOf(std::begin(kFirmStructures), std::end(kFirmStructures),
-                                                DatabaseStructure::FirmVersionRequired)))
-        << "firma.met no longer makes the structure of version "
-        << DatabaseStructure::FirmVersionRequired
-        << ": raise FirmVersionRequired and the VERZE row of firma.met, write FIRMA_<old>_<new>.MET and "
-           "record the fingerprint "
-        << firm.toStdString() << " for the new version (docs/database-structure.md)";
-    EXPECT_EQ(system,
-              QLatin1String(fingerprintOf(std::begin(kSystemStructures), std::end(kSystemStructures),
-                                          DatabaseStructure::SystemVersionRequired)))
-        << "system.met no longer makes the structure of version "
-        << DatabaseStructure::SystemVersionRequired
-        << ": raise SystemVersionRequired and the VERZE row of system.met, write "
-           "SYSTEM_<old>_<new>.MET and record the fingerprint "
-        << system.toStdString() << " for the new version (docs/database-structure.md)";
+    expectRecorded(kFirmStructures, DatabaseStructure::FirmVersionRequired,
+                   structureFingerprint(dbs.firm()), "firma.met", "kFirmStructures");
+    expectRecorded(kSystemStructures, DatabaseStructure::SystemVersionRequired,
+                   structureFingerprint(dbs.system()), "system.met", "kSystemStructures");
     // Every step from the oldest kept structure has its script.
     for (int v = DatabaseStructure::FirmVersionOldest; v < DatabaseStructure::FirmVersionRequired; ++v)
         EXPECT_FALSE(DatabaseStructure::findScript(TestDatabases::sqlDir(),
