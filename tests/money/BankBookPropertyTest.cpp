@@ -137,13 +137,13 @@ protected:
     void identify() {
         std::vector<BankBook::Line> all;
         db::Query q(firm(), *tx);
-        q.setSql(QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, VS, PROTIUCET, PROTIBANKA, STRED, ZPRACOVANI "
-                                "from BANKA order by NAS_UCET, ID"));
+        q.setSql(QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, VS, PROTIUCET, PROTIBANKA, STRED, ZPRACOVANI, "
+                                "SYMBOL from BANKA order by NAS_UCET, ID"));
         q.execute();
         while (q.next())
             all.push_back({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).toDate(), q.value(3).toDecimal(),
                            q.value(4).trimmed(), q.value(5).trimmed(), q.value(6).trimmed(), q.value(7).trimmed(),
-                           q.value(8).trimmed()});
+                           q.value(8).trimmed(), q.value(9).trimmed()});
         q.close();
         BankBook(firm(), *tx).Automatickaidentifikace(all);
     }
@@ -214,9 +214,14 @@ protected:
                 BankBook(firm(), *tx).deleteLines({{pick.account, pick.id}});
                 break;
             case 4:
+            {
                 name = u"split "_qs + pick.id;
-                BankBook(firm(), *tx).Oddel(pick.account, pick.id, pick.amount / Decimal(2), QStringLiteral("9"));
+                const auto refused =
+                    BankBook(firm(), *tx).Oddel(pick.account, pick.id, pick.amount / Decimal(2), QStringLiteral("9"));
+                // A posted line split would pay through its journal rows and both parts.
+                if (posted_.contains(pick.id)) EXPECT_TRUE(refused) << pick.id.toStdString();
                 break;
+            }
             case 5: name = u"post"_qs; post(doubleEntry); break;
             default:
                 name = u"payment update"_qs;

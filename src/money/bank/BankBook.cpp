@@ -97,7 +97,8 @@ std::optional<QString> BankBook::saveLine(db::Dataset& row,
 QStringList BankBook::lineFields() {
     return {QStringLiteral("NAS_UCET"), QStringLiteral("ID"),        QStringLiteral("DATUM"),
             QStringLiteral("CASTKA"),   QStringLiteral("VS"),        QStringLiteral("PROTIUCET"),
-            QStringLiteral("PROTIBANKA"), QStringLiteral("STRED"), QStringLiteral("ZPRACOVANI")};
+            QStringLiteral("PROTIBANKA"), QStringLiteral("STRED"), QStringLiteral("ZPRACOVANI"),
+            QStringLiteral("SYMBOL")};
 }
 
 BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Line>& lines) {
@@ -130,7 +131,7 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
                 ++r.neuspesne;
                 continue;
             }
-            if (const auto before = source(open[i]->nasUcet, open[i]->id)) sources << *before;
+            sources.append({open[i]->stred.trimmed(), open[i]->symbol.trimmed()});
             write.setParams({{QStringLiteral("SYMBOL"), f.reference},
                              {QStringLiteral("STRED"), f.centre},
                              {QStringLiteral("UCET"), open[i]->nasUcet},

@@ -28,6 +28,7 @@ public:
         QDate datum;
         Decimal castka;
         QString vs, protiucet, protibanka, stred, zpracovani;
+        QString symbol;  // the document the line names now, if any
     };
     // The columns of a Line, in the list's order.
     static QStringList lineFields();

@@ -268,6 +268,7 @@ void Tdp_banka2::Automatickidentifikacedokladovchsymbol1Click() {
             l.protibanka = v.value(6).trimmed();
             l.stred = v.value(7).trimmed();
             l.zpracovani = v.value(8).trimmed();
+            l.symbol = v.value(9).trimmed();
             lines.push_back(l);
         }
         const BankBook::Identification r = BankBook(database(), tx()).Automatickaidentifikace(lines);
