@@ -4,7 +4,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/masterdata/KeyList.h"
 #include "shell/masterdata/SharedWork.h"
 
 namespace {
@@ -35,8 +34,7 @@ QString AdresarChanges::check(const Bulk& bulk) const {
     return {};
 }
 
-int AdresarChanges::bulkChange(const QString& centre, Scope scope, const QStringList& ids,
-                               const Bulk& bulk) {
+int AdresarChanges::bulkChange(const QList<Key>& partners, const Bulk& bulk) {
     if (bulk.boxes() == 0) return 0;
     if (const QString refusal = check(bulk); !refusal.isEmpty()) {
         dialogs_.warning(refusal);
@@ -49,29 +47,25 @@ int AdresarChanges::bulkChange(const QString& centre, Scope scope, const QString
     if (bulk.splatnost) sets << QStringLiteral("SPLATNOST_FAKTUR = :SPLATNOST");
     if (bulk.zprava) sets << QStringLiteral("ZPRAVA = :ZPRAVA");
     if (bulk.referent) sets << QStringLiteral("REFERENT = :REFERENT");
-    Q_UNUSED(scope);  // every scope names its rows by ID
     // An empty text clears the column.
     const auto text = [](const QString& t) {
         return t.isEmpty() ? db::Value::null() : db::Value(t);
     };
     SharedWork work(firm_, tx_);
+    db::Query q(firm_, tx_);
+    q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
+             QStringLiteral(" where STRED = :STRED and ID = :ID"));
+    if (bulk.level) {
+        q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
+        q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
+    }
+    if (bulk.splatnost) q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
+    if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
+    if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
     int rows = 0;
-    constexpr qsizetype kChunk = 500;  // IDs bound in one statement
-    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
-        const KeyList keys(ids.mid(start, kChunk));
-        db::Query q(firm_, tx_);
-        q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
-                 QStringLiteral(" where STRED = :STRED and ") + keys.inList("ID"));
-        q.setParam(QStringLiteral("STRED"), centre);
-        if (bulk.level) {
-            q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
-            q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
-        }
-        if (bulk.splatnost)
-            q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
-        if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
-        if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
-        keys.bind(q);
+    for (const Key& k : partners) {
+        q.setParam(QStringLiteral("STRED"), k.stred.trimmed());
+        q.setParam(QStringLiteral("ID"), k.id.trimmed());
         q.execute();
         rows += int(q.rowsAffected());
     }
