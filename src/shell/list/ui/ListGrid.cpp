@@ -2,6 +2,7 @@
 
 #include <QInputEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 QItemSelectionModel::SelectionFlags ListGrid::selectionCommand(const QModelIndex& index,
                                                                const QEvent* event) const {
@@ -15,6 +16,9 @@ QItemSelectionModel::SelectionFlags ListGrid::selectionCommand(const QModelIndex
     const bool marking = mods & (Qt::ControlModifier | Qt::ShiftModifier);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
+            // Only the left button marks or clears.
+            if (static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return QItemSelectionModel::NoUpdate;
             if (!marking) return QItemSelectionModel::Clear;
             break;
         case QEvent::MouseButtonRelease:
