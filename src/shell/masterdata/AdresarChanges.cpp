@@ -1,9 +1,12 @@
 #include "shell/masterdata/AdresarChanges.h"
 
+#include <QMap>
+
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/masterdata/KeyList.h"
 #include "shell/masterdata/SharedWork.h"
 
 namespace {
@@ -51,23 +54,31 @@ int AdresarChanges::bulkChange(const QList<Key>& partners, const Bulk& bulk) {
     const auto text = [](const QString& t) {
         return t.isEmpty() ? db::Value::null() : db::Value(t);
     };
+    // One statement per cost centre and 500 IDs, every row by its own centre and ID.
+    QMap<QString, QStringList> byCentre;
+    for (const Key& k : partners) byCentre[k.stred.trimmed()] << k.id.trimmed();
     SharedWork work(firm_, tx_);
-    db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
-             QStringLiteral(" where STRED = :STRED and ID = :ID"));
-    if (bulk.level) {
-        q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
-        q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
-    }
-    if (bulk.splatnost) q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
-    if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
-    if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
     int rows = 0;
-    for (const Key& k : partners) {
-        q.setParam(QStringLiteral("STRED"), k.stred.trimmed());
-        q.setParam(QStringLiteral("ID"), k.id.trimmed());
-        q.execute();
-        rows += int(q.rowsAffected());
+    constexpr qsizetype kChunk = 500;  // IDs bound in one statement
+    for (auto it = byCentre.cbegin(); it != byCentre.cend(); ++it) {
+        for (qsizetype start = 0; start < it->size(); start += kChunk) {
+            const KeyList keys(it->mid(start, kChunk));
+            db::Query q(firm_, tx_);
+            q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" where STRED = :STRED and ") + keys.inList("ID"));
+            q.setParam(QStringLiteral("STRED"), it.key());
+            if (bulk.level) {
+                q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
+                q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
+            }
+            if (bulk.splatnost)
+                q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
+            if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
+            if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
+            keys.bind(q);
+            q.execute();
+            rows += int(q.rowsAffected());
+        }
     }
     work.finish();
     return rows * bulk.boxes();
