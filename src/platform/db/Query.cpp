@@ -386,10 +386,19 @@ void Query::execute() {
         sql_);
 }
 
+bool Query::isStale() const {
+    return stmt_ && (!db_.isConnected() || preparedOn_ != db_.connectionNumber());
+}
+
 bool Query::next() {
     if (!cursor_) {
         hasRow_ = false;
         return false;
+    }
+    if (isStale()) {
+        close();
+        throw Error(QStringLiteral("Spojení s databází bylo mezitím ukončeno nebo obnoveno; "
+                                   "data je třeba načíst znovu."));
     }
     const int result = fb::call(
         [&](ThrowStatusWrapper& st) { return cursor_->fetchNext(&st, outBuf_.data()); }, sql_);
@@ -402,6 +411,13 @@ void Query::close() {
     if (cursor_) {
         IResultSet* c = cursor_;
         cursor_ = nullptr;
+        // A cursor of a detached attachment is only let go: the engine has ended it and
+        // must not be called on it.
+        if (isStale()) {
+            c->release();
+            hasRow_ = false;
+            return;
+        }
         try {
             fb::call([&](ThrowStatusWrapper& st) { c->close(&st); });
         } catch (const Error&) {
@@ -417,10 +433,12 @@ void Query::unprepare() {
     if (outMeta_) outMeta_->release();
     inMeta_ = outMeta_ = nullptr;
     if (stmt_) {
+        const bool stale = isStale();
         IStatement* s = stmt_;
         stmt_ = nullptr;
         try {
-            fb::call([&](ThrowStatusWrapper& st) { s->free(&st); });
+            if (stale) s->release();
+            else fb::call([&](ThrowStatusWrapper& st) { s->free(&st); });
         } catch (const Error&) {
             s->release();
         }

@@ -48,6 +48,7 @@ Transaction::Transaction(std::vector<Database*> databases, TxKind kind)
     : databases_(std::move(databases)), kind_(kind) {}
 
 Transaction::~Transaction() {
+    dropIfStale();
     if (!tra_) return;
     try {
         rollback();
@@ -57,11 +58,27 @@ Transaction::~Transaction() {
 }
 
 void Transaction::setDatabases(std::vector<Database*> databases) {
+    dropIfStale();
     if (tra_) throw Error(QStringLiteral("Transakce je aktivní."));
     databases_ = std::move(databases);
 }
 
+bool Transaction::isStale() const {
+    if (!tra_) return false;
+    for (size_t i = 0; i < databases_.size(); ++i)
+        if (!databases_[i]->isConnected() || databases_[i]->connectionNumber() != startedOn_.at(i))
+            return true;
+    return false;
+}
+
+void Transaction::dropIfStale() {
+    if (!isStale()) return;
+    tra_->release();
+    tra_ = nullptr;
+}
+
 void Transaction::start() {
+    dropIfStale();
     if (tra_) return;
     if (databases_.empty()) throw Error(QStringLiteral("Transakce nemá databázi."));
     const QByteArray tpb = tpbFor(kind_);
@@ -78,24 +95,35 @@ void Transaction::start() {
         builderGuard.done();
         return t;
     });
+    startedOn_.clear();
+    for (Database* d : databases_) startedOn_.push_back(d->connectionNumber());
 }
 
 void Transaction::ensureStarted() {
-    if (!tra_) start();
+    start();
 }
 
 void Transaction::commit() {
+    if (isStale()) {
+        dropIfStale();
+        throw Error(QStringLiteral("Spojení s databází bylo ukončeno; změny nebyly uloženy."));
+    }
     if (!tra_) return;
     fb::call([&](ThrowStatusWrapper& st) { tra_->commit(&st); });
     tra_ = nullptr;
 }
 
 void Transaction::commitRetaining() {
+    if (isStale()) {
+        dropIfStale();
+        throw Error(QStringLiteral("Spojení s databází bylo ukončeno; změny nebyly uloženy."));
+    }
     if (!tra_) return;
     fb::call([&](ThrowStatusWrapper& st) { tra_->commitRetaining(&st); });
 }
 
 void Transaction::rollback() {
+    dropIfStale();
     if (!tra_) return;
     ITransaction* t = tra_;
     tra_ = nullptr;
@@ -108,6 +136,7 @@ void Transaction::rollback() {
 }
 
 void Transaction::rollbackRetaining() {
+    dropIfStale();
     if (!tra_) return;
     fb::call([&](ThrowStatusWrapper& st) { tra_->rollbackRetaining(&st); });
 }
