@@ -191,15 +191,6 @@ void TDM1::restartTransaction() {
     IBTransaction1.start();
 }
 
-void TDM1::closeDatabases() {
-    dropFirmObjects();
-    // The system datasets stay (windows hold them); their statements go before the attachment.
-    for (const auto& ds : std::as_const(datasets_)) ds->release();
-    if (IBTransaction1.isActive()) IBTransaction1.commit();
-    Database_firma.disconnect();
-    Database_system.disconnect();
-}
-
 void TDM1::commitRetaining() {
     if (IBTransaction1.isActive()) IBTransaction1.commitRetaining();
 }

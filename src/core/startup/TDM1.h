@@ -63,11 +63,6 @@ public:
     // of the firm database are dropped, so they are built anew on the new firm's tables.
     void restartTransaction();
     void commitRetaining();
-    // Ends the connections for work on the database files themselves (a restore): every
-    // dataset and update statement is freed and the transaction committed before the firm's
-    // attachment goes, then the system's. The firm's datasets are built anew on next use,
-    // the system's prepare their statements again.
-    void closeDatabases();
     // Runs `work` with the statements of the firm datasets freed, so that it may change the
     // keys and indexes of their tables (the database refuses while a prepared statement uses
     // one); the datasets that were open are opened again afterwards.

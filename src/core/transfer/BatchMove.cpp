@@ -14,6 +14,29 @@
 
 namespace {
 
+// The table's primary key column that the database fills itself (an identity column, or one
+// a before-insert trigger sets from a generator), upper case; empty when none.
+QString generatedKey(db::Database& database, const QString& table) {
+    db::Transaction tx(database, db::TxKind::ReadList);
+    db::Query q(database, tx);
+    q.setSql(QStringLiteral(
+        "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c "
+        "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+        "join RDB$RELATION_FIELDS f on f.RDB$RELATION_NAME = c.RDB$RELATION_NAME "
+        "and f.RDB$FIELD_NAME = s.RDB$FIELD_NAME "
+        "where c.RDB$RELATION_NAME = :N and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "and (select count(*) from RDB$INDEX_SEGMENTS a where a.RDB$INDEX_NAME = c.RDB$INDEX_NAME) = 1 "
+        "and (f.RDB$IDENTITY_TYPE is not null or exists (select 1 from RDB$TRIGGERS t "
+        "join RDB$DEPENDENCIES g on g.RDB$DEPENDENT_NAME = t.RDB$TRIGGER_NAME "
+        "and g.RDB$DEPENDED_ON_TYPE = 14 "
+        "join RDB$DEPENDENCIES d on d.RDB$DEPENDENT_NAME = t.RDB$TRIGGER_NAME "
+        "and d.RDB$DEPENDED_ON_NAME = c.RDB$RELATION_NAME and d.RDB$FIELD_NAME = s.RDB$FIELD_NAME "
+        "where t.RDB$RELATION_NAME = c.RDB$RELATION_NAME and t.RDB$TRIGGER_TYPE = 1))"));
+    q.setParam(QStringLiteral("N"), table.trimmed().toUpper());
+    q.execute();
+    return q.next() ? q.value(0).toString().toUpper() : QString();
+}
+
 // The insert of one target table fed from the source fields of the same name; a column the
 // source lacks keeps its default, a key the target generates is left to it.
 class TableInsert {
@@ -23,7 +46,7 @@ public:
     // Why the table cannot take the rows of `rows` (prepared), or empty.
     QString prepare(const QString& table, const db::Query& rows, const QStringList& keys,
                     QStringList& memo) {
-        const QString generated = target_.generatedKey(table);
+        const QString generated = generatedKey(target_, table);
         QStringList columns, params;
         for (const QString& name : target_.columns(table)) {
             if (name.toUpper() == generated && !keys.contains(generated)) continue;

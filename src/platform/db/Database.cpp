@@ -137,27 +137,6 @@ QStringList Database::columns(const QString& table) {
     return out;
 }
 
-QString Database::generatedKey(const QString& table) {
-    Transaction tx(*this, TxKind::ReadList);
-    Query q(*this, tx);
-    q.setSql(QStringLiteral(
-        "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c "
-        "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
-        "join RDB$RELATION_FIELDS f on f.RDB$RELATION_NAME = c.RDB$RELATION_NAME "
-        "and f.RDB$FIELD_NAME = s.RDB$FIELD_NAME "
-        "where c.RDB$RELATION_NAME = :N and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-        "and (select count(*) from RDB$INDEX_SEGMENTS a where a.RDB$INDEX_NAME = c.RDB$INDEX_NAME) = 1 "
-        "and (f.RDB$IDENTITY_TYPE is not null or exists (select 1 from RDB$TRIGGERS t "
-        "join RDB$DEPENDENCIES g on g.RDB$DEPENDENT_NAME = t.RDB$TRIGGER_NAME "
-        "and g.RDB$DEPENDED_ON_TYPE = 14 "
-        "join RDB$DEPENDENCIES d on d.RDB$DEPENDENT_NAME = t.RDB$TRIGGER_NAME "
-        "and d.RDB$DEPENDED_ON_NAME = c.RDB$RELATION_NAME and d.RDB$FIELD_NAME = s.RDB$FIELD_NAME "
-        "where t.RDB$RELATION_NAME = c.RDB$RELATION_NAME and t.RDB$TRIGGER_TYPE = 1))"));
-    q.setParam(QStringLiteral("N"), table.trimmed().toUpper());
-    q.execute();
-    return q.next() ? q.value(0).toString().toUpper() : QString();
-}
-
 QString Database::quotedColumn(const QString& table, const QString& column) {
     const QString wanted = column.trimmed().toUpper();
     for (const QString& c : columns(table))

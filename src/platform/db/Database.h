@@ -50,9 +50,6 @@ public:
     // The name as stored, quoted for use in SQL, or empty when the table has no such column.
     QString quotedColumn(const QString& table, const QString& column);
     QString quotedTable(const QString& table);  // empty when there is no such table
-    // The table's primary key column that the database fills itself (an identity column, or
-    // one a before-insert trigger sets from a generator), upper case; empty when none.
-    QString generatedKey(const QString& table);
     // Next value of a generator (its own statement; generators ignore transactions).
     std::int64_t nextGeneratorValue(const QString& generator, int step = 1);
 

@@ -128,6 +128,12 @@ ParamPlan planFor(const Value& v, unsigned serverType, int serverScale, unsigned
     return p;
 }
 
+// A statement prepared on an attachment that has since been detached or replaced: the engine
+// ended it (and its cursor) with the attachment, so it is only let go, never called.
+bool stale(const Database& db, const IStatement* stmt, std::uint64_t preparedOn) {
+    return stmt != nullptr && (!db.isConnected() || preparedOn != db.connectionNumber());
+}
+
 }  // namespace
 
 bool FieldInfo::isText() const { return type == SQL_TEXT || type == SQL_VARYING; }
@@ -386,16 +392,12 @@ void Query::execute() {
         sql_);
 }
 
-bool Query::isStale() const {
-    return stmt_ && (!db_.isConnected() || preparedOn_ != db_.connectionNumber());
-}
-
 bool Query::next() {
     if (!cursor_) {
         hasRow_ = false;
         return false;
     }
-    if (isStale()) {
+    if (stale(db_, stmt_, preparedOn_)) {
         close();
         throw Error(QStringLiteral("Spojení s databází bylo mezitím ukončeno nebo obnoveno; "
                                    "data je třeba načíst znovu."));
@@ -411,9 +413,7 @@ void Query::close() {
     if (cursor_) {
         IResultSet* c = cursor_;
         cursor_ = nullptr;
-        // A cursor of a detached attachment is only let go: the engine has ended it and
-        // must not be called on it.
-        if (isStale()) {
+        if (stale(db_, stmt_, preparedOn_)) {
             c->release();
             hasRow_ = false;
             return;
@@ -433,11 +433,11 @@ void Query::unprepare() {
     if (outMeta_) outMeta_->release();
     inMeta_ = outMeta_ = nullptr;
     if (stmt_) {
-        const bool stale = isStale();
+        const bool ended = stale(db_, stmt_, preparedOn_);
         IStatement* s = stmt_;
         stmt_ = nullptr;
         try {
-            if (stale) s->release();
+            if (ended) s->release();
             else fb::call([&](ThrowStatusWrapper& st) { s->free(&st); });
         } catch (const Error&) {
             s->release();

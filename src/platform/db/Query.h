@@ -69,9 +69,6 @@ public:
     // Fetches the next row; false at the end (and the cursor is closed).
     bool next();
     bool isOpen() const { return cursor_ != nullptr; }
-    // Prepared on an attachment that has since been detached or replaced: its statement and
-    // cursor are gone with it (next() throws; execute() prepares anew).
-    bool isStale() const;
     bool hasRow() const { return hasRow_; }
     void close();
     std::int64_t rowsAffected() const { return rowsAffected_; }

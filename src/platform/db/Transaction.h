@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 namespace Firebird {
@@ -28,9 +27,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void start();
-    // A transaction whose attachment was detached or replaced meanwhile is not active: the
-    // engine ended it with the attachment.
-    bool isActive() const { return tra_ != nullptr && !isStale(); }
+    bool isActive() const { return tra_ != nullptr; }
     void commit();
     void commitRetaining();  // commits and keeps the context open
     void rollback();
@@ -45,14 +42,9 @@ public:
     Firebird::ITransaction* handle() const { return tra_; }
 
 private:
-    bool isStale() const;
-    // Lets go of the handle of a transaction the engine ended with its attachment.
-    void dropIfStale();
-
     std::vector<Database*> databases_;
     TxKind kind_;
     Firebird::ITransaction* tra_ = nullptr;
-    std::vector<std::uint64_t> startedOn_;  // connection number of each database at start
 };
 
 // A unit of work: commits on commit(), rolls back in its destructor otherwise.

@@ -184,12 +184,16 @@ bool DataRestore::Restore(const QString& archive) {
 
     // The program's own statements, transaction and connections end; what the user did is
     // committed first.
+    // The firm's datasets go and the transaction commits before the attachments; statements
+    // still held by windows are only let go once their attachment is gone.
     try {
-        dm_.closeDatabases();
+        dm_.restartTransaction();
+        if (dm_.IBTransaction1.isActive()) dm_.IBTransaction1.commit();
     } catch (const db::Error&) {
-        dm_.Database_firma.disconnect();
-        dm_.Database_system.disconnect();
+        // The attachments go all the same; what was not committed is taken back.
     }
+    dm_.Database_firma.disconnect();
+    dm_.Database_system.disconnect();
 
     QVector<RestoreSwap::Entry> swaps;
     for (const Job& j : jobs) swaps.push_back({j.live, j.fresh, j.kept});

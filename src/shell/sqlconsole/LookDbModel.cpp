@@ -33,6 +33,7 @@ void LookDbModel::open(db::Database& database, const QString& select,
     tx_ = std::move(tx);
     query_ = std::move(q);
     database_ = &database;
+    openedOn_ = database.connectionNumber();
     select_ = select;
     params_ = params;
     atEnd_ = false;
@@ -94,7 +95,7 @@ bool LookDbModel::canFetchMore(const QModelIndex& parent) const {
 
 void LookDbModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
-    if (query_->isStale()) {
+    if (!database_->isConnected() || database_->connectionNumber() != openedOn_) {
         // The attachment was replaced (another year or firm, a restore): the select is read
         // again from the database as it is now, or the rows go when it is not connected.
         reread();

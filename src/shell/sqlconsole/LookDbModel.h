@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/db/Value.h"
@@ -45,6 +46,7 @@ private:
     void reread();
 
     db::Database* database_ = nullptr;
+    std::uint64_t openedOn_ = 0;  // the database's connection number when the select opened
     QString select_;
     QHash<QString, db::Value> params_;
     std::unique_ptr<db::Transaction> tx_;

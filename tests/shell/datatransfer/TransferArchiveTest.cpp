@@ -158,7 +158,8 @@ TEST_F(TransferArchiveTest, CashDocumentsGetNewNumbersAndDocumentsComeWithTheirL
         "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, TEXT) values ('K01', 'VFA', '00002', 1, '2026-07-01', 'b')",
     });
     TestDatabases::exec(office.firm(), {
-        "insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM) values (1, 1, 'HP', '000', 'P', 'P00001', '2026-04-01')",
+        // Numbered by this office's generator: AIC 1, as the branch's first one.
+        "insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM) values (1, 'HP', '000', 'P', 'P00001', '2026-04-01')",
         "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV) values ('K01', 'VFA', '00001', 2026, '2026-04-01', 'starý')",
         "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, TEXT) values ('K01', 'VFA', '00001', 1, '2026-04-01', 'starý řádek')",
         "alter table POHYB add constraint CHK_ZAKAZ check (TEXT is distinct from 'ZAKAZ')",
@@ -178,6 +179,7 @@ TEST_F(TransferArchiveTest, CashDocumentsGetNewNumbersAndDocumentsComeWithTheirL
     EXPECT_EQ(mover.finalMessage(), BatchMove::incompleteText());
     EXPECT_EQ(rows("select STRED, CISLO_DOKLADU from POKLADNA order by 1, 2"),
               (QStringList{"000|P00001", "K01|P00001", "K01|P00002"}));
+    EXPECT_EQ(rows("select AIC from POKLADNA where STRED = '000'"), QStringList{"1"});
     EXPECT_EQ(rows("select count(distinct AIC) from POKLADNA"), QStringList{"3"});
     EXPECT_EQ(rows("select CISLO_DOKLADU, NAZEV from DOKLADY where STRED = 'K01' order by 1"),
               (QStringList{"00001|starý", "00002|celý"}));

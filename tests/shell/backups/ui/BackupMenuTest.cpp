@@ -147,8 +147,10 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
         QStringLiteral("DEMO-%1.gdb.pred-obnovou-").arg(TestDatabases::year())));
     // What was left open carries on over the new attachments.
     query.fetchMore({});
+    EXPECT_GT(query.rowCount(), 0);
     w.dm.dataset(QStringLiteral("q_pokladna")).open();
-    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    w.dm.dataset(QStringLiteral("q_uzivatele")).open();
+    w.dm.restartTransaction();
     EXPECT_EQ(w.partners(), 1);
 
     // Asked for, the system database goes back to the day of the backup too.

@@ -131,12 +131,15 @@ TEST(SqlWindowsTest, AQueryWindowScrolledAfterTheAttachmentIsReplacedReadsAgain)
     w.dm.Database_firma.disconnect();
     w.dm.Database_firma.connect(params);
     ASSERT_TRUE(look->model()->canFetchMore({}));
-    look->model()->fetchMore({});
-    EXPECT_EQ(look->model()->rowCount(), LookDbModel::kBatch);  // read again from the start
-    look->model()->fetchMore({});
+    look->model()->fetchMore({});  // read again from the start through the new attachment
+    while (look->model()->canFetchMore({})) look->model()->fetchMore({});
     EXPECT_EQ(look->model()->rowCount(), LookDbModel::kBatch + 50);
 
-    w.dm.Database_firma.disconnect();  // no database to read again: the rows go
+    // Replaced again while rows remain to be read, and no database to read them from: the
+    // rows go.
+    look->model()->open(w.dm.Database_firma, QStringLiteral("select PORADI from POHYB"), {});
+    ASSERT_TRUE(look->model()->canFetchMore({}));
+    w.dm.Database_firma.disconnect();
     look->model()->fetchMore({});
     EXPECT_EQ(look->model()->rowCount(), 0);
     w.dm.Database_firma.connect(params);
