@@ -1,5 +1,6 @@
 #include "shell/sqlconsole/LookDbModel.h"
 
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -77,14 +78,19 @@ bool LookDbModel::canFetchMore(const QModelIndex& parent) const {
 void LookDbModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
     QVector<QVector<db::Value>> batch;
-    while (batch.size() < kBatch) {
-        if (!query_->next()) {
-            atEnd_ = true;
-            break;
+    try {
+        while (batch.size() < kBatch) {
+            if (!query_->next()) {
+                atEnd_ = true;
+                break;
+            }
+            QVector<db::Value> row(query_->fieldCount());
+            for (int i = 0; i < row.size(); ++i) row[i] = query_->value(i);
+            batch.push_back(std::move(row));
         }
-        QVector<db::Value> row(query_->fieldCount());
-        for (int i = 0; i < row.size(); ++i) row[i] = query_->value(i);
-        batch.push_back(std::move(row));
+    } catch (const db::Error& e) {
+        atEnd_ = true;  // the rows read so far stay; no second attempt on a broken cursor
+        Q_EMIT fetchFailed(e.message());
     }
     if (batch.isEmpty()) return;
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + batch.size() - 1));
