@@ -1,5 +1,6 @@
 #include "shell/sqlconsole/LookDbModel.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -31,6 +32,10 @@ void LookDbModel::open(db::Database& database, const QString& select,
     }
     tx_ = std::move(tx);
     query_ = std::move(q);
+    database_ = &database;
+    openedOn_ = database.connectionNumber();
+    select_ = select;
+    params_ = params;
     atEnd_ = false;
     endResetModel();
     fetchMore({});
@@ -43,6 +48,19 @@ void LookDbModel::close() {
     rows_.clear();
     atEnd_ = true;
     endResetModel();
+}
+
+void LookDbModel::reread() {
+    db::Database* database = database_;
+    if (database == nullptr || !database->isConnected()) {
+        close();
+        return;
+    }
+    try {
+        open(*database, select_, params_);
+    } catch (const db::Error&) {
+        close();
+    }
 }
 
 bool LookDbModel::isOpen() const { return query_ != nullptr; }
@@ -77,6 +95,12 @@ bool LookDbModel::canFetchMore(const QModelIndex& parent) const {
 
 void LookDbModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
+    if (!database_->isConnected() || database_->connectionNumber() != openedOn_) {
+        // The attachment was replaced (another year or firm, a restore): the select is read
+        // again from the database as it is now, or the rows go when it is not connected.
+        reread();
+        return;
+    }
     QVector<QVector<db::Value>> batch;
     try {
         while (batch.size() < kBatch) {
@@ -89,7 +113,8 @@ void LookDbModel::fetchMore(const QModelIndex& parent) {
             batch.push_back(std::move(row));
         }
     } catch (const db::Error& e) {
-        atEnd_ = true;  // the rows read so far stay; no second attempt on a broken cursor
+        // Scrolling never ends the program: the rows read so far stay, no more are read.
+        atEnd_ = true;
         Q_EMIT fetchFailed(e.message());
     }
     if (batch.isEmpty()) return;
