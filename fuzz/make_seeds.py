@@ -381,6 +381,57 @@ def bank_seeds():
     write("fuzz_bank_fio_csv", "statement.csv", "\r\n".join(fio) + "\r\n")
 
 
+# --- cash documents' exchange file and the price-list synchronisation file -----------------
+
+def cash_record(n, guid=True):
+    guid_line = f"        <GUID>{{6F9619FF-8B86-D011-B42D-00C04FC9{n:04X}}}</GUID>\r\n" if guid else ""
+    return (f'  <RECORD STRED="001" ID_POKLADNA="01" RADA="PP" CISLO_DOKLADU="{n:07d}">\r\n'
+            "      <MASTER>\r\n"
+            "        <AIC>77</AIC>\r\n"
+            "        <CISLO>5</CISLO>\r\n"
+            "        <ID_POKLADNA>01</ID_POKLADNA>\r\n"
+            "        <STRED>001</STRED>\r\n"
+            "        <RADA>PP</RADA>\r\n"
+            f"        <CISLO_DOKLADU>{n:07d}</CISLO_DOKLADU>\r\n"
+            "        <DATUM>5.3.2026</DATUM>\r\n"
+            "        <CASTKA>-1 210,50</CASTKA>\r\n"
+            "        <SYMBOL>VFA-00001</SYMBOL>\r\n"
+            "        <UZAVRENO>F</UZAVRENO>\r\n" + guid_line +
+            "        <EET_CASTKA>0,01</EET_CASTKA>\r\n"
+            "        <EET_TEXT>Řádek 1&#13;\nřádek 2</EET_TEXT>\r\n"
+            "      </MASTER>\r\n"
+            "  </RECORD>\r\n")
+
+
+def cash_seeds():
+    t = "fuzz_cash_import"
+
+    def file(records, encoding="windows-1250"):
+        text = (f'<?xml version="1.0" encoding="{encoding}"?>\r\n'
+                '<DATA_POKLADNA nazevSW="V-ORKA SQL" verzeData="Pokladna.v1">\r\n' +
+                "".join(records) + "</DATA_POKLADNA>\r\n")
+        return cp1250(text) if encoding == "windows-1250" else text.encode("utf-8")
+
+    write(t, "two_documents_cp1250.xml", file([cash_record(1), cash_record(2)]))
+    write(t, "one_document_utf8.xml", b"\xef\xbb\xbf" + file([cash_record(3)], "utf-8"))
+    write(t, "without_guid.xml", file([cash_record(4, guid=False)]))
+    write(t, "cut_short.xml", file([cash_record(5)])[:-30])
+
+
+def price_list_sync_seeds():
+    t = "fuzz_price_list_sync"
+    header = ('"ID";"EAN";"NAZEV";"MJ";"POZNAMKY";"PC_A";"PC_E_SDPH";"TYP_POLOZKY";"SAZBA_DPH";'
+              '"ZARUKA";"AP_KC"\r\n')
+    lines = ['"Z1";"8590000000017";"Žluťoučký kůň";"ks";"a&#34b&#13&#10c";"1 234,567891";'
+             '"1500";"Z";"21";"24";"0,5"',
+             '"Z2";"";"Uvozovky ""x"" a ;";"kg";"";"0";"";"S";"12";"";""']
+    write(t, "two_items.csv", cp1250(header + "\r\n".join(lines) + "\r\n"))
+    write(t, "header_only.csv", cp1250(header))
+    write(t, "unknown_column.csv", cp1250('"ID";"SKLAD_KS"\r\n"Z1";"5"\r\n'))
+    write(t, "bad_values.csv", cp1250(header + '"Z3";"x";"n";"ks";"";"abc";"1";"ZZZZ";"1,5";"";"x"\r\n'
+                                      '"";"";"";""\r\n'))
+
+
 def main():
     xml_seeds()
     csv_seeds()
@@ -395,6 +446,8 @@ def main():
     workbook_seeds()
     bank_seeds()
     zip_seeds()
+    cash_seeds()
+    price_list_sync_seeds()
 
 
 if __name__ == "__main__":

@@ -33,6 +33,7 @@
 #include "documents/yeartransfer/ui/TDPrevodyRoku.h"
 #include "money/ui/MoneyWindows.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ErrorGuard.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
 #include "platform/ui/TProgressForm.h"
@@ -122,6 +123,12 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
 
     auto dm1 = std::make_unique<TDM1>();
     DM1 = dm1.get();
+    // An error no window handled: the action's writes in the shared transaction are taken
+    // back, so the next commit cannot save half of it, and the error goes into the log.
+    ErrorGuard::setRecovery([&dm = *dm1](const QString& message) {
+        LogBuffer::global().AddLine(QStringLiteral("Chyba: ") + message);
+        if (dm.IBTransaction1.isActive()) dm.IBTransaction1.rollbackRetaining();
+    });
     auto screen = std::make_unique<TFStartupScreen>();
     screen->show();
     TUkazatel_Konverze conversion;
@@ -201,6 +208,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     modules.reset();
     // The main data module says goodbye as it ends, after an aborted start as well.
     farewell(termination.received());
+    ErrorGuard::setRecovery({});
     DM1 = nullptr;
     dm1.reset();
     TZip::setProgressWindowFactory({});

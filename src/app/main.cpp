@@ -1,13 +1,13 @@
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include "app/Program.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/GuardedApplication.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(DialogService::applicationTitle());
     // Decimal comma and Czech names; dates are shown d.M.yyyy by the program's own helpers.
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));

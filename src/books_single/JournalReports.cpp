@@ -214,6 +214,10 @@ std::optional<JournalReports::Print> JournalReports::voucher(qint64 aic) {
     const Decimal prijem = q.value(0).toDecimal(), vydej = q.value(1).toDecimal();
     q.close();
     const bool expense = vydej > Decimal();
+    // In words before anything is written: an amount too large for words stops the print
+    // (std::out_of_range with the reason) with the row as it was.
+    const QString inWords = CastkaSlovy(QStringLiteral("Kč"), QStringLiteral("hal"), 100,
+                                        expense ? vydej : prijem);
     tx_.ensureStarted();
     db::Query zero(firm_, tx_);
     zero.setSql(expense ? QStringLiteral("update JDENIK set VZ0 = coalesce(VZ0, 0), VZ5 = "
@@ -229,7 +233,7 @@ std::optional<JournalReports::Print> JournalReports::voucher(qint64 aic) {
     p.code = expense ? QStringLiteral("JDENIK_V") : QStringLiteral("JDENIK_P");
     p.select = QStringLiteral("Select * from JDENIK where AIC = :AIC");
     p.params = {{QStringLiteral("AIC"), aic}};
-    p.variables[25] = CastkaSlovy(QStringLiteral("Kč"), QStringLiteral("hal"), 100, expense ? vydej : prijem);
+    p.variables[25] = inWords;
     p.variables[23] = expense ? QStringLiteral("Výdajový pokladní doklad")
                               : QStringLiteral("Příjmový pokladní doklad");
     p.variables[24] = expense ? QStringLiteral("přijal(a)") : QStringLiteral("zaplatil(a)");

@@ -48,7 +48,8 @@ public:
     // "Tisk sumací jednotlivých sloupců v deníku" (JDENIK_F4).
     Print columnSums(int year);
     // The cash voucher of a row (JDENIK_V for an expense, JDENIK_P otherwise); its empty VAT
-    // columns of the side are stored as 0 first.
+    // columns of the side are stored as 0 first. An amount of 1 000 000 000 or more cannot be
+    // written in words: std::out_of_range with the reason, nothing written.
     std::optional<Print> voucher(qint64 aic);
 
     static QString period(const QDate& from, const QDate& to);

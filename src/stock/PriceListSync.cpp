@@ -61,6 +61,62 @@ QStringList PriceListSync::exportFile(const QString& stred, const QString& sklad
     return ExportDataSetCSV(fileName, u';', items, {});
 }
 
+PriceListSync::ReadFile PriceListSync::read(const QByteArray& bytes, const ColumnsOf& columnsOf) {
+    ReadFile f;
+    QStringList lines = CsvOfView::decodeLines(bytes);
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (lines.isEmpty()) {
+        f.empty = true;
+        return f;
+    }
+
+    // The header: every name one of the file's columns, each once, the ID among them.
+    QStringList& names = f.names;
+    for (QString name : CsvOfView::splitLine(lines.first(), u';')) {
+        name.remove(u'"');
+        name = CzechUpperCase(name.trimmed());
+        if (!columns().contains(name))
+            f.errors << QStringLiteral("Řádek 1: sloupec \"") + name +
+                            QStringLiteral("\" do synchronizačního souboru nepatří.");
+        else if (names.contains(name))
+            f.errors << QStringLiteral("Řádek 1: sloupec ") + name +
+                            QStringLiteral(" je v záhlaví dvakrát.");
+        names << name;
+    }
+    f.idColumn = int(names.indexOf(QStringLiteral("ID")));
+    f.eanColumn = int(names.indexOf(QStringLiteral("EAN")));
+    if (f.idColumn < 0) f.errors << QStringLiteral("Řádek 1: v záhlaví chybí sloupec ID.");
+    if (!f.errors.isEmpty()) return f;
+    const QList<db::FieldInfo> fields = columnsOf(names);
+
+    // Every line read and converted before anything is written.
+    f.rows.reserve(lines.size() - 1);
+    for (int n = 1; n < lines.size() && f.errors.size() < kMaxErrors; ++n) {
+        const QString where = QStringLiteral("Řádek %1").arg(n + 1);
+        if (lines[n].isEmpty()) {
+            f.errors << where + QStringLiteral(": prázdný řádek.");
+            continue;
+        }
+        const QStringList texts = CsvOfView::splitLine(lines[n], u';');
+        if (texts.size() != names.size()) {
+            f.errors << where + QStringLiteral(": %1 polí, záhlaví má %2.")
+                                    .arg(texts.size())
+                                    .arg(names.size());
+            continue;
+        }
+        QVector<db::Value> values(names.size());
+        for (int c = 0; c < names.size(); ++c) {
+            if (!ImportFieldValue(fields[c], texts[c], values[c]) || !FitsColumn(fields[c], texts[c]))
+                f.errors << where + QStringLiteral(", sloupec ") + names[c] +
+                                QStringLiteral(": hodnota \"") + texts[c] +
+                                QStringLiteral("\" neodpovídá poli.");
+        }
+        if (texts[f.idColumn].trimmed().isEmpty()) f.errors << where + QStringLiteral(": chybí ID.");
+        f.rows << values;
+    }
+    return f;
+}
+
 PriceListSync::ImportResult PriceListSync::importFile(const QString& fileName,
                                                       const QString& stred, const QString& sklad,
                                                       const Rename& rename) {
@@ -74,65 +130,24 @@ PriceListSync::ImportResult PriceListSync::importFile(const QString& fileName,
         r.errors << QStringLiteral("Soubor ") + fileName + QStringLiteral(" je příliš velký.");
         return r;
     }
-    QStringList lines = CsvOfView::decodeLines(file.readAll());
-    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    if (lines.isEmpty()) {
+    db::Query probe(firm_, tx_);
+    const ReadFile read = PriceListSync::read(file.readAll(), [&](const QStringList& names) {
+        probe.setSql(QStringLiteral("select ") + names.join(QStringLiteral(", ")) +
+                     QStringLiteral(" from CENIK"));
+        probe.prepare();
+        QList<db::FieldInfo> fields;
+        for (int c = 0; c < names.size(); ++c) fields << probe.field(c);
+        return fields;
+    });
+    if (read.empty) {
         r.errors << QStringLiteral("Soubor ") + fileName + QStringLiteral(" je prázdný.");
         return r;
     }
-
-    // The header: every name one of the file's columns, each once, the ID among them.
-    QStringList names;
-    for (QString name : CsvOfView::splitLine(lines.first(), u';')) {
-        name.remove(u'"');
-        name = CzechUpperCase(name.trimmed());
-        if (!columns().contains(name))
-            r.errors << QStringLiteral("Řádek 1: sloupec \"") + name +
-                            QStringLiteral("\" do synchronizačního souboru nepatří.");
-        else if (names.contains(name))
-            r.errors << QStringLiteral("Řádek 1: sloupec ") + name +
-                            QStringLiteral(" je v záhlaví dvakrát.");
-        names << name;
-    }
-    const int idColumn = int(names.indexOf(QStringLiteral("ID")));
-    const int eanColumn = int(names.indexOf(QStringLiteral("EAN")));
-    if (idColumn < 0) r.errors << QStringLiteral("Řádek 1: v záhlaví chybí sloupec ID.");
+    r.errors = read.errors;
     if (!r.errors.isEmpty()) return r;
-
-    db::Query probe(firm_, tx_);
-    probe.setSql(QStringLiteral("select ") + names.join(QStringLiteral(", ")) +
-                 QStringLiteral(" from CENIK"));
-    probe.prepare();
-
-    // Every line read and converted before anything is written.
-    QVector<QVector<db::Value>> rows;
-    rows.reserve(lines.size() - 1);
-    for (int n = 1; n < lines.size() && r.errors.size() < kMaxErrors; ++n) {
-        const QString where = QStringLiteral("Řádek %1").arg(n + 1);
-        if (lines[n].isEmpty()) {
-            r.errors << where + QStringLiteral(": prázdný řádek.");
-            continue;
-        }
-        const QStringList fields = CsvOfView::splitLine(lines[n], u';');
-        if (fields.size() != names.size()) {
-            r.errors << where + QStringLiteral(": %1 polí, záhlaví má %2.")
-                                    .arg(fields.size())
-                                    .arg(names.size());
-            continue;
-        }
-        QVector<db::Value> values(names.size());
-        for (int c = 0; c < names.size(); ++c) {
-            if (!ImportFieldValue(probe.field(c), fields[c], values[c]) ||
-                !FitsColumn(probe.field(c), fields[c]))
-                r.errors << where + QStringLiteral(", sloupec ") + names[c] +
-                                QStringLiteral(": hodnota \"") + fields[c] +
-                                QStringLiteral("\" neodpovídá poli.");
-        }
-        if (fields[idColumn].trimmed().isEmpty())
-            r.errors << where + QStringLiteral(": chybí ID.");
-        rows << values;
-    }
-    if (!r.errors.isEmpty()) return r;
+    const QStringList& names = read.names;
+    const QVector<QVector<db::Value>>& rows = read.rows;
+    const int idColumn = read.idColumn, eanColumn = read.eanColumn;
 
     QStringList sets, insertColumns{QStringLiteral("STRED"), QStringLiteral("ID_SKLAD")},
         insertValues{QStringLiteral(":STRED"), QStringLiteral(":SKLAD")};

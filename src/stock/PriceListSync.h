@@ -2,9 +2,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 
 #include <functional>
+
+#include "platform/db/Query.h"
+#include "platform/db/Value.h"
 
 class DialogService;
 namespace db {
@@ -53,6 +57,20 @@ public:
                             const Rename& rename);
 
     static constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
+
+    // The file read and checked without writing: the header's names, every line converted
+    // to the columns' values, the faults (line and column named). `columnsOf` describes the
+    // CENIK columns of the header's names, in their order.
+    struct ReadFile {
+        bool empty = false;  // no line at all
+        QStringList names;
+        int idColumn = -1;
+        int eanColumn = -1;
+        QVector<QVector<db::Value>> rows;
+        QStringList errors;
+    };
+    using ColumnsOf = std::function<QList<db::FieldInfo>(const QStringList& names)>;
+    static ReadFile read(const QByteArray& bytes, const ColumnsOf& columnsOf);
 
 private:
     db::Database& firm_;

@@ -36,6 +36,9 @@
 #include "platform/db/Transaction.h"
 #include "shell/list/ListModel.h"
 #include "books_double/DoubleEntryWindowsTest.h"
+#include "support/GuardedRun.h"
+#include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -566,6 +569,61 @@ void typeRow(Tzaz_denik* record, const QList<std::pair<QString, QString>>& field
         record->bt_okClick();
         if (record->isVisible()) record->reject();  // refused: the test reads why
     });
+}
+
+// The posting window's buttons and the closing meeting rows another workstation holds: each
+// says why, nothing changes (not even with the next commit), and the program goes on.
+TEST_F(DoubleEntryModuleTest, PostingAndClosingMeetingHeldRowsSayWhyAndChangeNothing) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC, "
+                                                "UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '0001', %1, "
+                                                "'%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210, 0, 'F')")
+                                     .arg(year)});
+    const auto pick = TFUctovaniDenik::pickDocuments();
+    const auto show = TFUctovaniDenik::showProtocol();
+    TFUctovaniDenik::pickDocuments() = [](db::Database&, const QString&, QWidget*) {
+        return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
+    };
+    QStringList protocol;
+    TFUctovaniDenik::showProtocol() = [&protocol](const QStringList& lines) { protocol = lines; };
+    TFUctovaniDenik posting(firm(), QStringLiteral("1"));
+    posting.show();
+    posting.bt_doklady->click();
+    ASSERT_EQ(posting.grid->rowCount(), 2);
+    posting.grid->setCurrentCell(0, 0);
+
+    const QString proposals = QStringLiteral("update POM_DENIK set POPIS = POPIS where ID_UZIVATEL = '1'");
+    const struct {
+        const char* name;
+        QString held;
+        std::function<void()> action;
+    } cases[] = {
+        {"F10", QStringLiteral("update DOKLADY set NAZEV = NAZEV"), [&] { posting.bt_zauctovat->click(); }},
+        {"delete", proposals, [&] { posting.bt_smazat->click(); }},
+        {"init", proposals, [&] { posting.bt_init->click(); }},
+        {"closing", QStringLiteral("update OSNOVA set NAZEV = NAZEV where ID = '710.0000'"),
+         [&] { dispatcher_.dispatch(QStringLiteral("mnu_u2_uzaverka"), access_); }},
+    };
+    for (const auto& c : cases) {
+        tx_->commitRetaining();
+        const QStringList before = dumpTables(firm());
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(c.held);
+        protocol.clear();
+        const GuardedRun r = GuardedRun::run(c.action, *tx_, dialogs_);
+        EXPECT_TRUE(r.loopWentOn) << c.name;
+        const QString said = (r.errors + protocol).join(u'\n');
+        EXPECT_TRUE(said.contains(u"conflict"_qs) || said.contains(u"deadlock"_qs))
+            << c.name << ": " << said.toStdString();
+        tx_->commitRetaining();
+        other.letGo();
+        EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "") << c.name;
+    }
+    TFUctovaniDenik::pickDocuments() = pick;
+    TFUctovaniDenik::showProtocol() = show;
 }
 
 // A new user's first month: an invoice posted, pulled back and posted again, its payment typed

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -35,4 +37,15 @@ inline QStringList dumpTables(db::Database& database) {
         lines << table + QStringLiteral(" rows ") + QString::number(rows.size()) << rows;
     }
     return lines;
+}
+
+// The lines of two dumps that differ ("- " only before, "+ " only after), one a line; empty
+// when the databases are alike.
+inline std::string dumpDifference(const QStringList& before, const QStringList& after) {
+    QStringList lines;
+    for (const QString& l : before)
+        if (!after.contains(l)) lines << QStringLiteral("- ") + l;
+    for (const QString& l : after)
+        if (!before.contains(l)) lines << QStringLiteral("+ ") + l;
+    return lines.join(u'\n').toStdString();
 }

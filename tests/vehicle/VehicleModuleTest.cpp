@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTimer>
 
 #include "vehicle/VehicleMenu.h"
@@ -9,7 +10,9 @@
 #include "vehicle/ui/Tdp_zakazky2.h"
 #include "vehicle/ui/Tzaz_zakazky.h"
 #include "vehicle/ui/VehicleAndJobWindows.h"
+#include "support/GuardedRun.h"
 #include "support/ModuleWindowsTest.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -81,6 +84,46 @@ TEST_F(VehicleModuleTest, AnAccountingJobTakesTheCostCentreAndStaysOpen) {
     });
     jobs->bt_opravaClick();
     EXPECT_FALSE(idWritable);
+}
+
+// A firm whose database lacks the trips' generator (made before it came): a new trip (key D in
+// the trips window) says why, changes nothing, and the program goes on.
+class TripsWithoutGeneratorTest : public ModuleWindowsTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(firm(), {QStringLiteral("drop trigger TRG_JIZDY_BI"),
+                                     QStringLiteral("drop sequence GEN_JIZDY_AIC")});
+        ModuleWindowsTest::SetUp();
+    }
+};
+
+TEST_F(TripsWithoutGeneratorTest, ANewTripSaysWhyAndTheProgramGoesOn) {
+    RegisterVehicleAndJobWindows(*opener_);
+    NoWindows ui;
+    VehicleMenu menu([this] { return menuEnv(); }, ui, dialogs_);
+    menu.registerHandlers(dispatcher_);
+    ASSERT_EQ(run("mnu_jizdy"), MenuDispatcher::Outcome::Ran);
+    TDataPohled0* w = opener_->window(QStringLiteral("JIZDY"));
+    ASSERT_NE(w, nullptr);
+    QAction* newTrip = w->findChild<QAction*>(QStringLiteral("NovyZaznam"));
+    ASSERT_NE(newTrip, nullptr);
+    ASSERT_EQ(newTrip->shortcut(), QKeySequence(Qt::Key_D));
+    // The rows, without the lists' change counters (a new row begun moves the list's counter,
+    // so that other workstations read the list again).
+    const auto rows = [] {
+        QStringList d = dumpTables(firm());
+        d.removeIf([](const QString& l) { return l.startsWith(u"SYSTEMINFO_F"); });
+        return d;
+    };
+    tx_->commitRetaining();
+    const QStringList before = rows();
+    const GuardedRun r = GuardedRun::run([&] { newTrip->trigger(); }, *tx_, dialogs_);
+    EXPECT_TRUE(r.loopWentOn);
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].contains(u"GEN_JIZDY_AIC"_qs)) << r.errors[0].toStdString();
+    tx_->commitRetaining();
+    EXPECT_EQ(dumpDifference(before, rows()), "");
+    EXPECT_TRUE(w->isVisible());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "books_single/ui/Tdp_jdenik2.h"
 
+#include <stdexcept>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -444,5 +446,7 @@ void Tdp_jdenik2::bt_TiskClick() {
         if (const auto p = JournalReports(database(), tx()).voucher(aic)) runPrint(*p, false);
     } catch (const db::Error& e) {
         dialogs().error(e.message());
+    } catch (const std::out_of_range& e) {
+        dialogs().error(QStringLiteral("Doklad nelze vytisknout.\n") + QString::fromUtf8(e.what()));
     }
 }

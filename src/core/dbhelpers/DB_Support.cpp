@@ -529,8 +529,6 @@ bool importValue(const ImportColumn& column, const QString& text, db::Value& val
     return !value.isNull();
 }
 
-constexpr int kCommitEvery = 1000;
-
 }  // namespace
 
 bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value& value) {
@@ -548,8 +546,7 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
     CsvImportResult result;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.problems << QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
-        dialogs.error(result.problems.join(u'\n'));
+        result.failure = QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
         return result;
     }
     const QStringList lines = CsvOfView::decodeLines(file.readAll(), codePage);
@@ -560,6 +557,7 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
     describe.prepare();
     const QStringList skipped = skipColumns.split(u';', Qt::SkipEmptyParts);
     QVector<ImportColumn> columns;
+    QVector<db::FieldInfo> fields;
     const QStringList header = CsvOfView::splitLine(lines.first(), separator);
     for (int position = 0; position < header.size(); ++position) {
         QString name = header[position];
@@ -574,6 +572,7 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
         }
         const db::FieldInfo& field = describe.field(index);
         columns.push_back({position, field.name, importKind(field)});
+        fields.push_back(field);
     }
 
     QStringList names, params;
@@ -585,46 +584,32 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
     insert.setSql("insert into " + t + " (" + names.join(", ") + ") values (" + params.join(", ") +
                   ")");
 
-    int processed = 0;
     for (int line = 1; line < lines.size(); ++line) {
         if (lines[line].isEmpty()) continue;
-        if (++processed % kCommitEvery == 0) tx.commitRetaining();
         const QStringList values = CsvOfView::splitLine(lines[line], separator);
-        QString bad;
-        for (int i = 0; i < columns.size() && bad.isEmpty(); ++i) {
+        const QString where = QStringLiteral("Soubor %1, řádek %2").arg(fileName).arg(line + 1);
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString text = values.value(columns[i].position);
             db::Value value;
-            if (importValue(columns[i], values.value(columns[i].position), value))
-                insert.setParam(QStringLiteral("P%1").arg(i), value);
-            else
-                bad = columns[i].name;
-        }
-        if (!bad.isEmpty()) {
-            result.problems << QStringLiteral(
-                                   "Řádek %1: hodnotu pole %2 nelze převést, řádek vynechán.")
-                                   .arg(line + 1)
-                                   .arg(bad);
-            continue;
+            if (!importValue(columns[i], text, value) || !FitsColumn(fields[i], text)) {
+                result.failure = where + QStringLiteral(", sloupec %1: hodnotu \"%2\" nelze převést.")
+                                             .arg(columns[i].name, text);
+                return result;
+            }
+            insert.setParam(QStringLiteral("P%1").arg(i), value);
         }
         try {
             insert.execute();
             ++result.imported;
         } catch (const db::Error& e) {
-            result.problems << QStringLiteral("Řádek %1: chyba při zápisu, řádek vynechán (%2).")
-                                   .arg(line + 1)
-                                   .arg(e.message());
+            if (e.isConnectionLost()) throw;
+            result.failure = where + QStringLiteral(": databáze řádek odmítla.\n") + e.message();
+            return result;
         }
     }
-    tx.commitRetaining();
-    if (!result.problems.isEmpty()) {
-        constexpr int kShown = 20;
-        QStringList shown = result.problems.mid(0, kShown);
-        if (result.problems.size() > kShown)
-            shown << QStringLiteral("... a dalších %1").arg(result.problems.size() - kShown);
-        dialogs.warning(QStringLiteral("Import souboru %1: načteno %2 řádků.\n")
-                            .arg(fileName)
-                            .arg(result.imported) +
-                        shown.join(u'\n'));
-    }
+    if (!result.problems.isEmpty())
+        dialogs.warning(QStringLiteral("Import souboru %1:\n").arg(fileName) +
+                        result.problems.join(u'\n'));
     return result;
 }
 

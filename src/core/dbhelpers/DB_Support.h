@@ -119,18 +119,21 @@ void ExportSelectedCSV(const QString& fileName, QChar separator, const db::MemTa
 
 struct CsvImportResult {
     int imported = 0;
-    QStringList problems;  // one line per skipped row or ignored column
+    QStringList problems;  // columns of the file the table lacks (their values left out)
+    QString failure;       // the row that stopped the import: file, line, column and why
 };
 // The value to bind into the field for a text of the program's text forms (decimal comma or
 // point, d.M.yyyy dates, H:mm:ss times); the empty text gives NULL. False when it does not read.
 bool ImportFieldValue(const db::FieldInfo& field, const QString& text, db::Value& value);
 // False when a text is longer than the text column holds (other columns always fit).
 bool FitsColumn(const db::FieldInfo& field, const QString& text);
-// Inserts the file's rows into the table. Columns in the ";"-list `skipColumns` are left to
-// the database (generators). A row whose value does not convert, or that the database
-// refuses, is skipped and reported by row and field; the problems are shown in one message.
-// Commits retaining every 1000 rows and at the end. The file is read in the code page given
-// (UTF-8 only when it starts with a byte-order mark). Integer columns take whole numbers only.
+// Inserts the file's rows into the table in the caller's transaction and commits nothing: the
+// file is one piece of the caller's unit of work. Columns in the ";"-list `skipColumns` are
+// left to the database (generators); columns the table lacks are shown once as a warning. The
+// first row whose value does not convert, or that the database refuses, stops the import with
+// `failure` set (file, line, column); the rows inserted before it are the caller's to take
+// back. The file is read in the code page given (UTF-8 only when it starts with a byte-order
+// mark). Integer columns take whole numbers only.
 CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database& database,
                           db::Transaction& tx, const QString& table, const QString& skipColumns,
                           DialogService& dialogs, CodePage codePage = CodePage::Windows1250);

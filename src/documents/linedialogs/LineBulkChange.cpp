@@ -4,6 +4,7 @@
 
 #include "documents/DocumentKinds.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 
 void LineBulkChange::apply(db::Database& firm, db::Transaction& tx, const DocumentKey& document,
                            const QList<int>& positions) const {
@@ -24,6 +25,8 @@ void LineBulkChange::apply(db::Database& firm, db::Transaction& tx, const Docume
     q.setSql(QStringLiteral("update POHYB set ") + sets.join(u',') +
              QStringLiteral(" where STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N and "
                             "PORADI = :PORADI"));
+    // The lines change together or not at all: the caller's transaction is the document's.
+    db::Savepoint step(firm, tx, QStringLiteral("LINES_BULK"));
     for (int poradi : positions) {
         for (const auto& [column, value] : columns)
             if (*value) q.setParam(QString::fromLatin1(column), **value);
@@ -33,6 +36,7 @@ void LineBulkChange::apply(db::Database& firm, db::Transaction& tx, const Docume
                      {QStringLiteral("PORADI"), poradi}});
         q.execute();
     }
+    step.release();
 }
 
 bool LineBulkChange::kindAccepted(const QString& kind) {

@@ -9,6 +9,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/RecordWindowLogic.h"
@@ -122,12 +123,20 @@ void LinesWindowRules::exec(const QString& sql,
     q.execute();
 }
 
+void LinesWindowRules::step(const QString& name, const std::function<void()>& work) {
+    db::Savepoint sp(firm_, tx_, name);
+    work();
+    sp.release();
+}
+
 void LinesWindowRules::openGap(int poradi) {
     // Last first, so every intermediate key stays unique.
     const QString shift = QStringLiteral("update POHYB set PORADI = PORADI + 1, AKTUALIZUJ = 'T'") +
                           kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
-    for (int r = count() - 1; r >= 0 && this->poradi(r) >= poradi; --r)
-        exec(shift, {{QStringLiteral("PORADI"), this->poradi(r)}});
+    step(QStringLiteral("LINES_GAP"), [&] {
+        for (int r = count() - 1; r >= 0 && this->poradi(r) >= poradi; --r)
+            exec(shift, {{QStringLiteral("PORADI"), this->poradi(r)}});
+    });
     reload();
 }
 
@@ -138,9 +147,11 @@ int LinesWindowRules::move(int poradi, bool up) {
     const int b = this->poradi(other);
     const QString set = QStringLiteral("update POHYB set PORADI = :TO, AKTUALIZUJ = 'T'") +
                         kWhereDocument + QStringLiteral(" and PORADI = :FROM");
-    exec(set, {{QStringLiteral("FROM"), b}, {QStringLiteral("TO"), 0}});
-    exec(set, {{QStringLiteral("FROM"), poradi}, {QStringLiteral("TO"), b}});
-    exec(set, {{QStringLiteral("FROM"), 0}, {QStringLiteral("TO"), poradi}});
+    step(QStringLiteral("LINES_MOVE"), [&] {
+        exec(set, {{QStringLiteral("FROM"), b}, {QStringLiteral("TO"), 0}});
+        exec(set, {{QStringLiteral("FROM"), poradi}, {QStringLiteral("TO"), b}});
+        exec(set, {{QStringLiteral("FROM"), 0}, {QStringLiteral("TO"), poradi}});
+    });
     reload();
     return b;
 }
@@ -178,18 +189,20 @@ bool LinesWindowRules::applyDiscount(const QString& typed) {
                             ":CELKEM, CENA_S_DPH = "
                             ":SDPH, AKTUALIZUJ = 'T'") +
                         kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
-    for (int r = 0; r < count(); ++r) {
-        const db::Value zakl = value(r, QStringLiteral("ZAKL_CENA"));
-        if (zakl.isNull()) continue;
-        const auto p = LinePricing::fromBasePrice(
-            zakl.toDecimal(), *percent, value(r, QStringLiteral("KS")).toDecimal(),
-            value(r, QStringLiteral("SAZBA_DPH")).toDecimal());
-        exec(sql, {{QStringLiteral("SLEVA"), *percent},
-                   {QStringLiteral("JEDN"), p.jednCena},
-                   {QStringLiteral("CELKEM"), p.cenaCelkem},
-                   {QStringLiteral("SDPH"), p.cenaSDph},
-                   {QStringLiteral("PORADI"), poradi(r)}});
-    }
+    step(QStringLiteral("LINES_DISCOUNT"), [&] {
+        for (int r = 0; r < count(); ++r) {
+            const db::Value zakl = value(r, QStringLiteral("ZAKL_CENA"));
+            if (zakl.isNull()) continue;
+            const auto p = LinePricing::fromBasePrice(
+                zakl.toDecimal(), *percent, value(r, QStringLiteral("KS")).toDecimal(),
+                value(r, QStringLiteral("SAZBA_DPH")).toDecimal());
+            exec(sql, {{QStringLiteral("SLEVA"), *percent},
+                       {QStringLiteral("JEDN"), p.jednCena},
+                       {QStringLiteral("CELKEM"), p.cenaCelkem},
+                       {QStringLiteral("SDPH"), p.cenaSDph},
+                       {QStringLiteral("PORADI"), poradi(r)}});
+        }
+    });
     reload();
     dialogs_.showMessage(QStringLiteral("Hotovo, provedena úprava cen..."));
     return true;
@@ -214,6 +227,7 @@ int LinesWindowRules::addRemaLines(Decimal basicRate) {
     int poradi = nextPoradi();
     int made = 0;
     const Decimal factor = basicRate / Decimal(100) + Decimal(1);
+    db::Savepoint sp(firm_, tx_, QStringLiteral("LINES_REMA"));
     for (const QString& code : codes) {
         const auto fee = lookup.byId(code);
         if (!fee) continue;
@@ -235,6 +249,7 @@ int LinesWindowRules::addRemaLines(Decimal basicRate) {
         post(*line);
         ++made;
     }
+    sp.release();
     reload();
     return made;
 }
@@ -268,6 +283,7 @@ int LinesWindowRules::takeOver(const QString& kind, const QString& number) {
         for (int i = 0; i < source.fieldCount(); ++i) row[i] = source.value(i);
         rows.push_back(row);
     }
+    db::Savepoint sp(firm_, tx_, QStringLiteral("LINES_TAKE_OVER"));
     for (const auto& row : rows) {
         for (int i = 0; i < row.size(); ++i) {
             const QString name = source.field(i).name;
@@ -288,6 +304,7 @@ int LinesWindowRules::takeOver(const QString& kind, const QString& number) {
         ++poradi;
         ++taken;
     }
+    sp.release();
     reload();
     return taken;
 }

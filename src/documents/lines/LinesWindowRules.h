@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,9 @@ class Transaction;
 // inserted, moved and deleted lines, a discount on all lines, the fee lines of electro-waste
 // items, the take-over of another document's lines, the search. Everything runs
 // in the caller's transaction; the caller commits (with the document, when it is edited).
+// A command of several statements runs under a savepoint: when it fails (another workstation
+// holds a line) it is taken back whole and the error is thrown on, so the document's save
+// never commits half of it.
 class LinesWindowRules {
 public:
     LinesWindowRules(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
@@ -72,6 +76,7 @@ public:
 private:
     std::unique_ptr<db::Dataset> lineDataset(int poradi);
     void exec(const QString& sql, std::initializer_list<std::pair<QString, db::Value>> extra);
+    void step(const QString& name, const std::function<void()>& work);
 
     db::Database& firm_;
     db::Transaction& tx_;

@@ -481,14 +481,17 @@ void ListWindowLogic::runInTransaction(const QString& sql) {
     q.execute();
 }
 
-bool ListWindowLogic::wipe() {
+bool ListWindowLogic::confirmWipe() {
     if (!env_.supervisor) {
         dialogs_.warning(QStringLiteral("tuto funkci může zvolit pouze supervisor !!!"));
         return false;
     }
     const QString warning =
         QStringLiteral("Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!");
-    if (!env_.confirmCode || !env_.confirmCode(warning)) return false;
+    return env_.confirmCode && env_.confirmCode(warning);
+}
+
+void ListWindowLogic::deleteAllRows() {
     db::Database& d = database();
     for (const QString& sql : {view_.SQL_delete, view_.SQL_delete_detail}) {
         if (sql.trimmed().isEmpty()) continue;
@@ -498,6 +501,11 @@ bool ListWindowLogic::wipe() {
             if (q.hasParam(it.key())) q.setParam(it.key(), it.value());
         q.execute();
     }
+}
+
+bool ListWindowLogic::wipe() {
+    if (!confirmWipe()) return false;
+    deleteAllRows();
     // The wipe is its own unit of work: committed at once, and every list of the view re-reads.
     commitRetaining();
     incrementCounter();

@@ -134,6 +134,11 @@ public:
     bool deleteRows(const QList<int>& rows);
     // The supervisor's deletion of every row of the view, behind the confirmation code.
     bool wipe();
+    // Its two steps, for a longer unit of work: the supervisor's check and the confirmation
+    // code (false when refused or given up), and the deletion in the list's transaction,
+    // left uncommitted.
+    bool confirmWipe();
+    void deleteAllRows();
     // The view code and the select (Shift+F1).
     QString informationText() const;
 

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListModel.h"
@@ -90,15 +91,31 @@ bool ViewCsvExchange::importRows(const QString& folder) {
         dialogs.error(QStringLiteral("Soubor ") + master + QStringLiteral(" nebyl nalezen."));
         return false;
     }
-    // The rows of the view give way to the file's, after the confirmation code.
-    if (list_.model().rowCount() > 0 && !list_.wipe()) return false;
+    // The rows of the view give way to the file's, after the confirmation code: the wipe and
+    // both files are one unit of work, committed once; a faulty row leaves the table as it was.
+    const bool wipe = list_.model().rowCount() > 0;
+    if (wipe && !list_.confirmWipe()) return false;
     db::Database& d = list_.database();
     db::Transaction& tx = *list_.env().tx;
-    ImportCSV(master, u';', d, tx, view.Tabulka.trimmed(), QString(), dialogs);
-    dialogs.information(QStringLiteral("Databáze MASTER byla naimportována..."));
+    db::Savepoint unit(d, tx, QStringLiteral("VIEW_IMPORT"));
+    if (wipe) list_.deleteAllRows();
+    QStringList tables{view.Tabulka.trimmed()}, files{master};
     const QString detail = fileName(folder, list_.code(), true);
-    if (view.maDetail() && !view.Tabulka_detail.isEmpty() && QFile::exists(detail))
-        ImportCSV(detail, u';', d, tx, view.Tabulka_detail.trimmed(), QString(), dialogs);
+    if (view.maDetail() && !view.Tabulka_detail.isEmpty() && QFile::exists(detail)) {
+        tables << view.Tabulka_detail.trimmed();
+        files << detail;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        const CsvImportResult r = ImportCSV(files[i], u';', d, tx, tables[i], QString(), dialogs);
+        if (!r.failure.isEmpty()) {
+            unit.rollback();
+            dialogs.error(r.failure + QStringLiteral("\nImport nebyl proveden, data zůstávají beze změny."));
+            return false;
+        }
+    }
+    unit.release();
+    tx.commitRetaining();
+    dialogs.information(QStringLiteral("Databáze MASTER byla naimportována..."));
     list_.incrementCounter();
     return true;
 }

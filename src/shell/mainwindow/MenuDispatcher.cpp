@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ErrorGuard.h"
 #include "shell/mainwindow/MainMenu.h"
 
 MenuDispatcher::MenuDispatcher(DialogService& dialogs) : dialogs_(dialogs) {}
@@ -54,11 +54,12 @@ MenuDispatcher::Outcome MenuDispatcher::dispatch(const QString& itemName,
         return outcome;
     }
     const Handler run = *handler;  // the handler may open windows that register more
-    // The action runs from a menu signal: a database error ends as a message, not an abort.
+    // The action runs from a menu signal: an error ends as a message, not an abort, and the
+    // action's unit of work is taken back.
     try {
         run();
-    } catch (const db::Error& e) {
-        dialogs_.error(e.message());
+    } catch (const std::exception& e) {
+        ErrorGuard::handle(e, dialogs_);
     }
     return Outcome::Ran;
 }

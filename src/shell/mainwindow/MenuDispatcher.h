@@ -37,7 +37,8 @@ public:
     Handler handler(const QString& action) const { return handlers_.value(action); }
 
     // The item's action for that user, with the refusal message shown when it is refused;
-    // a database error of the action is shown as an error message.
+    // an error of the action (a database's or any other) is shown as an error message after
+    // the shared unit of work is taken back (ErrorGuard).
     Outcome dispatch(const QString& itemName, const MenuAccess& access);
     // The check alone, without running or showing anything.
     static Outcome check(const MainMenuItem& item, const MenuAccess& access);

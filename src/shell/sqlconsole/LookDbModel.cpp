@@ -112,9 +112,10 @@ void LookDbModel::fetchMore(const QModelIndex& parent) {
             for (int i = 0; i < row.size(); ++i) row[i] = query_->value(i);
             batch.push_back(std::move(row));
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         // Scrolling never ends the program: the rows read so far stay, no more are read.
         atEnd_ = true;
+        Q_EMIT fetchFailed(e.message());
     }
     if (batch.isEmpty()) return;
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + batch.size() - 1));

@@ -40,7 +40,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
+    // A database error while reading on ends the reading with fetchFailed; it never leaves
+    // the model (the grid calls it while it paints or scrolls).
     void fetchMore(const QModelIndex& parent) override;
+
+Q_SIGNALS:
+    void fetchFailed(const QString& message);
 
 private:
     void reread();

@@ -26,6 +26,8 @@
 #include "platform/ui/DateEdit.h"
 #include "shell/masterdata/Committed.h"
 #include "shell/masterdata/ui/MasterDataWindowTest.h"
+#include "support/GuardedRun.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -352,6 +354,52 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     EXPECT_TRUE(turnover.contains(u"Období od 1.3.2026 do 31.3.2026"_qs));
     EXPECT_TRUE(turnover.contains(u"Nákup březen"_qs));
     EXPECT_FALSE(turnover.contains(u"Tržba únor"_qs));
+}
+
+// The cash voucher writes its amount in words: an amount too large for words stops the print
+// with the reason and writes nothing; so does a row another workstation holds; one crown less,
+// free, prints.
+TEST_F(JournalWindowTest, AVoucherThatCannotBePrintedSaysWhyAndWritesNothing) {
+    ASSERT_TRUE(AuthorDefinitions::import(QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"),
+                                          system(), dialogs_));
+    TestDatabases::exec(firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, "
+                                                "VYDEJ, POPIS) values ('2026-02-01', 'BANKA', "
+                                                "'TRZBY', 0, 1000000000, 'Velký výdej')")});
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    std::optional<PreparedReport> shown;
+    w.showReport = [&](const PreparedReport& r) { shown = r; };
+    const auto vz0 = [&] {
+        return committedRows(firm(), QStringLiteral("select coalesce(cast(cast(VZ0 as integer) as "
+                                                     "varchar(20)), 'null') from JDENIK"));
+    };
+    const struct {
+        const char* amount;
+        bool held;
+        QString said;  // empty: printed
+    } cases[] = {{"1000000000", false,
+                  QStringLiteral("Doklad nelze vytisknout.\nČástku nad 999 999 999 nelze vypsat slovy.")},
+                 {"999999999.99", true, QStringLiteral("conflict")},
+                 {"999999999.99", false, {}}};
+    for (const auto& c : cases) {
+        TestDatabases::exec(firm(), {QStringLiteral("update JDENIK set VYDEJ = ") +
+                                     QString::fromLatin1(c.amount)});
+        OtherWorkstation other(dbs().firmParams());
+        if (c.held) other.hold(QStringLiteral("update JDENIK set POPIS = POPIS"));
+        dialogs_.clear();
+        shown.reset();
+        w.setCurrentRow(0);
+        const GuardedRun r = GuardedRun::run([&] { w.bt_TiskClick(); }, *tx_, dialogs_);
+        other.letGo();
+        EXPECT_TRUE(r.loopWentOn) << c.amount;
+        EXPECT_EQ(shown.has_value(), c.said.isEmpty()) << c.amount;
+        EXPECT_EQ(vz0(), QStringList{c.said.isEmpty() ? QStringLiteral("0") : QStringLiteral("null")})
+            << c.amount;
+        if (!c.said.isEmpty()) {
+            ASSERT_EQ(r.errors.size(), 1) << c.amount;
+            EXPECT_TRUE(r.errors[0].contains(c.said)) << r.errors[0].toStdString();
+        }
+    }
 }
 
 }  // namespace

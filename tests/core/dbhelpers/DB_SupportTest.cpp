@@ -322,14 +322,13 @@ TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
 
     const CsvImportResult result =
         ImportCSV(exported, u';', temp.db, tx, "ADRESAR", "AIC", dialogs);
+    // The first row that does not read stops the import, named by file, line and column; the
+    // rows before it are left in the caller's transaction (committed here to look at them).
     tx.commit();
     EXPECT_EQ(result.imported, 4);
-    ASSERT_EQ(result.problems.size(), 3);
-    EXPECT_TRUE(result.problems[0].startsWith(u"Řádek 6: hodnotu pole CENA"_qs));
-    EXPECT_TRUE(result.problems[1].startsWith(u"Řádek 7: hodnotu pole DATUM"_qs));
-    // An integer column takes whole numbers only, never a rounded fraction.
-    EXPECT_TRUE(result.problems[2].startsWith(u"Řádek 8: hodnotu pole POCET"_qs));
-    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(result.failure, "Soubor " + exported +
+                                  u", řádek 6, sloupec CENA: hodnotu \"12 Kč\" nelze převést."_qs);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 
     EXPECT_EQ(column("select NAZEV from ADRESAR order by AIC").first(),
               "Firma \"Alfa\"; s.r.o.\r\nPraha");
@@ -338,6 +337,24 @@ TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
     EXPECT_EQ(column("select AIC from ADRESAR order by AIC"), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(column("select DATUM from ADRESAR order by AIC").mid(0, 3),
               (QStringList{"5.3.2026", "6.3.2026", ""}));
+
+    // Each faulty value names its own column; an integer column takes whole numbers only.
+    const std::pair<const char*, const char*> faulty[] = {
+        {"\"5\";\"Datum\";\"1\";\"31.2.2026\";\"4\"", "sloupec DATUM"},
+        {"\"6\";\"Počet\";\"1\";\"7.3.2026\";\"12,5\"", "sloupec POCET"}};
+    for (const auto& [line, named] : faulty) {
+        QFile one(out.filePath("one.csv"));
+        ASSERT_TRUE(one.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        one.write(CsvOfView::encodeLines({"\"AIC\";\"NAZEV\";\"CENA\";\"DATUM\";\"POCET\"",
+                                          QString::fromUtf8(line)}));
+        one.close();
+        const CsvImportResult r =
+            ImportCSV(one.fileName(), u';', temp.db, tx, "ADRESAR", "AIC", dialogs);
+        tx.rollback();
+        EXPECT_EQ(r.imported, 0) << named;
+        EXPECT_TRUE(r.failure.contains(u"řádek 2, "_qs + QString::fromUtf8(named)))
+            << r.failure.toStdString();
+    }
 }
 
 TEST_F(DbSupportTest, CsvIsReadInTheCodePageTheCallerNames) {

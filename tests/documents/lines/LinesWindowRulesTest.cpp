@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "documents/linedialogs/LineBulkChange.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Error.h"
+#include "shell/masterdata/Committed.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
@@ -37,6 +43,14 @@ protected:
         if (zakl) line->setField(QStringLiteral("ZAKL_CENA"), d(zakl));
         LinesWindowRules::post(*line);
         l.reload();
+    }
+    // The committed lines of a document: position, text, discount, unit.
+    static QString committedLines(const QString& where) {
+        return committedRows(firm(), QStringLiteral("select PORADI || '=' || TEXT || '/' || "
+                                                    "coalesce(SLEVA, '-') || '/' || coalesce(MJ, '-') "
+                                                    "from POHYB") +
+                                         where + QStringLiteral(" order by PORADI"))
+            .join(u' ');
     }
     QStringList texts(const LinesWindowRules& l) {
         QStringList t;
@@ -180,6 +194,54 @@ TEST_F(LinesWindowRulesTest, ALineThatCannotBeDeletedIsReported) {
     other.rollback();
     TestDatabases::exec(firm(),
                         {QStringLiteral("delete from POHYB where CISLO_DOKLADU = '00099'")});
+}
+
+// A command of several statements meets a line another workstation holds part way through:
+// it fails whole, so the document's save commits none of it.
+TEST_F(LinesWindowRulesTest, ACommandStoppedByAHeldLineIsTakenBackWhole) {
+    const DocumentKey key{QStringLiteral("000"), QStringLiteral("VFA"), QStringLiteral("00009")};
+    const QString where = QStringLiteral(" where STRED = '000' and DOKLAD_TYP = 'VFA' and "
+                                         "CISLO_DOKLADU = '00009'");
+    const struct {
+        const char* name;
+        int held;  // PORADI of the held line; the lines before it in the command are written
+        std::function<void(LinesWindowRules&)> command;
+    } cases[] = {
+        {"move up", 2, [](LinesWindowRules& l) { l.move(2, true); }},
+        {"gap", 1, [](LinesWindowRules& l) { l.openGap(1); }},
+        {"discount", 3, [](LinesWindowRules& l) { l.applyDiscount(QStringLiteral("10")); }},
+        {"bulk change", 3, [this, key](LinesWindowRules&) {
+             LineBulkChange change;
+             change.mj = QStringLiteral("kg");
+             change.apply(firm(), tx, key, {1, 2, 3});
+         }},
+    };
+    for (const auto& c : cases) {
+        tx.commit();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB") + where});
+        tx.start();
+        LinesWindowRules own(firm(), tx, key, QStringLiteral("0"), dialogs);
+        for (const char* text : {"a", "b", "c"}) add(own, QString::fromLatin1(text), {}, 1, "100");
+        tx.commitRetaining();
+        const QString before = committedLines(where);
+
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(QStringLiteral("update POHYB set TEXT = TEXT") + where +
+                   QStringLiteral(" and PORADI = %1").arg(c.held));
+        try {
+            c.command(own);
+            ADD_FAILURE() << c.name << ": the held line did not stop it";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.isUpdateConflict()) << c.name << ": " << e.message().toStdString();
+        }
+        tx.commitRetaining();  // the document's save
+        other.letGo();
+        EXPECT_EQ(committedLines(where), before) << c.name;
+        own.reload();
+        EXPECT_EQ(texts(own), QStringList({"1=a", "2=b", "3=c"})) << c.name;
+    }
+    tx.commit();
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB") + where});
 }
 
 }  // namespace

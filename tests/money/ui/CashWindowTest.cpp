@@ -31,7 +31,10 @@
 #include "money/ui/Tzaz_pokladny.h"
 #include "platform/db/Query.h"
 #include "shell/masterdata/Committed.h"
+#include "support/GuardedRun.h"
 #include "support/ModuleWindowsTest.h"
+#include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -318,6 +321,35 @@ TEST_F(CashWindowTest, ExportAndImportFromTheCashBook) {
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select RADA || '-' || CISLO_DOKLADU || ' ' || UCEL || ' ' || "
                                                    "char_length(GUID) from POKLADNA where RADA = 'PD'")),
               QStringList{u"PD-0001 Tržba 38"_qs});
+    ExportFolder::setPath({});
+}
+
+// The cash book's export of a document another workstation has open (its row held): the
+// export says why, gives no GUID and writes no file, and the program goes on.
+TEST_F(CashWindowTest, AnExportMeetingAHeldDocumentSaysWhyAndChangesNothing) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("update or insert into STRED (ID, NAZEV) values ('001', 'První') matching (ID)"),
+                 QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, "
+                                "UCEL, UZAVRENO) values (1, 'KC', '001', 'PD', '0001', current_date, 250, 'Tržba', 'F')")});
+    QTemporaryDir folder;
+    ExportFolder::setPath(folder.path());
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    w->setCurrentRow(rowOf(*w, "PD"));
+    tx_->commitRetaining();
+    const QStringList before = dumpTables(firm());
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(QStringLiteral("update POKLADNA set UCEL = UCEL where RADA = 'PD'"));
+    const GuardedRun r = GuardedRun::run([&] { w->ExportvybranchdoXML1Click(); }, *tx_, dialogs_);
+    EXPECT_TRUE(r.loopWentOn);
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].contains(u"conflict"_qs) || r.errors[0].contains(u"deadlock"_qs))
+        << r.errors[0].toStdString();
+    tx_->commitRetaining();
+    other.letGo();
+    EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*pokladna.xml")}).isEmpty());
     ExportFolder::setPath({});
 }
 

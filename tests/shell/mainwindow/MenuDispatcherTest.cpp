@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/ErrorGuard.h"
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 #include "support/RecordingDialogService.h"
@@ -75,34 +79,66 @@ TEST_F(MenuDispatcherTest, ItemsForNobodyNeverRun) {
               Outcome::NotAllowed);
 }
 
-// A menu action runs from a Qt signal: a database error must end as a message, never leave
-// the handler (it would abort the program).
-TEST_F(MenuDispatcherTest, ADatabaseErrorOfTheActionIsShownNotThrown) {
+// A menu action runs from a Qt signal: an error, the database's or any other, must end as a
+// message, never leave the handler (it would abort the program), and what the action wrote
+// into the shared transaction before it failed is taken back, not committed with the next one.
+TEST_F(MenuDispatcherTest, AnErrorOfTheActionIsShownNotThrownAndItsWritesAreTakenBack) {
     TestDatabases dbs;
-    QString failure;
-    dispatcher.registerHandler(QStringLiteral("mnu_volbafirmyClick"), [&] {
-        db::Transaction tx(dbs.firm());
-        tx.start();
-        db::Query q(dbs.firm(), tx);
-        q.setSql(QStringLiteral("select * from NO_SUCH_TABLE"));
-        try {
+    db::Transaction shared(dbs.firm());
+    shared.start();
+    ErrorGuard::setRecovery([&shared](const QString&) { shared.rollbackRetaining(); });
+    const auto written = [&](const QString& id) {
+        db::Query q(dbs.firm(), shared);
+        q.setSql(QStringLiteral("select count(*) from SYSTEMINFO_F where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), id);
+        q.execute();
+        q.next();
+        return q.value(0).toInt() > 0;
+    };
+    const struct {
+        const char* id;
+        std::function<void()> fail;
+        QString shown;  // empty: the database's own message
+    } cases[] = {
+        {"DB", [&] {
+             db::Query q(dbs.firm(), shared);
+             q.setSql(QStringLiteral("select * from NO_SUCH_TABLE"));
+             q.execute();
+         }, {}},
+        {"WORDS", [] { throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy."); },
+         QStringLiteral("Funkci nelze dokončit.\nČástku nad 999 999 999 nelze vypsat slovy.")},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        const QString id = QString::fromLatin1(c.id);
+        QString failure;
+        MenuDispatcher one(dialogs);
+        one.registerHandler(QStringLiteral("mnu_volbafirmyClick"), [&] {
+            db::Query q(dbs.firm(), shared);
+            q.setSql(QStringLiteral("insert into SYSTEMINFO_F (ID) values (:ID)"));
+            q.setParam(QStringLiteral("ID"), id);
             q.execute();
-        } catch (const db::Error& e) {
-            failure = e.message();
-            throw;
+            try {
+                c.fail();
+            } catch (const std::exception& e) {
+                failure = ErrorGuard::message(e);
+                throw;
+            }
+        });
+        Outcome outcome = Outcome::Unknown;
+        EXPECT_NO_THROW(outcome = one.dispatch(QStringLiteral("mnu_volbafirmy"),
+                                               {true, QStringLiteral("SKAOTMJ-RFE-G"), true}));
+        EXPECT_EQ(outcome, Outcome::Ran) << c.id;
+        ASSERT_FALSE(failure.isEmpty()) << c.id;
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(failure, c.shown) << c.id;
         }
-    });
-    const MainMenuItem* item = MainMenu::find(QStringLiteral("mnu_volbafirmy"));
-    ASSERT_NE(item, nullptr);
-    ASSERT_EQ(item->actionText(), QStringLiteral("mnu_volbafirmyClick"));
-    Outcome outcome = Outcome::Unknown;
-    EXPECT_NO_THROW(outcome = dispatcher.dispatch(QStringLiteral("mnu_volbafirmy"),
-                                                  {true, QStringLiteral("SKAOTMJ-RFE-G"), true}));
-    EXPECT_EQ(outcome, Outcome::Ran);
-    ASSERT_FALSE(failure.isEmpty());
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().front().type, DialogType::Error);
-    EXPECT_TRUE(dialogs.shown().front().text.contains(failure));
+        ASSERT_EQ(dialogs.shown().size(), 1) << c.id;
+        EXPECT_EQ(dialogs.shown().front().type, DialogType::Error) << c.id;
+        EXPECT_EQ(dialogs.shown().front().text, failure) << c.id;
+        EXPECT_FALSE(written(id)) << c.id;
+    }
+    ErrorGuard::setRecovery({});
 }
 
 }  // namespace

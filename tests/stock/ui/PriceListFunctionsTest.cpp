@@ -15,6 +15,9 @@
 #include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "StockWindowsFixture.h"
+#include "support/GuardedRun.h"
+#include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 #include "support/XlwtWorkbook.h"
 
 namespace {
@@ -98,6 +101,34 @@ TEST_F(PriceListFunctionsTest, BulkChangeOfMarkedItemsThroughTheMenu) {
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("Koef nesmí být menší než 0,001 nebo větší než 100"));
     EXPECT_EQ(priceE(QStringLiteral("B")), QStringLiteral("120"));
+}
+
+// Functions of the price list meeting an item another workstation holds: each shows the
+// database's reason, changes nothing (not even after the next commit), and the program's
+// event loop goes on.
+TEST_F(PriceListFunctionsTest, FunctionsMeetingAHeldItemShowWhyAndChangeNothing) {
+    for (const char* id : {"A", "B", "C"}) addItem(QString::fromLatin1(id), "2", "10");
+    open(true);
+    PriceListFunctions::BulkAnswer answer;
+    answer.changes.derive = PriceListBulkChange::Derivation{
+        QStringLiteral("PC_E_SDPH"), QStringLiteral("PC_A"), QStringLiteral("1,21"),
+        QStringLiteral("1"), false};
+    answer.scope = PriceListBulkChange::Scope::All;
+    w->bulk().askBulkChange = [&] { return answer; };
+    for (const char* handler : {"Hromadnzmnyvcenku1", "Vynulovatvechnypotenstavyapotenceny1"}) {
+        tx.commitRetaining();
+        const QStringList before = dumpTables(firm());
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(QStringLiteral("update CENIK set NAZEV = 'drží jiná stanice' where ID = 'B'"));
+        const GuardedRun run = GuardedRun::run([&] { item(handler)->trigger(); }, tx, dialogs);
+        EXPECT_TRUE(run.loopWentOn) << handler;
+        ASSERT_EQ(run.errors.size(), 1) << handler;
+        EXPECT_TRUE(run.errors[0].contains(u"conflict"_qs) || run.errors[0].contains(u"deadlock"_qs))
+            << handler << run.errors[0].toStdString();
+        tx.commitRetaining();  // the next action's commit
+        other.letGo();
+        EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "") << handler;
+    }
 }
 
 // The hidden items are there and not shown; the EAN series runs over the marked rows in the

@@ -51,6 +51,10 @@ TDLookDB::TDLookDB(QWidget* parent) : QDialog(parent) {
     model_ = new LookDbModel(this);
     grid_ = new QTableView(this);
     grid_->setModel(model_);
+    // Shown once the grid has finished painting or scrolling.
+    connect(model_, &LookDbModel::fetchFailed, this,
+            [](const QString& message) { DialogService::instance().error(message); },
+            Qt::QueuedConnection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->setDefaultSectionSize(20);
     layout->addWidget(grid_, 1);

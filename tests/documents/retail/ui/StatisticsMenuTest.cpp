@@ -13,6 +13,9 @@
 #include "documents/retail/ui/RetailWindows.h"
 #include "documents/statistics/ui/StatisticsMenu.h"
 #include "documents/ui/TDP_doklady2.h"
+#include "support/GuardedRun.h"
+#include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -70,6 +73,29 @@ TEST_F(StatisticsMenuTest, RecountFromTheCurrentRowToTheEnd) {
     auto offers = window(u"NAB"_qs);
     EXPECT_FALSE(item(*offers, "mnu_prepocetzbozi")->isVisible());
     EXPECT_TRUE(item(*offers, "pepoettohotodokladusvpisem1"));
+}
+
+// Another workstation has VFA-2 open (holds its row): the recount from VFA-1 on says why,
+// leaves VFA-1 as it was too (not even the next commit saves half a run), and the program goes on.
+TEST_F(StatisticsMenuTest, RecountMeetingAHeldDocumentSaysWhyAndChangesNothing) {
+    for (const char* n : {"1", "2"}) {
+        addDocument(u"VFA"_qs, QString::fromLatin1(n));
+        addLine(u"VFA"_qs, QString::fromLatin1(n), 1, u"1"_qs, u"40"_qs, u"48.4"_qs, u"21"_qs,
+                u", TYP_POLOZKY, ID_CENIK"_qs, u", 'Z', 'A'"_qs);
+    }
+    auto w = window(u"VFA"_qs);
+    w->setCurrentRow(0);
+    const QStringList before = dumpTables(firm());
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(u"update DOKLADY set NAZEV = NAZEV where DOKLAD_TYP = 'VFA' and CISLO_DOKLADU = '2'"_qs);
+    const GuardedRun r = GuardedRun::run([&] { item(*w, "mnu_prepocetzbozi")->trigger(); }, *tx, dialogs);
+    EXPECT_TRUE(r.loopWentOn);
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].contains(u"conflict"_qs) || r.errors[0].contains(u"deadlock"_qs))
+        << r.errors[0].toStdString();
+    tx->commitRetaining();
+    other.letGo();
+    EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
 }
 
 // The recount reaches the end of the series, past the rows the list has read so far.

@@ -25,6 +25,11 @@
 #include "documents/retail/ui/TMAL_UZAVER.h"
 #include "platform/db/Dataset.h"
 #include "platform/textcodec/TextCodec.h"
+#include "core/login/Tobj_dph.h"
+#include "documents/retail/ui/RetailSaleLoop.h"
+#include "shell/mainwindow/MenuDispatcher.h"
+#include "support/GuardedRun.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -90,6 +95,34 @@ protected:
 
     ModuleOpening::LineParams params;
 };
+
+// No VAT rate covers today: the till opened from its menu item says why, opens no sale and
+// writes nothing, and the program goes on.
+TEST_F(TDMaloProdejTest, TheTillWithoutTodaysVatRateSaysWhy) {
+    QTemporaryDir exe;
+    const takt_program saved = Akt_program;
+    Akt_program.exedir = exe.path();
+    const QStringList before = dumpTables(firm());
+    {
+        // Seen by the program's rates through their transaction, taken back at the end.
+        rateTx->ensureStarted();
+        db::Query q(firm(), *rateTx);
+        q.setSql(u"delete from SAZBY_DPH"_qs);
+        q.execute();
+    }
+    Obj_dph().forget();
+    MenuDispatcher dispatcher(dialogs);
+    dispatcher.registerHandler(u"mnu_malClick"_qs, [this] { RunRetailSales(firm(), *tx, nullptr); });
+    const GuardedRun r = GuardedRun::run(
+        [&] { dispatcher.dispatch(u"mnu_mal"_qs, {true, u"A"_qs, false}); }, *tx, dialogs);
+    EXPECT_TRUE(r.loopWentOn);
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].contains(Tobj_dph::MissingRate::text())) << r.errors[0].toStdString();
+    rateTx->rollback();
+    Obj_dph().forget();
+    Akt_program = saved;
+    EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
+}
 
 TEST_F(TDMaloProdejTest, FromScanToReceipt) {
     QTemporaryDir dir;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/CsvOfView.h"
 #include "core/startup/ProgramState.h"
@@ -26,7 +28,10 @@
 #include "shell/list/ListRules.h"
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/list/ui/TZaznam0.h"
+#include "support/GuardedRun.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
+#include "support/TableDump.h"
 #include "support/SharedDatabasesTest.h"
 
 namespace {
@@ -377,6 +382,48 @@ TEST_F(TDataPohled0Test, ActionsTakeExactlyTheRowsTheUserMarked) {
     }
     Cele_radky = wholeRows;
     Akt_program = saved;
+}
+
+// A list's actions meeting rows another workstation holds, typed as the user types them (the
+// key goes through the application's guard): each says why, nothing is deleted (not even with
+// the next commit), and the list goes on answering keys.
+TEST_F(TDataPohled0Test, ActionsMeetingHeldRowsSayWhyAndChangeNothing) {
+    ListWindowEnv e = env();
+    e.supervisor = true;
+    e.confirmCode = [](const QString&) { return true; };
+    TDataPohled0 w(e, adr());
+    showActive(w);
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } cases[] = {
+        {"delete of marked rows (Z)", [&] {
+             w.grid()->selectionModel()->clearSelection();
+             for (int row : {1, 2})
+                 w.grid()->selectionModel()->select(
+                     w.logic().model().index(row, 0),
+                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+             dialogs_.answer(DialogButton::Yes);
+             QTest::keyClick(w.grid(), Qt::Key_Z);
+         }},
+        {"wipe", [&] { w.findChild<QAction*>(QStringLiteral("Inicializacedatabze1"))->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        tx_->commitRetaining();
+        const QStringList before = dumpTables(firm());
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(QStringLiteral("update ADRESAR set NAZEV = NAZEV where ID = 'P0003'"));
+        const GuardedRun r = GuardedRun::run(c.action, *tx_, dialogs_);
+        EXPECT_TRUE(r.loopWentOn) << c.name;
+        ASSERT_EQ(r.errors.size(), 1) << c.name;
+        EXPECT_TRUE(r.errors[0].contains(u"conflict"_qs) || r.errors[0].contains(u"deadlock"_qs))
+            << c.name << ": " << r.errors[0].toStdString();
+        tx_->commitRetaining();
+        other.letGo();
+        EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "") << c.name;
+        w.Nacti_data();
+        EXPECT_EQ(w.logic().model().rowCount(), 5) << c.name;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/startup/ProgramState.h"
 #include "platform/db/Query.h"
 #include "shell/list/ListModel.h"
+#include "shell/masterdata/Committed.h"
 #include "shell/list/ListWindowFixture.h"
 #include "shell/list/ui/TDataPohled0.h"
 
@@ -115,6 +116,52 @@ TEST_F(ViewCsvExchangeTest, MarkedOrAllRowsOutAndTheFileBackIn) {
     user.show();
     trigger(user, "Importdatabze1");
     EXPECT_EQ(dialogs_.texts().last(), u"tuto funkci může zvolit pouze supervisor !!!"_qs);
+}
+
+// The import is one unit of work for the wipe and the file: a faulty row among the last
+// thousand of 2,500 stops it with the file, line and column named, and the table stays as it
+// was (nothing wiped, nothing of the file kept, nothing committed per thousand rows).
+TEST_F(ViewCsvExchangeTest, AFaultyRowLateInTheFileLeavesTheTableAsItWas) {
+    ListWindowEnv e = env(true);
+    e.confirmCode = [](const QString&) { return true; };
+    TDataPohled0 w(e, catalogue_.Datapohled("ADR"));
+    w.show();
+    QApplication::processEvents();
+    const QString code = w.logic().code().toUpper();
+    QDir().mkpath(base_.filePath("Importy dat"));
+    const QString file = base_.filePath("Importy dat/" + code + ".CSV");
+    const QString before = partners();
+    const struct {
+        const char* name;
+        QString badRow;  // row 2,401 of the file (line 2,402)
+        QString named;   // what the message names besides file and line
+    } cases[] = {
+        {"no date", "\"Z2400\";\"001\";\"Zet\";\"32.13.2026\";\"\"", "sloupec POSL_KONTAKT"},
+        {"too long", "\"Z2400-TOO-LONG\";\"001\";\"Zet\";\"\";\"\"", "sloupec ID"},
+        {"not a number", "\"Z2400\";\"001\";\"Zet\";\"\";\"x\"", "sloupec SPLATNOST_FAKTUR"},
+        {"key twice", "\"Z0007\";\"001\";\"Zet\";\"\";\"\"", "databáze řádek odmítla"},
+    };
+    for (const auto& c : cases) {
+        QStringList rows{"\"ID\";\"STRED\";\"NAZEV\";\"POSL_KONTAKT\";\"SPLATNOST_FAKTUR\""};
+        for (int n = 0; n < 2500; ++n)
+            rows << (n == 2400 ? c.badRow
+                               : QStringLiteral("\"Z%1\";\"001\";\"Zet %1\";\"5.3.2026\";\"14\"")
+                                     .arg(n, 4, 10, QChar(u'0')));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((rows.join("\r\n") + "\r\n").toUtf8().prepend("\xEF\xBB\xBF"));
+        f.close();
+        dialogs_.clear();
+        w.Nacti_data();
+        trigger(w, "Importdatabze1");
+        ASSERT_FALSE(dialogs_.texts().isEmpty()) << c.name;
+        const QString shown = dialogs_.texts().last();
+        EXPECT_TRUE(shown.startsWith("Soubor " + file + ", řádek 2402")) << c.name << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.named)) << c.name << shown.toStdString();
+        EXPECT_FALSE(dialogs_.texts().contains(u"Databáze MASTER byla naimportována..."_qs)) << c.name;
+        EXPECT_EQ(partners(), before) << c.name;
+        EXPECT_EQ(committedValue(firm(), "select count(*) from ADRESAR"), "4") << c.name;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shell/sqlconsole/ui/TDLookDB.h"
 #include "shell/sqlconsole/ui/TDSQL_user.h"
 #include "support/SupervisorWindow.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -36,6 +37,24 @@ public:
 };
 
 }  // namespace
+
+// Reading on meets a row the database cannot give (a division by zero at row 250): the query
+// window's model keeps the rows it read, says why once and never throws into the grid.
+TEST(SqlWindowsTest, AReadingThatFailsLaterEndsWithTheReasonNotAnException) {
+    TestDatabases dbs;
+    LookDbModel model;
+    QStringList failures;
+    QObject::connect(&model, &LookDbModel::fetchFailed,
+                     [&failures](const QString& message) { failures << message; });
+    model.open(dbs.firm(),
+               QStringLiteral("with recursive r (n) as (select 1 from rdb$database union all "
+                              "select n + 1 from r where n < 300) select 1 / (250 - n) from r"),
+               {});
+    EXPECT_NO_THROW(while (model.canFetchMore({})) model.fetchMore({}));
+    EXPECT_EQ(model.rowCount(), 249);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(u"divide by zero"_qs)) << failures[0].toStdString();
+}
 
 TEST(SqlWindowsTest, TheSerialNumberIsFoundAsAWholeItemAndExports) {
     SqlWindow w;

@@ -1,0 +1,45 @@
+#include "platform/dialogs/ErrorGuard.h"
+
+#include <QtGlobal>
+
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+
+namespace {
+
+ErrorGuard::Recovery& recovery() {
+    static ErrorGuard::Recovery r;
+    return r;
+}
+
+QString recoverWith(const QString& message) {
+    qCritical("%s", qPrintable(message));
+    // A recovery that fails itself (the connection is gone) must not end the program either.
+    try {
+        if (recovery()) recovery()(message);
+    } catch (const std::exception& e) {
+        qCritical("%s", e.what());
+    } catch (...) {
+        qCritical("recovery failed");
+    }
+    return message;
+}
+
+}  // namespace
+
+void ErrorGuard::setRecovery(Recovery r) { recovery() = std::move(r); }
+
+QString ErrorGuard::message(const std::exception& error) {
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&error)) return dbError->message();
+    return QStringLiteral("Funkci nelze dokončit.\n") + QString::fromUtf8(error.what());
+}
+
+QString ErrorGuard::recover(const std::exception& error) { return recoverWith(message(error)); }
+
+QString ErrorGuard::recoverUnknown() {
+    return recoverWith(QStringLiteral("Funkci nelze dokončit: neznámá chyba."));
+}
+
+void ErrorGuard::handle(const std::exception& error, DialogService& dialogs) {
+    dialogs.error(recover(error));
+}

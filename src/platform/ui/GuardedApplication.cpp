@@ -1,0 +1,24 @@
+#include "platform/ui/GuardedApplication.h"
+
+#include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ErrorGuard.h"
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        showLater(ErrorGuard::recover(e));
+    } catch (...) {
+        showLater(ErrorGuard::recoverUnknown());
+    }
+    return false;
+}
+
+void GuardedApplication::showLater(const QString& message) {
+    // Not inside the failed event: the box runs its own loop, which would deliver events to
+    // widgets still in the middle of it.
+    QMetaObject::invokeMethod(
+        this, [message] { DialogService::instance().error(message); }, Qt::QueuedConnection);
+}

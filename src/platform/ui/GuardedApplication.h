@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object of the program (and of the tests): every event passes through
+// notify, so an error thrown by a slot, an action or an event handler is caught here, the
+// program recovers (ErrorGuard) and the message is shown once the event has returned. The
+// event loop goes on; the other windows keep their work.
+class GuardedApplication : public QApplication {
+    Q_OBJECT
+public:
+    GuardedApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void showLater(const QString& message);
+};

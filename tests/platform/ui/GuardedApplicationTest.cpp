@@ -1,0 +1,96 @@
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "platform/db/Error.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ErrorGuard.h"
+#include "platform/ui/GuardedApplication.h"
+#include "support/RecordingDialogService.h"
+
+namespace {
+
+struct Thrown {
+    const char* name;
+    std::function<void()> raise;
+    QString shown;  // the text of the error box
+};
+
+class GuardedApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ErrorGuard::setRecovery([this](const QString& message) { recovered << message; });
+    }
+    void TearDown() override { ErrorGuard::setRecovery({}); }
+
+    static std::vector<Thrown> cases() {
+        const QString dbText = DialogService::withDetails(
+            QStringLiteral("lock conflict on no wait transaction"),
+            QStringLiteral("update CENIK set CENA = ? where ID = ?"));
+        return {
+            {"database", [dbText] { throw db::Error(dbText, {335544345}); }, dbText},
+            {"amount in words",
+             [] { throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy."); },
+             QStringLiteral("Funkci nelze dokončit.\nČástku nad 999 999 999 nelze vypsat slovy.")},
+            {"unknown", [] { throw 42; },
+             QStringLiteral("Funkci nelze dokončit: neznámá chyba.")},
+        };
+    }
+
+    RecordingDialogService dialogs;
+    QStringList recovered;
+};
+
+// A click whose slot throws: the program lives, the error box comes after the event, the
+// recovery ran first, and the next click is handled as usual.
+TEST_F(GuardedApplicationTest, AThrowingSlotEndsAsAMessageAndTheLoopGoesOn) {
+    ASSERT_NE(qobject_cast<GuardedApplication*>(qApp), nullptr);
+    for (const Thrown& c : cases()) {
+        dialogs.clear();
+        recovered.clear();
+        QPushButton failing, fine;
+        int fineClicks = 0;
+        QObject::connect(&failing, &QPushButton::clicked, c.raise);
+        QObject::connect(&fine, &QPushButton::clicked, [&fineClicks] { ++fineClicks; });
+        QTest::mouseClick(&failing, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name << ": not inside the failed event";
+        EXPECT_EQ(recovered, QStringList{c.shown}) << c.name;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.shown().size(), 1) << c.name;
+        EXPECT_EQ(dialogs.shown().front().type, DialogType::Error) << c.name;
+        EXPECT_EQ(dialogs.shown().front().text, c.shown) << c.name;
+        QTest::mouseClick(&fine, Qt::LeftButton);
+        EXPECT_EQ(fineClicks, 1) << c.name;
+    }
+}
+
+// The same inside a modal dialog's own loop (a nested loop): the dialog stays usable and
+// closes normally afterwards.
+TEST_F(GuardedApplicationTest, AnErrorInsideAModalDialogLeavesTheDialogRunning) {
+    QDialog dialog;
+    auto* failing = new QPushButton(&dialog);
+    QObject::connect(failing, &QPushButton::clicked,
+                     [] { throw db::Error(QStringLiteral("deadlock")); });
+    bool closedByHand = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::mouseClick(failing, Qt::LeftButton);
+        QTimer::singleShot(0, &dialog, [&] {
+            closedByHand = true;
+            dialog.accept();
+        });
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closedByHand);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("deadlock")});
+    EXPECT_EQ(recovered, QStringList{QStringLiteral("deadlock")});
+}
+
+}  // namespace
