@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/TextInputDialog.h"
-#include "shell/mainwindow/ui/TFmain.h"
+#include "shell/help/ui/HelpTopics.h"
 
 TDNavodOtaznicek::TDNavodOtaznicek(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Rychlá nápověda k programu..."));
@@ -40,5 +40,5 @@ TDNavodOtaznicek::TDNavodOtaznicek(QWidget* parent) : QDialog(parent) {
 }
 
 void TDNavodOtaznicek::openManual() {
-    if (Fmain) Fmain->ZobrazManualPDF(QStringLiteral("MM Otazníček"));
+    HelpTopics::open(QStringLiteral("MM Otazníček"));
 }
