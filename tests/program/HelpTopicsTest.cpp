@@ -1,5 +1,5 @@
+#include <QAbstractButton>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST(HelpTopicsTest, ShiftF1InTheFieldAndItsPictureOpenTheTopic) {
             QTest::keyClick(field, Qt::Key_F1, Qt::ShiftModifier);
             EXPECT_EQ(mainWindow.manuals, QStringList{topic});
         }
-        auto* picture = window.findChild<QToolButton*>(QString::fromLatin1(p.picture));
+        auto* picture = window.findChild<QAbstractButton*>(QString::fromLatin1(p.picture));
         ASSERT_NE(picture, nullptr);
         mainWindow.manuals.clear();
         picture->click();

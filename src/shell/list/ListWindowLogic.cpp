@@ -41,10 +41,6 @@ QString ListWindowLogic::caption() const {
 
 QString ListWindowLogic::layoutSection() const { return ListRules::caption(view_.Titulek); }
 
-bool ListWindowLogic::hasOwnLayout() const {
-    return env_.profile && !GridLayout::LoadGridLayout(*env_.profile, layoutSection()).isEmpty();
-}
-
 GridLayout ListWindowLogic::layout() const {
     if (env_.profile) {
         GridLayout own = GridLayout::LoadGridLayout(*env_.profile, layoutSection());

@@ -27,6 +27,7 @@ TDNavodOtaznicek::TDNavodOtaznicek(QWidget* parent) : QDialog(parent) {
         layout->addWidget(label);
     }
     auto* picture = new QPushButton(QStringLiteral("?"), this);
+    picture->setObjectName(QStringLiteral("Image1"));
     picture->setFixedSize(40, 40);
     connect(picture, &QPushButton::clicked, this, [this] { openManual(); });
     layout->addWidget(picture);
