@@ -59,7 +59,6 @@ public:
 private:
     // The card's save: in the list's transaction after the row was posted.
     bool afterCardSave(bool isNew, const QString& typeBefore);
-    bool standOn(const QString& id);
     // The "Funkce" menu in the price list's order, its helpers' submenu too.
     void orderFunctions();
     void rereadStandingOn(const QString& id);
