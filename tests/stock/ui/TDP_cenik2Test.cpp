@@ -217,6 +217,7 @@ TEST_F(TDP_cenik2FunctionsTest, FunctionsMenuOrder) {
                            "Oprava POC_STAV a POC_CENA z XLS",
                            "Doplnění chybějících ID a názvů z POHYB (např. po havárii databáze)",
                            "Křížová kontrola s Inventura - koncový stav a cena"}));
+}
 
 // An ID changed far down the list: the list stands on the new ID, past the rows it had read.
 TEST_F(TDP_cenik2FunctionsTest, TheIdChangeStandsOnItsRowFarDownTheList) {
