@@ -582,6 +582,12 @@ void TZaznam1::bt_okClick() {
         return;
     }
     if (!datesValid()) return;
+    if (QLineEdit* bad = fields_.invalidNumber()) {
+        // Saved with the amount it had, the typed one would be lost without a word.
+        dialogs_.warning(QStringLiteral("\"%1\" není platné číslo.").arg(bad->text().trimmed()));
+        bad->setFocus();
+        return;
+    }
     fields_.store();
     if (logic_.save() && (!saveWork || saveWork())) accept();
 }

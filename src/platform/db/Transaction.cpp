@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <utility>
+
 #include "platform/db/Database.h"
 #include "platform/db/FbApi.h"
 
@@ -84,18 +86,35 @@ void Transaction::ensureStarted() {
     if (!tra_) start();
 }
 
+void Transaction::holdUntilSave(std::function<void()> write) { held_.push_back(std::move(write)); }
+
+std::vector<std::function<void()>> Transaction::takeHeldWrites() { return std::exchange(held_, {}); }
+
+void Transaction::runHeldWrites() {
+    auto writes = takeHeldWrites();
+    try {
+        for (const auto& write : writes) write();
+    } catch (...) {
+        held_ = std::move(writes);
+        throw;
+    }
+}
+
 void Transaction::commit() {
     if (!tra_) return;
+    runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commit(&st); });
     tra_ = nullptr;
 }
 
 void Transaction::commitRetaining() {
     if (!tra_) return;
+    runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commitRetaining(&st); });
 }
 
 void Transaction::rollback() {
+    held_.clear();
     if (!tra_) return;
     ITransaction* t = tra_;
     tra_ = nullptr;
@@ -108,6 +127,7 @@ void Transaction::rollback() {
 }
 
 void Transaction::rollbackRetaining() {
+    held_.clear();
     if (!tra_) return;
     fb::call([&](ThrowStatusWrapper& st) { tra_->rollbackRetaining(&st); });
 }
