@@ -4,7 +4,7 @@
 // and dates of two years; a chart of 500 accounts and a journal of 1,000,000 rows (documents,
 // bank payments, opening rows against 701, internal transfers) over the same two years. The file is kept between runs (VORKA_BENCH_FIRM names it;
 // default /tmp/vorka-bench/firma-large-<hash of firma.met>-g<generator version>.fdb) and rebuilt
-// only when it is missing.
+// only when it is missing; every benchmark program works on a copy of its own.
 #pragma once
 
 #include <QCoreApplication>
@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -382,8 +384,7 @@ inline void fill(db::Database& d) {
 // zeros, every received invoice (given an account and bank code) by five lines with its VS,
 // account and bank; every hundredth line names a VS nobody has, and every thousandth issued
 // invoice shares its VS with the one ten numbers before (neither is found by it): 100,000
-// lines. Added to the cached firm by the bank benchmarks when its bank book is empty
-// (bankDatabase), so the other benchmarks keep their file.
+// lines. Added to the benchmark's copy of the firm by the bank benchmarks (bankDatabase).
 inline void fillBank(db::Database& d) {
     step("received invoices' accounts", d,
          QStringLiteral("update DOKLADY set UCET = '19-' || lpad(mod(cast(CISLO_DOKLADU as integer), 997), 10, '0'), "
@@ -409,8 +410,8 @@ inline void fillBank(db::Database& d) {
 // The vehicle log: 20 cars (BEN0000 .. BEN0019) with 2,500 trips each, 50,000 trips over
 // the 365 days of 2025 (about 137 a day, several per car and day), each with its weekday as
 // the program writes it, every tenth without its mark as older versions left them, with
-// chained odometer readings and no sum rows. Added to the cached firm by the vehicle
-// benchmarks when its log is empty or holds an older fill (tripsDatabase).
+// chained odometer readings and no sum rows. Added to the benchmark's copy of
+// the firm by the vehicle benchmarks (tripsDatabase).
 inline void fillTrips(db::Database& d) {
     step("cars", d,
          QStringLiteral("insert into AUTA (SPZ, POPIS) with recursive C (I) as (select 0 from "
@@ -435,7 +436,6 @@ inline void fillTrips(db::Database& d) {
              .arg(n, k));
 }
 
-// The default file carries a hash of firma.met, so a changed script builds a new firm.
 // Faults for the line checks, on a copy of the firm (the benchmarks that write use their
 // own): 1,000 lines without a document header, 1,000 lines of items missing from the price
 // list, and every twentieth goods line with a wrong type.
@@ -456,7 +456,9 @@ inline void seedStockFaults(db::Database& d) {
                         "d.DOKLAD_TYP = 'VFA'"));
 }
 
-inline QString defaultPath() {
+// The generated firm, kept between runs: its default file carries a hash of firma.met, so a
+// changed script builds a new firm. No benchmark writes into it; each works on its own copy.
+inline QString basePath() {
     const QByteArray env = qgetenv("VORKA_BENCH_FIRM");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
     QFile script(QStringLiteral(VORKA_SQL_DIR) + QStringLiteral("/firma.met"));
@@ -468,39 +470,81 @@ inline QString defaultPath() {
         .arg(kGeneratorVersion);
 }
 
-// The large firm database, generated on first use.
-inline db::Database& database() {
-    static db::Database d;
-    if (d.isConnected()) return d;
+// With forced writes every page written waits for the disk, which on a busy machine hides the
+// work being measured: the copies write asynchronously (gfix, installed with the engine).
+inline void writeAsynchronously(const QString& path) {
+    const int rc = QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                                              QStringLiteral("-write"), QStringLiteral("async"), path});
+    if (rc != 0) std::fprintf(stderr, "gfix -write async failed (%d): the copy keeps forced writes\n", rc);
+}
 
-    db::ConnectParams p;
-    p.path = defaultPath();
-    if (QFileInfo::exists(p.path)) {
-        d.connect(p);
-        return d;
-    }
-    QDir().mkpath(QFileInfo(p.path).absolutePath());
+// Generates the firm at basePath() when it is missing.
+inline void ensureBase() {
+    const QString path = basePath();
+    if (QFileInfo::exists(path)) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     // A process of its own builds into its own file, so two benchmarks started together do not
-    // build into one file; the first rename wins and the other connects to it.
-    const QString partial =
-        p.path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
+    // build into one file; the first rename wins and the other uses it.
+    const QString partial = path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
     QFile::remove(partial);
-    db::ConnectParams building = p;
+    db::ConnectParams building;
     building.path = partial;
     QElapsedTimer timer;
     timer.start();
     {
         db::Database b;
         b.create(building);
+        b.disconnect();
+        writeAsynchronously(partial);
+        b.connect(building);
         runScript(b, QStringLiteral(VORKA_SQL_DIR) + QStringLiteral("/firma.met"));
         fill(b);
         b.disconnect();
     }
-    QFile::rename(partial, p.path);
+    if (!QFile::rename(partial, path)) QFile::remove(partial);
     std::fprintf(stderr, "Large firm generated in %.1f s: %s\n", double(timer.elapsed()) / 1000.0,
-                 qPrintable(p.path));
-    d.connect(p);
-    return d;
+                 qPrintable(path));
+}
+
+// The copies of processes that no longer run (a benchmark killed before it could remove its own).
+inline void removeStaleCopies(const QDir& dir) {
+    const QStringList copies = dir.entryList({QStringLiteral("run-*.fdb")}, QDir::Files);
+    for (const QString& name : copies) {
+        const QString pid = name.mid(4, name.size() - 8);
+        if (!QFileInfo::exists(QStringLiteral("/proc/") + pid)) QFile::remove(dir.filePath(name));
+    }
+}
+
+// This process's copy of the firm: removed when the process ends.
+struct PrivateCopy {
+    db::Database database;
+    QString path;
+    ~PrivateCopy() {
+        if (database.isConnected()) database.disconnect();
+        if (!path.isEmpty()) QFile::remove(path);
+    }
+};
+
+// The large firm as generated, in a copy of this benchmark's own: whatever another benchmark
+// (or an earlier run of this one) wrote, each starts from the same data.
+inline db::Database& database() {
+    static PrivateCopy copy;
+    if (copy.database.isConnected()) return copy.database;
+    ensureBase();
+    const QDir dir = QFileInfo(basePath()).absoluteDir();
+    removeStaleCopies(dir);
+    copy.path = dir.filePath(QStringLiteral("run-%1.fdb").arg(QCoreApplication::applicationPid()));
+    QFile::remove(copy.path);
+    if (!QFile::copy(basePath(), copy.path)) {
+        std::fprintf(stderr, "Cannot copy the large firm to %s\n", qPrintable(copy.path));
+        std::abort();
+    }
+    QFile(copy.path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    writeAsynchronously(copy.path);
+    db::ConnectParams p;
+    p.path = copy.path;
+    copy.database.connect(p);
+    return copy.database;
 }
 
 // The large firm with `table` filled by `fill` on first use (while the table is empty).
@@ -514,17 +558,7 @@ inline db::Database& filledOnFirstUse(const char* table, void (*fill)(db::Databa
 // The large firm with its bank book filled (fillBank) on first use.
 inline db::Database& bankDatabase() { return filledOnFirstUse("BANKA", fillBank); }
 
-// The large firm with its vehicle log filled (fillTrips) on first use; the log of an older
-// fill (trips without their weekdays) is replaced.
-inline db::Database& tripsDatabase() {
-    db::Database& d = database();
-    if (scalar(d, QStringLiteral("select count(*) from JIZDY where DOV is null")).toInt() > 0) {
-        step("older trips", d, QStringLiteral("delete from JIZDY"));
-        step("older cars", d, QStringLiteral("delete from AUTA where SPZ starting with 'BEN'"));
-        // One read collects the old rows' versions before anything is measured.
-        scalar(d, QStringLiteral("select count(*) from JIZDY"));
-    }
-    return filledOnFirstUse("JIZDY", fillTrips);
-}
+// The large firm with its vehicle log filled (fillTrips) on first use.
+inline db::Database& tripsDatabase() { return filledOnFirstUse("JIZDY", fillTrips); }
 
 }  // namespace largefirm

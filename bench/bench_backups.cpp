@@ -13,6 +13,7 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "platform/db/ServiceManager.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/zip/TZip.h"
@@ -51,7 +52,7 @@ void resetPeak() {
 
 db::ConnectParams firmParams() {
     db::ConnectParams p;
-    p.path = largefirm::defaultPath();
+    p.path = largefirm::database().path();
     return p;
 }
 
@@ -129,4 +130,11 @@ BENCHMARK(BM_ExportTxtOfTheLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportXlsPeakMemory)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportClipboardPerRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_BackupFL", "BM_BareServicesBackup", 2.0, true,
+          "\"FL\" against a bare services backup"},
+         {"BM_ExportTxtOfTheLines", "BM_BareFetchOfTheLines", 2.0, true,
+          "\"-> TXT\" of the lines against a bare fetch"}});
+}

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "books_double/JournalListChecks.h"
 #include "books_double/LedgerRoutines.h"
 #include "documents/payments/DocumentPaymentState.h"
@@ -216,4 +217,15 @@ BENCHMARK(BM_AccountCheckAntiJoin)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_AccountCheckBareStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaymentUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaymentUpdateBareSetBased)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_DocumentCheckDocumentByDocument", "BM_DocumentCheckOneStatement", 10.0, false,
+          "the document check document by document against one statement"},
+         {"BM_DocumentCheckOneStatement", "BM_DocumentCheckBareStatement", 2.0, true,
+          "the document check against its statement run bare"},
+         {"BM_AccountCheckAntiJoin", "BM_AccountCheckBareStatement", 2.0, true,
+          "the account check against its statement run bare"},
+         {"BM_PaymentUpdate", "BM_PaymentUpdateBareSetBased", 2.0, true,
+          "the payment update against a bare set-based update"}});
+}

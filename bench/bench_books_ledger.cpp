@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "books_double/PostingSelection.h"
 #include "books_double/TrialBalance.h"
 #include "platform/dialogs/DialogService.h"
@@ -127,4 +128,13 @@ BENCHMARK(BM_TrialBalanceAccountByAccount)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_TrialBalanceBareGroupedStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectionOfDocumentsToPost)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectionBareStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_TrialBalanceAccountByAccount", "BM_TrialBalanceOnePass", 10.0, false,
+          "the trial balance account by account against one pass"},
+         {"BM_TrialBalanceOnePass", "BM_TrialBalanceBareGroupedStatement", 1.5, true,
+          "the trial balance against its grouped statement run bare"},
+         {"BM_SelectionOfDocumentsToPost", "BM_SelectionBareStatements", 0, true,
+          "the selection of documents to post against its statements run bare"}});
+}

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "books_double/GeneralLedgerPrint.h"
 #include "books_double/JournalPrint.h"
 #include "books_double/LedgerRules.h"
@@ -51,9 +52,22 @@ QStringList accounts(db::Database& d) {
     return GeneralLedgerPrint(d, tx).ledgerAccounts(true);
 }
 
+// The first pass over the journal reads the copy's pages from disk into the engine's cache;
+// every form is measured warm, whichever runs first.
+void warmUp(db::Database& d) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    db::Transaction tx(d, db::TxKind::Report);
+    GeneralLedgerPrint(d, tx).complete(accounts(d), QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("F"),
+                                       [](const QString&) {});
+    tx.commit();
+}
+
 void BM_CompleteLedgerOnePass(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QStringList list = accounts(d);
+    warmUp(d);
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         Digest digest;
@@ -68,6 +82,7 @@ void BM_CompleteLedgerOnePass(benchmark::State& state) {
 void BM_CompleteLedgerAccountByAccount(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QStringList list = accounts(d);
+    warmUp(d);
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         Digest slow, fast;
@@ -85,6 +100,7 @@ void BM_CompleteLedgerAccountByAccount(benchmark::State& state) {
 
 void BM_CompleteLedgerBareStatements(benchmark::State& state) {
     db::Database& d = largefirm::database();
+    warmUp(d);
     for (auto _ : state) {
         db::Transaction tx(d, db::TxKind::Report);
         std::int64_t rows = 0;
@@ -187,6 +203,29 @@ void BM_JournalPrintRowByRow(benchmark::State& state) {
     }
 }
 
+// The same rows as one hand-written INSERT ... SELECT, its delete and commit: the work the
+// engine must do whatever the program adds.
+void BM_JournalPrintBareStatement(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("delete from DENIK_TISK where ID_UZIVATEL = 'BBARE'"));
+        q.execute();
+        q.setSql(QStringLiteral(
+            "insert into DENIK_TISK (ID_UZIVATEL, GROUP_SYMBOL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, "
+            "CASTKA_MD, CASTKA_DAL, PROTIUCET, UCET_MD, UCET_DAL, SYMBOL, SYMBOL2, STRED, ZAKAZKA) "
+            "select 'BBARE', extract(year from DATUM) || lpad(extract(month from DATUM), 2, '0'), DATUM, "
+            "CISLO_DOKLADU, POPIS, CASTKA, iif(UCET_MD starting with '311', CASTKA, null), "
+            "iif(UCET_DAL starting with '311', CASTKA, null), iif(UCET_MD starting with '311', UCET_DAL, "
+            "UCET_MD), UCET_MD, UCET_DAL, SYMBOL, SYMBOL2, STRED, ZAKAZKA from DENIK where DATUM >= "
+            "'2026-01-01' and DATUM <= '2026-12-31' and (UCET_MD starting with '311' or UCET_DAL "
+            "starting with '311') order by 2, DATUM, AIC"));
+        q.execute();
+        tx.commit();
+    }
+}
+
 // A user's work rows: two per symbol, every other symbol balanced.
 void saldoRows(db::Database& d, db::Transaction& tx, const QString& table, int rows) {
     db::Query q(d, tx);
@@ -265,6 +304,20 @@ BENCHMARK(BM_CompleteLedgerAccountByAccount)->Arg(0)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_CompleteLedgerBareStatements)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JournalPrintOneStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JournalPrintRowByRow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JournalPrintBareStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OnlyOpenSymbolsKeyed)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OnlyOpenSymbolsScanningDeletes)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_CompleteLedgerOnePass/0", "BM_CompleteLedgerBareStatements/0", 1.5, true,
+          "the complete ledger against its statements run bare"},
+         {"BM_CompleteLedgerAccountByAccount/0", "BM_CompleteLedgerOnePass/0", 1.0, false,
+          "account by account against one pass"},
+         {"BM_JournalPrintOneStatement", "BM_JournalPrintBareStatement", 1.5, true,
+          "the journal print against its statement run bare"},
+         {"BM_JournalPrintRowByRow", "BM_JournalPrintOneStatement", 0, false,
+          "row by row against one statement: the embedded engine makes a row's insert a call, "
+          "not a round trip, so one statement cannot be five times faster; the print is held to "
+          "its bare statement instead"}});
+}

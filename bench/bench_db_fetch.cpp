@@ -3,6 +3,8 @@
 // Counters: rows per second and the growth of the resident memory during the fetch.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,4 +121,11 @@ BENCHMARK(BM_LayerDataset)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_LayerQuery", "BM_BareOoApi", 1.3, true,
+          "the layer's query against a bare OO API loop"},
+         {"BM_LayerDataset", "BM_BareOoApi", 1.3, true,
+          "the layer's dataset against a bare OO API loop"}});
+}

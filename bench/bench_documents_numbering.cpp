@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/listfunctions/DocumentRenumbering.h"
 
@@ -61,4 +62,9 @@ BENCHMARK(BM_RenumberOneDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_NextNumberReadingTheSeries", "BM_NextNumberFromTheIndex", 0, false,
+          "reading the series against the index"}});
+}

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
 #include "documents/statistics/DocumentStatistics.h"
@@ -222,4 +223,11 @@ BENCHMARK(BM_StatisticsSetBased)->Arg(1'000)->Arg(10'000)->Iterations(1)->Unit(b
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_StatisticsOneByOne/1000", "BM_StatisticsSetBased/1000", 0, false,
+          "one by one against set-based, 1,000 documents"},
+         {"BM_StatisticsOneByOne/10000", "BM_StatisticsSetBased/10000", 0, false,
+          "one by one against set-based, 10,000 documents"}});
+}

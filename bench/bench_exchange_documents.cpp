@@ -3,7 +3,8 @@
 // - the CSV pair's lines taken per master: one walk over the lines file per master (the scan
 //   the lines were once selected with) beside the index by _CSV9_ID_MASTER, at 1,000 headers
 //   with 10,000 lines;
-// - the VAT bases of 20,000 documents: one grouped query each beside five line queries each;
+// - the VAT bases of 20,000 documents: one grouped query each beside five line queries each
+//   and beside the grouped query run bare;
 // - the DATA_DOKLADY export of 10,000 invoices beside a bare fetch of their rows;
 // - the import of those 10,000 invoices (replacing them) beside bare deletes and inserts of
 //   their rows.
@@ -15,6 +16,7 @@
 #include <map>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "core/objects/Tobj_csv9.h"
 #include "documents/exchange/DocumentXmlExport.h"
 #include "documents/exchange/TObj_Doklad.h"
@@ -37,15 +39,10 @@ SilentDialogs& dialogs() {
 }
 
 db::Database& exchangeFirm() {
-    static db::Database d;
-    if (d.isConnected()) return d;
-    const QString shared = largefirm::database().path();
-    largefirm::database().disconnect();
-    const QString copy = shared + QStringLiteral(".exchange");
-    if (!QFileInfo::exists(copy)) QFile::copy(shared, copy);
-    db::ConnectParams p;
-    p.path = copy;
-    d.connect(p);
+    static bool seeded = false;
+    db::Database& d = largefirm::database();
+    if (seeded) return d;
+    seeded = true;
     largefirm::exec(d, QStringLiteral("update or insert into STRED (ID, NAZEV) values ('001', "
                                       "'Benchmark') matching (ID)"));
     return d;
@@ -185,6 +182,28 @@ void BM_VatBasesFiveQueries(benchmark::State& state) {
     state.counters["documents"] = keys.size();
 }
 
+// The grouped query the program runs, bare: prepared once, run and read per found document.
+void BM_VatBasesBareGroupedQuery(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
+    for (auto _ : state) {
+        TObj_Doklad doklad(d, dialogs());
+        db::Query q(d, doklad.transaction());
+        q.setSql(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - CENA_CELKEM), "
+                                "sum(CENA_S_DPH), count(*) from POHYB where DOKLAD_TYP = :T and "
+                                "CISLO_DOKLADU = :C and STRED = :S group by SAZBA_DPH"));
+        Decimal sum;
+        for (const DocumentKey& k : keys) {
+            doklad.Find(k.stred, k.kind, k.number);
+            q.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
+            q.execute();
+            while (q.next()) sum += q.value(1).toDecimal();
+            q.close();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 // --- XML ------------------------------------------------------------------------------
 
 // Invoices: their lines move no stock, so the import does no stock recount and compares
@@ -306,9 +325,23 @@ BENCHMARK(BM_CsvLinesByIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VatBasesGrouped)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FindOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VatBasesFiveQueries)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VatBasesBareGroupedQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XmlExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareFetchOfTheExportedRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XmlImportReplacing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareDeleteAndInsertOfTheRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_CsvLinesByScanPerMaster", "BM_CsvLinesByIndex", 100, false, "the lines' walk against their index"},
+         {"BM_VatBasesGrouped", "BM_VatBasesBareGroupedQuery", 1.5, true,
+          "the VAT bases against their grouped query run bare"},
+         {"BM_VatBasesFiveQueries", "BM_VatBasesGrouped", 0, false,
+          "five queries against one grouped query: on the embedded engine a query by the lines' "
+          "index is a call, not a round trip, and finding the document (BM_FindOnly) is part of "
+          "both, so the grouped query is held to its bare run instead"},
+         {"BM_XmlExport", "BM_BareFetchOfTheExportedRows", 2.0, true, "the XML export against a bare fetch"},
+         {"BM_XmlImportReplacing", "BM_BareDeleteAndInsertOfTheRows", 2.0, true,
+          "the XML import against bare deletes and inserts"}});
+}

@@ -14,6 +14,7 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "core/objects/Tobj_0.h"
 #include "documents/exchange/DocumentSeriesXml.h"
 #include "platform/db/Query.h"
@@ -151,4 +152,11 @@ BENCHMARK(BM_SeriesXmlWholeExport)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SeriesXmlThousandInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PerDocumentFormThousandInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_SeriesXmlWholeExport", "BM_BareFetchOfTheExportsRows", 2.0, true,
+          "the whole export against a bare fetch of its rows"},
+         {"BM_PerDocumentFormThousandInvoices", "BM_SeriesXmlThousandInvoices", 0, false,
+          "the per-document form against the streamed export"}});
+}

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "core/transfer/BatchMove.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -22,9 +23,8 @@ QTemporaryDir& scratch() {
 }
 
 db::ConnectParams sourceParams() {
-    largefirm::database();  // generated when missing
     db::ConnectParams p;
-    p.path = largefirm::defaultPath();
+    p.path = largefirm::database().path();
     return p;
 }
 
@@ -166,4 +166,13 @@ BENCHMARK(BM_BatchMoveMode2IntoHalf)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 BENCHMARK(BM_BatchMoveSliceOf10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PerRowFormSliceOf10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_BatchMoveMode2IntoHalf/10000", "BM_BareInsertLoopIntoEmpty/10000", 2.0, true,
+          "mode 2 against a bare insert loop, 10,000 documents' lines"},
+         {"BM_BatchMoveMode2IntoHalf/100000", "BM_BareInsertLoopIntoEmpty/100000", 2.0, true,
+          "mode 2 against a bare insert loop, all lines"},
+         {"BM_PerRowFormSliceOf10000", "BM_BatchMoveSliceOf10000", 0, false,
+          "the per-row form against the copy of the same slice"}});
+}

@@ -7,6 +7,7 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "core/dialogs/FindSearch.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -159,4 +160,13 @@ BENCHMARK(BM_OneOrStatementAfterBatchPohyb)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_GoToRowWalkMiss_DOKLAD_TYP", "BM_GoToStatementMiss_DOKLAD_TYP", 0, false,
+          "go-to by a row walk against the statement (DOKLAD_TYP)"},
+         {"BM_GoToRowWalkMiss_TEXT", "BM_GoToStatementMiss_TEXT", 0, false,
+          "go-to by a row walk against the statement (TEXT)"},
+         {"BM_FindMissPohyb", "BM_BareIndexedScanPohyb", 2.0, true,
+          "a find miss against a bare indexed scan"}});
+}

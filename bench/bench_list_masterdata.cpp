@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
@@ -94,4 +95,11 @@ BENCHMARK(BM_BareGroupedCountByPartner)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteCheckOfAllPartnersMarked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareUpdateOfAllPartners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkChangeOfAllRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_DeleteCheckOfAllPartnersMarked", "BM_BareGroupedCountByPartner", 2.0, true,
+          "the delete check against its grouped count run bare"},
+         {"BM_BulkChangeOfAllRecords", "BM_BareUpdateOfAllPartners", 2.0, true,
+          "the bulk change against one bare UPDATE"}});
+}

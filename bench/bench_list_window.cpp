@@ -18,6 +18,7 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "shell/list/ListModel.h"
 #include "shell/list/ListQueryBuilder.h"
 
@@ -79,6 +80,9 @@ void BM_RestoreRowNearEnd(benchmark::State& state) {
     ListModel m(d);
     m.setQuery(pohybSql(), keys);
     m.open();
+    // One restore untimed: the pages at the end of the view are read from disk once, as the
+    // first screen's pages were by the benchmarks before.
+    m.locate(keys, key);
     for (auto _ : state) {
         if (!m.locate(keys, key)) state.SkipWithError("row not found");
         benchmark::DoNotOptimize(m.data(m.index(m.currentRow(), 0)));
@@ -200,8 +204,8 @@ void BM_DocumentSavedReadListAgain(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareFirst100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocumentSavedRefreshRow)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -211,4 +215,15 @@ BENCHMARK(BM_DocumentSavedReadListAgain)->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_OpenPohybViewFirstScreen", "BM_BareFirst100Rows", 0, true,
+          "the first screen against a bare fetch of 100 rows"},
+         {"BM_RestoreRowNearEnd", "BM_OpenPohybViewFirstScreen", 3.0, true,
+          "a remembered row near the end restored against the first screen"},
+         {"BM_DocumentSavedRefreshRow", "BM_DocumentSavedReadOneRow", 0, true,
+          "the row read again after a save against that row read by its key alone"},
+         {"BM_DocumentSavedReadListAgain", "BM_DocumentSavedRefreshRow", 0, false,
+          "the list read anew down to the row against the row read again"}});
+}

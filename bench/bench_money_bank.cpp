@@ -3,7 +3,8 @@
 //  - identifying 20,000 lines (the batch finder) beside one bare run of the selects of their
 //    candidates, and the per-line finder on 1,000 lines;
 //  - importing a statement of 500 items into that book and into an empty one;
-//  - restoring the posted flags (changed rows only) beside the bare update of every line.
+//  - restoring the single-entry posted flags against JDENIK (changed rows only) beside the bare
+//    update of the same flag of every line against the same journal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "documents/lookups/DocumentLookups.h"
 #include "money/BankPosting.h"
 #include "money/bank/BankImport.h"
@@ -160,7 +162,8 @@ void BM_RestoreFlagsBareUpdate(benchmark::State& state) {
         db::Transaction tx(d);
         tx.start();
         db::Query q(d, tx);
-        q.setSql(QStringLiteral("update BANKA b set ZAUCTOVANO2 = iif(exists (select 1 from DENIK j where "
+        // The same flag against the same journal as the program's single-entry restore.
+        q.setSql(QStringLiteral("update BANKA b set ZAUCTOVANO = iif(exists (select 1 from JDENIK j where "
                                 "j.CISLO_DOKLADU = 'B-' || b.ID), 'T', 'F')"));
         q.execute();
         tx.rollback();
@@ -177,4 +180,13 @@ BENCHMARK(BM_Import500IntoEmptyBook)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_RestoreFlagsChangedOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RestoreFlagsBareUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_IdentifyBatch20000", "BM_IdentifyBareCandidates20000", 0, true,
+          "the batch finder against one bare run of the candidates' selects"},
+         {"BM_Import500IntoLargeBook", "BM_Import500IntoEmptyBook", 0, true,
+          "a statement imported into the large book against an empty one"},
+         {"BM_RestoreFlagsChangedOnly", "BM_RestoreFlagsBareUpdate", 2.0, true,
+          "the program's restore of the posted flags against the bare update of every line"}});
+}

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "money/BankPosting.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -39,6 +40,13 @@ void prepareBook(db::Database& d, bool withPostedLines) {
                           "STRED, DSTRED) select DATUM_DPH, 'VFA-' || CISLO_DOKLADU, 'BENCH předpis', CELKEMKC, "
                           "'311.0000', '602.0000', 'VFA-' || CISLO_DOKLADU, STRED, STRED from DOKLADY where "
                           "STRED = '001' and DOKLAD_TYP = 'VFA' and UCTO_PREDKONTACE = 'TRZBY'"));
+    // As in a firm's books, an invoice's symbol marks its own rows only: the generated journal
+    // gives the same symbols to unrelated rows, some of them on other 311/321 accounts, which
+    // would make the posting propose a row per account.
+    run(d, QStringLiteral("execute block as declare s varchar(30); begin for select 'VFA-' || CISLO_DOKLADU from "
+                          "DOKLADY where STRED = '001' and DOKLAD_TYP = 'VFA' and UCTO_PREDKONTACE = 'TRZBY' into "
+                          ":s do update DENIK set SYMBOL = null where SYMBOL = :s and POPIS <> 'BENCH předpis'; "
+                          "end"));
     run(d, QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, ZPRACOVANI, ZAUCTOVANO, "
                           "ZAUCTOVANO2, STRED, PROTIUCET_NAZEV) select first %1 '2000145399', 'BNU' || "
                           "CISLO_DOKLADU, 'CZK', DATUM_DPH, CELKEMKC, 'VFA-' || CISLO_DOKLADU, 'OK', 'F', 'F', "
@@ -197,4 +205,14 @@ BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_SingleEntryRun_WholeBook", "BM_SingleEntryRun_OnlyOpenLines", 1.5, true,
+          "the single-entry run over the whole book against a book of only the open lines"},
+         {"BM_DoubleEntryProposals_MarkedLines", "BM_DoubleEntryBareInserts", 3.0, true,
+          "the proposals of the 1,000 marked lines against bare inserts of the same rows"},
+         {"BM_DoubleEntryProposals", "BM_DoubleEntryBareInserts", 0, true,
+          "the proposals over the whole book against the same bare inserts: the run first checks "
+          "the flags of the book's 99,000 posted lines against the journal"}});
+}

@@ -15,6 +15,7 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "money/cash/CashBook.h"
 #include "money/cash/CashPosting.h"
 #include "platform/db/Dataset.h"
@@ -232,4 +233,17 @@ BENCHMARK(BM_Posting1000BareInserts)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_ClosingBalanceRowWalk", "BM_ClosingBalanceMerge", 10.0, false,
+          "the closing balance by a row walk against one MERGE"},
+         {"BM_ClosingBalanceMerge", "BM_ClosingBalanceBare", 2.0, true,
+          "the closing balance against its MERGE run bare"},
+         {"BM_FlagRepair", "BM_FlagRepairBare", 2.0, true,
+          "the flag repair against its statement run bare"},
+         {"BM_MonthStatement", "BM_MonthStatementBare", 2.0, true,
+          "a month's statement against a bare fetch"},
+         {"BM_Posting1000", "BM_Posting1000BareInserts", 3.0, true,
+          "posting 1,000 documents against bare inserts of the proposals"}});
+}

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
+
 #include "LargeFirm.h"
 #include "core/reports/ui/ReportOutput.h"
 #include "platform/dialogs/DialogService.h"
@@ -66,8 +68,7 @@ BENCHMARK(printDocuments)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_PrintDocumentsToPdf/100000", "BM_PrintDocumentsToPdf/1000", 1.5, true,
+                                  "the time per document of 100,000 documents against that of 1,000", 0.01}});
 }

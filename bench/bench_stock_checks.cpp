@@ -25,6 +25,7 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "shell/list/ListModel.h"
 #include "shell/list/ListQueryBuilder.h"
 #include "stock/StockMovementChecks.h"
@@ -37,22 +38,10 @@ const QString kSklad = QStringLiteral("0");
 std::map<std::string, double> seconds;
 
 db::Database& checksFirm() {
-    static db::Database d;
-    if (d.isConnected()) return d;
-    const QString shared = largefirm::database().path();
-    largefirm::database().disconnect();
-    const QString copy = shared + QStringLiteral(".checks");
-    if (!QFileInfo::exists(copy)) {
-        QFile::copy(shared, copy);
-        db::ConnectParams p;
-        p.path = copy;
-        d.connect(p);
-        largefirm::seedStockFaults(d);
-        return d;
-    }
-    db::ConnectParams p;
-    p.path = copy;
-    d.connect(p);
+    static bool seeded = false;
+    db::Database& d = largefirm::database();
+    if (!seeded) largefirm::seedStockFaults(d);
+    seeded = true;
     return d;
 }
 
@@ -296,16 +285,14 @@ BENCHMARK(BM_StocktakingBare)->Unit(benchmark::kSecond)->Iterations(1);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const auto ratio = [](const char* a, const char* b) {
-        if (seconds.count(a) && seconds.count(b) && seconds[b] > 0)
-            std::printf("%-18s / %-18s = %.2f\n", a, b, seconds[a] / seconds[b]);
-    };
-    ratio("check1", "check1_bare");
-    ratio("check2", "check2_bare");
-    ratio("check3", "check3_bare");
-    ratio("stocktaking", "stocktaking_bare");
-    ratio("list_first", "list_first_bare");
-    ratio("list_last", "list_last_bare");
+    for (const bench::Ratio& r : std::vector<bench::Ratio>{
+             {"check1", "check1_bare", 1.5, true, "missing items against the bare anti-join"},
+             {"check2", "check2_bare", 1.5, true, "headers against the bare anti-join"},
+             {"check3", "check3_bare", 1.5, true, "the repair of types against the bare UPDATE"},
+             {"stocktaking", "stocktaking_bare", 1.5, true, "the stocktaking against its pass and the bare select"},
+             {"list_first", "list_first_bare", 2.0, true, "the price list's first screen against a bare keyset select"},
+             {"list_last", "list_last_bare", 2.0, true, "locating the last item against a bare keyset select"}})
+        bench::printRatio(r, seconds);
     if (seconds.count("check2_old_1000") && seconds.count("check2"))
         std::printf("check2 old form: %.4f s per 1,000 pairs, ~%.0f s for 100,000 pairs (new: %.2f s)\n",
                     seconds["check2_old_1000"], seconds["check2_old_1000"] * 100,

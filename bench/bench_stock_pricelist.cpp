@@ -8,8 +8,8 @@
 //   updates of the same rows and values;
 // - the cross-check with SKLAD2 against the bare join.
 // With forced writes every page written waits for the disk, which hides the work itself on a
-// busy machine: the ratios were taken with the private copy ("<large firm>.pricelist")
-// switched to asynchronous writes (gfix -user SYSDBA -write async <copy>).
+// busy machine: the ratios were taken with the benchmark's copy of the firm switched to
+// asynchronous writes (gfix -user SYSDBA -write async <copy>).
 // Ratios to compare: bulk / bare update (goal <= 1.5), per-item / bulk (goal >= 10),
 // export / fetch (<= 1.5), import / keyed updates (<= 3), cross-check / join (<= 2).
 #include <QFile>
@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
@@ -40,15 +41,10 @@ public:
 };
 
 db::Database& priceFirm() {
-    static db::Database d;
-    if (d.isConnected()) return d;
-    const QString shared = largefirm::database().path();
-    largefirm::database().disconnect();
-    const QString copy = shared + QStringLiteral(".pricelist");
-    if (!QFileInfo::exists(copy)) QFile::copy(shared, copy);
-    db::ConnectParams p;
-    p.path = copy;
-    d.connect(p);
+    static bool seeded = false;
+    db::Database& d = largefirm::database();
+    if (seeded) return d;
+    seeded = true;
     // One stocktaking row per item, its closing state a little off on every tenth.
     largefirm::exec(d, QStringLiteral("delete from SKLAD2"));
     largefirm::exec(d, QStringLiteral(
@@ -271,4 +267,17 @@ BENCHMARK(BM_BareKeyedUpdatesOfTheSameValues)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_CrossCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareCrossCheckJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_BulkChangeAllItems", "BM_BareUpdateOfTheSameColumns", 1.5, true,
+          "the bulk change against the bare UPDATE"},
+         {"BM_PostPerItem", "BM_BulkChangeAllItems", 10.0, false,
+          "a post per item against the bulk change"},
+         {"BM_SyncExport", "BM_BareFetchOfTheSyncColumns", 1.5, true,
+          "the synchronisation export against a bare fetch"},
+         {"BM_SyncImport", "BM_BareKeyedUpdatesOfTheSameValues", 3.0, true,
+          "the import against bare keyed updates"},
+         {"BM_CrossCheck", "BM_BareCrossCheckJoin", 2.0, true,
+          "the cross-check against the bare join"}});
+}

@@ -7,6 +7,7 @@
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "stock/Tobj_OLDcenik.h"
@@ -67,4 +68,9 @@ BENCHMARK(BM_BareGroupedStatements)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_GroupedIssuesOfEveryItem)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PerItemLookupsOf1000Items)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_GroupedIssuesOfEveryItem", "BM_BareGroupedStatements", 1.5, true,
+          "the issued quantities against their statements fetched bare"}});
+}

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
 
@@ -19,18 +20,7 @@ namespace {
 const QString kStred = QStringLiteral("001");
 const QString kSklad = QStringLiteral("0");
 
-db::Database& stockFirm() {
-    static db::Database d;
-    if (d.isConnected()) return d;
-    const QString shared = largefirm::database().path();
-    largefirm::database().disconnect();
-    const QString copy = shared + QStringLiteral(".stock");
-    if (!QFileInfo::exists(copy)) QFile::copy(shared, copy);
-    db::ConnectParams p;
-    p.path = copy;
-    d.connect(p);
-    return d;
-}
+db::Database& stockFirm() { return largefirm::database(); }
 
 void resetStock(db::Database& d) {
     largefirm::exec(d, QStringLiteral("update POHYB set JEDN_CENA_SKLAD = null, SKLADOVA_CENA1 = "
@@ -108,4 +98,9 @@ BENCHMARK(BM_RecountWholeStock)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SetBasedRunningQuantities)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RecountUnchanged)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SaveOf20Items)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_RecountWholeStock", "BM_SetBasedRunningQuantities", 2.0, true,
+          "the whole-stock recount against one set-based pass"}});
+}

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "Ratios.h"
 #include <firebird/Interface.h>
 
 #include "core/structure/DatabaseStructure.h"
@@ -126,8 +128,7 @@ BENCHMARK(BM_CreateFirmRunnerOverBare)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_CreateFirmThroughRunner", "BM_CreateFirmBareLoop", 1.5, true,
+                                  "the runner with its window against a bare OO API loop"}});
 }

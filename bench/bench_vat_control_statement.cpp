@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "platform/dialogs/DialogService.h"
 #include "vat/Tobj_kontrolni_hlaseni.h"
 
@@ -49,4 +50,9 @@ BENCHMARK(BM_RawAggregateOverTheSameRows)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_ControlStatementsOfTwoYears", "BM_RawAggregateOverTheSameRows", 2.0, true,
+          "the control statements against one raw aggregate query"}});
+}

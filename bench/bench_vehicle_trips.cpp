@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
     const auto ratio = [](const char* a, const char* b) {
         return seconds.count(a) && seconds.count(b) && seconds[b] > 0 ? seconds[a] / seconds[b] : 0.0;
     };
-    std::printf("Vygenerovat: per-row / set-based = %.1f x (same rows: %s)\n",
+    std::printf("Vygenerovat: per-row / set-based = %.1f x (goal >= 10; same rows: %s)\n",
                 ratio("generate per row", "generate"),
                 rowsLeft["generate"] == rowsLeft["generate per row"] ? "yes" : "NO");
     std::printf("Vygenerovat: dataset posts / set-based = %.1f x (same rows: %s)\n",
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     std::printf("  set-based rows: %s\n  per-row rows:   %s\n  posted rows:    %s\n",
                 qPrintable(rowsLeft["generate"]), qPrintable(rowsLeft["generate per row"]),
                 qPrintable(rowsLeft["generate posts"]));
-    std::printf("250 days: BulkTrips::write / bare inserts + grouped sums = %.2f x\n",
+    std::printf("250 days: BulkTrips::write / bare inserts + grouped sums = %.2f x (goal <= 2)\n",
                 ratio("bulk", "bulk bare"));
     return 0;
 }

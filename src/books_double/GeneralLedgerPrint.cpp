@@ -367,7 +367,9 @@ QStringList GeneralLedgerPrint::ledgerAccounts(bool withJournalOnly) {
 namespace {
 
 // One side of the period, every row ordered by its account on that side, then date, number
-// and AIC; read forward as the accounts come.
+// and AIC; read forward as the accounts come. Each row is decoded once, when it is first looked
+// at; rows of accounts not printed are passed over on their key alone.
+template <class RowT>
 class SideStream {
 public:
     SideStream(db::Database& d, db::Transaction& tx, const QString& side, const QDate& from,
@@ -382,36 +384,36 @@ public:
         debit_ = side == QLatin1String("UCET_MD");
         advance();
     }
-    // The next row of the account, skipping rows of accounts before it.
-    template <class RowT>
-    bool take(const QString& account, RowT& r) {
+    // The account's next row, or null when the account has no more; rows of accounts before
+    // it are passed over.
+    const RowT* peek(const QString& account) {
         while (has_ && key_ < account) advance();
-        if (!has_ || key_ != account) return false;
-        r = row_<RowT>();
-        advance();
-        return true;
+        if (!has_ || key_ != account) return nullptr;
+        if (!decoded_) {
+            row_ = readRow<RowT>(q_);
+            decoded_ = true;
+        }
+        return &row_;
     }
-    template <class RowT>
-    bool peek(const QString& account, RowT& r) {
-        while (has_ && key_ < account) advance();
-        if (!has_ || key_ != account) return false;
-        r = row_<RowT>();
-        return true;
+    // The row peek gave, moved out; the stream goes on to the next one.
+    RowT take() {
+        RowT r = std::move(row_);
+        advance();
+        return r;
     }
 
 private:
     void advance() {
         has_ = q_.next();
+        decoded_ = false;
         if (has_) key_ = q_.value(debit_ ? 5 : 6).toString();
-    }
-    template <class RowT>
-    RowT row_() const {
-        return readRow<RowT>(q_);
     }
     db::Query q_;
     bool debit_ = true;
     bool has_ = false;
+    bool decoded_ = false;
     QString key_;
+    RowT row_;
 };
 
 }  // namespace
@@ -457,8 +459,8 @@ void GeneralLedgerPrint::complete(const QStringList& given, const QDate& from, c
             (q.value(2).toInt() == 1 ? b.poc : b.pred) += q.value(3).toDecimal();
         }
     }
-    SideStream md(db_, tx_, QStringLiteral("UCET_MD"), from, to);
-    SideStream dal(db_, tx_, QStringLiteral("UCET_DAL"), from, to);
+    SideStream<Row> md(db_, tx_, QStringLiteral("UCET_MD"), from, to);
+    SideStream<Row> dal(db_, tx_, QStringLiteral("UCET_DAL"), from, to);
 
     LedgerTotals totals;
     QString remembered;
@@ -488,14 +490,11 @@ void GeneralLedgerPrint::complete(const QStringList& given, const QDate& from, c
         t.predDal = beforeDal.value(account).pred;
         // The two sides merged in the journal's order; a row on both sides debit first.
         auto next = [&](Row& r, bool& debit) {
-            Row m, d;
-            const bool hasM = md.peek(account, m), hasD = dal.peek(account, d);
-            if (!hasM && !hasD) return false;
-            debit = hasM && (!hasD || m.key() <= d.key());
-            if (debit)
-                md.take(account, r);
-            else
-                dal.take(account, r);
+            const Row* m = md.peek(account);
+            const Row* d = dal.peek(account);
+            if (!m && !d) return false;
+            debit = m && (!d || m->key() <= d->key());
+            r = debit ? md.take() : dal.take();
             return true;
         };
         accountBlock(a, account, t, next, out, totals);

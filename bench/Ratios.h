@@ -1,0 +1,71 @@
+// The ratios a benchmark program is judged by: each names two benchmarks (by function and
+// arguments, "BM_Ledger/0"), the goal and its direction. After the runs each ratio is printed with
+// its goal and whether the goal was met, so a run shows its verdict without a calculator.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Ratio {
+    std::string numerator;
+    std::string denominator;
+    double goal = 1.0;   // 0: printed for information, with no goal
+    bool atMost = true;  // the ratio must be at most the goal; false: at least the goal
+    std::string note;    // what the ratio means, printed beside it
+    double scale = 1.0;  // the ratio of times multiplied by this (per-row figures of runs of other sizes)
+};
+
+// Reports as the console does and keeps each benchmark's seconds per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // A benchmark by its function and arguments ("BM_Ledger/0"), whatever its iteration settings.
+    static std::string nameOf(const Run& r) {
+        return r.run_name.args.empty() ? r.run_name.function_name
+                                       : r.run_name.function_name + "/" + r.run_name.args;
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+                seconds[nameOf(r)] = r.real_accumulated_time / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+inline void printRatio(const Ratio& r, const std::map<std::string, double>& seconds) {
+    const auto a = seconds.find(r.numerator);
+    const auto b = seconds.find(r.denominator);
+    if (a == seconds.end() || b == seconds.end() || b->second <= 0) return;
+    const double value = a->second / b->second * r.scale;
+    if (r.goal <= 0) {
+        std::printf("%s / %s = %.2f (for information)%s%s\n", r.numerator.c_str(), r.denominator.c_str(), value,
+                    r.note.empty() ? "" : " - ", r.note.c_str());
+        return;
+    }
+    const bool met = r.atMost ? value <= r.goal : value >= r.goal;
+    std::printf("%s / %s = %.2f (goal %s %.2f: %s)%s%s\n", r.numerator.c_str(), r.denominator.c_str(), value,
+                r.atMost ? "<=" : ">=", r.goal, met ? "met" : "MISSED", r.note.empty() ? "" : " - ",
+                r.note.c_str());
+}
+
+// The whole benchmark program: runs what the command line selects, then prints the ratios
+// whose two benchmarks ran.
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
+    for (const Ratio& r : ratios) printRatio(r, reporter.seconds);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench
