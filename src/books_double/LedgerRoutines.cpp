@@ -114,6 +114,18 @@ QStringList LedgerRoutines::Get_Zauctovane_doklady(const QString& prefix, bool w
     return sortedUnique(out);
 }
 
+bool LedgerRoutines::bookedByOpening(const QString& number) {
+    // By symbol only (IDX_DENIK_SYMBOL): the number and account indexes cover every internal
+    // document and every 701 row.
+    db::Query q(db_, tx_);
+    q.setSql(QStringLiteral(
+        "select first 1 1 from DENIK where SYMBOL = :C and CISLO_DOKLADU || '' starting with 'IN' "
+        "and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')"));
+    q.setParam(QStringLiteral("C"), number);
+    q.execute();
+    return q.next();
+}
+
 QStringList LedgerRoutines::Get_Zauctovane_doklady_JDENIK(const QString& prefix) {
     return sortedUnique(distinctValues(db_, tx_, QStringLiteral("JDENIK"), prefix));
 }

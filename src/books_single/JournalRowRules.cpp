@@ -354,24 +354,9 @@ bool JournalRowRules::bt_okClick(db::Dataset& row) {
 }
 
 void JournalRowRules::updatePayments(const QString& symbol, const QString& stred) {
-    if (symbol.isEmpty()) return;
-    DocumentPaymentState payments(*env_.firm, *env_.tx, DocumentPaymentState::Books::SingleEntry);
-    if (!stred.isEmpty()) {
-        payments.updateSymbols(stred, {symbol});
-        return;
-    }
     // A row without a centre counts for the document of that symbol in every centre.
-    QStringList centres;
-    {
-        db::Query q(*env_.firm, *env_.tx);
-        q.setSql(QStringLiteral("select distinct STRED from DOKLADY where DOKLAD_TYP = :KIND and "
-                                "CISLO_DOKLADU = :NUMBER"));
-        q.setParams({{QStringLiteral("KIND"), SingleEntryPayments::kindOf(symbol)},
-                     {QStringLiteral("NUMBER"), SingleEntryPayments::numberOf(symbol)}});
-        q.execute();
-        while (q.next()) centres << q.value(0).trimmed();
-    }
-    for (const QString& c : centres) payments.updateSymbols(c, {symbol});
+    DocumentPaymentState(*env_.firm, *env_.tx, DocumentPaymentState::Books::SingleEntry)
+        .updateSources({{stred, symbol}});
 }
 
 namespace {

@@ -32,24 +32,27 @@ bool writable(const QStringList& fields) {
 PartialPaymentsFile::Lines PartialPaymentsFile::build() {
     Lines out;
     out.lines << header();
-    QStringList symbols;
+    // Each partly paid document by its centre: the payments that count toward it are those
+    // of its centre (or of none), so documents of two centres sharing a number keep their own.
+    QList<std::pair<QString, QString>> documents;
     {
         db::Query q(firm_, tx_);
-        q.setSql(QStringLiteral("select DOKLAD_TYP || '-' || CISLO_DOKLADU from DOKLADY where "
-                                "CELKEMKC <> UHRAZENO_KC and UHRAZENO_KC <> 0 order by "
-                                "TYP_DOKLADU, CISLO_DOKLADU"));
+        q.setSql(QStringLiteral("select STRED, DOKLAD_TYP || '-' || CISLO_DOKLADU from DOKLADY "
+                                "where CELKEMKC <> UHRAZENO_KC and UHRAZENO_KC <> 0 order by "
+                                "TYP_DOKLADU, CISLO_DOKLADU, STRED"));
         q.execute();
-        while (q.next()) symbols << q.value(0).trimmed();
+        while (q.next()) documents.append({q.value(0).trimmed(), q.value(1).trimmed()});
     }
+    const QString ofCentre = QStringLiteral(" where SYMBOL = :SYMBOL and (STRED = :STRED or "
+                                            "coalesce(STRED, '') = '') order by DATUM, AIC");
     db::Query archive(firm_, tx_);
     archive.setSql(QStringLiteral("select DATUM, CISLO_DOKLADU, KC, ZAKL0, ZAKL5, ZAKL22, DPH5, "
-                                  "DPH22, SYMBOL, STRED, SYMBOL2 from ARCHIV_UHRAD where SYMBOL = "
-                                  ":SYMBOL order by DATUM, AIC"));
+                                  "DPH22, SYMBOL, STRED, SYMBOL2 from ARCHIV_UHRAD") +
+                   ofCentre);
     db::Query journal(firm_, tx_);
     journal.setSql(QStringLiteral(
         "select DATUM, CISLO_DOKLADU, PRIJEM, PZ0, PZ5, PZ22, PDPH5, PDPH22, SYMBOL, STRED, "
-        "SYMBOL2, VYDEJ, VZ0, VZ5, VZ22, VDPH5, VDPH22 from JDENIK where SYMBOL = :SYMBOL "
-        "order by DATUM, AIC"));
+        "SYMBOL2, VYDEJ, VZ0, VZ5, VZ22, VDPH5, VDPH22 from JDENIK") + ofCentre);
     int number = 1;
     const auto add = [&](QStringList fields) {
         if (!writable(fields)) {
@@ -59,8 +62,8 @@ PartialPaymentsFile::Lines PartialPaymentsFile::build() {
         fields.prepend(QString::number(number++));
         out.lines << fields.join(u';');
     };
-    for (const QString& symbol : symbols) {
-        archive.setParam(QStringLiteral("SYMBOL"), symbol);
+    for (const auto& [stred, symbol] : documents) {
+        archive.setParams({{QStringLiteral("SYMBOL"), symbol}, {QStringLiteral("STRED"), stred}});
         archive.execute();
         while (archive.next()) {
             QStringList f{date(archive.value(0)), archive.value(1).trimmed()};
@@ -68,7 +71,7 @@ PartialPaymentsFile::Lines PartialPaymentsFile::build() {
             for (int i = 8; i <= 10; ++i) f << archive.value(i).trimmed();
             add(f);
         }
-        journal.setParam(QStringLiteral("SYMBOL"), symbol);
+        journal.setParams({{QStringLiteral("SYMBOL"), symbol}, {QStringLiteral("STRED"), stred}});
         journal.execute();
         while (journal.next()) {
             const bool expense = !journal.value(11).toDecimal().isZero();

@@ -9,7 +9,8 @@ class Transaction;
 }  // namespace db
 
 // "Vytvořit seznam částečných úhrad pro archív dalších let": the payments of partly paid
-// documents (all centres and kinds) as lines of ARCHIV_UHRAD's columns, so that the file
+// documents (all centres and kinds, each with the payments of its own centre or of none) as
+// lines of ARCHIV_UHRAD's columns, so that the file
 // loads into the next year's archive through the list's CSV import. Archive rows first, then
 // the journal rows of each document by date; an expense row carries its amounts negated.
 // Fields are separated by ";" without quoting: a line whose text would hold ";" or a line

@@ -141,6 +141,9 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
         in.amount = line.castka.abs();
         in.income = !line.castka.isNegative();
         bool fault = false;
+        // The row names the paid document also when an entry type posts it: the journal is
+        // where single-entry payments are counted.
+        in.symbol = line.symbol;
         if (!line.predkontace.isEmpty()) {
             entryType.setParam(QStringLiteral("ID"), line.predkontace);
             entryType.execute();
@@ -154,7 +157,6 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
             }
             entryType.close();
         } else if (!line.symbol.isEmpty()) {
-            in.symbol = line.symbol;
             const qsizetype dash = line.symbol.indexOf(u'-');
             document.setParams({{QStringLiteral("S"), stred},
                                 {QStringLiteral("T"), dash < 0 ? line.symbol : line.symbol.left(dash)},
@@ -366,6 +368,8 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                       QStringLiteral(" / ") + QString::number(r.tried)
                << QString(62, u'-');
     r.file = writeProtocol(doubleEntryProtocolName(), r.protocol);
+    // The flags follow the journal: lines only proposed stay unposted until their rows move.
+    restoreFlags(true);
     env_.tx->commitRetaining();
     return r;
 }

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QScopedValueRollback>
+
 #include "books_single/PartialPaymentsFile.h"
+#include "books_single/PaymentArchive.h"
+#include "core/startup/ProgramState.h"
 #include "books_single/SingleEntryPayments.h"
 #include "books_single/SymbolBalance.h"
 #include "books_single/SingleEntryFixture.h"
@@ -180,6 +184,46 @@ TEST_F(SingleEntryPaymentsTest, PartialPaymentsLoadIntoNextYearsArchiveAndCountT
     q.symbol = QStringLiteral("VFA-1");
     q.signTurn = false;
     EXPECT_EQ(Saldo_symbolu(firm(), *tx, q).total(), dec("363"));
+}
+
+// Documents of two centres sharing a number: each keeps its own payments, in the file for
+// next year's archive and when archive rows are saved or deleted.
+TEST_F(SingleEntryPaymentsTest, ArchiveRowsAndThePartialPaymentFileKeepEachCentresPayments) {
+    const QScopedValueRollback<bool> books(Akt_program.jucto, true);
+    for (const char* c : {"001", "002"}) {
+        addInvoice(QStringLiteral("VFA"), QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("1000"),
+                   QStringLiteral("210"), QString::fromLatin1(c));
+        addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-7"), QStringLiteral("600"), QStringLiteral("0"),
+               {}, {}, QString::fromLatin1(c));
+        SingleEntryPayments(firm(), *tx).updateSeries(QStringLiteral("VFA"), QString::fromLatin1(c));
+    }
+    QStringList lines = PartialPaymentsFile(firm(), *tx).build().lines.filter(u";VFA-7;"_qs);
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(u";VFA-7;001;"_qs) && lines[1].endsWith(u";VFA-7;002;"_qs))
+        << lines.join(u'|').toStdString();
+
+    // An archive row saved for centre 002, moved to 001, then deleted: both documents follow.
+    auto archive = std::make_unique<db::Dataset>(firm(), *tx);
+    archive->setSelectSql(QStringLiteral("select * from ARCHIV_UHRAD where AIC is null"));
+    archive->setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("ARCHIV_UHRAD"), {QStringLiteral("AIC")}));
+    archive->open();
+    archive->append();
+    archive->setField(QStringLiteral("DATUM"), QDate(2025, 12, 1));
+    archive->setField(QStringLiteral("SYMBOL"), QStringLiteral("VFA-7"));
+    archive->setField(QStringLiteral("STRED"), QStringLiteral("002"));
+    archive->setField(QStringLiteral("ZAKL0"), dec("610"));
+    ASSERT_TRUE(PaymentArchive(firm(), *tx).save(*archive, {}));
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("7"), QStringLiteral("002")).kompletne, u"T");
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("7")).uhrazeno, dec("600"));
+    archive->edit();
+    archive->setField(QStringLiteral("STRED"), QStringLiteral("001"));
+    ASSERT_TRUE(PaymentArchive(firm(), *tx).save(*archive, {u"002"_qs, u"VFA-7"_qs}));
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("7"), QStringLiteral("002")).uhrazeno, dec("600"));
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("7")).kompletne, u"T");
+    const qint64 aic = archive->field(QStringLiteral("AIC")).toInt();
+    EXPECT_EQ(PaymentArchive(firm(), *tx).remove({aic, aic + 100}), 1);
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("7")).uhrazeno, dec("600"));
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("7")).kompletne, u"F");
 }
 
 }  // namespace

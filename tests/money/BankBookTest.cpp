@@ -9,10 +9,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "core/catalogue/TZamek.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "money/BankFixtures.h"
+#include "money/BankPosting.h"
 #include "money/LocalHttpServer.h"
 #include "money/bank/BankBook.h"
 #include "money/bank/BankImport.h"
@@ -21,6 +24,7 @@
 #include "money/bank/BankPairing.h"
 #include "money/ui/MoneyWindows.h"
 #include "money/ui/TFPruvodceVypisy.h"
+#include "money/ui/T_DBankaOddeleniCastky.h"
 #include "money/ui/Tdp_banka2.h"
 #include "money/ui/Tzaz_banka.h"
 #include "platform/db/Dataset.h"
@@ -251,6 +255,10 @@ TEST_F(BankBookTest, ImportKeepsTheRangeRefusesBadKeysAndReportsAFailedInsertAlo
     EXPECT_TRUE(r.report.contains(QStringLiteral("počet mimo datumový inteval 2")));
     tx_->commitRetaining();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 4);
+    // The other account's "A" keeps the bank's identification and a line ID of its own.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where NAS_UCET = '111/0100' and ID = 'A#2' and "
+                                   "ID_HOMEBANKING = 'A'")),
+              1);
     // The mapping: counter-account parted at "/", texts cut to their columns.
     db::Query q(firm(), *tx_);
     q.setSql(QStringLiteral("select PROTIUCET, PROTIBANKA, char_length(PROTIUCET_NAZEV), ZAUCTOVANO, STRED, "
@@ -264,6 +272,97 @@ TEST_F(BankBookTest, ImportKeepsTheRangeRefusesBadKeysAndReportsAFailedInsertAlo
     EXPECT_EQ(q.value(4).trimmed(), u"001");
     EXPECT_EQ(q.value(5).trimmed(), u"A");
     EXPECT_EQ(q.value(6).trimmed(), u"CZK");
+}
+
+// Two KB accounts number their lines by day alike. Each line keeps its own journal number,
+// and deleting, editing and splitting paired lines keep every invoice's paid amount what the
+// remaining payments say, before and after the payment update.
+TEST_F(BankBookTest, TwoAccountsSharingLineIdsAndCorrectionsOfPairedLines) {
+    const char* accounts[] = {"1234567890/0100", "2234567890/0100"};
+    const struct {
+        const char* number;
+        const char* total;
+    } invoices[] = {{"00011", "1000"}, {"00012", "2000"}, {"00013", "3000"}, {"00014", "400"},
+                    {"00015", "500"},  {"00016", "900"},  {"00017", "700"}};
+    for (const auto& i : invoices) {
+        invoice(QString::fromLatin1(i.number), QString::fromLatin1(i.total), QString::fromLatin1(i.number));
+        exec(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+                            "values ('2024-01-02', 'VFA-%1', %2, '311.0000', '602.0000', 'VFA-%1', '001', '001')")
+                 .arg(QLatin1String(i.number), QLatin1String(i.total)));
+    }
+    auto statement = [&](std::initializer_list<std::tuple<int, const char*, int, const char*>> lines) {
+        std::vector<Tobj_bank_vypisy::Polozka> items;
+        for (const auto& [account, id, amount, vs] : lines) {
+            Tobj_bank_vypisy::Polozka p = item(id, QDate(2024, 3, 10), accounts[account]);
+            p.castka = Decimal(amount);
+            p.vs = QString::fromLatin1(vs);
+            items.push_back(p);
+        }
+        EXPECT_EQ(BankImport(firm(), QStringLiteral("001")).ImportDoBANKA(items, {}, {}).imported, int(items.size()));
+        tx_->commitRetaining();
+        std::vector<BankBook::Line> open;
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, VS, STRED, ZPRACOVANI from BANKA order by NAS_UCET, ID"));
+        q.execute();
+        while (q.next())
+            open.push_back({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).toDate(), q.value(3).toDecimal(),
+                            q.value(4).trimmed(), {}, {}, q.value(5).trimmed(), q.value(6).trimmed()});
+        q.close();
+        EXPECT_EQ(BankBook(firm(), *tx_).Automatickaidentifikace(open).uspesne, int(items.size()));
+    };
+    auto paidAll = [&] {
+        QStringList out;
+        for (const auto& i : invoices) out << paid(QString::fromLatin1(i.number));
+        return out;
+    };
+    const QString a = QString::fromLatin1(accounts[0]), b = QString::fromLatin1(accounts[1]);
+
+    // The same day's statement of each account, both with line "20260310.1.1".
+    statement({{0, "20260310.1.1", 1000, "11"}, {0, "20260310.1.2", 2000, "12"},
+               {1, "20260310.1.1", 3000, "13"}, {1, "20260310.1.2", 400, "14"}});
+    EXPECT_EQ(line(QStringLiteral("20260310.1.1#2"), b), u"VFA-00013|OK|3000,00");
+    // Posted in double entry: four journal documents, none taken for another's.
+    BankPosting::Env env;
+    env.firm = &firm();
+    env.tx = tx_.get();
+    env.dialogs = &dialogs_;
+    env.user = QStringLiteral("7");
+    env.stred = QStringLiteral("001");
+    BankPosting(env).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+    EXPECT_EQ(count(QStringLiteral("select count(distinct CISLO_DOKLADU) from POM_DENIK")), 4);
+    exec(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, "
+                        "DSTRED) select DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED "
+                        "from POM_DENIK"));
+    exec(QStringLiteral("delete from POM_DENIK"));
+    BankBook(firm(), *tx_).ObnovitPriznak(false);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO2 = 'T'")), 4);
+
+    // The next day: a line deleted, one's amount edited, one split; a posted line is not split.
+    statement({{0, "20260311.1.1", 500, "15"}, {1, "20260311.1.1", 600, "16"}, {0, "20260311.1.2", 700, "17"}});
+    EXPECT_EQ(paidAll(), (QStringList{u"1000,00"_qs, u"2000,00"_qs, u"3000,00"_qs, u"400,00"_qs, u"500,00"_qs,
+                                      u"600,00"_qs, u"700,00"_qs}));
+    EXPECT_EQ(BankBook(firm(), *tx_).deleteLines({{a, QStringLiteral("20260311.1.1")}}), 1);
+    db::Dataset row(firm(), *tx_);
+    row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = :U and ID = :ID"));
+    row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+    row.setParam(QStringLiteral("U"), b);
+    row.setParam(QStringLiteral("ID"), QStringLiteral("20260311.1.1#2"));
+    row.open();
+    row.edit();
+    row.setField(QStringLiteral("CASTKA"), Decimal(900));
+    EXPECT_FALSE(BankBook(firm(), *tx_).saveLine(row, {u"001"_qs, u"VFA-00016"_qs}));
+    EXPECT_FALSE(BankBook(firm(), *tx_).Oddel(a, QStringLiteral("20260311.1.2"), Decimal(300), QStringLiteral("1")));
+    EXPECT_TRUE(BankBook(firm(), *tx_).Oddel(a, QStringLiteral("20260310.1.1"), Decimal(300), QStringLiteral("1")));
+    const QStringList expected{u"1000,00"_qs, u"2000,00"_qs, u"3000,00"_qs, u"400,00"_qs,
+                               u"0,00"_qs,    u"900,00"_qs,  u"700,00"_qs};
+    EXPECT_EQ(paidAll(), expected);
+    DocumentPaymentState(firm(), *tx_, DocumentPaymentState::Books::DoubleEntry).update(QStringLiteral("001"), QStringLiteral("VFA"));
+    EXPECT_EQ(paidAll(), expected);
+    // A line typed with an ID another own account has is refused.
+    row.edit();
+    row.setField(QStringLiteral("ID"), QStringLiteral("20260310.1.2"));
+    EXPECT_TRUE(BankBook(firm(), *tx_).saveLine(row, {u"001"_qs, u"VFA-00016"_qs}));
+    row.cancel();
 }
 
 TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPaired) {
@@ -304,6 +403,30 @@ TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPa
     EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00013||500,00");
     EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
     other.ReleaseAll();
+
+    // Re-paired to a proforma, the line is saved by its window: 00013 is unpaid again.
+    exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, UHRAZENO_KC, "
+                        "KOMPLETNE_UHRAZENO) values ('001', 'PRO', '00005', 2024, '2024-01-02', 700, 0, 'F')"));
+    row.open();
+    row.edit();
+    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("PRO"), QStringLiteral("00005")), confirm));
+    EXPECT_FALSE(BankBook(firm(), *tx_).saveLine(row, {u"001"_qs, u"VFA-00013"_qs}));
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"PRO-00005||700,00");
+    EXPECT_EQ(paid(QStringLiteral("00013")), u"0,00");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'PRO' and UHRAZENO_KC = 700")), 1);
+
+    // A bank code longer than the address book's column is not cut into another code.
+    exec(QStringLiteral("insert into ADRESAR (ID, STRED, UCET, KOD_BANKY) values ('F1', '001', '1', '0100')"));
+    exec(QStringLiteral("update DOKLADY set FIRMA_ID = 'F1' where CISLO_DOKLADU = '00012'"));
+    row.open();
+    row.edit();
+    row.setField(QStringLiteral("PROTIUCET"), QStringLiteral("77"));
+    row.setField(QStringLiteral("PROTIBANKA"), QStringLiteral("12345"));
+    dialogs_.clear();
+    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ADRESAR where ID = 'F1' and UCET = '77' and KOD_BANKY = '0100'")), 1);
+    EXPECT_TRUE(dialogs_.texts().value(0).contains(u"Kód banky 12345"_qs)) << dialogs_.texts().join(u'|').toStdString();
+    row.cancel();
 }
 
 TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJournals) {
@@ -368,6 +491,11 @@ TEST_F(BankBookTest, SplitRenumberAndBulkChangesEachWriteAllOrNothing) {
     EXPECT_EQ(line(QStringLiteral("X1~2"), a), u"||300,00");
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = 'X1~2' and VS = '1' and DATUM = '2024-02-20'")), 1);
     EXPECT_TRUE(book.Oddel(a, QStringLiteral("X1~1"), Decimal(100), QStringLiteral("1")));
+    // A posted line is not split: its journal rows would stay under the old ID and pay twice.
+    const auto posted = book.Oddel(a, QStringLiteral("X2"), Decimal(-20), QStringLiteral("1"));
+    ASSERT_TRUE(posted);
+    EXPECT_TRUE(posted->contains(u"X2 je zaúčtován"_qs)) << posted->toStdString();
+    EXPECT_EQ(line(QStringLiteral("X2"), a), u"||-50,00");
     // An ID that would not fit with its suffix is refused whole.
     exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA) values ('A/0100', '%1', 'CZK', 9)")
              .arg(QString(26, u'L')));
@@ -388,6 +516,12 @@ TEST_F(BankBookTest, SplitRenumberAndBulkChangesEachWriteAllOrNothing) {
     q.close();
     EXPECT_EQ(got, (QStringList{"8/0001=100", "8/0002=200", "8/0003=300", "8/0004=300"}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'B-8/0002'")), 1);
+    // Numbers another own account has are refused: journal rows name a line by its ID alone.
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA) values ('B/0100', '9/0002', 'CZK', 1)"));
+    const auto shared = book.PreciselovatVypisy(QDate(2024, 2, 1), QDate(2024, 2, 29), a, QStringLiteral("9"));
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->contains(u"B/0100"_qs)) << shared->toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where NAS_UCET = 'A/0100' and ID starting with '9/'")), 0);
 
     // Bulk: the debit template only for the debit line; the centre for both.
     BankBook::BulkChange c;
@@ -520,6 +654,22 @@ TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     function(*w, "Oddlenuritstkyzdokladu1")->trigger();
     EXPECT_EQ(dialogs_.texts().value(0), u"Z jednou oddělené položky již oddělovat nelze !");
 
+    // The dialog names an amount that is no number and stays open; a number sets the other.
+    T_DBankaOddeleniCastky d(Decimal(1000));
+    d.oddelit->setFocus();
+    d.oddelit->selectAll();
+    QTest::keyClicks(d.oddelit, QStringLiteral("x3"));
+    EXPECT_EQ(d.ponechat->text(), u"1000,00");
+    dialogs_.clear();
+    d.accept();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs_.texts().value(0), u"\"x3\" není platná částka");
+    d.oddelit->selectAll();
+    QTest::keyClicks(d.oddelit, QStringLiteral("300"));
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.ponechatCastku(), Decimal(700));
+
     // April renumbered as statement 4 from the current line's month.
     w->askText = [](const QString&, const QString& prompt, const QString&) -> std::optional<QString> {
         EXPECT_EQ(prompt, u"Vložte pořadové číslo výpisu za celou firmu");
@@ -548,6 +698,21 @@ TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     function(*w, "ObnovitpznakZATOVNO1")->trigger();
     EXPECT_EQ(dialogs_.texts().value(0), u"Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven");
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T' and ID = '4/0001'")), 1);
+
+    // Deleting a paired line takes its payment back in the same unit of work.
+    invoice(QStringLiteral("00031"), QStringLiteral("400"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED, ZPRACOVANI) "
+                        "values ('A/0100', 'Q9', 'CZK', '2024-04-05', 400, 'VFA-00031', '001', 'OK')"));
+    DocumentPaymentState(firm(), *tx_, DocumentPaymentState::Books::DoubleEntry)
+        .updateSymbols(QStringLiteral("001"), {QStringLiteral("VFA-00031")});
+    tx_->commitRetaining();
+    ASSERT_EQ(paid(QStringLiteral("00031")), u"400,00");
+    w->logic().open();
+    w->setCurrentRow(rowOf(QStringLiteral("Q9")));
+    dialogs_.answer(DialogButton::Yes);
+    w->bt_zrusitClick();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = 'Q9'")), 0);
+    EXPECT_EQ(paid(QStringLiteral("00031")), u"0,00");
 }
 
 TEST_F(BankBookTest, TheLineWindowRefusesAMissingDateAmountOrTemplate) {

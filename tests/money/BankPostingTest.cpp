@@ -134,8 +134,9 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     EXPECT_EQ(third.tried, 2);
     EXPECT_TRUE(third.protocol.join(u'\n').contains(u"B-1/0001 je již zaúčtováno"_qs));
     EXPECT_EQ(proposals(), QStringList{u"B-1/0002 321.0000/221.0001 500.00  7 001"_qs});
+    // The run ends by restoring every flag from the journal, also of lines outside its scope.
     EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
-              (QStringList{u"1/0001"_qs, u"1/0007"_qs}));
+              (QStringList{u"1/0001"_qs, u"1/0003"_qs, u"1/0007"_qs}));
 }
 
 TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAFaultyLineUnposted) {
@@ -151,22 +152,27 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     line("S6", "70", "", "TRZBY", "OK", "T");  // marked, but its journal row is gone
     line("S7", "80", "", "TRZBY", "NEID");
     line("S8", "90", "", "TRZBY", "OK", "T");
+    // An entry type and a symbol: the row keeps the symbol, so the invoice stays paid.
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("00023"), QStringLiteral("0"), QStringLiteral("250"),
+               QStringLiteral("52.5"));
+    line("S9", "302.5", "VFA-00023", "TRZBY");
     addRow(QStringLiteral("2026-03-10"), QString(), QStringLiteral("90"), QStringLiteral("0"));
     run(QStringLiteral("update JDENIK set CISLO_DOKLADU = 'B-S8'"));
     tx->commitRetaining();
 
     int steps = 0;
     const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"), [&] { ++steps; });
-    EXPECT_EQ(r.tried, 6);
-    EXPECT_EQ(steps, 6);
-    EXPECT_EQ(r.posted, 3);
+    EXPECT_EQ(r.tried, 7);
+    EXPECT_EQ(steps, 7);
+    EXPECT_EQ(r.posted, 4);
     EXPECT_EQ(column(QStringLiteral("select CISLO_DOKLADU || ' ' || KONTO || ' ' || coalesce(SYMBOL, '') || ' ' || "
                                   "cast(PRIJEM as numeric(18,2)) || ' ' || POHYB || ' ' || coalesce(POPIS, '') from JDENIK "
                                   "order by CISLO_DOKLADU")),
               (QStringList{u"B-S1 TRZBY VFA-00021 1210.00 BANKA Odběratel"_qs, u"B-S2 TRZBY  500.00 BANKA Tržby"_qs,
-                           u"B-S6 TRZBY  70.00 BANKA Tržby"_qs, u"B-S8 TRZBY  90.00 BANKA"_qs}));
+                           u"B-S6 TRZBY  70.00 BANKA Tržby"_qs, u"B-S8 TRZBY  90.00 BANKA"_qs,
+                           u"B-S9 TRZBY VFA-00023 302.50 BANKA Tržby"_qs}));
     EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO = 'T' order by ID")),
-              (QStringList{u"S1"_qs, u"S2"_qs, u"S6"_qs, u"S8"_qs}));
+              (QStringList{u"S1"_qs, u"S2"_qs, u"S6"_qs, u"S8"_qs, u"S9"_qs}));
     const QString text = r.protocol.join(u'\n');
     for (const QString& expected :
          {u"DOKLAD : 10.3.2026 B-S1"_qs, u"POPIS u PŘEDKONTACE nedokladové Tržby"_qs,
@@ -177,11 +183,13 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     EXPECT_EQ(text.count(u"Chyba při pokusu uzavřít a zaúčtovat řádek.."_qs), 3);
     EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(QStringLiteral("Zauctovani Banka - JDENIK.txt"))));
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("00021")).kompletne, u"T");
+    DocumentPaymentState(firm(), *tx, DocumentPaymentState::Books::SingleEntry).update(centre(), QStringLiteral("VFA"));
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("00023")).kompletne, u"T");
 
     const BankPosting::Result again = posting().postSingleEntry(QStringLiteral("BANKA"));
     EXPECT_EQ(again.tried, 3);
     EXPECT_EQ(again.posted, 0);
-    EXPECT_EQ(column(QStringLiteral("select count(*) from JDENIK")), QStringList{u"4"_qs});
+    EXPECT_EQ(column(QStringLiteral("select count(*) from JDENIK")), QStringList{u"5"_qs});
 }
 
 }  // namespace

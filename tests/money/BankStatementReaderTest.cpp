@@ -55,9 +55,9 @@ TEST(BankStatementReader, ReadsTheRealGpcStatementsExactly) {
         // Its header states a debit turnover of 27 205,80 for one debit of 1 234,56.
         {"gpc/fio_k3a_ago_2018-09.gpc", "2010", false, 1, "0", "-1234.56",
          "Nesouhlasí obraty DT v HL x POL"},
-        // The bank's example marks its debit turnover with "-", which this format reads as a
-        // negative turnover: the debit check names it, the balances agree.
-        {"gpc/fio_apidoc_example1.gpc", "2010", false, 3, "1.01", "-1", "Nesouhlasí obraty DT v HL x POL"},
+        // The bank's example marks its debit turnover with "-" as the debit side; read so, its
+        // header agrees with its items.
+        {"gpc/fio_apidoc_example1.gpc", "2010", true, 3, "1.01", "-1", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -127,6 +127,12 @@ TEST(BankStatementReader, GpcFieldsAndSeveralStatements) {
     EXPECT_EQ(r.polozky()[2].castka, dec("-500"));
     EXPECT_EQ(r.polozky()[2].hlavicka, 1);
 
+    // A debit turnover marked "-" as the debit side (Fio) agrees with the items so.
+    auto marked = decodeGpc({gpc074(19500, 19501, -100, 101), gpc075(101, '2'),
+                             gpc075(100, '1', "0000000012", "0000000000002")});
+    EXPECT_TRUE(marked.vypis_ok()) << dump(marked);
+    EXPECT_EQ(*marked.hlavicka().hl_obrat_dt, dec("-1"));
+
     // The second statement's header disagrees with its item: the file is refused though the
     // first agrees.
     auto wrong = decodeGpc({gpc074(100000, 271000, 0, 171000), gpc075(121000, '2'),
@@ -150,6 +156,8 @@ TEST(BankStatementReader, MalformedGpcRecordsAreNamedAndRefused) {
     badDate.replace(122, 6, QStringLiteral("310224"));
     QString badBalance = good074;
     badBalance[50] = u'?';
+    QString otherAccount = good075;
+    otherAccount[18] = u'3';
     const Case cases[] = {
         {"short item", {good074, good075.left(100)}, "krátká věta 075"},
         {"short header", {good074.left(90)}, "krátká věta 074"},
@@ -164,6 +172,11 @@ TEST(BankStatementReader, MalformedGpcRecordsAreNamedAndRefused) {
         {"amount beyond one cent of the header",
          {gpc074(0, 121001, 0, 121001), good075},
          "Nesouhlasí obraty CR v HL x POL"},
+        {"item of another own account", {good074, otherAccount}, "pozice 4-19: účet položky nesouhlasí"},
+        // A debit turnover marked "-" that is neither the items' debits nor their reversal.
+        {"marked debit turnover matching no reading",
+         {gpc074(19500, 19501, -150, 101), gpc075(101, '2'), gpc075(100, '1', "0000000012", "0000000000002")},
+         "Nesouhlasí obraty DT v HL x POL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +277,9 @@ TEST(BankStatementReader, KbBestStatements) {
         {"balance", {ho, kbHeader51(1, 0, 120001, 0, 120000), kbItem52(1, '1', 120000), to},
          "Nesouhlasí obraty Stav_1+CR-DT<>Stav_k"},
         {"item before the file header", {kbItem52(1, '1', 120000), to}, "věta 52 bez věty HO"},
+        {"record before a consistent statement",
+         {kbItem52(9, '1', 5000), ho, kbHeader51(1, 0, 120000, 0, 120000), kbItem52(1, '1', 120000), to},
+         "věta 52 bez věty HO"},
         {"short item", {ho, kbHeader51(1, 0, 120000, 0, 120000), kbItem52(1, '1', 120000).left(150), to},
          "krátká věta 52"},
     };

@@ -179,6 +179,17 @@ TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
     const CashPosting::Run k = killed.propose({three, two}, QStringLiteral("211.0001"));
     EXPECT_EQ(proposals(), QStringList{u"001 P-KC-PD0003 211.0001/604.0000 50.00"_qs});
     EXPECT_TRUE(k.protocol.join(u'\n').contains(u"P-KC-PD0002 - nezaúčtováno"_qs));
+
+    // A document an opening internal document books by its symbol counts as posted.
+    run(QStringLiteral("delete from POM_DENIK"));
+    const int four = cash("2026-03-05", "100", "0004", QStringLiteral(", UCTO_PREDKONTACE"), QStringLiteral(", 'CS50'"));
+    run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+                       "values ('2026-01-01', 'IN-0001', 100, '211.0000', '701.0000', 'P-KC-PD0004', '001', '001')"));
+    tx->commitRetaining();
+    const CashPosting::Run opening = propose({four});
+    EXPECT_TRUE(opening.protocol.join(u'\n').contains(u"P-KC-PD0004 je již zaúčtováno"_qs))
+        << opening.protocol.join(u'\n').toStdString();
+    EXPECT_TRUE(proposals().isEmpty());
 }
 
 // Every column of the proposal rows the cash-desk and bank postings write, a missing value

@@ -14,6 +14,8 @@ public:
     Tzaz_archiv_uhrad* record() const { return record_; }
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
+    // Deletes the marked rows (or the current one); the documents they paid follow.
+    void bt_zrusitClick() override;
 
 private:
     Tzaz_archiv_uhrad* record_;

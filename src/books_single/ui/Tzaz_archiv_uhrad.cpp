@@ -3,11 +3,10 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "core/dbhelpers/DB_Support.h"
+#include "books_single/PaymentArchive.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/list/RecordWindowLogic.h"
 #include "platform/decimal/Decimal.h"
 
 namespace {
@@ -42,27 +41,26 @@ void Tzaz_archiv_uhrad::sumParts() {
     setValue(QStringLiteral("KC"), sum.toString());
 }
 
+void Tzaz_archiv_uhrad::FormShow() {
+    TZaznamPolozky::FormShow();
+    former_ = {};
+    if (db::Dataset* row = dataset())
+        former_ = {row->field(QStringLiteral("STRED")).trimmed(),
+                   row->field(QStringLiteral("SYMBOL")).trimmed()};
+}
+
 void Tzaz_archiv_uhrad::bt_okClick() {
     sumParts();
-    if (!storeFields()) return;
-    db::Dataset* row = dataset();
-    if (!row || row->state() != db::DatasetState::Insert) {
+    if (!dataset()) {
         TZaznamPolozky::bt_okClick();
         return;
     }
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const qint64 aic = LastAIC(row->database(), row->transaction(), QStringLiteral("ARCHIV_UHRAD")) + 1;
-        row->setField(QStringLiteral("AIC"), aic);
-        setValue(QStringLiteral("AIC"), QString::number(aic));
-        try {
-            row->post();
-            accept();
-            return;
-        } catch (const db::Error& e) {
-            if (e.isUniqueViolation() || e.isUpdateConflict()) continue;
-            DialogService::instance().error(RecordWindowLogic::errorText(e));
-            return;
+    saveRowThrough([this](db::Dataset& row) {
+        if (PaymentArchive(row.database(), row.transaction()).save(row, former_)) {
+            setValue(QStringLiteral("AIC"), row.field(QStringLiteral("AIC")).toString());
+            return true;
         }
-    }
-    DialogService::instance().error(QStringLiteral("Pole pro KEY(AIC) je již použito - prosím opravte"));
+        DialogService::instance().error(QStringLiteral("Pole pro KEY(AIC) je již použito - prosím opravte"));
+        return false;
+    });
 }

@@ -45,29 +45,44 @@ bool StartupSequence::run(const QString& exeFolder) {
     createFolders();
     if (structureCheck_)
         structureCheck_(dm_);
-    else
-        checkStructure();
+    else if (!checkStructure())
+        return false;
     return true;
 }
 
-void StartupSequence::checkStructure() {
+bool StartupSequence::checkStructure() {
     const QString file = dm_.Database_system.path();
+    const int required = DatabaseStructure::SystemVersionRequired;
     DatabaseStructure structure(
         {Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser, Akt_program.dbpassword},
         dialogs_, conversion_);
+    QString reason;
     try {
-        if (structure.SystemDatabaseVersion(file) >= DatabaseStructure::SystemVersionRequired)
-            return;
+        if (structure.SystemDatabaseVersion(file) >= required) return true;
         // The upgrade runs on a connection of its own; ours steps aside meanwhile.
         const db::ConnectParams params = dm_.Database_system.params();
         if (dm_.IBTransaction1.isActive()) dm_.IBTransaction1.commit();
         dm_.Database_system.disconnect();
-        structure.CheckSystemDatabaseVersion(file);
+        const UpgradeResult result = structure.CheckSystemDatabaseVersion(file);
         dm_.Database_system.connect(params);
         startTransaction();
+        if (result.complete() && result.version >= required) return true;
+        reason = QStringLiteral("databáze má verzi %1").arg(result.version);
+        if (!result.reason.isEmpty()) reason += QStringLiteral(" (") + result.reason + u')';
     } catch (const db::Error& e) {
-        dialogs_.error(e.message());
+        reason = e.message();
     }
+    // Without the structure it needs the program cannot work with the system database.
+    if (dm_.IBTransaction1.isActive()) dm_.IBTransaction1.rollback();
+    dm_.Database_system.disconnect();
+    dialogs_.error(QStringLiteral("SYSTEM databázi %1 se nepodařilo převést na verzi %2: %3.\n"
+                                  "Program bude nyní ukončen.")
+                       .arg(file)
+                       .arg(required)
+                       .arg(reason));
+    appendLine(QStringLiteral("DM1: upgrade SYSTEM databáze se nezdařil: ") + reason);
+    ukoncit_ = true;
+    return false;
 }
 
 bool StartupSequence::openSystemDatabase() {

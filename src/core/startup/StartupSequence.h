@@ -33,7 +33,8 @@ public:
     void setStructureCheck(StructureCheck check) { structureCheck_ = std::move(check); }
 
     // Runs the start-up from the folder of the executable. False when the program must end
-    // (the system database could not be opened or is incomplete); Ukoncit() tells the same
+    // (the system database could not be opened, is incomplete or could not be upgraded);
+    // Ukoncit() tells the same
     // afterwards.
     bool run(const QString& exeFolder);
 
@@ -54,7 +55,8 @@ private:
     bool checkSystemDatabase();
     void startTransaction();
     void createFolders();
-    void checkStructure();
+    // An older system database is upgraded; when that fails the start ends with the reason.
+    bool checkStructure();
 
     TDM1& dm_;
     StartupProgress& progress_;

@@ -200,6 +200,15 @@ bool DatabaseStructure::otherAttachments(db::Database& database) {
     return q.next() && q.value(0).toInt() > 0;
 }
 
+bool DatabaseStructure::onlyAttachment(db::Database& database) {
+    db::Transaction tx(database, db::TxKind::ReadList);
+    db::Query q(database, tx);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID <> "
+                            "CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0"));
+    q.execute();
+    return q.next() && q.value(0).toInt() == 0;
+}
+
 UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, const Kind& kind) {
     UpgradeResult r;
     r.version = from;
@@ -227,7 +236,7 @@ UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, 
         return r;
     }
     runner.Zobrazovat = progress_ != nullptr;
-    runSteps(runner, from, to, kind, r);
+    runSteps(runner, file, from, to, kind, r);
     runner.CloseDatabase();
     if (!kind.clearAfterScript) runner.ClearMemo();
     runner.HideProgress();
@@ -235,8 +244,8 @@ UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, 
     return r;
 }
 
-void DatabaseStructure::runSteps(Tobj_UpdateFB& runner, int from, int to, const Kind& kind,
-                                 UpgradeResult& r) {
+void DatabaseStructure::runSteps(Tobj_UpdateFB& runner, const QString& file, int from, int to,
+                                 const Kind& kind, UpgradeResult& r) {
     // Steps run in version order and the first one that fails or lacks its script ends the
     // upgrade: the version stays where the last complete step left it.
     for (int v = from; v < to; ++v) {
@@ -247,22 +256,13 @@ void DatabaseStructure::runSteps(Tobj_UpdateFB& runner, int from, int to, const 
         const QString script = findScript(settings_.sqlDir, name);
         if (script.isEmpty()) {
             r.missingScript = QDir(settings_.sqlDir).filePath(name);
+            r.reason = QStringLiteral("chybí script ") + name;
             dialogs_.showMessage(
                 QStringLiteral("Není možné najít soubor se scriptem pro UPGRADE databáze\n") +
                 r.missingScript);
             return;
         }
-        bool ok = runner.ProcessScriptFile(script);
-        if (ok) {
-            if (kind.clearAfterScript) runner.ClearMemo();
-            ok = runner.ExecSQL(
-                QStringLiteral("UPDATE OR INSERT INTO %1 (ID, \"VALUE\") VALUES ('VERZE', '%2') "
-                               "MATCHING (ID)")
-                    .arg(kind.table)
-                    .arg(v + 1));
-        }
-        r.errors += runner.Chyby;
-        if (!ok) {
+        if (!runStep(runner, file, script, v, kind, r)) {
             r.failedStep = v;
             return;
         }
@@ -274,8 +274,88 @@ void DatabaseStructure::runSteps(Tobj_UpdateFB& runner, int from, int to, const 
     }
 }
 
+bool DatabaseStructure::runStep(Tobj_UpdateFB& runner, const QString& file, const QString& script,
+                                int v, const Kind& kind, UpgradeResult& r) {
+    // All or nothing: a local database is copied before the step and put back when the step
+    // fails. A database on a server cannot be copied from here, nor one this program still
+    // has open elsewhere; the scripts are written so that a second run completes what a
+    // failed one left half done.
+    QString snapshot;
+    if (!paramsFor(file, settings_).isRemote() && onlyAttachment(runner.database())) {
+        snapshot = takeSnapshot(runner, file);
+        if (snapshot.isEmpty()) {
+            r.reason = QStringLiteral("kopii databáze před konverzí nelze vytvořit (%1)")
+                           .arg(snapshotName(file));
+            return false;
+        }
+    }
+    const int notesBefore = runner.Notes.size();
+    bool ok = runner.ProcessScriptFile(script);
+    if (ok) {
+        if (kind.clearAfterScript) runner.ClearMemo();
+        ok = runner.ExecSQL(
+            QStringLiteral("UPDATE OR INSERT INTO %1 (ID, \"VALUE\") VALUES ('VERZE', '%2') "
+                           "MATCHING (ID)")
+                .arg(kind.table)
+                .arg(v + 1));
+    }
+    r.errors += runner.Chyby;
+    if (!ok) {
+        r.reason = runner.firstFailure();
+        if (!snapshot.isEmpty()) {
+            r.restored = restoreSnapshot(runner, file, snapshot);
+            if (r.restored)
+                runner.Notes = runner.Notes.mid(0, notesBefore);
+            else
+                r.reason += QStringLiteral("\nDatabázi se nepodařilo vrátit, její kopie před "
+                                           "konverzí je %1.")
+                                .arg(snapshot);
+        }
+    } else if (!snapshot.isEmpty()) {
+        QFile::remove(snapshot);
+    }
+    r.notes = runner.Notes;
+    return ok;
+}
+
+QString DatabaseStructure::takeSnapshot(Tobj_UpdateFB& runner, const QString& file) {
+    // The copy is taken with the file closed; nobody else is attached (checked before).
+    const QString snapshot = snapshotName(file);
+    runner.CloseDatabase();
+    QFile::remove(snapshot);
+    const bool copied = QFile::copy(file, snapshot);
+    try {
+        runner.ConnectDatabase(file, settings_.user, settings_.password);
+    } catch (const db::Error&) {
+        QFile::remove(snapshot);
+        throw;
+    }
+    if (!copied) QFile::remove(snapshot);
+    return copied ? snapshot : QString();
+}
+
+bool DatabaseStructure::restoreSnapshot(Tobj_UpdateFB& runner, const QString& file,
+                                        const QString& snapshot) {
+    runner.CloseDatabase();
+    const QString failed = file + QStringLiteral(".chybny-upgrade");
+    QFile::remove(failed);
+    if (!QFile::rename(file, failed)) return false;
+    if (!QFile::rename(snapshot, file)) {
+        QFile::rename(failed, file);
+        return false;
+    }
+    QFile::remove(failed);
+    return true;
+}
+
 void DatabaseStructure::summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r) {
     const QString head = kind.label + QStringLiteral(": upgrade databáze ");
+    if (!r.notes.isEmpty()) {
+        // What the scripts changed in the data stays on record in the log.
+        runner.SaveLog(logPath());
+        dialogs_.showMessage(head + QStringLiteral("upravil tato data:\n") +
+                             r.notes.join(QLatin1Char('\n')));
+    }
     if (r.complete()) {
         dialogs_.showMessage(head + QStringLiteral("proveden - 0 chyb"));
         return;
@@ -286,9 +366,16 @@ void DatabaseStructure::summarize(Tobj_UpdateFB& runner, const Kind& kind, const
                          QFileInfo(r.missingScript).fileName() + stays);
         return;
     }
-    dialogs_.warning(head + QStringLiteral("nebyl dokončen - %1").arg(r.errors) + kind.summaryEnd +
-                     QLatin1Char('\n') + stepText(r.failedStep) + QStringLiteral(" se nezdařila") +
-                     stays + QStringLiteral(" Bude zobrazen log soubor."));
+    QString text = head + QStringLiteral("nebyl dokončen - %1").arg(r.errors) + kind.summaryEnd +
+                   QLatin1Char('\n') + stepText(r.failedStep) + QStringLiteral(" se nezdařila") +
+                   stays;
+    if (r.restored) text += QStringLiteral(" Změny této konverze byly vráceny.");
+    if (!r.reason.isEmpty()) text += QStringLiteral("\nPříčina: ") + r.reason;
+    if (r.errors == 0) {
+        dialogs_.warning(text);
+        return;
+    }
+    dialogs_.warning(text + QStringLiteral("\nBude zobrazen log soubor."));
     runner.SaveLogAndShow(logPath());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ConversionProgress;
 class DialogService;
@@ -25,6 +26,9 @@ struct UpgradeResult {
     int failedStep = -1;    // version whose step failed, -1 when none did
     QString missingScript;  // upgrade script that was not found
     bool refused = false;   // the database was in use and was not upgraded
+    QString reason;         // why the failed step failed
+    bool restored = false;  // the failed step's changes were undone from the copy taken before it
+    QStringList notes;      // what the scripts reported of the rows they changed
     bool complete() const {
         return errors == 0 && failedStep < 0 && missingScript.isEmpty() && !refused;
     }
@@ -36,8 +40,13 @@ struct UpgradeResult {
 // its own connection to the file before an upgrade or creation and reconnects afterwards.
 class DatabaseStructure {
 public:
-    static constexpr int SystemVersionRequired = 10;
-    static constexpr int FirmVersionRequired = 91;
+    // Raised with every change of system.met or firma.met, whose step script brings older
+    // databases to the same structure (docs/database-structure.md).
+    static constexpr int SystemVersionRequired = 11;
+    static constexpr int FirmVersionRequired = 92;
+    // The oldest versions the upgrade scripts start from.
+    static constexpr int SystemVersionOldest = 10;
+    static constexpr int FirmVersionOldest = 91;
 
     DatabaseStructure(DatabaseStructureSettings settings, DialogService& dialogs,
                       ConversionProgress* progress = nullptr, StatusReporter* status = nullptr);
@@ -82,12 +91,16 @@ public:
                                        const QString& password, bool definitions);
 
     static QString logFileName() { return QStringLiteral("Update_script_FN.txt"); }
+    // The copy of a local database taken before each upgrade step, removed after it.
+    static QString snapshotName(const QString& file) { return file + QStringLiteral(".pred-upgradem"); }
     // The script of that name in the folder; the name's case does not matter.
     static QString findScript(const QString& dir, const QString& name);
 
     // True when a program other than this one is attached to the database (its attachments
     // through a server from another process or computer); this process's own do not count.
     static bool otherAttachments(db::Database& database);
+    // True when no other attachment at all, this program's own included, holds the database.
+    static bool onlyAttachment(db::Database& database);
 
 private:
     struct Kind;
@@ -97,7 +110,12 @@ private:
     int readVersion(const QString& file, const Kind& kind) const;
     UpgradeResult check(const QString& file, const Kind& kind);
     UpgradeResult upgrade(const QString& file, int from, int to, const Kind& kind);
-    void runSteps(Tobj_UpdateFB& runner, int from, int to, const Kind& kind, UpgradeResult& r);
+    void runSteps(Tobj_UpdateFB& runner, const QString& file, int from, int to, const Kind& kind,
+                  UpgradeResult& r);
+    bool runStep(Tobj_UpdateFB& runner, const QString& file, const QString& script, int v,
+                 const Kind& kind, UpgradeResult& r);
+    QString takeSnapshot(Tobj_UpdateFB& runner, const QString& file);
+    bool restoreSnapshot(Tobj_UpdateFB& runner, const QString& file, const QString& snapshot);
     void report(const QString& text);
     void summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r);
     QString logPath() const;

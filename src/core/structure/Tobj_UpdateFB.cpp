@@ -93,6 +93,7 @@ bool Tobj_UpdateFB::ExecSQL(const QString& statement) {
     Log << QStringLiteral("---") << QStringLiteral("SQL>") << statement << QStringLiteral("---");
     if (Zobrazovat && progress_) progress_->showStatement(statement);
     bool ok = true;
+    QStringList notes;
     try {
         db::Transaction tx(db_);
         tx.start();
@@ -101,6 +102,15 @@ bool Tobj_UpdateFB::ExecSQL(const QString& statement) {
             q.setParamCheck(false);
             q.setSql(statement);
             q.execute();
+            // A statement that returns rows with a column ZPRAVA reports what it did: each
+            // row is a note.
+            const int noteColumn = q.isOpen() ? q.fieldIndex(QStringLiteral("ZPRAVA")) : -1;
+            while (noteColumn >= 0 && q.next()) {
+                const QString note = q.value(noteColumn).toString().trimmed();
+                if (note.isEmpty()) continue;
+                notes << note;
+                Log << QStringLiteral("INFO: ") + note;
+            }
             q.close();
         } catch (const db::Error& e) {
             Log << QStringLiteral("ERR exec: Nastala chyba při vykonávání příkazu SQL")
@@ -120,10 +130,12 @@ bool Tobj_UpdateFB::ExecSQL(const QString& statement) {
         noteFailure(statement, e.message());
         ok = false;
     }
-    if (ok)
+    if (ok) {
         ++Uspesne;
-    else
+        Notes << notes;
+    } else {
         ++Chyby;
+    }
     return ok;
 }
 

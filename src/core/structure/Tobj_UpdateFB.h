@@ -29,6 +29,8 @@ public:
     // succeeded. A file that cannot be read counts as one failure.
     bool ProcessScriptFile(const QString& fileName);
     // Runs one statement in its own transaction; true when it and its commit succeeded.
+    // The column ZPRAVA of each row the statement returns (a selectable EXECUTE BLOCK that
+    // reports the rows it changed) goes to Notes and to the log.
     bool ExecSQL(const QString& statement);
 
     void ShowStep(const QString& text);
@@ -46,6 +48,7 @@ public:
     int Chyby = 0;            // statements that failed in the current count
     int Uspesne = 0;          // statements executed without error
     QStringList Log;
+    QStringList Notes;        // what the statements reported
 
 private:
     bool runCollected(const QString& statement);

@@ -131,6 +131,9 @@ void DocumentLookups::NajdiDokladyKUhrade(const std::vector<Payment>& payments,
             }
         }
     }
+    // A document whose number is a symbol of one chunk and whose VS is one of another comes
+    // back from both chunks: it is a candidate once.
+    QSet<QString> seenDocuments;
     constexpr int kChunk = 100;
     for (int from = 0; from < symbols.size(); from += kChunk) {
         const int n = std::min<int>(kChunk, symbols.size() - from);
@@ -158,6 +161,9 @@ void DocumentLookups::NajdiDokladyKUhrade(const std::vector<Payment>& payments,
             c.taxDate = q.value(6).toDate();
             c.vsNz = rightTrimmed(q.value(7).toString());
             c.numberNz = rightTrimmed(q.value(8).toString());
+            const QString key = c.centre + u'\x1f' + c.kind + u'\x1f' + c.number;
+            if (seenDocuments.contains(key)) continue;
+            seenDocuments.insert(key);
             const int at = int(candidates.size());
             candidates.push_back(c);
             byKey[c.vsNz].append(at);

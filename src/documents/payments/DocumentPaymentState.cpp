@@ -90,6 +90,8 @@ void DocumentPaymentState::addSource(QHash<QString, Paid>& into, const QString& 
         const Decimal amount = q.isNull(1) ? Decimal() : q.value(1).toDecimal();
         p.amount += turn ? -amount : amount;
         const QDate date = q.value(2).toDate();
+        // A settling row has a date (DENIK's is taken over its settling rows only).
+        if (date.isValid() || !amount.isZero()) p.settled = true;
         if (date.isValid() && (!p.lastDate.isValid() || date > p.lastDate)) p.lastDate = date;
     }
 }
@@ -170,8 +172,10 @@ DocumentPaymentState::Result DocumentPaymentState::update(const QString& stred,
                                 "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
     for (const Row& row : rows) {
         const Paid p = paid.take(row.number);
-        const QString complete = isComplete(p.amount, row.total) ? QStringLiteral("T")
-                                                                 : QStringLiteral("F");
+        // A document nothing settles stays open, even with a total of zero.
+        const QString complete = p.settled && isComplete(p.amount, row.total)
+                                     ? QStringLiteral("T")
+                                     : QStringLiteral("F");
         if (!row.amountNull && row.amount == p.amount && row.date == p.lastDate &&
             row.complete == complete)
             continue;
@@ -201,6 +205,36 @@ DocumentPaymentState::Result DocumentPaymentState::updateSymbols(const QString& 
         if (!FindDocumentKind(kind) || done.contains(s)) continue;
         done.insert(s);
         const Result one = update(stred, kind, s.mid(dash + 1));
+        result.changed += one.changed;
+        result.orphans << one.orphans;
+    }
+    return result;
+}
+
+DocumentPaymentState::Result DocumentPaymentState::updateSources(
+    const QList<std::pair<QString, QString>>& sources) {
+    QHash<QString, QStringList> byCentre;
+    db::Query centres(firm_, tx_);
+    centres.setSql(QStringLiteral("select distinct STRED from DOKLADY where DOKLAD_TYP = :KIND and "
+                                  "CISLO_DOKLADU = :CISLO"));
+    for (const auto& [stred, symbol] : sources) {
+        const QString s = symbol.trimmed();
+        if (s.isEmpty()) continue;
+        if (!stred.trimmed().isEmpty()) {
+            byCentre[stred.trimmed()] << s;
+            continue;
+        }
+        const int dash = s.indexOf(u'-');
+        if (dash <= 0) continue;
+        centres.setParams({{QStringLiteral("KIND"), s.left(dash)},
+                           {QStringLiteral("CISLO"), s.mid(dash + 1)}});
+        centres.execute();
+        while (centres.next()) byCentre[centres.value(0).trimmed()] << s;
+        centres.close();
+    }
+    Result result;
+    for (auto it = byCentre.cbegin(); it != byCentre.cend(); ++it) {
+        const Result one = updateSymbols(it.key(), it.value());
         result.changed += one.changed;
         result.orphans << one.orphans;
     }

@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 #include "documents/lifecycle/DocumentKey.h"
 #include "platform/decimal/Decimal.h"
@@ -32,7 +35,8 @@ class Transaction;
 //    payment counts before and after posting, never twice.
 // Received invoices and credit notes of issued invoices (PFA, DVF) turn the sign. The paid
 // amount is the sum, the payment date the latest payment's, and the document is complete when
-// |paid - CELKEMKC| < 0.01. A document without payments is unpaid (0, no date, 'F'). Retail
+// |paid - CELKEMKC| < 0.01 and some payment row names it. A document without payments is
+// unpaid (0, no date, 'F'), also when its total is zero. Retail
 // sales (MAL) are paid at the till and are never recomputed here.
 class DocumentPaymentState {
 public:
@@ -41,6 +45,7 @@ public:
     struct Paid {
         Decimal amount;
         QDate lastDate;  // null when no payment has a date
+        bool settled = false;  // some payment row names the document
     };
     struct Result {
         int changed = 0;      // documents whose state changed
@@ -61,6 +66,9 @@ public:
     // The documents named by payment symbols ("VFA-00012"; empty or malformed ones skipped),
     // each in the centre: the old and new symbol of a saved or deleted payment.
     Result updateSymbols(const QString& stred, const QStringList& symbols);
+    // The documents named by payment sources given as (centre, symbol): a source without a
+    // centre counts toward the document of every centre, so each of them is set.
+    Result updateSources(const QList<std::pair<QString, QString>>& sources);
 
     // "Nastavit doklad jako uhrazený #": the paid amount becomes the total; the payment date
     // and the complete flag stay, as no payment was made. True when the document exists.

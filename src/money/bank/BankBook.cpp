@@ -5,7 +5,9 @@
 #include "documents/lookups/DocumentLookups.h"
 #include "money/BankPosting.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "shell/list/EditedRowValues.h"
 #include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
@@ -19,10 +21,84 @@ QString amountText(const Decimal& d) { return d.rounded(2).toString(2); }
 
 BankBook::BankBook(db::Database& firm, db::Transaction& tx) : firm_(firm), tx_(tx) {}
 
+std::optional<std::pair<QString, QString>> BankBook::source(const QString& nasUcet,
+                                                            const QString& id) {
+    db::Query q(firm_, tx_);
+    q.setSql(QStringLiteral("select STRED, SYMBOL from BANKA where NAS_UCET = :U and ID = :ID"));
+    q.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
+    q.execute();
+    if (!q.next()) return std::nullopt;
+    return std::pair{q.value(0).trimmed(), q.value(1).trimmed()};
+}
+
+void BankBook::updatePayments(const QList<std::pair<QString, QString>>& sources) {
+    DocumentPaymentState(firm_, tx_, DocumentPaymentState::firmBooks()).updateSources(sources);
+}
+
+QString BankBook::otherAccountWithId(const QString& nasUcet, const QString& id) {
+    db::Query q(firm_, tx_);
+    q.setSql(QStringLiteral("select first 1 NAS_UCET from BANKA where ID = :ID and NAS_UCET <> :U"));
+    q.setParams({{QStringLiteral("ID"), id}, {QStringLiteral("U"), nasUcet}});
+    q.execute();
+    return q.next() ? q.value(0).trimmed() : QString();
+}
+
+int BankBook::deleteLines(const QList<std::pair<QString, QString>>& keys) {
+    int deleted = 0;
+    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_DELETE"), [&] {
+        deleted = 0;
+        QList<std::pair<QString, QString>> sources;
+        db::Query del(firm_, tx_);
+        del.setSql(QStringLiteral("delete from BANKA where NAS_UCET = :U and ID = :ID"));
+        for (const auto& [ucet, id] : keys) {
+            const auto before = source(ucet, id);
+            if (!before) continue;
+            sources << *before;
+            del.setParams({{QStringLiteral("U"), ucet}, {QStringLiteral("ID"), id}});
+            del.execute();
+            ++deleted;
+        }
+        updatePayments(sources);
+    });
+    tx_.commitRetaining();
+    return deleted;
+}
+
+std::optional<QString> BankBook::saveLine(db::Dataset& row,
+                                          const std::pair<QString, QString>& former) {
+    const QString ucet = row.field(QStringLiteral("NAS_UCET")).trimmed();
+    const QString id = row.field(QStringLiteral("ID")).trimmed();
+    if (const QString other = otherAccountWithId(ucet, id); !other.isEmpty())
+        return QStringLiteral("Řádek s číslem %1 již má účet %2 - zvolte jiné číslo řádku")
+            .arg(id, other);
+    const EditedRowValues typed(row);
+    db::Savepoint sp(firm_, tx_, QStringLiteral("BANK_LINE_SAVE"));
+    try {
+        // The stored line may name another document than when the window opened (a pairing
+        // saved on the way): that one follows as well.
+        QList<std::pair<QString, QString>> sources{former};
+        if (row.state() == db::DatasetState::Edit)
+            if (const auto stored = source(ucet, id)) sources << *stored;
+        row.post();
+        sources.append({row.field(QStringLiteral("STRED")).trimmed(),
+                        row.field(QStringLiteral("SYMBOL")).trimmed()});
+        updatePayments(sources);
+        sp.release();
+    } catch (...) {
+        sp.rollback();
+        // The window stays open with the line as the user left it.
+        if (row.state() == db::DatasetState::Browse) typed.restore(row);
+        throw;
+    }
+    tx_.commitRetaining();
+    return std::nullopt;
+}
+
 QStringList BankBook::lineFields() {
     return {QStringLiteral("NAS_UCET"), QStringLiteral("ID"),        QStringLiteral("DATUM"),
             QStringLiteral("CASTKA"),   QStringLiteral("VS"),        QStringLiteral("PROTIUCET"),
-            QStringLiteral("PROTIBANKA"), QStringLiteral("STRED"), QStringLiteral("ZPRACOVANI")};
+            QStringLiteral("PROTIBANKA"), QStringLiteral("STRED"), QStringLiteral("ZPRACOVANI"),
+            QStringLiteral("SYMBOL")};
 }
 
 BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Line>& lines) {
@@ -46,24 +122,25 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
         write.setSql(QStringLiteral(
             "update BANKA set SYMBOL = :SYMBOL, SYMBOL2 = '', STRED = :STRED, ZPRACOVANI = 'OK' "
             "where NAS_UCET = :UCET and ID = :ID"));
-        QHash<QString, QStringList> symbolsByCentre;
+        // The documents found and those the lines named before (a line not processed may
+        // still carry a symbol) follow.
+        QList<std::pair<QString, QString>> sources;
         for (std::size_t i = 0; i < open.size(); ++i) {
             const DocumentLookups::Found& f = verdicts[i];
             if (f.status != QLatin1String(kOk)) {
                 ++r.neuspesne;
                 continue;
             }
+            sources.append({open[i]->stred.trimmed(), open[i]->symbol.trimmed()});
             write.setParams({{QStringLiteral("SYMBOL"), f.reference},
                              {QStringLiteral("STRED"), f.centre},
                              {QStringLiteral("UCET"), open[i]->nasUcet},
                              {QStringLiteral("ID"), open[i]->id}});
             write.execute();
-            symbolsByCentre[f.centre] << f.reference;
+            sources.append({f.centre, f.reference});
             ++r.uspesne;
         }
-        DocumentPaymentState state(firm_, tx_, DocumentPaymentState::firmBooks());
-        for (auto it = symbolsByCentre.cbegin(); it != symbolsByCentre.cend(); ++it)
-            state.updateSymbols(it.key(), it.value());
+        updatePayments(sources);
     });
     tx_.commitRetaining();
     return r;
@@ -114,7 +191,7 @@ BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QStri
         db::Query line(firm_, tx_);
         line.setSql(QStringLiteral(
             "select ID, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, POPIS3, POPIS4, POPIS5, "
-            "SYMBOL from BANKA where NAS_UCET = :UCET and ID = :ID"));
+            "SYMBOL, STRED from BANKA where NAS_UCET = :UCET and ID = :ID"));
         db::Query inJournal(firm_, tx_);
         inJournal.setSql(QStringLiteral("select first 1 1 from JDENIK where CISLO_DOKLADU = :DOK"));
         db::Query insert(firm_, tx_);
@@ -123,7 +200,7 @@ BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QStri
             "VYDEJ, B_VYDEJ, H_PRIJEM, H_VYDEJ, PP_PRIJEM, PP_VYDEJ, DD, PP, STRED) values (:AIC, "
             ":DATUM, :DOK, :SYMBOL, :POHYB, :POPIS, :PRIJEM, :PRIJEM, :VYDEJ, :VYDEJ, 0, 0, 0, 0, "
             "'F', 'F', :STRED)"));
-        QStringList symbols;
+        QList<std::pair<QString, QString>> sources;
         db::Query flag(firm_, tx_);
         flag.setSql(QStringLiteral(
             "update BANKA set ZAUCTOVANO = 'T' where NAS_UCET = :UCET and ID = :ID"));
@@ -140,6 +217,7 @@ BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QStri
                 if (!t.trimmed().isEmpty()) parts << t;
             }
             const QString symbol = line.value(9).trimmed();
+            const QString lineCentre = line.value(10).trimmed();
             line.close();
             const QString doklad = QStringLiteral("B-") + lineId;
             inJournal.setParam(QStringLiteral("DOK"), doklad);
@@ -155,6 +233,8 @@ BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QStri
                 popis.replace(QStringLiteral("  "), QStringLiteral(" "));
             while (popis.startsWith(u' ')) popis.remove(0, 1);
             const bool in = castka >= Decimal();
+            // The row pays the document in the line's centre, where the document is.
+            const QString rowCentre = lineCentre.isEmpty() ? stred : lineCentre;
             insert.setParams({{QStringLiteral("AIC"),
                                db::Value(firm_.nextGeneratorValue(QStringLiteral("GEN_JDENIK_AIC")))},
                               {QStringLiteral("DATUM"), datum},
@@ -165,23 +245,33 @@ BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QStri
                               {QStringLiteral("POPIS"), popis.left(120)},
                               {QStringLiteral("PRIJEM"), in ? castka : Decimal()},
                               {QStringLiteral("VYDEJ"), in ? Decimal() : -castka},
-                              {QStringLiteral("STRED"), stred}});
+                              {QStringLiteral("STRED"), rowCentre}});
             insert.execute();
             flag.setParams({{QStringLiteral("UCET"), ucet}, {QStringLiteral("ID"), id}});
             flag.execute();
-            if (!symbol.isEmpty()) symbols << symbol;
+            sources.append({rowCentre, symbol});
             ++r.preneseno;
         }
         // The payments now count through the journal instead of the bank line.
-        if (!symbols.isEmpty())
-            DocumentPaymentState(firm_, tx_, DocumentPaymentState::Books::SingleEntry)
-                .updateSymbols(stred, symbols);
+        updatePayments(sources);
     });
     tx_.commitRetaining();
     return r;
 }
 
 namespace {
+
+// Whether a journal or a posting proposal holds rows of the document.
+bool inJournals(db::Database& firm, db::Transaction& tx, const QString& doklad) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select (select first 1 1 from DENIK where CISLO_DOKLADU = :D), "
+                            "(select first 1 1 from JDENIK where CISLO_DOKLADU = :D), "
+                            "(select first 1 1 from POM_DENIK where CISLO_DOKLADU = :D) "
+                            "from RDB$DATABASE"));
+    q.setParam(QStringLiteral("D"), doklad);
+    q.execute();
+    return q.next() && (!q.isNull(0) || !q.isNull(1) || !q.isNull(2));
+}
 
 // The stored columns of BANKA, as the database describes them.
 QStringList bankColumns(db::Database& firm, db::Transaction& tx, int* idWidth) {
@@ -210,7 +300,8 @@ std::optional<QString> BankBook::Oddel(const QString& nasUcet, const QString& id
     db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_SPLIT"), [&] {
         refused.reset();
         db::Query read(firm_, tx_);
-        read.setSql(QStringLiteral("select CASTKA from BANKA where NAS_UCET = :U and ID = :ID"));
+        read.setSql(QStringLiteral("select CASTKA, ZAUCTOVANO, ZAUCTOVANO2 from BANKA where "
+                                   "NAS_UCET = :U and ID = :ID"));
         read.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
         read.execute();
         if (!read.next()) {
@@ -218,7 +309,14 @@ std::optional<QString> BankBook::Oddel(const QString& nasUcet, const QString& id
             return;
         }
         const Decimal castka = read.value(0).toDecimal();
+        const bool flagged = read.value(1).trimmed() == u"T" || read.value(2).trimmed() == u"T";
         read.close();
+        if (flagged || inJournals(firm_, tx_, BankPosting::cisloDokladu(id))) {
+            refused = QStringLiteral("Řádek %1 je zaúčtován nebo připraven k zaúčtování - "
+                                     "oddělit částku lze jen z nezaúčtovaného řádku")
+                          .arg(id);
+            return;
+        }
         const Decimal keep = ponechat.rounded(2);
         // The two parts always make up the original amount.
         const Decimal off = castka - keep;
@@ -276,23 +374,24 @@ std::optional<QString> BankBook::PreciselovatVypisy(const QDate& from, const QDa
         QStringList newIds;
         for (int n = 1; n <= oldIds.size(); ++n)
             newIds << s + u'/' + QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
-        // A new ID held by a line of the account outside the range would collide.
+        // A new ID held by a line of the account outside the range would collide; one held by
+        // another own account would share its journal rows ("B-" + ID).
         const QSet<QString> renumbered(oldIds.cbegin(), oldIds.cend());
+        const QSet<QString> wanted(newIds.cbegin(), newIds.cend());
         db::Query taken(firm_, tx_);
-        taken.setSql(QStringLiteral("select first 1 1 from BANKA where NAS_UCET = :U and ID = :ID"));
-        for (const QString& id : newIds) {
-            if (renumbered.contains(id)) continue;
-            taken.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
-            taken.execute();
-            const bool used = taken.next();
-            taken.close();
-            if (used) {
-                refused = QStringLiteral("Číslo %1 již má jiný řádek účtu %2 mimo přečíslované "
-                                         "období - nic nebylo změněno")
-                              .arg(id, nasUcet);
-                return;
-            }
+        taken.setSql(QStringLiteral("select NAS_UCET, ID from BANKA where ID starting with :S"));
+        taken.setParam(QStringLiteral("S"), s + u'/');
+        taken.execute();
+        while (taken.next()) {
+            const QString account = taken.value(0).trimmed(), id = taken.value(1).toString();
+            if (!wanted.contains(id)) continue;
+            if (account == nasUcet.trimmed() && renumbered.contains(id)) continue;
+            refused = QStringLiteral("Číslo %1 již má jiný řádek účtu %2 mimo přečíslované "
+                                     "období - nic nebylo změněno")
+                          .arg(id, account);
+            return;
         }
+        taken.close();
         db::Query line(firm_, tx_);
         line.setSql(QStringLiteral("update BANKA set ID = :NEW where NAS_UCET = :U and ID = :OLD"));
         db::Query denik(firm_, tx_);
@@ -325,13 +424,18 @@ int BankBook::HromadneZmeny(const QList<std::pair<QString, QString>>& keys, cons
     int changed = 0;
     db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_BULK"), [&] {
         changed = 0;
+        // A line moved to another centre pays there: both centres' documents follow.
+        QList<std::pair<QString, QString>> sources;
         db::Query read(firm_, tx_);
-        read.setSql(QStringLiteral("select CASTKA from BANKA where NAS_UCET = :U and ID = :ID"));
+        read.setSql(QStringLiteral("select CASTKA, STRED, SYMBOL from BANKA where NAS_UCET = :U and ID = :ID"));
         for (const auto& [ucet, id] : keys) {
             read.setParams({{QStringLiteral("U"), ucet}, {QStringLiteral("ID"), id}});
             read.execute();
             if (!read.next()) continue;
             const bool credit = read.value(0).toDecimal() >= Decimal();
+            if (c.stred)
+                sources << std::pair{read.value(1).trimmed(), read.value(2).trimmed()}
+                        << std::pair{c.stred->trimmed(), read.value(2).trimmed()};
             read.close();
             QStringList sets;
             QList<std::pair<QString, db::Value>> params;
@@ -373,6 +477,7 @@ int BankBook::HromadneZmeny(const QList<std::pair<QString, QString>>& keys, cons
             write.execute();
             ++changed;
         }
+        updatePayments(sources);
     });
     tx_.commitRetaining();
     return changed;

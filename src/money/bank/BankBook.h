@@ -11,6 +11,7 @@
 
 namespace db {
 class Database;
+class Dataset;
 class Transaction;
 }  // namespace db
 
@@ -27,6 +28,7 @@ public:
         QDate datum;
         Decimal castka;
         QString vs, protiucet, protibanka, stred, zpracovani;
+        QString symbol;  // the document the line names now, if any
     };
     // The columns of a Line, in the list's order.
     static QStringList lineFields();
@@ -51,16 +53,22 @@ public:
     void ObnovitPriznak(bool singleEntry);
 
     // "Přenos označených řádků do JDENIK": one journal row per line under "B-" + ID with the
-    // movement type; lines already in JDENIK are skipped; the lines get ZAUCTOVANO 'T'.
+    // movement type, in the line's centre (the current one for a line without); lines already
+    // in JDENIK are skipped; the lines get ZAUCTOVANO 'T'; the paid documents follow.
     struct Transfer {
         int preneseno = 0, preskoceno = 0;
     };
     Transfer PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys, const QString& pohyb,
                             const QString& stred);
 
+    // The other own account holding a line with this ID (empty when none does).
+    QString otherAccountWithId(const QString& nasUcet, const QString& id);
+
     // "Oddělení určité částky z tohoto řádku": the line keeps `ponechat` (to 0.01) under ID +
-    // "~1", a copy takes the rest under ID + "~2" with the VS given. A line split once, or
-    // whose ID would not fit the column with the suffix, is refused (the reason returned).
+    // "~1", a copy takes the rest under ID + "~2" with the VS given. A line split once, whose
+    // ID would not fit the column with the suffix, or that is posted or proposed for posting
+    // (its journal rows would stay under the old ID and pay a second time) is refused (the
+    // reason returned).
     std::optional<QString> Oddel(const QString& nasUcet, const QString& id, const Decimal& ponechat,
                                  const QString& vs);
 
@@ -82,9 +90,23 @@ public:
     };
     int HromadneZmeny(const QList<std::pair<QString, QString>>& keys, const BulkChange& change);
 
+    // Deletes the lines (NAS_UCET, ID) and sets the paid amounts of the documents they named.
+    // The number of lines deleted.
+    int deleteLines(const QList<std::pair<QString, QString>>& keys);
+    // Saves a typed or edited line (the dataset in insert or edit state) with the paid amounts
+    // of the document it names and of the one it named before (`former`: centre and symbol
+    // when the window opened), committed. Refused (the reason returned, nothing saved, the
+    // row left in editing) when the ID is used by a line of another own account: journal
+    // rows name a line by its ID alone.
+    std::optional<QString> saveLine(db::Dataset& row, const std::pair<QString, QString>& former);
+
     static constexpr const char* kOk = "OK";
 
 private:
+    // (centre, symbol) of the line; nothing when it does not exist.
+    std::optional<std::pair<QString, QString>> source(const QString& nasUcet, const QString& id);
+    void updatePayments(const QList<std::pair<QString, QString>>& sources);
+
     db::Database& firm_;
     db::Transaction& tx_;
 };

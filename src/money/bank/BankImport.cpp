@@ -1,6 +1,7 @@
 #include "money/bank/BankImport.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -32,6 +33,17 @@ QHash<QString, int> columnWidths(db::Database& firm, db::Transaction& tx) {
 
 BankImport::BankImport(db::Database& firm, const QString& stred) : firm_(firm), stred_(stred) {}
 
+QString BankImport::freeId(const QHash<QString, QSet<QString>>& holders, const QString& account,
+                           const QString& id) {
+    const QSet<QString> own = holders.value(id);
+    if (own.isEmpty() || (own.size() == 1 && own.contains(account))) return id;
+    QString candidate;
+    int n = 2;
+    do candidate = id + u'#' + QString::number(n++);
+    while (holders.contains(candidate));
+    return candidate;
+}
+
 QString BankImport::protiucet(const QString& counter) { return counter.section(u'/', 0, 0); }
 
 QString BankImport::protibanka(const QString& counter) { return counter.section(u'/', 1, 1); }
@@ -50,6 +62,15 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
     const int accountWidth = widths.value(QStringLiteral("NAS_UCET"));
     const int homebankingWidth = widths.value(QStringLiteral("ID_HOMEBANKING"));
 
+    // The accounts holding each ID of the book, read once (the key leads with the account, so
+    // an ID alone has no index).
+    QHash<QString, QSet<QString>> holders;
+    {
+        db::Query all(firm_, tx);
+        all.setSql(QStringLiteral("select ID, NAS_UCET from BANKA"));
+        all.execute();
+        while (all.next()) holders[all.value(0).toString()].insert(all.value(1).toString());
+    }
     db::Query exists(firm_, tx);
     exists.setSql(QStringLiteral("select first 1 1 from BANKA where NAS_UCET = :UCET and "
                                  "ID_HOMEBANKING = :IDH"));
@@ -57,7 +78,7 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
     insert.setSql(QStringLiteral(
         "insert into BANKA (NAS_UCET, MENA, ID, ID_HOMEBANKING, DATUM, CASTKA, PROTIUCET, "
         "PROTIBANKA, PROTIUCET_NAZEV, SS, KS, VS, POPIS1, POPIS2, POPIS3, POPIS4, ZAUCTOVANO, "
-        "STRED) values (:NAS_UCET, 'CZK', :ID, :ID, :DATUM, :CASTKA, :PROTIUCET, :PROTIBANKA, "
+        "STRED) values (:NAS_UCET, 'CZK', :ID, :IDH, :DATUM, :CASTKA, :PROTIUCET, :PROTIBANKA, "
         ":NAZEV, :SS, :KS, :VS, :POPIS1, :POPIS2, :POPIS3, :POPIS4, 'F', :STRED)"));
 
     for (const Tobj_bank_vypisy::Polozka& p : items) {
@@ -86,11 +107,22 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
             ++r.existing;
             continue;
         }
+        // Journal rows name a line by "B-" + ID alone: an ID another own account already has
+        // (KB numbers lines by day, so two accounts meet) gets a suffix making it the line's own.
+        const QString lineId = freeId(holders, p.nasucet_k, id);
+        if (lineId.size() > idWidth) {
+            r.report << QStringLiteral("Nebylo naimportováno - ID již má jiný účet a nelze je "
+                                       "rozlišit ") +
+                            itemText(p);
+            ++r.refused;
+            continue;
+        }
         db::Savepoint sp(firm_, tx, QStringLiteral("BANK_IMPORT_ITEM"));
         try {
             insert.setParams({
                 {QStringLiteral("NAS_UCET"), p.nasucet_k},
-                {QStringLiteral("ID"), id},
+                {QStringLiteral("ID"), lineId},
+                {QStringLiteral("IDH"), id},
                 {QStringLiteral("DATUM"), p.datum},
                 {QStringLiteral("CASTKA"), p.castka},
                 {QStringLiteral("PROTIUCET"), cut(QStringLiteral("PROTIUCET"), protiucet(p.protiucet_k))},
@@ -107,6 +139,7 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
             });
             insert.execute();
             sp.release();
+            holders[lineId].insert(p.nasucet_k);
             ++r.imported;
         } catch (const db::Error& e) {
             sp.rollback();

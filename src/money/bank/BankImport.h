@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,9 @@ class Database;
 // out; so is an item whose identification or own account does not fit the line's key. The
 // run is one unit of work in a transaction of its own: every item is tried under a
 // savepoint, a failed insert is reported for that item and the others go on, and the whole
-// run commits once at its end.
+// run commits once at its end. A line's ID is the bank's identification (kept whole in
+// ID_HOMEBANKING); one that another own account's line already has (KB numbers its lines by
+// day) gets "#2", "#3" ..., as journal rows name a line by its ID alone.
 class BankImport {
 public:
     struct Result {
@@ -37,6 +41,10 @@ public:
     static QString protibanka(const QString& counter);
 
 private:
+    // The ID itself unless another own account holds it, else the first free "#n" form.
+    static QString freeId(const QHash<QString, QSet<QString>>& holders, const QString& account,
+                          const QString& id);
+
     db::Database& firm_;
     QString stred_;
 };

@@ -27,6 +27,14 @@ QString text(const db::Dataset& d, const char* field) {
 
 BankPairing::BankPairing(Env env) : env_(std::move(env)) {}
 
+int BankPairing::addressCodeWidth() {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select KOD_BANKY from ADRESAR where 1 = 0"));
+    q.prepare();
+    const std::vector<db::FieldInfo> fields = q.fields();
+    return fields.empty() ? 0 : fields.front().charLength;
+}
+
 std::optional<BankPairing::Document> BankPairing::document(const QString& kind,
                                                            const QString& number) {
     db::Query q(*env_.firm, *env_.tx);
@@ -147,12 +155,18 @@ bool BankPairing::sparuj(db::Dataset& line, const Document& d,
             q.execute();
         }
         if (writeAddress) {
+            // A bank code longer than the address book's column is not cut into another code.
+            const bool codeFits = protibanka.size() <= addressCodeWidth();
+            if (!codeFits)
+                env_.dialogs->warning(QStringLiteral("Kód banky %1 je delší, než adresář dovoluje - "
+                                                     "do adresáře nebyl zapsán")
+                                          .arg(protibanka));
             db::Query q(*env_.firm, *env_.tx);
             q.setSql(QStringLiteral(
                 "update ADRESAR set UCET = coalesce(:UCET, UCET), KOD_BANKY = coalesce(:KOD, "
                 "KOD_BANKY) where ID = :ID and STRED = :STRED"));
             q.setParams({{QStringLiteral("UCET"), protiucet.isEmpty() ? db::Value::null() : db::Value(protiucet)},
-                         {QStringLiteral("KOD"), protibanka.isEmpty() ? db::Value::null() : db::Value(protibanka.left(4))},
+                         {QStringLiteral("KOD"), protibanka.isEmpty() || !codeFits ? db::Value::null() : db::Value(protibanka)},
                          {QStringLiteral("ID"), d.firmaId},
                          {QStringLiteral("STRED"), env_.stred}});
             q.execute();

@@ -25,7 +25,8 @@ class Transaction;
 // document open for editing is not paired): the line, the confirmed write-backs and the paid
 // amounts of the document it names now and of the one it named before are written together
 // and committed once. The paid amounts come from DocumentPaymentState, so re-pairing a line
-// takes back what it had added to its former document.
+// takes back what it had added to its former document. A proforma is only applied to the
+// line; saving the line (BankBook::saveLine) sets both documents then.
 class BankPairing {
 public:
     struct Env {
@@ -61,5 +62,7 @@ public:
     static QString kSeparator() { return QStringLiteral("\u00A4"); }
 
 private:
+    int addressCodeWidth();
+
     Env env_;
 };

@@ -104,7 +104,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
     QStringList& p = run.protocol;
     try {
         if (count(db_, tx, QStringLiteral("select count(*) from DENIK where DSTRED = :S and CISLO_DOKLADU = :C"),
-                  d.stred, number) > 0) {
+                  d.stred, number) > 0 ||
+            LedgerRoutines(db_, tx).bookedByOpening(number)) {
             p << number + QStringLiteral(" je již zaúčtováno");
             tx.rollback();
             return;

@@ -254,9 +254,18 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
     start(true);
     bool allOk = true;
     bool anyHeader = false;
+    // The debit turnover of the current header as written when its sign is "-". Most banks
+    // mean a turnover made negative by reversals; Fio marks the debit side so. The reading
+    // under which the header agrees with its items is taken; a file neither explains is refused.
+    std::optional<Decimal> debitMarked;
     auto finishStatement = [&] {
         if (hlavicky_.empty()) return;
-        const bool ok = kontrola(hlavicky_.back(), QStringLiteral("HL x POL"), false);
+        Hlavicka& h = hlavicky_.back();
+        const Decimal tolerance = Decimal::fromScaled(1, 3);
+        if (debitMarked && h.hl_obrat_dt && (h.pol_obrat_dt - *h.hl_obrat_dt).abs() > tolerance &&
+            (h.pol_obrat_dt - *debitMarked).abs() <= tolerance)
+            h.hl_obrat_dt = *debitMarked;
+        const bool ok = kontrola(h, QStringLiteral("HL x POL"), false);
         if (!ok) allOk = false;
     };
     try {
@@ -300,7 +309,9 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
                 h.datum_od = date(40, QStringLiteral("neplatné datum starého zůstatku"));
                 h.stav_1 = field(46, 59, 60, QStringLiteral("neplatný starý zůstatek"));
                 h.stav_k = field(61, 74, 75, QStringLiteral("neplatný nový zůstatek"));
-                h.hl_obrat_dt = -field(76, 89, 90, QStringLiteral("neplatný obrat DT"));
+                const Decimal debit = field(76, 89, 90, QStringLiteral("neplatný obrat DT"));
+                h.hl_obrat_dt = -debit;
+                debitMarked = debit.isNegative() ? std::optional<Decimal>(debit) : std::nullopt;
                 h.hl_obrat_cr = field(91, 104, 105, QStringLiteral("neplatný obrat CR"));
                 h.datum_do = date(109, QStringLiteral("neplatné datum výpisu"));
                 hlavicky_.push_back(h);
@@ -334,6 +345,9 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
                 Polozka p;
                 p.hlavicka = int(hlavicky_.size()) - 1;
                 p.nasucet_k = fit(account(4, 19) + u'/' + bankCode, 50);
+                // An item of another account than its statement's is a damaged record.
+                if (p.nasucet_k != h.nasucet_k)
+                    fault(n, 4, 19, at(r, 4, 19), QStringLiteral("účet položky nesouhlasí s účtem hlavičky"));
                 const QString counter = account(20, 35);
                 p.id_internetbanking = stripZeros(at(r, 36, 48), 0);
                 const QString amountText = at(r, 49, 60);
@@ -415,7 +429,10 @@ void Tobj_bank_vypisy::decode_vypis_KB_BEST() {
                 return sign == u"-" ? -d : d;
             };
             if (kind == u"HO") {
+                // A record before the header stays a fault of the file.
+                const bool misplaced = faulty_;
                 start(false);
+                faulty_ = misplaced;
                 trailer = false;
                 hlavicky_.push_back(Hlavicka{});
                 open = true;

@@ -7,12 +7,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
+#include "platform/dialogs/DialogService.h"
+
 namespace {
 
-Decimal parsed(const QString& text) {
+std::optional<Decimal> parsed(const QString& text) {
     QString t = text;
     t.remove(u' ');
-    return Decimal::parse(t).value_or(Decimal());
+    return Decimal::parse(t);
 }
 
 }  // namespace
@@ -41,11 +45,12 @@ T_DBankaOddeleniCastky::T_DBankaOddeleniCastky(const Decimal& castka, QWidget* p
     vs->setObjectName(QStringLiteral("vs"));
     vs->setMaxLength(12);
     form->addRow(QStringLiteral("A přiřadit této oddělené částce VS"), vs);
+    // Text that is no number (yet) leaves the other amount as it is.
     connect(oddelit, &QLineEdit::textEdited, this, [this](const QString& t) {
-        ponechat->setText((castka_ - parsed(t)).toString(2));
+        if (const auto v = parsed(t)) ponechat->setText((castka_ - *v).toString(2));
     });
     connect(ponechat, &QLineEdit::textEdited, this, [this](const QString& t) {
-        oddelit->setText((castka_ - parsed(t)).toString(2));
+        if (const auto v = parsed(t)) oddelit->setText((castka_ - *v).toString(2));
     });
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -55,4 +60,19 @@ T_DBankaOddeleniCastky::T_DBankaOddeleniCastky(const Decimal& castka, QWidget* p
     layout->addWidget(buttons);
 }
 
-Decimal T_DBankaOddeleniCastky::ponechatCastku() const { return parsed(ponechat->text()); }
+Decimal T_DBankaOddeleniCastky::ponechatCastku() const {
+    return parsed(ponechat->text()).value_or(Decimal());
+}
+
+void T_DBankaOddeleniCastky::accept() {
+    // An amount that is no number is named, never split as 0.
+    for (QLineEdit* e : {oddelit, ponechat}) {
+        if (parsed(e->text())) continue;
+        DialogService::instance().warning(
+            QStringLiteral("\"%1\" není platná částka").arg(e->text().trimmed()));
+        e->setFocus();
+        e->selectAll();
+        return;
+    }
+    QDialog::accept();
+}

@@ -20,6 +20,8 @@ public:
     QLineEdit* vs = nullptr;
 
     Decimal ponechatCastku() const;
+    // Refuses (with a message, staying open) an amount that is no number.
+    void accept() override;
 
 private:
     Decimal castka_;

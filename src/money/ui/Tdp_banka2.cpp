@@ -187,6 +187,22 @@ void Tdp_banka2::bt_opravaClick() {
     });
 }
 
+void Tdp_banka2::bt_zrusitClick() {
+    if (!isEnabled("bt_zrusit")) return;
+    const QList<std::pair<QString, QString>> keys = markedKeys();
+    if (keys.isEmpty()) return;
+    if (!dialogs().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), DialogButton::No))
+        return;
+    try {
+        BankBook(database(), tx()).deleteLines(keys);
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    logic().open();
+    logic().incrementCounter();
+}
+
 void Tdp_banka2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {
     if (logic().model().value(row, QStringLiteral("ZPRACOVANI")).trimmed() != u"OK") return;
     colours.background = {192, 220, 192};
@@ -252,6 +268,7 @@ void Tdp_banka2::Automatickidentifikacedokladovchsymbol1Click() {
             l.protibanka = v.value(6).trimmed();
             l.stred = v.value(7).trimmed();
             l.zpracovani = v.value(8).trimmed();
+            l.symbol = v.value(9).trimmed();
             lines.push_back(l);
         }
         const BankBook::Identification r = BankBook(database(), tx()).Automatickaidentifikace(lines);

@@ -34,6 +34,8 @@ public:
 
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
+    // Deletes the marked lines (or the current one); the documents they paid follow.
+    void bt_zrusitClick() override;
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
 
     void Homebankingautomatizovanzpracovnvpis1Click();

@@ -1,5 +1,7 @@
 #include "money/ui/Tzaz_banka.h"
 
+#include "money/bank/BankBook.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -133,6 +135,10 @@ QString Tzaz_banka::doplnId(const QString& id) {
 
 void Tzaz_banka::FormShow() {
     TZaznamPolozky::FormShow();
+    former_ = {};
+    if (dataset())
+        former_ = {dataset()->field(QStringLiteral("STRED")).trimmed(),
+                   dataset()->field(QStringLiteral("SYMBOL")).trimmed()};
     const char* order[] = {"MENA", "ID", "STRED", "DATUM"};
     const char* filled[] = {"NAS_UCET", "MENA", "ID", "STRED"};
     QWidget* focus = control(QStringLiteral("NAS_UCET"));
@@ -174,6 +180,19 @@ bool Tzaz_banka::Prirad(const QString& kind) {
     if (paired) evidence_->setText(description);
     if (kind == u"PRO" && control(QStringLiteral("CASTKA"))) control(QStringLiteral("CASTKA"))->setFocus();
     return paired;
+}
+
+void Tzaz_banka::bt_okClick() {
+    if (!dataset()) {
+        TZaznamPolozky::bt_okClick();
+        return;
+    }
+    if (!storeFields() || !checkBeforeSave()) return;
+    saveRowThrough([this](db::Dataset& row) {
+        const auto refused = BankBook(row.database(), row.transaction()).saveLine(row, former_);
+        if (refused) DialogService::instance().warning(*refused);
+        return !refused;
+    });
 }
 
 bool Tzaz_banka::checkBeforeSave() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "money/bank/BankPairing.h"
 #include "shell/masterdata/ui/TZaznamPolozky.h"
@@ -34,10 +35,15 @@ public:
     static QString doplnId(const QString& id);
     QLabel* evidence() const { return evidence_; }
 
+    void bt_okClick() override;
+
 protected:
     bool checkBeforeSave() override;
     void FormShow() override;
 
 private:
     QLabel* evidence_ = nullptr;
+    // Centre and symbol of the line when the window opened: that document's paid amount
+    // follows the save too.
+    std::pair<QString, QString> former_;
 };

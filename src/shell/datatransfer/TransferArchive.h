@@ -54,8 +54,9 @@ public:
 
     // "Pokračovat..." of the archive page: the file copied into the import folder and its
     // three files extracted (nothing else, nothing outside the folder); parametry.txt read;
-    // the carried firm database's version checked (91; an older one cannot be upgraded, a
-    // newer one is of a newer program). False after the message.
+    // the carried firm database's version checked: one of version 91 or later is upgraded to
+    // the program's (older ones have no upgrade scripts), a newer one is of a newer program.
+    // False after the message.
     bool take(const QString& archive);
     const Parameters& parameters() const { return params_; }
     QString firmDatabase() const;

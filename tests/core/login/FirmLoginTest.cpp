@@ -228,6 +228,25 @@ TEST_F(FirmLoginTest, UpgradeThatStopsShortEndsTheLogin) {
     EXPECT_FALSE(dm.Database_firma.isConnected());
 }
 
+// A firm kept from the first structure is upgraded at the login and then works like a new one:
+// the posting selection is the user's own.
+TEST_F(FirmLoginTest, FirmOfTheFirstStructureIsUpgradedAtLogin) {
+    dbs.disconnect();
+    QFile::remove(dbs.firmPath());
+    DatabaseStructure::createDatabaseFromScript(
+        dbs.firmPath(),
+        QStringLiteral(VORKA_SOURCE_DIR "/tests/core/structure/history/firma-03f794b.met"),
+        TestDatabases::user(), QString());
+    ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("Požadovaná verze databáze FIRMA je vyšší než verze na "
+                                          "disku. Bude provedena konverze...\n") + dbs.firmPath(),
+                           QStringLiteral("FIRMA: upgrade databáze proveden - 0 chyb")}));
+    db::Query q(dm.Database_firma, dm.IBTransaction1);
+    q.setSql(QStringLiteral("select count(*) from DOKLADY_K_UCTOVANI where ID_UZIVATEL = 'SUPER'"));
+    EXPECT_NO_THROW(q.execute());
+}
+
 TEST_F(FirmLoginTest, MissingRateOfTodayIsReportedAndLeavesNoRates) {
     execFirm(QStringLiteral("delete from SAZBY_DPH"));
     ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));

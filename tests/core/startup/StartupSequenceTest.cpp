@@ -12,6 +12,7 @@
 #include "core/startup/StartupProgress.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
+#include "core/structure/DatabaseStructure.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
 
@@ -114,20 +115,53 @@ TEST_F(StartupSequenceTest, DefaultPasswordIsNeverLogged) {
     EXPECT_FALSE(screen.lines.join(u'\n').contains(QStringLiteral("quillpost")));
 }
 
-TEST_F(StartupSequenceTest, OlderSystemDatabaseGoesThroughTheStructureCheck) {
+// A system database of the first structure is upgraded by the scripts of the program folder.
+TEST_F(StartupSequenceTest, OlderSystemDatabaseIsUpgradedAtStart) {
+    TestDatabases dbs;
+    dbs.disconnect();
+    QFile::remove(dbs.systemPath());
+    DatabaseStructure::createDatabaseFromScript(
+        dbs.systemPath(),
+        QStringLiteral(VORKA_SOURCE_DIR "/tests/core/structure/history/system-03f794b.met"),
+        TestDatabases::user(), QString());
+    const QString sql = QDir(dbs.folder()).filePath(QStringLiteral("SQL"));
+    QDir().mkpath(sql);
+    for (const QString& name : QDir(TestDatabases::sqlDir()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(TestDatabases::sqlDir()).filePath(name), QDir(sql).filePath(name)));
+    TDM1 dm;
+    StartupSequence startup(dm, screen, dialogs, recordWaits());
+    ASSERT_TRUE(startup.run(dbs.folder()));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na "
+                                          "disku. Bude provedena konverze..."),
+                           QStringLiteral("SYSTEM: upgrade databáze proveden - 0 chyb")}));
+    EXPECT_TRUE(dm.Database_system.isConnected());
+    EXPECT_TRUE(dm.IBTransaction1.isActive());
+    EXPECT_NO_THROW(dm.dataset(QStringLiteral("q_uzivatele")).open());
+    DatabaseStructure structure(dbs.settings(), dialogs);
+    EXPECT_EQ(structure.SystemDatabaseVersion(dbs.systemPath()),
+              DatabaseStructure::SystemVersionRequired);
+}
+
+// Without its upgrade script the program cannot use the system database: the start ends with
+// the reason instead of running on without it.
+TEST_F(StartupSequenceTest, SystemDatabaseThatCannotBeUpgradedEndsTheStart) {
     TestDatabases dbs;
     TestDatabases::exec(dbs.system(), {QStringLiteral("update SYSTEMINFO_S set \"VALUE\" = '9' "
                                                       "where ID = 'VERZE'")});
     dbs.disconnect();
     TDM1 dm;
     StartupSequence startup(dm, screen, dialogs, recordWaits());
-    ASSERT_TRUE(startup.run(dbs.folder()));
-    // The program folder has no upgrade script: the user is told, the start goes on.
+    EXPECT_FALSE(startup.run(dbs.folder()));
+    EXPECT_TRUE(startup.Ukoncit());
     ASSERT_FALSE(dialogs.texts().isEmpty());
-    EXPECT_TRUE(dialogs.texts().back().contains(QStringLiteral("SYSTEM_9_10.MET")));
-    EXPECT_TRUE(dm.Database_system.isConnected());
-    EXPECT_TRUE(dm.IBTransaction1.isActive());
-    EXPECT_NO_THROW(dm.dataset(QStringLiteral("q_uzivatele")).open());
+    EXPECT_EQ(dialogs.texts().back(),
+              QStringLiteral("SYSTEM databázi %1 se nepodařilo převést na verzi %2: databáze má "
+                             "verzi 9 (chybí script SYSTEM_9_10.MET).\nProgram bude nyní ukončen.")
+                  .arg(dbs.systemPath())
+                  .arg(DatabaseStructure::SystemVersionRequired));
+    EXPECT_FALSE(dm.Database_system.isConnected());
+    EXPECT_FALSE(startup.writeLog());
 }
 
 // A system database left without its version (an installer stopped half-way in an older

@@ -94,25 +94,30 @@ TEST_F(DatabaseStructureTest, VersionIsZeroWithoutTheTableAndMinusOneWithoutTheR
                  db::Error);
 }
 
-TEST_F(DatabaseStructureTest, SystemUpgradeFromEightRunsBothStepsAndReportsThroughTheStatus) {
-    makeDatabase(QStringLiteral("SYSTEMINFO_S"), 8);
-    writeStep(QStringLiteral("SYSTEM_"), 8);
-    writeStep(QStringLiteral("SYSTEM_"), 9);
+TEST_F(DatabaseStructureTest, SystemUpgradeRunsEveryStepToTheRequiredVersion) {
+    const int required = DatabaseStructure::SystemVersionRequired;
+    makeDatabase(QStringLiteral("SYSTEMINFO_S"), required - 2);
+    writeStep(QStringLiteral("SYSTEM_"), required - 2);
+    writeStep(QStringLiteral("SYSTEM_"), required - 1);
     const UpgradeResult r = structure().CheckSystemDatabaseVersion(file);
     EXPECT_TRUE(r.complete());
-    EXPECT_EQ(r.version, 10);
-    EXPECT_EQ(structure().SystemDatabaseVersion(file), 10);
-    EXPECT_TRUE(tableExists(QStringLiteral("STEP_8")) && tableExists(QStringLiteral("STEP_9")));
+    EXPECT_EQ(r.version, required);
+    EXPECT_EQ(structure().SystemDatabaseVersion(file), required);
+    EXPECT_TRUE(tableExists(QStringLiteral("STEP_%1").arg(required - 2)) &&
+                tableExists(QStringLiteral("STEP_%1").arg(required - 1)));
     EXPECT_EQ(dialogs.texts(),
               (QStringList{QStringLiteral("Požadovaná verze databáze SYSTEM je vyšší než verze na "
                                           "disku. Bude provedena konverze..."),
                            QStringLiteral("SYSTEM: upgrade databáze proveden - 0 chyb")}));
+    const QString a = QString::number(required - 2), b = QString::number(required - 1),
+                  c = QString::number(required);
     EXPECT_EQ(progress.status,
-              (QStringList{QStringLiteral("Konverze z verze 8 na verzi 9"),
-                           QStringLiteral("Konverze z VER-8 na VER-9 provedena OK."),
-                           QStringLiteral("Konverze z verze 9 na verzi 10"),
-                           QStringLiteral("Konverze z VER-9 na VER-10 provedena OK.")}));
+              (QStringList{QStringLiteral("Konverze z verze %1 na verzi %2").arg(a, b),
+                           QStringLiteral("Konverze z VER-%1 na VER-%2 provedena OK.").arg(a, b),
+                           QStringLiteral("Konverze z verze %1 na verzi %2").arg(b, c),
+                           QStringLiteral("Konverze z VER-%1 na VER-%2 provedena OK.").arg(b, c)}));
     EXPECT_EQ(progress.steps, progress.status);
+    EXPECT_FALSE(QFile::exists(DatabaseStructure::snapshotName(file)));
 }
 
 TEST_F(DatabaseStructureTest, MissingMiddleScriptStopsAndIsNamedInTheSummary) {
@@ -134,6 +139,7 @@ TEST_F(DatabaseStructureTest, MissingMiddleScriptStopsAndIsNamedInTheSummary) {
                                        "FIRMA_89_90.MET, databáze zůstává ve verzi 89."));
 }
 
+// A failing step is undone as a whole: what its first statements did is gone again.
 TEST_F(DatabaseStructureTest, FailingMiddleStepKeepsTheVersionAndStopsTheUpgrade) {
     makeDatabase(QStringLiteral("SYSTEMINFO_F"), 5);
     writeStep(QStringLiteral("FIRMA_"), 5);
@@ -145,13 +151,20 @@ TEST_F(DatabaseStructureTest, FailingMiddleStepKeepsTheVersionAndStopsTheUpgrade
     EXPECT_EQ(r.version, 6);
     EXPECT_EQ(r.failedStep, 6);
     EXPECT_EQ(r.errors, 1);
+    EXPECT_TRUE(r.restored);
     EXPECT_EQ(structure().FirmDatabaseVersion(file), 6);
+    EXPECT_TRUE(tableExists(QStringLiteral("STEP_5")));
+    EXPECT_FALSE(tableExists(QStringLiteral("STEP_6")));
     EXPECT_FALSE(tableExists(QStringLiteral("STEP_7")));
+    EXPECT_FALSE(QFile::exists(DatabaseStructure::snapshotName(file)));
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_EQ(dialogs.texts()[0],
-              QStringLiteral(
-                  "FIRMA: upgrade databáze nebyl dokončen - 1 chyb\nKonverze z verze 6 na verzi 7 "
-                  "se nezdařila, databáze zůstává ve verzi 6. Bude zobrazen log soubor."));
+    const QString text = dialogs.texts()[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "FIRMA: upgrade databáze nebyl dokončen - 1 chyb\nKonverze z verze 6 na verzi 7 "
+        "se nezdařila, databáze zůstává ve verzi 6. Změny této konverze byly vráceny.\n"
+        "Příčina: řádek 2 scriptu FIRMA_6_7.MET: INSERT INTO NO_SUCH_TABLE")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nBude zobrazen log soubor.")));
     const QString log = QDir(settings.dumpDir).filePath(QStringLiteral("Update_script_FN.txt"));
     EXPECT_EQ(progress.logFiles, QStringList{log});
     QFile f(log);
@@ -169,25 +182,26 @@ TEST_F(DatabaseStructureTest, UpgradeFromMinusOneWritesTheMissingVersionRow) {
 }
 
 TEST_F(DatabaseStructureTest, SecondUpgradeOfTheSameDatabaseIsRefusedWhileTheFirstRuns) {
-    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 90);
-    writeStep(QStringLiteral("FIRMA_"), 90);
+    const int required = DatabaseStructure::FirmVersionRequired;
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), required - 1);
+    writeStep(QStringLiteral("FIRMA_"), required - 1);
     UpgradeResult second;
     RecordingProgress otherProgress;
     progress.onStatus = [&](const QString& text) {
         if (text.startsWith(QStringLiteral("Konverze z verze")))
             second = DatabaseStructure(settings, dialogs, &otherProgress)
-                         .UpgradeFirmDatabase(file, 90, 91);
+                         .UpgradeFirmDatabase(file, required - 1, required);
     };
     const UpgradeResult first = structure().CheckFirmDatabaseVersion(file);
     EXPECT_TRUE(first.complete());
     EXPECT_TRUE(second.refused);
-    EXPECT_EQ(second.version, 90);
+    EXPECT_EQ(second.version, required - 1);
     EXPECT_TRUE(otherProgress.steps.isEmpty());
     EXPECT_TRUE(dialogs.texts().contains(
         QStringLiteral("FIRMA: databázi ") + file +
         QStringLiteral(" právě používá jiná stanice nebo jiný upgrade - upgrade "
                        "databáze nyní nelze provést. Zkuste to prosím později.")));
-    EXPECT_EQ(structure().FirmDatabaseVersion(file), 91);
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), required);
 }
 
 TEST_F(DatabaseStructureTest, UpgradeIsRefusedWhileAnotherProgramHoldsTheDatabase) {
@@ -214,10 +228,10 @@ TEST_F(DatabaseStructureTest, UpgradeIsRefusedWhileAnotherProgramHoldsTheDatabas
 }
 
 TEST_F(DatabaseStructureTest, CurrentFirmDatabaseIsLeftAlone) {
-    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 91);
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), DatabaseStructure::FirmVersionRequired);
     const UpgradeResult r = structure().CheckFirmDatabaseVersion(file);
     EXPECT_TRUE(r.complete());
-    EXPECT_EQ(r.version, 91);
+    EXPECT_EQ(r.version, DatabaseStructure::FirmVersionRequired);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -274,7 +288,7 @@ TEST_F(DatabaseStructureTest, SystemDatabaseIsCreatedWholeOrNotAtAll) {
     const QString path = dir.filePath(QStringLiteral("System_data.gdb"));
     DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(), TestDatabases::user(),
                                             QString());
-    EXPECT_EQ(structure().SystemDatabaseVersion(path), 10);
+    EXPECT_EQ(structure().SystemDatabaseVersion(path), DatabaseStructure::SystemVersionRequired);
     EXPECT_THROW(DatabaseStructure::createSystemDatabase(path, TestDatabases::sqlDir(),
                                                          TestDatabases::user(), QString()),
                  db::Error);

@@ -374,7 +374,7 @@ TEST(SchemaInventory, SystemScriptSeedsWhatTheFirstStartNeeds) {
     TestDatabases dbs;
     db::Database& s = dbs.system();
     const QString year = QString::number(TestDatabases::year());
-    EXPECT_EQ(scalar(s, QStringLiteral("SELECT \"VALUE\" FROM SYSTEMINFO_S WHERE ID = 'VERZE'")), QStringLiteral("10"));
+    EXPECT_EQ(scalar(s, QStringLiteral("SELECT \"VALUE\" FROM SYSTEMINFO_S WHERE ID = 'VERZE'")), QString::number(DatabaseStructure::SystemVersionRequired));
     EXPECT_EQ(scalar(s, QStringLiteral("SELECT JMENO || '|' || SUPERVISOR || '|' || MUSI_ZMENIT || '|' || "
                                        "COALESCE(HESLO, '') || '|' || FIRMA || '|' || OBDOBI FROM UZIVATEL WHERE ID = 'SUPER'")),
               QStringLiteral("Supervisor|T|T||DEMO|") + year);
@@ -398,7 +398,7 @@ TEST(SchemaInventory, SystemScriptSeedsWhatTheFirstStartNeeds) {
 TEST(SchemaInventory, FirmScriptSeedsItsVersionAndTheDomesticVatRates) {
     TestDatabases dbs;
     db::Database& f = dbs.firm();
-    EXPECT_EQ(scalar(f, QStringLiteral("SELECT \"VALUE\" FROM SYSTEMINFO_F WHERE ID = 'VERZE'")), QStringLiteral("91"));
+    EXPECT_EQ(scalar(f, QStringLiteral("SELECT \"VALUE\" FROM SYSTEMINFO_F WHERE ID = 'VERZE'")), QString::number(DatabaseStructure::FirmVersionRequired));
     const auto ratesOn = [&](const char* day) {
         return scalar(f, QStringLiteral("SELECT CAST(SAZBA1 AS INTEGER) || ';' || CAST(SAZBA2 AS INTEGER) || ';' || "
                                         "CAST(SAZBA3 AS INTEGER) FROM SAZBY_DPH WHERE TYP_DPH = 'TUZ' AND DATUM1 <= '%1' "

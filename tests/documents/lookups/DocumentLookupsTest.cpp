@@ -125,6 +125,31 @@ TEST_F(DocumentLookupsTest, SymbolsAreComparedWithoutLeadingZerosAndTheBatchGive
     }
 }
 
+TEST_F(DocumentLookupsTest, TheBatchCountsADocumentOnceWhenBothColumnsMatchInDifferentChunks) {
+    // The invoice's number is named by the first payment, its VS by one read in a later chunk.
+    header(QStringLiteral("VFA"), QStringLiteral("00081"), QStringLiteral("202604074"));
+    header(QStringLiteral("PFA"), QStringLiteral("00017"), QStringLiteral("81"),
+           QStringLiteral("2026-03-05"), QStringLiteral("'19-2000145399'"), QStringLiteral("'0800'"));
+    std::vector<DocumentLookups::Payment> payments;
+    payments.push_back({QDate(2026, 3, 10), {}, {}, Decimal(1210), QStringLiteral("81")});
+    for (int i = 0; i < 150; ++i)
+        payments.push_back({QDate(2026, 3, 10), {}, {}, Decimal(5), QString::number(900000 + i)});
+    payments.push_back({QDate(2026, 3, 10), {}, {}, Decimal(3558), QStringLiteral("202604074")});
+    payments.push_back({QDate(2026, 3, 10), QStringLiteral("19-2000145399"), QStringLiteral("0800"),
+                        Decimal(-300), QStringLiteral("81")});
+    std::vector<DocumentLookups::Found> batch(payments.size(), {QString(), {}, {}, {}});
+    lookups().NajdiDokladyKUhrade(payments, batch);
+    const std::pair<std::size_t, const char*> named[] = {
+        {0, "VFA-00081"}, {151, "VFA-00081"}, {152, "PFA-00017"}, {7, ""}};
+    for (const auto& [at, expected] : named) {
+        DocumentLookups::Found single{QString(), {}, {}, {}};
+        lookups().NajdiDokladKUhrade(payments[at], single);
+        EXPECT_EQ(single.reference, QString::fromLatin1(expected)) << at;
+        EXPECT_EQ(batch[at].reference, single.reference) << at;
+        EXPECT_EQ(batch[at].status, single.status) << at;
+    }
+}
+
 TEST_F(DocumentLookupsTest, ItemMovementsAndGoodsOfAnEdit) {
     itemLine(QStringLiteral("NAB"), QStringLiteral("00001"), 1, QStringLiteral("A"));
     itemLine(QStringLiteral("OBC"), QStringLiteral("00001"), 1, QStringLiteral("A"));

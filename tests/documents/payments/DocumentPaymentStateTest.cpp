@@ -155,8 +155,16 @@ TEST_F(DocumentPaymentStateTest, ASeriesUpdateResetsUnpaidDocumentsAndLeavesReta
     invoice(QStringLiteral("MAL"), QStringLiteral("00003"), QStringLiteral("100"));
     run("update DOKLADY set UHRAZENO_KC = 100, KOMPLETNE_UHRAZENO = 'T' where DOKLAD_TYP = 'MAL'");
 
-    EXPECT_EQ(update(Books::DoubleEntry, QStringLiteral("VFA")).changed, 1);
+    // A zero total: open without payments, complete when rows settle it (paid and repaid).
+    invoice(QStringLiteral("VFA"), QStringLiteral("00004"), QStringLiteral("0"));
+    invoice(QStringLiteral("VFA"), QStringLiteral("00005"), QStringLiteral("0"));
+    journal("2026-03-03", "BV-1", "221.0000", "311.0000", "100", QStringLiteral("VFA-00005"));
+    journal("2026-03-05", "BV-2", "311.0000", "221.0000", "100", QStringLiteral("VFA-00005"));
+
+    EXPECT_EQ(update(Books::DoubleEntry, QStringLiteral("VFA")).changed, 2);
     EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "0||F");
+    EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00004")), "0||F");
+    EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00005")), "0|5.3.|T");
     EXPECT_EQ(scalar("select UHRAZENO_KC from DOKLADY where STRED = '002'").toDecimal(),
               Decimal(100));  // another centre's document keeps its state
     EXPECT_EQ(update(Books::DoubleEntry, QStringLiteral("MAL")).changed, 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/startup/ProgramState.h"
+#include "core/structure/DatabaseStructure.h"
 #include "core/transfer/BatchMove.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -148,6 +149,15 @@ TEST_F(TransferArchiveTest, AnArchiveOfAnotherVersionOrWithoutPeriodIsRefused) {
     TransferArchive archive(importFolder(), dialogs);
     EXPECT_FALSE(archive.take(makeArchive(params("K01", "", "2.5.2026"))));
     EXPECT_TRUE(dialogs.texts().last().contains(QStringLiteral("období")));
+
+    // A firm of the oldest version the upgrade scripts start from is brought up to date.
+    onBranch({"update SYSTEMINFO_F set \"VALUE\" = '91' where ID = 'VERZE'"});
+    dialogs.clear();
+    EXPECT_TRUE(archive.take(makeArchive(params("K01", "15.3.2026", "2.5.2026"))))
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("FIRMA: upgrade databáze proveden - 0 chyb")));
+    EXPECT_EQ(DatabaseStructure(office.settings(), dialogs).FirmDatabaseVersion(archive.firmDatabase()),
+              DatabaseStructure::FirmVersionRequired);
 
     onBranch({"update SYSTEMINFO_F set \"VALUE\" = '90' where ID = 'VERZE'"});
     dialogs.clear();
