@@ -267,6 +267,53 @@ def xlsx_seeds(folder):
             z.writestr(name, text.encode("utf-8"))
 
 
+def zip_seeds():
+    """Archives for TZip: ordinary, Zip64, hostile names, a link, a size that lies, a flag of
+    encryption on plain data."""
+    import io
+    import struct
+    import zipfile
+
+    def archive(entries, zip64=False):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED, allowZip64=True) as z:
+            for name, data in entries:
+                info = zipfile.ZipInfo(name, date_time=(2026, 3, 5, 12, 0, 0))
+                info.compress_type = zipfile.ZIP_DEFLATED
+                if isinstance(name, str) and name == "odkaz":
+                    info.create_system = 3
+                    info.external_attr = 0o120777 << 16
+                with z.open(info, "w", force_zip64=zip64) as f:
+                    f.write(data)
+        return buffer.getvalue()
+
+    def patched(data, offset_in_header, value, signature):
+        out = bytearray(data)
+        at = out.find(signature)
+        while at >= 0:
+            out[at + offset_in_header:at + offset_in_header + 4] = struct.pack("<I", value)
+            at = out.find(signature, at + 4)
+        return bytes(out)
+
+    write("fuzz_zip", "ordinary.zip",
+          archive([("DATA/DEMO-2026.fbk", b"x" * 5000), ("PTS/seznam.pts", "šablona".encode()),
+                   ("prazdna/", b"")]))
+    write("fuzz_zip", "zip64.zip", archive([("velky.bin", b"\0" * 70000)], zip64=True))
+    write("fuzz_zip", "parent.zip", archive([("a.txt", b"a"), ("../ven.txt", b"ven")]))
+    write("fuzz_zip", "absolute.zip", archive([("/tmp/ven.txt", b"ven")]))
+    write("fuzz_zip", "link.zip", archive([("odkaz", b"/etc/passwd")]))
+    bomb = archive([("nuly.bin", b"\0" * 300000)])
+    # Both headers state 1000 bytes of the 300000.
+    bomb = patched(bomb, 22, 1000, b"PK\x03\x04")
+    bomb = patched(bomb, 24, 1000, b"PK\x01\x02")
+    write("fuzz_zip", "lying_size.zip", bomb)
+    encrypted = bytearray(archive([("tajne.txt", b"tajne")]))
+    for signature, flags in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
+        at = encrypted.find(signature)
+        encrypted[at + flags] |= 1
+    write("fuzz_zip", "encrypted_flag.zip", bytes(encrypted))
+
+
 def at(width, fields):
     """A fixed-width record: blanks with texts at 1-based positions."""
     line = [" "] * width
@@ -347,6 +394,7 @@ def main():
     values_seeds()
     workbook_seeds()
     bank_seeds()
+    zip_seeds()
 
 
 if __name__ == "__main__":

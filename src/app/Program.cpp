@@ -35,6 +35,9 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
+#include "platform/ui/TProgressForm.h"
+#include "platform/ui/TextInputDialog.h"
+#include "platform/zip/TZip.h"
 #include "vehicle/Tdm2.h"
 #include "shell/backups/ui/BackupMenu.h"
 #include "shell/codelists/Tdm_ciselnik.h"
@@ -111,6 +114,11 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     TerminationSignals termination;
     MessageBoxDialogService dialogs;
     DialogService::setInstance(&dialogs);
+    // The zip runs show their progress window and ask for an archive's password.
+    TZip::setProgressWindowFactory([] { return std::make_unique<TProgressForm>(); });
+    TZip::setPasswordPrompt([](const QString& question) {
+        return AskPasswordInput(QApplication::activeWindow(), DialogService::applicationTitle(), question);
+    });
 
     auto dm1 = std::make_unique<TDM1>();
     DM1 = dm1.get();
@@ -195,6 +203,8 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     farewell(termination.received());
     DM1 = nullptr;
     dm1.reset();
+    TZip::setProgressWindowFactory({});
+    TZip::setPasswordPrompt({});
     DialogService::setInstance(nullptr);
     return rc;
 }

@@ -8,6 +8,7 @@
 #include "core/catalogue/TZamek.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/files/ProfilIni.h"
+#include "core/files/RestoreSwap.h"
 #include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/MainWindowLink.h"
@@ -196,6 +197,15 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
             if (!missing) {
                 dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2")
                                    .arg(path, e.message()));
+                return false;
+            }
+            // Files of an interrupted restore beside it: the firm is there, only set aside.
+            if (RestoreSwap::hasRestoreLeftovers(path)) {
+                dialogs_.error(QStringLiteral("Databáze firmy %1 chybí, ale vedle ní leží soubory "
+                                              "nedokončené obnovy dat (*.obnova, *.pred-obnovou-*). "
+                                              "Nová prázdná databáze se nezaloží; obraťte se "
+                                              "prosím na správce.")
+                                   .arg(path));
                 return false;
             }
             if (!createFirmDatabase(path)) return false;

@@ -36,3 +36,7 @@ QString PresetTextFolder(const QString& firm, const QString& year) {
 QString OldPresetTextFolder(const QString& firm, const QString& year) {
     return JoinPath(Akt_program.exedir, firm + u'/' + year);
 }
+
+QString TillReceiptFolder(const QString& exeFolder) {
+    return JoinPath(exeFolder, QStringLiteral("Data/MAL doklady"));
+}

@@ -23,3 +23,6 @@ QString IniFilePath();
 QString PresetTextFolder(const QString& firm, const QString& year);
 // The older place of those texts: program folder + firm + "/" + year.
 QString OldPresetTextFolder(const QString& firm, const QString& year);
+
+// Where the till keeps a copy of every receipt it prints: program folder + "Data/MAL doklady".
+QString TillReceiptFolder(const QString& exeFolder);

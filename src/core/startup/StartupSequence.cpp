@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "core/files/RestoreSwap.h"
 #include "core/structure/DatabaseStructure.h"
 #include "core/startup/IniSettings.h"
 #include "core/startup/ProgramPaths.h"
@@ -40,6 +41,7 @@ bool StartupSequence::run(const QString& exeFolder) {
     appendLine(QStringLiteral("Akt_program.exedir=") + Akt_program.exedir);
     appendLine(QStringLiteral("Akt_program.basedir=") + Akt_program.basedir);
     appendLine(QStringLiteral("Akt_program.datadir=") + Akt_program.datadir);
+    finishInterruptedRestore();
     if (!openSystemDatabase() || !checkSystemDatabase()) return false;
     startTransaction();
     createFolders();
@@ -83,6 +85,15 @@ bool StartupSequence::checkStructure() {
     appendLine(QStringLiteral("DM1: upgrade SYSTEM databáze se nezdařil: ") + reason);
     ukoncit_ = true;
     return false;
+}
+
+void StartupSequence::finishInterruptedRestore() {
+    db::ConnectParams local;
+    local.path = Akt_program.datadir;
+    if (local.isRemote()) return;
+    const QStringList done = RestoreSwap::recover(Akt_program.datadir);
+    for (const QString& line : done) appendLine(QStringLiteral("DM1: ") + line);
+    if (!done.isEmpty()) dialogs_.information(done.join(u'\n'));
 }
 
 bool StartupSequence::openSystemDatabase() {

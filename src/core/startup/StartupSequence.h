@@ -50,6 +50,8 @@ public:
     static Wait sleepWait();
 
 private:
+    // A restore that a crash interrupted is finished or undone before any database opens.
+    void finishInterruptedRestore();
     bool openSystemDatabase();
     // A system database that opens but lacks its tables or VERZE ends the start with the reason.
     bool checkSystemDatabase();

@@ -4,12 +4,100 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
+
+namespace {
+
+// The table's primary key column that the database fills itself (an identity column, or one
+// a before-insert trigger sets from a generator), upper case; empty when none.
+QString generatedKey(db::Database& database, const QString& table) {
+    db::Transaction tx(database, db::TxKind::ReadList);
+    db::Query q(database, tx);
+    q.setSql(QStringLiteral(
+        "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c "
+        "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+        "join RDB$RELATION_FIELDS f on f.RDB$RELATION_NAME = c.RDB$RELATION_NAME "
+        "and f.RDB$FIELD_NAME = s.RDB$FIELD_NAME "
+        "where c.RDB$RELATION_NAME = :N and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "and (select count(*) from RDB$INDEX_SEGMENTS a where a.RDB$INDEX_NAME = c.RDB$INDEX_NAME) = 1 "
+        "and (f.RDB$IDENTITY_TYPE is not null or exists (select 1 from RDB$TRIGGERS t "
+        "join RDB$DEPENDENCIES g on g.RDB$DEPENDENT_NAME = t.RDB$TRIGGER_NAME "
+        "and g.RDB$DEPENDED_ON_TYPE = 14 "
+        "join RDB$DEPENDENCIES d on d.RDB$DEPENDENT_NAME = t.RDB$TRIGGER_NAME "
+        "and d.RDB$DEPENDED_ON_NAME = c.RDB$RELATION_NAME and d.RDB$FIELD_NAME = s.RDB$FIELD_NAME "
+        "where t.RDB$RELATION_NAME = c.RDB$RELATION_NAME and t.RDB$TRIGGER_TYPE = 1))"));
+    q.setParam(QStringLiteral("N"), table.trimmed().toUpper());
+    q.execute();
+    return q.next() ? q.value(0).toString().toUpper() : QString();
+}
+
+// The insert of one target table fed from the source fields of the same name; a column the
+// source lacks keeps its default, a key the target generates is left to it.
+class TableInsert {
+public:
+    TableInsert(db::Database& target, db::Transaction& tx) : target_(target), insert_(target, tx), tx_(tx) {}
+
+    // Why the table cannot take the rows of `rows` (prepared), or empty.
+    QString prepare(const QString& table, const db::Query& rows, const QStringList& keys,
+                    QStringList& memo) {
+        const QString generated = generatedKey(target_, table);
+        QStringList columns, params;
+        for (const QString& name : target_.columns(table)) {
+            if (name.toUpper() == generated && !keys.contains(generated)) continue;
+            const int at = rows.fieldIndex(name);
+            if (at < 0) {
+                memo << QStringLiteral("%1: pole %2 ve zdroji chybí, zůstává výchozí hodnota")
+                            .arg(table, name);
+                continue;
+            }
+            params << QStringLiteral(":C%1").arg(from_.size());
+            from_.push_back(at);
+            columns << db::Database::quote(name);
+        }
+        const QString quoted = target_.quotedTable(table);
+        if (!columns.isEmpty()) {
+            // A value is never cut or rounded: a narrower target column refuses the table.
+            db::Query shape(target_, tx_);
+            shape.setSql(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), quoted));
+            shape.prepare();
+            for (size_t i = 0; i < from_.size(); ++i) {
+                const db::FieldInfo& source = rows.field(from_[i]);
+                const db::FieldInfo& to = shape.field(int(i));
+                const bool narrower =
+                    (source.isText() && to.isText() && to.charLength < source.charLength) ||
+                    (source.isExactNumeric() && to.isExactNumeric() &&
+                     (to.scale > source.scale || to.length < source.length));
+                if (narrower)
+                    return QStringLiteral("%1: pole %2 je v cílové databázi užší než ve zdroji, "
+                                          "nic se nekopíruje")
+                        .arg(table, to.name);
+            }
+        }
+        insert_.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoted, columns.join(u','), params.join(u',')));
+        return {};
+    }
+
+    void copy(const db::Query& row) {
+        for (size_t i = 0; i < from_.size(); ++i)
+            insert_.setParam(QStringLiteral("C%1").arg(i), row.value(from_[i]));
+        insert_.execute();
+    }
+
+private:
+    db::Database& target_;
+    db::Query insert_;
+    db::Transaction& tx_;
+    std::vector<int> from_;
+};
+
+}  // namespace
 
 BatchMove::BatchMove(db::Database& target) : target_(target) {}
 
@@ -57,7 +145,7 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
                                      const QString& sourceSql, const QString& detailDelete,
                                      const QString& keyFields, const QString& beforeSql,
                                      int mode, const QString& targetTable,
-                                     const Params& sourceParams) {
+                                     const Params& sourceParams, const Detail& detail) {
     Result result;
     QStringList keys;
     for (const QString& k : keyFields.split(u';', Qt::SkipEmptyParts))
@@ -132,38 +220,31 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
         for (const auto& [name, value] : sourceParams) rows.setParam(name, value);
         rows.execute();
 
-        // Target columns take the source field of the same name; a column the source
-        // lacks keeps its default.
-        std::vector<int> sourceIndex;
-        QStringList columns, params;
-        for (const QString& name : target_.columns(targetTable)) {
-            const int at = rows.fieldIndex(name);
-            if (at < 0) {
-                memo_ << QStringLiteral("%1: pole %2 ve zdroji chybí, zůstává výchozí hodnota")
-                             .arg(targetTable, name);
-                continue;
+        TableInsert insert(target_, work.tx());
+        if (const QString why = insert.prepare(targetTable, rows, keys, memo_); !why.isEmpty())
+            return fail(result, why);
+        // One row's detail rows, selected by fields of the row.
+        std::unique_ptr<db::Query> details;
+        std::unique_ptr<TableInsert> detailInsert;
+        std::vector<std::pair<QString, int>> detailParams;
+        if (!detail.table.isEmpty()) {
+            if (target_.quotedTable(detail.table).isEmpty())
+                return fail(result, QStringLiteral("Tabulka %1 v cílové databázi neexistuje")
+                                        .arg(detail.table));
+            details = std::make_unique<db::Query>(source, read);
+            details->setSql(detail.sql);
+            details->prepare();
+            for (const QString& p : details->paramNames()) {
+                const int at = rows.fieldIndex(p);
+                if (at < 0)
+                    return fail(result, QStringLiteral("%1: parametr :%2 řádků %3 není pole zdroje")
+                                            .arg(targetTable, p, detail.table));
+                detailParams.push_back({p, at});
             }
-            params << QStringLiteral(":C%1").arg(sourceIndex.size());
-            sourceIndex.push_back(at);
-            columns << target_.quotedColumn(targetTable, name);
-        }
-        // A value is never cut or rounded: a narrower target column refuses the table.
-        if (!columns.isEmpty()) {
-            db::Query shape(target_, work.tx());
-            shape.setSql(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), table));
-            shape.prepare();
-            for (size_t i = 0; i < sourceIndex.size(); ++i) {
-                const db::FieldInfo& from = rows.field(sourceIndex[i]);
-                const db::FieldInfo& to = shape.field(int(i));
-                const bool narrower =
-                    (from.isText() && to.isText() && to.charLength < from.charLength) ||
-                    (from.isExactNumeric() && to.isExactNumeric() &&
-                     (to.scale > from.scale || to.length < from.length));
-                if (narrower)
-                    return fail(result, QStringLiteral("%1: pole %2 je v cílové databázi užší "
-                                                       "než ve zdroji, nic se nekopíruje")
-                                            .arg(targetTable, to.name));
-            }
+            detailInsert = std::make_unique<TableInsert>(target_, work.tx());
+            if (const QString why = detailInsert->prepare(detail.table, *details, {}, memo_);
+                !why.isEmpty())
+                return fail(result, why);
         }
         std::vector<int> keyIndex;
         for (const QString& k : keys) {
@@ -174,9 +255,6 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
             keyIndex.push_back(at);
         }
 
-        db::Query insert(target_, work.tx());
-        insert.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, columns.join(u','), params.join(u',')));
         db::Query exists(target_, work.tx());
         exists.setSql(QStringLiteral("SELECT 1 FROM ") + table + where);
         db::Query removeRow(target_, work.tx());
@@ -245,12 +323,21 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
                         removeDetail.execute();
                     }
                 }
-                for (size_t i = 0; i < sourceIndex.size(); ++i)
-                    insert.setParam(QStringLiteral("C%1").arg(i), rows.value(sourceIndex[i]));
-                insert.execute();
+                insert.copy(rows);
+                int lines = 0;
+                if (details) {
+                    for (const auto& [name, at] : detailParams) details->setParam(name, rows.value(at));
+                    details->execute();
+                    while (details->next()) {
+                        detailInsert->copy(*details);
+                        ++lines;
+                    }
+                }
                 row.release();
+                result.detailRows += lines;
                 found ? ++result.replaced : ++result.added;
             } catch (const db::Error& e) {
+                if (details) details->close();
                 row.rollback();  // the target keeps its old row and detail rows
                 ++result.refused;
                 complete_ = false;
@@ -278,7 +365,9 @@ BatchMove::Result BatchMove::Prenos2(const db::ConnectParams& sourceDatabase,
                  .arg(result.replaced)
                  .arg(result.skipped)
                  .arg(result.refused)
-                 .arg(result.kept);
+                 .arg(result.kept) +
+             (detail.table.isEmpty() ? QString()
+                                     : QStringLiteral(", řádků %1: %2").arg(detail.table).arg(result.detailRows));
     state(QString(), 100);
     return result;
 }

@@ -32,6 +32,7 @@ public:
         int skipped = 0;
         int refused = 0;
         int kept = 0;  // rows the row filter held back
+        int detailRows = 0;  // detail rows copied with their rows
         QString error;  // why nothing was copied
     };
 
@@ -56,10 +57,20 @@ public:
     // `sourceParams` are bound to the named parameters of the source select and of the
     // "before" statement.
     using Params = std::vector<std::pair<QString, db::Value>>;
+    // The detail rows that travel with each copied row (a document's lines): `sql` selects
+    // one row's detail rows in the source and names fields of that row as parameters
+    // (":STRED", ":CISLO_DOKLADU"). A row arrives together with all its detail rows or not
+    // at all: a refused detail row leaves the target's row and detail rows as they were.
+    struct Detail {
+        QString table;
+        QString sql;
+    };
+    // A key column the target fills from its generator is not copied: the rows of two
+    // databases numbered each from 1 would collide on it.
     Result Prenos2(const db::ConnectParams& sourceDatabase, const QString& sourceSql,
                    const QString& detailDelete, const QString& keyFields,
                    const QString& beforeSql, int mode, const QString& targetTable,
-                   const Params& sourceParams = {});
+                   const Params& sourceParams = {}, const Detail& detail = {});
 
     // Problems of this run, one line each, and the counts of each committed table.
     const QStringList& memo() const { return memo_; }

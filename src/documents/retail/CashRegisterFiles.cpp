@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/files/SafeFileName.h"
+#include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
@@ -59,7 +60,7 @@ CashRegisterFiles::CashRegisterFiles(db::Database& firm, db::Transaction& tx, QS
       clock_([] { return QDateTime::currentDateTime(); }) {}
 
 QString CashRegisterFiles::copyFolder(const QString& exeDir) {
-    const QString folder = QDir(exeDir).filePath(QStringLiteral("Data/MAL doklady"));
+    const QString folder = TillReceiptFolder(exeDir);
     QDir().mkpath(folder);
     return folder;
 }

@@ -29,12 +29,6 @@ QString detailDelete() {
                           ":STRED) and (CISLO_DOKLADU = :CISLO_DOKLADU)");
 }
 
-QString documentKey(const db::Query& row) {
-    return row.value(QStringLiteral("STRED")).trimmed() + u'|' +
-           KindCode(row.value(QStringLiteral("DOKLAD_TYP")).trimmed()) + u'|' +
-           row.value(QStringLiteral("CISLO_DOKLADU")).trimmed();
-}
-
 Decimal number(const db::Query& q, const char* column) {
     const db::Value v = q.value(QString::fromLatin1(column));
     return v.isNull() ? Decimal() : v.toDecimal();
@@ -43,7 +37,7 @@ Decimal number(const db::Query& q, const char* column) {
 }  // namespace
 
 struct PreviousYearImport::Step {
-    enum class Filter { None, Headers, Lines };
+    enum class Filter { None, Headers };
     QString table;
     QString sql;
     BatchMove::Params params;
@@ -51,6 +45,7 @@ struct PreviousYearImport::Step {
     QString detail;
     QString done;
     Filter filter = Filter::None;
+    BatchMove::Detail lines = {};
 };
 
 PreviousYearImport::PreviousYearImport(Env env, BatchMove& mover)
@@ -114,20 +109,13 @@ bool PreviousYearImport::copy(const Step& step) {
             if (target->next()) targetYear = int(target->value(0).toInt());
             target->close();
             if (!targetYear || *targetYear == sourceYear) return {};
-            keptDocuments_.insert(documentKey(row));
             return QStringLiteral("v cílové databázi je doklad roku %1 se stejným číslem")
                 .arg(*targetYear);
-        });
-    } else if (step.filter == Step::Filter::Lines) {
-        mover_.setRowFilter([this](const db::Query& row) -> QString {
-            return keptDocuments_.count(documentKey(row)) != 0
-                       ? QStringLiteral("řádek ponechaného dokladu")
-                       : QString();
         });
     }
     if (env_.status) env_.status(step.table);
     const BatchMove::Result r = mover_.Prenos2(previousParams(), step.sql, step.detail, step.keys,
-                                               QString(), 2, step.table, step.params);
+                                               QString(), 2, step.table, step.params, step.lines);
     mover_.setRowFilter({});
     if (r.aborted) return false;
     if (!r.ok) {
@@ -153,7 +141,6 @@ void PreviousYearImport::finish(const QString& title) {
 bool PreviousYearImport::transferTables(const std::set<Table>& chosen) {
     if (!previousAvailable()) return false;
     mover_.begin();
-    keptDocuments_.clear();
     const auto s = [](const char* text) { return QString::fromUtf8(text); };
     const struct {
         Table table;
@@ -190,7 +177,6 @@ bool PreviousYearImport::transferDocuments(const Documents& chosen) {
     }
     if (!previousAvailable()) return false;
     mover_.begin();
-    keptDocuments_.clear();
     const QString headerKeys = QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU");
     const QString lineKeys = QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU;PORADI");
     // Unpaid: the total differs from what was paid, an unpaid sum (null) counting as 0.
@@ -199,49 +185,40 @@ bool PreviousYearImport::transferDocuments(const Documents& chosen) {
         return Step{QStringLiteral("DOKLADY"), QStringLiteral("Select * from DOKLADY where ") + where,
                     std::move(p), headerKeys, detailDelete(), done, Step::Filter::Headers};
     };
-    const auto lines = [&](const QString& where, const QString& done, BatchMove::Params p = {}) {
-        return Step{QStringLiteral("POHYB"), QStringLiteral("Select * from POHYB where ") + where,
-                    std::move(p), lineKeys, QString(), done, Step::Filter::Lines};
-    };
+    // A document travels with its lines, both or neither.
+    const BatchMove::Detail documentLines{
+        QStringLiteral("POHYB"),
+        QStringLiteral("Select * from POHYB where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP "
+                       "and CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI")};
     std::vector<Step> steps;
     if (chosen.vfa) steps.push_back(headers(QStringLiteral("DOKLAD_TYP = 'VFA'") + unpaid, QStringLiteral("VFA OK")));
     if (chosen.pfa) steps.push_back(headers(QStringLiteral("DOKLAD_TYP = 'PFA'") + unpaid, QStringLiteral("PFA OK")));
     if (chosen.dvfDpf)
         steps.push_back(headers(QStringLiteral("DOKLAD_TYP in ('DVF', 'DPF')") + unpaid,
                                 QStringLiteral("DVF a DPF OK")));
-    const auto whole = [&](const QString& kind, const QString& done) {
-        const BatchMove::Params p{{QStringLiteral("TYP"), kind}};
-        steps.push_back(headers(QStringLiteral("DOKLAD_TYP = :TYP"), done, p));
-        steps.push_back(lines(QStringLiteral("DOKLAD_TYP = :TYP"), done, p));
+    const auto whole = [&](const QString& where, const QString& done, BatchMove::Params p) {
+        Step st = headers(where, done, std::move(p));
+        st.lines = documentLines;
+        steps.push_back(st);
     };
-    if (chosen.obc) whole(QStringLiteral("OBC"), QStringLiteral("Objednávky cizí OK"));
-    if (chosen.nab) whole(QStringLiteral("NAB"), QStringLiteral("Nabídky OK"));
-    if (chosen.pro) whole(QStringLiteral("PRO"), QStringLiteral("Proforma faktury OK"));
+    const auto kind = [&](const QString& code, const QString& done) {
+        whole(QStringLiteral("DOKLAD_TYP = :TYP"), done, {{QStringLiteral("TYP"), code}});
+    };
+    if (chosen.obc) kind(QStringLiteral("OBC"), QStringLiteral("Objednávky cizí OK"));
+    if (chosen.nab) kind(QStringLiteral("NAB"), QStringLiteral("Nabídky OK"));
+    if (chosen.pro) kind(QStringLiteral("PRO"), QStringLiteral("Proforma faktury OK"));
     if (!chosen.series.trimmed().isEmpty()) {
-        const QString kind = FindDocumentKind(chosen.series.trimmed())->code;
-        whole(kind, QStringLiteral("Dokladová řada %1 OK").arg(kind.trimmed()));
+        const QString code = FindDocumentKind(chosen.series.trimmed())->code;
+        kind(code, QStringLiteral("Dokladová řada %1 OK").arg(code.trimmed()));
     }
-    if (chosen.newYear) {
-        // Documents of the new year kept in the old database, with their lines whole.
-        const BatchMove::Params p{{QStringLiteral("OD"), QDate(env_.year.toInt(), 1, 1)}};
-        steps.push_back(headers(QStringLiteral("DATUM_DPH >= :OD"), QStringLiteral("Nové doklady OK"), p));
-        Step l = lines(QStringLiteral("exists (select 1 from DOKLADY d where d.STRED = POHYB.STRED "
-                                      "and d.DOKLAD_TYP = POHYB.DOKLAD_TYP and d.CISLO_DOKLADU = "
-                                      "POHYB.CISLO_DOKLADU and d.DATUM_DPH >= :OD)"),
-                       QStringLiteral("Nové doklady OK"), p);
-        steps.push_back(l);
-    }
+    if (chosen.newYear)
+        // Documents of the new year kept in the old database.
+        whole(QStringLiteral("DATUM_DPH >= :OD"), QStringLiteral("Nové doklady OK"),
+              {{QStringLiteral("OD"), QDate(env_.year.toInt(), 1, 1)}});
     bool all = true;
-    for (size_t i = 0; i < steps.size() && !mover_.aborted(); ++i) {
-        Step st = steps[i];
-        // A header step whose lines follow reports once, after its lines; without its
-        // headers the lines are not copied.
-        const bool linesFollow = st.filter == Step::Filter::Headers && i + 1 < steps.size() &&
-                                 steps[i + 1].filter == Step::Filter::Lines;
-        if (linesFollow) st.done.clear();
-        const bool ok = copy(st);
-        all = ok && all;
-        if (!ok && linesFollow) ++i;
+    for (const Step& st : steps) {
+        if (mover_.aborted()) break;
+        all = copy(st) && all;
     }
     try {
         db::UnitOfWork work(*env_.firm);

@@ -14,8 +14,8 @@ class DialogService;
 // "Import z minulého účetního období": master data, open documents and the opening stock
 // carried from the firm's database of the previous year (FirmLogin::firmDatabasePath of year
 // − 1, opened as the current one is) into the current one. Every table or document step is
-// one unit of work through `BatchMove` (mode 2: a row whose key exists is replaced); each
-// step's "… OK" follows its commit, a failed step says why, and the run's counts go to a
+// one unit of work through `BatchMove` (mode 2: a row whose key exists is replaced), and a
+// document arrives together with its lines or not at all; each step's "… OK" follows its commit, a failed step says why, and the run's counts go to a
 // report in the DUMP folder.
 //
 // Carried documents keep their numbers and DOKLADY's key has no year, so a document of this
@@ -108,6 +108,5 @@ private:
 
     Env env_;
     BatchMove& mover_;
-    std::set<QString> keptDocuments_;  // "STRED|TYP|CISLO" of documents kept in this run
     QString report_;
 };

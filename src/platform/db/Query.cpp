@@ -128,6 +128,12 @@ ParamPlan planFor(const Value& v, unsigned serverType, int serverScale, unsigned
     return p;
 }
 
+// A statement prepared on an attachment that has since been detached or replaced: the engine
+// ended it (and its cursor) with the attachment, so it is only let go, never called.
+bool stale(const Database& db, const IStatement* stmt, std::uint64_t preparedOn) {
+    return stmt != nullptr && (!db.isConnected() || preparedOn != db.connectionNumber());
+}
+
 }  // namespace
 
 bool FieldInfo::isText() const { return type == SQL_TEXT || type == SQL_VARYING; }
@@ -391,6 +397,11 @@ bool Query::next() {
         hasRow_ = false;
         return false;
     }
+    if (stale(db_, stmt_, preparedOn_)) {
+        close();
+        throw Error(QStringLiteral("Spojení s databází bylo mezitím ukončeno nebo obnoveno; "
+                                   "data je třeba načíst znovu."));
+    }
     const int result = fb::call(
         [&](ThrowStatusWrapper& st) { return cursor_->fetchNext(&st, outBuf_.data()); }, sql_);
     hasRow_ = result == IStatus::RESULT_OK;
@@ -402,6 +413,11 @@ void Query::close() {
     if (cursor_) {
         IResultSet* c = cursor_;
         cursor_ = nullptr;
+        if (stale(db_, stmt_, preparedOn_)) {
+            c->release();
+            hasRow_ = false;
+            return;
+        }
         try {
             fb::call([&](ThrowStatusWrapper& st) { c->close(&st); });
         } catch (const Error&) {
@@ -417,10 +433,12 @@ void Query::unprepare() {
     if (outMeta_) outMeta_->release();
     inMeta_ = outMeta_ = nullptr;
     if (stmt_) {
+        const bool ended = stale(db_, stmt_, preparedOn_);
         IStatement* s = stmt_;
         stmt_ = nullptr;
         try {
-            fb::call([&](ThrowStatusWrapper& st) { s->free(&st); });
+            if (ended) s->release();
+            else fb::call([&](ThrowStatusWrapper& st) { s->free(&st); });
         } catch (const Error&) {
             s->release();
         }

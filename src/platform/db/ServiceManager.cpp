@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <ibase.h>
 #include <vector>
@@ -164,6 +165,7 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
     if (target.isRemote())
         throw Error(QStringLiteral("Obnovu databáze na serveru provádí správce serveru."));
     const QString context = QStringLiteral("Obnova databáze ") + target.path;
+    const bool existed = QFileInfo::exists(target.path);
     Service service(QStringLiteral("service_mgr"), target);
     fb::call([&](ThrowStatusWrapper& st) {
         IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
@@ -172,12 +174,35 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
         spb->insertString(&st, isc_spb_bkp_file, QFile::encodeName(backupFile).constData());
         spb->insertString(&st, isc_spb_dbname, target.path.toUtf8().constData());
         spb->insertInt(&st, isc_spb_options, isc_spb_res_create);
-        if (progress) spb->insertTag(&st, isc_spb_verbose);
+        // The report carries gbak's errors: a damaged backup ends without a failure status.
+        spb->insertTag(&st, isc_spb_verbose);
         service.start(spb, st);
     }, context);
-    service.readLines(progress, context);
+    QStringList errors;
+    bool finished = false;
+    service.readLines(
+        [&](const QString& line) {
+            if (isRestoreError(line)) errors << line.trimmed();
+            // gbak's last words of a restore that read the whole backup.
+            if (line.contains(QStringLiteral("finishing, closing, and going home"))) finished = true;
+            if (progress) progress(line);
+        },
+        context);
+    if (!finished && errors.isEmpty())
+        errors << QStringLiteral("Záloha je poškozená nebo neúplná: obnova skončila před jejím koncem.");
+    if (!errors.isEmpty()) {
+        // What was restored of a damaged backup is not a database to use.
+        if (!existed) QFile::remove(target.path);
+        throw Error(context + QStringLiteral(" selhala:\n") + errors.join(u'\n'));
+    }
     if (!QFileInfo::exists(target.path))
         throw Error(context + QStringLiteral(": databáze nevznikla."));
+}
+
+bool ServiceManager::isRestoreError(const QString& line) {
+    return line.contains(QStringLiteral("ERROR"), Qt::CaseSensitive) ||
+           line.contains(QStringLiteral("Exiting before completion"), Qt::CaseInsensitive) ||
+           line.contains(QStringLiteral("reopen that file"), Qt::CaseInsensitive);
 }
 
 }  // namespace db

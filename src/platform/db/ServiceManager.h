@@ -21,9 +21,12 @@ public:
     static void backup(const ConnectParams& database, const QString& backupFile,
                        const Progress& progress = {});
     // Restores the backup into a new database file, which must not exist yet (a local path;
-    // the embedded engine).
+    // the embedded engine). Any error in the engine's report (a damaged or cut backup) fails
+    // the restore and removes the partial file.
     static void restore(const QString& backupFile, const ConnectParams& target,
                         const Progress& progress = {});
+    // A line of the restore's report that says it failed.
+    static bool isRestoreError(const QString& line);
 };
 
 }  // namespace db

@@ -2,7 +2,11 @@
 
 #include <ibase.h>
 
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/FbApi.h"
@@ -42,6 +46,39 @@ QByteArray tpbFor(TxKind kind) {
     });
 }
 
+// The connection number of each database of a running transaction at its start: a
+// transaction whose attachment was detached or replaced since was ended by the engine with it,
+// so its handle is only let go, never called.
+std::mutex startedMutex;
+std::unordered_map<const Transaction*, std::vector<std::uint64_t>>& startedOn() {
+    static std::unordered_map<const Transaction*, std::vector<std::uint64_t>> map;
+    return map;
+}
+
+void remember(const Transaction* tx, const std::vector<Database*>& databases) {
+    std::vector<std::uint64_t> numbers;
+    for (const Database* d : databases) numbers.push_back(d->connectionNumber());
+    std::lock_guard lock(startedMutex);
+    startedOn()[tx] = std::move(numbers);
+}
+
+bool isStale(const Transaction* tx, const std::vector<Database*>& databases, ITransaction* handle) {
+    if (!handle) return false;
+    std::lock_guard lock(startedMutex);
+    const auto it = startedOn().find(tx);
+    if (it == startedOn().end()) return false;
+    for (size_t i = 0; i < databases.size() && i < it->second.size(); ++i)
+        if (!databases[i]->isConnected() || databases[i]->connectionNumber() != it->second[i])
+            return true;
+    return false;
+}
+
+void dropIfStale(const Transaction* tx, const std::vector<Database*>& databases, ITransaction*& handle) {
+    if (!isStale(tx, databases, handle)) return;
+    handle->release();
+    handle = nullptr;
+}
+
 }  // namespace
 
 Transaction::Transaction(Database& db, TxKind kind) : databases_{&db}, kind_(kind) {}
@@ -50,20 +87,26 @@ Transaction::Transaction(std::vector<Database*> databases, TxKind kind)
     : databases_(std::move(databases)), kind_(kind) {}
 
 Transaction::~Transaction() {
-    if (!tra_) return;
-    try {
-        rollback();
-    } catch (...) {
-        tra_ = nullptr;
+    dropIfStale(this, databases_, tra_);
+    if (tra_) {
+        try {
+            rollback();
+        } catch (...) {
+            tra_ = nullptr;
+        }
     }
+    std::lock_guard lock(startedMutex);
+    startedOn().erase(this);
 }
 
 void Transaction::setDatabases(std::vector<Database*> databases) {
+    dropIfStale(this, databases_, tra_);
     if (tra_) throw Error(QStringLiteral("Transakce je aktivní."));
     databases_ = std::move(databases);
 }
 
 void Transaction::start() {
+    dropIfStale(this, databases_, tra_);
     if (tra_) return;
     if (databases_.empty()) throw Error(QStringLiteral("Transakce nemá databázi."));
     const QByteArray tpb = tpbFor(kind_);
@@ -80,10 +123,11 @@ void Transaction::start() {
         builderGuard.done();
         return t;
     });
+    remember(this, databases_);
 }
 
 void Transaction::ensureStarted() {
-    if (!tra_) start();
+    start();
 }
 
 void Transaction::holdUntilSave(std::function<void()> write) { held_.push_back(std::move(write)); }
@@ -101,6 +145,10 @@ void Transaction::runHeldWrites() {
 }
 
 void Transaction::commit() {
+    if (isStale(this, databases_, tra_)) {
+        dropIfStale(this, databases_, tra_);
+        throw Error(QStringLiteral("Spojení s databází bylo ukončeno; změny nebyly uloženy."));
+    }
     if (!tra_) return;
     runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commit(&st); });
@@ -108,6 +156,10 @@ void Transaction::commit() {
 }
 
 void Transaction::commitRetaining() {
+    if (isStale(this, databases_, tra_)) {
+        dropIfStale(this, databases_, tra_);
+        throw Error(QStringLiteral("Spojení s databází bylo ukončeno; změny nebyly uloženy."));
+    }
     if (!tra_) return;
     runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commitRetaining(&st); });
@@ -115,6 +167,7 @@ void Transaction::commitRetaining() {
 
 void Transaction::rollback() {
     held_.clear();
+    dropIfStale(this, databases_, tra_);
     if (!tra_) return;
     ITransaction* t = tra_;
     tra_ = nullptr;
@@ -128,6 +181,7 @@ void Transaction::rollback() {
 
 void Transaction::rollbackRetaining() {
     held_.clear();
+    dropIfStale(this, databases_, tra_);
     if (!tra_) return;
     fb::call([&](ThrowStatusWrapper& st) { tra_->rollbackRetaining(&st); });
 }

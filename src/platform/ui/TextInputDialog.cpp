@@ -4,13 +4,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/dialogs/DialogService.h"
 
-std::optional<QString> AskTextInput(QWidget* parent, const QString& caption, const QString& prompt,
-                                    const QString& text) {
+namespace {
+
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                               const QString& text, QLineEdit::EchoMode echo) {
     QInputDialog dialog(parent);
+    dialog.setTextEchoMode(echo);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(text);
@@ -18,6 +22,17 @@ std::optional<QString> AskTextInput(QWidget* parent, const QString& caption, con
     dialog.setCancelButtonText(DialogService::buttonCaption(DialogButton::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
+}
+
+}  // namespace
+
+std::optional<QString> AskTextInput(QWidget* parent, const QString& caption, const QString& prompt,
+                                    const QString& text) {
+    return askText(parent, caption, prompt, text, QLineEdit::Normal);
+}
+
+std::optional<QString> AskPasswordInput(QWidget* parent, const QString& caption, const QString& prompt) {
+    return askText(parent, caption, prompt, {}, QLineEdit::Password);
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposal,

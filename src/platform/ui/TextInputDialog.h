@@ -12,6 +12,9 @@ class QWidget;
 std::optional<QString> AskTextInput(QWidget* parent, const QString& caption, const QString& prompt,
                                     const QString& text = {});
 
+// The same for a password: what is typed is not shown.
+std::optional<QString> AskPasswordInput(QWidget* parent, const QString& caption, const QString& prompt);
+
 // An existing file chosen in the toolkit's file dialog with Czech captions; empty when cancelled.
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -56,6 +57,32 @@ void progressCallback(zip_t*, double fraction, void* ud) {
 int cancelCallback(zip_t*, void* ud) { return static_cast<RunState*>(ud)->cancelled ? 1 : 0; }
 
 }  // namespace
+
+namespace {
+
+TZip::ProgressWindowFactory& progressWindowFactory() {
+    static TZip::ProgressWindowFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+TZip::PasswordPrompt& TZip::passwordPrompt() {
+    static PasswordPrompt prompt;
+    return prompt;
+}
+
+void TZip::setProgressWindowFactory(ProgressWindowFactory factory) {
+    progressWindowFactory() = std::move(factory);
+}
+
+void TZip::setPasswordPrompt(PasswordPrompt prompt) { passwordPrompt() = std::move(prompt); }
+
+ZipProgress* TZip::runProgress(std::unique_ptr<ZipProgress>& own) {
+    if (progress_ || !ShowProgressDialog || !progressWindowFactory()) return progress_;
+    own = progressWindowFactory()();
+    return own.get();
+}
 
 TZip::TZip(DialogService& dialogs) : dialogs_(dialogs) {}
 
@@ -202,8 +229,10 @@ int TZip::Add() {
                          empty ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE, &error);
     if (!za) throw ZipException(notAZip(archive_));
 
+    std::unique_ptr<ZipProgress> window;
+    ZipProgress* progress = runProgress(window);
     RunState state;
-    state.progress = progress_;
+    state.progress = progress;
     int added = 0;
     for (int i = 0; i < files.size(); ++i) {
         const QFileInfo info(files[i]);
@@ -233,19 +262,19 @@ int TZip::Add() {
         }
         ++added;
     }
-    if (progress_) {
-        progress_->fileStarted(QFileInfo(archive_).fileName());
+    if (progress) {
+        progress->fileStarted(QFileInfo(archive_).fileName());
         zip_register_progress_callback_with_state(za, 0.01, progressCallback, nullptr, &state);
         zip_register_cancel_callback_with_state(za, cancelCallback, nullptr, &state);
     }
     if (zip_close(za) != 0) {
         const QString reason = libzipError(za);
         zip_discard(za);
-        if (progress_) progress_->finished();
+        if (progress) progress->finished();
         if (state.cancelled) return 0;
         throw ZipException(QStringLiteral("Unable to write \"%1\": %2").arg(archive_, reason));
     }
-    if (progress_) progress_->finished();
+    if (progress) progress->finished();
     ListContents();
     return added;
 }
@@ -315,68 +344,138 @@ int TZip::Extract() {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
         return canonical == root || canonical.startsWith(root + u'/');
     };
+    std::unique_ptr<ZipProgress> window;
+    ZipProgress* progress = runProgress(window);
     RunState state;
-    state.progress = progress_;
+    state.progress = progress;
     for (const Job& job : jobs) state.total += entries_[job.index].uncompressedSize;
+    // An entry may unpack to its stated size and no more, and all of them together must fit
+    // the free space: a small archive never fills the disk.
+    const qint64 space = QStorageInfo(root).bytesAvailable();
+    if (space >= 0 && state.total > quint64(space)) {
+        zip_discard(za);
+        throw ZipException(QStringLiteral("Not enough disk space in \"%1\": the files need %2 "
+                                          "bytes, %3 are free. Nothing was extracted.")
+                               .arg(root)
+                               .arg(state.total)
+                               .arg(space));
+    }
+    const auto fail = [&](const QString& text) {
+        zip_discard(za);
+        if (progress) progress->finished();
+        throw ZipException(text);
+    };
+    const auto stop = [&](int count) {
+        zip_discard(za);
+        if (progress) progress->finished();
+        return count;
+    };
     quint64 done = 0;
     int extracted = 0;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (const Job& job : jobs) {
         const TFileInfo& entry = entries_[job.index];
         const QString folder = job.folder ? job.path : QFileInfo(job.path).absolutePath();
-        if (!inside(folder) || !QDir().mkpath(folder)) {
-            zip_discard(za);
-            throw ZipException(
-                QStringLiteral("Unable to extract \"%1\" inside the target folder.").arg(entry.fileName));
-        }
+        if (!inside(folder) || !QDir().mkpath(folder))
+            fail(QStringLiteral("Unable to extract \"%1\" inside the target folder.").arg(entry.fileName));
         if (job.folder) continue;
-        if (QFileInfo(job.path).isSymLink()) {
-            zip_discard(za);
-            throw ZipException(
-                QStringLiteral("Unable to extract \"%1\": a link lies in its place.").arg(entry.fileName));
+        if (QFileInfo(job.path).isSymLink())
+            fail(QStringLiteral("Unable to extract \"%1\": a link lies in its place.").arg(entry.fileName));
+        if (QFileInfo::exists(job.path)) {
+            if (ExtractOptions & ExtractKeepExisting) continue;
+            if (ExtractOptions & ExtractAskOverwrite) {
+                const Answer a = askOverwrite(job.path, entry.modified);
+                if (a == Answer::Stop) return stop(extracted);
+                if (a == Answer::No) continue;
+            }
         }
-        if ((ExtractOptions & ExtractKeepExisting) && QFileInfo::exists(job.path)) continue;
-        if (progress_) progress_->fileStarted(entry.fileName);
+        if (progress) progress->fileStarted(entry.fileName);
         zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(job.index), 0);
-        if (!zf) {
+        // A missing or wrong password is asked for again until it opens the entry.
+        while (!zf) {
             const int code = zip_error_code_zip(zip_get_error(za));
             const QString reason = libzipError(za);
-            zip_discard(za);
-            if (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD)
-                throw ZipException(QStringLiteral("Password is invalid for \"%1\".").arg(entry.fileName));
-            throw ZipException(QStringLiteral("Unable to read \"%1\": %2").arg(entry.fileName, reason));
+            if (code != ZIP_ER_WRONGPASSWD && code != ZIP_ER_NOPASSWD)
+                fail(QStringLiteral("Unable to read \"%1\": %2").arg(entry.fileName, reason));
+            if (!passwordPrompt())
+                fail(QStringLiteral("Password is invalid for \"%1\".").arg(entry.fileName));
+            const std::optional<QString> answer = passwordPrompt()(
+                code == ZIP_ER_NOPASSWD
+                    ? QStringLiteral("A new password is required for \"%1\"").arg(entry.fileName)
+                    : QStringLiteral("Password is invalid, please retry ..."));
+            if (!answer || answer->isEmpty()) break;
+            zip_error_clear(za);
+            const QByteArray typed = answer->toUtf8();
+            zf = zip_fopen_index_encrypted(za, zip_uint64_t(job.index), 0, typed.constData());
+            // The password that opened an entry opens the others too.
+            if (zf) zip_set_default_password(za, typed.constData());
+        }
+        if (!zf) {
+            if (dialogs_.message(DialogType::Confirmation,
+                                 QStringLiteral("No password was entered so the file will not be "
+                                                "extracted...\nDo you wish to continue extracting "
+                                                "other files?"),
+                                 DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+                return stop(extracted);
+            continue;
         }
         QSaveFile out(job.path);
         bool ok = out.open(QIODevice::WriteOnly);
         zip_int64_t n = 0;
+        quint64 unpacked = 0;
         while (ok && (n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+            unpacked += quint64(n);
+            if (unpacked > entry.uncompressedSize) {
+                zip_fclose(zf);
+                out.cancelWriting();
+                fail(QStringLiteral("\"%1\" unpacks to more than its stated %2 bytes; it was not "
+                                    "extracted.")
+                         .arg(entry.fileName)
+                         .arg(entry.uncompressedSize));
+            }
             ok = out.write(buffer.constData(), n) == n;
             done += quint64(n);
-            if (progress_ && !progress_->bytesDone(done, state.total)) state.cancelled = true;
+            if (progress && !progress->bytesDone(done, state.total)) state.cancelled = true;
             if (state.cancelled) ok = false;
         }
+        const int readError = n < 0 ? zip_error_code_zip(zip_file_get_error(zf)) : ZIP_ER_OK;
         const QString reason = QString::fromUtf8(zip_file_strerror(zf));
         zip_fclose(zf);
         if (ok && n < 0) {
-            zip_discard(za);
-            throw ZipException(
-                QStringLiteral("\"%1\" may be corrupted (%2).").arg(entry.fileName, reason));
+            if (readError != ZIP_ER_CRC)
+                fail(QStringLiteral("\"%1\" may be corrupted (%2).").arg(entry.fileName, reason));
+            const DialogButton keep = dialogs_.message(
+                DialogType::Confirmation,
+                QStringLiteral("\"%1\" may be corrupted (CRC error).\nExtract this file anyway? ...")
+                    .arg(entry.fileName),
+                DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::No);
+            if (keep != DialogButton::Yes) {
+                out.cancelWriting();
+                if (keep == DialogButton::No) continue;
+                return stop(extracted);
+            }
         }
         if (!ok || !out.commit()) {
             out.cancelWriting();
-            zip_discard(za);
-            if (state.cancelled) {
-                if (progress_) progress_->finished();
-                return extracted;
-            }
-            throw ZipException(QStringLiteral("Unable to write \"%1\".").arg(job.path));
+            if (state.cancelled) return stop(extracted);
+            fail(QStringLiteral("Unable to write \"%1\".").arg(job.path));
         }
         QFile written(job.path);
         if (written.open(QIODevice::ReadWrite))
             written.setFileTime(entry.modified, QFileDevice::FileModificationTime);
         ++extracted;
     }
-    zip_discard(za);
-    if (progress_) progress_->finished();
-    return extracted;
+    return stop(extracted);
+}
+
+TZip::Answer TZip::askOverwrite(const QString& path, const QDateTime& zipped) {
+    const bool older = QFileInfo(path).lastModified() < zipped;
+    const QString text =
+        older ? QStringLiteral("\"%1\" is older than the zipped file.\nOverwrite this file? ...")
+              : QStringLiteral("\"%1\" is the same age or newer than the zipped file.\nDo you "
+                               "really want to overwrite this file? ...");
+    const DialogButton b = dialogs_.message(DialogType::Confirmation, text.arg(path),
+                                            DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
+                                            older ? DialogButton::Yes : DialogButton::No);
+    return b == DialogButton::Yes ? Answer::Yes : b == DialogButton::No ? Answer::No : Answer::Stop;
 }

@@ -6,6 +6,8 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 class DialogService;
@@ -56,6 +58,16 @@ public:
     // overwritten).
     static constexpr int ExtractFolderNames = 1;
     static constexpr int ExtractKeepExisting = 2;
+    // Bit 3: an existing file is overwritten only when the user says so (asked per file).
+    static constexpr int ExtractAskOverwrite = 8;
+
+    // The program's own progress window (with "&Cancel") and its password question, set once
+    // at start; without them a run shows nothing and an encrypted entry without the right
+    // password fails the extract.
+    using ProgressWindowFactory = std::function<std::unique_ptr<ZipProgress>()>;
+    static void setProgressWindowFactory(ProgressWindowFactory factory);
+    using PasswordPrompt = std::function<std::optional<QString>(const QString& question)>;
+    static void setPasswordPrompt(PasswordPrompt prompt);
 
     explicit TZip(DialogService& dialogs);
     ~TZip();
@@ -89,13 +101,18 @@ public:
     // Target of an extract; empty: the archive's folder.
     QString ExtractFolder;
     int ExtractOptions = ExtractFolderNames;
+    // Shows the progress window of the factory during Add and Extract (when no progress is
+    // set by the caller).
+    bool ShowProgressDialog = true;
     void setProgress(ZipProgress* progress) { progress_ = progress; }
 
     // Adds the specified files; the number of files stored, 0 when none (with the message
     // "No files have been selected." when no file pattern was given).
     int Add();
     // Extracts the specified entries (every entry when no pattern is given); the
-    // number of files written.
+    // number of files written. An encrypted entry whose password is missing or wrong is asked
+    // for through the password question (no answer: skip it or stop, as the user says); an
+    // entry failing its CRC check is written only when the user says so.
     int Extract();
 
     // The entry name a file gets under the current options (relative to the base folder with
@@ -109,6 +126,11 @@ public:
 
 private:
     void reset();
+    // The caller's progress, or a window of the factory for this run.
+    ZipProgress* runProgress(std::unique_ptr<ZipProgress>& own);
+    static PasswordPrompt& passwordPrompt();
+    enum class Answer { Yes, No, Stop };
+    Answer askOverwrite(const QString& path, const QDateTime& zipped);
 
     DialogService& dialogs_;
     QString archive_;

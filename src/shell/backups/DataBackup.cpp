@@ -259,7 +259,7 @@ QString DataBackup::SupportBackup() {
     const QString dump = QDir(Akt_program.dumpdir).absolutePath();
     QString zipError;
     const int count = pack(archive, password, files,
-                           {base() + QStringLiteral("Data/MAL doklady/*.TXT"),
+                           {TillReceiptFolder(Akt_program.exedir) + QStringLiteral("/*.TXT"),
                             dump + QStringLiteral("/*"), base() + QStringLiteral("SQL/*"),
                             base() + QStringLiteral("PTS/*.pts"),
                             base() + QStringLiteral("PTS/autor/*.pts"),

@@ -3,15 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/files/RestoreSwap.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/StatusReporter.h"
 #include "core/startup/TDM1.h"
 #include "core/structure/DatabaseStructure.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/ServiceManager.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/zip/TZip.h"
@@ -60,37 +64,66 @@ bool DataRestore::reopen() {
     return login_.login_firma(Akt_program.firma, Akt_program.rok);
 }
 
+QString DataRestore::systemDatabaseWarning() {
+    return QStringLiteral(
+        "Záloha obsahuje také systémovou databázi. Má se obnovit i ona?\n\n"
+        "Systémová databáze je společná všem firmám: uživatelé a jejich hesla a práva, seznam "
+        "firem, definice sestav, filtry a číselníky. Její obnovou se vše toto vrátí do stavu ke "
+        "dni zálohy a změny provedené od té doby se ztratí - i u ostatních firem.");
+}
+
 bool DataRestore::Restore(const QString& archive) {
+    const QString dataDir = Akt_program.datadir;
+    const bool remote = paramsFor(dataDir).isRemote();
+    // A swap a crash interrupted is finished (or undone) before anything else.
+    if (!remote) {
+        const QStringList mended = RestoreSwap::recover(dataDir);
+        if (!mended.isEmpty()) dialogs_.information(mended.join(u'\n'));
+    }
+
     QVector<Job> jobs;
-    QTemporaryDir staging(QFileInfo(archive).absolutePath() + QStringLiteral("/.obnova-XXXXXX"));
+    // Unpacked beside the live data (the archive may lie on read-only media); a restore that
+    // is killed leaves the folder to the next start's clean-up.
+    QTemporaryDir staging(remote ? QDir::tempPath() + QStringLiteral("/.obnova-XXXXXX")
+                                 : RestoreSwap::stagingTemplate(dataDir));
+    QLockFile stagingLock(RestoreSwap::stagingLock(staging.path()));
     try {
+        if (!staging.isValid() || !stagingLock.tryLock(0))
+            throw ZipException(QStringLiteral("Dočasnou složku pro obnovu nelze vytvořit v ") + dataDir);
         TZip zip(dialogs_);
         zip.OpenArchive(archive);
+        const QString systemLive = databaseFor(QStringLiteral("DATA/System_data.fbk"));
+        bool askedSystem = false, withSystem = false;
         for (const TFileInfo& e : zip.entries()) {
             const QString live = databaseFor(e.fileName);
-            if (!live.isEmpty()) {
-                zip.FileSpecs << e.fileName;
-                jobs.push_back({e.fileName, staging.path() + u'/' + e.fileName, live, {}, {}});
+            if (live.isEmpty()) continue;
+            if (live.compare(systemLive, Qt::CaseInsensitive) == 0) {
+                if (!askedSystem) withSystem = dialogs_.ask(systemDatabaseWarning(), DialogButton::No);
+                askedSystem = true;
+                if (!withSystem) continue;
             }
+            zip.FileSpecs << e.fileName;
+            jobs.push_back({e.fileName, staging.path() + u'/' + e.fileName, live, {}, {}});
         }
         if (jobs.isEmpty()) {
             dialogs_.error(QStringLiteral("Archiv ") + archive +
-                           QStringLiteral(" neobsahuje žádnou zálohu databáze (DATA/*.fbk)."));
+                           QStringLiteral(" neobsahuje žádnou zálohu databáze firmy (DATA/*.fbk)."));
             return false;
         }
-        if (!staging.isValid()) throw ZipException(QStringLiteral("Dočasnou složku nelze vytvořit."));
         zip.ExtractFolder = staging.path();
         status_.showStatus(QStringLiteral("Rozbaluji zálohu..."));
-        zip.Extract();
+        if (zip.Extract() < jobs.size())
+            throw ZipException(QStringLiteral("rozbalení bylo přerušeno, data zůstala beze změny."));
     } catch (const ZipException& e) {
         status_.showStatus(QString());
         dialogs_.error(QStringLiteral("Zálohu nelze přečíst: ") + e.text());
         return false;
     }
 
-    if (paramsFor(Akt_program.datadir).isRemote()) {
+    if (remote) {
         // Kept for the administrator of the server.
         staging.setAutoRemove(false);
+        stagingLock.unlock();
         QStringList lines;
         for (const Job& j : jobs) lines << j.fbk + QStringLiteral("  ->  ") + j.live;
         status_.showStatus(QString());
@@ -102,19 +135,27 @@ bool DataRestore::Restore(const QString& archive) {
         return false;
     }
 
-    // Every database is restored beside the live one first; a failure replaces nothing.
+    // Every database is restored beside the live one and checked first; a failure replaces
+    // nothing.
     const QDateTime now = now_.isValid() ? now_ : QDateTime::currentDateTime();
     const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const auto dropFresh = [&jobs] {
+        for (const Job& done : jobs)
+            if (!done.fresh.isEmpty()) QFile::remove(done.fresh);
+    };
     for (Job& j : jobs) {
         j.fresh = j.live + QStringLiteral(".obnova");
         j.kept = j.live + QStringLiteral(".pred-obnovou-") + stamp;
+        for (int n = 2; QFileInfo::exists(j.kept); ++n)
+            j.kept = j.live + QStringLiteral(".pred-obnovou-%1-%2").arg(stamp).arg(n);
         QFile::remove(j.fresh);
         status_.showStatus(QStringLiteral("Obnovuji databázi ") + QFileInfo(j.live).fileName() +
                            QStringLiteral("..."));
         try {
             db::ServiceManager::restore(j.fbk, paramsFor(j.fresh));
+            checkRestored(j.fresh);
         } catch (const db::Error& e) {
-            for (const Job& done : jobs) QFile::remove(done.fresh);
+            dropFresh();
             status_.showStatus(QString());
             dialogs_.error(QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.\n") +
                            e.message());
@@ -129,7 +170,7 @@ bool DataRestore::Restore(const QString& archive) {
             db::Database check;
             check.connect(paramsFor(j.live));
             if (DatabaseStructure::otherAttachments(check)) {
-                for (const Job& done : jobs) QFile::remove(done.fresh);
+                dropFresh();
                 status_.showStatus(QString());
                 dialogs_.warning(QStringLiteral("Databázi ") + j.live +
                                  QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze "
@@ -141,39 +182,28 @@ bool DataRestore::Restore(const QString& archive) {
         }
     }
 
-    // The program's own connections end; what the user did is committed first.
+    // The program's own statements, transaction and connections end; what the user did is
+    // committed first.
+    // The firm's datasets go and the transaction commits before the attachments; statements
+    // still held by windows are only let go once their attachment is gone.
     try {
+        dm_.restartTransaction();
         if (dm_.IBTransaction1.isActive()) dm_.IBTransaction1.commit();
     } catch (const db::Error&) {
+        // The attachments go all the same; what was not committed is taken back.
     }
     dm_.Database_firma.disconnect();
     dm_.Database_system.disconnect();
 
-    QVector<const Job*> swapped;
-    QString failure;
-    for (const Job& j : jobs) {
-        const bool hadLive = QFileInfo::exists(j.live);
-        if (hadLive && !QFile::rename(j.live, j.kept)) {
-            failure = QStringLiteral("Databázi ") + j.live + QStringLiteral(" nelze přejmenovat.");
-            break;
-        }
-        if (!QFile::rename(j.fresh, j.live)) {
-            if (hadLive) QFile::rename(j.kept, j.live);
-            failure = QStringLiteral("Obnovenou databázi nelze dát na místo ") + j.live;
-            break;
-        }
-        swapped.push_back(&j);
-    }
+    QVector<RestoreSwap::Entry> swaps;
+    for (const Job& j : jobs) swaps.push_back({j.live, j.fresh, j.kept});
+    const QString failure = RestoreSwap(dataDir).run(swaps);
     if (!failure.isEmpty()) {
-        // Back as it was.
-        for (const Job* j : swapped) {
-            QFile::remove(j->live);
-            QFile::rename(j->kept, j->live);
-        }
-        for (const Job& j : jobs) QFile::remove(j.fresh);
+        for (const Job& j : jobs)
+            if (QFileInfo::exists(j.live)) QFile::remove(j.fresh);
         reopen();
         status_.showStatus(QString());
-        dialogs_.error(QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.\n") + failure);
+        dialogs_.error(QStringLiteral("Obnova nebyla provedena.\n") + failure);
         return false;
     }
     const bool open = reopen();
@@ -181,10 +211,28 @@ bool DataRestore::Restore(const QString& archive) {
     QStringList kept;
     for (const Job& j : jobs)
         if (QFileInfo::exists(j.kept)) kept << j.kept;
+    const QString keptText = kept.isEmpty() ? QString()
+                                            : QStringLiteral("\nPůvodní soubory zůstaly uloženy jako:\n") +
+                                                  kept.join(u'\n');
+    if (!open) {
+        dialogs_.error(QStringLiteral("Databáze byly obnoveny ze zálohy ") + archive +
+                       QStringLiteral(", ale nepodařilo se je znovu otevřít. Ukončete prosím "
+                                      "program a spusťte jej znovu.") +
+                       keptText);
+        return false;
+    }
     dialogs_.information(QStringLiteral("Data byla obnovena ze zálohy ") + archive +
-                         QStringLiteral(".\nObnoveno databází: %1.").arg(jobs.size()) +
-                         (kept.isEmpty() ? QString()
-                                         : QStringLiteral("\nPůvodní soubory zůstaly uloženy jako:\n") +
-                                               kept.join(u'\n')));
-    return open;
+                         QStringLiteral(".\nObnoveno databází: %1.").arg(jobs.size()) + keptText);
+    return true;
+}
+
+void DataRestore::checkRestored(const QString& path) {
+    db::Database restored;
+    restored.connect(paramsFor(path));
+    db::Transaction tx(restored, db::TxKind::Report);
+    db::Query q(restored, tx);
+    q.setSql(QStringLiteral("select count(*) from RDB$RELATIONS"));
+    q.execute();
+    if (!q.next() || q.value(0).toInt() == 0)
+        throw db::Error(QStringLiteral("Obnovená databáze ") + path + QStringLiteral(" je prázdná."));
 }

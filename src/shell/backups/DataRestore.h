@@ -9,14 +9,16 @@ class FirmLogin;
 class StatusReporter;
 class TDM1;
 
-// "Obnova dat ze zálohy": puts the databases of a backup archive back in place. Each
-// DATA/<name>.fbk of the archive is restored by Firebird into a new file beside the live
-// <name>.gdb; only when every restore succeeded and no other program is attached, the
-// program's own connections are closed, each live file is kept as
-// "<name>.gdb.pred-obnovou-<time>" and the new file takes its name; then the system database
-// and the firm are opened again (FirmLogin::login_firma). Databases on a server are not
-// replaced from here: the message says which backup file belongs in place of which database.
-// The caller has checked the supervisor and the confirmation code.
+// "Obnova dat ze zálohy": puts the databases of a backup archive back in place. The archive
+// is unpacked into a folder beside the live data; each firm's DATA/<name>.fbk, and the
+// shared system database only when the user says so, is restored by Firebird into a new
+// file beside the live <name>.gdb and checked. Only when every restore succeeded and no other
+// program is attached, the program's own statements and connections are closed and the
+// files are swapped through RestoreSwap (each live file kept as
+// "<name>.gdb.pred-obnovou-<time>"); then the system database and the firm are opened again
+// (FirmLogin::login_firma). Databases on a server are not replaced from here: the message
+// says which backup file belongs in place of which database. The caller has checked the
+// supervisor and the confirmation code.
 class DataRestore {
 public:
     DataRestore(TDM1& dm, FirmLogin& login, DialogService& dialogs, StatusReporter& status);
@@ -29,8 +31,13 @@ public:
     static QString databaseFor(const QString& entryName);
     void setNow(const QDateTime& now) { now_ = now; }
 
+    // The question before the shared system database is restored too.
+    static QString systemDatabaseWarning();
+
 private:
     bool reopen();
+    // Throws db::Error when the restored file does not open as a database.
+    void checkRestored(const QString& path);
 
     TDM1& dm_;
     FirmLogin& login_;

@@ -159,12 +159,18 @@ QStringList TransferArchive::merge(BatchMove& mover, const Choice& c) {
                                    {QStringLiteral("DO"), params_.last}};
     const auto step = [&](const QString& sql, const QString& keys, const QString& before, int mode,
                           const QString& table, const BatchMove::Params& p, const QString& detail,
-                          const QString& done) {
+                          const QString& done, const BatchMove::Detail& lines = {}) {
         if (mover.aborted()) return false;
-        const BatchMove::Result r = mover.Prenos2(source, sql, detail, keys, before, mode, table, p);
-        summary << (r.ok ? done : table + QStringLiteral(" NEBYLO DOKONČENO: ") +
-                                      (r.aborted ? BatchMove::incompleteText() : r.error));
-        return r.ok;
+        const BatchMove::Result r =
+            mover.Prenos2(source, sql, detail, keys, before, mode, table, p, lines);
+        // OK only when every row arrived.
+        const bool whole = r.ok && r.refused == 0;
+        summary << (whole ? done
+                          : table + QStringLiteral(" NEBYLO DOKONČENO: ") +
+                                (r.aborted ? BatchMove::incompleteText()
+                                 : r.ok    ? QStringLiteral("odmítnuto %1 - viz protokol").arg(r.refused)
+                                           : r.error));
+        return whole;
     };
     if (c.cenik)
         step(QStringLiteral("Select * from CENIK where STRED = :STRED"), QStringLiteral("STRED;ID_SKLAD;ID"),
@@ -184,34 +190,41 @@ QStringList TransferArchive::merge(BatchMove& mover, const Choice& c) {
              QStringLiteral("STRED;ID_POKLADNA;CISLO"),
              QStringLiteral("delete from POKLADNA where STRED = :STRED and DATUM >= :OD and DATUM <= :DO"),
              c.pokladnaMode, QStringLiteral("POKLADNA"), period, {}, QStringLiteral("POKLADNA U2 OK"));
-    // A replaced document loses its lines only when its lines come too.
+    // A replaced document loses its lines only when its lines come too; they come with it,
+    // a document and its lines both or neither.
     const QString detail = c.pohyby ? QStringLiteral("Delete  from POHYB Where (DOKLAD_TYP= :DOKLAD_TYP) "
                                                      "and (STRED = :STRED) and (CISLO_DOKLADU = :CISLO_DOKLADU)")
                                     : QString();
+    const BatchMove::Detail lines =
+        c.pohyby ? BatchMove::Detail{QStringLiteral("POHYB"),
+                                     QStringLiteral("Select * from POHYB where STRED = :STRED and "
+                                                    "DOKLAD_TYP = :DOKLAD_TYP and CISLO_DOKLADU = "
+                                                    ":CISLO_DOKLADU order by PORADI")}
+                 : BatchMove::Detail{};
     const auto monthly = months(params_.first, params_.last);
+    const auto byMonth = [&](const QString& sql, const QString& keys, const QString& table, int mode,
+                             const QString& detailDelete, const BatchMove::Detail& with) {
+        bool ok = true;
+        for (const auto& [from, to] : monthly)
+            ok = step(sql, keys, {}, mode, table,
+                      {{QStringLiteral("STRED"), params_.centre}, {QStringLiteral("OD"), from},
+                       {QStringLiteral("DO"), to}},
+                      detailDelete, QStringLiteral("%1 %2 OK").arg(table, from.toString(QStringLiteral("M.yyyy"))),
+                      with) && ok;
+        if (ok) summary << table + QStringLiteral(" OK");
+        return ok;
+    };
     if (c.doklady) {
-        bool ok = true;
-        for (const auto& [from, to] : monthly)
-            ok = step(QStringLiteral("Select * from DOKLADY where STRED = :STRED and DATUM_DPH >= :OD "
-                                     "and DATUM_DPH <= :DO order by DOKLAD_TYP, CISLO_DOKLADU"),
-                      QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU"), {}, c.dokladyMode,
-                      QStringLiteral("DOKLADY"),
-                      {{QStringLiteral("STRED"), params_.centre}, {QStringLiteral("OD"), from},
-                       {QStringLiteral("DO"), to}},
-                      detail, QStringLiteral("DOKLADY %1 OK").arg(from.toString(QStringLiteral("M.yyyy")))) && ok;
-        if (ok) summary << QStringLiteral("DOKLADY OK");
-    }
-    if (c.pohyby) {
-        bool ok = true;
-        for (const auto& [from, to] : monthly)
-            ok = step(QStringLiteral("Select * from POHYB where STRED = :STRED and DATUM >= :OD and "
-                                     "DATUM <= :DO order by DOKLAD_TYP, CISLO_DOKLADU, PORADI"),
-                      QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU;PORADI"), {}, c.pohybyMode,
-                      QStringLiteral("POHYB"),
-                      {{QStringLiteral("STRED"), params_.centre}, {QStringLiteral("OD"), from},
-                       {QStringLiteral("DO"), to}},
-                      {}, QStringLiteral("POHYB %1 OK").arg(from.toString(QStringLiteral("M.yyyy")))) && ok;
-        if (ok) summary << QStringLiteral("POHYB OK");
+        const bool ok = byMonth(QStringLiteral("Select * from DOKLADY where STRED = :STRED and DATUM_DPH >= :OD "
+                                               "and DATUM_DPH <= :DO order by DOKLAD_TYP, CISLO_DOKLADU"),
+                                QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU"), QStringLiteral("DOKLADY"),
+                                c.dokladyMode, detail, lines);
+        if (ok && c.pohyby) summary << QStringLiteral("POHYB OK");
+    } else if (c.pohyby) {
+        byMonth(QStringLiteral("Select * from POHYB where STRED = :STRED and DATUM >= :OD and "
+                               "DATUM <= :DO order by DOKLAD_TYP, CISLO_DOKLADU, PORADI"),
+                QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU;PORADI"), QStringLiteral("POHYB"),
+                c.pohybyMode, {}, {});
     }
     summary << QStringLiteral("Importy dat z jiného PC jsou hotovy.");
     return summary;

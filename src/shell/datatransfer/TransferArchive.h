@@ -20,7 +20,8 @@ class DialogService;
 // Only the archive's own cost centre and period are taken (line 5 of parametry.txt, and the
 // dates of lines 6 and 7), so a branch's stale copies of other centres never overwrite this
 // office's rows; the centre and dates are bound. Documents go month by month from the first
-// date's month to the last date's, across years.
+// date's month to the last date's, across years, each with its lines (both or neither); a
+// table's summary line says OK only when every row arrived.
 class TransferArchive {
 public:
     struct Parameters {

@@ -3,12 +3,22 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/files/IniFile.h"
+#include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 
 QString ManualList::folder() {
     QString base = Akt_program.basedir;
     if (!base.isEmpty() && !base.endsWith(u'/')) base += u'/';
     return base + QStringLiteral("Manuály PDF");
+}
+
+QString ManualList::viewerPages() {
+    return IniFile(IniFilePath())
+        .readString(QStringLiteral("Internet"), QStringLiteral("ProhlizecPDF"),
+                    QStringLiteral("https://okular.kde.org/ https://apps.gnome.org/Evince/ "
+                                   "https://get.adobe.com/reader/"))
+        .trimmed();
 }
 
 QStringList ManualList::load(const QString& folder) {

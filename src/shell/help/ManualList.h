@@ -9,5 +9,9 @@
 class ManualList {
 public:
     static QString folder();  // <base>Manuály PDF
+    // The download pages of free PDF viewers offered by the manuals window: VORKA.INI
+    // [Internet] ProhlizecPDF (addresses separated by blanks), by default those of Okular,
+    // Evince and Adobe Acrobat Reader.
+    static QString viewerPages();
     static QStringList load(const QString& folder);
 };

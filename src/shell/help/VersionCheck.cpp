@@ -27,7 +27,9 @@ VersionCheck::Result failure(VersionCheck::Outcome outcome, const QString& text)
 VersionCheck::Settings VersionCheck::settings() {
     const IniFile ini(IniFilePath());
     return {ini.readString(QStringLiteral("Internet"), QStringLiteral("VerzeURL"), {}).trimmed(),
-            ini.readString(QStringLiteral("Internet"), QStringLiteral("CentrumStazeni"), {}).trimmed()};
+            ini.readString(QStringLiteral("Internet"), QStringLiteral("CentrumStazeni"),
+                           QStringLiteral("https://www.v-orka.cz/v-orka/download"))
+                .trimmed()};
 }
 
 QString VersionCheck::acceptedLink(const QString& link, const QString& versionUrl) {

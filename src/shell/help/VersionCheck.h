@@ -14,7 +14,7 @@ public:
     enum class Outcome { NotConfigured, Offline, DownloadFailed, BadFile, Newer, Same, Older };
     struct Settings {
         QString versionUrl;    // [Internet] VerzeURL
-        QString downloadPage;  // [Internet] CentrumStazeni
+        QString downloadPage;  // [Internet] CentrumStazeni (the maker's download centre when unset)
     };
     struct Result {
         Outcome outcome = Outcome::NotConfigured;

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <stdexcept>
 
 #include "core/dbhelpers/DB_Support.h"
 #include "core/files/FilesUtils.h"
 #include "core/startup/ProgramState.h"
+#include "core/workbooks/TXLS_rq.h"
 #include "core/workbooks/WorkbookRowWriter.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -113,8 +115,9 @@ qint64 LookDbExport::walk(const RowSink& sink, const Progress& progress, QString
 }
 
 qint64 LookDbExport::toText(const QString& path, const Progress& progress) {
-    QFile file(path);
-    if (IsFileInUse(path) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and put in place only when whole: a failed read leaves no partial file.
+    QSaveFile file(path);
+    if (IsFileInUse(path) || !file.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Soubor nelze zapsat (je otevřený jiným programem?): " + path).toStdString());
     QStringList names;
     QVector<bool> memo;
@@ -141,7 +144,7 @@ qint64 LookDbExport::toText(const QString& path, const Progress& progress) {
         },
         progress, &names, &memo);
     flush();
-    if (failed || !file.flush())
+    if (failed || !file.commit())
         throw std::runtime_error(("Soubor nelze zapsat: " + path).toStdString());
     return rows;
 }
@@ -164,6 +167,26 @@ QString LookDbExport::toClipboardText(const Progress& progress) {
 }
 
 QString LookDbExport::toWorkbook(const QString& path, const Progress& progress) {
+    // Written under a name of its own and renamed only when whole: a failed read leaves no
+    // partial workbook (the writer writes what it has when it goes).
+    const QString final = TXLS_rq::XlsxName(path);
+    const QString partial = final + QStringLiteral(".zapis.xlsx");
+    struct Discard {
+        const QString& file;
+        bool keep = false;
+        ~Discard() {
+            if (!keep) QFile::remove(file);
+        }
+    } discard{partial};
+    writeWorkbook(partial, progress);
+    QFile::remove(final);
+    if (!QFile::rename(partial, final))
+        throw std::runtime_error(("Sešit nelze zapsat: " + final).toStdString());
+    discard.keep = true;
+    return final;
+}
+
+void LookDbExport::writeWorkbook(const QString& path, const Progress& progress) {
     WorkbookRowWriter writer(path, QStringLiteral("export1"));
     QStringList names;
     QVector<bool> memo;
@@ -184,5 +207,4 @@ QString LookDbExport::toWorkbook(const QString& path, const Progress& progress) 
         progress, &names, &memo);
     if (!writer.close())
         throw std::runtime_error(("Sešit nelze zapsat: " + writer.fileName() + ": " + writer.error()).toStdString());
-    return writer.fileName();
 }

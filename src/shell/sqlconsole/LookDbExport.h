@@ -44,14 +44,16 @@ public:
     static QString clipboardEscape(const QString& text);
 
     qint64 count();
-    // Writes the text file anew (never appends); throws std::runtime_error when it cannot.
+    // Writes the text file anew (never appends), in place only when whole; throws
+    // std::runtime_error when it cannot.
     qint64 toText(const QString& path, const Progress& progress = {});
     QString toClipboardText(const Progress& progress = {});
-    // Writes a new workbook ("export1.xls" becomes "export1.xlsx"); the file name used.
-    // Throws std::runtime_error when it cannot be written.
+    // Writes a new workbook ("export1.xls" becomes "export1.xlsx"), in place only when whole;
+    // the file name used. Throws std::runtime_error when it cannot be written.
     QString toWorkbook(const QString& path, const Progress& progress = {});
 
 private:
+    void writeWorkbook(const QString& path, const Progress& progress);
     template <typename RowSink>
     qint64 walk(const RowSink& sink, const Progress& progress, QStringList* names,
                 QVector<bool>* memo);

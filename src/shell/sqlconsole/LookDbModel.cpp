@@ -1,5 +1,7 @@
 #include "shell/sqlconsole/LookDbModel.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -30,6 +32,10 @@ void LookDbModel::open(db::Database& database, const QString& select,
     }
     tx_ = std::move(tx);
     query_ = std::move(q);
+    database_ = &database;
+    openedOn_ = database.connectionNumber();
+    select_ = select;
+    params_ = params;
     atEnd_ = false;
     endResetModel();
     fetchMore({});
@@ -42,6 +48,19 @@ void LookDbModel::close() {
     rows_.clear();
     atEnd_ = true;
     endResetModel();
+}
+
+void LookDbModel::reread() {
+    db::Database* database = database_;
+    if (database == nullptr || !database->isConnected()) {
+        close();
+        return;
+    }
+    try {
+        open(*database, select_, params_);
+    } catch (const db::Error&) {
+        close();
+    }
 }
 
 bool LookDbModel::isOpen() const { return query_ != nullptr; }
@@ -76,15 +95,26 @@ bool LookDbModel::canFetchMore(const QModelIndex& parent) const {
 
 void LookDbModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
+    if (!database_->isConnected() || database_->connectionNumber() != openedOn_) {
+        // The attachment was replaced (another year or firm, a restore): the select is read
+        // again from the database as it is now, or the rows go when it is not connected.
+        reread();
+        return;
+    }
     QVector<QVector<db::Value>> batch;
-    while (batch.size() < kBatch) {
-        if (!query_->next()) {
-            atEnd_ = true;
-            break;
+    try {
+        while (batch.size() < kBatch) {
+            if (!query_->next()) {
+                atEnd_ = true;
+                break;
+            }
+            QVector<db::Value> row(query_->fieldCount());
+            for (int i = 0; i < row.size(); ++i) row[i] = query_->value(i);
+            batch.push_back(std::move(row));
         }
-        QVector<db::Value> row(query_->fieldCount());
-        for (int i = 0; i < row.size(); ++i) row[i] = query_->value(i);
-        batch.push_back(std::move(row));
+    } catch (const db::Error&) {
+        // Scrolling never ends the program: the rows read so far stay, no more are read.
+        atEnd_ = true;
     }
     if (batch.isEmpty()) return;
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + batch.size() - 1));

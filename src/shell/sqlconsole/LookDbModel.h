@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/db/Value.h"
@@ -16,7 +17,8 @@ class Transaction;
 }  // namespace db
 
 // The rows of the query window: a select read lazily through its own read-only snapshot
-// transaction, in batches of 200 as the grid scrolls down.
+// transaction, in batches of 200 as the grid scrolls down. When the database's attachment is
+// replaced meanwhile (another year or firm, a restore) the next batch reads the select anew.
 class LookDbModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -41,6 +43,12 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
+    void reread();
+
+    db::Database* database_ = nullptr;
+    std::uint64_t openedOn_ = 0;  // the database's connection number when the select opened
+    QString select_;
+    QHash<QString, db::Value> params_;
     std::unique_ptr<db::Transaction> tx_;
     std::unique_ptr<db::Query> query_;
     QStringList names_;

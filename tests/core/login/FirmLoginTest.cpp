@@ -203,6 +203,27 @@ TEST_F(FirmLoginTest, MissingYearDatabaseIsCreated) {
     EXPECT_EQ(Akt_sazby_s, QStringLiteral("0;12;21"));
 }
 
+// A restore interrupted between its renames leaves the firm's file under another name: the
+// login must not put an empty firm in its place.
+TEST_F(FailedSwitchTest, YearSetAsideByAnInterruptedRestoreIsNotCreatedEmpty) {
+    const QString next = QString::number(TestDatabases::year() + 1);
+    const QString nextPath = FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), next);
+    for (const QString& side : {nextPath + QStringLiteral(".pred-obnovou-20260101-120000"),
+                                nextPath + QStringLiteral(".obnova")}) {
+        SCOPED_TRACE(side.toStdString());
+        QFile kept(side);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        dialogs.clear();
+        EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), next));
+        EXPECT_FALSE(QFileInfo::exists(nextPath));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("nedokončené obnovy dat")));
+        expectUnchanged();
+        QFile::remove(side);
+    }
+}
+
 TEST_F(FirmLoginTest, ExistingFileThatCannotBeOpenedIsReportedNotReplaced) {
     const QString path =
         FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001"));

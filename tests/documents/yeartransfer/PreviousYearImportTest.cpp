@@ -106,7 +106,7 @@ TEST_F(PreviousYearImportTest, PartnersTextsAndUnpaidInvoicesCarryOverOnceAndThi
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(report.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("DOKLADY OK: přidáno 0, nahrazeno 1, přeskočeno 0, odmítnuto 0, ponecháno 1")));
-    EXPECT_TRUE(text.contains(QStringLiteral("POHYB OK: přidáno 2, nahrazeno 0")));
+    EXPECT_TRUE(text.contains(QStringLiteral("odmítnuto 0, ponecháno 0, řádků POHYB: 2")));
     EXPECT_TRUE(text.contains(QStringLiteral("CISLO_DOKLADU=00005 ponechán")));
 }
 
@@ -151,6 +151,33 @@ TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {
     EXPECT_TRUE(stock.fileName().endsWith(QStringLiteral("nesrovnalosti prechod INV_old x cenik_new.txt")));
     EXPECT_TRUE(stockText.contains(QStringLiteral("\r\nSTARE nenalezeno v novém roce\r\n")));
     EXPECT_TRUE(stockText.contains(QStringLiteral("\r\nNOVE\r\n")));
+}
+
+// A line the target refuses keeps the whole document as it was: its old header and lines.
+TEST_F(PreviousYearImportTest, ADocumentWithARefusedLineStaysAsItWas) {
+    const QString ly = lastYear();
+    TestDatabases::exec(last, {
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV) values ('000', 'NAB', '00001', %1, '%1-12-02', 'nová')").arg(ly),
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'NAB', '00001', 1, 'a')",
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'NAB', '00001', 2, 'ZAKAZ')",
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV) values ('000', 'NAB', '00002', %1, '%1-12-03', 'celá')").arg(ly),
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'NAB', '00002', 1, 'c')",
+    });
+    TestDatabases::exec(dbs.firm(), {
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV) values ('000', 'NAB', '00001', %1, '%1-12-02', 'stará')").arg(ly),
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, TEXT) values ('000', 'NAB', '00001', 1, 'starý')",
+        "alter table POHYB add constraint CHK_ZAKAZ check (TEXT is distinct from 'ZAKAZ')",
+    });
+    PreviousYearImport import(env(), mover);
+    PreviousYearImport::Documents docs;
+    docs.nab = true;
+    EXPECT_FALSE(import.transferDocuments(docs));
+    EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Nabídky OK (ponecháno 0, odmítnuto 1 - viz protokol)"));
+    EXPECT_EQ(dialogs.texts().value(1), BatchMove::incompleteText());
+    EXPECT_EQ(rows(dbs.firm(), "select CISLO_DOKLADU, NAZEV from DOKLADY order by 1"),
+              (QStringList{"00001|stará", "00002|celá"}));
+    EXPECT_EQ(rows(dbs.firm(), "select CISLO_DOKLADU, PORADI, TEXT from POHYB order by 1, 2"),
+              (QStringList{"00001|1|starý", "00002|1|c"}));
 }
 
 TEST_F(PreviousYearImportTest, WithoutLastYearsDatabaseNothingIsWritten) {

@@ -62,3 +62,26 @@ TEST(ServiceManagerTest, AMissingDatabaseOrBackupIsAnError) {
                  db::Error);
     EXPECT_FALSE(QFile::exists(temp.dir.filePath(QStringLiteral("new.fdb"))));
 }
+
+// A backup cut short (a broken copy, a full disk) restores only part of its rows while the
+// engine reports no failure status: its report's errors fail the restore and no file stays.
+TEST(ServiceManagerTest, ACutBackupIsRefusedAndLeavesNoDatabase) {
+    TempDb temp;
+    temp.exec({"create table RADKY (ID integer not null primary key, TEXT varchar(60))",
+               "insert into RADKY select first 20000 row_number() over (), "
+               "'řádek s textem, aby záloha nesla hlavně data' from RDB$TYPES a cross join RDB$TYPES b"});
+    const QString fbk = temp.dir.filePath(QStringLiteral("cut.fbk"));
+    db::ServiceManager::backup(temp.params(), fbk);
+    QFile file(fbk);
+    ASSERT_TRUE(file.resize(file.size() * 6 / 10));
+
+    const db::ConnectParams target = temp.params(QStringLiteral("cut.fdb"));
+    QStringList lines;
+    try {
+        db::ServiceManager::restore(fbk, target, [&lines](const QString& l) { lines << l; });
+        ADD_FAILURE() << "restored:\n" << lines.join(u'\n').toStdString();
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("poškozená nebo neúplná"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(target.path));
+}

@@ -235,3 +235,190 @@ TEST(TZipTest, ACancelledAddLeavesTheArchiveAsItWas) {
     EXPECT_EQ(QDir(program.dir.path()).entryList({"*.zip*"}, QDir::Files | QDir::Hidden),
               QStringList{"a.zip"});
 }
+
+// An entry that unpacks to more than its central directory states (a zip bomb hiding its
+// size) is refused while it is read, and nothing of it stays on the disk.
+TEST(TZipTest, AnEntryBiggerThanItsStatedSizeIsRefused) {
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("bomb.zip"));
+    writeRawArchive(archive, {{"small.txt", "harmless"}, {"zeros.bin", QByteArray(4 << 20, 'z')}});
+    QByteArray bytes = readFile(archive);
+    // Both headers of zeros.bin claim 1000 bytes.
+    const QByteArray stated("\xe8\x03\0\0", 4);
+    const int local = int(bytes.indexOf(QByteArray("PK\x03\x04", 4), 1));
+    const int central = int(bytes.lastIndexOf(QByteArray("PK\x01\x02", 4)));
+    ASSERT_GT(local, 0);
+    bytes.replace(local + 22, 4, stated);
+    bytes.replace(central + 24, 4, stated);
+    writeFile(archive, bytes);
+
+    RecordingDialogService dialogs;
+    TZip zip(dialogs);
+    zip.OpenArchive(archive);
+    ASSERT_EQ(zip.entries().size(), 2);
+    EXPECT_EQ(zip.entries()[1].uncompressedSize, 1000u);
+    const QString target = dir.filePath(QStringLiteral("target"));
+    QDir().mkpath(target);
+    zip.ExtractFolder = target;
+    EXPECT_THROW(zip.Extract(), ZipException);
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/zeros.bin")));
+}
+
+namespace {
+
+// A password question answering from a list, recording what it was asked.
+struct Prompts {
+    QStringList asked;
+    QStringList answers;
+    Prompts() {
+        TZip::setPasswordPrompt([this](const QString& question) -> std::optional<QString> {
+            asked << question;
+            if (answers.isEmpty()) return std::nullopt;
+            return answers.takeFirst();
+        });
+    }
+    ~Prompts() { TZip::setPasswordPrompt({}); }
+};
+
+}  // namespace
+
+// Restoring an encrypted archive asks for its password, again while it is wrong; once it
+// opens an entry it opens the others too. Without an answer the user decides whether the
+// other files are still extracted.
+TEST(TZipTest, AnEncryptedArchiveAsksForItsPassword) {
+    ProgramFolder folder;
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("tajny.zip"));
+    {
+        RecordingDialogService dialogs;
+        TZip zip(dialogs);
+        zip.OpenArchive(archive);
+        zip.SetPassword(QStringLiteral("tajne"));
+        zip.BaseFolder = folder.dir.path();
+        zip.AddOptions = TZip::AddKeepFolders;
+        zip.FileSpecs = {QStringLiteral("PTS/*.pts")};
+        ASSERT_EQ(zip.Add(), 2);
+    }
+    RecordingDialogService dialogs;
+    {
+        Prompts prompts;
+        prompts.answers = {QStringLiteral("spatne"), QStringLiteral("tajne")};
+        QTemporaryDir out;
+        TZip zip(dialogs);
+        zip.OpenArchive(archive);
+        zip.ExtractFolder = out.path();
+        EXPECT_EQ(zip.Extract(), 2);
+        ASSERT_EQ(prompts.asked.size(), 2);
+        EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("A new password is required for \"PTS/")));
+        EXPECT_EQ(prompts.asked[1], QStringLiteral("Password is invalid, please retry ..."));
+        EXPECT_EQ(readFile(out.filePath(QStringLiteral("PTS/zaznam.pts"))), QByteArray("template 2"));
+    }
+    for (const DialogButton goOn : {DialogButton::Yes, DialogButton::No}) {
+        Prompts prompts;  // never answers
+        QTemporaryDir out;
+        dialogs.clear();
+        dialogs.answer(goOn);
+        dialogs.answer(DialogButton::No);
+        TZip zip(dialogs);
+        zip.OpenArchive(archive);
+        zip.ExtractFolder = out.path();
+        EXPECT_EQ(zip.Extract(), 0);
+        EXPECT_EQ(prompts.asked.size(), goOn == DialogButton::Yes ? 2 : 1);
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("No password was entered")));
+        EXPECT_TRUE(QDir(out.path()).isEmpty() ||
+                    QDir(out.filePath(QStringLiteral("PTS"))).isEmpty());
+    }
+}
+
+// An entry failing its CRC check is written only when the user says so; an existing file is
+// overwritten under ExtractAskOverwrite only when the user says so.
+TEST(TZipTest, ACorruptedEntryAndAnExistingFileAreAskedAbout) {
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("crc.zip"));
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    static const char data[] = "PUVODNI OBSAH SOUBORU";
+    zip_source_t* src = zip_source_buffer(za, data, sizeof data - 1, 0);
+    const zip_int64_t index = zip_file_add(za, "data.txt", src, 0);
+    ASSERT_GE(index, 0);
+    zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    ASSERT_EQ(zip_close(za), 0);
+    QByteArray bytes = readFile(archive);
+    const int at = int(bytes.indexOf("PUVODNI"));
+    ASSERT_GT(at, 0);
+    bytes[at] = 'X';  // the stored data no longer match their CRC
+    writeFile(archive, bytes);
+
+    RecordingDialogService dialogs;
+    const struct {
+        DialogButton answer;
+        int extracted;
+    } cases[] = {{DialogButton::No, 0}, {DialogButton::Cancel, 0}, {DialogButton::Yes, 1}};
+    for (const auto& c : cases) {
+        QTemporaryDir out;
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        TZip zip(dialogs);
+        zip.OpenArchive(archive);
+        zip.ExtractFolder = out.path();
+        EXPECT_EQ(zip.Extract(), c.extracted);
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_EQ(dialogs.texts()[0],
+                  QStringLiteral("\"data.txt\" may be corrupted (CRC error).\nExtract this file anyway? ..."));
+        EXPECT_EQ(QFile::exists(out.filePath(QStringLiteral("data.txt"))), c.extracted == 1);
+    }
+
+    ProgramFolder folder;
+    const QString good = dir.filePath(QStringLiteral("dobry.zip"));
+    {
+        TZip zip(dialogs);
+        zip.OpenArchive(good);
+        zip.FileSpecs = {folder.path(QStringLiteral("VORKA.INI"))};
+        ASSERT_EQ(zip.Add(), 1);
+    }
+    for (const DialogButton answer : {DialogButton::No, DialogButton::Yes}) {
+        QTemporaryDir out;
+        writeFile(out.filePath(QStringLiteral("VORKA.INI")), "novější");
+        dialogs.clear();
+        dialogs.answer(answer);
+        TZip zip(dialogs);
+        zip.OpenArchive(good);
+        zip.ExtractFolder = out.path();
+        zip.ExtractOptions = TZip::ExtractFolderNames | TZip::ExtractAskOverwrite;
+        EXPECT_EQ(zip.Extract(), answer == DialogButton::Yes ? 1 : 0);
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("is the same age or newer than the zipped file")));
+        EXPECT_EQ(readFile(out.filePath(QStringLiteral("VORKA.INI"))),
+                  answer == DialogButton::Yes ? QByteArray("[Data]\n") : QByteArray("novější"));
+    }
+}
+
+// More entries than the classic format counts: the archive gets the Zip64 records and is
+// listed and extracted whole.
+TEST(TZipTest, AnArchiveOfMoreThan65535EntriesIsZip64) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("radek.txt"));
+    writeFile(file, "řádek");
+    const QString archive = dir.filePath(QStringLiteral("velky.zip"));
+    RecordingDialogService dialogs;
+    constexpr int kEntries = 70000;
+    {
+        TZip zip(dialogs);
+        zip.OpenArchive(archive);
+        for (int i = 0; i < kEntries; ++i)
+            zip.NamedFiles.append({file, QStringLiteral("d%1/%2.txt").arg(i / 1000).arg(i)});
+        ASSERT_EQ(zip.Add(), kEntries);
+    }
+    EXPECT_TRUE(readFile(archive).contains(QByteArray("PK\x06\x06", 4)));  // the Zip64 end record
+    TZip zip(dialogs);
+    zip.OpenArchive(archive);
+    ASSERT_EQ(zip.entries().size(), kEntries);
+    EXPECT_EQ(zip.entries().last().fileName, QStringLiteral("d69/69999.txt"));
+    QTemporaryDir out;
+    zip.ExtractFolder = out.path();
+    zip.FileSpecs = {QStringLiteral("d69/69999.txt")};
+    EXPECT_EQ(zip.Extract(), 1);
+    EXPECT_EQ(readFile(out.filePath(QStringLiteral("d69/69999.txt"))), QByteArray("řádek"));
+}

@@ -145,6 +145,50 @@ TEST_F(TransferArchiveTest, OnlyTheArchivesCentreAndPeriodAreMerged) {
     EXPECT_EQ(rows("select CISLO_DOKLADU from MAL_UZAVER order by 1"), (QStringList{"000001", "000008"}));
 }
 
+// Both installations number cash documents from 1: the branch's rows take this office's next
+// numbers. A document travels with its lines: a refused line keeps the office's document as
+// it was, and the summary does not say OK.
+TEST_F(TransferArchiveTest, CashDocumentsGetNewNumbersAndDocumentsComeWithTheirLinesOrNotAtAll) {
+    onBranch({
+        "insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM) values (1, 1, 'HP', 'K01', 'P', 'P00001', '2026-04-01')",
+        "insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM) values (2, 2, 'HP', 'K01', 'P', 'P00002', '2026-04-02')",
+        "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV) values ('K01', 'VFA', '00001', 2026, '2026-04-01', 'nový')",
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, TEXT) values ('K01', 'VFA', '00001', 1, '2026-04-01', 'a')",
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, TEXT) values ('K01', 'VFA', '00001', 2, '2026-06-01', 'ZAKAZ')",
+        "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV) values ('K01', 'VFA', '00002', 2026, '2026-04-02', 'celý')",
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, TEXT) values ('K01', 'VFA', '00002', 1, '2026-07-01', 'b')",
+    });
+    TestDatabases::exec(office.firm(), {
+        // Numbered by this office's generator: AIC 1, as the branch's first one.
+        "insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM) values (1, 'HP', '000', 'P', 'P00001', '2026-04-01')",
+        "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV) values ('K01', 'VFA', '00001', 2026, '2026-04-01', 'starý')",
+        "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, TEXT) values ('K01', 'VFA', '00001', 1, '2026-04-01', 'starý řádek')",
+        "alter table POHYB add constraint CHK_ZAKAZ check (TEXT is distinct from 'ZAKAZ')",
+    });
+    TransferArchive archive(importFolder(), dialogs);
+    ASSERT_TRUE(archive.take(makeArchive(params("K01", "1.4.2026", "30.4.2026"))));
+    TransferArchive::Choice c;
+    c.cenik = c.adresar = c.malUzaver = false;
+    c.pokladna = true;
+    BatchMove mover(office.firm());
+    const QStringList summary = archive.merge(mover, c);
+    EXPECT_TRUE(summary.contains("POKLADNA U2 OK")) << summary.join(u'|').toStdString();
+    EXPECT_TRUE(summary.contains("DOKLADY NEBYLO DOKONČENO: odmítnuto 1 - viz protokol"))
+        << summary.join(u'|').toStdString();
+    EXPECT_FALSE(summary.contains("DOKLADY OK"));
+    EXPECT_FALSE(summary.contains("POHYB OK"));
+    EXPECT_EQ(mover.finalMessage(), BatchMove::incompleteText());
+    EXPECT_EQ(rows("select STRED, CISLO_DOKLADU from POKLADNA order by 1, 2"),
+              (QStringList{"000|P00001", "K01|P00001", "K01|P00002"}));
+    EXPECT_EQ(rows("select AIC from POKLADNA where STRED = '000'"), QStringList{"1"});
+    EXPECT_EQ(rows("select count(distinct AIC) from POKLADNA"), QStringList{"3"});
+    EXPECT_EQ(rows("select CISLO_DOKLADU, NAZEV from DOKLADY where STRED = 'K01' order by 1"),
+              (QStringList{"00001|starý", "00002|celý"}));
+    // Lines come with their document whatever their own dates.
+    EXPECT_EQ(rows("select CISLO_DOKLADU, TEXT from POHYB where STRED = 'K01' order by 1, PORADI"),
+              (QStringList{"00001|starý řádek", "00002|b"}));
+}
+
 TEST_F(TransferArchiveTest, AnArchiveOfAnotherVersionOrWithoutPeriodIsRefused) {
     TransferArchive archive(importFolder(), dialogs);
     EXPECT_FALSE(archive.take(makeArchive(params("K01", "", "2.5.2026"))));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/startup/ProgramState.h"
 #include "platform/net/HttpDownload.h"
 #include "shell/help/ManualList.h"
 #include "shell/help/VersionCheck.h"
@@ -72,4 +73,20 @@ TEST(VersionCheckTest, ManualsListedInSeznamStayAndOthersGo) {
     EXPECT_EQ(ManualList::load(dir.path()), (QStringList{"MM Otazníček", "Základ"}));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("stary.pdf"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("poznamka.txt"))));
+}
+
+// The addresses the help windows open are VORKA.INI settings, with the maker's pages when unset.
+TEST(VersionCheckTest, TheDownloadCentreAndThePdfViewerPagesAreSettings) {
+    QTemporaryDir dir;
+    Akt_program.basedir = dir.path() + u'/';
+    EXPECT_EQ(VersionCheck::settings().downloadPage, QStringLiteral("https://www.v-orka.cz/v-orka/download"));
+    EXPECT_TRUE(ManualList::viewerPages().contains(QStringLiteral("https://")));
+    QFile ini(dir.filePath(QStringLiteral("VORKA.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Internet]\nCentrumStazeni=https://intranet.example.cz/stazeni\n"
+              "ProhlizecPDF=https://pdf.example.cz/ https://jiny.example.cz/\n");
+    ini.close();
+    EXPECT_EQ(VersionCheck::settings().downloadPage, QStringLiteral("https://intranet.example.cz/stazeni"));
+    EXPECT_EQ(ManualList::viewerPages(), QStringLiteral("https://pdf.example.cz/ https://jiny.example.cz/"));
+    Akt_program = {};
 }

@@ -111,4 +111,50 @@ TEST(ContactLinksTest, OnlyMailAndWebLinksOfTheFirstAddress) {
         EXPECT_TRUE(ContactLinks::web(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
+// F2 of a contact field: one e-mail address opens at once, several are offered (a bare name
+// takes the domain before it), web addresses are always offered; empty fields are said.
+TEST(ContactLinksTest, SeveralAddressesAreOfferedToChooseFrom) {
+    RecordingDialogService dialogs;
+    struct Case {
+        bool web;
+        const char* field;
+        QStringList offered;  // empty: no choice shown
+        const char* pick;     // the user's choice (null: cancelled)
+        const char* link;
+        const char* message;  // the start of what is said, or null
+    };
+    const Case cases[] = {
+        {false, " jan@firma.cz ", {}, nullptr, "mailto:jan@firma.cz", nullptr},
+        {false, "jan@firma.cz; eva@jinde.cz", {"jan@firma.cz", "eva@jinde.cz"}, "eva@jinde.cz", "mailto:eva@jinde.cz", nullptr},
+        {false, "jan@firma.cz, eva", {"jan@firma.cz", "eva@firma.cz"}, "eva@firma.cz", "mailto:eva@firma.cz", nullptr},
+        {false, "eva jan@firma.cz", {"eva", "jan@firma.cz"}, "jan@firma.cz", "mailto:jan@firma.cz", nullptr},
+        {false, "a@b.cz;c@d.cz", {"a@b.cz", "c@d.cz"}, nullptr, "", nullptr},
+        {false, "   ", {}, nullptr, "", "Není zadána E-mailová adresa"},
+        {false, "jiří@firma.cz", {}, nullptr, "", "E-mailová adresa pravděpodobně"},
+        {true, "www.firma.cz", {"www.firma.cz"}, "www.firma.cz", "http://www.firma.cz", nullptr},
+        {true, "www.firma.cz; https://jina.cz", {"www.firma.cz", "https://jina.cz"}, "https://jina.cz", "https://jina.cz", nullptr},
+        {true, "", {}, nullptr, "", "Není zadána WWW stránka"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        dialogs.clear();
+        QStringList offered;
+        const ContactLinks::Chooser choose = [&](const QString&, const QStringList& lines) {
+            offered = lines;
+            return c.pick ? std::optional<QString>(QString::fromUtf8(c.pick)) : std::nullopt;
+        };
+        const QString field = QString::fromUtf8(c.field);
+        const QUrl link = c.web ? ContactLinks::OpenWebPage(field, dialogs, choose)
+                                : ContactLinks::MailToAddress(field, dialogs, choose);
+        EXPECT_EQ(link.toString(), QString::fromUtf8(c.link));
+        EXPECT_EQ(offered, c.offered);
+        if (c.message) {
+            ASSERT_EQ(dialogs.texts().size(), 1);
+            EXPECT_TRUE(dialogs.texts()[0].startsWith(QString::fromUtf8(c.message))) << dialogs.texts()[0].toStdString();
+        } else {
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+        }
+    }
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -66,6 +67,28 @@ TEST_F(LookDbExportTest, TextClipboardAndWorkbookCarryTheSameRows) {
     const auto rows = XlsxReader::firstSheet(book);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1], (QStringList{"1", "a\"b", "1.5", "YWJjZA=="}));
+}
+
+// A database error half-way (here a division by zero on the second row) leaves the export
+// folder as it was: an earlier export of the same name whole, nothing half-written.
+TEST_F(LookDbExportTest, AnExportFailingHalfWayLeavesNoPartialFile) {
+    LookDbExport failing(temp.db, QStringLiteral("select ID, 1 / (ID - 2) from T order by ID"));
+    const QString folder = LookDbExport::exportFolder();
+    for (const QString& name : {QStringLiteral("export.txt"), QStringLiteral("export1.xlsx")}) {
+        QFile earlier(folder + u'/' + name);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export");
+    }
+    EXPECT_ANY_THROW(failing.toText(folder + QStringLiteral("/export.txt")));
+    EXPECT_ANY_THROW(failing.toWorkbook(folder + QStringLiteral("/export1.xls")));
+    EXPECT_ANY_THROW(failing.toText(folder + QStringLiteral("/new.txt")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"export.txt", "export1.xlsx"}));
+    for (const QString& name : {QStringLiteral("export.txt"), QStringLiteral("export1.xlsx")}) {
+        QFile earlier(folder + u'/' + name);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier export")) << name.toStdString();
+    }
 }
 
 TEST_F(LookDbExportTest, TheConsoleRollsBackAFailedStatementAndSaysHotovoOnlyOnSuccess) {

@@ -43,6 +43,14 @@ std::optional<int> TDVolba::choose(const QString& caption, const PickList& pick)
     return item && item->isSelected() ? ListBox1->currentRow() : -1;
 }
 
+std::optional<QString> TDVolba::pickLine(DialogService& dialogs, QWidget* parent,
+                                         const QString& caption, const QStringList& lines) {
+    TDVolba volba(dialogs, parent);
+    QString chosen;
+    if (!volba.VyberSeznam(caption, lines, lines.value(0), chosen)) return std::nullopt;
+    return chosen;
+}
+
 bool TDVolba::VyberSeznam(const QString& caption, const QStringList& lines,
                           const QString& preselection, QString& result) {
     const PickList pick = PickList::fromList(lines, preselection);

@@ -33,6 +33,9 @@ public:
     bool VyberText(const QString& caption, const QString& text, const QString& preselection,
                    QString& result);
     bool VyberCislo(const QString& caption, int from, int to, int preselected, int& number);
+    // VyberSeznam in a dialog of its own, the first line preselected; nothing when cancelled.
+    static std::optional<QString> pickLine(DialogService& dialogs, QWidget* parent,
+                                           const QString& caption, const QStringList& lines);
 
     QListWidget* ListBox1 = nullptr;
     QPushButton* Button1 = nullptr;

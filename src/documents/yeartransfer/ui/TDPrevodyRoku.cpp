@@ -110,11 +110,17 @@ void TDPrevodyRoku::ch_allClick() {
 
 template <typename F>
 void TDPrevodyRoku::run(F&& work) {
-    setEnabled(false);
+    // The dialog's own controls are off while the import runs; the copy window (a window of
+    // its own) keeps its "Přerušit všechny importy !!".
+    const auto controls = [this](bool on) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow()) child->setEnabled(on);
+    };
+    controls(false);
     batch_->setRunning(true);
     work();
     batch_->setRunning(false);
-    setEnabled(true);
+    controls(true);
 }
 
 void TDPrevodyRoku::Button1Click() {

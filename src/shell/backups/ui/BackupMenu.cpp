@@ -93,11 +93,19 @@ void Register(TFmain& window) {
             dialogs.showMessage(QStringLiteral("Exportní soubor neexistuje..."));
             return;
         }
-        SendMailList({QStringLiteral("to=") + supportAddress(),
-                      QStringLiteral("subject=LOG soubor ") + Akt_program.nazevfirmy,
-                      QStringLiteral("body=V příloze LOG soubor k posouzení"),
-                      QStringLiteral("attachment0=") + file},
-                     dialogs);
+        const int code = SendMailList({QStringLiteral("to=") + supportAddress(),
+                                       QStringLiteral("subject=LOG soubor ") + Akt_program.nazevfirmy,
+                                       QStringLiteral("body=V příloze LOG soubor k posouzení"),
+                                       QStringLiteral("attachment0=") + file},
+                                      dialogs);
+        // A mail program that cannot be reached is reported by SendMailList itself; any other
+        // refusal (a wrong support address) is said here.
+        if (code != 0 && code != -1 && code != 3)
+            dialogs.error(QStringLiteral("Chyba v posílání mailu (%1).\nSoubor %2 pošlete prosím "
+                                         "na adresu %3 jiným způsobem (zkontrolujte adresu "
+                                         "[Support] Adresa ve VORKA.INI).")
+                              .arg(code)
+                              .arg(file, supportAddress()));
     });
 }
 

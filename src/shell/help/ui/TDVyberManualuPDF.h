@@ -4,6 +4,7 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 // "Manuály k programu v PDF": the manuals of ManualList; a double click opens one.
 class TDVyberManualuPDF : public QDialog {
@@ -14,6 +15,10 @@ public:
     QListWidget* list() const { return list_; }
     // Opens the manual of the row.
     void openItem(int row);
+    // "Zde je možno stáhnout bezplatně prohlížeč PDF": the user picks one of the viewers'
+    // download pages, which opens in the browser.
+    void openViewerDownload();
+    QPushButton* viewerLink() const { return viewer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -21,4 +26,5 @@ protected:
 private:
     QListWidget* list_ = nullptr;
     QLabel* folder_ = nullptr;
+    QPushButton* viewer_ = nullptr;
 };

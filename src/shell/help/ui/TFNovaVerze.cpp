@@ -1,11 +1,13 @@
 #include "shell/help/ui/TFNovaVerze.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,12 +70,9 @@ TFNovaVerze::TFNovaVerze(QWidget* parent) : QDialog(parent) {
     show(VersionCheck::Result{});
 }
 
-TFNovaVerze::~TFNovaVerze() {
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-    }
-}
+// A check still running when the window closes finishes on its own (its download has a
+// time-out) and its thread then frees itself: closing never waits for the network.
+TFNovaVerze::~TFNovaVerze() = default;
 
 void TFNovaVerze::show(const VersionCheck::Result& r) {
     version_->setText(VersionCheck::runningVersion());
@@ -98,18 +97,24 @@ void TFNovaVerze::Button1Click() {
     QString base = Akt_program.basedir;
     if (!base.isEmpty() && !base.endsWith(u'/')) base += u'/';
     const QString folder = base + QStringLiteral("Internet update");
-    thread_ = QThread::create([this, settings, folder] {
+    // The result comes back through the application object, which outlives this window; it is
+    // shown only while the window is there.
+    const QPointer<TFNovaVerze> self(this);
+    thread_ = QThread::create([self, settings, folder] {
         const VersionCheck::Result r = VersionCheck::run(settings, folder);
-        QMetaObject::invokeMethod(this, [this, r] {
-            result_ = r;
-            show(r);
-            thread_->wait();
-            delete thread_;
-            thread_ = nullptr;
-            Q_EMIT checked();
+        QMetaObject::invokeMethod(qApp, [self, r] {
+            if (self) self->checkDone(r);
         }, Qt::QueuedConnection);
     });
+    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
     thread_->start();
+}
+
+void TFNovaVerze::checkDone(const VersionCheck::Result& r) {
+    result_ = r;
+    show(r);
+    thread_ = nullptr;
+    Q_EMIT checked();
 }
 
 bool TFNovaVerze::waitForCheck(int ms) {

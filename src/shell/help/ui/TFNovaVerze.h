@@ -35,6 +35,7 @@ protected:
 
 private:
     void show(const VersionCheck::Result& r);
+    void checkDone(const VersionCheck::Result& r);
 
     QLineEdit* version_ = nullptr;
     QLineEdit* date_ = nullptr;

@@ -32,6 +32,7 @@
 #include "core/dialogs/ui/TTeplomer.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "platform/db/Error.h"
+#include "shell/help/VersionCheck.h"
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/WindowPlacement.h"
 #include "shell/users/Tobj_user.h"
@@ -64,7 +65,6 @@ QString documentPath(const char* name) {
 const char* const kPlacementSection = "Hlavni_okno";
 
 // The maker's download centre.
-const char* const kDownloadPage = "https://www.v-orka.cz/v-orka/download";
 
 const char* const kLicence = "Licenční smlouva k V-ORKA SQL.pdf";
 const char* const kSupport = "Podmínky a obsah služby TECHNICKÁ PODPORA V-ORKA.pdf";
@@ -281,7 +281,13 @@ void TFmain::registerHandlers() {
         if (!run.started) dialogs_.information(run.error);
     });
     add("mnu_downloadwwwClick", [this] {
-        const RunResult run = ShellOpenHttp(QString::fromLatin1(kDownloadPage));
+        const QString page = VersionCheck::settings().downloadPage;
+        if (page.isEmpty()) {
+            dialogs_.error(QStringLiteral("Adresa centra stažení není nastavena (VORKA.INI, [Internet] "
+                                          "CentrumStazeni)."));
+            return;
+        }
+        const RunResult run = ShellOpenHttp(page);
         if (!run.started) dialogs_.error(run.error);
     });
     add("OpravastarhosouboruV1Click", [this] {

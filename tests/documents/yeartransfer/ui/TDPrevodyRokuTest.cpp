@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,21 @@ TEST(TDPrevodyRokuTest, TheMenuItemOpensTheImportAndVseTicksItsBoxes) {
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).trimmed(), QStringLiteral("Novák"));
+
+    // "Přerušit všechny importy !!" can be pressed while the import runs: the copies after it
+    // do nothing.
+    dialog->box("ch_texty")->setChecked(true);
+    auto* abort = dialog->batchWindow()->findChild<QPushButton*>(QStringLiteral("Button2"));
+    ASSERT_NE(abort, nullptr);
+    bool pressable = false;
+    QTimer::singleShot(0, abort, [abort, &pressable] {
+        pressable = abort->isEnabled();
+        abort->click();
+    });
+    w.dialogs.clear();
+    for (QPushButton* b : dialog->findChildren<QPushButton*>("Button1"))
+        if (b->window() == dialog) b->click();
+    EXPECT_TRUE(pressable);
+    EXPECT_FALSE(w.dialogs.texts().contains(QStringLiteral("Texty OK"))) << w.dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(w.dialogs.texts().contains(BatchMove::incompleteText()));
 }

@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
@@ -16,10 +19,12 @@
 #include "platform/db/Transaction.h"
 #include "platform/zip/TZip.h"
 #include "shell/backups/DataBackup.h"
+#include "shell/backups/DataRestore.h"
 #include "shell/backups/ui/BackupMenu.h"
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
+#include "shell/sqlconsole/LookDbModel.h"
 #include "shell/users/PasswordChange.h"
 #include "shell/users/Tobj_user.h"
 #include "support/FakePath.h"
@@ -46,11 +51,24 @@ public:
         q.next();
         return q.value(0).toInt();
     }
-    void exec(const QString& sql) {
-        db::Query q(dm.Database_firma, dm.IBTransaction1);
+    void exec(const QString& sql, bool system = false) {
+        db::Query q(system ? dm.Database_system : dm.Database_firma, dm.IBTransaction1);
         q.setSql(sql);
         q.execute();
         dm.commitRetaining();
+    }
+    qint64 users() {
+        db::Transaction tx(dm.Database_system, db::TxKind::Report);
+        db::Query q(dm.Database_system, tx);
+        q.setSql(QStringLiteral("select count(*) from UZIVATEL where ID = 'NOVY'"));
+        q.execute();
+        q.next();
+        return q.value(0).toInt();
+    }
+    QStringList leftovers() {
+        return QDir(dbs.dataDir()).entryList({QStringLiteral("*.obnova"), QStringLiteral(".obnova-*"),
+                                              QStringLiteral("*.pred-obnovou-*")},
+                                             QDir::Files | QDir::Dirs | QDir::Hidden);
     }
 };
 
@@ -90,6 +108,7 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
 
     w.exec(QStringLiteral("delete from ADRESAR where ID = 'ZK1'"));
     ASSERT_EQ(w.partners(), 0);
+    w.exec(QStringLiteral("insert into UZIVATEL (ID, JMENO) values ('NOVY', 'Nový uživatel')"), true);
 
     // Cancelling the confirmation code changes nothing.
     BackupMenu::setArchivePicker([&archive](const QString&) { return archive; });
@@ -98,9 +117,16 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
     EXPECT_EQ(w.partners(), 0);
     EXPECT_EQ(w.codeWarnings.size(), 1);
 
-    // A list window open on the firm closes for the restore.
+    // Work left open: a list window, the data module's datasets with their cursors on both
+    // databases and a query window's lazy cursor.
     QPointer<TDataPohled0> list = w.window->findChild<ModuleOpener*>()->open(QStringLiteral("ADR"));
     ASSERT_FALSE(list.isNull());
+    w.dm.dataset(QStringLiteral("q_pokladna")).open();
+    w.dm.dataset(QStringLiteral("q_uzivatele")).open();
+    LookDbModel query;
+    query.open(w.dm.Database_firma,
+               QStringLiteral("select r.RDB$RELATION_ID from RDB$RELATIONS r, RDB$RELATIONS s"), {});
+    ASSERT_TRUE(query.canFetchMore({}));
     w.confirmCode = true;
     w.dialogs.clear();
     w.trigger("mnu_obnova");
@@ -109,12 +135,73 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
     ASSERT_TRUE(w.dm.Database_firma.isConnected()) << w.dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(w.partners(), 1) << w.dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(dumpTables(w.dm.Database_firma), before);
+    // The system database was offered, not taken: the user made after the backup stays.
     ASSERT_FALSE(w.dialogs.texts().isEmpty());
+    EXPECT_EQ(w.dialogs.texts().first(), DataRestore::systemDatabaseWarning());
+    EXPECT_EQ(w.users(), 1);
     EXPECT_TRUE(w.dialogs.texts().last().startsWith(QStringLiteral("Data byla obnovena ze zálohy")))
         << w.dialogs.texts().join(u'\n').toStdString();
-    // The replaced files are kept.
-    const QStringList kept = QDir(w.dbs.dataDir()).entryList({QStringLiteral("*.pred-obnovou-*")});
-    EXPECT_EQ(kept.size(), 2) << kept.join(u',').toStdString();
+    // The replaced file is kept; nothing else of the restore is left.
+    ASSERT_EQ(w.leftovers().size(), 1) << w.leftovers().join(u',').toStdString();
+    EXPECT_TRUE(w.leftovers()[0].startsWith(
+        QStringLiteral("DEMO-%1.gdb.pred-obnovou-").arg(TestDatabases::year())));
+    // What was left open carries on over the new attachments.
+    query.fetchMore({});
+    EXPECT_GT(query.rowCount(), 0);
+    w.dm.dataset(QStringLiteral("q_pokladna")).open();
+    w.dm.dataset(QStringLiteral("q_uzivatele")).open();
+    w.dm.restartTransaction();
+    EXPECT_EQ(w.partners(), 1);
+
+    // Asked for, the system database goes back to the day of the backup too.
+    w.dialogs.answer(DialogButton::Yes);
+    w.dialogs.clear();
+    w.trigger("mnu_obnova");
+    ASSERT_TRUE(w.dm.Database_system.isConnected()) << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w.users(), 0) << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w.partners(), 1);
+}
+
+// A backup whose database file is damaged restores nothing: the live firm stays as it is.
+TEST(BackupMenuTest, ADamagedBackupIsRefusedAndTheFirmStaysAsItIs) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
+    const QString archive = DataBackup::archiveNameFor(QStringLiteral("FL"), QDate::currentDate());
+    ASSERT_TRUE(QFile::exists(archive));
+    // The firm's backup cut to 60 %, packed again.
+    QTemporaryDir unpacked;
+    {
+        TZip zip(w.dialogs);
+        zip.OpenArchive(archive);
+        zip.ExtractFolder = unpacked.path();
+        ASSERT_GE(zip.Extract(), 2);
+    }
+    const QString fbk = unpacked.filePath(QStringLiteral("DATA/DEMO-%1.fbk").arg(TestDatabases::year()));
+    QFile cut(fbk);
+    ASSERT_TRUE(cut.resize(cut.size() * 6 / 10));
+    const QString damaged = unpacked.filePath(QStringLiteral("poskozena.zip"));
+    {
+        TZip zip(w.dialogs);
+        zip.OpenArchive(damaged);
+        zip.AddOptions = TZip::AddKeepFolders;
+        zip.BaseFolder = unpacked.path();
+        zip.FileSpecs = {QStringLiteral("DATA/*.fbk")};
+        ASSERT_EQ(zip.Add(), 2);
+    }
+    w.exec(QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('ZK1', '000', 'Zkouška')"));
+    const QStringList before = dumpTables(w.dm.Database_firma);
+
+    BackupMenu::setArchivePicker([&damaged](const QString&) { return damaged; });
+    w.dialogs.clear();
+    w.trigger("mnu_obnova");
+    ASSERT_TRUE(w.dm.Database_firma.isConnected());
+    EXPECT_EQ(dumpTables(w.dm.Database_firma), before);
+    ASSERT_FALSE(w.dialogs.shown().isEmpty());
+    EXPECT_EQ(w.dialogs.shown().last().type, DialogType::Error);
+    EXPECT_TRUE(w.dialogs.texts().last().startsWith(QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.")))
+        << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(w.leftovers().isEmpty()) << w.leftovers().join(u',').toStdString();
 }
 
 TEST(BackupMenuTest, RestoreIsForTheSupervisorAlone) {
@@ -139,6 +226,15 @@ TEST(BackupMenuTest, TheSupportArchiveOpensWithItsPasswordOnlyAndTheMailNamesItW
               "Adresa=podpora@example.com\n");
     ini.close();
 
+    // The till's receipt copies lie under the program folder, which need not be the base one.
+    QTemporaryDir program;
+    Akt_program.exedir = program.path() + u'/';
+    QDir().mkpath(program.filePath(QStringLiteral("Data/MAL doklady")));
+    QFile receipt(program.filePath(QStringLiteral("Data/MAL doklady/uctenka.TXT")));
+    ASSERT_TRUE(receipt.open(QIODevice::WriteOnly));
+    receipt.write("účtenka");
+    receipt.close();
+
     FakePath path;  // no xdg-email: no mail program
     w.dialogs.clear();
     w.trigger("mnu_odeslatDATA");
@@ -153,6 +249,9 @@ TEST(BackupMenuTest, TheSupportArchiveOpensWithItsPasswordOnlyAndTheMailNamesItW
     TZip zip(w.dialogs);
     zip.OpenArchive(archive);
     for (const TFileInfo& e : zip.entries()) EXPECT_TRUE(e.encrypted) << e.fileName.toStdString();
+    EXPECT_TRUE(std::any_of(zip.entries().begin(), zip.entries().end(), [](const TFileInfo& e) {
+        return e.fileName.endsWith(QStringLiteral("uctenka.TXT"));
+    }));
     QTemporaryDir out;
     zip.SetPassword(QStringLiteral("Podpora-2026"));
     zip.ExtractFolder = out.path();
@@ -192,4 +291,22 @@ TEST(BackupMenuTest, TheMailProgramGetsEachValueAsItsOwnArgument) {
               QStringLiteral("--utf8\n--subject\nLOG soubor %1\n--body\nV příloze LOG soubor k "
                              "posouzení\n--attach\n%2\npodpora@example.com\n")
                   .arg(Akt_program.nazevfirmy, w.window->services().logFilePath()));
+}
+
+TEST(BackupMenuTest, AMailProgramRefusingTheSupportAddressIsSaid) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    QFile ini(w.dbs.folder() + QStringLiteral("/VORKA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Support]\nAdresa=podpora example\n");
+    ini.close();
+    FakePath path;
+    path.addScript(QStringLiteral("xdg-email"), "exit 2\n");
+    w.window->PridejLog(QStringLiteral("řádek logu"));
+    w.dialogs.clear();
+    w.trigger("OdeslatLOGmailem1");
+    ASSERT_EQ(w.dialogs.shown().size(), 1);
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral("Chyba v posílání mailu (2).")));
+    EXPECT_TRUE(w.dialogs.texts()[0].contains(QStringLiteral("podpora example")));
 }

@@ -3,9 +3,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "shell/help/ui/HelpWindows.h"
 #include "shell/help/ui/TDAbout.h"
@@ -58,4 +67,46 @@ TEST(HelpWindowsTest, TheHelpMenuOpensItsWindowsAndTheVersionCheckSaysWhenOfflin
     EXPECT_TRUE(check->resultEdit()->styleSheet().contains(QStringLiteral("red")));
     EXPECT_FALSE(check->centreButton()->isEnabled());
     EXPECT_FALSE(check->upgradeButton()->isEnabled());
+}
+
+// Closing the version check while its download still waits for the server does not wait
+// for it: the window goes and the check ends on its own.
+TEST(HelpWindowsTest, ClosingTheVersionCheckDoesNotWaitForTheNetwork) {
+    SupervisorWindow w;
+    HelpWindows::Register(*w.window);
+    ASSERT_TRUE(w.login());
+    // A server that takes the connection and never answers.
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 1), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    QFile ini(w.dbs.folder() + QStringLiteral("/VORKA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Internet]\nVerzeURL=https://127.0.0.1:%1/verze_VORKA_2011.now\n")
+                  .arg(ntohs(address.sin_port))
+                  .toUtf8());
+    ini.close();
+    w.trigger("mnu_novaverze");
+    QPointer<TFNovaVerze> check = w.window->findChild<TFNovaVerze*>();
+    ASSERT_FALSE(check.isNull());
+    pollfd waiting{silent, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 20000), 1);
+    const int peer = accept(silent, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    delete check.data();
+    EXPECT_TRUE(check.isNull());
+    // The check's connection is still open (what it sent is there, no end of it): closing
+    // did not wait for the download to end.
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = recv(peer, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+    }
+    EXPECT_EQ(got, -1);
+    EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
+    close(peer);
+    close(silent);
 }

@@ -104,7 +104,9 @@ TEST_F(TZaznam0Test, ALockRenewalErrorIsShownAndTheRenewalStops) {
     w.lockTimer()->setInterval(1);
     w.show();
     ASSERT_TRUE(w.lockTimer()->isActive());
-    EXPECT_NO_THROW(QTest::qWait(50));
+    // The first tick may come late on a busy machine: wait for it, not for a fixed time.
+    EXPECT_NO_THROW(QTest::qWaitFor([this] { return !dialogs.shown().isEmpty(); }, 10000));
+    EXPECT_NO_THROW(QTest::qWait(50));  // further ticks would show it again
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().front().type, DialogType::Error);
     EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("Obnova zamitnuta")));

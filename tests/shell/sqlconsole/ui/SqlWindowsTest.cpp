@@ -113,3 +113,36 @@ TEST(SqlWindowsTest, TheConsoleRunsOnTheChosenDatabaseAndOpensASelectReadOnly) {
     EXPECT_EQ(w.window->findChildren<TDSQL_user*>().size(), 0);
     EXPECT_EQ(w.dialogs.texts().size(), 1);
 }
+
+// "Volba roku", a firm change or a restore replaces the attachment under an open query
+// window: its next batch reads the select anew instead of ending the program.
+TEST(SqlWindowsTest, AQueryWindowScrolledAfterTheAttachmentIsReplacedReadsAgain) {
+    SqlWindow w;
+    ASSERT_TRUE(w.login());
+    for (int i = 1; i <= LookDbModel::kBatch + 50; ++i)
+        w.line(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("SN9"));
+    SqlWindows::setSerialNumberPrompt([] { return std::optional<QString>(QStringLiteral("SN9")); });
+    w.window->dispatcher().handler(QStringLiteral("mnu_vyrcislaClick"))();
+    auto* look = w.window->findChild<TDLookDB*>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_EQ(look->model()->rowCount(), LookDbModel::kBatch);
+
+    const db::ConnectParams params = w.dm.Database_firma.params();
+    w.dm.Database_firma.disconnect();
+    w.dm.Database_firma.connect(params);
+    ASSERT_TRUE(look->model()->canFetchMore({}));
+    look->model()->fetchMore({});  // read again from the start through the new attachment
+    while (look->model()->canFetchMore({})) look->model()->fetchMore({});
+    EXPECT_EQ(look->model()->rowCount(), LookDbModel::kBatch + 50);
+
+    // Replaced again while rows remain to be read, and no database to read them from: the
+    // rows go.
+    look->model()->open(w.dm.Database_firma, QStringLiteral("select PORADI from POHYB"), {});
+    ASSERT_TRUE(look->model()->canFetchMore({}));
+    w.dm.Database_firma.disconnect();
+    look->model()->fetchMore({});
+    EXPECT_EQ(look->model()->rowCount(), 0);
+    w.dm.Database_firma.connect(params);
+    look->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
