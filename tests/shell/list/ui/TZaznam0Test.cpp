@@ -130,7 +130,8 @@ TEST_F(TZaznam0Test, ALostLockIsToldOnceAndTheRenewalStops) {
     w.Klic_zamku = QStringLiteral("VFA-001");
     w.lockTimer()->setInterval(1);
     w.show();
-    QTest::qWait(50);
+    QTest::qWaitFor([this] { return !dialogs.shown().isEmpty(); }, 10000);
+    QTest::qWait(50);  // further ticks would show it again
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().front().type, DialogType::Warning);
     EXPECT_EQ(dialogs.texts().front(), RecordWindowLogic::lostLockText());
