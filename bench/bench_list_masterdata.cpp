@@ -83,8 +83,10 @@ void BM_BulkChangeOfAllRecords(benchmark::State& state) {
     AdresarChanges changes(d, tx, dialogs);
     AdresarChanges::Bulk bulk;
     bulk.zprava = QString();
+    QList<AdresarChanges::Key> partners;
+    for (const QString& id : allPartners(d)) partners.append({QStringLiteral("001"), id});
     for (auto _ : state)
-        if (changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::All, {}, bulk) < 2000)
+        if (changes.bulkChange(partners, bulk) < 2000)
             state.SkipWithError("rows not changed");
     tx.commit();
 }

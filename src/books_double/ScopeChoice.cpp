@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include "shell/list/ListModel.h"
+#include "shell/list/ListWindowLogic.h"
+
 QString ScopeChoice::code(Scope scope) {
     switch (scope) {
         case Scope::All:
@@ -51,5 +54,22 @@ QList<int> ScopeChoice::rowsOf(const QString& code, int rows, int current,
         case Scope::Storno:
             break;
     }
+    return out;
+}
+
+QList<QVector<db::Value>> ScopeChoice::values(ListWindowLogic& list, const QString& code,
+                                              const QStringList& fields, int current,
+                                              const QList<int>& marked) {
+    switch (fromCode(code)) {
+        case Scope::All:
+            return list.listValues(fields);
+        case Scope::From:
+            return current >= 0 ? list.listValues(fields, current) : QList<QVector<db::Value>>();
+        default:
+            break;
+    }
+    QList<QVector<db::Value>> out;
+    for (int r : rowsOf(code, list.model().rowCount(), current, marked))
+        out << list.model().values(r, fields);
     return out;
 }

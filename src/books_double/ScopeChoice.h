@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "platform/db/Value.h"
+
+class ListWindowLogic;
 
 // The rules of the scope dialog TFVyberCo: to which rows of a list an action applies.
 // Codes: "ALL" every row (from the first on), "FROM" from the current row down, "VYBER" the
@@ -27,4 +34,11 @@ public:
     // The rows (0-based) a code applies to, in a list of `rows` rows standing on `current`,
     // with the marked rows given; "ALL" goes to the first row and then works as "FROM".
     static QList<int> rowsOf(const QString& code, int rows, int current, const QList<int>& marked);
+    // The fields of the rows a code applies to in the list standing on `current`: for "ALL"
+    // and "FROM" read from the list's own query (filter and order applied, every row of the
+    // list and not only those the grid has read), for "VYBER" and "JEDEN" from the marked
+    // rows and the current row.
+    static QList<QVector<db::Value>> values(ListWindowLogic& list, const QString& code,
+                                            const QStringList& fields, int current,
+                                            const QList<int>& marked);
 };

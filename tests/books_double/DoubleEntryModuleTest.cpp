@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDate>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -32,6 +33,7 @@
 #include "documents/listfunctions/ui/THZ_doklady.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "shell/list/ListModel.h"
 #include "books_double/DoubleEntryWindowsTest.h"
 
@@ -356,6 +358,69 @@ TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
     TFUctovaniDenik& posting = TFUctovaniDenik::shared(firm(), QStringLiteral("1"));
     EXPECT_EQ(posting.grid->rowCount(), 2);
     posting.close();
+}
+
+// "Všechny záznamy" and "Od aktuálního záznamu dolu" are the rows of the list, its filter
+// applied, however few of them the grid has read: 300 journal documents, two unbalanced.
+TEST_F(DoubleEntryModuleTest, TheDocumentCheckWalksEveryRowOfTheList) {
+    {
+        db::Transaction fill(firm());
+        db::Query doc(firm(), fill), row(firm(), fill);
+        doc.setSql(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, CELKEMKC) "
+                                  "values ('001', 'VFA', :N, :ROK, 100)"));
+        row.setSql(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, "
+                                  "DSTRED) values (:DATUM, :C, 100, '311.0000', :DAL, '001', '001')"));
+        for (int i = 1; i <= 300; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            doc.setParams({{QStringLiteral("N"), n}, {QStringLiteral("ROK"), TestDatabases::year()}});
+            doc.execute();
+            row.setParams({{QStringLiteral("DATUM"), QDate(TestDatabases::year(), 3, 5)},
+                           {QStringLiteral("C"), QStringLiteral("VFA-") + n},
+                           {QStringLiteral("DAL"), i == 150 || i == 300 ? QStringLiteral("000.0000")
+                                                                        : QStringLiteral("602.0000")}});
+            row.execute();
+        }
+        fill.commit();
+    }
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    QStringList report;
+    denik->showReport = [&](const QStringList& lines, bool) { report = lines; };
+    const QString unbalanced150 = QStringLiteral("CHYBA MD<>DAL 001 VFA-0150  MD=100  DAL=0");
+    const QString unbalanced300 = QStringLiteral("CHYBA MD<>DAL 001 VFA-0300  MD=100  DAL=0");
+    const struct {
+        const char* what;
+        const char* scope;
+        const char* filter;     // the list's select, none: the view's
+        const char* standOn;    // the document the list stands on
+        QStringList errors;
+    } cases[] = {
+        {"all rows", "ALL", nullptr, "VFA-0250", {unbalanced150, unbalanced300}},
+        {"all rows of the filter", "ALL", "select * from DENIK where CISLO_DOKLADU <> 'VFA-0150' order by AIC",
+         "VFA-0001", {unbalanced300}},
+        {"from a row far down", "FROM", nullptr, "VFA-0220", {unbalanced300}},
+        {"from the first row", "FROM", nullptr, "VFA-0001", {unbalanced150, unbalanced300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.filter)
+            denik->logic().setFilter(QString::fromLatin1(c.filter), {}, QStringLiteral("Filtr"));
+        else
+            denik->logic().clearFilter();
+        denik->Nacti_data();
+        const int at = denik->logic().findRow({QStringLiteral("CISLO_DOKLADU")}, {QString::fromLatin1(c.standOn)});
+        ASSERT_GE(at, 0);
+        denik->setCurrentRow(at);
+        denik->askScope = [&c](int) { return QString::fromLatin1(c.scope); };
+        report.clear();
+        denik->Kontrolapredvahydokladu1Click();
+        QStringList errors;
+        for (const QString& l : report)
+            if (l.startsWith(QStringLiteral("CHYBA")) || l.startsWith(QStringLiteral("DOKLAD"))) errors << l;
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(report.value(report.size() - 2), QStringLiteral("konec kontroly"));
+    }
 }
 
 TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {

@@ -11,6 +11,7 @@
 #include "money/ui/MoneyWindows.h"
 #include "money/ui/Tdp_banka2.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "support/ModuleWindowsTest.h"
 
 namespace {
@@ -121,6 +122,59 @@ TEST_F(BankPostingWindowTest, APaymentOfAnInvoiceIsProposedPostedAndNotProposedA
     w->askBankAccount = [] { return QString(); };
     proposals->trigger();
     EXPECT_EQ(rows(QStringLiteral("select count(*) from POM_DENIK")), QStringList{u"0"_qs});
+}
+
+// "Všechny záznamy" and "Od aktuálního záznamu dolu" propose the lines of the list as it
+// stands, filtered to one own account, however few of them the grid has read: another
+// account's lines are not posted against the account chosen.
+TEST_F(BankPostingWindowTest, TheDoubleEntryRunTakesTheLinesOfTheList) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DVZTAH where ID = 'TPL'"),
+                                 QStringLiteral("update or insert into VZTAH (ID, NAZEV) values ('TPL', 'Tržby') "
+                                                "matching (ID)"),
+                                 QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) "
+                                                "values ('TPL', 1, 'CS', '221.0000', '602.0000', 100)")});
+    {
+        db::Transaction fill(firm());
+        db::Query q(firm(), fill);
+        q.setSql(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PREDKONTACE, ZPRACOVANI, "
+                                "ZAUCTOVANO, ZAUCTOVANO2, STRED) values (:U, :ID, 'CZK', '2026-03-10', 100, 'TPL', "
+                                "'OK', 'F', 'F', '001')"));
+        const auto line = [&q](const char* account, const QString& id) {
+            q.setParams({{QStringLiteral("U"), QString::fromLatin1(account)}, {QStringLiteral("ID"), id}});
+            q.execute();
+        };
+        for (int i = 1; i <= 250; ++i) line("2000145399", QStringLiteral("A/%1").arg(i, 4, 10, QLatin1Char('0')));
+        for (int i = 1; i <= 3; ++i) line("1111111111", QStringLiteral("B/%1").arg(i, 4, 10, QLatin1Char('0')));
+        fill.commit();
+    }
+    Tdp_banka2* w = openBank("mnu_u2_banka");
+    ASSERT_NE(w, nullptr);
+    w->logic().setFilter(QStringLiteral("select * from BANKA where NAS_UCET = '2000145399' order by NAS_UCET, DATUM, ID"),
+                         {}, QStringLiteral("Účet A"));
+    w->Nacti_data();
+    w->askBankAccount = [] { return QStringLiteral("221.0001"); };
+    TFUctovaniDenik::showProtocol() = [](const QStringList&) {};
+    const struct {
+        const char* scope;
+        const char* standOn;
+        const char* proposed;  // count, first and last journal number of the proposals
+    } cases[] = {
+        {"FROM", "A/0220", "31 B-A/0220 B-A/0250"},
+        {"ALL", "A/0240", "250 B-A/0001 B-A/0250"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        const int at = w->logic().findRow({QStringLiteral("ID")}, {QString::fromLatin1(c.standOn)});
+        ASSERT_GE(at, 0);
+        w->setCurrentRow(at);
+        w->askScope = [&c](const QString&, int) { return QString::fromLatin1(c.scope); };
+        function(*w, "mnu_zauctovat2")->trigger();
+        EXPECT_EQ(rows(QStringLiteral("select count(*) || ' ' || min(CISLO_DOKLADU) || ' ' || max(CISLO_DOKLADU) "
+                                      "from POM_DENIK")),
+                  QStringList{QString::fromLatin1(c.proposed)});
+    }
+    EXPECT_EQ(rows(QStringLiteral("select distinct UCET_MD || '/' || UCET_DAL from POM_DENIK")),
+              QStringList{u"221.0001/602.0000"_qs});
 }
 
 TEST_F(BankPostingWindowTest, TheSingleEntryItemPostsByTheChosenMovementTypeAndShowsItsProtocol) {

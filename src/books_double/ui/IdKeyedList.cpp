@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/dialogs/ui/TDNewID.h"
-#include "shell/list/ListModel.h"
 
 QString IdKeyedList::newIdFromUser() {
     if (askNewId) return askNewId();
@@ -13,11 +12,3 @@ QString IdKeyedList::newIdFromUser() {
     return dialog.NewID->text();
 }
 
-bool IdKeyedList::standOn(const QString& id) {
-    for (int r = 0; r < logic().model().rowCount(); ++r)
-        if (logic().model().value(r, QStringLiteral("ID")).trimmed() == id) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
-}

@@ -17,6 +17,4 @@ public:
 protected:
     // The new ID typed into "Změna ID v databázi" (at most 8 characters); empty when cancelled.
     QString newIdFromUser();
-    // Makes the row of the ID current; false when the list has none.
-    bool standOn(const QString& id);
 };

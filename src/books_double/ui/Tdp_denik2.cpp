@@ -143,12 +143,16 @@ void Tdp_denik2::Kontrolapredvahydokladu1Click() {
     const QList<int> marked = markedRows();
     const QString code = askScope(int(marked.size()));
     if (code == QStringLiteral("STORNO")) return;
-    const ListModel& model = logic().model();
     QList<QPair<QString, QString>> documents;
-    for (int r : ScopeChoice::rowsOf(code, model.rowCount(), currentRow(), marked))
-        documents.append({model.value(r, QStringLiteral("DSTRED")).trimmed(),
-                          model.value(r, QStringLiteral("CISLO_DOKLADU")).trimmed()});
-    showReport(JournalListChecks(database()).documentCheck(documents), false);
+    try {
+        for (const QVector<db::Value>& v :
+             ScopeChoice::values(logic(), code, {QStringLiteral("DSTRED"), QStringLiteral("CISLO_DOKLADU")},
+                                 currentRow(), marked))
+            documents.append({v.value(0).trimmed(), v.value(1).trimmed()});
+        showReport(JournalListChecks(database()).documentCheck(documents), false);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
 }
 
 void Tdp_denik2::Kontrolaexistenceuctu1Click() {

@@ -127,12 +127,9 @@ void Tdp_banka2::setJuctoRezim(bool singleEntry) {
 }
 
 QList<std::pair<QString, QString>> Tdp_banka2::markedKeys() {
-    QList<int> rows = markedRows();
-    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
     QList<std::pair<QString, QString>> keys;
-    for (int r : rows)
-        keys.append({logic().model().value(r, QStringLiteral("NAS_UCET")).trimmed(),
-                     logic().model().value(r, QStringLiteral("ID")).trimmed()});
+    for (const QVector<db::Value>& k : markedOrCurrentRows({QStringLiteral("NAS_UCET"), QStringLiteral("ID")}))
+        keys.append({k.value(0).trimmed(), k.value(1).trimmed()});
     return keys;
 }
 
@@ -411,31 +408,18 @@ void Tdp_banka2::mnu_zauctovat1Click() {
 
 void Tdp_banka2::mnu_zauctovat2Click() {
     if (jucto_rezim_) return;
-    const QString code = askScope(QStringLiteral("VYBER"), int(markedRows().size()));
-    const ScopeChoice::Scope scope = ScopeChoice::fromCode(code);
-    if (scope == ScopeChoice::Scope::Storno) return;
+    const QList<int> marked = markedRows();
+    const QString code = askScope(QStringLiteral("VYBER"), int(marked.size()));
+    if (ScopeChoice::fromCode(code) == ScopeChoice::Scope::Storno) return;
     const QString account = askBankAccount();
     if (account.isEmpty()) return;
-    std::optional<QList<BankPosting::LineKey>> lines;
-    if (scope != ScopeChoice::Scope::All) {
-        lines.emplace();
-        if (scope == ScopeChoice::Scope::From) {
-            if (currentRow() >= 0)
-                for (const QVector<db::Value>& k :
-                     logic().listValues({QStringLiteral("NAS_UCET"), QStringLiteral("ID")}, currentRow()))
-                    lines->append({k.value(0).trimmed(), k.value(1).trimmed()});
-        } else {
-            const QList<std::pair<QString, QString>> keys =
-                scope == ScopeChoice::Scope::Vyber
-                    ? markedKeys()
-                    : QList<std::pair<QString, QString>>{
-                          {currentValue(QStringLiteral("NAS_UCET")), currentValue(QStringLiteral("ID"))}};
-            for (const auto& [nasUcet, id] : keys)
-                if (!id.isEmpty()) lines->append({nasUcet, id});
-        }
-    }
     stopTimer1();
     try {
+        // The lines of the list as it stands (its filter and order), never the whole book.
+        QList<BankPosting::LineKey> lines;
+        for (const QVector<db::Value>& k : ScopeChoice::values(
+                 logic(), code, {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}, currentRow(), marked))
+            if (!k.value(1).trimmed().isEmpty()) lines.append({k.value(0).trimmed(), k.value(1).trimmed()});
         const BankPosting::Result r = BankPosting(postingEnv()).proposeDoubleEntry(lines, account);
         reopen();
         TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);

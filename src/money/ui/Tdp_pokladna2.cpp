@@ -457,13 +457,9 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
         return;
     }
     QList<qint64> aics;
-    if (scope == QLatin1String("VYBER") || scope == QLatin1String("JEDEN")) {
-        const QList<int> rows = ScopeChoice::rowsOf(scope, logic().model().rowCount(), currentRow(), markedRows());
-        for (int r : rows) aics << logic().model().value(r, QStringLiteral("AIC")).toInt();
-    } else {
-        const int from = scope == QLatin1String("ALL") ? 0 : std::max(0, currentRow());
-        for (const QVector<db::Value>& v : logic().listValues({QStringLiteral("AIC")}, from)) aics << v.value(0).toInt();
-    }
+    for (const QVector<db::Value>& v :
+         ScopeChoice::values(logic(), scope, {QStringLiteral("AIC")}, currentRow(), markedRows()))
+        aics << v.value(0).toInt();
     stopTimer1();
     tx().commitRetaining();
     const CashPosting::Run run = CashPosting(database(), logic().env().userId).propose(aics, account->trimmed());

@@ -167,6 +167,15 @@ int ListWindowLogic::reopenAt(const QVector<db::Value>& key) {
     return model_->rowCount() > 0 ? 0 : -1;
 }
 
+int ListWindowLogic::findRow(const QStringList& fields, const QVector<db::Value>& values) {
+    try {
+        if (!values.isEmpty() && model_->locate(fields, values)) return model_->currentRow();
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+    }
+    return -1;
+}
+
 bool ListWindowLogic::refreshRow(int row) {
     try {
         return model_->refreshRow(row, keyFields());

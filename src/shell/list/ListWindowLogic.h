@@ -88,6 +88,9 @@ public:
     int restorePosition();
     // Reopens the list on the row with the key (the first row when it is gone).
     int reopenAt(const QVector<db::Value>& key);
+    // Reopens the list around the first row whose fields have the values, wherever it is in
+    // the list; the row, or -1 when the list has none (errors shown).
+    int findRow(const QStringList& fields, const QVector<db::Value>& values);
     QVector<db::Value> keyOf(int row) const;
     // The fields of every row of the list as it runs (filter and sort applied), from the row
     // `from` on (every row when -1), read from the database: not only the rows the list has

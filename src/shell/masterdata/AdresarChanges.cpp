@@ -1,5 +1,7 @@
 #include "shell/masterdata/AdresarChanges.h"
 
+#include <QMap>
+
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/decimal/Decimal.h"
@@ -35,8 +37,7 @@ QString AdresarChanges::check(const Bulk& bulk) const {
     return {};
 }
 
-int AdresarChanges::bulkChange(const QString& centre, Scope scope, const QStringList& ids,
-                               const Bulk& bulk) {
+int AdresarChanges::bulkChange(const QList<Key>& partners, const Bulk& bulk) {
     if (bulk.boxes() == 0) return 0;
     if (const QString refusal = check(bulk); !refusal.isEmpty()) {
         dialogs_.warning(refusal);
@@ -49,31 +50,35 @@ int AdresarChanges::bulkChange(const QString& centre, Scope scope, const QString
     if (bulk.splatnost) sets << QStringLiteral("SPLATNOST_FAKTUR = :SPLATNOST");
     if (bulk.zprava) sets << QStringLiteral("ZPRAVA = :ZPRAVA");
     if (bulk.referent) sets << QStringLiteral("REFERENT = :REFERENT");
-    Q_UNUSED(scope);  // every scope names its rows by ID
     // An empty text clears the column.
     const auto text = [](const QString& t) {
         return t.isEmpty() ? db::Value::null() : db::Value(t);
     };
+    // One statement per cost centre and 500 IDs, every row by its own centre and ID.
+    QMap<QString, QStringList> byCentre;
+    for (const Key& k : partners) byCentre[k.stred.trimmed()] << k.id.trimmed();
     SharedWork work(firm_, tx_);
     int rows = 0;
     constexpr qsizetype kChunk = 500;  // IDs bound in one statement
-    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
-        const KeyList keys(ids.mid(start, kChunk));
-        db::Query q(firm_, tx_);
-        q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
-                 QStringLiteral(" where STRED = :STRED and ") + keys.inList("ID"));
-        q.setParam(QStringLiteral("STRED"), centre);
-        if (bulk.level) {
-            q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
-            q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
+    for (auto it = byCentre.cbegin(); it != byCentre.cend(); ++it) {
+        for (qsizetype start = 0; start < it->size(); start += kChunk) {
+            const KeyList keys(it->mid(start, kChunk));
+            db::Query q(firm_, tx_);
+            q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" where STRED = :STRED and ") + keys.inList("ID"));
+            q.setParam(QStringLiteral("STRED"), it.key());
+            if (bulk.level) {
+                q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
+                q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
+            }
+            if (bulk.splatnost)
+                q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
+            if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
+            if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
+            keys.bind(q);
+            q.execute();
+            rows += int(q.rowsAffected());
         }
-        if (bulk.splatnost)
-            q.setParam(QStringLiteral("SPLATNOST"), bulk.splatnost->trimmed().toInt());
-        if (bulk.zprava) q.setParam(QStringLiteral("ZPRAVA"), text(*bulk.zprava));
-        if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
-        keys.bind(q);
-        q.execute();
-        rows += int(q.rowsAffected());
     }
     work.finish();
     return rows * bulk.boxes();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,11 +30,14 @@ public:
             return int(bool(level)) + bool(splatnost) + bool(zprava) + bool(referent);
         }
     };
-    // Changes the partners of the cost centre with the IDs given: the current row, the marked
-    // rows or, for All, every row the list shows (under a filter only those). The number of
-    // changes (rows × ticked boxes), or -1 when a value is refused (the reason shown, nothing
-    // changed).
-    int bulkChange(const QString& centre, Scope scope, const QStringList& ids, const Bulk& bulk);
+    // A partner's row by its whole key: cost centre and ID.
+    struct Key {
+        QString stred, id;
+    };
+    // Changes the partners given (the current row, the marked rows or every row the list
+    // shows, each by its own cost centre and ID). The number of changes (rows changed ×
+    // ticked boxes), or -1 when a value is refused (the reason shown, nothing changed).
+    int bulkChange(const QList<Key>& partners, const Bulk& bulk);
     static QString doneText(int changes) {
         return QStringLiteral("Hotovo - požadované změny provedeny\npočet změn ") +
                QString::number(changes);

@@ -195,15 +195,6 @@ void TDP_cenik2::After_kopie_zmeny(const QString& newId) {
     PriceListBrowse::resetCopiedItem(database(), tx(), stred(), sklad(), newId);
 }
 
-bool TDP_cenik2::standOn(const QString& id) {
-    for (int r = 0; r < logic().model().rowCount(); ++r)
-        if (logic().model().value(r, QStringLiteral("ID")).trimmed() == id) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
-}
-
 void TDP_cenik2::rereadStandingOn(const QString& id) {
     logic().incrementCounter();
     Nacti_data();

@@ -53,7 +53,6 @@ public:
 private:
     // The card's save: in the list's transaction after the row was posted.
     bool afterCardSave(bool isNew, const QString& typeBefore);
-    bool standOn(const QString& id);
     void rereadStandingOn(const QString& id);
 
     TZaznam_cenik* record_ = nullptr;

@@ -16,6 +16,7 @@
 #include "books_double/ui/Tdp_vztah2.h"
 #include "books_double/ui/Tzaz_dvztah.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "shell/list/ListModel.h"
 #include "books_double/DoubleEntryWindowsTest.h"
 
@@ -130,6 +131,42 @@ TEST_F(PostingTemplateWindowTest, ATemplateIsWrittenCheckedRenamedAndExported) {
     const QString content = QString::fromUtf8(xml.readAll());
     EXPECT_TRUE(content.contains(QStringLiteral("DATA_PREDKONTACE")));
     EXPECT_TRUE(content.contains(QStringLiteral("395.0000")));
+}
+
+// The account check opens a template wherever it stands in the list, past the rows the grid
+// has read.
+TEST_F(PostingTemplateWindowTest, TheAccountCheckOpensATemplateFarDownTheList) {
+    {
+        db::Transaction fill(firm());
+        db::Query head(firm(), fill), row(firm(), fill);
+        head.setSql(QStringLiteral("insert into VZTAH (ID, NAZEV) values (:ID, :ID)"));
+        row.setSql(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL) "
+                                  "values (:ID, 1, 'CS', '311.0000', :DAL)"));
+        for (int i = 1; i <= 250; ++i) {
+            const QString id = QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+            head.setParams({{QStringLiteral("ID"), id}});
+            head.execute();
+            row.setParams({{QStringLiteral("ID"), id},
+                           {QStringLiteral("DAL"), i == 230 ? QStringLiteral("395.0000") : QStringLiteral("602.0000")}});
+            row.execute();
+        }
+        fill.commit();
+    }
+    ASSERT_EQ(run("mnu_U2_predkontace"), MenuDispatcher::Outcome::Ran);
+    auto* list = qobject_cast<Tdp_vztah2*>(opener_->window(QStringLiteral("VZTAH")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(list->logic().model().rowCount(), 230);
+    Tzaz_dvztah* r = list->record();
+    QString opened;
+    QTimer::singleShot(0, r, [&] {
+        opened = r->edit(QStringLiteral("ID"))->text().trimmed();
+        r->bt_zrusitClick();
+    });
+    function(*list, QStringLiteral("Kontrola existence účtů v účetní osnově"))->trigger();
+    EXPECT_EQ(opened, QStringLiteral("T230"));
+    EXPECT_EQ(list->currentValue(QStringLiteral("ID")), QStringLiteral("T230"));
+    EXPECT_EQ(dialogs_.texts().mid(dialogs_.texts().size() - 2),
+              (QStringList{"Účet 395.0000 neexistuje ", "Kontrola předkontací je ukončena"}));
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ protected:
                       account ? QStringLiteral("'%1'").arg(account) : QStringLiteral("null"))});
     }
     QString committed(const QString& sql) { return committedValue(firm(), sql); }
+    static QList<AdresarChanges::Key> keys(const QString& centre, int from, int to) {
+        QList<AdresarChanges::Key> out;
+        for (int i = from; i <= to; ++i)
+            out.append({centre, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
+        return out;
+    }
     QStringList ids(int from, int to) {
         QStringList out;
         for (int i = from; i <= to; ++i)
@@ -69,14 +75,14 @@ TEST_F(AddressBookRulesTest, TheDeleteGuardCountsEveryMarkedPartnerAsBuyerOrInvo
     EXPECT_EQ(usage.deleteRefusal(ids(8, 12)), QString());
 }
 
-TEST_F(AddressBookRulesTest, BulkChangeCountsChangesAndReachesRowsNotFetched) {
+// Each partner is addressed by its whole key: P01 of cost centre 002 is another partner than
+// P01 of 001.
+TEST_F(AddressBookRulesTest, BulkChangeCountsChangesOfThePartnersByTheirWholeKey) {
     AdresarChanges changes(firm(), *tx, dialogs);
     AdresarChanges::Bulk bulk;
     bulk.level = {{QStringLiteral("PC_B"), QStringLiteral("1,25")}};
     bulk.zprava = QStringLiteral("Platí jen předem");
-    EXPECT_EQ(
-        changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::Marked, ids(1, 10), bulk),
-        20);
+    EXPECT_EQ(changes.bulkChange(keys(QStringLiteral("001"), 1, 10), bulk), 20);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR where ZPRAVA is not null")),
               QStringLiteral("10"));
     EXPECT_EQ(committed(QStringLiteral("select KOEFICIENT_CENOVE_HLADINY from ADRESAR where ID = "
@@ -85,11 +91,9 @@ TEST_F(AddressBookRulesTest, BulkChangeCountsChangesAndReachesRowsNotFetched) {
 
     AdresarChanges::Bulk days;
     days.splatnost = QStringLiteral("30");
-    QStringList all = ids(1, 12);
-    all << QStringLiteral("P01");  // given, yet of cost centre 002
-    EXPECT_EQ(changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::All, all, days), 12);
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR where SPLATNOST_FAKTUR = 30")),
-              QStringLiteral("12"));  // not the partner of cost centre 002
+    EXPECT_EQ(changes.bulkChange(keys(QStringLiteral("002"), 1, 2), days), 1);
+    EXPECT_EQ(committed(QStringLiteral("select list(STRED || ID) from ADRESAR where SPLATNOST_FAKTUR = 30")),
+              QStringLiteral("002P01"));
 }
 
 TEST_F(AddressBookRulesTest, ABulkChangeWithABadValueChangesNothing) {
@@ -106,8 +110,7 @@ TEST_F(AddressBookRulesTest, ABulkChangeWithABadValueChangesNothing) {
     for (const Case& c : {Case{"days", badDays}, Case{"coefficient", badCoefficient},
                           Case{"long text", longText}}) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(changes.bulkChange(QStringLiteral("001"), AdresarChanges::Scope::All, {}, c.bulk),
-                  -1);
+        EXPECT_EQ(changes.bulkChange(keys(QStringLiteral("001"), 1, 12), c.bulk), -1);
     }
     EXPECT_EQ(dialogs.shown().size(), 3);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR where ZPRAVA is not null or "

@@ -145,6 +145,30 @@ TEST_F(TDP_cenik2FunctionsTest, FunctionsOfTheMenu) {
     EXPECT_FALSE(locked->isVisible());
 }
 
+// An ID changed far down the list: the list stands on the new ID, past the rows it had read.
+TEST_F(TDP_cenik2FunctionsTest, TheIdChangeStandsOnItsRowFarDownTheList) {
+    {
+        db::Transaction fill(firm());
+        db::Query q(firm(), fill);
+        q.setSql(QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values (:ID, :S, :K, 'Z')"));
+        for (int i = 1; i <= 250; ++i) {
+            q.setParams({{QStringLiteral("ID"), QStringLiteral("I%1").arg(i, 3, 10, QLatin1Char('0'))},
+                         {QStringLiteral("S"), kStred},
+                         {QStringLiteral("K"), kSklad}});
+            q.execute();
+        }
+        fill.commit();
+    }
+    TDP_cenik2& w = open();
+    const int at = w.logic().findRow({QStringLiteral("ID")}, {QStringLiteral("I240")});
+    ASSERT_GE(at, 0);
+    w.setCurrentRow(at);
+    w.askNewId = [] { return std::optional<QString>(QStringLiteral("I240X")); };
+    w.ZmnaIDcenkovpoloky1Click();
+    EXPECT_EQ(dialogs.texts().last(), "Změna úspěšně provedena...");
+    EXPECT_EQ(w.currentValue(QStringLiteral("ID")), "I240X");
+}
+
 // Groups on their colours in bold, goods below zero in red and at zero in blue.
 TEST_F(TDP_cenik2FunctionsTest, RowColours) {
     addItem(QStringLiteral("G"), "0", "0", QStringLiteral("I1"));

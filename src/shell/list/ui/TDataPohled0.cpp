@@ -33,6 +33,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/list/ListModelRows.h"
+#include "shell/list/ui/ListGrid.h"
 #include "shell/list/ListQueryBuilder.h"
 #include "shell/list/ListRules.h"
 #include "shell/list/RecordWindowLogic.h"
@@ -98,7 +99,7 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
         return AskTextInput(this, caption, prompt, text);
     });
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new ListGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&logic_.model());
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -334,7 +335,7 @@ QList<int> TDataPohled0::markedRows() const {
 QList<int> TDataPohled0::markedRowsInMarkingOrder() const {
     QList<int> rows;
     for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows()) rows << i.row();
-    return rows.size() > 1 ? rows : QList<int>{};
+    return rows;
 }
 
 void TDataPohled0::startTimer1() {

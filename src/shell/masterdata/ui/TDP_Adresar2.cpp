@@ -1,6 +1,7 @@
 #include "shell/masterdata/ui/TDP_Adresar2.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/masterdata/PartnerUsage.h"
 #include "shell/masterdata/ui/TZaznam_adresar.h"
@@ -59,17 +60,25 @@ void TDP_Adresar2::bt_zrusitClick() {
 void TDP_Adresar2::HromadnezmenyClick() {
     const std::optional<BulkAnswer> answer = askBulkChange();
     if (!answer || answer->bulk.boxes() == 0) return;
-    QStringList ids;
-    if (answer->scope == AdresarChanges::Scope::Current)
-        ids << currentValue(QStringLiteral("ID"));
-    else if (answer->scope == AdresarChanges::Scope::Marked)
-        ids = markedOrCurrent(QStringLiteral("ID"));
-    else
-        for (const QVector<db::Value>& row : logic().listValues({QStringLiteral("ID")}))
-            ids << row.value(0).trimmed();
-    AdresarChanges changes(database(), tx(), DialogService::instance());
-    const int count =
-        changes.bulkChange(logic().env().costCentre, answer->scope, ids, answer->bulk);
+    // Every row by its own cost centre and ID: a filter may show another centre's partners.
+    const QStringList key{QStringLiteral("STRED"), QStringLiteral("ID")};
+    int count = -1;
+    try {
+        QList<QVector<db::Value>> rows;
+        if (answer->scope == AdresarChanges::Scope::All)
+            rows = logic().listValues(key);
+        else if (answer->scope == AdresarChanges::Scope::Marked)
+            rows = markedOrCurrentRows(key);
+        else if (currentRow() >= 0)
+            rows << logic().model().values(currentRow(), key);
+        QList<AdresarChanges::Key> partners;
+        for (const QVector<db::Value>& v : rows)
+            partners.append({v.value(0).isNull() ? logic().env().costCentre : v.value(0).trimmed(),
+                             v.value(1).trimmed()});
+        count = AdresarChanges(database(), tx(), DialogService::instance()).bulkChange(partners, answer->bulk);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+    }
     if (count < 0) return;
     DialogService::instance().showMessage(AdresarChanges::doneText(count));
 }

@@ -30,15 +30,27 @@ std::unique_ptr<db::Dataset> TDataPohledSeznam::newRecord() {
 }
 
 QStringList TDataPohledSeznam::markedOrCurrent(const QString& field) {
+    QStringList values;
+    for (const QVector<db::Value>& row : markedOrCurrentRows({field})) values << row.value(0).trimmed();
+    return values;
+}
+
+QList<QVector<db::Value>> TDataPohledSeznam::markedOrCurrentRows(const QStringList& fields) {
     QList<int> rows = markedRows();
     if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
-    QStringList values;
-    for (int r : rows) values << logic().model().value(r, field).trimmed();
+    QList<QVector<db::Value>> values;
+    for (int r : rows) values << logic().model().values(r, fields);
     return values;
 }
 
 QString TDataPohledSeznam::currentValue(const QString& field) {
     return currentRow() < 0 ? QString() : logic().model().value(currentRow(), field).trimmed();
+}
+
+bool TDataPohledSeznam::standOn(const QString& id) {
+    const int row = logic().findRow({QStringLiteral("ID")}, {db::Value(id)});
+    if (row >= 0) setCurrentRow(row);
+    return row >= 0;
 }
 
 QAction* TDataPohledSeznam::addFunction(const QString& caption, const QString& name,

@@ -34,7 +34,12 @@ public:
     std::unique_ptr<db::Dataset> newRecord();
     // The field's values of the marked rows, or of the current row when none is marked.
     QStringList markedOrCurrent(const QString& field);
+    // The fields' values of the marked rows, or of the current row when none is marked.
+    QList<QVector<db::Value>> markedOrCurrentRows(const QStringList& fields);
     QString currentValue(const QString& field);
+    // Makes the row with the ID current, reading the list on to it wherever it is; false
+    // when the list has none.
+    bool standOn(const QString& id);
     QAction* addFunction(const QString& caption, const QString& name, std::function<void()> run);
 
     // The second half of new and edit: the new row (filled by `prepare`) or the current row

@@ -1,17 +1,22 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/CsvOfView.h"
+#include "core/startup/ProgramState.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/dbhelpers/TSyI.h"
 #include "platform/db/Dataset.h"
@@ -300,6 +305,78 @@ TEST_F(TDataPohled0Test, DeleteAsksAndReReads) {
               QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"));
     EXPECT_EQ(w.logic().model().rowCount(), 4);
     EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0003"));
+}
+
+// Marked are the rows the user marked with Ctrl and a click, and only those: the row the list
+// opened on does not join them, a second Ctrl-click unmarks, a plain click clears them, and
+// whole rows are marked whether the grid selects rows or cells. The pick of several rows,
+// the export and the delete act on exactly them.
+TEST_F(TDataPohled0Test, ActionsTakeExactlyTheRowsTheUserMarked) {
+    const bool wholeRows = Cele_radky;
+    const takt_program saved = Akt_program;
+    QTemporaryDir base;
+    Akt_program.basedir = base.path() + u'/';
+    const auto click = [](TDataPohled0& w, int row, Qt::KeyboardModifiers keys) {
+        QTableView* g = w.grid();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, keys,
+                          QPoint(g->columnViewportPosition(0) + 4, g->rowViewportPosition(row) + 3));
+    };
+    for (const bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "whole rows" : "cells");
+        Cele_radky = rows;
+        {
+            // No remembered row: the lists open on their first row.
+            db::Query forget(firm(), *tx_);
+            forget.setSql(QStringLiteral("delete from SYSTEMINFO_F"));
+            forget.execute();
+            tx_->commitRetaining();
+        }
+        Tdatapohled picking = adr();
+        picking.Rezim = 2;
+        picking.Pole_pozice = QStringLiteral("ID");
+        TDataPohled0 several(env(), picking);
+        showActive(several);
+        ASSERT_EQ(several.currentRow(), 0);
+        click(several, 1, Qt::ControlModifier);
+        click(several, 3, Qt::ControlModifier);
+        EXPECT_EQ(several.markedRows(), (QList<int>{1, 3}));
+        several.button(QStringLiteral("BT_VYBER"))->click();
+        EXPECT_EQ(several.Datapohled().Vybrane_seznam,
+                  (QStringList{QStringLiteral("P0002"), QStringLiteral("P0004")}));
+
+        TDataPohled0 w(env(), adr());
+        showActive(w);
+        for (int row : {1, 3, 4, 4}) click(w, row, Qt::ControlModifier);
+        EXPECT_EQ(w.markedRows(), (QList<int>{1, 3}));
+        w.CSV1Click();
+        QFile out(QDir(base.filePath(QStringLiteral("Exporty Dat"))).filePath(QStringLiteral("ADR.CSV")));
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QStringList lines = CsvOfView::decodeLines(out.readAll());
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("P0002")) && lines[2].contains(QStringLiteral("P0004")));
+
+        click(w, 2, Qt::NoModifier);
+        EXPECT_EQ(w.markedRows(), QList<int>{});
+        EXPECT_EQ(w.currentRow(), 2);
+        click(w, 0, Qt::ControlModifier);
+        click(w, 4, Qt::ControlModifier);
+        dialogs_.answer(DialogButton::Yes);
+        w.bt_zrusitClick();
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select list(ID, ',') from (select ID from ADRESAR order by ID)"));
+        q.execute();
+        EXPECT_EQ(q.next() ? q.value(0).toString() : QString(), QStringLiteral("P0002,P0003,P0004"));
+        q.close();
+        // The partners back for the other setting.
+        for (const char* id : {"P0001", "P0005"}) {
+            q.setSql(QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('%1', '001', 'Firma')")
+                         .arg(QLatin1String(id)));
+            q.execute();
+        }
+        tx_->commitRetaining();
+    }
+    Cele_radky = wholeRows;
+    Akt_program = saved;
 }
 
 }  // namespace

@@ -227,4 +227,58 @@ TEST_F(AddressBookWindowTest, BulkChangeOfAllRecordsUnderAFilterChangesOnlyTheRo
               QStringLiteral("P0002,P0004"));
 }
 
+// A saved filter may show another cost centre's partners: each row is changed by its own
+// centre and ID, all of the list's rows however few the grid has read, and never this
+// centre's partner of the same ID.
+TEST_F(AddressBookWindowTest, BulkChangeUnderAFilterChangesTheRowsShownByTheirWholeKey) {
+    {
+        db::Transaction fill(firm());
+        db::Query q(firm(), fill);
+        q.setSql(QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values (:ID, '002', :ID)"));
+        for (int i = 1; i <= 250; ++i) {
+            q.setParams({{QStringLiteral("ID"), QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'))}});
+            q.execute();
+        }
+        fill.commit();
+    }
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    w.logic().setFilter(QStringLiteral("select * from ADRESAR where STRED = '002' and ID <> 'P0100' order by ID"),
+                        {}, QStringLiteral("Jiné středisko"));
+    w.Nacti_data();
+    const struct {
+        const char* what;
+        AdresarChanges::Scope scope;
+        QList<int> marked;
+        const char* done;
+        QStringList changed;  // centre and count of the rows changed
+    } cases[] = {
+        {"marked", AdresarChanges::Scope::Marked, {0, 2}, "počet změn 2", {"002|2"}},
+        {"current", AdresarChanges::Scope::Current, {}, "počet změn 1", {"002|1"}},
+        {"all", AdresarChanges::Scope::All, {}, "počet změn 249", {"002|249"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.grid()->selectionModel()->clearSelection();
+        w.setCurrentRow(0);
+        for (int row : c.marked)
+            w.grid()->selectionModel()->select(w.logic().model().index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QString text = QString::fromLatin1(c.what);
+        w.askBulkChange = [&c, text] {
+            TDP_Adresar2::BulkAnswer a{{}, c.scope};
+            a.bulk.zprava = text;
+            return std::optional<TDP_Adresar2::BulkAnswer>(a);
+        };
+        w.HromadnezmenyClick();
+        EXPECT_TRUE(dialogs_.texts().last().endsWith(QString::fromUtf8(c.done))) << dialogs_.texts().last().toStdString();
+        EXPECT_EQ(committedRows(firm(), QStringLiteral("select STRED || '|' || count(*) from ADRESAR where ZPRAVA = '%1' "
+                                                       "group by STRED").arg(text)),
+                  c.changed);
+    }
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ADRESAR where STRED = '001' and ZPRAVA is not null")),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select ZPRAVA from ADRESAR where STRED = '002' and ID = 'P0100'")), QString());
+}
+
 }  // namespace
