@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/ui/WindowFit.h"
 #include "books_double/Tdm_vysledovkarozvaha.h"
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/TFVyberCo.h"
@@ -112,6 +113,7 @@ void farewell(int signal) {
 
 int runProgram(const QString& programFolder, const std::function<void(TFmain&)>& mainWindowReady) {
     TerminationSignals termination;
+    WindowFit::install();
     MessageBoxDialogService dialogs;
     DialogService::setInstance(&dialogs);
     // The zip runs show their progress window and ask for an archive's password.

@@ -14,6 +14,7 @@
 #include "books_double/Tobj_predkontace.h"
 #include "books_double/TrialBalance.h"
 #include "core/files/ExportFolder.h"
+#include "core/files/FilesUtils.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
@@ -115,7 +116,7 @@ void DoubleEntryMenu::statement(bool balanceSheet, bool thousands) {
     else
         builder = std::make_unique<TObj_vysledovka>(*env.firm, dialogs_, env.userId,
                                                     statementTemplateFolder(), statementFolder());
-    if (builder->Zpracovat(thousands)) dialogs_.showMessage(QStringLiteral("Hotovo"));
+    if (builder->Zpracovat(thousands)) dialogs_.showMessage(WrittenFileMessage(builder->workbookPath()));
 }
 
 void DoubleEntryMenu::Vsledovka1Click() { statement(false, false); }

@@ -56,6 +56,7 @@ bool StatementBuilder::Nacti_sablonu(const QString& file, const QString& formTyp
 
 bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
     QList<Line> lines;
+    Decimal openResult;
     QHash<int, int> byRow;
     for (const StatementRow& r : StatementTemplate::parse(lines_)) {
         if (!byRow.contains(r.radek)) byRow.insert(r.radek, int(lines.size()));
@@ -69,6 +70,11 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
                      .arg(rowColumn()));
         q.execute();
         while (q.next()) {
+            const QString id = q.value(0).trimmed();
+            if (id.startsWith(u'5') || id.startsWith(u'6'))
+                openResult -= q.value(3).toDecimal() - q.value(4).toDecimal() +
+                              q.value(5).toDecimal() - q.value(6).toDecimal() +
+                              q.value(7).toDecimal() - q.value(8).toDecimal();
             const int radek = int(q.value(10).toInt());
             if (radek == 0) continue;
             const auto at = byRow.constFind(radek);
@@ -107,9 +113,11 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
         say(e.message());
         return false;
     }
-    if (inThousands)
+    if (inThousands) {
         for (Line& l : lines)
             if (l.row.vypocet.isEmpty()) round(l);
+        openResult = thousands(openResult);
+    }
 
     QList<StatementRow> rows;
     StatementTemplate::Values brutto, korekce;
@@ -180,6 +188,8 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
         say(e.message());
     }
     locks.ReleaseLock(lockId);
+    if (ok)
+        if (const QString fault = totalsFault(lines, openResult); !fault.isEmpty()) say(fault);
     return ok;
 }
 

@@ -71,6 +71,12 @@ protected:
     // The workbook row of a stored row: the amount columns from 4 on, then the formula.
     virtual void writeRow(TXLS_rq& xls, const db::Query& q) const = 0;
     virtual int formulaColumn() const = 0;
+    // What is wrong with the computed rows as a whole (shown after they were stored); empty
+    // when nothing. `openResult` is the period's result still on the cost and revenue
+    // accounts (classes 5 and 6), rounded as the rows are.
+    virtual QString totalsFault(const QList<Line>& lines, Decimal openResult) const {
+        return {};
+    }
 
     static Decimal thousands(Decimal v);
     void say(const QString& text);

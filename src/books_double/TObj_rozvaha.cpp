@@ -1,5 +1,7 @@
 #include "books_double/TObj_rozvaha.h"
 
+#include <optional>
+
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Query.h"
 
@@ -42,4 +44,30 @@ void TObj_rozvaha::writeRow(TXLS_rq& xls, const db::Query& q) const {
     xls.SetNumber(6, q.value(QStringLiteral("BEZNE_NETTO")).toDecimal());
     if (!q.isNull(q.fieldIndex(QStringLiteral("MINULE_NETTO"))))
         xls.SetNumber(7, q.value(QStringLiteral("MINULE_NETTO")).toDecimal());
+}
+
+QString TObj_rozvaha::totalsFault(const QList<Line>& lines, Decimal openResult) const {
+    const auto total = [&](const QString& text) -> std::optional<Decimal> {
+        for (const Line& l : lines)
+            if (l.row.text.trimmed().compare(text, Qt::CaseInsensitive) == 0)
+                return l.brutto + l.korekce;
+        return std::nullopt;
+    };
+    const auto assets = total(QStringLiteral("AKTIVA CELKEM"));
+    const auto liabilities = total(QStringLiteral("PASIVA CELKEM"));
+    if (!assets || !liabilities || *assets == *liabilities) return {};
+    const Decimal difference = *assets - *liabilities;
+    const QString head =
+        QStringLiteral("Rozvaha nesouhlasí: AKTIVA CELKEM %1, PASIVA CELKEM %2, rozdíl %3.\n")
+            .arg(assets->toString(2, u','), liabilities->toString(2, u','),
+                 difference.toString(2, u','));
+    if (openResult != Decimal() && difference == openResult)
+        return head + QStringLiteral(
+                          "Rozdíl je výsledek hospodaření běžného období, který se do pasiv "
+                          "dostane až Finanční uzávěrkou (na účet 710.0000). Proveďte Finanční "
+                          "uzávěrku a rozvahu vytvořte znovu.");
+    return head + QStringLiteral(
+                      "Některé rozvahové účty osnovy nemají řádek rozvahy nebo jsou na nesprávném "
+                      "řádku (účty řádků ukazuje protokol v sešitu rozvahy), případně chybí "
+                      "Finanční uzávěrka.");
 }

@@ -23,4 +23,6 @@ protected:
     QString insertSql() const override;
     void writeRow(TXLS_rq& xls, const db::Query& q) const override;
     int formulaColumn() const override { return 9; }
+    // AKTIVA CELKEM and PASIVA CELKEM (net) that differ: by how much, and why.
+    QString totalsFault(const QList<Line>& lines, Decimal openResult) const override;
 };

@@ -42,6 +42,12 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
         q.execute();
         while (q.next()) *log << QStringLiteral("ID nebylo nalezeno. ") + q.value(0).toString();
     }
+    // Lines without an item are other items ("O") first.
+    db::Query none(firm, tx);
+    none.setSql(QStringLiteral("update POHYB set TYP_POLOZKY = 'O' where ID_CENIK is null and "
+                               "STRED = :S and TYP_POLOZKY is distinct from 'O'"));
+    none.setParam(QStringLiteral("S"), stred);
+    none.execute();
     db::Query q(firm, tx);
     q.setSql(QStringLiteral("update POHYB p set p.TYP_POLOZKY = ") + lineType(QStringLiteral("p")) +
              QStringLiteral(" where p.STRED = :S") + which +
@@ -49,7 +55,7 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
     q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
     if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
-    const int changed = int(q.rowsAffected());
+    const int changed = int(none.rowsAffected() + q.rowsAffected());
     if (log) *log << QStringLiteral("Opraveno řádků: %1").arg(changed);
     return changed;
 }

@@ -25,8 +25,8 @@ public:
     };
 
     // The lines of the item (all items of the centre when `id` is empty) take the first letter
-    // of their item's type, "O" when the item is missing or has none. Lines without an item
-    // keep their type. In the caller's transaction, one statement; the lines changed.
+    // of their item's type, "O" when the item is missing or has none; the centre's lines
+    // without an item take "O" too. In the caller's transaction; the lines changed.
     static int OpravaTypuPolozky(db::Database& firm, db::Transaction& tx, const QString& stred,
                                  const QString& sklad, const QString& id,
                                  QStringList* log = nullptr);

@@ -149,9 +149,12 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
             if (progress) {
                 progress->ShowStep(QStringLiteral("Vlastní aktualizace stavu skladu"), 2,
                                    QStringLiteral("Položka %1").arg(*after), result.items);
-                if (progress->aborted()) break;
             }
             if (int(batch.cards.size()) < batchSize) break;
+            if (progress && progress->aborted()) {
+                result.aborted = true;
+                break;
+            }
         }
     } catch (const db::Error& e) {
         if (tx.isActive()) tx.rollback();

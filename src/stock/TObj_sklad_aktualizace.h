@@ -32,6 +32,7 @@ public:
         int items = 0;         // cards recounted
         int cardsWritten = 0;  // cards whose values changed
         int linesWritten = 0;  // lines whose stock columns changed
+        bool aborted = false;  // the user stopped the run with cards still to recount
         QString error;
     };
     // Every card of the centre and warehouse, `batchSize` items per transaction; a batch that

@@ -40,7 +40,7 @@ std::optional<QDate> ParseDateLimit(const QString& text) {
 WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const QString& sklad,
                                std::optional<QDate> limit, const QString& firmName,
                                const QString& year, const QString& dumpDir,
-                               TwoBarProgress* progress) {
+                               TwoBarProgress* progress, int batchSize) {
     WholeStockLog log;
     const QString dashes(74, u'-');
     log.lines << QStringLiteral("Aktualizace skladu %1 %2").arg(firmName, year)
@@ -50,7 +50,8 @@ WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const Q
     if (limit)
         log.lines << QStringLiteral("Maximální datum včetně %1")
                          .arg(limit->toString(QStringLiteral("d.M.yyyy")));
-    log.result = TObj_sklad_aktualizace::AktualizujVse(firm, stred, sklad, limit, progress);
+    log.result =
+        TObj_sklad_aktualizace::AktualizujVse(firm, stred, sklad, limit, progress, batchSize);
     log.lines << QStringLiteral("Přepočteno položek: %1, změněno karet: %2, změněno řádků: %3")
                      .arg(log.result.items)
                      .arg(log.result.cardsWritten)
@@ -58,7 +59,12 @@ WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const Q
     if (!log.result.ok)
         log.lines
             << QStringLiteral("Chyba, aktualizace skončila předčasně: %1").arg(log.result.error);
-    log.lines << QStringLiteral("Konec aktualizace skladu.") << dashes;
+    if (log.result.aborted)
+        log.lines << QStringLiteral("Aktualizace skladu byla přerušena uživatelem - stavy skladu "
+                                    "zbylých položek nejsou přepočteny.");
+    else
+        log.lines << QStringLiteral("Konec aktualizace skladu.");
+    log.lines << dashes;
     const QString path = QDir(dumpDir).filePath(
         QStringLiteral("Aktualizace skladu %1.TXT").arg(SafeFileName::replaced(firmName)));
     if (writeLog(path, log.lines)) log.file = path;

@@ -12,7 +12,8 @@ class TwoBarProgress;
 
 // "Aktualizace skladu": recounts every card of the cost centre and warehouse (lines up to the
 // date limit when given) and writes the log "Aktualizace skladu <firm>.TXT" into the DUMP
-// folder (the firm's name made safe for a file name, so the log stays in that folder).
+// folder (the firm's name made safe for a file name, so the log stays in that folder). A run
+// the user stopped says so in place of the normal end.
 struct WholeStockLog {
     TObj_sklad_aktualizace::Result result;
     QStringList lines;
@@ -21,7 +22,7 @@ struct WholeStockLog {
 WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const QString& sklad,
                                std::optional<QDate> limit, const QString& firmName,
                                const QString& year, const QString& dumpDir,
-                               TwoBarProgress* progress = nullptr);
+                               TwoBarProgress* progress = nullptr, int batchSize = 500);
 
 // "Provést inventuru": the stocktaking of the period (TObj_sklad_aktualizace::Inventura) with
 // its fault list saved as "Závady inventura.txt" in the DUMP folder.

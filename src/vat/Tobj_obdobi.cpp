@@ -55,6 +55,15 @@ void Tobj_obdobi::read(const QString& first, const QString& last, const QString&
     m2_ = 12;
 }
 
+QString Tobj_obdobi::yearOutside(const QString& year) const {
+    const int y = year.toInt();
+    if (y1_ * 12 + m1_ <= y * 12 + 12 && y2_ * 12 + m2_ >= y * 12 + 1) return {};
+    return QStringLiteral("Nastavené období výkazů DPH %1 – %2 nezahrnuje účetní rok %3; "
+                          "nabízejí se jen měsíce a čtvrtletí tohoto rozmezí. Rozmezí se mění v "
+                          "Konfiguraci programu (Období 1 a Období 2).")
+        .arg(first_.trimmed(), last_.trimmed(), year);
+}
+
 void Tobj_obdobi::SeznamMesicu(QStringList& list) const {
     int y = y1_, m = m1_;
     do {

@@ -30,6 +30,9 @@ public:
     // Empty when both range values are two whole numbers, else which one is not (the key and
     // its value) and that the accounting year is offered instead.
     const QString& error() const { return error_; }
+    // Empty when the range holds a month of `year` (the open accounting year); else a message
+    // naming the stored range and where it is set.
+    QString yearOutside(const QString& year) const;
 
     void SeznamMesicu(QStringList& list) const;
     void SeznamCtvrtleti(QStringList& list) const;

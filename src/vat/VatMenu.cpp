@@ -37,6 +37,8 @@ void VatMenu::controlStatement() {
     settings.SetDatabase(*env.firm);
     const Tobj_obdobi periods(settings, env.year);
     if (!periods.error().isEmpty()) dialogs_.showMessage(periods.error());
+    if (const QString outside = periods.yearOutside(env.year); !outside.isEmpty())
+        dialogs_.showMessage(outside);
     Tobj_kontrolni_hlaseni kh(*env.firm, dialogs_);
     if (!kh.setPeriod(ui_.choosePeriod(periods.items()))) return;
     dialogs_.showMessage(kh.periodMessage());

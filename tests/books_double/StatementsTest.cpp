@@ -156,6 +156,23 @@ TEST_F(StatementsTest, TheShippedFormsBalanceWithTheClosingsResult) {
     EXPECT_EQ(row("VYSLEDOVKA", 55, "BEZNE_OBDOBI"), result);
     EXPECT_EQ(row("ROZVAHA", 97, "BEZNE_NETTO"), result);
     EXPECT_EQ(row("ROZVAHA", 1, "BEZNE_NETTO"), row("ROZVAHA", 78, "BEZNE_NETTO"));
+    {
+        // Without the closing's result on 710.0000 the sheet does not balance, and says why;
+        // a difference that is not the result points at the chart's rows.
+        exec(QStringLiteral("update OSNOVA set OBRAT_MD = 0, OBRAT_DAL = 0 where ID = '710.0000'"));
+        TObj_rozvaha open(firm(), dialogs, QStringLiteral("ANNA"), kShipped, out_);
+        ASSERT_TRUE(open.Zpracovat(false));
+        ASSERT_EQ(open.messages.size(), 1);
+        EXPECT_TRUE(open.messages[0].contains(QStringLiteral("rozdíl %1.")
+                                                  .arg(closing.result.toString(2, u','))))
+            << open.messages[0].toStdString();
+        EXPECT_TRUE(open.messages[0].contains(QStringLiteral("Finanční uzávěrkou")));
+        exec(QStringLiteral("update OSNOVA set ROZ_PL_RAD = 0 where ID = '211.0000'"));
+        TObj_rozvaha unplaced(firm(), dialogs, QStringLiteral("ANNA"), kShipped, out_);
+        ASSERT_TRUE(unplaced.Zpracovat(false));
+        ASSERT_EQ(unplaced.messages.size(), 1);
+        EXPECT_TRUE(unplaced.messages[0].contains(QStringLiteral("nemají řádek rozvahy")));
+    }
 
     // The workbook read back: headers, the mark a text, amounts as numbers, widths set.
     TXLS_rq xls(dialogs);

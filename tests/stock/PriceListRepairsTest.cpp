@@ -108,8 +108,8 @@ TEST_F(PriceListRepairsTest, IdChangeRenamesCardsAndLinesOfTheCentreInOneUnit) {
     EXPECT_EQ(cards().first(), "S1/1/A3/A");  // still the first ID of the year
 }
 
-// The lines take their item's type letter; a missing item gives "O"; lines without an item
-// keep theirs; one item's repair touches only its lines.
+// The lines take their item's type letter; a missing item gives "O", and so do the centre's
+// lines without an item; one item's repair touches no other item's lines.
 TEST_F(PriceListRepairsTest, TypeRepairFollowsThePriceList) {
     addCard(QStringLiteral("SL"), kStred, kSklad, {}, QStringLiteral("S"));
     addCard(QStringLiteral("GR"), kStred, kSklad, {}, QStringLiteral("I1"));
@@ -119,16 +119,18 @@ TEST_F(PriceListRepairsTest, TypeRepairFollowsThePriceList) {
     addRawLine(kStred, QStringLiteral("VFA"), QStringLiteral("1"), db::Value(), {},
                QStringLiteral("T"));
     addRawLine(QStringLiteral("S2"), QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("SL"));
+    addRawLine(QStringLiteral("S2"), QStringLiteral("VFA"), QStringLiteral("1"), db::Value(), {},
+               QStringLiteral("T"));
     StockMovementChecks checks(firm(), kStred, kSklad);
     auto r = checks.OpravaTypuPolozky(QStringLiteral("SL"));
-    EXPECT_EQ(r.errors, 1);
-    EXPECT_EQ(lineItems(), (QStringList{"S1/-/T", "S1/GR/X", "S1/NIC/X", "S1/SL/S", "S1/ZB/X",
-                                        "S2/SL/X"}));
+    EXPECT_EQ(r.errors, 2);
+    EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/X", "S1/NIC/X", "S1/SL/S", "S1/ZB/X",
+                                        "S2/-/T", "S2/SL/X"}));
     r = checks.OpravaTypuPolozky(QString());
     EXPECT_EQ(r.errors, 3);
     EXPECT_TRUE(r.log.contains(QStringLiteral("ID nebylo nalezeno. NIC")));
-    EXPECT_EQ(lineItems(), (QStringList{"S1/-/T", "S1/GR/I", "S1/NIC/O", "S1/SL/S", "S1/ZB/Z",
-                                        "S2/SL/X"}));
+    EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/I", "S1/NIC/O", "S1/SL/S", "S1/ZB/Z",
+                                        "S2/-/T", "S2/SL/X"}));
     EXPECT_EQ(checks.OpravaTypuPolozky(QString()).errors, 0);  // nothing left to change
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "StockFixture.h"
+#include "core/dialogs/ui/TTeplomer.h"
 #include "core/files/ExportFolder.h"
 #include "core/login/PromenneSestav.h"
 #include "core/startup/TDM1.h"
@@ -16,6 +17,7 @@
 #include "shell/mainwindow/MenuDispatcher.h"
 #include "shell/masterdata/ui/MasterDataWindows.h"
 #include "stock/StockMenu.h"
+#include "stock/UpdateWholeStock.h"
 #include "stock/ui/TFVyberREMA.h"
 #include "support/RecordingDialogService.h"
 
@@ -92,6 +94,31 @@ TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     EXPECT_TRUE(MainMenu::find(QStringLiteral("mnu_skladdatum"))->has(MainMenuItem::Hidden));
     access.letters.clear();
     EXPECT_EQ(run("mnu_aktualizaceSkladu"), MenuDispatcher::Outcome::NotAllowed);
+}
+
+// "Přerušit" in the progress window stops the whole update after the cards recounted so far,
+// and the log says the update was stopped, not that it ended.
+TEST_F(StockMenuTest, StockUpdateStoppedByTheUserIsLoggedAsStopped) {
+    int line = 0;
+    for (const char* id : {"A", "B", "C"}) {
+        addItem(QString::fromLatin1(id), "0", "0");
+        addLine({"PS", "0001", ++line, QDate(2026, 3, 2), "T", "10", "120", QString::fromLatin1(id)});
+    }
+    TTeplomer progress;
+    progress.state().setRepaintInterval(0);
+    // The button is pressed while the first step is shown.
+    QTimer::singleShot(0, &progress, [&] { progress.Button1->click(); });
+    const WholeStockLog log = UpdateWholeStock(firm(), kStred, kSklad, std::nullopt,
+                                               QStringLiteral("Demo"), QStringLiteral("2026"),
+                                               dir.path(), &progress, 1);
+    EXPECT_TRUE(log.result.aborted);
+    EXPECT_EQ(log.result.items, 1);
+    EXPECT_EQ(rows(QStringLiteral("select ID from CENIK where SKLADEM = 10 order by ID"), {}),
+              QStringList{"A"});
+    EXPECT_FALSE(log.lines.contains(QStringLiteral("Konec aktualizace skladu.")));
+    EXPECT_EQ(log.lines.at(log.lines.size() - 2),
+              "Aktualizace skladu byla přerušena uživatelem - stavy skladu zbylých položek nejsou "
+              "přepočteny.");
 }
 
 // "Provést inventuru" asks the period, recounts and builds SKLAD2, names the period in the

@@ -17,10 +17,12 @@ public:
     void showDatabaseName(const QString& file) override { databaseName = file; }
     void setSeveralCostCentres(bool several) override { severalCostCentres = several; }
     void addLog(const QString& text) override { log << text; }
+    void showManual(const QString& topic) override { manuals << topic; }
 
     QHash<int, QString> panels;
     QStringList statuses;
     QStringList log;
+    QStringList manuals;
     QString databaseName;
     bool severalCostCentres = false;
 };

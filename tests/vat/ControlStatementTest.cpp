@@ -361,6 +361,15 @@ TEST(VatPeriodsTest, RangesAndPeriods) {
     const Tobj_obdobi bad("2016 x", "");
     EXPECT_TRUE(bad.error().contains("obdobi.rm1")) << bad.error().toStdString();
     EXPECT_EQ(bad.items().size(), 16);
+    // A stored range that leaves out the open year is named; one that touches it is not.
+    EXPECT_EQ(Tobj_obdobi("2015 01", "2022 06").yearOutside("2026"),
+              "Nastavené období výkazů DPH 2015 01 – 2022 06 nezahrnuje účetní rok 2026; "
+              "nabízejí se jen měsíce a čtvrtletí tohoto rozmezí. Rozmezí se mění v "
+              "Konfiguraci programu (Období 1 a Období 2).");
+    for (const auto& [first, last] : {std::pair{"2025 12", "2026 1"}, std::pair{"2026 12", "2027 3"},
+                                      std::pair{"2020 1", "2030 12"}})
+        EXPECT_EQ(Tobj_obdobi(first, last).yearOutside("2026"), "") << first;
+    EXPECT_FALSE(Tobj_obdobi("2027 01", "2027 12").yearOutside("2026").isEmpty());
 
     const auto q3 = Tobj_obdobi::parse("Q 2016-Q3");
     ASSERT_TRUE(q3);

@@ -1,5 +1,7 @@
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
 
+#include "shell/help/ui/HelpTopics.h"
+
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -60,6 +62,7 @@ TFPolozka_interniho_dokladu::TFPolozka_interniho_dokladu(QWidget* parent) : QDia
         e->installEventFilter(this);
     }
     ed_zakazka->installEventFilter(this);
+    HelpTopics::attach(ed_zakazka, QStringLiteral("MM Jak na zakázkovou evidenci"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     bt_ok = new QPushButton(QStringLiteral("OK (F10)"), this);

@@ -84,10 +84,7 @@ Tzaz_denik::Tzaz_denik(db::Database& firm, QWidget* parent)
         const QString picked = pickJob();
         if (!picked.isEmpty()) e->setText(picked);
     });
-    onKey(QStringLiteral("ZAKAZKA"), QKeyCombination(Qt::ShiftModifier, Qt::Key_F1),
-          [] {
-              if (Fmain) Fmain->ZobrazManualPDF(QStringLiteral("MM Jak na zakázkovou evidenci"));
-          });
+    helpTopic(QStringLiteral("ZAKAZKA"), QStringLiteral("MM Jak na zakázkovou evidenci"));
 }
 
 QLabel* Tzaz_denik::accountName(const QString& field) const {

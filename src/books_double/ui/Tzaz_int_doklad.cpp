@@ -106,6 +106,7 @@ Tzaz_int_doklad::Tzaz_int_doklad(QWidget* parent)
     for (const auto& [label, field] : vat)
         addEdit(tax, QString::fromUtf8(label), QString::fromLatin1(field));
 
+    helpTopic(QStringLiteral("ZAKAZKA"), QStringLiteral("MM Jak na zakázkovou evidenci"));
     onF2(QStringLiteral("ZAKAZKA"), [this] {
         if (ModuleOpener* opener = ModuleOpener::program()) {
             const QString picked = opener->VyberZakazku();

@@ -152,6 +152,7 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     addEdit(moreForm, QStringLiteral("Adresa:"), QStringLiteral("ADRESA"), 60);
     addEdit(moreForm, QStringLiteral("Osoba:"), QStringLiteral("OSOBA"), 60);
     addEdit(moreForm, QStringLiteral("Zakázka"), QStringLiteral("ZAKAZKA"), 22, IdKeyFilter);
+    helpTopic(QStringLiteral("ZAKAZKA"), QStringLiteral("MM Jak na zakázkovou evidenci"));
     onF2(QStringLiteral("ZAKAZKA"), [this] {
         const QString z = picks_.zakazka();
         if (!z.isEmpty()) setValue(QStringLiteral("ZAKAZKA"), z);

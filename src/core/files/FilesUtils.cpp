@@ -180,3 +180,9 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
     return ended(process);
 }
 
+
+QString WrittenFileMessage(const QString& path) {
+    const QFileInfo file(path);
+    return QStringLiteral("Hotovo\nSoubor: %1\nSložka: %2")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+}

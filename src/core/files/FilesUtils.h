@@ -35,6 +35,8 @@ QString SpecialFolderPath(SpecialFolder folder);
 // The current user's own folder for temporary, clipboard and log files; created when missing
 // and readable by the user alone. "" when it cannot be made.
 QString PrivateUserFolder();
+// "Hotovo" naming the file written and its folder, as the end of an export says it.
+QString WrittenFileMessage(const QString& path);
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool ForceFolder(const QString& path);
 

@@ -1,5 +1,7 @@
 #include "core/startup/MainWindowLink.h"
 
+#include "core/startup/ProgramState.h"
+
 namespace {
 
 class SilentLink : public MainWindowLink {
@@ -9,6 +11,7 @@ public:
     void showDatabaseName(const QString&) override {}
     void setSeveralCostCentres(bool) override {}
     void addLog(const QString&) override {}
+    void showManual(const QString&) override {}
 };
 
 SilentLink silent;
@@ -19,3 +22,9 @@ MainWindowLink* current = nullptr;
 MainWindowLink& MainWindowLink::instance() { return current != nullptr ? *current : silent; }
 
 void MainWindowLink::setInstance(MainWindowLink* link) { current = link; }
+
+void MainWindowLink::logLines(const QStringList& lines) {
+    Provadet_log = true;
+    for (const QString& line : lines) addLog(line);
+    Provadet_log = false;
+}

@@ -32,6 +32,7 @@
 #include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/LookupServices.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
+#include "shell/help/ui/HelpTopics.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
 namespace {
@@ -73,6 +74,16 @@ TZaznam1::TZaznam1(DocumentHeaderLogic::Env env, QWidget* parent)
         return confirmed;
     };
     buildPages();
+    // The manual's topics: Shift+F1 in the field or the picture beside it.
+    for (const auto& [field, topic] :
+         {std::pair{"FIRMA_ID", "MM Adresář a zpráva"},
+          std::pair{"ZAKAZKA", "MM Jak na zakázkovou evidenci"},
+          std::pair{"TEXT_PRED", "MM Doklady a jejich texty"},
+          std::pair{"Button7", "MM Doklady a speciální poznámky ke zboží"},
+          std::pair{"DOBROPIS_DOKLAD", "MM Jak na dobropisy"},
+          std::pair{"FAKT_FIRMA_ID", "MM Doklady - fakturační a dodací adresa"}})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(field)))
+            HelpTopics::attach(w, QString::fromUtf8(topic));
 }
 
 TZaznam1::~TZaznam1() {
@@ -613,18 +624,6 @@ bool TZaznam1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1 && key->modifiers().testFlag(Qt::ShiftModifier)) {
-            static const QHash<QString, QString> topics{
-                {QStringLiteral("FIRMA_ID"), QStringLiteral("MM Adresář a zpráva")},
-                {QStringLiteral("ZAKAZKA"), QStringLiteral("MM Jak na zakázkovou evidenci")},
-                {QStringLiteral("TEXT_PRED"), QStringLiteral("MM Doklady a jejich texty")},
-                {QStringLiteral("Button7"),
-                 QStringLiteral("MM Doklady a speciální poznámky ke zboží")},
-                {QStringLiteral("DOBROPIS_DOKLAD"), QStringLiteral("MM Jak na dobropisy")}};
-            const QString topic = topics.value(watched->objectName());
-            if (!topic.isEmpty() && Fmain) Fmain->ZobrazManualPDF(topic);
-            return !topic.isEmpty();
-        }
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && key->key() == Qt::Key_F2) {
             keyF2(e);

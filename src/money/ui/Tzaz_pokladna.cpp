@@ -137,6 +137,7 @@ Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
     setFieldReadOnly(QStringLiteral("UZAVRENO"), true);
     addEdit(linksForm, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
     addEdit(linksForm, QStringLiteral("Zakázka"), QStringLiteral("ZAKAZKA"), 22, upperKey);
+    helpTopic(QStringLiteral("ZAKAZKA"), QStringLiteral("MM Jak na zakázkovou evidenci"));
     onF2(QStringLiteral("ZAKAZKA"), [this] {
         const QString z = picks_.job();
         if (!z.isEmpty()) setValue(QStringLiteral("ZAKAZKA"), z);

@@ -25,6 +25,9 @@ public:
     // The changes a copied row takes after its detail rows (today's dates, a new owner), in
     // the copy's unit of work: throwing takes the whole copy back.
     virtual void After_kopie_zmeny(const QString& newId) {}
+    // The message shown when the key chosen for a copy is taken; the key is then asked again.
+    // Empty (the base) gives the copy up with the database's error.
+    virtual QString copyKeyTaken() { return {}; }
     // Prints with a print form: the first one at once (direct), else the one chosen.
     virtual void Tisk_formulare(bool direct) {}
     // Sorts the list by the fields, keeping the current row.

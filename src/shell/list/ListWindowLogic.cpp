@@ -380,9 +380,7 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
     ds.append();
     PasteRecordFromFile(ds, suffix);
     QString newId = autoId.isEmpty() ? hooks_->Zvolit_ID_pro_kopii(oldId) : autoId;
-    if (newId.isEmpty()) {
-        ds.cancel();
-    } else {
+    while (!newId.isEmpty()) {
         ds.setField(view_.Pole_ID, newId);
         // One unit of work: the row, its detail rows and its changes after the copy are
         // committed together, or nothing of the copy is left behind.
@@ -401,6 +399,18 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
             db::Savepoint::retryOnConflict(d, *env_.tx, QStringLiteral("LIST_COPY_CHANGES"),
                                            [&] { hooks_->After_kopie_zmeny(newId); });
             copy.release();
+        } catch (const db::Error& e) {
+            const bool keyTaken = ds.state() == db::DatasetState::Insert && e.isUniqueViolation();
+            copy.rollback();
+            const QString again = keyTaken ? hooks_->copyKeyTaken() : QString();
+            if (again.isEmpty()) {
+                if (ds.state() == db::DatasetState::Insert) ds.cancel();
+                view_.Novy = 1;
+                throw;
+            }
+            dialogs_.showMessage(again);
+            newId = hooks_->Zvolit_ID_pro_kopii(oldId);
+            continue;
         } catch (...) {
             if (ds.state() == db::DatasetState::Insert) ds.cancel();
             copy.rollback();
@@ -410,7 +420,9 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
         QVector<db::Value> newKey;
         for (const QString& k : keys) newKey << ds.field(k);
         result = newKey;
+        break;
     }
+    if (!result && ds.state() == db::DatasetState::Insert) ds.cancel();
     view_.Novy = 1;
     commitRetaining();
     return result;

@@ -157,9 +157,15 @@ void ConfigurationForm::load() {
     }
 }
 
-void ConfigurationForm::loadPeriods(TSyI& store) {
-    period1 = store.GetValue(period1Key(), QStringLiteral("2015 01"));
-    period2 = store.GetValue(period2Key(), QStringLiteral("2022 06"));
+void ConfigurationForm::loadPeriods(TSyI& store, const QString& year) {
+    const auto read = [&](const QString& key, const QString& fallback, QString& unset) {
+        const QString value = store.GetValue(key).trimmed();
+        const bool set = !value.isEmpty() && value != TSyI::NotAvailable;
+        unset = set ? QString() : fallback;
+        return set ? value : fallback;
+    };
+    period1 = read(period1Key(), year + QStringLiteral(" 01"), unsetPeriod1_);
+    period2 = read(period2Key(), year + QStringLiteral(" 12"), unsetPeriod2_);
 }
 
 namespace {
@@ -240,8 +246,13 @@ bool ConfigurationForm::store(DialogService& dialogs, TSyI* periods) {
         if (const auto text = storedText(c, state(c.name)))
             SetModuleSetting(c.section, c.key, *text);
     if (periods != nullptr) {
-        if (!period1.trimmed().isEmpty()) periods->SetValue(period1Key(), period1.trimmed());
-        if (!period2.trimmed().isEmpty()) periods->SetValue(period2Key(), period2.trimmed());
+        // An empty period, or the default of one not set, keeps its key as it is.
+        const auto keep = [&](const QString& key, const QString& value, const QString& unset) {
+            if (!value.trimmed().isEmpty() && value.trimmed() != unset)
+                periods->SetValue(key, value.trimmed());
+        };
+        keep(period1Key(), period1, unsetPeriod1_);
+        keep(period2Key(), period2, unsetPeriod2_);
     }
     if (!WriteIni())
         dialogs.error(QStringLiteral("Nastavení se nepodařilo zapsat do souboru %1; platí jen "

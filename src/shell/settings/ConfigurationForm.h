@@ -56,8 +56,10 @@ public:
     // items (a font size of 11) is shown as an extra item at the end and selected, so OK
     // keeps it.
     void load();
-    // The two periods from the firm's key/value store (defaults "2015 01" and "2022 06").
-    void loadPeriods(TSyI& store);
+    // The two periods from the firm's key/value store; a period not set shows the accounting
+    // year's first or last month and is stored only when the user changes it, so the range
+    // keeps following the open year.
+    void loadPeriods(TSyI& store, const QString& year);
 
     State& state(const QString& name) { return states_[name]; }
     const State& state(const QString& name) const;
@@ -78,5 +80,6 @@ public:
     bool store(DialogService& dialogs, TSyI* periods);
 
 private:
+    QString unsetPeriod1_, unsetPeriod2_;  // the shown defaults of periods not set
     std::map<QString, State> states_;
 };

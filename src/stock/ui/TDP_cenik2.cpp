@@ -101,6 +101,64 @@ TDP_cenik2::TDP_cenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
     bulk_->renameItem = [this](const QString& oldId, const QString& newId, QString& message) {
         return PriceListBrowse::ZmenaID(database(), tx(), stred(), sklad(), oldId, newId, message);
     };
+    orderFunctions();
+}
+
+namespace {
+
+// Puts the actions named (by object name or caption; "-" a separator) first in the menu, in
+// the order given; the others follow as they were.
+void orderActions(QMenu* menu, const QStringList& names) {
+    const QList<QAction*> all = menu->actions();
+    QList<QAction*> ordered;
+    for (const QString& name : names)
+        for (QAction* a : all)
+            if (!ordered.contains(a) &&
+                (name == u"-" ? a->isSeparator()
+                              : (a->objectName() == name || a->text() == name))) {
+                ordered << a;
+                break;
+            }
+    for (QAction* a : all)
+        if (!ordered.contains(a)) ordered << a;
+    for (QAction* a : ordered) menu->removeAction(a);
+    menu->addActions(ordered);
+}
+
+QMenu* submenuOf(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == caption) return a->menu();
+    return nullptr;
+}
+
+}  // namespace
+
+void TDP_cenik2::orderFunctions() {
+    orderActions(functionsMenu(),
+                 {QStringLiteral("Aktualizace skladu této položky"),
+                  QStringLiteral("Přehled pohybů této položky ceníku"), QStringLiteral("Výpis SN"),
+                  QStringLiteral("Aktualizace ceníku z XLS souboru"),
+                  QStringLiteral("Funkce se skupinami"), QStringLiteral("Inventurní funkce"),
+                  QStringLiteral("Práce se synchronizací ceníku"), QStringLiteral("EAN funkce"),
+                  QStringLiteral("Změna &ID ceníkové položky"),
+                  QStringLiteral("&Hromadné změny v ceníku #"), QStringLiteral("-"),
+                  QStringLiteral("Databázové funkce"), QStringLiteral("&Pomocné funkce")});
+    if (QMenu* helpers = submenuOf(functionsMenu(), QStringLiteral("&Pomocné funkce")))
+        orderActions(helpers,
+                     {QStringLiteral("Opravadb1"), QStringLiteral("Doplnnpopis1"),
+                      QStringLiteral("OdstranitzevechIDmezeryvetnDBpohyby1"),
+                      QStringLiteral("PopisPoznamky1"),
+                      QStringLiteral("Odstrannposlednpomlkyzcenkuatakzpohybu1"),
+                      QStringLiteral("AktualizacecenkuPOPISYpoloekdleDKzGDB1"),
+                      QStringLiteral("ZmnyIDvcenkuhromadndleXLS1"),
+                      QStringLiteral("Inicializacepotenchstavvcenkuna0ks0K1"),
+                      QStringLiteral("OpravaPOCSTAVaPOCCENAzXLS1"),
+                      QStringLiteral("DoplnnchybjcchIDanzvzPOHYBnappohavriidatabze1"),
+                      QStringLiteral("KovkontrolasInventurakoncovstavacena1")});
+}
+
+QList<int> TDP_cenik2::rowsToDelete() const {
+    return currentRow() >= 0 ? QList<int>{currentRow()} : QList<int>{};
 }
 
 QString TDP_cenik2::stred() {

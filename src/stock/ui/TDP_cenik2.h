@@ -22,6 +22,12 @@ public:
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
     QString deleteRefusal(int row) override;
+    // An item is deleted alone: the current row, whatever rows are marked.
+    QList<int> rowsToDelete() const override;
+    // A copy whose chosen ID is taken asks for another one.
+    QString copyKeyTaken() override {
+        return QStringLiteral("Toto ID již existuje - zkuste jiné!");
+    }
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
     // A copy keeps the item's data but none of its stock.
     void After_kopie_zmeny(const QString& newId) override;
@@ -53,6 +59,8 @@ public:
 private:
     // The card's save: in the list's transaction after the row was posted.
     bool afterCardSave(bool isNew, const QString& typeBefore);
+    // The "Funkce" menu in the price list's order, its helpers' submenu too.
+    void orderFunctions();
     void rereadStandingOn(const QString& id);
 
     TZaznam_cenik* record_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
@@ -62,6 +63,7 @@ bool TDP_pohyby2::runChecks(const CheckRun& run, const QString& reportName, bool
         if (repair && tx().isActive()) tx().commitRetaining();
         StockMovementChecks checks(database(), stred(), sklad());
         const StockMovementChecks::Report r = run(checks);
+        MainWindowLink::instance().logLines(r.log);
         for (const QString& m : r.messages) logic().dialogs().showMessage(m);
         if (!reportName.isEmpty())
             report(r.lines, reportName);

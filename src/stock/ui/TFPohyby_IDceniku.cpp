@@ -1,5 +1,9 @@
 #include "stock/ui/TFPohyby_IDceniku.h"
 
+#include <QToolButton>
+
+#include "shell/help/ui/HelpTopics.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -92,9 +96,14 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
     connect(yearLabel, &QLabel::linkActivated, this, [this] { previousYear(); });
     top->addStretch();
     top->addWidget(yearLabel);
+    // The window's manual topic: its help picture, or Shift+F1 anywhere in it.
+    const QString topic = QStringLiteral("MM Pohyby ID ceník");
+    top->addWidget(HelpTopics::picture(this, topic, QStringLiteral("Image1")));
+    HelpTopics::attach(this, topic);
     layout->addLayout(top);
 
     DBGrid1 = new QTableWidget(0, int(kColumns.size()));
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setHorizontalHeaderLabels(kColumns);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -356,7 +365,7 @@ void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString&
         const auto card = ItemMovements(firm, tx, centre).card(item.trimmed());
         window.Nastav_polozku(item.trimmed(), card ? card->openingQty.toString() : QString(),
                               card ? card->openingPrice.toString() : QString(),
-                              card ? card->name : QString(), item.trimmed());
+                              item.trimmed(), card ? card->name : QString());
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
         return;

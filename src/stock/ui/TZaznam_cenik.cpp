@@ -127,6 +127,11 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
                            {"Komodita", "KOMODITA", 10},
                            {"Aktualizace", "POSLEDNI_AKTUALIZACE", 0},
                            {"středisko", "STRED", 8}});
+    // The physical stocktaking quantity is kept in the layout but not shown.
+    QFormLayout* internal = qobject_cast<QFormLayout*>(
+        control(QStringLiteral("VYROBCE"))->parentWidget()->layout());
+    addEdit(internal, QStringLiteral("Inventura fyzická"), QStringLiteral("INVENTURA_KS"));
+    internal->setRowVisible(control(QStringLiteral("INVENTURA_KS")), false);
     setFieldReadOnly(QStringLiteral("POSLEDNI_AKTUALIZACE"), true);
     setFieldReadOnly(QStringLiteral("STRED"), true);
     connect(edit(QStringLiteral("ID_1_1")), &QLineEdit::textEdited, this, [this] {
@@ -169,6 +174,15 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
         if (VyberREMAPolozku(*env_.firm, env_.costCentre, id, this))
             setValue(QStringLiteral("ID_REMA"), id);
     });
+
+    // The manual's topics of the fields.
+    for (const auto& [field, topic] :
+         {std::pair{"TYP_POLOZKY", "MM Typy položek v ceníku"},
+          std::pair{"DODAVATELSKE_KODY", "MM Jak na dodavatelské kódy"},
+          std::pair{"ID_REMA", "MM REMA poplatky"},
+          std::pair{"DOKLADOVA_POZNAMKA", "MM Doklady a speciální poznámky ke zboží"},
+          std::pair{"INVENTURA_KS", "MM Postup pro provedení fyzické inventury v V-ORKA"}})
+        helpTopic(QString::fromLatin1(field), QString::fromUtf8(topic));
 
     // Leaving a price, the fee or the rate recalculates.
     for (const char* f : {"PC_A", "PC_B", "PC_C", "PC_D", "PC_E_SDPH", "PC_F_SDPH", "PC_G_SDPH",

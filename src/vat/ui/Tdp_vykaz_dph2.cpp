@@ -38,6 +38,8 @@ void Tdp_vykaz_dph2::bt_dalsiClick() {
     if (env.counters) {
         const Tobj_obdobi periods(*env.counters, year);
         if (!periods.error().isEmpty()) dialogs.showMessage(periods.error());
+        if (const QString outside = periods.yearOutside(year); !outside.isEmpty())
+            dialogs.showMessage(outside);
         items = periods.items();
     } else {
         items = Tobj_obdobi(QString(), QString()).items();

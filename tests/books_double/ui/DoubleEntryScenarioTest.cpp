@@ -143,7 +143,9 @@ TEST_F(DoubleEntryScenarioTest, FromTheAuthorsChartToTheBalanceSheet) {
     dialogs_.clear();
     ASSERT_EQ(run("Vsledovka1"), MenuDispatcher::Outcome::Ran);
     ASSERT_EQ(run("Rozvaha1"), MenuDispatcher::Outcome::Ran);
-    EXPECT_EQ(dialogs_.texts(), (QStringList{QStringLiteral("Hotovo"), QStringLiteral("Hotovo")}));
+    ASSERT_EQ(dialogs_.texts().size(), 2);
+    EXPECT_TRUE(dialogs_.texts()[0].startsWith(QStringLiteral("Hotovo\nSoubor: vysledovka.xlsx")));
+    EXPECT_TRUE(dialogs_.texts()[1].startsWith(QStringLiteral("Hotovo\nSoubor: rozvaha.xlsx")));
     EXPECT_EQ(scalar(QStringLiteral("select BEZNE_OBDOBI from VYSLEDOVKA where RADEK = 55")), "1000");
     EXPECT_EQ(scalar(QStringLiteral("select RADEK, BEZNE_NETTO from ROZVAHA where RADEK in (1, 78, 97) order by RADEK")),
               "1|101210;78|101210;97|1000");

@@ -147,10 +147,17 @@ TEST_F(LedgerPrintWindowTest, TheStatementsAreWorkbooksInTheirFolder) {
     QTemporaryDir out;
     menu_.setStatementTemplateFolder(QStringLiteral(VORKA_SOURCE_DIR "/data/matrice_ucto"));
     menu_.setStatementFolder(out.filePath(QStringLiteral("V-ORKA/Uzávěrky")));
+    // "Hotovo" names the workbook and its folder.
+    const QString folder = out.filePath(QStringLiteral("V-ORKA/Uzávěrky"));
     for (const char* item : {"Vsledovka1", "Vsledovkav10001", "Rozvaha1", "Rozvahav10001"}) {
         dialogs_.clear();
         EXPECT_EQ(run(item), MenuDispatcher::Outcome::Ran) << item;
-        EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Hotovo")}) << item;
+        const QString file = item[0] == 'V' ? QStringLiteral("vysledovka.xlsx")
+                                            : QStringLiteral("rozvaha.xlsx");
+        EXPECT_EQ(dialogs_.texts(),
+                  QStringList{QStringLiteral("Hotovo\nSoubor: ") + file +
+                              QStringLiteral("\nSložka: ") + folder})
+            << item;
     }
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/vysledovka.xlsx"))));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/rozvaha.xlsx"))));

@@ -138,7 +138,7 @@ TEST(MainWindowServicesHelp, ManualTopicOpensItsFileOrNamesThePath) {
     services.ZobrazManualPDF(QStringLiteral("Adresar"));
     const QString path = folder.path() + QStringLiteral("/Manuály PDF/Adresar.pdf");
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().endsWith(path));
+    EXPECT_TRUE(dialogs.texts().front().endsWith(QStringLiteral("Chybí soubor:\n") + path));
     EXPECT_TRUE(opened.isEmpty());
 
     QDir(folder.path()).mkpath(QStringLiteral("Manuály PDF"));

@@ -85,9 +85,9 @@ TEST_F(ConfigurationFormTest, StoredValuesShowInTheirControlsAndComeBackUnchange
 TEST_F(ConfigurationFormTest, ANewUsersChoicesReachEveryKeyOfTheFileAndThePeriods) {
     ConfigurationForm f;
     f.load();
-    f.loadPeriods(store);
-    EXPECT_EQ(f.period1, QStringLiteral("2015 01"));
-    EXPECT_EQ(f.period2, QStringLiteral("2022 06"));
+    f.loadPeriods(store, QStringLiteral("2025"));
+    EXPECT_EQ(f.period1, QStringLiteral("2025 01"));
+    EXPECT_EQ(f.period2, QStringLiteral("2025 12"));
     pick(f, "CB_velikost_pisma", QStringLiteral("12"));
     f.state(QStringLiteral("odb_splatnost")).text = QStringLiteral("30");
     pick(f, "dph_vfa", QStringLiteral("21"));
@@ -126,6 +126,30 @@ TEST_F(ConfigurationFormTest, ANewUsersChoicesReachEveryKeyOfTheFileAndThePeriod
     EXPECT_EQ(Odbyt_params.Sazba_DPH_VFA, QStringLiteral("21"));
 }
 
+// Periods not set show the accounting year; OK keeps them unset (the range follows the open
+// year), a stored period shows as stored, and a changed one is stored.
+TEST_F(ConfigurationFormTest, PeriodsNotSetFollowTheAccountingYear) {
+    for (const QString& key : {ConfigurationForm::period1Key(), ConfigurationForm::period2Key()})
+        store.DeleteKey(key);
+    ConfigurationForm f;
+    f.load();
+    f.loadPeriods(store, QStringLiteral("2026"));
+    EXPECT_EQ(f.period1, QStringLiteral("2026 01"));
+    EXPECT_EQ(f.period2, QStringLiteral("2026 12"));
+    ASSERT_TRUE(f.store(dialogs, &store));
+    for (const QString& key : {ConfigurationForm::period1Key(), ConfigurationForm::period2Key()})
+        EXPECT_EQ(store.GetValue(key, QStringLiteral("-")), QStringLiteral("-")) << key.toStdString();
+
+    store.SetValue(ConfigurationForm::period1Key(), QStringLiteral("2026 01"));
+    f.loadPeriods(store, QStringLiteral("2027"));
+    EXPECT_EQ(f.period1, QStringLiteral("2026 01"));
+    EXPECT_EQ(f.period2, QStringLiteral("2027 12"));
+    f.period2 = QStringLiteral("2027 06");
+    ASSERT_TRUE(f.store(dialogs, &store));
+    EXPECT_EQ(store.GetValue(ConfigurationForm::period1Key()), QStringLiteral("2026 01"));
+    EXPECT_EQ(store.GetValue(ConfigurationForm::period2Key()), QStringLiteral("2027 06"));
+}
+
 TEST_F(ConfigurationFormTest, AFieldThatCannotBeStoredChangesNothing) {
     const struct {
         const char* control;  // "Obdobi1": the first period
@@ -146,7 +170,7 @@ TEST_F(ConfigurationFormTest, AFieldThatCannotBeStoredChangesNothing) {
         ResetModuleSettings();
         ConfigurationForm f;
         f.load();
-        f.loadPeriods(store);
+        f.loadPeriods(store, QStringLiteral("2026"));
         pick(f, "CB_velikost_pisma", QStringLiteral("16"));  // an earlier field, changed
         if (QLatin1String(c.control) == QLatin1String("Obdobi1"))
             f.period1 = c.input;

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTest>
 
@@ -88,7 +90,8 @@ protected:
                 ListWindowEnv e = env();
                 e.confirmCode = [](const QString&) { return true; };
                 e.askText = [this](const QString&, const QString&, const QString&) {
-                    return std::optional<QString>(copyId);
+                    return std::optional<QString>(copyIds.isEmpty() ? QString()
+                                                                    : copyIds.takeFirst());
                 };
                 return e;
             },
@@ -106,7 +109,7 @@ protected:
     }
     std::unique_ptr<ModuleOpener> opener;
     std::unique_ptr<TDP_cenik2> window;
-    QString copyId;
+    QStringList copyIds;  // the answers to "Zvolte nové ID pro zkopírovanou položku ", in turn
 };
 
 // The ID change from the menu, the groups by leading characters with their refusal, and the
@@ -143,6 +146,77 @@ TEST_F(TDP_cenik2FunctionsTest, FunctionsOfTheMenu) {
     QAction* locked = w.findChild<QAction*>(QStringLiteral("PopisPoznamky1"));
     ASSERT_NE(locked, nullptr);
     EXPECT_FALSE(locked->isVisible());
+}
+
+// A copy whose chosen ID is taken says so and asks again, until a free ID or a cancel (which
+// leaves no new row); a delete takes the current item only, whatever rows are marked.
+TEST_F(TDP_cenik2FunctionsTest, CopyAsksAgainForATakenIdAndDeleteTakesTheCurrentItemOnly) {
+    for (const char* id : {"A", "B", "C"}) addItem(QString::fromLatin1(id), "0", "0");
+    TDP_cenik2& w = open();
+    const QString taken = QStringLiteral("Toto ID již existuje - zkuste jiné!");
+    const QString count = QStringLiteral("select count(*) from CENIK");
+    const struct {
+        QStringList answers;
+        bool copied;
+        int timesTaken;
+        const char* rows;
+    } cases[] = {
+        {{"B", "C", "A-1"}, true, 2, "4"},
+        {{"B", ""}, false, 1, "4"},
+        {{""}, false, 0, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.join(u',').toStdString());
+        w.setCurrentRow(rowOf(w, QStringLiteral("A")));
+        copyIds = c.answers;
+        const qsizetype before = dialogs.texts().count(taken);
+        dialogs.answer(DialogButton::Yes);
+        EXPECT_EQ(w.Kopie_zaznamu(), c.copied);
+        EXPECT_EQ(dialogs.texts().count(taken) - before, c.timesTaken);
+        EXPECT_TRUE(copyIds.isEmpty());
+        EXPECT_EQ(rows(count, {}).value(0), c.rows);
+        if (c.copied) EXPECT_EQ(w.currentValue(QStringLiteral("ID")), "A-1");
+    }
+
+    w.setCurrentRow(rowOf(w, QStringLiteral("B")));
+    QItemSelectionModel* marks = w.grid()->selectionModel();
+    for (const char* id : {"A", "C"})
+        marks->select(w.grid()->model()->index(rowOf(w, QString::fromLatin1(id)), 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_GE(w.markedRows().size(), 2);
+    dialogs.answer(DialogButton::Yes);
+    w.bt_zrusitClick();
+    EXPECT_EQ(rows(QStringLiteral("select ID from CENIK order by ID"), {}),
+              (QStringList{"A", "A-1", "C"}));
+}
+
+// The "Funkce" menu: the price list's items in their order before the base's database
+// functions, the helpers in theirs.
+TEST_F(TDP_cenik2FunctionsTest, FunctionsMenuOrder) {
+    TDP_cenik2& w = open();
+    QStringList top;
+    for (QAction* a : w.functionsMenu()->actions()) top << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(top, (QStringList{"Aktualizace skladu této položky",
+                                "Přehled pohybů této položky ceníku", "Výpis SN",
+                                "Aktualizace ceníku z XLS souboru", "Funkce se skupinami",
+                                "Inventurní funkce", "Práce se synchronizací ceníku",
+                                "EAN funkce", "Změna &ID ceníkové položky",
+                                "&Hromadné změny v ceníku #", "-", "Databázové funkce",
+                                "&Pomocné funkce"}));
+    QStringList helpers;
+    for (QAction* a : w.functionsMenu()->actions())
+        if (a->text() == u"&Pomocné funkce")
+            for (QAction* h : a->menu()->actions()) helpers << h->text();
+    EXPECT_EQ(helpers,
+              (QStringList{"Oprava db (sazba DPH, mj, cena_e)", "Doplnění popis",
+                           "Odstranit ze všech ID mezery", "Popis -> Poznamky",
+                           "Odstraněné poslední pomlčky z ID ceníku a také z pohybu",
+                           "Aktualizace ceníku -  POPISY položek dle DK - z GDB",
+                           "Změny ID v ceníku hromadně dle XLS",
+                           "Inicializace počátečních stavů v ceníku na 0 ks, 0 Kč",
+                           "Oprava POC_STAV a POC_CENA z XLS",
+                           "Doplnění chybějících ID a názvů z POHYB (např. po havárii databáze)",
+                           "Křížová kontrola s Inventura - koncový stav a cena"}));
 }
 
 // An ID changed far down the list: the list stands on the new ID, past the rows it had read.
@@ -227,7 +301,7 @@ TEST_F(TDP_cenik2FunctionsTest, MovementsCopyMoveAndStocktakingOfAnItem) {
     QTest::keyClick(w.grid(), Qt::Key_F9);
     EXPECT_EQ(summary, (QStringList{"10", "1200,00", "-5", "-550,00", "15", "1650,00", "110,00"}));
 
-    copyId = QStringLiteral("ABC-2");
+    copyIds = QStringList{QStringLiteral("ABC-2")};
     dialogs.answer(DialogButton::Yes);
     ASSERT_TRUE(w.Kopie_zaznamu());
     EXPECT_EQ(rows(QStringLiteral("select coalesce(SKLADEM, -1) || '|' || POCATECNI_STAV from "

@@ -10,6 +10,7 @@
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TDP_pohyby2.h"
 #include "StockWindowsFixture.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -53,8 +54,13 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
     };
     EXPECT_FALSE(item("InteligentnopravaIDoldnaIDnewdletextupoloek1")->isVisible());
 
+    RecordingMainWindowLink mainWindow;
     item("KontrolaexistenceIDvCenkuproaktulnstedisko1")->trigger();
     EXPECT_TRUE(shown.contains(QStringLiteral("Toto ID neexistuje v Ceníku: NIC")));
+    // The check's progress goes into the main window's log, logging off again at its end.
+    EXPECT_EQ(mainWindow.log, (QStringList{"", "", "Kontrola ID_CENIK v Pohyby, které neexistuje "
+                                           "v Ceníku...", "----- konec kontroly ----- 1"}));
+    EXPECT_FALSE(Provadet_log);
     EXPECT_TRUE(QFile::exists(dump.filePath(StockMovementChecks::itemIdsReportName())));
     item("Kontrolaexistencehlavikydokladukpohybu1")->trigger();
     EXPECT_EQ(dialogs.texts().last(), "Počet nalezených chyb : 1");
@@ -62,6 +68,7 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
     item("KontrolaaopravaTYPUpolokydlecenku1")->trigger();
     EXPECT_EQ(rows(QStringLiteral("select ID_CENIK || TYP_POLOZKY from POHYB order by PORADI"), {}),
               (QStringList{"AS", "NICO"}));
+    EXPECT_TRUE(mainWindow.log.contains(QStringLiteral("ID nebylo nalezeno. NIC")));
 
     QString opened;
     auto saved = StockWindowHooks::get().showDocumentLines;

@@ -83,8 +83,10 @@ TEST_F(TFPohyby_IDcenikuTest, ReceiptOfANegativeQuantityIsAnIssueAndNoEndQuantit
 TEST_F(TFPohyby_IDcenikuTest, LockedLinesOfTheViewAndTheCardOpenedByItsId) {
     bool shown = false;
     auto saved = TFPohyby_IDceniku::showWindow();
+    exec(QStringLiteral("update CENIK set NAZEV = 'Zboží A' where ID = 'A'"), {});
     TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& w) {
         shown = true;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Přehled pohybů položky  A   Zboží A"));
         EXPECT_EQ(w.summaryEdit(QStringLiteral("openingQty"))->text(), QStringLiteral("10"));
         w.lockLines();
         EXPECT_EQ(w.lines().front().lock, QStringLiteral("T"));

@@ -1,5 +1,9 @@
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 
+#include <QToolButton>
+
+#include "shell/help/ui/HelpTopics.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -145,6 +149,14 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
     DBEdit8->installEventFilter(this);
     edit3->installEventFilter(this);
     for (QLineEdit* e : {DBEdit4, DBEdit5, DBEdit12, DBEdit13, DBEdit14}) e->installEventFilter(this);
+    // The manual's topics; the supplier codes' only while the code is the supplier's.
+    DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    edit3->setObjectName(QStringLiteral("edit3"));
+    HelpTopics::attach(DBEdit5, QStringLiteral("MM Jak na zakázkovou evidenci"));
+    HelpTopics::attach(DBEdit1, QStringLiteral("MM Jak na dobropisy"));
+    codeHelp_ = HelpTopics::attach(edit3, QStringLiteral("MM Jak na dodavatelské kódy"),
+                                   [this] { return !logic_ || logic_->codeKind() == 0; });
 }
 
 TFPolozkaSpecifikace::~TFPolozkaSpecifikace() = default;
@@ -184,6 +196,7 @@ void TFPolozkaSpecifikace::begin(db::Dataset& line, CenikLookup& lookup) {
     for (QWidget* w : {static_cast<QWidget*>(edit2), static_cast<QWidget*>(Cena_S_DPh)})
         w->setEnabled(settings_.vatPayer || logic_->entryWithoutVat());
     lab_dk->setText(LineEditorLogic::codeCaption(logic_->codeKind()));
+    if (codeHelp_) codeHelp_->setVisible(logic_->codeKind() == 0);
     QLineEdit* first = params_.chbEan == 0 ? Edit1 : (params_.chbEan == 2 ? edit3 : DBEdit2);
     first->setFocus();
 }
@@ -286,6 +299,7 @@ void TFPolozkaSpecifikace::zmena_typu_dph_vkladaniExecute() {
 void TFPolozkaSpecifikace::Zmena_typu_dkExecute() {
     logic_->nextCodeKind();
     lab_dk->setText(LineEditorLogic::codeCaption(logic_->codeKind()));
+    if (codeHelp_) codeHelp_->setVisible(logic_->codeKind() == 0);
 }
 
 void TFPolozkaSpecifikace::Button1Click() {

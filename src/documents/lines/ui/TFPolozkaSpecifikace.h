@@ -12,6 +12,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 namespace db {
 class Dataset;
 }
@@ -55,6 +56,7 @@ public:
     QLineEdit* DBEdit15 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    QToolButton* codeHelp_ = nullptr;  // the supplier codes' help picture
 
     void Button1Click();
     void POhybyExecute();  // F9: the price-list movements of the line's item

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/TextInputDialog.h"
-#include "shell/mainwindow/ui/TFmain.h"
+#include "shell/help/ui/HelpTopics.h"
 
 TDNavodOtaznicek::TDNavodOtaznicek(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Rychlá nápověda k programu..."));
@@ -27,6 +27,7 @@ TDNavodOtaznicek::TDNavodOtaznicek(QWidget* parent) : QDialog(parent) {
         layout->addWidget(label);
     }
     auto* picture = new QPushButton(QStringLiteral("?"), this);
+    picture->setObjectName(QStringLiteral("Image1"));
     picture->setFixedSize(40, 40);
     connect(picture, &QPushButton::clicked, this, [this] { openManual(); });
     layout->addWidget(picture);
@@ -40,5 +41,5 @@ TDNavodOtaznicek::TDNavodOtaznicek(QWidget* parent) : QDialog(parent) {
 }
 
 void TDNavodOtaznicek::openManual() {
-    if (Fmain) Fmain->ZobrazManualPDF(QStringLiteral("MM Otazníček"));
+    HelpTopics::open(QStringLiteral("MM Otazníček"));
 }

@@ -1,6 +1,7 @@
 #include "shell/list/ui/TDataPohled0.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,6 +45,25 @@
 #include "shell/list/ui/TZaznam0.h"
 
 namespace {
+
+// Widens each shown column to its title and the values of the first rows (a sample, never
+// the whole list).
+void widenToValues(QTableView& grid) {
+    constexpr int kSample = 100;
+    constexpr int kWidest = 400;
+    const QAbstractItemModel* m = grid.model();
+    const QFontMetrics values(grid.font());
+    const QFontMetrics titles(grid.horizontalHeader()->font());
+    const int rows = std::min(m->rowCount(), kSample);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grid.isColumnHidden(c)) continue;
+        int need = titles.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + 16;
+        for (int r = 0; r < rows; ++r)
+            need = std::max(need, values.horizontalAdvance(m->index(r, c).data().toString()) + 12);
+        need = std::min(need, kWidest);
+        if (grid.columnWidth(c) < need) grid.setColumnWidth(c, need);
+    }
+}
 
 struct ButtonDef {
     const char* name;
@@ -420,7 +440,13 @@ void TDataPohled0::applyLayout() {
         const int column = logic_.model().columnOfField(c.field);
         if (column >= 0 && c.width > 0) DBGrid1->setColumnWidth(column, c.width);
     }
+    // Columns of the view's own layout (not the user's saved one) start wide enough for their
+    // titles and values.
+    const ListWindowEnv& env = logic_.env();
+    if (!env.profile || GridLayout::LoadGridLayout(*env.profile, logic_.layoutSection()).isEmpty())
+        widenToValues(*DBGrid1);
 }
+
 
 void TDataPohled0::showMemo() {
     const bool memo = logic_.model().hasField(QStringLiteral("POZNAMKY"));
@@ -528,11 +554,16 @@ bool TDataPohled0::Kopie_zaznamu() {
     return false;
 }
 
+QList<int> TDataPohled0::rowsToDelete() const {
+    QList<int> rows = markedRows();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    return rows;
+}
+
 void TDataPohled0::bt_zrusitClick() {
     stopTimer1();
     if (!enabled(QStringLiteral("bt_zrusit"))) return;
-    QList<int> rows = markedRows();
-    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    const QList<int> rows = rowsToDelete();
     // The row after the deleted ones is where the list stands afterwards.
     const QVector<db::Value> next = logic_.keyOf(rows.isEmpty() ? -1 : rows.last() + 1);
     try {

@@ -69,6 +69,8 @@ public:
     virtual void bt_opravaClick();
     virtual void BT_kopieClick();
     virtual void bt_zrusitClick();
+    // The rows a delete takes: the marked ones, or the current row when none is marked.
+    virtual QList<int> rowsToDelete() const;
     void Inicializacedatabze1Click();
     // "CSV": the marked rows (all rows when none) to "Exporty Dat" under the base folder;
     // "Import databáze": the view's file of "Importy dat" in place of its rows.

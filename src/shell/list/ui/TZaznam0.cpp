@@ -16,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/ScreenBoundScrollArea.h"
 #include "shell/list/RecordWindowLogic.h"
 
 TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::instance()) {
@@ -37,7 +38,11 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
     buttons->addWidget(bt_ok);
     buttons->addWidget(bt_zrusit);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(body_, 1);
+    // The fields scroll where a small screen has no room for them all; the buttons stay.
+    auto* scroll = new ScreenBoundScrollArea(QSize(40, 120), this);
+    scroll->setObjectName(QStringLiteral("bodyScroll"));
+    scroll->setWidget(body_);
+    layout->addWidget(scroll, 1);
     layout->addWidget(panel);
     connect(bt_ok, &QPushButton::clicked, this, &TZaznam0::bt_okClick);
     connect(bt_zrusit, &QPushButton::clicked, this, &TZaznam0::bt_zrusitClick);

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/ui/TFmain.h"
 
+#include "platform/ui/WindowFit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,6 +82,8 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     setWindowTitle(DialogService::applicationTitle());
     setMinimumSize(580, 420);
     resize(1200, 800);
+    // Where the window system does not maximise it, the window still fits a small screen.
+    WindowFit::fit(*this, WindowFit::availableFor(*this));
     setWindowState(Qt::WindowMaximized);
     restorePlacement();
     buildStatusBar();

@@ -42,6 +42,7 @@ public:
     void showDatabaseName(const QString& file) override;
     void setSeveralCostCentres(bool several) override;
     void addLog(const QString& text) override { PridejLog(text); }
+    void showManual(const QString& topic) override { ZobrazManualPDF(topic); }
 
     // Services other windows call.
     void ZobrazStatus(const QString& text);

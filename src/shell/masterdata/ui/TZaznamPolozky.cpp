@@ -1,5 +1,7 @@
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
+#include "shell/help/ui/HelpTopics.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -168,6 +170,10 @@ void TZaznamPolozky::setFieldReadOnly(const QString& field, bool readOnly) {
         m->setReadOnly(readOnly);
     else if (w)
         w->setEnabled(!readOnly);
+}
+
+void TZaznamPolozky::helpTopic(const QString& field, const QString& topic) {
+    if (QWidget* w = control(field)) HelpTopics::attach(w, topic);
 }
 
 void TZaznamPolozky::onKey(const QString& field, QKeyCombination key,

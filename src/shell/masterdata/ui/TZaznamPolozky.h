@@ -41,6 +41,8 @@ public:
         onKey(field, QKeyCombination(Qt::Key_F2), std::move(action));
     }
     void onKey(const QString& field, QKeyCombination key, std::function<void()> action);
+    // Shift+F1 in the field, or its help picture, opens the manual's topic.
+    void helpTopic(const QString& field, const QString& topic);
 
     // Writes the changed controls into the row (also done by the save). A number field holding
     // no number is named and focused and false returned; quietly (live sums while typing) it

@@ -121,7 +121,7 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
         });
         addAction(a);
     }
-    // Shift+F1 in the fields with a manual topic opens the topic.
+    // The fields with a manual topic: Shift+F1 there or the picture beside opens it.
     const std::pair<const char*, const char*> topics[] = {
         {"ZPRAVA", "MM Adresář a zpráva"},
         {"CENOVA_HLADINA", "MM cenová hladina a její koeficient"},
@@ -130,10 +130,7 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
         {"PREFIX_DODAVATELE", "MM Jak na dodavatelské kódy"},
     };
     for (const auto& [field, topic] : topics)
-        onKey(QString::fromLatin1(field), QKeyCombination(Qt::SHIFT, Qt::Key_F1),
-              [t = QString::fromUtf8(topic)] {
-                  if (Fmain) Fmain->ZobrazManualPDF(t);
-              });
+        helpTopic(QString::fromLatin1(field), QString::fromUtf8(topic));
     bankCodeF2(QStringLiteral("KOD_BANKY"), QStringLiteral("BANKA"));
     bankCodeF2(QStringLiteral("KOD_BANKY2"), QStringLiteral("BANKA2"));
     onF2(QStringLiteral("REFERENT"), [this] {

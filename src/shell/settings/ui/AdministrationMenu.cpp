@@ -36,7 +36,6 @@ void configuration(TFmain* w) {
         return opener != nullptr ? opener->VyberPokladnu() : QString();
     };
     env.openFile = [](const QString& file) { ShellOpen(file, &dialogs()); };
-    env.showManual = [w](const QString& topic) { w->ZobrazManualPDF(topic); };
     auto* dialog = new TDkonfigurace(dialogs(), env, w);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

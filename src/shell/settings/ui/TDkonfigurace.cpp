@@ -1,7 +1,10 @@
 #include "shell/settings/ui/TDkonfigurace.h"
 
+#include "shell/help/ui/HelpTopics.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,7 +142,7 @@ void TDkonfigurace::build() {
     manual->setAutoDefault(false);
     form->addRow(manual);
     connect(manual, &QPushButton::clicked, this, [this] {
-        if (env_.showManual) env_.showManual(u8("MM Svázání cen v ceníku"));
+        HelpTopics::open(u8("MM Svázání cen v ceníku"));
     });
     edit("e_zaokrouhleni_svazani", "V ceníku... a zaokrouhlení částky na :");
     combo("TCombo_externikod", "U dokladů zvolit jako externí kód");
@@ -226,7 +229,10 @@ void TDkonfigurace::keyPressEvent(QKeyEvent* event) {
 
 void TDkonfigurace::FormShow() {
     form_.load();
-    if (env_.periods != nullptr) form_.loadPeriods(*env_.periods);
+    if (env_.periods != nullptr)
+        form_.loadPeriods(*env_.periods, Akt_program.rok.isEmpty()
+                                             ? QString::number(QDate::currentDate().year())
+                                             : Akt_program.rok);
     toControls();
     pages_->setCurrentIndex(0);
 }

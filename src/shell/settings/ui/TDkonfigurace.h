@@ -23,7 +23,6 @@ public:
         QString firmDatabase;
         std::function<QString()> pickCashDesk;  // F2 on the cash desk; "" when cancelled
         std::function<void(const QString&)> openFile;  // "Editace" of the receipt form
-        std::function<void(const QString&)> showManual;
     };
     TDkonfigurace(DialogService& dialogs, Env env, QWidget* parent = nullptr);
 

@@ -253,7 +253,7 @@ TEST_F(TDSpecifikaceTest, F9ShowsTheMovementsOfTheLinesItem) {
     editor.DBEdit2->setText(QStringLiteral("KAB"));
     editor.POhybyExecute();
     TFPohyby_IDceniku::showWindow() = saved;
-    EXPECT_EQ(shown, QStringList(2, QStringLiteral("Přehled pohybů položky  Kabel UTP   KAB|1")));
+    EXPECT_EQ(shown, QStringList(2, QStringLiteral("Přehled pohybů položky  KAB   Kabel UTP|1")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -126,6 +128,25 @@ public:
 private:
     QStringList& log_;
 };
+
+// Columns of the view's own layout start wide enough for their titles and values, however
+// narrow the layout's widths; a wide column stays as wide.
+TEST_F(TDataPohled0Test, ColumnsStartWideEnoughForTheirValues) {
+    TestDatabases::exec(firm(), {QStringLiteral("update ADRESAR set NAZEV = 'Stavební a obchodní "
+                                                "společnost' where ID = 'P0003'")});
+    Tdatapohled view = adr();
+    view.Rozlozeni_default = QStringLiteral("3;ID/8;NAZEV/20;MESTO/300;");
+    TDataPohled0 w(env(), view);
+    w.show();
+    const QFontMetrics values(w.grid()->font());
+    const auto width = [&](const char* field) {
+        return w.grid()->columnWidth(w.logic().model().columnOfField(QString::fromLatin1(field)));
+    };
+    EXPECT_GE(width("ID"), values.horizontalAdvance(QStringLiteral("P0003")));
+    EXPECT_GE(width("NAZEV"),
+              values.horizontalAdvance(QStringLiteral("Stavební a obchodní společnost")));
+    EXPECT_EQ(width("MESTO"), 300);
+}
 
 TEST_F(TDataPohled0Test, ADescendantsHandlersRunAfterConstructionAndBeforeDestruction) {
     QStringList log;

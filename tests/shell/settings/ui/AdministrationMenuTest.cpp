@@ -84,7 +84,7 @@ TEST(AdministrationMenuTest, TheConfigurationStoresOnEscAndKeepsAWrongFieldOpen)
 
     child<QComboBox>(dialog, "CB_velikost_pisma")->setCurrentText(QStringLiteral("12"));
     child<QComboBox>(dialog, "dph_vfa")->setCurrentText(QStringLiteral("21"));
-    child<QLineEdit>(dialog, "Obdobi1")->setText(QStringLiteral("2026 01"));
+    child<QLineEdit>(dialog, "Obdobi1")->setText(QStringLiteral("2025 07"));
     child<QLineEdit>(dialog, "odb_splatnost")->setText(QStringLiteral("abc"));
     w.dialogs.clear();
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -99,7 +99,7 @@ TEST(AdministrationMenuTest, TheConfigurationStoresOnEscAndKeepsAWrongFieldOpen)
     EXPECT_EQ(Velikost_pisma, 12);
     EXPECT_EQ(Odbyt_params.Obvykla_splatnost, 30);
     EXPECT_EQ(Odbyt_params.Sazba_DPH_VFA, QStringLiteral("21"));
-    EXPECT_EQ(w.window->syI()->GetValue(QStringLiteral("obdobi.rm1")), QStringLiteral("2026 01"));
+    EXPECT_EQ(w.window->syI()->GetValue(QStringLiteral("obdobi.rm1")), QStringLiteral("2025 07"));
     const IniFile ini(IniFilePath());
     EXPECT_EQ(ini.readString(QStringLiteral("Obecne"), QStringLiteral("Velikost_Písma"), {}),
               QStringLiteral("12"));
