@@ -12,6 +12,7 @@
 #include "core/login/SazbyDPH.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -451,6 +452,32 @@ void JournalPosting::fillDocumentCentres(db::Transaction& tx) {
     }
 }
 
+void JournalPosting::postOne(db::Transaction& tx, const QString& dstred, const QString& number,
+                             QStringList& protocol, int& n) {
+    if (!isInternalNumber(number)) {
+        // Taken first, so a second poster of the same document conflicts at once.
+        const auto [kind, docNumber] = splitNumber(number);
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and "
+                                "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
+        q.setParams({{QStringLiteral("S"), dstred},
+                     {QStringLiteral("T"), kind},
+                     {QStringLiteral("C"), docNumber}});
+        q.execute();
+    }
+    const int level = checkDocument(tx, dstred, number, protocol);
+    if (level >= 2) {
+        protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2").arg(dstred, number);
+        return;
+    }
+    if (failAfter > 0 && ++n >= failAfter)
+        throw db::Error(QStringLiteral("přerušeno při přenosu do deníku"));
+    if (status) status(QStringLiteral("Zaúčtování dokladu %1 %2").arg(dstred, number));
+    transfer(tx, dstred, number);
+    if (level == 1)
+        protocol << QStringLiteral("Doklad zaúčtován s upozorněním %1 %2").arg(dstred, number);
+}
+
 QStringList JournalPosting::post() {
     for (int attempt = 1;; ++attempt) {
         QStringList protocol{QStringLiteral("Automatické zaúčtování dokladů"), QString()};
@@ -471,28 +498,19 @@ QStringList JournalPosting::post() {
             });
             int n = 0;
             for (const auto& [dstred, number] : documents) {
-                if (!isInternalNumber(number)) {
-                    // Taken first, so a second poster of the same document waits or conflicts.
-                    const auto [kind, docNumber] = splitNumber(number);
-                    q.setSql(QStringLiteral(
-                        "update DOKLADY set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and "
-                        "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
-                    q.setParams({{QStringLiteral("S"), dstred},
-                                 {QStringLiteral("T"), kind},
-                                 {QStringLiteral("C"), docNumber}});
-                    q.execute();
+                // Each document whole or not at all; one that another workstation holds
+                // stays proposed for the next run, and the others are posted.
+                db::Savepoint one(db_, tx, QStringLiteral("POST_DOCUMENT"));
+                try {
+                    postOne(tx, dstred, number, protocol, n);
+                    one.release();
+                } catch (const db::Error& e) {
+                    if (!e.isUpdateConflict()) throw;
+                    one.rollback();
+                    protocol << QStringLiteral("Doklad %1 %2 zpracovává jiný uživatel - zůstává "
+                                               "v návrzích k dalšímu zaúčtování")
+                                    .arg(dstred, number);
                 }
-                const int level = checkDocument(tx, dstred, number, protocol);
-                if (level >= 2) {
-                    protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2").arg(dstred, number);
-                    continue;
-                }
-                if (failAfter > 0 && ++n >= failAfter)
-                    throw db::Error(QStringLiteral("přerušeno při přenosu do deníku"));
-                if (status) status(QStringLiteral("Zaúčtování dokladu %1 %2").arg(dstred, number));
-                transfer(tx, dstred, number);
-                if (level == 1)
-                    protocol << QStringLiteral("Doklad zaúčtován s upozorněním %1 %2").arg(dstred, number);
             }
             tx.commit();
             protocol << QString() << QStringLiteral("-KONEC-");

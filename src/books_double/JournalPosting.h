@@ -87,8 +87,9 @@ public:
     int checkDocument(db::Transaction& tx, const QString& dstred, const QString& number,
                       QStringList& protocol);
 
-    // "-> DENÍK (F10)": the protocol of the run; on a database failure nothing is posted and
-    // the protocol says so. Test hook: failAfter > 0 throws before the n-th document's transfer.
+    // "-> DENÍK (F10)": the protocol of the run. The documents are taken in one fixed order;
+    // one that another workstation holds is named and stays proposed, the others are posted.
+    // On any other database failure nothing is posted and the protocol says so. Test hook: failAfter > 0 throws before the n-th document's transfer.
     QStringList post();
     int failAfter = 0;
     // Told before each document moves into the journal ("Zaúčtování dokladu <DSTRED> <number>").
@@ -107,6 +108,9 @@ public:
     const QString& user() const { return user_; }
 
 private:
+    // One document of the run into the journal (or refused by its check), in `tx`.
+    void postOne(db::Transaction& tx, const QString& dstred, const QString& number,
+                 QStringList& protocol, int& n);
     // `work` as one unit of work: committed when it returns true, rolled back when it returns
     // false or the database fails (the reason shown; false).
     bool inUnit(const std::function<bool(db::Transaction&)>& work);

@@ -61,6 +61,12 @@ QString DocumentListLogic::nextNumber(int year) const {
                              year);
 }
 
+QString DocumentListLogic::insertUnderNextNumber(
+    int year, const std::function<void(const QString&)>& insert, const QString& first) const {
+    return InsertUnderNextNumber(list_.database(), *list_.env().tx, kind(), list_.env().costCentre,
+                                 year, insert, first);
+}
+
 DocumentCopy DocumentListLogic::copier() const {
     return DocumentCopy(list_.database(), *list_.env().tx, list_.dialogs(), rates_,
                         list_.env().costCentre);

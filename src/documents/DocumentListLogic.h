@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "documents/DocumentCopy.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentRowColour.h"
@@ -32,6 +34,10 @@ public:
 
     // The next number of the kind's series in the year.
     QString nextNumber(int year) const;
+    // A copy posted under `first` or, when another workstation holds it, the next free
+    // number of the series (as a new document is numbered); the number posted.
+    QString insertUnderNextNumber(int year, const std::function<void(const QString&)>& insert,
+                                  const QString& first) const;
     // The lines of a copied document, and the copy made fresh (see DocumentCopy).
     void copyLines(const QString& from, const QString& to);
     void afterCopy(const QString& number, const DocumentCopy::Fresh& fresh);

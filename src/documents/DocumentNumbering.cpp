@@ -46,6 +46,11 @@ const NumberedTable& NumberedTable::cashDocuments() {
     return t;
 }
 
+const NumberedTable& NumberedTable::retailClosings() {
+    static const NumberedTable t{"MAL_UZAVER", "CISLO_DOKLADU", {"STRED"}, 6, 10};
+    return t;
+}
+
 NumberSeriesFull::NumberSeriesFull(const QString& table, const QString& number, int width)
     : db::Error(QStringLiteral("Číselná řada v %1 je vyčerpána: další číslo %2 je delší než %3 "
                                "znaků.")
@@ -97,7 +102,12 @@ QString DalsiCisloDokladu(db::Database& firm, db::Transaction& tx, const QString
                               documentSeries(kind, centre, year));
 }
 
-bool IsNumberTaken(const db::Error& e) { return e.isUniqueViolation() || e.isUpdateConflict(); }
+NumberTaken::NumberTaken(const QString& number)
+    : db::Error(QStringLiteral("Číslo %1 je již použito.").arg(number)) {}
+
+bool IsNumberTaken(const db::Error& e) {
+    return dynamic_cast<const NumberTaken*>(&e) || e.isUniqueViolation() || e.isUpdateConflict();
+}
 
 QString InsertUnderNextNumber(db::Database& firm, db::Transaction& tx, const NumberedTable& table,
                               const QStringList& series,

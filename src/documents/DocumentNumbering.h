@@ -32,6 +32,8 @@ struct NumberedTable {
     static const NumberedTable& documents();
     // Cash documents: cost centre, cash desk and series; at least four digits, seven at most.
     static const NumberedTable& cashDocuments();
+    // Daily retail closings: cost centre (all its warehouses); at least six digits.
+    static const NumberedTable& retailClosings();
 };
 
 // A series whose next number would not fit its column: refused, never cut. A database error
@@ -56,6 +58,13 @@ QString DalsiCisloDokladu(db::Database& firm, db::Transaction& tx, const QString
                           const QString& centre, int year);
 // NextNumber with the documents' five digits.
 QString NextDocumentNumber(const QString& lastNumber);
+
+// A number of a series that a row of another key (a closing of another warehouse of the
+// centre) holds already: skipped as a taken number.
+class NumberTaken : public db::Error {
+public:
+    explicit NumberTaken(const QString& number);
+};
 
 // The database refused a number because a row of the series holds it already, or
 // another workstation is writing one under it at this moment.

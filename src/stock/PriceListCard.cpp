@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/login/SazbyDPH.h"
 #include "core/text/Strings.h"
 #include "platform/decimal/Decimal.h"
 
@@ -78,8 +79,7 @@ PriceListCard::Shown PriceListCard::PrepocetCen(const Prices& prices, const Rate
     for (int i = 0; i < 4; ++i) {
         if (ties.tied[i]) {
             const Decimal step = ties.step.isZero() ? Decimal(1) : ties.step;
-            shown.tiedValues[i] =
-                (prices.withoutVat[i] * m).roundedToStep(step, Rounding::HalfAwayFromZero);
+            shown.tiedValues[i] = ZaokrouhliNa(step, prices.withoutVat[i] * m);
         }
         if (!stockPriced) continue;
         shown.ratios[i] = ratio(prices.withoutVat[i]);

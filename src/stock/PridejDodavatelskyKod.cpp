@@ -17,10 +17,13 @@ bool PridejDodavatelskyKod(db::Database& firm, db::Transaction& tx, const QStrin
     const QString list = read.value(0).trimmed();
     read.close();
     if (list.split(u' ', Qt::SkipEmptyParts).contains(wanted)) return false;
+    const QString codes = list.isEmpty() ? wanted : list + u' ' + wanted;
+    constexpr int kColumnLength = 120;  // a full list takes no more codes
+    if (codes.size() > kColumnLength) return false;
     db::Query write(firm, tx);
     write.setSql(QStringLiteral("update CENIK set DODAVATELSKE_KODY = :KODY") + where);
     write.setParams(key);
-    write.setParam(QStringLiteral("KODY"), list.isEmpty() ? wanted : list + u' ' + wanted);
+    write.setParam(QStringLiteral("KODY"), codes);
     write.execute();
     return false;
 }

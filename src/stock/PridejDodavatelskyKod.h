@@ -9,6 +9,6 @@ class Transaction;
 
 // Adds a supplier's code to the item's list of supplier codes (DODAVATELSKE_KODY, codes
 // separated by single blanks) unless the list holds that whole code already ("A" is not in
-// "A1 B2"). In the caller's transaction; the caller commits. Always returns false.
+// "A1 B2") or the list is full (120 characters). In the caller's transaction; the caller commits. Always returns false.
 bool PridejDodavatelskyKod(db::Database& firm, db::Transaction& tx, const QString& stred,
                            const QString& sklad, const QString& id, const QString& code);

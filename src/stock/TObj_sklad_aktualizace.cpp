@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/dialogs/TwoBarProgress.h"
+#include "core/text/Strings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -15,43 +16,36 @@ namespace {
 
 constexpr int kAttempts = 3;
 
-// The stock lines of the centre and warehouse in item order, read once, forward.
-class LineStream {
-public:
-    LineStream(db::Database& firm, const QString& stred, const QString& sklad,
-               std::optional<QDate> limit)
-        : tx_(firm, db::TxKind::ReadList), q_(firm, tx_) {
-        q_.setSql(StockMovements::LineSelect() +
-                  QStringLiteral("where p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' "
-                                 "and p.ID_CENIK is not null") +
-                  (limit ? QStringLiteral(" and p.DATUM <= :LIMIT") : QString()) +
-                  QStringLiteral(" order by p.ID_CENIK, p.DATUM, p.PRIJEM desc, "
-                                 "p.CISLO_DOKLADU, p.PORADI"));
-        q_.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
-        if (limit) q_.setParam(QStringLiteral("LIMIT"), *limit);
-        q_.execute();
-        advance();
-    }
-    // The lines of the items up to `lastId` (in the database's order), by item.
-    QHash<QString, std::vector<StockLine>> takeUpTo(const QByteArray& lastId) {
-        QHash<QString, std::vector<StockLine>> out;
-        while (has_ && currentId_.toUtf8() <= lastId) {
-            out[currentId_].push_back(StockMovements::LineFrom(q_));
-            advance();
-        }
-        return out;
-    }
+// Firebird compares texts with the trailing blanks ignored ("B " equals "B"), so a line
+// belongs to the card its ID_CENIK equals so; the lines are filed under that form.
+QString itemKey(QString id) { return TrimRightBlanks(id); }
 
-private:
-    void advance() {
-        has_ = q_.next();
-        if (has_) currentId_ = q_.value(15).toString();
-    }
-    db::Transaction tx_;
-    db::Query q_;
-    bool has_ = false;
-    QString currentId_;
-};
+// The stock lines of the batch's items (after `after`, up to `last` in the database's
+// order), by item, read in the batch's transaction after its cards were locked: a document
+// saved meanwhile on another workstation is counted with its lines as they are now.
+QHash<QString, std::vector<StockLine>> batchLines(db::Database& firm, db::Transaction& tx,
+                                                  const QString& stred, const QString& sklad,
+                                                  std::optional<QDate> limit,
+                                                  const std::optional<QString>& after,
+                                                  const QString& last) {
+    db::Query q(firm, tx);
+    q.setSql(StockMovements::LineSelect() +
+             QStringLiteral("where p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' "
+                            "and p.ID_CENIK <= :LAST") +
+             (after ? QStringLiteral(" and p.ID_CENIK > :AFTER") : QString()) +
+             (limit ? QStringLiteral(" and p.DATUM <= :LIMIT") : QString()) +
+             QStringLiteral(" order by p.ID_CENIK, p.DATUM, p.PRIJEM desc, "
+                            "p.CISLO_DOKLADU, p.PORADI"));
+    q.setParams({{QStringLiteral("S"), stred},
+                 {QStringLiteral("K"), sklad},
+                 {QStringLiteral("LAST"), last}});
+    if (after) q.setParam(QStringLiteral("AFTER"), *after);
+    if (limit) q.setParam(QStringLiteral("LIMIT"), *limit);
+    q.execute();
+    QHash<QString, std::vector<StockLine>> out;
+    while (q.next()) out[itemKey(q.value(15).toString())].push_back(StockMovements::LineFrom(q));
+    return out;
+}
 
 struct Batch {
     std::vector<StockCard> cards;
@@ -77,7 +71,7 @@ void recountBatch(StockMovements& store, LinkPricer& pricer, Batch& batch,
                   TObj_sklad_aktualizace::Result& result) {
     for (StockCard& card : batch.cards) {
         std::vector<StockLine> lines =
-            card.isGoods() ? batch.lines.value(card.id) : std::vector<StockLine>{};
+            card.isGoods() ? batch.lines.value(itemKey(card.id)) : std::vector<StockLine>{};
         StockRecount::Recount(card, lines, pricer);
         result.linesWritten += store.WriteLines(lines, QString());
         if (store.WriteCard(card)) ++result.cardsWritten;
@@ -125,7 +119,6 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
         progress->SetRanges(0, 2, 0, std::max(total, 1));
         progress->ShowStep(QStringLiteral("Přípravné práce - databáze CENIK"), 1, {}, 0);
     }
-    LineStream stream(firm, stred, sklad, limit);
     db::Transaction tx(firm, db::TxKind::Edit);
     StockMovements store(firm, tx, stred, sklad);
     StockLinkPricing pricer(firm, tx, stred);
@@ -137,7 +130,8 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
                 try {
                     batch.cards = lockBatch(firm, tx, stred, sklad, after, batchSize);
                     if (batch.cards.empty()) break;
-                    if (attempt == 1) batch.lines = stream.takeUpTo(batch.cards.back().id.toUtf8());
+                    batch.lines = batchLines(firm, tx, stred, sklad, limit, after,
+                                             batch.cards.back().id);
                     Result counted;
                     recountBatch(store, pricer, batch, counted);
                     tx.commit();

@@ -326,6 +326,33 @@ TEST_F(JournalPostingTest, AHandTypedProposalTakesTheDocumentsCentre) {
               "001|3;003|3");
 }
 
+// Another workstation holds document 2 (its user posts or edits it): the run posts the
+// others and leaves 2 proposed, named, for the next F10, which posts it.
+TEST_F(JournalPostingTest, ADocumentHeldElsewhereStaysProposedAndTheOthersArePosted) {
+    standardTemplate();
+    for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
+    anna.propose(keys({"1", "2", "3"}));
+    {
+        db::Database second;
+        second.connect(dbs().firmParams());
+        db::Transaction holder(second);
+        db::Query hold(second, holder);
+        hold.setSql(QStringLiteral("update DOKLADY set NAZEV = NAZEV where CISLO_DOKLADU = '2'"));
+        hold.execute();
+        const QStringList protocol = anna.post();
+        EXPECT_TRUE(protocol.contains(
+            "Doklad 001 VFA-2 zpracovává jiný uživatel - zůstává v návrzích k dalšímu zaúčtování"))
+            << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(marks(), "1|T;2|F;3|T");
+        EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from POM_DENIK")), "VFA-2");
+        holder.rollback();
+    }
+    anna.post();
+    EXPECT_EQ(marks(), "1|T;2|T;3|T");
+    EXPECT_EQ(proposals(), "");
+    expectLedgerSound();
+}
+
 TEST_F(JournalPostingTest, PullBackByPrefixTakesOnlyThatStatement) {
     addRow({QDate(2026, 3, 5), QStringLiteral("B-12/1"), QStringLiteral("221.0000"), QStringLiteral("311.0000"), "100"});
     addRow({QDate(2026, 3, 5), QStringLiteral("B-12/2"), QStringLiteral("221.0000"), QStringLiteral("311.0000"), "50"});

@@ -135,7 +135,11 @@ QString postings(db::Database& conn, const QString& user, int n, DialogService& 
     const int before = proposed();
     int refused = 0;
     for (const QString& line : posting.post()) {
-        if (line.startsWith(QStringLiteral("Doklad nebyl zaúčtován"))) ++refused;
+        // Refused by its check (posted by the other already), or held by the other right now:
+        // left proposed either way.
+        if (line.startsWith(QStringLiteral("Doklad nebyl zaúčtován")) ||
+            line.contains(QStringLiteral("zpracovává jiný uživatel")))
+            ++refused;
         if (line.startsWith(QStringLiteral("Zaúčtování nebylo provedeno"))) return line;
     }
     const int left = proposed();

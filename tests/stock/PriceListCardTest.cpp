@@ -84,6 +84,12 @@ TEST(PriceListCardTest, PriceRecalculation) {
     ties.tied = {false, true, false, false};
     ties.step = d("0.5");
     EXPECT_EQ(PriceListCard::PrepocetCen(p, rates, ties).tiedValues[1], d("12"));
+    // A half goes to the even step: 50 x 1.21 = 60.5 is tied at 60, 2.5 x 1.21 = 3.025 at 3.
+    ties.step = d("1");
+    for (const auto& [price, tied] : {std::pair{"50", "60"}, std::pair{"2.5", "3"}}) {
+        p.withoutVat[1] = d(price);
+        EXPECT_EQ(PriceListCard::PrepocetCen(p, rates, ties).tiedValues[1], d(tied));
+    }
     // No VAT: the same prices; no stock price: no ratios.
     p.rate = QStringLiteral("0");
     p.stockPrice = d("0.001");

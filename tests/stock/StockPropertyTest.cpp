@@ -7,8 +7,9 @@
 
 namespace {
 
-// Random saves, edits, deletes, relinks and locks through the document engine, then the
-// whole-stock recount: both agree on SKLADEM, both conserve value, and a second run of either
+// Random saves, edits, deletes, relinks and locks through the document engine (some lines
+// naming their item with a trailing blank), then the whole-stock recount: both agree on
+// SKLADEM (and on SKLADOVA_CENA of the plain items S0, S1 while on stock), both conserve value, and a second run of either
 // changes nothing. The lines' prices agree on the items S0, S1, which get only plain receipts
 // and issues (no links, no returns) and whose stock never went below zero: the engines differ
 // on purpose in links (the recount links credit notes received only), in the order of a
@@ -49,7 +50,9 @@ protected:
         QString link = QString::fromLatin1(k.link);
         if (link.endsWith(u'-'))
             link += QStringLiteral("N%1").arg(1 + pick(documents + 1), 4, 10, QChar(u'0'));
-        const QString id = plain ? QStringLiteral("S%1").arg(pick(2)) : item();
+        QString id = plain ? QStringLiteral("S%1").arg(pick(2)) : item();
+        // An ID typed with a trailing blank names the same item to the database.
+        if (pick(4) == 0) id += u' ';
         const QString ks = (k.sign < 0 ? QStringLiteral("-") : QString()) + amount(1, 15);
         addLine({QString::fromLatin1(k.typ),
                  QStringLiteral("N%1").arg(++documents, 4, 10, QChar(u'0')), 1, date(),
@@ -150,6 +153,8 @@ TEST_F(StockPropertyTest, IncrementalUpdateAgreesWithTheRecount) {
                         [](const QString& l) { return l.section(u'|', 4, 4).startsWith(u'-'); });
         if (wentNegative || !id.startsWith(u'S')) continue;
         ++compared;
+        if (Decimal::parse(card(id).section(u'|', 0, 0)).value_or(Decimal()).sign() > 0)
+            EXPECT_EQ(card(id), cards[id]) << id.toStdString();
         const QStringList recounted = lines(id);
         ASSERT_EQ(recounted.size(), walked[id].size());
         for (int i = 0; i < recounted.size(); ++i) {

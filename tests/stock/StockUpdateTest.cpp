@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "StockFixture.h"
+#include "core/dialogs/TwoBarProgress.h"
 #include "platform/db/Error.h"
 #include "stock/ItemMovements.h"
 #include "stock/StockUpdate.h"
@@ -275,6 +276,61 @@ TEST_F(StockUpdateTest, SecondSaveOfTheSameItemMeetsTheLock) {
         return QStringList{A};
     }));
     EXPECT_EQ(attempts, 1);
+}
+
+// The whole update works in batches; another workstation saves a delivery note of B (dated
+// before B's lines) after the batch of A is written: the batch of B counts it.
+TEST_F(StockUpdateTest, WholeUpdateCountsADocumentSavedBetweenItsBatches) {
+    addItem(A, "10", "100");
+    addItem(B, "10", "100");
+    addLine({"PS", "0001", 1, march(5), "T", "2", "100", A});
+    addLine({"PS", "0002", 1, march(5), "T", "2", "100", B});
+    save({A, B});
+    db::Database second;
+    second.connect(dbs().firmParams());
+    struct SaveBetweenBatches : TwoBarProgress {
+        std::function<void()> between;
+        void start() override {}
+        void SetRanges(int, int, int, int) override {}
+        void ShowStep(const QString&, int, const QString& item, int) override {
+            if (item.endsWith(u" A")) between();
+        }
+        bool aborted() const override { return false; }
+        void finish() override {}
+    } progress;
+    progress.between = [&] {
+        db::Transaction tx(second);
+        db::Query q(second, tx);
+        q.setSql(QStringLiteral(
+            "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, "
+            "ID_SKLAD, SKLAD, PRIJEM, KS, JEDN_CENA, CENA_CELKEM, ZAKL_CENA, SAZBA_DPH) values "
+            "('S1', 'DL', '0003', 1, '2026-03-01', 'B', '1', 'T', 'F', 6, 150, 0, 0, 21)"));
+        q.execute();
+        q.close();
+        UpdateStockItems(second, tx, kStred, kSklad, {B});
+        tx.commit();
+    };
+    const auto r = TObj_sklad_aktualizace::AktualizujVse(firm(), kStred, kSklad, {}, &progress, 1);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(card(B), "6|100");
+    EXPECT_EQ(card(A), "12|100");
+}
+
+// An ID typed with a trailing blank names the same item to Firebird ("B " equals "B"): both
+// engines count the line on the card of B.
+TEST_F(StockUpdateTest, PaddedItemIdsCountOnTheirCardInBothEngines) {
+    addItem(A, "0", "0");
+    addItem(B, "0", "0");
+    addLine({"PS", "0001", 1, march(2), "T", "10", "100", QStringLiteral("B ")});
+    addLine({"PS", "0002", 1, march(3), "T", "4", "80", A});
+    addLine({"DL", "0003", 1, march(4), "F", "1", "150", QStringLiteral("A  ")});
+    save({A, B});
+    const QStringList byDocuments = {card(A), card(B)};
+    EXPECT_EQ(byDocuments, (QStringList{"3|80", "10|100"}));
+    ASSERT_TRUE(recountAll(std::nullopt, 1).ok);
+    EXPECT_EQ((QStringList{card(A), card(B)}), byDocuments);
+    ASSERT_TRUE(recountAll().ok);
+    EXPECT_EQ((QStringList{card(A), card(B)}), byDocuments);
 }
 
 }  // namespace

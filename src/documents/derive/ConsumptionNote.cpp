@@ -11,6 +11,18 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/users/Tobj_user.h"
 
+namespace {
+
+// A surplus comes back as a return on the delivery note (KS < 0), which the document engine
+// prices through its link: linked to its own price, both stock engines book it at the stock
+// price it was counted at.
+db::Value surplusLink(const StocktakingFunctions::ConsumptionLine& line) {
+    if (line.quantity.sign() >= 0) return db::Value::null();
+    return QStringLiteral("CENA=") + line.price.toString();
+}
+
+}  // namespace
+
 QString ConsumptionNote::make(db::Database& firm, db::Transaction& tx, const QString& stred,
                               const QString& sklad,
                               const QVector<StocktakingFunctions::ConsumptionLine>& lines) {
@@ -32,9 +44,9 @@ QString ConsumptionNote::make(db::Database& firm, db::Transaction& tx, const QSt
     insert.setSql(QStringLiteral(
         "insert into POHYB (STRED, ID_SKLAD, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, "
         "TYP_POLOZKY, TEXT, ZAKL_CENA, SLEVA, KS, MJ, SAZBA_DPH, JEDN_CENA, CENA_CELKEM, "
-        "CENA_S_DPH, SKLAD, ODPIS, PRIJEM, AKTUALIZUJ) values (:STRED, :SKLAD, 'DL', :CISLO, "
-        ":PORADI, :DATUM, :ID, :TYP, :TEXT, :CENA, 0, :KS, :MJ, :SAZBA, :CENA, :CELKEM, :SDPH, "
-        "'T', 'F', 'F', 'T')"));
+        "CENA_S_DPH, SKLAD, ODPIS, PRIJEM, AKTUALIZUJ, DOBROPIS_DOKLAD) values (:STRED, :SKLAD, "
+        "'DL', :CISLO, :PORADI, :DATUM, :ID, :TYP, :TEXT, :CENA, 0, :KS, :MJ, :SAZBA, :CENA, "
+        ":CELKEM, :SDPH, 'T', 'F', 'F', 'T', :LINK)"));
     int poradi = 0;
     for (const StocktakingFunctions::ConsumptionLine& line : lines) {
         // No discount: the unit price is the stock price; amounts kept to six decimals.
@@ -53,7 +65,8 @@ QString ConsumptionNote::make(db::Database& firm, db::Transaction& tx, const QSt
                           {QStringLiteral("MJ"), line.unit},
                           {QStringLiteral("SAZBA"), line.rate},
                           {QStringLiteral("CELKEM"), total},
-                          {QStringLiteral("SDPH"), withVat}});
+                          {QStringLiteral("SDPH"), withVat},
+                          {QStringLiteral("LINK"), surplusLink(line)}});
         insert.execute();
     }
     // The header's date and stock flags into the lines, then its totals from them.

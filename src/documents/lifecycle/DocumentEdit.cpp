@@ -1,5 +1,6 @@
 #include "documents/lifecycle/DocumentEdit.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 
 #include "core/catalogue/TZamek.h"
@@ -199,15 +200,11 @@ void DocumentEdit::prepare() {
     for (const char* flag : {"UZAVRENO", "UZIV_BOOL1", "UZIV_BOOL2", "UZIV_BOOL3"})
         if (h.field(QString::fromLatin1(flag)).trimmed().isEmpty())
             h.setField(QString::fromLatin1(flag), F);
+    // Nothing is written here: an open document holds no row that another workstation's
+    // save needs (the stock engine writes every line of an item); its edit lock keeps
+    // other users off it.
     itemsBefore_ = DocumentStock::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
-    db::Query clear(*env_.firm, *tx_);
-    clear.setSql(
-        QStringLiteral("update POHYB set AKTUALIZUJ = 'F' where DOKLAD_TYP = :KIND and "
-                       "CISLO_DOKLADU = :CISLO and STRED = :STRED"));
-    clear.setParams({{QStringLiteral("KIND"), key_.kind},
-                     {QStringLiteral("CISLO"), key_.number},
-                     {QStringLiteral("STRED"), key_.stred}});
-    clear.execute();
+    stateAtStart_ = committedState();
     if (!isNew_) return;
     const QDate today = env_.today();
     if (isCashKind(key_.kind)) {
@@ -223,8 +220,12 @@ void DocumentEdit::prepare() {
 DocumentEdit::Saved DocumentEdit::save() {
     auto& h = *header_;
     Saved saved;
+    stillLocked();
+    // The price-list writes of the line look-ups go in with the save.
+    auto heldWrites = tx_->takeHeldWrites();
     try {
         db::Savepoint::retryOnConflict(*env_.firm, *tx_, QStringLiteral("DOCUMENT_SAVE"), [&] {
+            for (const auto& write : heldWrites) write();
             if (h.state() == db::DatasetState::Browse) h.edit();
             if (isCashKind(key_.kind)) {
                 h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), T);
@@ -236,6 +237,7 @@ DocumentEdit::Saved DocumentEdit::save() {
             if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
                 DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
                                        DocumentStock::unite(itemsBefore_, after));
+            clearChangeMarks();
             saved.cashCalculator = h.field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Hotově";
             saved.amount = h.field(QStringLiteral("CELKEMKC")).toDecimal();
             saved.card = h.field(QStringLiteral("KARTOU_KC")).toDecimal();
@@ -245,11 +247,73 @@ DocumentEdit::Saved DocumentEdit::save() {
         // The edit goes on where it was: the header back in edit state with what was typed,
         // the lines as the user left them.
         if (tx_->isActive() && h.state() == db::DatasetState::Browse) h.edit();
+        for (auto& write : heldWrites) tx_->holdUntilSave(std::move(write));
         throw;
     }
     finished_ = true;
     release();
     return saved;
+}
+
+void DocumentEdit::stillLocked() {
+    const QString id = lockKey();
+    if (env_.locks->RenewLock(id, RecordWindowLogic::kLockSeconds)) return;
+    // The lock expired (the program was busy) or was taken over meanwhile: taken again when
+    // it is free and nobody changed the document since this edit began.
+    locked_ = env_.locks->TakeLock(id, env_.userId, RecordWindowLogic::kLockSeconds);
+    if (!locked_) {
+        QString holder;
+        env_.locks->TestLock(id, holder);
+        throw db::Error(QStringLiteral("Doklad mezitím otevřel jiný uživatel, změny nelze "
+                                       "uložit.\r") +
+                        holder);
+    }
+    if (committedState() != stateAtStart_)
+        throw db::Error(QStringLiteral(
+            "Doklad mezitím změnil jiný uživatel, změny nelze uložit. Zavřete jej bez uložení "
+            "a otevřete znovu."));
+}
+
+QByteArray DocumentEdit::committedState() const {
+    db::Transaction read(*env_.firm, db::TxKind::ReadList);
+    read.start();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&](db::Query& q) {
+        q.setParams({{QStringLiteral("KIND"), key_.kind},
+                     {QStringLiteral("CISLO"), key_.number},
+                     {QStringLiteral("STRED"), key_.stred}});
+        q.execute();
+        while (q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i) hash.addData(q.value(i).toString().toUtf8());
+            hash.addData(QByteArrayView("\n"));
+        }
+        q.close();
+    };
+    db::Query q(*env_.firm, read);
+    q.setSql(QStringLiteral("select * from DOKLADY where DOKLAD_TYP = :KIND and "
+                            "CISLO_DOKLADU = :CISLO and STRED = :STRED"));
+    add(q);
+    // The lines as their document writes them; the stock columns, the item type and the
+    // empty amounts (0) the stock engine writes follow other documents' saves.
+    q.setSql(QStringLiteral(
+        "select PORADI, ID_CENIK, TEXT, coalesce(KS, 0), MJ, coalesce(ZAKL_CENA, 0), "
+        "coalesce(JEDN_CENA, 0), SLEVA, coalesce(SAZBA_DPH, 0), coalesce(CENA_CELKEM, 0), "
+        "CENA_S_DPH from POHYB where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and "
+        "STRED = :STRED order by PORADI"));
+    add(q);
+    return hash.result();
+}
+
+void DocumentEdit::clearChangeMarks() {
+    db::Query clear(*env_.firm, *tx_);
+    clear.setSql(
+        QStringLiteral("update POHYB set AKTUALIZUJ = 'F' where DOKLAD_TYP = :KIND and "
+                       "CISLO_DOKLADU = :CISLO and STRED = :STRED and AKTUALIZUJ is distinct "
+                       "from 'F'"));
+    clear.setParams({{QStringLiteral("KIND"), key_.kind},
+                     {QStringLiteral("CISLO"), key_.number},
+                     {QStringLiteral("STRED"), key_.stred}});
+    clear.execute();
 }
 
 QStringList DocumentEdit::pushHeaderIntoLines(db::Transaction& tx) {

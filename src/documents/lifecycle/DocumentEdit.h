@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -78,7 +79,8 @@ public:
     // committed. A stock card held by another workstation is tried again a few times. When
     // the save still fails (db::Error, Tobj_dph::MissingRate) it is taken back whole and thrown:
     // the edit goes on as it was, the header in edit state with what was typed and the lines
-    // as they were, to be saved again or cancelled.
+    // as they were, to be saved again or cancelled. A lost edit lock is taken again when free
+    // and the document is as it was when the edit began; otherwise the save is refused so.
     Saved save();
     // Closed without saving: the unit of work is rolled back, so nothing of the edit stays
     // (the windows of the edit commit nothing of their own).
@@ -94,6 +96,11 @@ private:
     void prepare();
     void release();
     QStringList pushHeaderIntoLines(db::Transaction& tx);
+    void clearChangeMarks();  // the lines' AKTUALIZUJ, for the next edit
+    // Throws (db::Error with the reason) when the edit lock is lost and cannot be taken
+    // again for a document nobody changed meanwhile.
+    void stillLocked();
+    QByteArray committedState() const;  // header and lines as other workstations see them
     QString askFirstNumber(const QString& kind, const QString& proposed);
 
     Env env_;
@@ -104,4 +111,5 @@ private:
     bool locked_ = false;
     bool finished_ = true;
     QStringList itemsBefore_;
+    QByteArray stateAtStart_;
 };

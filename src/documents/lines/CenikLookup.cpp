@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
+#include "stock/PridejDodavatelskyKod.h"
 #include "stock/StockUpdate.h"
 
 namespace {
@@ -66,22 +70,37 @@ std::vector<CenikItem> CenikLookup::byEan(const QString& typed) {
 }
 
 std::optional<CenikItem> CenikLookup::withCurrentStock(const CenikItem& item) {
-    UpdateStockItem(firm_, tx_, stred_, sklad_, item.id);
-    return byId(item.id);
+    // The recount is read and taken back, so the open edit holds none of the item's rows;
+    // the save recounts the stock for good. While another workstation saves the item, its
+    // card as stored serves.
+    db::Savepoint recount(firm_, tx_, QStringLiteral("CURRENT_STOCK"));
+    try {
+        UpdateStockItem(firm_, tx_, stred_, sklad_, item.id);
+    } catch (const db::Error& e) {
+        if (!e.isUpdateConflict()) throw;
+        recount.rollback();
+        return byId(item.id);
+    }
+    auto current = byId(item.id);
+    recount.rollback();
+    return current;
 }
 
 bool CenikLookup::completeEan(const CenikItem& item, const QString& code) {
     if (code.size() != 13 || item.ean.size() >= 6) return false;
-    db::Query q(firm_, tx_);
-    q.setSql(
-        QStringLiteral("update CENIK set EAN = :EAN where ID = :ID and STRED = :STRED and "
-                       "ID_SKLAD = :SKLAD"));
-    q.setParams({{QStringLiteral("EAN"), code},
-                 {QStringLiteral("ID"), item.id},
-                 {QStringLiteral("STRED"), stred_},
-                 {QStringLiteral("SKLAD"), sklad_}});
-    q.execute();
-    return q.rowsAffected() > 0;
+    tx_.holdUntilSave([&firm = firm_, &tx = tx_, id = item.id, code, stred = stred_,
+                       sklad = sklad_] {
+        db::Query q(firm, tx);
+        q.setSql(
+            QStringLiteral("update CENIK set EAN = :EAN where ID = :ID and STRED = :STRED and "
+                           "ID_SKLAD = :SKLAD"));
+        q.setParams({{QStringLiteral("EAN"), code},
+                     {QStringLiteral("ID"), id},
+                     {QStringLiteral("STRED"), stred},
+                     {QStringLiteral("SKLAD"), sklad}});
+        q.execute();
+    });
+    return true;
 }
 
 QString CenikLookup::codeColumn(int kind) {
@@ -117,14 +136,14 @@ bool CenikLookup::codeOccurs(const QString& columnValue, const QString& code) {
 }
 
 bool CenikLookup::addSupplierCode(const QString& id, const QString& code) {
-    db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral(
-        "update CENIK set DODAVATELSKE_KODY = LEFT(TRIM(COALESCE(DODAVATELSKE_KODY, '') || ' ' || "
-        ":CODE), 120) where ID = :ID and STRED = :STRED and ID_SKLAD = :SKLAD"));
-    q.setParams({{QStringLiteral("CODE"), code},
-                 {QStringLiteral("ID"), id},
-                 {QStringLiteral("STRED"), stred_},
-                 {QStringLiteral("SKLAD"), sklad_}});
-    q.execute();
-    return q.rowsAffected() > 0;
+    const auto item = byId(id);
+    const QString wanted = code.trimmed();
+    if (!item || wanted.isEmpty() ||
+        item->dodavatelskeKody.split(u' ', Qt::SkipEmptyParts).contains(wanted))
+        return false;
+    tx_.holdUntilSave([&firm = firm_, &tx = tx_, id = item->id, wanted, stred = stred_,
+                       sklad = sklad_] {
+        PridejDodavatelskyKod(firm, tx, stred, sklad, id, wanted);
+    });
+    return true;
 }

@@ -21,7 +21,8 @@ public:
 
     std::optional<CenikItem> byId(const QString& id);
     // The item read again after its stock was recounted (the price level "SKLAD" prices
-    // from the current stock price), in the lookup's transaction.
+    // from the current stock price), in the lookup's transaction; the recount is taken back
+    // at once, so an open edit holds no stock row.
     std::optional<CenikItem> withCurrentStock(const CenikItem& item);
 
     // The EAN as typed at the till: a leading ".." is dropped. A code of more than eight
@@ -30,14 +31,15 @@ public:
     // characters (several are offered for a choice).
     std::vector<CenikItem> byEan(const QString& typed);
     static QString eanCode(const QString& typed);  // the typed EAN without its ".."
-    // A full 13-character EAN found through a short one is written into the item; true when
-    // the item was completed.
+    // A full 13-character EAN found through a short one is written into the item when the
+    // lookup's unit of work saves; true when the item will be completed.
     bool completeEan(const CenikItem& item, const QString& code);
 
     // Items whose code column (supplier codes, user code 1 or 2 by `kind`) contains the
     // code, in item order.
     std::vector<CenikItem> byCode(int kind, const QString& code);
-    // Adds the code to the item's supplier codes (blank-separated, at most 120 characters).
+    // Adds the code to the item's supplier codes (`PridejDodavatelskyKod`) when the unit of
+    // work saves; false when the item holds that whole code already (or is not there).
     bool addSupplierCode(const QString& id, const QString& code);
     static QString codeColumn(int kind);  // DODAVATELSKE_KODY, UZIV_KOD1, UZIV_KOD2
     static QString codeOf(const CenikItem& item, int kind);

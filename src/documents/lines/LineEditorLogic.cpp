@@ -275,9 +275,8 @@ bool LineEditorLogic::save(const QString& code) {
     }
     if (line_.field(QStringLiteral("ZAKL_CENA")).toDecimal().isZero())
         dialogs_.warning(QStringLiteral("Nulová částka 'Základní cena'"));
-    if (codeKind_ == 0 && !code.isEmpty() && !codeFound_ && hasText("ID_CENIK")) {
+    if (codeKind_ == 0 && !code.isEmpty() && !codeFound_ && hasText("ID_CENIK") &&
+        lookup_.addSupplierCode(text("ID_CENIK"), code))
         dialogs_.showMessage(QStringLiteral("Bude provedeno přidání do CENIKu ") + code);
-        lookup_.addSupplierCode(text("ID_CENIK"), code);
-    }
     return true;
 }

@@ -164,13 +164,16 @@ bool CashRegisterFiles::ZapisPokladniUctenku(const QString& kind, const QString&
     return false;
 }
 
-bool CashRegisterFiles::ZapisUzaverkuMAL(const QString& number, const QString& opening,
-                                         const QString& formFile,
+bool CashRegisterFiles::ZapisUzaverkuMAL(const QString& number, const QString& warehouse,
+                                         const QString& opening, const QString& formFile,
                                          const CashRegisterSettings& settings) {
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral(
-        "select * from MAL_UZAVER where CISLO_DOKLADU = :NUMBER and STRED = :CENTRE"));
-    q.setParams({{QStringLiteral("NUMBER"), number}, {QStringLiteral("CENTRE"), centre_}});
+        "select * from MAL_UZAVER where CISLO_DOKLADU = :NUMBER and STRED = :CENTRE "
+        "and ID_SKLAD = :WAREHOUSE"));
+    q.setParams({{QStringLiteral("NUMBER"), number},
+                 {QStringLiteral("CENTRE"), centre_},
+                 {QStringLiteral("WAREHOUSE"), warehouse}});
     q.execute();
     q.next();
     const ClosingValues values{text(q, "CISLO_DOKLADU"),

@@ -38,9 +38,10 @@ public:
     // The receipt of one document of the cost centre. Always false, as callers expect.
     bool ZapisPokladniUctenku(const QString& kind, const QString& number,
                               const CashRegisterSettings& settings);
-    // The report of one closing; `opening` is the opening cash state as text.
-    bool ZapisUzaverkuMAL(const QString& number, const QString& opening, const QString& formFile,
-                          const CashRegisterSettings& settings);
+    // The report of one closing of the cost centre's warehouse; `opening` is the opening cash
+    // state as text.
+    bool ZapisUzaverkuMAL(const QString& number, const QString& warehouse, const QString& opening,
+                          const QString& formFile, const CashRegisterSettings& settings);
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
 

@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "core/text/Strings.h"
+#include "documents/DocumentNumbering.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/RecordWindowLogic.h"
 
 namespace {
 
@@ -43,6 +45,11 @@ bool RetailClosing::unit(Work work) {
         }
         tx_.commitRetaining();
         return true;
+    } catch (const db::Error& e) {
+        // Nothing of the change stays; the reason goes to the user, who may try again.
+        tx_.rollbackRetaining();
+        dialogs_.error(RecordWindowLogic::errorText(e));
+        return false;
     } catch (...) {
         tx_.rollbackRetaining();
         throw;
@@ -50,19 +57,16 @@ bool RetailClosing::unit(Work work) {
 }
 
 QString RetailClosing::DalsiCisloUzaverky() {
+    return NextNumberInSeries(firm_, tx_, NumberedTable::retailClosings(), {centre_});
+}
+
+bool RetailClosing::numberUsed(const QString& number) {
     db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("select CISLO_DOKLADU from MAL_UZAVER where STRED = :CENTRE"));
-    q.setParam(QStringLiteral("CENTRE"), centre_);
+    q.setSql(QStringLiteral(
+        "select 1 from MAL_UZAVER where STRED = :CENTRE and CISLO_DOKLADU = :NUMBER"));
+    q.setParams({{QStringLiteral("CENTRE"), centre_}, {QStringLiteral("NUMBER"), number}});
     q.execute();
-    qint64 last = 0;
-    int width = 0;
-    while (q.next()) {
-        const QString n = q.value(0).trimmed();
-        if (!allDigits(n) || n.toLongLong() < last) continue;
-        last = n.toLongLong();
-        width = int(n.size());
-    }
-    return PadLeftChar(QString::number(last + 1), std::max(width, 6), u'0');
+    return q.next();
 }
 
 void RetailClosing::sumSale(ClosingTakings& t, const QString& number, const QString& payment,
@@ -155,6 +159,34 @@ bool RetailClosing::store(ClosingRecord& record, const ClosingTakings& takings, 
     record.lastSale = takings.lastSale;
     record.balance = PrepocetKoncovehoStavu(opening, record);
     return unit([&] {
+        db::Query q(firm_, tx_);
+        q.setSql(QStringLiteral(
+            "insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD, DATUM, POSLEDNI_DOKLAD_MAL, "
+            "TRZBA_HOTOVE, TRZBA_KARTOU, UHRADA_DOKLADU, ODVOD_HOTOVE, ODVOD_BANKOU, "
+            "KONCOVY_STAV, VYSTAVIL, MENA) values (:NUMBER, :CENTRE, :WAREHOUSE, :D, :LAST, "
+            ":CASH, :CARD, :PAYMENTS, :HANDED, :BANK, :BALANCE, :ISSUED, :CURRENCY)"));
+        // A closing stored meanwhile under the number on another workstation (in any
+        // warehouse of the centre): the next free number of the centre is taken.
+        record.number = InsertUnderNextNumber(
+            firm_, tx_, NumberedTable::retailClosings(), {centre_},
+            [&](const QString& number) {
+                if (numberUsed(number)) throw NumberTaken(number);
+                q.setParams({{QStringLiteral("NUMBER"), number},
+                             {QStringLiteral("CENTRE"), centre_},
+                             {QStringLiteral("WAREHOUSE"), warehouse_},
+                             {QStringLiteral("D"), record.date},
+                             {QStringLiteral("LAST"), record.lastSale},
+                             {QStringLiteral("CASH"), record.cash},
+                             {QStringLiteral("CARD"), record.card},
+                             {QStringLiteral("PAYMENTS"), record.payments},
+                             {QStringLiteral("HANDED"), record.handedOver},
+                             {QStringLiteral("BANK"), record.bank},
+                             {QStringLiteral("BALANCE"), record.balance},
+                             {QStringLiteral("ISSUED"), record.issuedBy},
+                             {QStringLiteral("CURRENCY"), record.currency}});
+                q.execute();
+            },
+            record.number);
         db::Query lock(firm_, tx_);
         lock.setSql(QStringLiteral(
             "update DOKLADY set UZAVRENO = 'T', DOKLAD = :REF where STRED = :CENTRE "
@@ -173,26 +205,6 @@ bool RetailClosing::store(ClosingRecord& record, const ClosingTakings& takings, 
                 return false;
             }
         }
-        db::Query q(firm_, tx_);
-        q.setSql(QStringLiteral(
-            "insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD, DATUM, POSLEDNI_DOKLAD_MAL, "
-            "TRZBA_HOTOVE, TRZBA_KARTOU, UHRADA_DOKLADU, ODVOD_HOTOVE, ODVOD_BANKOU, "
-            "KONCOVY_STAV, VYSTAVIL, MENA) values (:NUMBER, :CENTRE, :WAREHOUSE, :D, :LAST, "
-            ":CASH, :CARD, :PAYMENTS, :HANDED, :BANK, :BALANCE, :ISSUED, :CURRENCY)"));
-        q.setParams({{QStringLiteral("NUMBER"), record.number},
-                     {QStringLiteral("CENTRE"), centre_},
-                     {QStringLiteral("WAREHOUSE"), warehouse_},
-                     {QStringLiteral("D"), record.date},
-                     {QStringLiteral("LAST"), record.lastSale},
-                     {QStringLiteral("CASH"), record.cash},
-                     {QStringLiteral("CARD"), record.card},
-                     {QStringLiteral("PAYMENTS"), record.payments},
-                     {QStringLiteral("HANDED"), record.handedOver},
-                     {QStringLiteral("BANK"), record.bank},
-                     {QStringLiteral("BALANCE"), record.balance},
-                     {QStringLiteral("ISSUED"), record.issuedBy},
-                     {QStringLiteral("CURRENCY"), record.currency}});
-        q.execute();
         return true;
     });
 }
@@ -202,7 +214,11 @@ bool RetailClosing::print(ClosingRecord& record, bool isNew, const ClosingTaking
                           const CashRegisterSettings& settings) {
     if (isNew && !store(record, takings, opening)) return false;
     if (!isNew && supervisor_) edit(record);
-    files.ZapisUzaverkuMAL(record.number, opening.toString(), formFile, settings);
+    try {
+        files.ZapisUzaverkuMAL(record.number, warehouse_, opening.toString(), formFile, settings);
+    } catch (const std::exception& e) {
+        dialogs_.error(QStringLiteral("Tisk se nezdařil...\n") + QString::fromLocal8Bit(e.what()));
+    }
     return true;
 }
 
@@ -250,9 +266,10 @@ bool RetailClosing::remove(const QString& number) {
         unlock.setSql(
             QStringLiteral("update DOKLADY set UZAVRENO = 'F', DOKLAD = null "
                            "where DOKLAD = :REF and STRED = :CENTRE "
-                           "and DOKLAD_TYP = 'MAL'"));
-        unlock.setParams(
-            {{QStringLiteral("REF"), reference(number)}, {QStringLiteral("CENTRE"), centre_}});
+                           "and ID_SKLAD = :WAREHOUSE and DOKLAD_TYP = 'MAL'"));
+        unlock.setParams({{QStringLiteral("REF"), reference(number)},
+                          {QStringLiteral("CENTRE"), centre_},
+                          {QStringLiteral("WAREHOUSE"), warehouse_}});
         unlock.execute();
         PrepocetKoncovychStavu();
         return true;
@@ -284,8 +301,11 @@ QStringList RetailClosing::KontrolaUzaverky(const QString& number) {
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral(
         "select CISLO_DOKLADU, ZPUSOB_PLATBY, UHRAZENO_KC, KARTOU_KC from DOKLADY "
-        "where STRED = :CENTRE and DOKLAD = :REF and DOKLAD_TYP = 'MAL' order by CISLO_DOKLADU"));
-    q.setParams({{QStringLiteral("CENTRE"), centre_}, {QStringLiteral("REF"), reference(number)}});
+        "where STRED = :CENTRE and ID_SKLAD = :WAREHOUSE and DOKLAD = :REF and DOKLAD_TYP = 'MAL' "
+        "order by CISLO_DOKLADU"));
+    q.setParams({{QStringLiteral("CENTRE"), centre_},
+                 {QStringLiteral("WAREHOUSE"), warehouse_},
+                 {QStringLiteral("REF"), reference(number)}});
     q.execute();
     ClosingTakings t;
     while (q.next())

@@ -37,7 +37,8 @@ struct ClosingTakings {
 
 // The rules of the daily retail closings of one cost centre and warehouse: takings, the
 // lock of the covered sales, running balances, the check and the delete. Each change is one
-// unit of work in the given transaction (committed with retaining, rolled back on error).
+// unit of work in the given transaction (committed with retaining, rolled back on error, a
+// database error shown). A closing is found by its whole key: number, centre and warehouse.
 // Editing and deleting are a supervisor's, checked here.
 class RetailClosing {
 public:
@@ -56,11 +57,14 @@ public:
     Decimal openingBalance(const QString& before = {});
     static Decimal PrepocetKoncovehoStavu(Decimal opening, const ClosingRecord& r);
 
-    // A new closing: stored with the lock of exactly the sales summed for it. False (nothing
-    // stored) when one of them was closed or changed meanwhile.
+    // A new closing: stored with the lock of exactly the sales summed for it, under its number
+    // or, when another workstation stored that number meanwhile, the next free one (written
+    // back into `record`). False (nothing stored, the reason shown) when one of the sales was
+    // closed or changed meanwhile, or the database refused the closing.
     bool store(ClosingRecord& record, const ClosingTakings& takings, Decimal opening);
     // "Tisk": a new closing is stored first as OK stores it (so its sales cannot be counted
-    // again), then the report is written from the stored closing. False when not stored.
+    // again), then the report is written from the stored closing. False when not stored; a
+    // failed print of a stored closing is shown and still true.
     bool print(ClosingRecord& record, bool isNew, const ClosingTakings& takings, Decimal opening,
                CashRegisterFiles& files, const QString& formFile,
                const CashRegisterSettings& settings);
@@ -89,6 +93,7 @@ public:
     const QString& centre() const { return centre_; }
 
 private:
+    bool numberUsed(const QString& number);  // by a closing of any warehouse of the centre
     void sumSale(ClosingTakings& t, const QString& number, const QString& payment, Decimal paid,
                  Decimal cardPart);
     template <typename Work>

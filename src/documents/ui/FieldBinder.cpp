@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 
 void FieldBinder::bind(QLineEdit* edit, const QString& field) {
@@ -29,6 +31,20 @@ void FieldBinder::bind(QComboBox* combo, const QString& field,
 QWidget* FieldBinder::control(const QString& field) const {
     for (const Binding& b : bindings_)
         if (b.field.compare(field, Qt::CaseInsensitive) == 0) return b.widget;
+    return nullptr;
+}
+
+QLineEdit* FieldBinder::invalidNumber() const {
+    if (!dataset_) return nullptr;
+    QSet<QString> numbers;
+    for (const db::FieldInfo& f : dataset_->fieldInfos())
+        if (f.isNumber()) numbers.insert(f.name.toUpper());
+    for (const Binding& b : bindings_) {
+        auto* e = qobject_cast<QLineEdit*>(b.widget);
+        if (!e || e->isReadOnly() || !numbers.contains(b.field.toUpper())) continue;
+        const QString text = e->text().trimmed();
+        if (!text.isEmpty() && !Decimal::parse(text)) return e;
+    }
     return nullptr;
 }
 

@@ -22,7 +22,7 @@ public:
 
     void bind(QLineEdit* edit, const QString& field);
     // An edit of a numeric column: shown with the decimal comma, written back as a number
-    // (a text that is no number leaves the column as it was).
+    // (a text that is no number leaves the column as it was; `invalidNumber` finds it).
     void bindNumber(QLineEdit* edit, const QString& field);
     void bind(QPlainTextEdit* memo, const QString& field);
     // A combo box of shown texts with the stored value of each.
@@ -33,6 +33,9 @@ public:
     // One control's value into its column (when the user leaves the control).
     void store(QWidget* control);
     QWidget* control(const QString& field) const;
+    // The first editable edit of a numeric column whose text is not empty and reads as no
+    // number (the save refuses it on its field).
+    QLineEdit* invalidNumber() const;
 
 private:
     struct Binding {

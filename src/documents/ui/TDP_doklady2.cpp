@@ -280,6 +280,11 @@ QString TDP_doklady2::Zvolit_ID_pro_kopii_automat() {
     }
 }
 
+QString TDP_doklady2::insertCopy(const QString& id,
+                                 const std::function<void(const QString& id)>& insert) {
+    return documents_.insertUnderNextNumber(Akt_program.rok.toInt(), insert, id);
+}
+
 void TDP_doklady2::Kopie_detailu(const QString& oldId, const QString& newId) {
     documents_.copyLines(oldId, newId);
 }

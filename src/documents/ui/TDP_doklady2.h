@@ -54,6 +54,8 @@ public:
     void BT_kopieClick() override;
     void bt_TiskClick() override;
     QString Zvolit_ID_pro_kopii_automat() override;
+    QString insertCopy(const QString& id,
+                       const std::function<void(const QString& id)>& insert) override;
     void Kopie_detailu(const QString& oldId, const QString& newId) override;
     bool Kopie_zaznamu() override;
     void After_kopie_zmeny(const QString& newId) override;

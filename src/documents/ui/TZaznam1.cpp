@@ -587,12 +587,21 @@ void TZaznam1::bt_kurzClick() {
     PrepocetExecute();
 }
 
+bool TZaznam1::numbersValid() {
+    QLineEdit* bad = fields_.invalidNumber();
+    if (!bad) return true;
+    // Saved with the amount it had, the typed one would be lost without a word.
+    dialogs_.warning(QStringLiteral("\"%1\" není platné číslo.").arg(bad->text().trimmed()));
+    bad->setFocus();
+    return false;
+}
+
 void TZaznam1::bt_okClick() {
     if (!dataset()) {
         accept();
         return;
     }
-    if (!datesValid()) return;
+    if (!datesValid() || !numbersValid()) return;
     fields_.store();
     if (logic_.save() && (!saveWork || saveWork())) accept();
 }

@@ -73,6 +73,8 @@ protected:
     // Whether the row is still being edited: a field left as the saved window closes finds
     // it stored already, and its exit then does nothing.
     bool editingRow() const;
+    // False (the reason shown, the field focused) while a number field reads as no number.
+    bool numbersValid();
 
 private:
     void buildPages();

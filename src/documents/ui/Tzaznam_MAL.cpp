@@ -69,6 +69,7 @@ void Tzaznam_MAL::pickPaymentMethod() {
 
 void Tzaznam_MAL::bt_okClick() {
     if (dataset()) {
+        if (!numbersValid()) return;
         fields().store();
         if (dataset()->field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Platební kartou")
             dataset()->setField(QStringLiteral("KARTOU_KC"),

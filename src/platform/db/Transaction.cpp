@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -129,12 +130,27 @@ void Transaction::ensureStarted() {
     start();
 }
 
+void Transaction::holdUntilSave(std::function<void()> write) { held_.push_back(std::move(write)); }
+
+std::vector<std::function<void()>> Transaction::takeHeldWrites() { return std::exchange(held_, {}); }
+
+void Transaction::runHeldWrites() {
+    auto writes = takeHeldWrites();
+    try {
+        for (const auto& write : writes) write();
+    } catch (...) {
+        held_ = std::move(writes);
+        throw;
+    }
+}
+
 void Transaction::commit() {
     if (isStale(this, databases_, tra_)) {
         dropIfStale(this, databases_, tra_);
         throw Error(QStringLiteral("Spojení s databází bylo ukončeno; změny nebyly uloženy."));
     }
     if (!tra_) return;
+    runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commit(&st); });
     tra_ = nullptr;
 }
@@ -145,10 +161,12 @@ void Transaction::commitRetaining() {
         throw Error(QStringLiteral("Spojení s databází bylo ukončeno; změny nebyly uloženy."));
     }
     if (!tra_) return;
+    runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commitRetaining(&st); });
 }
 
 void Transaction::rollback() {
+    held_.clear();
     dropIfStale(this, databases_, tra_);
     if (!tra_) return;
     ITransaction* t = tra_;
@@ -162,6 +180,7 @@ void Transaction::rollback() {
 }
 
 void Transaction::rollbackRetaining() {
+    held_.clear();
     dropIfStale(this, databases_, tra_);
     if (!tra_) return;
     fb::call([&](ThrowStatusWrapper& st) { tra_->rollbackRetaining(&st); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -35,6 +36,13 @@ public:
     // Starts when not active (what every statement does before it runs).
     void ensureStarted();
 
+    // Writes held back until the unit of work saves, so an edit holds no row of them while it
+    // is open: they run in order when the saver takes and runs them, or at the latest at the
+    // commit, and are dropped with a rollback.
+    void holdUntilSave(std::function<void()> write);
+    std::vector<std::function<void()>> takeHeldWrites();
+    void runHeldWrites();  // taken and run; given back when one fails
+
     // Sets the databases the next start spans; the transaction must not be active.
     void setDatabases(std::vector<Database*> databases);
     const std::vector<Database*>& databases() const { return databases_; }
@@ -45,6 +53,7 @@ private:
     std::vector<Database*> databases_;
     TxKind kind_;
     Firebird::ITransaction* tra_ = nullptr;
+    std::vector<std::function<void()>> held_;
 };
 
 // A unit of work: commits on commit(), rolls back in its destructor otherwise.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The operations a list window's descendants may replace; the base behaviour is here.
 class ListWindowHooks {
 public:
@@ -10,6 +12,14 @@ public:
     virtual QString Zvolit_ID_pro_kopii(const QString& oldId) = 0;
     // An ID chosen without asking; empty (the base) means "ask".
     virtual QString Zvolit_ID_pro_kopii_automat() { return {}; }
+    // Posts a copied row under the ID chosen without asking: `insert` posts it under the ID
+    // it is given. The base posts it under that ID; a numbered series may go on to the next
+    // free number when another workstation holds that one. Returns the ID posted.
+    virtual QString insertCopy(const QString& id,
+                               const std::function<void(const QString& id)>& insert) {
+        insert(id);
+        return id;
+    }
     // Copies the detail rows of a copied row.
     virtual void Kopie_detailu(const QString& oldId, const QString& newId) {}
     // The changes a copied row takes after its detail rows (today's dates, a new owner), in

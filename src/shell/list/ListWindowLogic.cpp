@@ -386,7 +386,14 @@ std::optional<QVector<db::Value>> ListWindowLogic::copyRecord(int row) {
         // committed together, or nothing of the copy is left behind.
         db::Savepoint copy(d, *env_.tx, QStringLiteral("LIST_COPY"));
         try {
-            ds.post();
+            const auto post = [&](const QString& id) {
+                ds.setField(view_.Pole_ID, id);
+                ds.post();
+            };
+            if (autoId.isEmpty())
+                post(newId);
+            else
+                newId = hooks_->insertCopy(newId, post);
             hooks_->Kopie_detailu(oldId, newId);
             // A row held by another workstation (a stock card) is tried again first.
             db::Savepoint::retryOnConflict(d, *env_.tx, QStringLiteral("LIST_COPY_CHANGES"),

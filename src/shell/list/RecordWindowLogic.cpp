@@ -19,6 +19,12 @@ QString nullColumn(const db::Error& e) {
 
 }  // namespace
 
+QString RecordWindowLogic::lostLockText() {
+    return QStringLiteral(
+        "Zámek záznamu vypršel nebo jej převzal jiný uživatel. Záznam mohl mezitím změnit "
+        "někdo jiný.");
+}
+
 QString RecordWindowLogic::errorText(const db::Error& error) {
     const QString own = error.message();
     if (error.isUniqueViolation())

@@ -44,4 +44,6 @@ public:
     // The lock renewal: every 25 s the lock is extended to 30 s.
     static constexpr int kRenewMs = 25000;
     static constexpr int kLockSeconds = 30;
+    // Said when a renewal finds the lock gone (expired and taken over, or released).
+    static QString lostLockText();
 };

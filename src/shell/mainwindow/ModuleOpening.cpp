@@ -94,6 +94,14 @@ bool ModuleOpening::prepareLineParams(const QString& kind, LineParams& params) {
     return true;
 }
 
+void ModuleOpening::prepareRetailLineParams(LineParams& params) {
+    params.chbEan = Malo_params.Typ_vkladani;
+    params.psPismeno = Malo_params.Cena_pismeno;
+    params.priceLevel = Malo_params.Cena_pismeno;
+    params.prefix.clear();
+    params.koeficient = QStringLiteral("1");
+}
+
 void ModuleOpening::takePartnerLevel(LineParams& params, const QString& level,
                                      const QString& coefficient, const QString& prefix) {
     static const QStringList levels = {

@@ -54,6 +54,10 @@ public:
     // Resets the defaults for the kind and sets its price level from the settings; nothing
     // for a kind without a list of its own (the defaults stay as they were).
     static bool prepareLineParams(const QString& kind, LineParams& params);
+    // The lines of the till at the start of every sale: entry and price level of the retail
+    // settings ([Maloobchod] Typ_vkladani, Cena_pismeno) at coefficient 1 and no prefix,
+    // whatever an earlier document's partner set.
+    static void prepareRetailLineParams(LineParams& params);
     // What a document's partner gives its new lines: the partner's price level ("PC_A" ..
     // "PC_H", "SKLAD"; another text keeps the level chosen) with its coefficient ("1,00" when
     // none), or without a level the kind's default level at "1,00"; and the supplier prefix.

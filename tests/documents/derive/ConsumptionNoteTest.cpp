@@ -9,6 +9,7 @@
 #include "documents/derive/ConsumptionNote.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/StockUpdate.h"
+#include "stock/TObj_sklad_aktualizace.h"
 #include "stock/ui/TDP_cenik2.h"
 
 namespace {
@@ -115,6 +116,50 @@ TEST_F(ConsumptionNoteTest, CountedDifferencesBecomeOneDatedDeliveryNote) {
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("Žádná položka nemá inventurní rozdíl - dodací list nebyl vytvořen."));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'DL'")).toInt(), 1);
+}
+
+// A surplus (D: 10 at 80 on stock, 12 counted) comes back on the note as a return linked to
+// the stock price: the document engine and the whole-stock recount both leave 12 at 80.
+TEST_F(ConsumptionNoteTest, ASurplusIsPricedAlikeByBothStockEngines) {
+    tx->commit();
+    TestDatabases::exec(
+        firm(), {QStringLiteral("update CENIK set INVENTURA_KS = null"),
+                 QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, MJ, "
+                                "SAZBA_DPH, POCATECNI_STAV, POCATECNI_CENA, INVENTURA_KS) values "
+                                "('D', '001', '0', 'Zboží D', 'Z', 'ks', 21, 10, 80, 12)")});
+    {
+        db::UnitOfWork unit(firm());
+        UpdateStockItems(firm(), unit.tx(), centre(), QStringLiteral("0"), {QStringLiteral("D")});
+        unit.commit();
+    }
+    tx->start();
+    open();
+    run("VytvoitDLspotebapoprovedeninventue1");
+    tx->commit();
+    tx->start();
+    EXPECT_EQ(scalar(QStringLiteral("select KS from POHYB where DOKLAD_TYP = 'DL' and "
+                                    "ID_CENIK = 'D'"))
+                  .toDecimal(),
+              Decimal(-2));
+    EXPECT_EQ(scalar(QStringLiteral("select DOBROPIS_DOKLAD from POHYB where DOKLAD_TYP = 'DL' "
+                                    "and ID_CENIK = 'D'"))
+                  .trimmed(),
+              QStringLiteral("CENA=80"));
+    const auto card = [&] {
+        return scalar(QStringLiteral("select SKLADEM from CENIK where ID = 'D'"))
+                   .toDecimal()
+                   .toString() +
+               u'|' +
+               scalar(QStringLiteral("select SKLADOVA_CENA from CENIK where ID = 'D'"))
+                   .toDecimal()
+                   .toString();
+    };
+    EXPECT_EQ(card(), QStringLiteral("12|80"));
+    tx->commit();
+    const auto r = TObj_sklad_aktualizace::AktualizujVse(firm(), centre(), QStringLiteral("0"), {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    tx->start();
+    EXPECT_EQ(card(), QStringLiteral("12|80"));
 }
 
 }  // namespace

@@ -189,6 +189,62 @@ TEST_F(DocumentEditTest, DocumentHeldByAnotherUserIsNotOpened) {
     EXPECT_TRUE(second.openExisting(key));
 }
 
+// The edit lock expired while the program was busy and another user took it: the save takes
+// it again only when it is free and nobody changed the document; otherwise the edit stays
+// open with the reason and nothing of it is written.
+TEST_F(DocumentEditTest, ALostLockIsTakenAgainOnlyForAnUnchangedDocument) {
+    struct Case {
+        const char* name;
+        bool otherKeepsTheLock;
+        bool otherChangesTheDocument;
+        bool saves;
+    };
+    const Case cases[] = {{"released unchanged", false, false, true},
+                          {"still held by the other", true, false, false},
+                          {"changed meanwhile", false, true, false}};
+    const QDateTime start(QDate(2026, 3, 5), QTime(10, 0));
+    locks.setClock([&] { return start; });
+    other.setClock([&] { return start.addSecs(60); });
+    const auto textOf = [&](const DocumentKey& key) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select TEXT_PRED from DOKLADY where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        return q.next() ? q.value(0).trimmed() : QStringLiteral("-");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from DOKLADY"),
+                                     QStringLiteral("delete from ZAMEK")});
+        DocumentKey key;
+        {
+            DocumentEdit created(env());
+            ASSERT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+            created.save();
+            key = created.key();
+        }
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("první"));
+        ASSERT_TRUE(other.TakeLock(edit.lockKey(), QStringLiteral("Petr"), 30));
+        if (c.otherChangesTheDocument)
+            TestDatabases::exec(firm(), {QStringLiteral("update DOKLADY set TEXT_PRED = 'druhý'")});
+        if (!c.otherKeepsTheLock) other.ReleaseLock(edit.lockKey());
+        if (c.saves) {
+            EXPECT_NO_THROW(edit.save());
+            EXPECT_EQ(textOf(key), u"první");
+            continue;
+        }
+        EXPECT_THROW(edit.save(), db::Error);
+        EXPECT_FALSE(edit.isFinished());
+        EXPECT_EQ(edit.header().state(), db::DatasetState::Edit);
+        EXPECT_NE(textOf(key), u"první");
+        edit.cancel();
+        other.ReleaseLock(edit.lockKey());
+    }
+}
+
 TEST_F(DocumentEditTest, CashSaleIsPaidWhenSaved) {
     DocumentEdit edit(env());
     ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("PHO")));
@@ -449,10 +505,10 @@ protected:
     }
     // A line of item A entered in the line editor: the item number, the quantity and the
     // price without VAT, then "Uložit".
-    void enterLine(DocumentEdit& edit, int ks, int price) {
-        LinesWindowRules lines(firm(), edit.tx(), edit.key(), kWarehouse, dialogs);
+    void enterLine(DocumentEdit& edit, int ks, int price, db::Database& db = firm()) {
+        LinesWindowRules lines(db, edit.tx(), edit.key(), kWarehouse, dialogs);
         auto line = lines.newLine(lines.nextPoradi());
-        CenikLookup lookup(firm(), edit.tx(), kCentre, kWarehouse);
+        CenikLookup lookup(db, edit.tx(), kCentre, kWarehouse);
         ModuleOpening::LineParams params;
         LineEditorLogic::Settings settings;
         settings.kind = edit.key().kind;
@@ -580,6 +636,61 @@ TEST_F(DocumentStockScenarioTest, CopiedAndDerivedDeliveryNotesIssueOnce) {
     }
     EXPECT_EQ(card(), (Card{d("6"), d("110"), d("-4")}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where SKLAD = 'T'")), 4);
+    expectRecountChangesNothing();
+}
+
+// Workstation 1 has a delivery note of item A open (its lines looked up at the stock price,
+// a short EAN completed, a supplier code added) while workstation 2 saves an earlier receipt
+// of A: the open document holds no row, so the receipt saves at once; workstation 1 then saves
+// its note, with the price-list writes, and both leave the card as the recount finds it.
+TEST_F(DocumentStockScenarioTest, AnOpenDocumentBlocksNoOtherWorkstation) {
+    saveNew(QStringLiteral("PS"), 10, 120);
+    const DocumentKey dl = saveNew(QStringLiteral("DL"), 5, 150);
+    TestDatabases::exec(firm(), {QStringLiteral("update CENIK set EAN = '4321' where ID = 'A'")});
+
+    DocumentEdit first(env());
+    ASSERT_TRUE(first.openExisting(dl));
+    CenikLookup lookup(firm(), first.tx(), kCentre, kWarehouse);
+    const auto item = lookup.byId(QStringLiteral("A"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(lookup.withCurrentStock(*item)->skladem, d("15"));
+    EXPECT_TRUE(lookup.completeEan(*item, QStringLiteral("8590000004321")));
+    EXPECT_TRUE(lookup.addSupplierCode(QStringLiteral("A"), QStringLiteral("K.77")));
+
+    db::Database second;
+    second.connect(dbs().firmParams());
+    TZamek secondLocks;
+    secondLocks.SetDatabase(second);
+    db::Transaction secondRatesTx(second);
+    Tobj_dph secondRates;
+    secondRates.SetDatabase(second, secondRatesTx);
+    {
+        DocumentEdit::Env e = env(QStringLiteral("00001"));
+        e.firm = &second;
+        e.locks = &secondLocks;
+        e.rates = &secondRates;
+        e.userId = QStringLiteral("8");
+        DocumentEdit receipt(e);
+        ASSERT_TRUE(receipt.ZalozHlavickuDokladu(QStringLiteral("PS")));
+        receipt.header().setField(QStringLiteral("DATUM_DPH"), QDate(2026, 3, 1));
+        receipt.header().setField(QStringLiteral("DATUM_SKLAD"), QDate(2026, 3, 1));
+        enterLine(receipt, 5, 120, second);
+        EXPECT_NO_THROW(receipt.save());
+    }
+    secondRates.forget();
+    EXPECT_EQ(card().skladem, d("20"));
+
+    EXPECT_NO_THROW(first.save());
+    EXPECT_EQ(card().skladem, d("20"));
+    db::Transaction tx(firm());
+    db::Query q(firm(), tx);
+    q.setSql(QStringLiteral("select EAN, DODAVATELSKE_KODY from CENIK where ID = 'A'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).trimmed(), u"8590000004321");
+    EXPECT_EQ(q.value(1).trimmed(), u"K.77");
+    q.close();
+    tx.commit();
     expectRecountChangesNothing();
 }
 

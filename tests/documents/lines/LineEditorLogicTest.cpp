@@ -90,6 +90,8 @@ TEST_F(LineEditorLogicTest, LineIsFilledFromTheEanAndTheShortEanCompleted) {
     ASSERT_TRUE(e.lookupByEan(QStringLiteral("8599999994321")));
     EXPECT_EQ(line->field(QStringLiteral("ID_CENIK")).trimmed(), QStringLiteral("Z2"));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->ean, QStringLiteral("4321"));  // at the save
+    tx.runHeldWrites();
     EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->ean, QStringLiteral("8599999994321"));
 
     auto other = lines.newLine(2);
@@ -209,9 +211,19 @@ TEST_F(LineEditorLogicTest, SaveChecksTheRateAndAddsAnUnknownSupplierCode) {
     EXPECT_FALSE(e.save({}));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Nevyplněná sazba DPH !"));
     line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
-    EXPECT_TRUE(e.save(QStringLiteral("Q.999")));
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bude provedeno přidání do CENIKu Q.999"));
-    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->dodavatelskeKody, QStringLiteral("Q.999"));
+    // The code goes into the price list with the document's save, once, also when it is too
+    // short to be looked up and the line is saved again.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(e.save(QStringLiteral("Q.9")));
+        EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bude provedeno přidání do CENIKu Q.9"));
+    }
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->dodavatelskeKody, QString());
+    tx.runHeldWrites();
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->dodavatelskeKody, QStringLiteral("Q.9"));
+    dialogs.clear();
+    EXPECT_TRUE(e.save(QStringLiteral("Q.9")));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->dodavatelskeKody, QStringLiteral("Q.9"));
     // A line without price (a text line) keeps its rate as typed.
     auto text = lines.newLine(2);
     text->setField(QStringLiteral("TEXT"), QStringLiteral("Poznámka"));

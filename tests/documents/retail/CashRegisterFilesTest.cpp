@@ -130,10 +130,15 @@ TEST_F(CashRegisterFilesTest, ClosingReportFromTheStoredClosing) {
         "TRZBA_HOTOVE, TRZBA_KARTOU, UHRADA_DOKLADU, ODVOD_HOTOVE, ODVOD_BANKOU, KONCOVY_STAV, "
         "VYSTAVIL) values ('000002', '001', '01', '2026-03-05', '000001', 1500.5, 200, 0, 300, "
         "1000, 300.5, 'Novák')"_qs);
+    // Another warehouse of the centre holding the same number is not this closing.
+    run(u"insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD, DATUM, POSLEDNI_DOKLAD_MAL, "
+        "TRZBA_HOTOVE, TRZBA_KARTOU, UHRADA_DOKLADU, ODVOD_HOTOVE, ODVOD_BANKOU, KONCOVY_STAV, "
+        "VYSTAVIL) values ('000002', '001', '00', '2026-03-09', '000007', 9, 9, 0, 9, 9, 9, "
+        "'Jiná')"_qs);
     const QString form = dir.filePath(u"UZA.FOR"_qs);
     writeBytes(form, "UZA-#I #D #L\r\n#H/#K/#U/#0/#1/#2/#3/#J\r\n#FF\r\n");
     settings.printerCodePage = u"WIN1250"_qs;
-    files().ZapisUzaverkuMAL(u"000002"_qs, u"100"_qs, form, settings);
+    files().ZapisUzaverkuMAL(u"000002"_qs, u"01"_qs, u"100"_qs, form, settings);
     EXPECT_EQ(
         readAll(settings.port),
         QByteArray("UZA-000002 5.3.2026 000001\r\n1500,5/200/0/100/1000/300/300,5/Nov\xE1k\r\n"

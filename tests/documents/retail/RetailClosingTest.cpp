@@ -178,6 +178,93 @@ TEST_F(RetailClosingTest, PrintOfANewClosingStoresItFirst) {
     EXPECT_TRUE(c.SectiTrzby(kToday).sales.isEmpty());
 }
 
+// A store the database refuses (a sale held by another workstation) is no failed print: the
+// reason is shown, nothing is stored, and the closing stays new to be stored again.
+TEST_F(RetailClosingTest, AFailedStoreIsReportedAndStoresNothing) {
+    sale(u"1"_qs, u"Hotově"_qs, "500");
+    tx->commitRetaining();
+    QTemporaryDir dir;
+    CashRegisterSettings settings{{}, dir.filePath(u"port"_qs), u"WIN1250"_qs, u"WIN"_qs, {}};
+    CashRegisterFiles files(firm(), *tx, centre(), dir.path(), dir.path());
+    RetailClosing c = closing();
+    const ClosingTakings t = c.SectiTrzby(kToday);
+    db::Database other;
+    other.connect(dbs().firmParams());
+    {
+        db::Transaction holder(other);
+        db::Query hold(other, holder);
+        hold.setSql(u"update DOKLADY set TEXT_PRED = 'x' where CISLO_DOKLADU = '1'"_qs);
+        hold.execute();
+        for (const bool viaPrint : {true, false}) {
+            ClosingRecord r;
+            r.number = u"000001"_qs;
+            r.date = kToday;
+            dialogs.clear();
+            EXPECT_FALSE(viaPrint ? c.print(r, true, t, Decimal(), files,
+                                            dir.filePath(u"UZA.FOR"_qs), settings)
+                                  : c.store(r, t, Decimal()));
+            ASSERT_FALSE(dialogs.texts().isEmpty());
+            EXPECT_FALSE(dialogs.texts().last().startsWith(u"Tisk se nezdařil"_qs));
+            EXPECT_FALSE(c.read(u"000001"_qs));
+            EXPECT_EQ(lockOf(u"1"_qs), u"F"_qs);
+        }
+    }
+    ClosingRecord r;
+    r.number = u"000001"_qs;
+    r.date = kToday;
+    EXPECT_TRUE(c.store(r, t, Decimal()));
+    EXPECT_EQ(lockOf(u"1"_qs), u"TUZA-000001"_qs);
+}
+
+// Two workstations closing the day in two warehouses of one centre get two numbers; a
+// closing is found by its whole key, so deleting or checking one never touches the sales of
+// another warehouse's closing under the same number (as older data may hold).
+TEST_F(RetailClosingTest, ClosingsOfTwoWarehousesNeverClash) {
+    sale(u"1"_qs, u"Hotově"_qs, "500");
+    sale(u"2"_qs, u"Hotově"_qs, "300", "0", u"2026-03-05"_qs, "T", u"02"_qs);
+    tx->commitRetaining();
+    db::Database other;
+    other.connect(dbs().firmParams());
+    db::Transaction otherTx(other);
+    otherTx.start();
+    RetailClosing first = closing();
+    RetailClosing second(other, otherTx, dialogs, centre(), u"02"_qs, true);
+    ClosingRecord r1, r2;
+    r1.number = first.DalsiCisloUzaverky();
+    r2.number = second.DalsiCisloUzaverky();
+    r1.date = r2.date = kToday;
+    ASSERT_EQ(r1.number, r2.number);
+    const ClosingTakings t2 = second.SectiTrzby(kToday);
+    ASSERT_TRUE(first.store(r1, first.SectiTrzby(kToday), Decimal()));
+    ASSERT_TRUE(second.store(r2, t2, Decimal()));
+    EXPECT_EQ(r1.number, u"000001"_qs);
+    EXPECT_EQ(r2.number, u"000002"_qs);
+    EXPECT_EQ(lockOf(u"1"_qs), u"TUZA-000001"_qs);
+    EXPECT_EQ(lockOf(u"2"_qs), u"TUZA-000002"_qs);
+    otherTx.commit();
+
+    // One number in both warehouses: each closing keeps to its own sales.
+    sale(u"3"_qs, u"Hotově"_qs, "70");
+    sale(u"4"_qs, u"Hotově"_qs, "40", "0", u"2026-03-05"_qs, "T", u"02"_qs);
+    for (const char* warehouse : {"01", "02"}) {
+        run(QStringLiteral("insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD, DATUM, "
+                           "TRZBA_HOTOVE, TRZBA_KARTOU) values ('000005', '001', '%1', "
+                           "'2026-03-05', %2, 0)")
+                .arg(QLatin1String(warehouse), warehouse[1] == '1' ? u"70"_qs : u"40"_qs));
+        run(QStringLiteral("update DOKLADY set UZAVRENO = 'T', DOKLAD = 'UZA-000005' where "
+                           "ID_SKLAD = '%1' and CISLO_DOKLADU in ('3', '4')")
+                .arg(QLatin1String(warehouse)));
+    }
+    RetailClosing onSecond(firm(), *tx, dialogs, centre(), u"02"_qs, true);
+    EXPECT_TRUE(closing().KontrolaUzaverky(u"000005"_qs).isEmpty());
+    EXPECT_TRUE(onSecond.KontrolaUzaverky(u"000005"_qs).isEmpty());
+    dialogs.answer(DialogButton::Yes);
+    ASSERT_TRUE(closing().remove(u"000005"_qs));
+    EXPECT_EQ(lockOf(u"3"_qs), u"F"_qs);
+    EXPECT_EQ(lockOf(u"4"_qs), u"TUZA-000005"_qs);
+    EXPECT_TRUE(onSecond.read(u"000005"_qs));
+}
+
 TEST_F(RetailClosingTest, LocationImportTakesClosingNumbersOnly) {
     run(u"insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD) values ('000001', '002', '05')"_qs);
     run(u"insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD) values ('000002', '001', '01')"_qs);

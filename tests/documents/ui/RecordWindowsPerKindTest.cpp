@@ -60,6 +60,45 @@ protected:
     }
 };
 
+// An amount typed as no number is refused on its field with the reason; nothing is saved
+// with the amount the column had.
+TEST_F(RecordWindowsPerKindTest, AnAmountThatIsNoNumberKeepsTheWindowOpen) {
+    struct Case {
+        const char* kind;
+        const char* field;
+    };
+    for (const Case c : {Case{"VFA", "UHRAZENO_KC"}, Case{"VFA", "EURO_KURS"},
+                         Case{"MAL", "KARTOU_KC"}}) {
+        SCOPED_TRACE(c.field);
+        const QString kind = QString::fromLatin1(c.kind);
+        run(QStringLiteral("delete from DOKLADY"));
+        addDocument(kind, QStringLiteral("00001"),
+                    QStringLiteral(", UHRAZENO_KC, EURO_KURS, KARTOU_KC, ZPUSOB_PLATBY"),
+                    QStringLiteral(", 5, 1, 0, 'Hotově'"));
+        dialogs.clear();
+        auto row = header(kind, QStringLiteral("00001"));
+        auto window = CreateRecordWindow(kind, env(), nullptr);
+        ASSERT_TRUE(window);
+        bool stayedOpen = false;
+        EXPECT_FALSE(runWindow(
+            *window, *row,
+            [&] {
+                QLineEdit* e = window->edit(QString::fromLatin1(c.field));
+                ASSERT_TRUE(e && !e->isReadOnly());
+                e->setText(QStringLiteral("1 210,-"));
+                window->edit(QStringLiteral("POPIS"))->setText(QStringLiteral("nové"));
+                window->okButton()->click();
+                stayedOpen = window->isVisible();
+            },
+            false));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("\"1 210,-\" není platné číslo."));
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from DOKLADY where POPIS = 'nové'"))
+                      .toInt(),
+                  0);
+    }
+}
+
 TEST_F(RecordWindowsPerKindTest, NewInvoiceTakesThePartnersPaymentTerm) {
     run(
         QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV, SPLATNOST_FAKTUR) values ('P30', "

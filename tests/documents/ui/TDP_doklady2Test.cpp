@@ -215,6 +215,27 @@ TEST_F(TDP_doklady2Test, CopyGetsTheNextNumberTodayAndTheLines) {
     EXPECT_NE(w->heartbeat()->text(), mark);  // the change mark toggled
 }
 
+// Another workstation has a new document open under the next number: the copy takes the
+// following free one, as a new document does.
+TEST_F(TDP_doklady2Test, CopyBesideANewDocumentOfAnotherWorkstationTakesTheNextFreeNumber) {
+    addDocument("PS", "00001");
+    addDocument("PS", "00002");
+    auto w = window("PS");
+    db::Database second;
+    second.connect(dbs().firmParams());
+    db::Transaction open(second);
+    db::Query header(second, open);
+    header.setSql("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) values "
+                  "('001', 'PS', '00003', 2026)");
+    header.execute();
+    w->setCurrentRow(0);
+    dialogs.answer(DialogButton::Yes);
+    w->BT_kopieClick();
+    EXPECT_EQ(number(*w, w->currentRow()), "00004");
+    EXPECT_NE(dialogs.shown().last().type, DialogType::Error);
+    open.rollback();
+}
+
 // A copy whose changes after the copy fail (here the stock of its goods: another workstation
 // holds the item's card) leaves nothing behind: no header, no lines, no stock moved.
 TEST_F(TDP_doklady2Test, CopyThatFailsHalfwayLeavesNothing) {

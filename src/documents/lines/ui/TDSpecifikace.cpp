@@ -378,8 +378,9 @@ void TDSpecifikace::mnu_prevzitClick() {
     if (!Editace) return;
     TDinputCisloDokladu dialog(DialogService::instance(), this);
     const bool ok = showDialog ? showDialog(dialog) : dialog.exec() == QDialog::Accepted;
-    // The kind and the number's length are checked once more for what OK left in the fields.
-    if (!ok || !dialog.Edit1Exit() || !dialog.Edit2Exit()) return;
+    // The kind is checked once more for what OK left in the fields; the number's length only
+    // guides the typing (numbers of new series have five digits).
+    if (!ok || !dialog.Edit1Exit()) return;
     lines_->takeOver(dialog.kind(), dialog.number());
     fill();
     if (lines_->count()) DBGrid1->setCurrentCell(lines_->count() - 1, 0);

@@ -36,6 +36,7 @@ TDMaloProdej::TDMaloProdej(db::Database& firm, db::Transaction& tx, RetailSale& 
     : TDSpecifikace(firm, tx, {sale.env().centre, sale.kind(), sale.number()}, true, parent),
       sale_(sale) {
     setObjectName(QStringLiteral("DMaloProdej"));
+    ModuleOpening::prepareRetailLineParams(lineParams());
     setWindowTitle(QStringLiteral("Maloobchodní prodej"));
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Doklad: ") + sale.kind() + u' ' + sale.number()));

@@ -28,15 +28,9 @@ TDP_mal_uzaver2::TDP_mal_uzaver2(ListWindowEnv env, const Tdatapohled& view, QWi
         const ListWindowEnv& e = logic().env();
         CashRegisterFiles files(*e.firm, *e.tx, e.costCentre, Akt_program.dumpdir,
                                 Akt_program.exedir);
-        try {
-            return rules_->print(r, isNew, t, opening, files,
-                                 QDir(Akt_program.ptsdir).filePath(QStringLiteral("UZA.FOR")),
-                                 CashRegisterSettings::fromProgram());
-        } catch (const std::exception& ex) {
-            logic().dialogs().error(QStringLiteral("Tisk se nezdařil...\n") +
-                                    QString::fromLocal8Bit(ex.what()));
-            return true;  // stored; only the print failed
-        }
+        return rules_->print(r, isNew, t, opening, files,
+                             QDir(Akt_program.ptsdir).filePath(QStringLiteral("UZA.FOR")),
+                             CashRegisterSettings::fromProgram());
     };
     QMenu* menu = functionsMenu();
     auto add = [&](QMenu* m, const char* name, const QString& caption,

@@ -151,6 +151,7 @@ void TMAL_UZAVER::BT_tiskClick() {
     DBDateEdit1Exit();
     PrepocetKoncovehoStavu();
     if (!print || !print(record_, isNew_, takings_, opening_)) return;
+    doklad_->setText(QStringLiteral("UZA ") + record_.number);  // maybe the next free one
     isNew_ = false;  // stored: OK now saves it as an existing closing
     datum_->setEnabled(false);
 }

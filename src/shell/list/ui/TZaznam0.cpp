@@ -112,7 +112,10 @@ bool TZaznam0::datesValid() {
 void TZaznam0::Timer1Timer() {
     if (!locks_ || Klic_zamku.isEmpty()) return;
     try {
-        locks_->RenewLock(Klic_zamku, RecordWindowLogic::kLockSeconds);
+        if (locks_->RenewLock(Klic_zamku, RecordWindowLogic::kLockSeconds)) return;
+        // Expired while the program was busy, or taken over: said at once, and only once.
+        Timer1->stop();
+        dialogs_.warning(RecordWindowLogic::lostLockText());
     } catch (const db::Error& e) {
         // The lock cannot be renewed any more: said once, not at every tick.
         Timer1->stop();

@@ -106,7 +106,7 @@ TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {
 
 TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
     LinesWindowRules source(
-        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("000009")},
+        firm(), tx, {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("00009")},
         QStringLiteral("0"), dialogs);
     auto line = source.newLine(1);
     line->setField(QStringLiteral("TEXT"), QStringLiteral("Kabel"));
@@ -119,10 +119,12 @@ TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
     window.AutomatickyNovy = false;
     // The caption names the document and its centre.
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Specifikace dokladu VFA-00001    (středisko 000)"));
-    // The take-over asks through the document-number dialog, which checks kind and length.
-    QList<QPair<QString, QString>> typed{{QStringLiteral("XYZ"), QStringLiteral("000009")},
+    // The take-over asks through the document-number dialog; the kind is checked again after
+    // OK, the number's length only moves the focus in the dialog (a five-digit number of a
+    // new series is taken, and a number of no document copies nothing).
+    QList<QPair<QString, QString>> typed{{QStringLiteral("XYZ"), QStringLiteral("00009")},
                                          {QStringLiteral("DL"), QStringLiteral("9")},
-                                         {QStringLiteral("dl"), QStringLiteral("000009")}};
+                                         {QStringLiteral("dl"), QStringLiteral("00009")}};
     QStringList titles;
     window.showDialog = [&](QDialog& d) {
         auto* input = qobject_cast<TDinputCisloDokladu*>(&d);
@@ -136,8 +138,7 @@ TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
     window.mnu_prevzitClick();
     window.mnu_prevzitClick();
     EXPECT_EQ(window.lines().count(), 0);
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Tento typ dokladu není správný"),
-                                            QStringLiteral("Délka čísla dokladu není správná")}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Tento typ dokladu není správný")}));
     window.mnu_prevzitClick();
     EXPECT_EQ(titles, QStringList(3, QStringLiteral("Vložte číslo dokladu")));
     ASSERT_EQ(window.lines().count(), 1);

@@ -252,4 +252,25 @@ TEST_F(TDMaloProdejTest, FailedReceiptNamesTheReason) {
     EXPECT_EQ(scalar(u"select count(*) from DOKLADY where DOKLAD_TYP = 'MAL'"_qs).toInt(), 1);
 }
 
+// An invoice for a partner at level B x 0.9 set the line parameters; each sale at the till
+// starts again from the retail settings at coefficient 1.
+TEST_F(TDMaloProdejTest, EverySaleStartsAtTheRetailPriceLevel) {
+    struct Restore {
+        tmalo_params saved = Malo_params;
+        ~Restore() { Malo_params = saved; }
+    } restore;
+    Malo_params.Cena_pismeno = 4;
+    Malo_params.Typ_vkladani = 0;
+    ModuleOpening::LineParams& p = TDSpecifikace::lineParams();
+    ModuleOpening::takePartnerLevel(p, u"PC_B"_qs, u"0,9"_qs, u"X"_qs);
+    RetailSale sale(firm(), *tx, dialogs, env());
+    sale.begin();
+    TDMaloProdej w(firm(), *tx, sale);
+    EXPECT_EQ(p.psPismeno, 4);
+    EXPECT_EQ(p.priceLevel, 4);
+    EXPECT_EQ(p.chbEan, 0);
+    EXPECT_EQ(p.koeficient, u"1"_qs);
+    EXPECT_TRUE(p.prefix.isEmpty());
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "shell/list/ui/TZaznam0.h"
 #include "support/RecordingDialogService.h"
 #include "support/TempDb.h"
@@ -109,6 +110,31 @@ TEST_F(TZaznam0Test, ALockRenewalErrorIsShownAndTheRenewalStops) {
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().front().type, DialogType::Error);
     EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("Obnova zamitnuta")));
+    EXPECT_FALSE(w.lockTimer()->isActive());
+}
+
+// A lock that expired while the program was busy and was taken over is told at once, once.
+TEST_F(TZaznam0Test, ALostLockIsToldOnceAndTheRenewalStops) {
+    t.exec({"create table ZAMEK (ID varchar(40) not null primary key, \"USER\" varchar(40), "
+            "EXPIRES char(14))"});
+    const QDateTime start(QDate(2026, 3, 11), QTime(10, 0));
+    TZamek locks, other;
+    locks.SetDatabase(t.db);
+    other.SetDatabase(t.db);
+    locks.setClock([&] { return start; });
+    other.setClock([&] { return start.addSecs(60); });
+    ASSERT_TRUE(locks.TakeLock(QStringLiteral("VFA-001"), QStringLiteral("ANNA"), 30));
+    ASSERT_TRUE(other.TakeLock(QStringLiteral("VFA-001"), QStringLiteral("BEDA"), 30));
+    TZaznam0 w;
+    w.setLocks(&locks);
+    w.Klic_zamku = QStringLiteral("VFA-001");
+    w.lockTimer()->setInterval(1);
+    w.show();
+    QTest::qWaitFor([this] { return !dialogs.shown().isEmpty(); }, 10000);
+    QTest::qWait(50);  // further ticks would show it again
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().type, DialogType::Warning);
+    EXPECT_EQ(dialogs.texts().front(), RecordWindowLogic::lostLockText());
     EXPECT_FALSE(w.lockTimer()->isActive());
 }
 
