@@ -616,7 +616,9 @@ TEST_F(DoubleEntryModuleTest, PostingAndClosingMeetingHeldRowsSayWhyAndChangeNot
         const GuardedRun r = GuardedRun::run(c.action, *tx_, dialogs_);
         EXPECT_TRUE(r.loopWentOn) << c.name;
         const QString said = (r.errors + protocol).join(u'\n');
-        EXPECT_TRUE(said.contains(u"conflict"_qs) || said.contains(u"deadlock"_qs))
+        // F10 posts what is free and names a document another workstation holds.
+        EXPECT_TRUE(said.contains(u"conflict"_qs) || said.contains(u"deadlock"_qs) ||
+                    said.contains(u"zpracovává jiný uživatel"_qs))
             << c.name << ": " << said.toStdString();
         tx_->commitRetaining();
         other.letGo();
