@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     ReadIni(IniPart::Data);
     QDir().mkpath(dist + QStringLiteral("/Data"));
     const QString systemDb = Akt_program.datadir + QStringLiteral("System_data.gdb");
-    if (QFileInfo::exists(systemDb)) {
+    if (DatabaseStructure::databaseExists(systemDb, Akt_program.dbuser, Akt_program.dbpassword)) {
         // Kept as it is (it may hold the users' work), but used only when it is whole.
         const QString fault = DatabaseStructure::SystemDatabaseFault(
             systemDb, Akt_program.dbuser, Akt_program.dbpassword, true);

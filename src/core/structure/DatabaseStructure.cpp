@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QSysInfo>
 
+#include <ibase.h>
+
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/AuthorFilters.h"
 #include "core/startup/StatusReporter.h"
@@ -478,6 +480,21 @@ void takeFinalName(const QString& building, const QString& path) {
     throw db::Error(QStringLiteral("Soubor %1 nelze přejmenovat na %2.").arg(building, path));
 }
 
+// Removes a database this run created and could not finish: on a server through the server.
+void dropUnfinished(const QString& path, const QString& user, const QString& password) {
+    if (!db::ConnectParams{path}.isRemote()) {
+        QFile::remove(path);
+        return;
+    }
+    try {
+        db::Database unfinished;
+        unfinished.connect({path, user, password});
+        unfinished.drop();
+    } catch (const db::Error&) {
+        // Left for the next installer run, which names the unusable file.
+    }
+}
+
 void checkNewPath(const QString& path, const QString& scriptFile) {
     if (QFileInfo::exists(path))
         throw db::Error(QStringLiteral("Databáze %1 již existuje.").arg(path));
@@ -493,8 +510,11 @@ void DatabaseStructure::createSystemDatabase(const QString& path, const QString&
     QString script = findScript(sqlDir, QStringLiteral("system.met"));
     if (script.isEmpty()) script = QDir(sqlDir).filePath(QStringLiteral("system.met"));
     checkNewPath(path, script);
-    const QString building = buildingName(path);
-    QFile::remove(building);  // half-built by an earlier run that did not finish
+    // A client cannot rename a file on a server: there the database is built at its name and
+    // dropped when the definitions do not go in.
+    const bool remote = db::ConnectParams{path}.isRemote();
+    const QString building = remote ? path : buildingName(path);
+    if (!remote) QFile::remove(building);  // half-built by an earlier run that did not finish
     runScriptOnNewDatabase(building, script, user, password);
     if (!definitions.isEmpty()) {
         FirstErrorDialogs dialogs;
@@ -512,12 +532,24 @@ void DatabaseStructure::createSystemDatabase(const QString& path, const QString&
             dialogs.error = e.message();
         }
         if (!imported) {
-            QFile::remove(building);
+            dropUnfinished(building, user, password);
             throw db::Error(QStringLiteral("Definice sestav z %1 se nepodařilo naimportovat: %2")
                                 .arg(definitions, dialogs.error));
         }
     }
-    takeFinalName(building, path);
+    if (!remote) takeFinalName(building, path);
+}
+
+bool DatabaseStructure::databaseExists(const QString& path, const QString& user,
+                                       const QString& password) {
+    if (!db::ConnectParams{path}.isRemote()) return QFileInfo::exists(path);
+    try {
+        db::Database probe;
+        probe.connect({path, user, password});
+        return true;
+    } catch (const db::Error& e) {
+        return !e.hasCode(isc_io_error);
+    }
 }
 
 void DatabaseStructure::createDatabaseFromScript(const QString& path, const QString& scriptFile,

@@ -70,11 +70,16 @@ public:
     // created raises db::Error too.
     void CreateFirmDatabase(const QString& file);
 
+    // Whether the database file is there: on a server, where the client cannot see the file,
+    // whether the server finds it (a file it refuses to open for another reason counts as there).
+    static bool databaseExists(const QString& path, const QString& user, const QString& password);
+
     // Installer step: creates the system database from system.met and, when a file is
     // named, imports the shipped report definitions from it (sest.csv). All or nothing, like
     // a firm database: it is built as "<path>.novy" (a leftover of a run that did not finish
     // is replaced) and takes its name only when complete, so a crash at any moment leaves
-    // no file or a complete one. Any failure raises db::Error and leaves no file behind; an
+    // no file or a complete one (on a server, where a client cannot rename, it is built at its
+    // name and dropped on failure). Any failure raises db::Error and leaves no file behind; an
     // existing file is never touched.
     static void createSystemDatabase(const QString& path, const QString& sqlDir,
                                      const QString& user, const QString& password,

@@ -171,14 +171,23 @@ void Dataset::post() {
             if (at >= 0) row_[at] = insert_->value(i);
         }
     } else {
-        if (!modify_) modify_ = std::make_unique<Query>(db_, tx_);
-        runUpdate(*modify_, update_.modifySql);
-        // An update that meets no row saved nothing (a procedure call counts no rows).
-        const bool update =
-            update_.modifySql.trimmed().startsWith(QStringLiteral("update"), Qt::CaseInsensitive);
-        if (update && modify_->rowsAffected() == 0)
-            throw Error(QStringLiteral(
-                "Záznam nebyl uložen: mezitím jej jiný uživatel smazal nebo změnil jeho klíč."));
+        // Only the columns this edit changed are written, so the other columns keep what
+        // another workstation saved while the row was open here.
+        QStringList changed;
+        for (int i = 0; i < names_.size(); ++i)
+            if (!(row_.value(i) == oldRow_.value(i))) changed << names_.at(i);
+        const bool built = !update_.modifyOnly(names_).isEmpty();
+        const QString sql = built ? update_.modifyOnly(changed) : update_.modifySql;
+        if (!sql.isEmpty()) {  // empty: nothing the statement writes was changed
+            if (!modify_) modify_ = std::make_unique<Query>(db_, tx_);
+            runUpdate(*modify_, sql);
+            // An update that meets no row saved nothing (a procedure call counts no rows).
+            const bool update =
+                sql.trimmed().startsWith(QStringLiteral("update"), Qt::CaseInsensitive);
+            if (update && modify_->rowsAffected() == 0)
+                throw Error(QStringLiteral(
+                    "Záznam nebyl uložen: mezitím jej jiný uživatel smazal nebo změnil jeho klíč."));
+        }
     }
     state_ = DatasetState::Browse;
     eof_ = false;

@@ -44,6 +44,7 @@ UpdateSql UpdateSql::forTable(Database& db, const QString& table, const QStringL
             insVals << u':' + c;
         }
         sets << Database::quote(c) + QStringLiteral(" = :") + c;
+        u.written_ << c;
     }
     const QString quotedTable = Database::quote(name);
     // The key comes back from the insert, so a key the database assigns (a trigger) is known
@@ -55,11 +56,23 @@ UpdateSql UpdateSql::forTable(Database& db, const QString& table, const QStringL
                            quotedKeys.join(u", "));
     u.modifySql = QStringLiteral("update %1 set %2 where %3")
                       .arg(quotedTable, sets.join(u", "), whereKey(keys, QStringLiteral("OLD_")));
+    u.builtModify_ = u.modifySql;
     u.deleteSql =
         QStringLiteral("delete from %1 where %2").arg(quotedTable, whereKey(keys, QStringLiteral("OLD_")));
     u.refreshSql =
         QStringLiteral("select * from %1 where %2").arg(quotedTable, whereKey(keys, QString()));
     return u;
+}
+
+QString UpdateSql::modifyOnly(const QStringList& columns) const {
+    if (builtModify_.isEmpty() || modifySql != builtModify_) return {};
+    QStringList sets;
+    for (const QString& c : written_)
+        if (columns.contains(c, Qt::CaseInsensitive))
+            sets << Database::quote(c) + QStringLiteral(" = :") + c;
+    if (sets.isEmpty()) return {};
+    return QStringLiteral("update %1 set %2 where %3")
+        .arg(Database::quote(table), sets.join(u", "), whereKey(keyFields, QStringLiteral("OLD_")));
 }
 
 UpdateSql UpdateSql::withKey(Database& db, const QStringList& otherKey) const {

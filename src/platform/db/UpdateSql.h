@@ -26,10 +26,17 @@ struct UpdateSql {
     // The same statements with another key (a second update object of the same table).
     UpdateSql withKey(Database& db, const QStringList& otherKey) const;
     bool isEmpty() const { return insertSql.isEmpty() && modifySql.isEmpty(); }
+    // The modify statement built by forTable for only the given columns (of those it may
+    // change), or an empty text when modifySql was replaced by a statement of the caller's.
+    // A row saved this way leaves the other columns as they are in the database, so a change
+    // another workstation made meanwhile to a column this edit did not touch is kept.
+    QString modifyOnly(const QStringList& columns) const;
 
 private:
     QStringList notInserted_;
     QStringList notWritten_;
+    QStringList written_;   // the columns forTable's modify statement sets
+    QString builtModify_;   // modifySql as forTable built it
 };
 
 }  // namespace db

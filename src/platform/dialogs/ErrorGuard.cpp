@@ -29,8 +29,17 @@ QString recoverWith(const QString& message) {
 
 void ErrorGuard::setRecovery(Recovery r) { recovery() = std::move(r); }
 
+QString ErrorGuard::heldRowsText() {
+    return QStringLiteral("Záznamy, které funkce mění, právě upravuje jiný uživatel - funkce "
+                          "nebyla dokončena. Zkuste to znovu později.");
+}
+
 QString ErrorGuard::message(const std::exception& error) {
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&error)) return dbError->message();
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&error)) {
+        // Rows another workstation holds: said in words, the database's text below.
+        if (dbError->isUpdateConflict()) return heldRowsText() + u'\n' + dbError->message();
+        return dbError->message();
+    }
     return QStringLiteral("Funkci nelze dokončit.\n") + QString::fromUtf8(error.what());
 }
 

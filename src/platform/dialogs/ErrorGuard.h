@@ -18,8 +18,10 @@ public:
     // What the program does with a caught error before it is shown; empty: nothing.
     static void setRecovery(Recovery recovery);
 
-    // The text the user sees for the error.
+    // The text the user sees for the error: rows held by another workstation are named as
+    // the reason first.
     static QString message(const std::exception& error);
+    static QString heldRowsText();
     // Recovers (the error is also written to the error output) and returns the message.
     static QString recover(const std::exception& error);
     // The same for an error that is no std::exception.

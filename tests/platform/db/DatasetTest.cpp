@@ -179,6 +179,53 @@ TEST_F(DatasetTest, PostOfARowDeletedMeanwhileFails) {
     ds.cancel();
 }
 
+// A row open in a record window while another workstation saves a column of it: the window's
+// save writes what its user changed and keeps the other's column, and a save with no change
+// writes nothing at all.
+TEST_F(DatasetTest, SaveKeepsColumnsAnotherUserChangedMeanwhile) {
+    t.exec({"insert into KV (ID, STRED, \"VALUE\", AMOUNT) values ('a', '000', 'old', 10)"});
+    Transaction tx(t.db);
+    Dataset ds(t.db, tx);
+    ds.setSelectSql("select * from KV");
+    ds.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
+    ds.open();
+    ASSERT_FALSE(ds.eof());
+    Database other;
+    other.connect(t.params());
+    const auto otherSets = [&](const char* sql) {
+        Transaction otx(other);
+        Query q(other, otx);
+        q.setSql(sql);
+        q.execute();
+        otx.commit();
+    };
+    otherSets("update KV set AMOUNT = 25");
+    ds.edit();
+    ds.setField("VALUE", "mine");
+    ds.post();
+    tx.commit();
+    const auto stored = [&](const char* column) {
+        Transaction rtx(other, TxKind::ReadList);
+        Query q(other, rtx);
+        q.setSql(QStringLiteral("select %1 from KV").arg(QLatin1String(column)));
+        q.execute();
+        return q.next() ? q.value(0) : Value();
+    };
+    EXPECT_EQ(stored("\"VALUE\"").toString(), QStringLiteral("mine"));
+    EXPECT_EQ(stored("AMOUNT").toDecimal(), Decimal(25));
+
+    Transaction tx2(t.db);
+    Dataset again(t.db, tx2);
+    again.setSelectSql("select * from KV");
+    again.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
+    again.open();
+    otherSets("update KV set \"VALUE\" = 'theirs'");
+    again.edit();
+    again.post();
+    tx2.commit();
+    EXPECT_EQ(stored("\"VALUE\"").toString(), QStringLiteral("theirs"));
+}
+
 TEST(MemTable, SortFindSumAndLoad) {
     MemTable m({"ID", "QTY", "D"});
     const struct {

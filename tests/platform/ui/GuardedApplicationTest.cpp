@@ -34,8 +34,14 @@ protected:
         const QString dbText = DialogService::withDetails(
             QStringLiteral("lock conflict on no wait transaction"),
             QStringLiteral("update CENIK set CENA = ? where ID = ?"));
+        const QString otherText = DialogService::withDetails(
+            QStringLiteral("arithmetic exception, numeric overflow"),
+            QStringLiteral("update CENIK set CENA = ? where ID = ?"));
         return {
-            {"database", [dbText] { throw db::Error(dbText, {335544345}); }, dbText},
+            // Rows another workstation holds: the reason in words, the database's text below.
+            {"held rows", [dbText] { throw db::Error(dbText, {335544345}); },
+             ErrorGuard::heldRowsText() + u'\n' + dbText},
+            {"database", [otherText] { throw db::Error(otherText, {335544321}); }, otherText},
             {"amount in words",
              [] { throw std::out_of_range("Částku nad 999 999 999 nelze vypsat slovy."); },
              QStringLiteral("Funkci nelze dokončit.\nČástku nad 999 999 999 nelze vypsat slovy.")},

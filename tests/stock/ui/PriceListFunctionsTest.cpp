@@ -11,6 +11,7 @@
 #include "core/files/IniFile.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
+#include "platform/dialogs/ErrorGuard.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/TDP_cenik2.h"
@@ -123,6 +124,8 @@ TEST_F(PriceListFunctionsTest, FunctionsMeetingAHeldItemShowWhyAndChangeNothing)
         const GuardedRun run = GuardedRun::run([&] { item(handler)->trigger(); }, tx, dialogs);
         EXPECT_TRUE(run.loopWentOn) << handler;
         ASSERT_EQ(run.errors.size(), 1) << handler;
+        EXPECT_TRUE(run.errors[0].startsWith(ErrorGuard::heldRowsText()))
+            << handler << run.errors[0].toStdString();
         EXPECT_TRUE(run.errors[0].contains(u"conflict"_qs) || run.errors[0].contains(u"deadlock"_qs))
             << handler << run.errors[0].toStdString();
         tx.commitRetaining();  // the next action's commit

@@ -13,6 +13,7 @@
 #include "documents/retail/ui/RetailWindows.h"
 #include "documents/statistics/ui/StatisticsMenu.h"
 #include "documents/ui/TDP_doklady2.h"
+#include "platform/dialogs/ErrorGuard.h"
 #include "support/GuardedRun.h"
 #include "support/OtherWorkstation.h"
 #include "support/TableDump.h"
@@ -91,6 +92,7 @@ TEST_F(StatisticsMenuTest, RecountMeetingAHeldDocumentSaysWhyAndChangesNothing) 
     const GuardedRun r = GuardedRun::run([&] { item(*w, "mnu_prepocetzbozi")->trigger(); }, *tx, dialogs);
     EXPECT_TRUE(r.loopWentOn);
     ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].startsWith(ErrorGuard::heldRowsText())) << r.errors[0].toStdString();
     EXPECT_TRUE(r.errors[0].contains(u"conflict"_qs) || r.errors[0].contains(u"deadlock"_qs))
         << r.errors[0].toStdString();
     tx->commitRetaining();
