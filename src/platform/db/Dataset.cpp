@@ -92,6 +92,7 @@ bool Dataset::next() {
 }
 
 void Dataset::loadCurrent() {
+    changed_.clear();
     row_.resize(select_->fieldCount());
     for (int i = 0; i < select_->fieldCount(); ++i) row_[i] = select_->value(i);
 }
@@ -117,6 +118,7 @@ void Dataset::setField(const QString& name, const Value& value) {
     requireEditing();
     const int i = fieldIndex(name);
     if (i < 0) throw Error(QStringLiteral("Pole %1 nebylo nalezeno.").arg(name));
+    if (!(row_[i] == value)) changed_.insert(names_.value(i));
     row_[i] = value;
 }
 
@@ -171,13 +173,12 @@ void Dataset::post() {
             if (at >= 0) row_[at] = insert_->value(i);
         }
     } else {
-        // Only the columns this edit changed are written, so the other columns keep what
-        // another workstation saved while the row was open here.
-        QStringList changed;
-        for (int i = 0; i < names_.size(); ++i)
-            if (!(row_.value(i) == oldRow_.value(i))) changed << names_.at(i);
+        // Only the columns set since the row was read are written, so the other columns keep
+        // what another workstation saved while the row was open here. They stay marked after
+        // the post: when the caller's unit of work is taken back and posted again, they are
+        // written again.
         const bool built = !update_.modifyOnly(names_).isEmpty();
-        const QString sql = built ? update_.modifyOnly(changed) : update_.modifySql;
+        const QString sql = built ? update_.modifyOnly(changed_.values()) : update_.modifySql;
         if (!sql.isEmpty()) {  // empty: nothing the statement writes was changed
             if (!modify_) modify_ = std::make_unique<Query>(db_, tx_);
             runUpdate(*modify_, sql);
@@ -195,7 +196,10 @@ void Dataset::post() {
 }
 
 void Dataset::cancel() {
-    if (state_ == DatasetState::Edit) row_ = oldRow_;
+    if (state_ == DatasetState::Edit) {
+        row_ = oldRow_;
+        changed_.clear();
+    }
     if (state_ == DatasetState::Insert) row_ = savedRow_;
     if (state_ != DatasetState::Inactive) state_ = DatasetState::Browse;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -90,6 +91,7 @@ private:
     KeyFill genWhen_ = KeyFill::OnAppend;
     QStringList names_;
     QVector<Value> row_, oldRow_, savedRow_;
+    QSet<QString> changed_;  // columns set to another value since the row was read
     DatasetState state_ = DatasetState::Inactive;
     bool eof_ = true;
 };
