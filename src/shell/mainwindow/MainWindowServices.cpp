@@ -41,8 +41,8 @@ void MainWindowServices::ZobrazManualPDF(const QString& topic) {
         if (openFile_) openFile_(path);
     } else {
         dialogs_.showMessage(
-            QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné: manuály PDF "
-                           "nejsou součástí této instalace.\nChybí soubor:\n") +
+            QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné.\r"
+                           "Nainstalujte si prosím danou nápovědu z internetu...\r\r") +
             path);
     }
     ZobrazStatus(QString());

@@ -137,9 +137,18 @@ TEST(MainWindowServicesHelp, ManualTopicOpensItsFileOrNamesThePath) {
 
     services.ZobrazManualPDF(QStringLiteral("Adresar"));
     const QString path = folder.path() + QStringLiteral("/Manuály PDF/Adresar.pdf");
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().endsWith(QStringLiteral("Chybí soubor:\n") + path));
+    const QString missing =
+        QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné.\rNainstalujte si "
+                       "prosím danou nápovědu z internetu...\r\r");
+    EXPECT_EQ(dialogs.texts(), QStringList{missing + path});
     EXPECT_TRUE(opened.isEmpty());
+
+    // No topic: said so, and then the file looked for is named all the same.
+    dialogs.clear();
+    services.ZobrazManualPDF(QString());
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("Bohužel - požadované téma nápovědy není zadáno."),
+                           missing + folder.path() + QStringLiteral("/Manuály PDF/.pdf")}));
 
     QDir(folder.path()).mkpath(QStringLiteral("Manuály PDF"));
     QFile pdf(path);
