@@ -50,7 +50,8 @@ void MainWindowServices::ZobrazManualPDF(const QString& topic) {
 
 void MainWindowServices::PridejLog(const QString& text) {
     if (!Provadet_log) return;
-    log_ << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + text;
+    // The time as the program writes times everywhere: hours without a leading zero.
+    log_ << QTime::currentTime().toString(QStringLiteral("H:mm:ss")) + QStringLiteral("  ") + text;
 }
 
 bool MainWindowServices::mnu_logClick() {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,7 +55,11 @@ TEST_F(MainWindowServicesTest, LogStartsOffAndClearingLeavesAnEmptyFile) {
     EXPECT_TRUE(services.mnu_logClick());
     services.PridejLog(QStringLiteral("doklad uložen"));
     ASSERT_EQ(services.log().size(), 1);
-    EXPECT_TRUE(services.log().front().endsWith(QStringLiteral("  doklad uložen")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9]|1[0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]  "
+                                                  "doklad uložen$"))
+                    .match(services.log().front())
+                    .hasMatch())
+        << services.log().front().toStdString();
     EXPECT_TRUE(services.saveLog());
     QFile saved(services.logFilePath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
