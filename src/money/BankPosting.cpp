@@ -104,12 +104,15 @@ QString BankPosting::writeProtocol(const QString& name, const QStringList& lines
     return SaveLedgerReport(env_.dumpDir, name, lines);
 }
 
-BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std::function<void()>& step) {
+BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std::optional<QList<LineKey>>& scope,
+                                                 const std::function<void()>& step) {
     Result r;
     r.protocol << QStringLiteral("Automatizované zaúčtování BANKA do JDENIK") << QString(74, u'-');
-    clearStale(false);
+    // The whole book: stale flags cleared by one update. A scope: its flagged lines one by one.
+    if (!scope) clearStale(false);
     env_.tx->commitRetaining();
-    const QList<Line> lines = candidates("ZAUCTOVANO", std::nullopt);
+    QList<Line> lines = candidates("ZAUCTOVANO", scope);
+    if (scope) keepUnposted(lines);
 
     JournalRowRules::Env re;
     re.firm = env_.firm;
@@ -213,6 +216,26 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     restoreFlags(false);
     env_.tx->commitRetaining();
     return r;
+}
+
+// A flagged line whose journal row is gone is posted again; one whose row stands is left.
+void BankPosting::keepUnposted(QList<Line>& lines) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select first 1 1 from JDENIK where CISLO_DOKLADU = :C"));
+    QList<Line> open;
+    for (const Line& line : lines) {
+        if (line.flagged) {
+            q.setParam(QStringLiteral("C"), cisloDokladu(line.id));
+            q.execute();
+            const bool posted = q.next();
+            q.close();
+            if (posted) continue;
+            setFlag(line, "ZAUCTOVANO", false);
+        }
+        open.append(line);
+    }
+    env_.tx->commitRetaining();
+    lines = open;
 }
 
 BankPosting::State BankPosting::journalState(db::Query& q, const Line& line) {

@@ -68,9 +68,11 @@ public:
 
     explicit BankPosting(Env env);
 
-    // "Nezaúčtované zaúčtovat do účto1" with the movement type chosen. `step` runs after every
-    // line (the window lets pending messages run there).
-    Result postSingleEntry(const QString& pohyb, const std::function<void()>& step = {});
+    // "Nezaúčtované zaúčtovat do účto1" with the movement type chosen, over the lines of the
+    // scope in its order (the bank book's list as it stands; every unposted line of the book
+    // when none is given). `step` runs after every line (the window lets pending messages run).
+    Result postSingleEntry(const QString& pohyb, const std::optional<QList<LineKey>>& scope = std::nullopt,
+                           const std::function<void()>& step = {});
 
     // "Nezaúčtované zaúčtovat (podvojné účetnictví)": the lines of the scope (all unposted
     // lines when `scope` is empty, else only these, in their order), the bank account chosen
@@ -100,6 +102,7 @@ private:
     };
     QList<Line> candidates(const char* flag, const std::optional<QList<LineKey>>& scope);
     void clearStale(bool doubleEntry);
+    void keepUnposted(QList<Line>& lines);
     void setFlag(const Line& line, const char* flag, bool on = true);
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
     bool byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount, QList<Proposal>& out,

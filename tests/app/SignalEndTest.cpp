@@ -103,6 +103,13 @@ TEST_F(ChildProgram, ARunningOperationStopsAtItsNextStepThenTheProgramEnds) {
     EXPECT_TRUE(endsWithZero());
 }
 
+// A text preview left open does not keep the program running once its main window closes.
+TEST_F(ChildProgram, AnOpenTextPreviewEndsWithTheMainWindow) {
+    start("viewer");
+    send(SIGTERM);
+    EXPECT_TRUE(endsWithZero());
+}
+
 // An operation that does not stop holds the end up; a second signal ends the process at once.
 TEST_F(ChildProgram, ASecondSignalEndsTheProcessAtOnce) {
     start("stubborn");

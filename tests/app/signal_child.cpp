@@ -7,6 +7,7 @@
 
 #include "app/Program.h"
 #include "core/catalogue/TZamek.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/dialogs/ui/TTeplomer.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Dataset.h"
@@ -64,6 +65,12 @@ void longOperation(TFmain& w, bool honoursStop) {
     progress.finish();
 }
 
+// A text preview stays open beside the main window, as after a run's protocol.
+void showViewer() {
+    TRTF_tisk::present({QStringLiteral("Protokol")});
+    ready();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +94,8 @@ int main(int argc, char** argv) {
             if (!w.mnu_prihlaseniClick()) return;
             if (mode == QLatin1String("record"))
                 editAddress(w);
+            else if (mode == QLatin1String("viewer"))
+                showViewer();
             else
                 longOperation(w, mode == QLatin1String("progress"));
         });

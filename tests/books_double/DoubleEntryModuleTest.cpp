@@ -132,8 +132,45 @@ protected:
         });
     }
 
+    // Invoice VFA-<number> of 1 000 + 210 VAT dated 5 March, unpaid, with its posting template
+    // (none when `predkontace` is empty).
+    void addInvoice(const QString& number = QStringLiteral("0001"),
+                    const QString& predkontace = QStringLiteral("VFA")) {
+        TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
+                                                    "NAZEV, UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
+                                                    "CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '%2', "
+                                                    "%1, '%1-03-05', 'Novák', %3, 1000, 210, 1000, 210, 1210, 0, 'F')")
+                                         .arg(TestDatabases::year())
+                                         .arg(number, predkontace.isEmpty() ? QStringLiteral("null")
+                                                                            : u'\'' + predkontace + u'\'')});
+    }
+
     UserAtTheDialogs ui_;
     DoubleEntryMenu menu_{[this] { return menuEnv(); }, ui_, dialogs_};
+};
+
+// The posting window's document picker and protocol viewer replaced for one test: the picker
+// returns invoice VFA-0001 of centre 001, the protocol is kept in `protocol`.
+struct PostingHooks {
+    explicit PostingHooks(std::function<void(const QString&)> userCheck = {}) {
+        TFUctovaniDenik::pickDocuments() = [userCheck](db::Database&, const QString& user, QWidget*) {
+            if (userCheck) userCheck(user);
+            return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
+        };
+        TFUctovaniDenik::showProtocol() = [this](const QStringList& lines) { protocol = lines; };
+    }
+    ~PostingHooks() {
+        TFUctovaniDenik::pickDocuments() = pick_;
+        TFUctovaniDenik::showProtocol() = show_;
+    }
+    PostingHooks(const PostingHooks&) = delete;
+    PostingHooks& operator=(const PostingHooks&) = delete;
+
+    QStringList protocol;
+
+private:
+    const std::remove_reference_t<decltype(TFUctovaniDenik::pickDocuments())> pick_ = TFUctovaniDenik::pickDocuments();
+    const std::remove_reference_t<decltype(TFUctovaniDenik::showProtocol())> show_ = TFUctovaniDenik::showProtocol();
 };
 
 TEST_F(DoubleEntryModuleTest, OnlyTheViewsWithoutTheirWindowOpenReadOnly) {
@@ -199,10 +236,7 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
               "221.0000|100000|0;311.0000|0|0;311.0001|0|0;411.0000|0|100000");
 
     // An invoice of 1 000 + 21 % without a template; "Účtování do deníku" selects it.
-    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
-                                                "ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
-                                                "('001', 'VFA', '0001', %1, '%1-03-05', 'Novák', 1000, 210, 1000, 210, 1210)")
-                                     .arg(year)});
+    addInvoice(QStringLiteral("0001"), QString());
     ui_.series = {QStringLiteral("VFA")};
     EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(ui_.selected, 1);
@@ -253,23 +287,13 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
 }
 
 TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
-    const int year = TestDatabases::year();
     ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
     ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
-    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
-                                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
-                                                "('001', 'VFA', '0001', %1, '%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210)")
-                                     .arg(year)});
+    addInvoice();
     // "Účtování do deníku": the selection, then the posting window; "Do&klady" picks the
     // invoice, "-> DENÍK (F10)" posts it.
-    const auto pick = TFUctovaniDenik::pickDocuments();
-    const auto show = TFUctovaniDenik::showProtocol();
-    TFUctovaniDenik::pickDocuments() = [](db::Database&, const QString& user, QWidget*) {
-        EXPECT_EQ(user, QStringLiteral("1"));
-        return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
-    };
-    QStringList protocol;
-    TFUctovaniDenik::showProtocol() = [&protocol](const QStringList& lines) { protocol = lines; };
+    PostingHooks hooks([](const QString& user) { EXPECT_EQ(user, QStringLiteral("1")); });
+    const QStringList& protocol = hooks.protocol;
     QStringList labels;
     int rows = -1;
     ui_.series = {QStringLiteral("VFA")};
@@ -292,8 +316,6 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
     ui_.atPosting = {};
     EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(ui_.selected, 0);
-    TFUctovaniDenik::pickDocuments() = pick;
-    TFUctovaniDenik::showProtocol() = show;
     const QStringList faults = LedgerInvariants::check(firm());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
@@ -402,11 +424,7 @@ TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
     const int year = TestDatabases::year();
     ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
     ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
-    for (const char* n : {"0001", "0002"})
-        TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
-                                                    "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC) values "
-                                                    "('001', 'VFA', '%2', %1, '%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210)")
-                                         .arg(year).arg(QString::fromLatin1(n))});
+    for (const char* n : {"0001", "0002"}) addInvoice(QString::fromLatin1(n));
     {
         JournalPosting posting(firm(), dialogs_, QStringLiteral("1"));
         ASSERT_EQ(posting.propose({{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")},
@@ -574,21 +592,11 @@ void typeRow(Tzaz_denik* record, const QList<std::pair<QString, QString>>& field
 // The posting window's buttons and the closing meeting rows another workstation holds: each
 // says why, nothing changes (not even with the next commit), and the program goes on.
 TEST_F(DoubleEntryModuleTest, PostingAndClosingMeetingHeldRowsSayWhyAndChangeNothing) {
-    const int year = TestDatabases::year();
     ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
     ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
-    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
-                                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC, "
-                                                "UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '0001', %1, "
-                                                "'%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210, 0, 'F')")
-                                     .arg(year)});
-    const auto pick = TFUctovaniDenik::pickDocuments();
-    const auto show = TFUctovaniDenik::showProtocol();
-    TFUctovaniDenik::pickDocuments() = [](db::Database&, const QString&, QWidget*) {
-        return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
-    };
-    QStringList protocol;
-    TFUctovaniDenik::showProtocol() = [&protocol](const QStringList& lines) { protocol = lines; };
+    addInvoice();
+    PostingHooks hooks;
+    QStringList& protocol = hooks.protocol;
     TFUctovaniDenik posting(firm(), QStringLiteral("1"));
     posting.show();
     posting.bt_doklady->click();
@@ -624,8 +632,6 @@ TEST_F(DoubleEntryModuleTest, PostingAndClosingMeetingHeldRowsSayWhyAndChangeNot
         other.letGo();
         EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "") << c.name;
     }
-    TFUctovaniDenik::pickDocuments() = pick;
-    TFUctovaniDenik::showProtocol() = show;
 }
 
 // A new user's first month: an invoice posted, pulled back and posted again, its payment typed
@@ -634,18 +640,9 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
     const int year = TestDatabases::year();
     ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
     ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
-    TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
-                                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC, "
-                                                "UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '0001', %1, "
-                                                "'%1-03-05', 'Novák', 'VFA', 1000, 210, 1000, 210, 1210, 0, 'F')")
-                                     .arg(year)});
-    const auto pick = TFUctovaniDenik::pickDocuments();
-    const auto show = TFUctovaniDenik::showProtocol();
-    TFUctovaniDenik::pickDocuments() = [](db::Database&, const QString&, QWidget*) {
-        return QList<PostingDocumentKey>{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("0001")}};
-    };
-    QStringList protocol;
-    TFUctovaniDenik::showProtocol() = [&protocol](const QStringList& lines) { protocol = lines; };
+    addInvoice();
+    PostingHooks hooks;
+    QStringList& protocol = hooks.protocol;
     ui_.series = {QStringLiteral("VFA")};
     ui_.atPosting = [](TFUctovaniDenik& w) {
         w.bt_doklady->click();
@@ -719,8 +716,6 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
     EXPECT_EQ(ui_.shown.first(), "Náklady a výnosy v období - DENIK");
     EXPECT_TRUE(ui_.shown.contains(QStringLiteral("VÝNOSY - NÁKLADY").leftJustified(44) +
                                    QStringLiteral("1.000,00").rightJustified(40)));
-    TFUctovaniDenik::pickDocuments() = pick;
-    TFUctovaniDenik::showProtocol() = show;
     const QStringList faults = LedgerInvariants::check(firm());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

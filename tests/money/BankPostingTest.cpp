@@ -161,7 +161,7 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     tx->commitRetaining();
 
     int steps = 0;
-    const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"), [&] { ++steps; });
+    const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"), std::nullopt, [&] { ++steps; });
     EXPECT_EQ(r.tried, 7);
     EXPECT_EQ(steps, 7);
     EXPECT_EQ(r.posted, 4);
@@ -190,6 +190,28 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     EXPECT_EQ(again.tried, 3);
     EXPECT_EQ(again.posted, 0);
     EXPECT_EQ(column(QStringLiteral("select count(*) from JDENIK")), QStringList{u"5"_qs});
+}
+
+// The list's lines only, in the list's order: a line outside the scope stays unposted, a flagged
+// line whose journal row is gone is posted again, one whose row stands is left.
+TEST_F(BankPostingTest, SingleEntryOverAScopePostsItsLinesInItsOrder) {
+    line("S1", "100", "", "TRZBY");
+    line("S2", "200", "", "TRZBY", "OK", "T");
+    line("S3", "300", "", "TRZBY", "OK", "T");
+    line("S4", "400", "", "TRZBY");
+    addRow(QStringLiteral("2026-03-10"), QString(), QStringLiteral("300"), QStringLiteral("0"));
+    run(QStringLiteral("update JDENIK set CISLO_DOKLADU = 'B-S3'"));
+    tx->commitRetaining();
+    const QList<BankPosting::LineKey> scope{{QStringLiteral("U1"), QStringLiteral("S2")},
+                                            {QStringLiteral("U1"), QStringLiteral("S1")},
+                                            {QStringLiteral("U1"), QStringLiteral("S3")}};
+    const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"), scope);
+    EXPECT_EQ(r.tried, 2);
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(column(QStringLiteral("select CISLO_DOKLADU from JDENIK order by AIC")),
+              (QStringList{u"B-S3"_qs, u"B-S2"_qs, u"B-S1"_qs}));
+    EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO from BANKA order by ID")),
+              (QStringList{u"S1T"_qs, u"S2T"_qs, u"S3T"_qs, u"S4F"_qs}));
 }
 
 }  // namespace

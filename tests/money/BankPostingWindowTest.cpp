@@ -183,9 +183,16 @@ TEST_F(BankPostingWindowTest, TheSingleEntryItemPostsByTheChosenMovementTypeAndS
                  QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_PSLUZBY) values ('TRZBY', 'Tržby', 'F', 100)"),
                  QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PREDKONTACE, ZPRACOVANI, "
                                 "ZAUCTOVANO, ZAUCTOVANO2, STRED) values ('2000145399', '7/0002', 'CZK', '2026-03-10', "
-                                "500, 'TRZBY', 'OK', 'F', 'F', '001')")});
+                                "500, 'TRZBY', 'OK', 'F', 'F', '001')"),
+                 QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PREDKONTACE, ZPRACOVANI, "
+                                "ZAUCTOVANO, ZAUCTOVANO2, STRED) values ('1111111111', '9/0001', 'CZK', '2026-03-10', "
+                                "700, 'TRZBY', 'OK', 'F', 'F', '001')")});
     Tdp_banka2* w = openBank("mnu_banka1");
     ASSERT_NE(w, nullptr);
+    // The list shows one own account: the other account's line is not posted.
+    w->logic().setFilter(QStringLiteral("select * from BANKA where NAS_UCET = '2000145399'"), {},
+                         QStringLiteral("Účet A"));
+    w->Nacti_data();
     QAction* single = function(*w, "mnu_zauctovat1");
     ASSERT_TRUE(single);
     EXPECT_TRUE(single->isVisible());
@@ -206,7 +213,8 @@ TEST_F(BankPostingWindowTest, TheSingleEntryItemPostsByTheChosenMovementTypeAndS
     EXPECT_EQ(dialogs_.texts().at(1), u"Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven");
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.front(), u"Automatizované zaúčtování BANKA do JDENIK");
-    EXPECT_EQ(rows(QStringLiteral("select ZAUCTOVANO from BANKA")), QStringList{u"T"_qs});
+    EXPECT_EQ(rows(QStringLiteral("select ZAUCTOVANO from BANKA order by NAS_UCET")),
+              (QStringList{u"F"_qs, u"T"_qs}));
 }
 
 }  // namespace

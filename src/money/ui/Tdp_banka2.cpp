@@ -388,14 +388,24 @@ BankPosting::Env Tdp_banka2::postingEnv() {
     return e;
 }
 
+// The lines of the scope taken from the list as it stands (its filter and order).
+QList<BankPosting::LineKey> Tdp_banka2::listLines(const QString& scopeCode, const QList<int>& marked) {
+    QList<BankPosting::LineKey> lines;
+    for (const QVector<db::Value>& k : ScopeChoice::values(
+             logic(), scopeCode, {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}, currentRow(), marked))
+        if (!k.value(1).trimmed().isEmpty()) lines.append({k.value(0).trimmed(), k.value(1).trimmed()});
+    return lines;
+}
+
 void Tdp_banka2::mnu_zauctovat1Click() {
     if (!jucto_rezim_) return;
     const QString pohyb = askMovementType();
     if (pohyb.isEmpty()) return;
     stopTimer1();
     try {
-        const BankPosting::Result r =
-            BankPosting(postingEnv()).postSingleEntry(pohyb, [] { QCoreApplication::processEvents(); });
+        // Every line of the list as it stands (its filter and order), never the whole book.
+        const BankPosting::Result r = BankPosting(postingEnv()).postSingleEntry(
+            pohyb, listLines(QStringLiteral("ALL"), {}), [] { QCoreApplication::processEvents(); });
         reopen();
         dialogs().showMessage(QStringLiteral("Hotovo... ") + QString::number(r.posted) + u'/' + QString::number(r.tried));
         showLines(r.protocol);
@@ -415,12 +425,7 @@ void Tdp_banka2::mnu_zauctovat2Click() {
     if (account.isEmpty()) return;
     stopTimer1();
     try {
-        // The lines of the list as it stands (its filter and order), never the whole book.
-        QList<BankPosting::LineKey> lines;
-        for (const QVector<db::Value>& k : ScopeChoice::values(
-                 logic(), code, {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}, currentRow(), marked))
-            if (!k.value(1).trimmed().isEmpty()) lines.append({k.value(0).trimmed(), k.value(1).trimmed()});
-        const BankPosting::Result r = BankPosting(postingEnv()).proposeDoubleEntry(lines, account);
+        const BankPosting::Result r = BankPosting(postingEnv()).proposeDoubleEntry(listLines(code, marked), account);
         reopen();
         TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
         posting.refresh();

@@ -81,6 +81,7 @@ private:
     void changeBook(const std::function<std::optional<QString>()>& change);
     QList<std::pair<QString, QString>> markedKeys();
     BankPosting::Env postingEnv();
+    QList<BankPosting::LineKey> listLines(const QString& scopeCode, const QList<int>& marked);
     void reopen();
 
     bool jucto_rezim_ = false;

@@ -350,6 +350,9 @@ void TFmain::closeEvent(QCloseEvent* event) {
     savePlacement();
     releaseLocks();
     QMainWindow::closeEvent(event);
+    // The program ends with its main window: a text preview or the log window left open
+    // would otherwise keep it running, hidden, with the databases open.
+    if (event->isAccepted()) QCoreApplication::quit();
 }
 
 // Edit locks still held (a record window's opener that has not come back yet) would keep
