@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "support/TempDb.h"
 
@@ -222,8 +223,22 @@ TEST_F(DatasetTest, SaveKeepsColumnsAnotherUserChangedMeanwhile) {
     otherSets("update KV set \"VALUE\" = 'theirs'");
     again.edit();
     again.post();
+    EXPECT_EQ(again.field("VALUE").toString(), QStringLiteral("theirs"));
+
+    // A save whose unit of work is taken back after the post and run again writes the
+    // edit's columns again.
+    again.edit();
+    again.setField("AMOUNT", Decimal(40));
+    {
+        Savepoint step(t.db, tx2, QStringLiteral("STEP"));
+        again.post();
+        step.rollback();
+    }
+    again.edit();
+    again.post();
     tx2.commit();
     EXPECT_EQ(stored("\"VALUE\"").toString(), QStringLiteral("theirs"));
+    EXPECT_EQ(stored("AMOUNT").toDecimal(), Decimal(40));
 }
 
 TEST(MemTable, SortFindSumAndLoad) {
