@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "platform/db/Query.h"
+#include "shell/mainwindow/LookupServices.h"
 #include "platform/db/Transaction.h"
 #include "stock/StockUpdate.h"
 
@@ -102,7 +103,10 @@ StockMovementChecks::Report StockMovementChecks::checkItemIds() {
         }
         documents.last() << q.value(1).trimmed() + u'-' + q.value(2).trimmed();
     }
-    for (const QString& id : missing) r.lines << QStringLiteral("Toto ID neexistuje v Ceníku: ") + id;
+    for (const QString& id : missing) {
+        r.messages << LookupServices::itemNotFoundText(id);
+        r.lines << QStringLiteral("Toto ID neexistuje v Ceníku: ") + id;
+    }
     if (missing.isEmpty()) {
         r.lines << QStringLiteral("Počet chyb = 0") << QString();
     } else {

@@ -199,6 +199,8 @@ TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
                                     "Toto ID neexistuje v Ceníku: NIC", "",
                                     "Doklady obsahující ID_CENIK = NIC", "DL-124", "VFA-7", "",
                                     "----- konec kontroly ----- počet chyb : 1"}));
+    EXPECT_EQ(r.messages,
+              QStringList{"SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_NIC_"});
     r = checks.checkHeaders();
     EXPECT_EQ(r.errors, 2);  // DL 124 has a header only in S2
     EXPECT_EQ(r.lines.value(1), "DL  -123              ");

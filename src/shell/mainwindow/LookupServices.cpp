@@ -45,10 +45,13 @@ bool LookupServices::SetSQLCenik2(db::Dataset& qCenik, const QString& item,
     if (standsOn(qCenik, item, costCentre, warehouse)) return true;
     const bool found = findItem(qCenik, item, noBlanks(costCentre), warehouse);
     if (!found && report)
-        dialogs.showMessage(
-            QStringLiteral("SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_") + item +
-            QStringLiteral("_"));
+        dialogs.showMessage(itemNotFoundText(item));
     return found;
+}
+
+QString LookupServices::itemNotFoundText(const QString& item) {
+    return QStringLiteral("SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_") + item +
+           QStringLiteral("_");
 }
 
 bool LookupServices::SetSQLCenik(db::Dataset& qCenik, const db::Dataset& source,
