@@ -1,6 +1,8 @@
 #include "money/cash/CashBook.h"
 
 
+#include "core/dbhelpers/DB_Support.h"
+#include "core/dbhelpers/TSyI.h"
 #include "core/text/Strings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -113,19 +115,21 @@ QStringList CashBook::statement(const Statement& in) {
     const Decimal crBefore = q.value(0).toDecimal(), dtBefore = q.value(1).toDecimal();
     q.close();
     const Decimal start = d.opening + crBefore + dtBefore;
+    // The period as the user typed it.
+    const auto typed = [](const QString& text, const QDate& date) {
+        return text.trimmed().isEmpty() ? date.toString(QStringLiteral("dd.MM.yyyy")) : text.trimmed();
+    };
+    const QString from = typed(in.fromText, in.from), to = typed(in.toText, in.to);
 
     QStringList lines;
     lines << QStringLiteral("Stav a obraty pokladny ") + in.desk << QString()
           << QStringLiteral("Firma     : ") + in.firm
-          << QStringLiteral("Období    : ") + in.from.toString(QStringLiteral("dd.MM.yyyy")) +
-                 QStringLiteral(" - ") + in.to.toString(QStringLiteral("dd.MM.yyyy"))
+          << QStringLiteral("Období    : ") + from + QStringLiteral(" - ") + to
           << QStringLiteral("Třídění   : ") + sort << QString()
           << amountLine(QStringLiteral("Počáteční stav k 01.01.") + in.year, d.opening)
           << amountLine(QStringLiteral("Obraty před obdobím  CR(+)"), crBefore)
           << amountLine(QStringLiteral("Obraty před obdobím  DT(-)"), dtBefore)
-          << amountLine(QStringLiteral("Počáteční stav k ") +
-                            in.from.toString(QStringLiteral("dd.MM.yyyy")),
-                        start)
+          << amountLine(QStringLiteral("Počáteční stav k ") + from, start)
           << QString() << QStringLiteral("Číslo          Datum         Částka POPIS")
           << QString(87, u'-');
 
@@ -268,9 +272,18 @@ QList<qint64> CashBook::foreignDesks() {
     return out;
 }
 
+bool CashBook::repairKeysOnce(TSyI& settings, DialogService& dialogs) {
+    const QString key = QStringLiteral("POKLADNA_AIC");
+    if (settings.GetValue(key, QStringLiteral("0")).trimmed() != u"0") return false;
+    RenumberAIC(firm_, tx_, dialogs, QStringLiteral("POKLADNA"), QStringLiteral("GEN_POKLADNA_AIC"),
+                QStringLiteral("AIC"));
+    settings.SetValue(key, QStringLiteral("1"));
+    return true;
+}
+
 QString CashBook::changeDeskCode(const QString& oldId, const QString& newId) {
     const QString from = oldId.trimmed(), to = newId.trimmed().toUpper();
-    if (to.isEmpty() || to == from) return QStringLiteral("Nové ID pokladny musí být vyplněno.");
+    if (to.isEmpty()) return QStringLiteral("Nové ID pokladny musí být vyplněno.");
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("select count(*) from POKLADNY where ID_POKLADNA = :N"));
     q.setParam(QStringLiteral("N"), to);

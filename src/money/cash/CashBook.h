@@ -10,6 +10,8 @@
 
 #include "platform/decimal/Decimal.h"
 
+class DialogService;
+class TSyI;
 namespace db {
 class Database;
 class Transaction;
@@ -45,6 +47,7 @@ public:
     struct Statement {
         QString desk;
         QDate from, to;
+        QString fromText, toText;  // the dates as the user typed them; empty: dd.MM.yyyy
         QString sort;  // the list's sort fields; empty: "RADA,CISLO_DOKLADU"
         QString firm;
         QString year;
@@ -82,6 +85,11 @@ public:
     int markGuids();
     // Documents of the cost centre whose desk is not a desk of the cost centre.
     QList<qint64> foreignDesks();
+
+    // Once per firm database, while the key "POKLADNA_AIC" of the key/value store is "0":
+    // AIC of every document renumbered 1, 2, 3 ... in its order, GEN_POKLADNA_AIC set after
+    // them (with the message of the repair) and the key set to "1". True when it ran.
+    bool repairKeysOnce(TSyI& settings, DialogService& dialogs);
 
     // "Změnit ID této položky" of a desk of the cost centre: the refusal text, or empty when
     // the desk and its documents were renamed.
