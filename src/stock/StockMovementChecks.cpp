@@ -104,7 +104,7 @@ StockMovementChecks::Report StockMovementChecks::checkItemIds() {
         documents.last() << q.value(1).trimmed() + u'-' + q.value(2).trimmed();
     }
     for (const QString& id : missing) {
-        r.messages << LookupServices::itemNotFoundText(id);
+        r.messages << LookupServices::notFoundText(id);
         r.lines << QStringLiteral("Toto ID neexistuje v Ceníku: ") + id;
     }
     if (missing.isEmpty()) {

@@ -44,12 +44,11 @@ bool LookupServices::SetSQLCenik2(db::Dataset& qCenik, const QString& item,
                                   DialogService& dialogs) {
     if (standsOn(qCenik, item, costCentre, warehouse)) return true;
     const bool found = findItem(qCenik, item, noBlanks(costCentre), warehouse);
-    if (!found && report)
-        dialogs.showMessage(itemNotFoundText(item));
+    if (!found && report) dialogs.showMessage(notFoundText(item));
     return found;
 }
 
-QString LookupServices::itemNotFoundText(const QString& item) {
+QString LookupServices::notFoundText(const QString& item) {
     return QStringLiteral("SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_") + item +
            QStringLiteral("_");
 }
