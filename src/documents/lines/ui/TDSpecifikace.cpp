@@ -100,9 +100,13 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
         b->setEnabled(Editace);
 
     PopupMenu1 = new QMenu(this);
-    if (Editace) {
+    if (Editace)
         PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
                               &TDSpecifikace::mnu_remaClick);
+    PopupMenu1->addAction(QStringLiteral("Zobraz pohyby této položky v ceníku"),
+                          QKeySequence(Qt::Key_F9), this,
+                          &TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click);
+    if (Editace) {
         PopupMenu1
             ->addAction(QStringLiteral("Hromadné změny"), this,
                         &TDSpecifikace::mnu_hromadne_zmenyClick)
@@ -118,9 +122,6 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
                               QKeySequence(QStringLiteral("Ctrl+J")), this,
                               [this] { moveLine(false); });
     }
-    PopupMenu1->addAction(QStringLiteral("Zobraz pohyby této položky v ceníku"),
-                          QKeySequence(Qt::Key_F9), this,
-                          &TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click);
     QMenu* xls = PopupMenu1->addMenu(QStringLiteral("Export do XLS"));
     xls->addAction(QStringLiteral("Normální formát"), this, [this] { exportXls(false); });
     xls->addAction(QStringLiteral("Rozšířený formát (vč. DK, poznámky a www odkazu)"), this,
