@@ -252,6 +252,11 @@ bool TDSpecifikace::editWithProgramEditor(db::Dataset& line) {
     return editor_->editLine(line, *lookup_);
 }
 
+void TDSpecifikace::postLine(db::Dataset& line) {
+    if (markPostedLines) LinesWindowRules::post(line);
+    else line.post();
+}
+
 void TDSpecifikace::BDalsiClick() {
     if (!BDalsi->isEnabled()) return;
     BDalsi->setEnabled(false);
@@ -260,7 +265,7 @@ void TDSpecifikace::BDalsiClick() {
         for (;;) {
             auto line = lines_->newLine(lines_->nextPoradi());
             if (!editWithProgramEditor(*line)) break;
-            LinesWindowRules::post(*line);
+            postLine(*line);
             lines_->reload();
             fill();
             DBGrid1->setCurrentCell(lines_->count() - 1, 0);
@@ -279,7 +284,7 @@ void TDSpecifikace::BOpravaClick() {
     const int poradi = currentPoradi();
     try {
         auto line = lines_->editLine(poradi);
-        if (line && editWithProgramEditor(*line)) LinesWindowRules::post(*line);
+        if (line && editWithProgramEditor(*line)) postLine(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
@@ -294,7 +299,7 @@ void TDSpecifikace::BVlozitClick() {
     try {
         lines_->openGap(poradi);
         auto line = lines_->newLine(poradi, false);
-        if (editWithProgramEditor(*line)) LinesWindowRules::post(*line);
+        if (editWithProgramEditor(*line)) postLine(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
