@@ -163,29 +163,50 @@ void JournalFunctions::transitCheck(int year) {
     tx_.commitRetaining();
 }
 
-QStringList JournalFunctions::textsFromDocuments() {
+QStringList JournalFunctions::textsFromDocuments(const QList<qint64>& rows) {
     tx_.ensureStarted();
     QStringList lines;
-    db::Query differ(firm_, tx_);
-    differ.setSql(QStringLiteral(
-        "select j.DATUM, j.SYMBOL, d.UCTO_PREDKONTACE, j.KONTO from JDENIK j join DOKLADY d on "
-        "d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU = j.SYMBOL and (d.STRED = j.STRED or j.STRED is "
-        "null or j.STRED = '') where j.POHYB = 'P' and j.SYMBOL <> '' and "
-        "coalesce(d.UCTO_PREDKONTACE, '') <> coalesce(j.KONTO, '') order by j.CISLO, j.AIC"));
-    differ.execute();
-    while (differ.next())
-        lines << QStringLiteral("nesouhlasí předkontace ") + differ.value(0).toString() + u' ' +
-                     differ.value(1).trimmed() + QStringLiteral("  u dokladu: ") +
-                     differ.value(2).trimmed() + QStringLiteral("  v jdenik ") +
-                     differ.value(3).trimmed();
+    db::Query row(firm_, tx_);
+    row.setSql(QStringLiteral("select DATUM, SYMBOL, KONTO, coalesce(STRED, '') from JDENIK where "
+                              "AIC = :AIC and POHYB = 'P' and SYMBOL <> ''"));
+    // The document of the row's centre; a row without a centre takes the first one found.
+    const QString docSelect = QStringLiteral("select first 1 NAZEV, UCTO_PREDKONTACE from DOKLADY "
+                                             "where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER");
+    db::Query inCentre(firm_, tx_), anyCentre(firm_, tx_);
+    inCentre.setSql(docSelect + QStringLiteral(" and STRED = :STRED"));
+    anyCentre.setSql(docSelect + QStringLiteral(" order by STRED"));
     db::Query update(firm_, tx_);
-    update.setSql(QStringLiteral(
-        "update JDENIK j set j.POPIS = (select first 1 d.NAZEV from DOKLADY d where "
-        "d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU = j.SYMBOL and (d.STRED = j.STRED or j.STRED is "
-        "null or j.STRED = '') order by d.STRED) where j.POHYB = 'P' and j.SYMBOL <> '' and "
-        "exists (select 1 from DOKLADY d where d.DOKLAD_TYP || '-' || d.CISLO_DOKLADU = "
-        "j.SYMBOL and (d.STRED = j.STRED or j.STRED is null or j.STRED = ''))"));
-    update.execute();
+    update.setSql(QStringLiteral("update JDENIK set POPIS = :POPIS where AIC = :AIC"));
+    for (qint64 aic : rows) {
+        row.setParam(QStringLiteral("AIC"), aic);
+        row.execute();
+        if (!row.next()) {
+            row.close();
+            continue;
+        }
+        const db::Value datum = row.value(0);
+        const QString symbol = row.value(1).trimmed(), konto = row.value(2).trimmed(),
+                      stred = row.value(3).trimmed();
+        row.close();
+        db::Query& doc = stred.isEmpty() ? anyCentre : inCentre;
+        doc.setParams({{QStringLiteral("KIND"), SingleEntryPayments::kindOf(symbol)},
+                       {QStringLiteral("NUMBER"), SingleEntryPayments::numberOf(symbol)}});
+        if (!stred.isEmpty()) doc.setParam(QStringLiteral("STRED"), stred);
+        doc.execute();
+        if (!doc.next()) {
+            doc.close();
+            continue;
+        }
+        const db::Value nazev = doc.value(0);
+        const QString template_ = doc.value(1).trimmed();
+        doc.close();
+        update.setParams({{QStringLiteral("POPIS"), nazev}, {QStringLiteral("AIC"), aic}});
+        update.execute();
+        if (template_ != konto)
+            lines << QStringLiteral("nesouhlasí předkontace ") + datum.toString() + u' ' + symbol +
+                         QStringLiteral("  u dokladu: ") + template_ + QStringLiteral("  v jdenik ") +
+                         konto;
+    }
     tx_.commitRetaining();
     return lines;
 }

@@ -43,9 +43,10 @@ public:
     // "Kontrola PP": rows of transit entry types marked, the year's transit rows crossed.
     void transitCheck(int year);
 
-    // "Opravit názvy u VFA a PFA pro "P"": rows of movement type "P" take their document's
-    // name; the lines of rows whose entry type differs from the document's.
-    QStringList textsFromDocuments();
+    // "Opravit názvy u VFA a PFA pro "P"": the rows (keys, the list's rows in its order) of
+    // movement type "P" take their document's name; the lines of rows whose entry type
+    // differs from the document's.
+    QStringList textsFromDocuments(const QList<qint64>& rows);
 
     // "Vytvořit databázi JKONTO dle aktuálního JDeníku": entry types of the rows (keys) that
     // JKONTO lacks are added with their ID only. Returns the IDs added.

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QThread>
 
+#include "core/dbhelpers/TSyI.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/decimal/Decimal.h"
@@ -52,8 +53,12 @@ auto PriceListBrowse::unit(Work&& work) {
 bool PriceListBrowse::ZmenaID(db::Database& firm, db::Transaction& tx, const QString& stred,
                               const QString& sklad, const QString& oldId, const QString& newId,
                               QString& message) {
+    const QString done = QStringLiteral("Změna úspěšně provedena...");
     message.clear();
-    if (oldId == newId) return true;
+    if (oldId == newId) {
+        message = done;  // nothing to change, which is a success
+        return true;
+    }
     if (newId.isEmpty()) {
         message = QStringLiteral("Nové ID není zadáno...");
         return false;
@@ -109,7 +114,7 @@ bool PriceListBrowse::ZmenaID(db::Database& firm, db::Transaction& tx, const QSt
                  {QStringLiteral("OLD"), oldId},
                  {QStringLiteral("S"), stred}});
     q.execute();
-    message = QStringLiteral("Změna úspěšně provedena...");
+    message = done;
     return true;
 }
 
@@ -254,4 +259,10 @@ void PriceListBrowse::resetCopiedItem(db::Database& firm, db::Transaction& tx,
                  {QStringLiteral("S"), stred},
                  {QStringLiteral("K"), sklad}});
     q.execute();
+}
+
+QString PriceListBrowse::unfinishedUpdateWarning(TSyI& settings) {
+    if (settings.GetValue(QStringLiteral("CENIK_AKTUALIZACE")) != u"NEDODELANO") return {};
+    return QStringLiteral(
+        "Při poslední aktualizaci skladu tato nebyla dokončena = stavy skladu nesouhlasí");
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class TSyI;
 namespace db {
 class Database;
 class Transaction;
@@ -17,11 +18,12 @@ class PriceListBrowse {
 public:
     PriceListBrowse(db::Database& firm, const QString& stred, const QString& sklad);
 
-    // The ID change of one item: checks (the Part's order of messages), then locks the item's
-    // rows of the cost centre, keeps its first ID of the year in ID_1_1, renames the item in
-    // every warehouse of the centre and its document lines of the centre. False with the
-    // refusal in `message`; true with "Změna úspěšně provedena..." (or nothing done when the
-    // IDs are equal). Database errors are thrown; the caller's transaction then holds half.
+    // The ID change of one item: checks (the first failing one gives the message), then locks
+    // the item's rows of the cost centre, keeps its first ID of the year in ID_1_1, renames the
+    // item in every warehouse of the centre and its document lines of the centre. False with
+    // the refusal in `message`; true with "Změna úspěšně provedena..." (also when the IDs are
+    // equal and nothing is done). Database errors are thrown; the caller's transaction then
+    // holds half.
     static bool ZmenaID(db::Database& firm, db::Transaction& tx, const QString& stred,
                         const QString& sklad, const QString& oldId, const QString& newId,
                         QString& message);
@@ -48,6 +50,10 @@ public:
     // copy's transaction.
     static void resetCopiedItem(db::Database& firm, db::Transaction& tx, const QString& stred,
                                 const QString& sklad, const QString& id);
+
+    // The reports' warning while the settings mark the last stock update as unfinished
+    // (CENIK_AKTUALIZACE = "NEDODELANO"); empty otherwise.
+    static QString unfinishedUpdateWarning(TSyI& settings);
 
     // How the price list draws a row: groups ("I1") and subgroups ("I2") bold on their colours,
     // goods ("Z...") in red below zero and in blue at exactly zero (SKLADEM as stored).

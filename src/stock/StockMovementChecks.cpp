@@ -32,15 +32,23 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
     const QString which =
         id.isEmpty() ? QStringLiteral(" and p.ID_CENIK is not null") : QStringLiteral(" and p.ID_CENIK = :ID");
     if (log) {
+        // Every item of the lines in the log with the letter its lines take, and a missing
+        // item named after it.
         db::Query q(firm, tx);
-        q.setSql(QStringLiteral("select distinct p.ID_CENIK from POHYB p where p.STRED = :S") +
-                 which +
-                 QStringLiteral(" and not exists (select 1 from CENIK c where c.ID = p.ID_CENIK "
-                                "and c.STRED = p.STRED and c.ID_SKLAD = :K) order by 1"));
+        q.setSql(QStringLiteral("select distinct p.ID_CENIK, ") + lineType(QStringLiteral("p")) +
+                 QStringLiteral(", (select count(*) from CENIK c where c.ID = p.ID_CENIK and "
+                                "c.STRED = p.STRED and c.ID_SKLAD = :K) from POHYB p where "
+                                "p.STRED = :S") +
+                 which + QStringLiteral(" order by 1"));
         q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
         if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
         q.execute();
-        while (q.next()) *log << QStringLiteral("ID nebylo nalezeno. ") + q.value(0).toString();
+        while (q.next()) {
+            const QString item = q.value(0).toString();
+            *log << QStringLiteral("Update_typ_polozky: ") + item + u'-' + q.value(1).trimmed()
+                 << QString(46, u' ') + QStringLiteral("OK");
+            if (q.value(2).toInt() == 0) *log << QStringLiteral("ID nebylo nalezeno. ") + item;
+        }
     }
     // Lines without an item are other items ("O") first.
     db::Query none(firm, tx);
@@ -55,9 +63,7 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
     q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
     if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
-    const int changed = int(none.rowsAffected() + q.rowsAffected());
-    if (log) *log << QStringLiteral("Opraveno řádků: %1").arg(changed);
-    return changed;
+    return int(none.rowsAffected() + q.rowsAffected());
 }
 
 StockMovementChecks::Report StockMovementChecks::OpravaTypuPolozky(const QString& id) {

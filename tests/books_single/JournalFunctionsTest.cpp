@@ -90,7 +90,11 @@ TEST_F(JournalFunctionsTest, TransitTextsAndEntryTypesFromTheJournal) {
     f.transitCheck(2026);
     EXPECT_EQ(column(QStringLiteral("select PP || '/' || PP_VYDEJ from JDENIK where SYMBOL = 'VFA-1'")),
               QStringList{u"T/100.0000"_qs});
-    EXPECT_EQ(f.textsFromDocuments(),
+    // Only the rows of the list are corrected: a list without the row leaves it as it is.
+    EXPECT_TRUE(f.textsFromDocuments(keys(QStringLiteral("SYMBOL <> 'VFA-1'"))).isEmpty());
+    EXPECT_EQ(column(QStringLiteral("select coalesce(POPIS, '-') from JDENIK where SYMBOL = 'VFA-1'")),
+              QStringList{u"-"_qs});
+    EXPECT_EQ(f.textsFromDocuments(keys()),
               QStringList{u"nesouhlasí předkontace 1.2.2026 VFA-1  u dokladu: TRZBY  v jdenik PRUB"_qs});
     EXPECT_EQ(column(QStringLiteral("select POPIS from JDENIK where SYMBOL = 'VFA-1'")),
               QStringList{u"Odběratel"_qs});

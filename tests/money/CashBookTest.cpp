@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CashFixture.h"
+#include "core/dbhelpers/TSyI.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
 
@@ -168,8 +169,11 @@ TEST_F(CashBookTest, DeskCodeChangeRefusesTakenCodesAndPostedDocuments) {
     run(QStringLiteral("insert into POKLADNY (ID_POKLADNA, STRED, POCATECNI_STAV) values ('EUR', '002', 0)"));
     cash("2026-01-01", "1", "0001");
     cash("2026-01-01", "1", "0001", {}, {}, QStringLiteral("KC"), QStringLiteral("002"));
-    EXPECT_EQ(book().changeDeskCode(QStringLiteral("KC"), QStringLiteral("eur")),
-              u"Toto ID již v databázi existovalo - změna nemohla být provedena !"_qs);
+    // A taken code is refused whatever its case, the desk's own code too.
+    for (const char* taken : {"eur", "KC"})
+        EXPECT_EQ(book().changeDeskCode(QStringLiteral("KC"), QString::fromLatin1(taken)),
+                  u"Toto ID již v databázi existovalo - změna nemohla být provedena !"_qs)
+            << taken;
     run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, DSTRED) "
                        "values ('2026-01-02', 'P-KC-PD0001', 1, '211.0000', '311.0000', '001')"));
     EXPECT_TRUE(book().changeDeskCode(QStringLiteral("KC"), QStringLiteral("HL")).endsWith(u"PD-0001"));
@@ -180,6 +184,27 @@ TEST_F(CashBookTest, DeskCodeChangeRefusesTakenCodesAndPostedDocuments) {
               (QStringList{u"001|HL"_qs, u"002|KC"_qs}));
     EXPECT_EQ(rows(QStringLiteral("select STRED, ID_POKLADNA from POKLADNY where STRED = '001'")),
               QStringList{u"001|HL"_qs});
+}
+
+// The first cash book of a firm database renumbers the keys 1, 2, 3 ... in their order and
+// sets the generator after them; later showings leave them.
+TEST_F(CashBookTest, KeysAreRepairedOncePerFirmDatabase) {
+    const int first = cash("2026-01-02", "1", "0001");
+    const int second = cash("2026-01-01", "2", "0002");
+    run(QStringLiteral("delete from SYSTEMINFO_F where lower(ID) = 'pokladna_aic'"));
+    tx->commitRetaining();
+    TSyI settings(dialogs);
+    settings.SetDatabase(firm());
+    ASSERT_LT(first, second);
+    EXPECT_TRUE(book().repairKeysOnce(settings, dialogs));
+    EXPECT_EQ(rows(QStringLiteral("select AIC, cast(CASTKA as integer) from POKLADNA order by AIC")),
+              (QStringList{u"1|1"_qs, u"2|2"_qs}));
+    EXPECT_EQ(rows(QStringLiteral("select gen_id(GEN_POKLADNA_AIC, 0) from RDB$DATABASE")), QStringList{u"8"_qs});
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Hotovo Oprava AIC pole POKLADNA 8"_qs});
+    EXPECT_EQ(settings.GetValue(QStringLiteral("POKLADNA_AIC")), u"1");
+    cash("2026-01-03", "3", "0003");
+    EXPECT_FALSE(book().repairKeysOnce(settings, dialogs));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from POKLADNA where AIC > 2")), QStringList{u"1"_qs});
 }
 
 // Random saves, edits and deletes through the rules keep the balance invariant and leave

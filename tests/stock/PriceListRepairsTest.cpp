@@ -1,4 +1,6 @@
 #include "StockFixture.h"
+#include "core/dbhelpers/TSyI.h"
+#include "support/RecordingDialogService.h"
 #include "stock/PriceListBrowse.h"
 #include "stock/StockMovementChecks.h"
 
@@ -63,7 +65,7 @@ TEST_F(PriceListRepairsTest, IdChangeRefusals) {
         bool ok;
         QString message;
     } cases[] = {
-        {A, A, true, ""},
+        {A, A, true, "Změna úspěšně provedena..."},
         {A, "", false, "Nové ID není zadáno..."},
         {long31, B, false, "Délka starého ID je větší než 30..."},
         {A, long31, false, "Délka nového ID je větší než 30..."},
@@ -122,13 +124,20 @@ TEST_F(PriceListRepairsTest, TypeRepairFollowsThePriceList) {
     addRawLine(QStringLiteral("S2"), QStringLiteral("VFA"), QStringLiteral("1"), db::Value(), {},
                QStringLiteral("T"));
     StockMovementChecks checks(firm(), kStred, kSklad);
+    const QString ok = QString(46, u' ') + QStringLiteral("OK");
+    const QString title = QStringLiteral("Kontrola ID v Pohyby, které neexistuje v Ceníku...");
     auto r = checks.OpravaTypuPolozky(QStringLiteral("SL"));
     EXPECT_EQ(r.errors, 2);
+    EXPECT_EQ(r.log, (QStringList{"", "", title, "Update_typ_polozky: SL-S", ok,
+                                  "----- konec kontroly ----- "}));
     EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/X", "S1/NIC/X", "S1/SL/S", "S1/ZB/X",
                                         "S2/-/T", "S2/SL/X"}));
     r = checks.OpravaTypuPolozky(QString());
     EXPECT_EQ(r.errors, 3);
-    EXPECT_TRUE(r.log.contains(QStringLiteral("ID nebylo nalezeno. NIC")));
+    EXPECT_EQ(r.log, (QStringList{"", "", title, "Update_typ_polozky: GR-I", ok,
+                                  "Update_typ_polozky: NIC-O", ok, "ID nebylo nalezeno. NIC",
+                                  "Update_typ_polozky: SL-S", ok, "Update_typ_polozky: ZB-Z", ok,
+                                  "----- konec kontroly ----- "}));
     EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/I", "S1/NIC/O", "S1/SL/S", "S1/ZB/Z",
                                         "S2/-/T", "S2/SL/X"}));
     EXPECT_EQ(checks.OpravaTypuPolozky(QString()).errors, 0);  // nothing left to change
@@ -218,4 +227,22 @@ TEST_F(PriceListRepairsTest, RenameByTextRecountsBothItems) {
               (QStringList{"A", "X", "Y", "Z"}));
     EXPECT_EQ(card(A), "5|10");
     EXPECT_EQ(card(B), "0|0");
+}
+
+// The reports warn only while the last stock update is marked unfinished.
+TEST_F(PriceListRepairsTest, ReportsWarnOfAnUnfinishedStockUpdate) {
+    RecordingDialogService dialogs;
+    TSyI settings(dialogs);
+    settings.SetDatabase(firm());
+    const QString key = QStringLiteral("CENIK_AKTUALIZACE");
+    for (const auto& [value, warning] :
+         {std::pair{"NEDODELANO",
+                    "Při poslední aktualizaci skladu tato nebyla dokončena = stavy skladu "
+                    "nesouhlasí"},
+          std::pair{"HOTOVO", ""}}) {
+        settings.SetValue(key, QString::fromLatin1(value));
+        EXPECT_EQ(PriceListBrowse::unfinishedUpdateWarning(settings), QString::fromUtf8(warning));
+    }
+    settings.DeleteKey(key);
+    EXPECT_EQ(PriceListBrowse::unfinishedUpdateWarning(settings), QString());
 }

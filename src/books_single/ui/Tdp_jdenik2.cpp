@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "books_single/ui/BookPrints.h"
 #include "books_single/PartialPaymentsFile.h"
@@ -99,13 +100,17 @@ Tdp_jdenik2::Tdp_jdenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pa
         {"Vytvořit seznam částečných úhrad pro archív dalších let", &Tdp_jdenik2::CastecneUhrady1Click},
     };
     int n = 0;
+    QList<QAction*> added;
     for (const auto& [caption, run] : items) {
         QAction* a = addFunction(QString::fromUtf8(caption), QStringLiteral("jdenik_f%1").arg(++n),
                                  [this, run = run] {
                                      if (run) (this->*run)();
                                  });
         if (!run) a->setEnabled(false);
+        added << a;
     }
+    // Groups: the prints, the closing and payments, the checks and corrections, the bulk tools.
+    for (int first : {4, 6, 14}) functionsMenu()->insertSeparator(added.value(first));
 }
 
 JournalRowRules::Env Tdp_jdenik2::rulesEnv() {
@@ -129,12 +134,11 @@ qint64 Tdp_jdenik2::currentKey() {
     return k.isEmpty() ? -1 : k.toLongLong();
 }
 
+// The keys of the list as it stands (its filter and order), every row from the first.
 QList<qint64> Tdp_jdenik2::listKeys() {
     QList<qint64> keys;
-    db::Query q(database(), tx());
-    q.setSql(QStringLiteral("select AIC from JDENIK order by CISLO, AIC"));
-    q.execute();
-    while (q.next()) keys << q.value(0).toInt();
+    for (const QVector<db::Value>& k : logic().listValues({QStringLiteral("AIC")}))
+        if (!k.value(0).isNull()) keys << k.value(0).toInt();
     return keys;
 }
 
@@ -278,7 +282,7 @@ void Tdp_jdenik2::KontrolaPP1Click() {
 
 void Tdp_jdenik2::OpravitNazvy1Click() {
     try {
-        const QStringList lines = JournalFunctions(database(), tx()).textsFromDocuments();
+        const QStringList lines = JournalFunctions(database(), tx()).textsFromDocuments(listKeys());
         QFile f(QDir(Akt_program.dumpdir).filePath(QStringLiteral("srovnani_jdenik_nazvy.txt")));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             for (const QString& l : lines) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");

@@ -1,6 +1,8 @@
 #include "money/cash/CashBook.h"
 
 
+#include "core/dbhelpers/DB_Support.h"
+#include "core/dbhelpers/TSyI.h"
 #include "core/text/Strings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -268,9 +270,18 @@ QList<qint64> CashBook::foreignDesks() {
     return out;
 }
 
+bool CashBook::repairKeysOnce(TSyI& settings, DialogService& dialogs) {
+    const QString key = QStringLiteral("POKLADNA_AIC");
+    if (settings.GetValue(key, QStringLiteral("0")).trimmed() != u"0") return false;
+    RenumberAIC(firm_, tx_, dialogs, QStringLiteral("POKLADNA"), QStringLiteral("GEN_POKLADNA_AIC"),
+                QStringLiteral("AIC"));
+    settings.SetValue(key, QStringLiteral("1"));
+    return true;
+}
+
 QString CashBook::changeDeskCode(const QString& oldId, const QString& newId) {
     const QString from = oldId.trimmed(), to = newId.trimmed().toUpper();
-    if (to.isEmpty() || to == from) return QStringLiteral("Nové ID pokladny musí být vyplněno.");
+    if (to.isEmpty()) return QStringLiteral("Nové ID pokladny musí být vyplněno.");
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("select count(*) from POKLADNY where ID_POKLADNA = :N"));
     q.setParam(QStringLiteral("N"), to);

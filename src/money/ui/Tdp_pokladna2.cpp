@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QShowEvent>
 
 #include "books_single/ui/BookPrints.h"
 #include "core/files/ExportFolder.h"
@@ -146,6 +147,18 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         ->setObjectName(QStringLiteral("PeslovatIDpokladny1"));
     helpers->addAction(QStringLiteral("Označit GUIDem"), this, &Tdp_pokladna2::OznaeitGUIDem1Click)
         ->setObjectName(QStringLiteral("OznaeitGUIDem1"));
+}
+
+void Tdp_pokladna2::showEvent(QShowEvent* event) {
+    TDataPohledSeznam::showEvent(event);
+    if (event->spontaneous() || !logic().env().counters) return;
+    bool repaired = false;
+    try {
+        repaired = book().repairKeysOnce(*logic().env().counters, dialogs());
+    } catch (const db::Error& e) {
+        dialogs().error(e.message());
+    }
+    if (repaired) Nacti_data();
 }
 
 CashDocumentRules::Env Tdp_pokladna2::rulesEnv() {

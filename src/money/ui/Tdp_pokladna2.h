@@ -68,6 +68,10 @@ public:
     // The posting window over the user's proposals, with the run's protocol.
     std::function<void(const QStringList& protocol)> showPosting;
 
+protected:
+    // The first showing in a firm database renumbers the documents' keys once.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // A change of the cash book in the list's transaction: committed and told to every list of
     // the view when `work` returns true; a database failure is shown. True when committed.

@@ -41,8 +41,8 @@ void MainWindowServices::ZobrazManualPDF(const QString& topic) {
         if (openFile_) openFile_(path);
     } else {
         dialogs_.showMessage(
-            QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné: manuály PDF "
-                           "nejsou součástí této instalace.\nChybí soubor:\n") +
+            QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné.\r"
+                           "Nainstalujte si prosím danou nápovědu z internetu...\r\r") +
             path);
     }
     ZobrazStatus(QString());
@@ -50,7 +50,8 @@ void MainWindowServices::ZobrazManualPDF(const QString& topic) {
 
 void MainWindowServices::PridejLog(const QString& text) {
     if (!Provadet_log) return;
-    log_ << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + text;
+    // The time as the program writes times everywhere: hours without a leading zero.
+    log_ << QTime::currentTime().toString(QStringLiteral("H:mm:ss")) + QStringLiteral("  ") + text;
 }
 
 bool MainWindowServices::mnu_logClick() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "core/dbhelpers/TSyI.h"
 #include "core/dialogs/ui/TDNewID.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
@@ -215,6 +216,15 @@ void TDP_cenik2::bt_opravaClick() {
         row.setField(QStringLiteral("POSLEDNI_AKTUALIZACE"), QDate::currentDate());
     });
     record_->saveWork = nullptr;
+}
+
+void TDP_cenik2::bt_sestavyClick() {
+    if (!isEnabled("bt_sestavy")) return;
+    if (TSyI* settings = logic().env().counters) {
+        const QString warning = PriceListBrowse::unfinishedUpdateWarning(*settings);
+        if (!warning.isEmpty()) logic().dialogs().showMessage(warning);
+    }
+    TDataPohledSeznam::bt_sestavyClick();
 }
 
 QString TDP_cenik2::deleteRefusal(int row) {

@@ -21,6 +21,8 @@ public:
 
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
+    // The reports warn first when the last stock update was left unfinished.
+    void bt_sestavyClick() override;
     QString deleteRefusal(int row) override;
     // An item is deleted alone: the current row, whatever rows are marked.
     QList<int> rowsToDelete() const override;

@@ -251,8 +251,9 @@ TEST_F(JournalWindowTest, ThePresetDateIsADateAndAltAFocusesTheInvoicePayment) {
     EXPECT_EQ(focused, w.record()->findChild<QPushButton*>(QStringLiteral("bt_VFA")));
 }
 
-// The row check opens the failing row even when the list's filter hides it (the filter is
-// cleared, and the user told so); the line numbering keeps the filter in force.
+// The row check walks the rows of the list as it stands: a failing row the filter hides is
+// not met; without the filter the failing row is opened. The line numbering keeps the filter
+// in force.
 TEST_F(JournalWindowTest, TheRowCheckAndTheLineNumbersInAFilteredList) {
     for (const auto& [date, popis, sluzby] : {std::tuple{"2026-01-05", "dobrý", 100}, std::tuple{"2026-01-07", "chybný", 50},
                                               std::tuple{"2026-01-03", "dobrý", 100}})
@@ -269,17 +270,21 @@ TEST_F(JournalWindowTest, TheRowCheckAndTheLineNumbersInAFilteredList) {
     };
     filter();
     ASSERT_EQ(w.logic().model().rowCount(), 2);
+    w.KontrolaRadku1Click();
+    EXPECT_EQ(dialogs_.texts().value(dialogs_.texts().size() - 1), u"Kontrola úspěšně dokončena");
+    EXPECT_EQ(w.logic().filterName(), u"dobré");
+
+    w.logic().clearFilter();
+    w.Nacti_data();
     QString opened;
     QTimer::singleShot(0, w.record(), [&] {
         opened = w.record()->value(QStringLiteral("POPIS"));
         w.record()->bt_zrusitClick();
     });
+    dialogs_.clear();
     w.KontrolaRadku1Click();
     EXPECT_EQ(opened, u"chybný");
-    EXPECT_TRUE(w.logic().filterSelect().isEmpty());
-    EXPECT_TRUE(dialogs_.texts().contains(
-        QStringLiteral("Chybný řádek (AIC %1) filtr seznamu skrývá - filtr byl zrušen.")
-            .arg(committedRows(firm(), QStringLiteral("select AIC from JDENIK where POPIS = 'chybný'")).value(0))));
+    EXPECT_FALSE(dialogs_.texts().contains(u"Kontrola úspěšně dokončena"_qs));
 
     filter();
     w.CislaRadku1Click();

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,7 +55,11 @@ TEST_F(MainWindowServicesTest, LogStartsOffAndClearingLeavesAnEmptyFile) {
     EXPECT_TRUE(services.mnu_logClick());
     services.PridejLog(QStringLiteral("doklad uložen"));
     ASSERT_EQ(services.log().size(), 1);
-    EXPECT_TRUE(services.log().front().endsWith(QStringLiteral("  doklad uložen")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9]|1[0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]  "
+                                                  "doklad uložen$"))
+                    .match(services.log().front())
+                    .hasMatch())
+        << services.log().front().toStdString();
     EXPECT_TRUE(services.saveLog());
     QFile saved(services.logFilePath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -137,9 +142,18 @@ TEST(MainWindowServicesHelp, ManualTopicOpensItsFileOrNamesThePath) {
 
     services.ZobrazManualPDF(QStringLiteral("Adresar"));
     const QString path = folder.path() + QStringLiteral("/Manuály PDF/Adresar.pdf");
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().endsWith(QStringLiteral("Chybí soubor:\n") + path));
+    const QString missing =
+        QStringLiteral("Bohužel, požadované téma nápovědy není nyní přístupné.\rNainstalujte si "
+                       "prosím danou nápovědu z internetu...\r\r");
+    EXPECT_EQ(dialogs.texts(), QStringList{missing + path});
     EXPECT_TRUE(opened.isEmpty());
+
+    // No topic: said so, and then the file looked for is named all the same.
+    dialogs.clear();
+    services.ZobrazManualPDF(QString());
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("Bohužel - požadované téma nápovědy není zadáno."),
+                           missing + folder.path() + QStringLiteral("/Manuály PDF/.pdf")}));
 
     QDir(folder.path()).mkpath(QStringLiteral("Manuály PDF"));
     QFile pdf(path);
