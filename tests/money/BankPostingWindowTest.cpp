@@ -102,6 +102,11 @@ TEST_F(BankPostingWindowTest, APaymentOfAnInvoiceIsProposedPostedAndNotProposedA
     EXPECT_EQ(posting.grid->rowCount(), 1);
     posting.bt_zauctovatClick();
     EXPECT_EQ(rows(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'B-7/0001'")), QStringList{u"1"_qs});
+    // The posting window's protocol carries the bank run's lines before its own.
+    const QString shown = protocol.join(u'\n');
+    EXPECT_LT(shown.indexOf(u"K přenosu do DENIKu připraveno"_qs), shown.lastIndexOf(u"Automatické zaúčtování dokladů"_qs))
+        << shown.toStdString();
+    EXPECT_GE(shown.indexOf(u"K přenosu do DENIKu připraveno"_qs), 0);
     DocumentPaymentState(firm(), *tx_, DocumentPaymentState::Books::DoubleEntry)
         .update(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("00012"));
     EXPECT_EQ(rows(QStringLiteral("select KOMPLETNE_UHRAZENO from DOKLADY where CISLO_DOKLADU = '00012'")),

@@ -102,6 +102,12 @@ TEST_F(CashBookTest, StatementSplitsTurnoversBeforeAndInThePeriod) {
     EXPECT_THROW(book().statement(s), db::Error);
     s.sort = QStringLiteral("DATUM desc");
     EXPECT_EQ(book().statement(s).value(13).left(7), u"VD-0001");
+    // The period stands as the user typed it.
+    s.fromText = QStringLiteral("1.2.2026");
+    s.toText = QStringLiteral("28.2.2026");
+    const QStringList typed = book().statement(s);
+    EXPECT_EQ(typed.value(3), u"Období    : 1.2.2026 - 28.2.2026");
+    EXPECT_EQ(typed.value(9).toStdString(), "Počáteční stav k 1.2.2026           1.300,00 CZK");
 }
 
 // Renumbering: one sequence over all desks, series and centres in date order; a posted,

@@ -121,11 +121,8 @@ void TPolozkaSouvztaznosti::bt_okClick() {
     DialogService& dialogs = DialogService::instance();
     const QString md = ed_md->text().trimmed();
     const QString dal = ed_dal->text().trimmed();
-    // The placeholder of a missing account stands for the account chosen at posting time.
-    auto known = [this](const QString& a) {
-        return a == LedgerRules::missingAccount() ||
-               (!a.isEmpty() && accountExists && accountExists(a));
-    };
+    // Both accounts must be in the chart; the placeholder "000.0000" only when the chart has it.
+    auto known = [this](const QString& a) { return !a.isEmpty() && accountExists && accountExists(a); };
     if (cb_polozka->currentIndex() < 0) {
         dialogs.showMessage(QStringLiteral("Položka TYP položky musí být vyplněna ! "));
         cb_polozka->setFocus();

@@ -97,7 +97,8 @@ void Tdp_vztah2::KontrolaUctu1Click() {
         return;
     }
     for (const auto& [id, lines] : missing) {
-        logic().dialogs().showMessage(lines.join(QStringLiteral("\r")));
+        // Each missing account is a line of its own, ended by "\r".
+        logic().dialogs().showMessage(lines.join(QStringLiteral("\r")) + QStringLiteral("\r"));
         if (standOn(id)) editCurrent();
     }
     logic().dialogs().showMessage(QStringLiteral("Kontrola předkontací je ukončena"));

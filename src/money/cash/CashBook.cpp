@@ -115,19 +115,21 @@ QStringList CashBook::statement(const Statement& in) {
     const Decimal crBefore = q.value(0).toDecimal(), dtBefore = q.value(1).toDecimal();
     q.close();
     const Decimal start = d.opening + crBefore + dtBefore;
+    // The period as the user typed it.
+    const auto typed = [](const QString& text, const QDate& date) {
+        return text.trimmed().isEmpty() ? date.toString(QStringLiteral("dd.MM.yyyy")) : text.trimmed();
+    };
+    const QString from = typed(in.fromText, in.from), to = typed(in.toText, in.to);
 
     QStringList lines;
     lines << QStringLiteral("Stav a obraty pokladny ") + in.desk << QString()
           << QStringLiteral("Firma     : ") + in.firm
-          << QStringLiteral("Období    : ") + in.from.toString(QStringLiteral("dd.MM.yyyy")) +
-                 QStringLiteral(" - ") + in.to.toString(QStringLiteral("dd.MM.yyyy"))
+          << QStringLiteral("Období    : ") + from + QStringLiteral(" - ") + to
           << QStringLiteral("Třídění   : ") + sort << QString()
           << amountLine(QStringLiteral("Počáteční stav k 01.01.") + in.year, d.opening)
           << amountLine(QStringLiteral("Obraty před obdobím  CR(+)"), crBefore)
           << amountLine(QStringLiteral("Obraty před obdobím  DT(-)"), dtBefore)
-          << amountLine(QStringLiteral("Počáteční stav k ") +
-                            in.from.toString(QStringLiteral("dd.MM.yyyy")),
-                        start)
+          << amountLine(QStringLiteral("Počáteční stav k ") + from, start)
           << QString() << QStringLiteral("Číslo          Datum         Částka POPIS")
           << QString(87, u'-');
 

@@ -47,6 +47,7 @@ public:
     struct Statement {
         QString desk;
         QDate from, to;
+        QString fromText, toText;  // the dates as the user typed them; empty: dd.MM.yyyy
         QString sort;  // the list's sort fields; empty: "RADA,CISLO_DOKLADU"
         QString firm;
         QString year;

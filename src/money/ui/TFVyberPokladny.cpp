@@ -37,6 +37,8 @@ TFVyberPokladny::TFVyberPokladny(std::function<bool(const QString&)> deskExists,
 QString TFVyberPokladny::desk() const { return Pokladna->text().trimmed(); }
 QDate TFVyberPokladny::from() const { return DateEdit::parse(period->DateEdit1->text()).value_or(QDate()); }
 QDate TFVyberPokladny::to() const { return DateEdit::parse(period->DateEdit2->text()).value_or(QDate()); }
+QString TFVyberPokladny::fromText() const { return period->DateEdit1->text().trimmed(); }
+QString TFVyberPokladny::toText() const { return period->DateEdit2->text().trimmed(); }
 
 void TFVyberPokladny::leaveDesk() {
     const QString d = desk();

@@ -20,6 +20,9 @@ public:
     QString desk() const;
     QDate from() const;
     QDate to() const;
+    // The dates as typed.
+    QString fromText() const;
+    QString toText() const;
 
     QLineEdit* Pokladna = nullptr;
     PeriodEdits* period = nullptr;  // "Datum OD", "Datum DO"

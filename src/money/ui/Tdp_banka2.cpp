@@ -429,7 +429,9 @@ void Tdp_banka2::mnu_zauctovat2Click() {
         reopen();
         TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
         posting.refresh();
-        TFUctovaniDenik::showProtocol()(r.protocol);
+        // The run's protocol joins the posting window's, which its F10 then continues.
+        posting.PridejDoProtokolu(r.protocol);
+        posting.ZobrazProtokol();
         posting.show();
         posting.raise();
     } catch (const db::Error& e) {

@@ -80,6 +80,8 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         s.desk = d.desk();
         s.from = d.from();
         s.to = d.to();
+        s.fromText = d.fromText();
+        s.toText = d.toText();
         return s;
     };
     askBulkChange = [this]() -> std::optional<CashBook::BulkChange> {

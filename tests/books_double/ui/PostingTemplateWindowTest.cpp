@@ -69,10 +69,21 @@ TEST_F(PostingTemplateWindowTest, ATemplateIsWrittenCheckedRenamedAndExported) {
                    varMdOffered = p.chb_var_md->isEnabled();
                    EXPECT_TRUE(p.chb_var_dal->isEnabled());
                });
-        // A debit account missing from the chart keeps the dialog open; nothing is added.
-        addRow(*r, QStringLiteral("D2"), QStringLiteral("999.0000"), QStringLiteral("343"));
-        EXPECT_EQ(dialogs_.texts().last(),
-                  "Položka Účet MD musí být vyplněna a účet musí existovat v osnově ! ");
+        // An account missing from the chart keeps the dialog open; nothing is added. The
+        // placeholder "000.0000" is no exception when the chart lacks it.
+        const struct {
+            const char *md, *dal, *message;
+        } refused[] = {
+            {"999.0000", "343", "Položka Účet MD musí být vyplněna a účet musí existovat v osnově ! "},
+            {"000.0000", "343", "Položka Účet MD musí být vyplněna a účet musí existovat v osnově ! "},
+            {"311", "000.0000", "Položka Účet DAL musí být vyplněna ! "},
+            {"311", "", "Položka Účet DAL musí být vyplněna ! "},
+        };
+        for (const auto& c : refused) {
+            addRow(*r, QStringLiteral("D2"), QString::fromLatin1(c.md), QString::fromLatin1(c.dal));
+            EXPECT_EQ(dialogs_.texts().last(), QString::fromUtf8(c.message)) << c.md << " " << c.dal;
+        }
+        EXPECT_EQ(r->rows()->rowCount(), 1);
         addRow(*r, QStringLiteral("D2"), QStringLiteral("311"), QStringLiteral("343"));
         EXPECT_EQ(r->rows()->rowCount(), 2);
         r->bt_okClick();
@@ -111,7 +122,7 @@ TEST_F(PostingTemplateWindowTest, ATemplateIsWrittenCheckedRenamedAndExported) {
     function(*list, QStringLiteral("Kontrola existence účtů v účetní osnově"))->trigger();
     EXPECT_TRUE(opened);
     EXPECT_EQ(dialogs_.texts().mid(dialogs_.texts().size() - 2),
-              (QStringList{"Účet 395.0000 neexistuje ", "Kontrola předkontací je ukončena"}));
+              (QStringList{"Účet 395.0000 neexistuje \r", "Kontrola předkontací je ukončena"}));
 
     list->askNewId = [] { return QStringLiteral("VF"); };
     function(*list, QStringLiteral("Změna ID položky"))->trigger();
@@ -166,7 +177,7 @@ TEST_F(PostingTemplateWindowTest, TheAccountCheckOpensATemplateFarDownTheList) {
     EXPECT_EQ(opened, QStringLiteral("T230"));
     EXPECT_EQ(list->currentValue(QStringLiteral("ID")), QStringLiteral("T230"));
     EXPECT_EQ(dialogs_.texts().mid(dialogs_.texts().size() - 2),
-              (QStringList{"Účet 395.0000 neexistuje ", "Kontrola předkontací je ukončena"}));
+              (QStringList{"Účet 395.0000 neexistuje \r", "Kontrola předkontací je ukončena"}));
 }
 
 }  // namespace
