@@ -262,8 +262,9 @@ bool JournalRowRules::splitByEntryType(db::Dataset& row, Side side) {
     const auto type = SingleEntryCodes(*env_.firm, *env_.tx).entryType(text(row, QStringLiteral("KONTO")));
     if (!type) return false;
     row.setField(QStringLiteral("PP"), type->pp ? QStringLiteral("T") : QStringLiteral("F"));
+    // An amount of 0 still splits (the categories follow it to 0); only an empty one does not.
+    if (row.field(c.amount).isNull()) return true;
     const Decimal gross = amt(row, c.amount);
-    if (gross.isZero()) return true;
     if (type->pp) {
         put(row, c.outside, gross);
         return true;

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "platform/db/Query.h"
+#include "shell/mainwindow/LookupServices.h"
 #include "platform/db/Transaction.h"
 #include "stock/StockUpdate.h"
 
@@ -102,7 +103,10 @@ StockMovementChecks::Report StockMovementChecks::checkItemIds() {
         }
         documents.last() << q.value(1).trimmed() + u'-' + q.value(2).trimmed();
     }
-    for (const QString& id : missing) r.lines << QStringLiteral("Toto ID neexistuje v Ceníku: ") + id;
+    for (const QString& id : missing) {
+        r.messages << LookupServices::notFoundText(id);
+        r.lines << QStringLiteral("Toto ID neexistuje v Ceníku: ") + id;
+    }
     if (missing.isEmpty()) {
         r.lines << QStringLiteral("Počet chyb = 0") << QString();
     } else {
@@ -158,8 +162,11 @@ StockMovementChecks::Report StockMovementChecks::renameByText() {
         q.execute();
         bool any = false, ambiguous = false;
         QString text, newId, oldId;
+        // A group's rename is logged where the group ends, among the groups' other lines.
         auto endGroup = [&] {
-            if (any && !ambiguous && !oldId.isEmpty()) renames << Rename{oldId, newId};
+            if (!any || ambiguous || oldId.isEmpty()) return;
+            renames << Rename{oldId, newId};
+            r.log << QStringLiteral("OK změna;") + oldId + u';' + newId;
         };
         while (q.next()) {
             const QString t = q.value(0).toString();
@@ -191,7 +198,6 @@ StockMovementChecks::Report StockMovementChecks::renameByText() {
     rename.setSql(QStringLiteral(
         "update POHYB set ID_CENIK = :NEW where ID_CENIK = :OLD and STRED = :S"));
     for (const Rename& n : renames) {
-        r.log << QStringLiteral("OK změna;") + n.oldId + u';' + n.newId;
         rename.setParams({{QStringLiteral("NEW"), n.newId},
                           {QStringLiteral("OLD"), n.oldId},
                           {QStringLiteral("S"), stred_}});

@@ -33,7 +33,8 @@ public:
     // The same in its own unit of work, with the check's log lines.
     Report OpravaTypuPolozky(const QString& id);
 
-    // "Kontrola existence ID v Ceníku pro aktuální středisko".
+    // "Kontrola existence ID v Ceníku pro aktuální středisko": a missing item is also told
+    // as the price-list look-up tells it, once per ID.
     Report checkItemIds();
     // "Kontrola existence hlavičky dokladu pro aktuální středisko".
     Report checkHeaders();

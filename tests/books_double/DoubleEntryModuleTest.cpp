@@ -21,6 +21,8 @@
 #include "books_double/JournalPosting.h"
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ui/Tdp_denik2.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
+#include <QPlainTextEdit>
 #include "books_double/ui/TFVyberKUctovani.h"
 #include "books_double/ui/TFVyberNaklVynos.h"
 #include "books_double/ui/TFVyberObratovaPredvaha.h"
@@ -441,8 +443,19 @@ TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
     ASSERT_NE(denik, nullptr);
     QStringList report;
     bool wide = false;
-    denik->showReport = [&](const QStringList& lines, bool w) { report = lines; wide = w; };
     denik->askScope = [](int) { return QStringLiteral("ALL"); };
+    // The document check adds its report to what the text preview shows.
+    TRTF_tisk::global().setLines({QStringLiteral("dřívější sestava")});
+    denik->Kontrolapredvahydokladu1Click();
+    {
+        const QStringList shown = TRTF_tisk::global().RichEdit1->toPlainText().split(u'\n');
+        EXPECT_EQ(shown.first(), QStringLiteral("dřívější sestava"));
+        EXPECT_EQ(shown.value(1), QStringLiteral("Kontrola Zaúčtování dokladů v DENIK - MDxDAL   a ... částka celkem"));
+        EXPECT_TRUE(shown.contains(QStringLiteral("konec kontroly")));
+        TRTF_tisk::global().hide();
+    }
+    denik->showReport = [&](const QStringList& lines, bool w) { report = lines; wide = w; };
+    denik->appendReport = [&](const QStringList& lines) { report = lines; };
     denik->Kontrolapredvahydokladu1Click();
     QStringList errors;
     for (const QString& l : report)
@@ -507,7 +520,7 @@ TEST_F(DoubleEntryModuleTest, TheDocumentCheckWalksEveryRowOfTheList) {
     auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
     ASSERT_NE(denik, nullptr);
     QStringList report;
-    denik->showReport = [&](const QStringList& lines, bool) { report = lines; };
+    denik->appendReport = [&](const QStringList& lines) { report = lines; };
     const QString unbalanced150 = QStringLiteral("CHYBA MD<>DAL 001 VFA-0150  MD=100  DAL=0");
     const QString unbalanced300 = QStringLiteral("CHYBA MD<>DAL 001 VFA-0300  MD=100  DAL=0");
     const struct {

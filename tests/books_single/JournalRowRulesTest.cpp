@@ -217,6 +217,15 @@ TEST_F(JournalRowRulesTest, EntryTypeSplitsAndTransitRows) {
     EXPECT_FALSE(r.KontrolaPrijmu(*row));
     EXPECT_TRUE(r.Chyba_kontroly);
 
+    // An income put back to 0 takes its categories to 0 with it, so the row passes again.
+    row->setField(QStringLiteral("PRIJEM"), dec("0"));
+    r.clearVat(*row, Side::Income);
+    r.Button7Click(*row);
+    EXPECT_EQ(col(*row, "PSLUZBY") + col(*row, "PZBOZI"), dec("0"));
+    r.Chyba_kontroly = false;
+    EXPECT_TRUE(r.KontrolaPrijmu(*row));
+    row->setField(QStringLiteral("PRIJEM"), dec("121"));
+
     row->setField(QStringLiteral("KONTO"), QStringLiteral("NIC"));
     r.Button7Click(*row);
     EXPECT_EQ(col(*row, "PSLUZBY") + col(*row, "PZBOZI"), dec("0"));

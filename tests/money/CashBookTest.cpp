@@ -51,8 +51,16 @@ TEST_F(CashBookTest, ClosingBalanceRunsInDateOrderOverThisCentresDesk) {
                            QStringLiteral("%1|").arg(other), QStringLiteral("%1|").arg(otherDesk)}));
     EXPECT_EQ(CashBook::closingText(QStringLiteral("KC"), dec("1300")), u"Koncový stav pokladny KC je 1300");
     EXPECT_EQ(book(QStringLiteral("002")).closingBalance(QStringLiteral("KC")), dec("117"));
-    // A desk without a POKLADNY row opens at 0.
+    // A desk without a POKLADNY row opens at 0; one that only another centre has opens at its
+    // opening balance.
     EXPECT_EQ(book().closingBalance(QStringLiteral("EUR")), dec("9"));
+    EXPECT_FALSE(book().desk(QStringLiteral("EUR")).found);
+    run(QStringLiteral("insert into POKLADNY (ID_POKLADNA, STRED, MENA, POCATECNI_STAV) values ('EUR', '002', 'EUR', 50)"));
+    EXPECT_EQ(book().closingBalance(QStringLiteral("EUR")), dec("59"));
+    const CashBook::Desk elsewhere = book().desk(QStringLiteral("EUR"));
+    EXPECT_FALSE(elsewhere.found);
+    EXPECT_EQ(elsewhere.currency, u"EUR");
+    EXPECT_TRUE(book().desk(QStringLiteral("KC")).found);
 }
 
 // The statement of February: January's receipt is a turnover before the period and part of

@@ -199,6 +199,8 @@ TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
                                     "Toto ID neexistuje v Ceníku: NIC", "",
                                     "Doklady obsahující ID_CENIK = NIC", "DL-124", "VFA-7", "",
                                     "----- konec kontroly ----- počet chyb : 1"}));
+    EXPECT_EQ(r.messages,
+              QStringList{"SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_NIC_"});
     r = checks.checkHeaders();
     EXPECT_EQ(r.errors, 2);  // DL 124 has a header only in S2
     EXPECT_EQ(r.lines.value(1), "DL  -123              ");
@@ -215,14 +217,20 @@ TEST_F(PriceListRepairsTest, RenameByTextRecountsBothItems) {
     addLine({"PS", "0001", 1, QDate(2026, 3, 1), "T", "4", "10", B});
     addLine({"PS", "0002", 1, QDate(2026, 3, 5), "T", "1", "10", A});
     TestDatabases::exec(firm(), {QStringLiteral("update POHYB set TEXT = 'Šroub'")});
+    int day = 4;
     for (const char* id : {"X", "Y", "Z"})
         addRawLine(kStred, QStringLiteral("VFA"), QString::fromLatin1(id), QString::fromLatin1(id),
-                   QStringLiteral("Matka"));
+                   QStringLiteral("Žába"), QStringLiteral("X"), QDate(2026, 3, --day));
     StockMovementChecks checks(firm(), kStred, kSklad);
     const auto r = checks.renameByText();
     EXPECT_EQ(r.errors, 1);
-    EXPECT_TRUE(r.log.contains(QStringLiteral("OK změna;B;A")));
-    EXPECT_EQ(r.messages.size(), 1);
+    // The log follows the groups in the order of their texts.
+    EXPECT_EQ(r.log, (QStringList{
+                         "Inteligentní oprava ID_CENIK(old) na ID_CENIK(new) dle textu položek...",
+                         "OK změna;B;A", "NEJEDNOZNAČNOST;NEW=X;OLD1=Y;OLD2=Z",
+                         "----- konec kontroly ----- "}));
+    EXPECT_EQ(r.messages, QStringList{"Nejednoznačnost přejmenování u NEW_ID = X\rOLD_ID = "
+                                      "Y\rOLD_ID2 = Z"});
     EXPECT_EQ(rows(QStringLiteral("select distinct ID_CENIK from POHYB order by 1"), {}),
               (QStringList{"A", "X", "Y", "Z"}));
     EXPECT_EQ(card(A), "5|10");

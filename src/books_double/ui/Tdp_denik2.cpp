@@ -33,6 +33,12 @@ Tdp_denik2::Tdp_denik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
     showReport = [](const QStringList& lines, bool wide) {
         TRTF_tisk::present(lines, wide ? PrintOrientation::Landscape : PrintOrientation::Portrait);
     };
+    appendReport = [](const QStringList& lines) {
+        TRTF_tisk& preview = TRTF_tisk::global();
+        preview.appendLines(lines);
+        preview.show();
+        preview.raise();
+    };
     askScope = [](int marked) {
         TFVyberCo* scope = TFVyberCo::program();
         return scope ? scope->Zvolit(QStringLiteral("VYBER"), marked) : QStringLiteral("STORNO");
@@ -151,7 +157,7 @@ void Tdp_denik2::Kontrolapredvahydokladu1Click() {
              ScopeChoice::values(logic(), code, {QStringLiteral("DSTRED"), QStringLiteral("CISLO_DOKLADU")},
                                  currentRow(), marked))
             documents.append({v.value(0).trimmed(), v.value(1).trimmed()});
-        showReport(JournalListChecks(database()).documentCheck(documents), false);
+        appendReport(JournalListChecks(database()).documentCheck(documents));
     } catch (const db::Error& e) {
         DialogService::instance().error(e.message());
     }

@@ -31,6 +31,8 @@ public:
 
     // Text reports shown in the text preview (tests take the lines); landscape when wide.
     std::function<void(const QStringList&, bool wide)> showReport;
+    // The document check's lines, added to what the text preview already shows.
+    std::function<void(const QStringList&)> appendReport;
     // The scope of the document check (TFVyberCo); tests answer it.
     std::function<QString(int marked)> askScope;
     // Whether the user may change the journal (the books' rights letter), asked in each action.

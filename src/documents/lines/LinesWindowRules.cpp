@@ -13,6 +13,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "shell/mainwindow/LookupServices.h"
 
 namespace {
 
@@ -215,6 +216,9 @@ int LinesWindowRules::addRemaLines(Decimal basicRate) {
     for (int r = 0; r < count(); ++r) {
         const QString id = value(r, QStringLiteral("ID_CENIK")).trimmed();
         const auto item = id.isEmpty() ? std::nullopt : lookup.byId(id);
+        // A line whose item is not in the price list (a text line too) is first reported as
+        // the item look-up reports it, then as a line without a fee code.
+        if (!item) dialogs_.showMessage(LookupServices::notFoundText(id));
         const QString code = item ? item->idRema : QString();
         if (code.isEmpty()) {
             dialogs_.showMessage(QStringLiteral("Položka specifikace ") + id +

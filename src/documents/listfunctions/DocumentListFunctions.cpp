@@ -139,19 +139,6 @@ bool DocumentListFunctions::renumber(const DocumentKey& key, const QString& newN
     return true;
 }
 
-QList<DocumentKey> DocumentListFunctions::seriesKeys(const QString& kind) {
-    db::Transaction tx(*env_.firm, db::TxKind::ReadList);
-    db::Query q(*env_.firm, tx);
-    q.setSql(
-        QStringLiteral("select CISLO_DOKLADU from DOKLADY where STRED = :S and "
-                       "DOKLAD_TYP = :T order by CISLO_DOKLADU"));
-    q.setParams({{QStringLiteral("S"), env_.centre}, {QStringLiteral("T"), KindCode(kind)}});
-    q.execute();
-    QList<DocumentKey> keys;
-    while (q.next()) keys << DocumentKey{env_.centre, KindCode(kind), q.value(0).trimmed()};
-    return keys;
-}
-
 int DocumentListFunctions::widen(const QList<DocumentKey>& keys, int width) {
     if (width < 6) return -1;
     int changed = 0;

@@ -51,8 +51,6 @@ public:
 
     // "Přečíslovat doklad": a number of four characters or fewer does nothing.
     bool renumber(const DocumentKey& key, const QString& newNumber);
-    // Every document of the kind in the cost centre, in number order.
-    QList<DocumentKey> seriesKeys(const QString& kind);
     // Widening (at least 6 places) and narrowing (at least 5); -1 when refused or failed.
     int widen(const QList<DocumentKey>& keys, int width);
     int narrow(const QList<DocumentKey>& keys, int width);

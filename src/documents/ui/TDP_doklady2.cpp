@@ -208,7 +208,8 @@ void TDP_doklady2::bt_TiskClick() {
 }
 
 void TDP_doklady2::bt_dalsiClick() {
-    if (!hooks().newDocument) return;
+    const QPushButton* b = button(QStringLiteral("bt_dalsi"));
+    if (!hooks().newDocument || (b && !b->isEnabled())) return;
     TDataPohled0::bt_dalsiClick();
     hooks().newDocument(*this);
     toggleMark();
@@ -298,7 +299,7 @@ void TDP_doklady2::BT_kopieClick() {
 
 bool TDP_doklady2::Kopie_zaznamu() {
     const bool copied = TDataPohled0::Kopie_zaznamu();
-    toggleMark();
+    if (copied) toggleMark();
     return copied;
 }
 

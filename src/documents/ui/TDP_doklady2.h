@@ -76,10 +76,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The change mark ":-)" / ";-o" flips after every change made from the window.
+    void toggleMark();
 
 private:
     void buildFunctions();
-    void toggleMark();
 
     DocumentListLogic documents_;
     std::unique_ptr<TZaznam1> header_;

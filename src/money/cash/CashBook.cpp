@@ -45,12 +45,12 @@ QString CashBook::fixedCondition() {
 CashBook::Desk CashBook::desk(const QString& id) {
     Desk d;
     db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("select POCATECNI_STAV, MENA from POKLADNY where ID_POKLADNA = :D and "
-                            "STRED = :S"));
+    q.setSql(QStringLiteral("select first 1 POCATECNI_STAV, MENA, iif(STRED = :S, 1, 0) from POKLADNY "
+                            "where ID_POKLADNA = :D order by iif(STRED = :S, 0, 1), STRED"));
     q.setParams({{QStringLiteral("D"), id.trimmed()}, {QStringLiteral("S"), stred_}});
     q.execute();
     if (q.next()) {
-        d.found = true;
+        d.found = q.value(2).toInt() == 1;
         d.opening = q.value(0).toDecimal();
         d.currency = q.value(1).trimmed();
     }

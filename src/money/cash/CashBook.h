@@ -31,11 +31,12 @@ public:
     static QString journalNumber(const QString& desk, const QString& series, const QString& number);
 
     struct Desk {
-        bool found = false;
+        bool found = false;  // the cost centre has the desk
         Decimal opening;
         QString currency;
     };
-    // The desk of the cost centre.
+    // The desk of the cost centre; when only other cost centres have a desk of the code, the
+    // opening balance and currency are the first of theirs.
     Desk desk(const QString& id);
 
     // "Koncový stav zvolené pokladny": KONCOVY_STAV of every document of the desk in this

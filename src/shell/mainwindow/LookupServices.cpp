@@ -44,11 +44,13 @@ bool LookupServices::SetSQLCenik2(db::Dataset& qCenik, const QString& item,
                                   DialogService& dialogs) {
     if (standsOn(qCenik, item, costCentre, warehouse)) return true;
     const bool found = findItem(qCenik, item, noBlanks(costCentre), warehouse);
-    if (!found && report)
-        dialogs.showMessage(
-            QStringLiteral("SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_") + item +
-            QStringLiteral("_"));
+    if (!found && report) dialogs.showMessage(notFoundText(item));
     return found;
+}
+
+QString LookupServices::notFoundText(const QString& item) {
+    return QStringLiteral("SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_") + item +
+           QStringLiteral("_");
 }
 
 bool LookupServices::SetSQLCenik(db::Dataset& qCenik, const db::Dataset& source,

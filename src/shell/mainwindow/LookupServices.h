@@ -21,6 +21,8 @@ public:
     // `report` the user is told.
     static bool SetSQLCenik2(db::Dataset& qCenik, const QString& item, const QString& costCentre,
                              bool report, const QString& warehouse, DialogService& dialogs);
+    // What SetSQLCenik2 tells the user about an item it did not find.
+    static QString notFoundText(const QString& item);
     // The same for the item named by another dataset's current row (always reported).
     static bool SetSQLCenik(db::Dataset& qCenik, const db::Dataset& source, DialogService& dialogs);
     // Reopens the price-list query on every item of the cost centre and warehouse; true when

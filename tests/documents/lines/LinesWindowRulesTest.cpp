@@ -116,15 +116,24 @@ TEST_F(LinesWindowRulesTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
     add(lines, QStringLiteral("Televize"), QStringLiteral("TV"), 2);
     add(lines, QStringLiteral("Poznámka"));
     add(lines, QStringLiteral("Počítač"), QStringLiteral("PC"), 3);
+    add(lines, QStringLiteral("Zrušená položka"), QStringLiteral("STARA"), 4);
+    add(lines, QStringLiteral("Kabel"), QStringLiteral("KAB"), 6);
     EXPECT_EQ(lines.addRemaLines(Decimal(21)), 1);
-    EXPECT_EQ(dialogs.texts(), QStringList({"Položka specifikace  nemá uveden REMA kód."}));
-    ASSERT_EQ(lines.count(), 4);
-    EXPECT_EQ(lines.poradi(3), 4);
-    EXPECT_EQ(lines.value(3, QStringLiteral("TYP_POLOZKY")).trimmed(), QStringLiteral("R"));
-    EXPECT_EQ(lines.value(3, QStringLiteral("KS")).toDecimal(), Decimal(5));
-    EXPECT_EQ(lines.value(3, QStringLiteral("MJ")).trimmed(), QStringLiteral("rec"));
-    EXPECT_EQ(lines.value(3, QStringLiteral("SAZBA_DPH")).toDecimal(), Decimal(21));
-    EXPECT_EQ(lines.value(3, QStringLiteral("CENA_S_DPH")).toDecimal(), d("60.5"));
+    // A line whose item the price list does not hold (a text line too) is reported by the
+    // item look-up first; every line without a fee code is named.
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({"SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r__",
+                           "Položka specifikace  nemá uveden REMA kód.",
+                           "SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_STARA_",
+                           "Položka specifikace STARA nemá uveden REMA kód.",
+                           "Položka specifikace KAB nemá uveden REMA kód."}));
+    ASSERT_EQ(lines.count(), 6);
+    EXPECT_EQ(lines.poradi(5), 6);
+    EXPECT_EQ(lines.value(5, QStringLiteral("TYP_POLOZKY")).trimmed(), QStringLiteral("R"));
+    EXPECT_EQ(lines.value(5, QStringLiteral("KS")).toDecimal(), Decimal(5));
+    EXPECT_EQ(lines.value(5, QStringLiteral("MJ")).trimmed(), QStringLiteral("rec"));
+    EXPECT_EQ(lines.value(5, QStringLiteral("SAZBA_DPH")).toDecimal(), Decimal(21));
+    EXPECT_EQ(lines.value(5, QStringLiteral("CENA_S_DPH")).toDecimal(), d("60.5"));
 }
 
 TEST_F(LinesWindowRulesTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {

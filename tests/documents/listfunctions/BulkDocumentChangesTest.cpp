@@ -1,5 +1,7 @@
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "documents/listfunctions/DocumentListFunctions.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
+#include "platform/ui/DateEdit.h"
 
 namespace {
 
@@ -87,6 +90,30 @@ protected:
     std::function<bool(THZ_doklady&)> savedShow;
     bool confirmed = false;
 };
+
+// F2 in a text input picks into it; in a date input it opens the calendar.
+TEST(THZ_dokladyTest, F2PicksIntoTextInputsAndOpensTheCalendarOfDates) {
+    const auto savedPick = THZ_doklady::pick();
+    QStringList asked;
+    THZ_doklady::pick() = [&](const QString& name, const QString&) {
+        asked << name;
+        return QStringLiteral("Hotově");
+    };
+    THZ_doklady dialog;
+    dialog.show();
+    dialog.box(3)->setChecked(true);
+    dialog.box(6)->setChecked(true);
+    QTest::keyClick(dialog.input(QStringLiteral("str3")), Qt::Key_F2);
+    EXPECT_EQ(dialog.input(QStringLiteral("str3"))->text(), u"Hotově");
+    auto* due = qobject_cast<DateEdit*>(dialog.input(QStringLiteral("dateedit6")));
+    ASSERT_NE(due, nullptr);
+    QTest::keyClick(due, Qt::Key_F2);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("str3")});
+    ASSERT_NE(due->calendar(), nullptr);
+    EXPECT_TRUE(due->calendar()->isVisible());
+    due->calendar()->close();
+    THZ_doklady::pick() = savedPick;
+}
 
 TEST_F(BulkDocumentChangesTest, CancelledCodeSkipsTheTaxDateButNotTheOtherChanges) {
     DocumentListMenu::showBulkDialog() = [](THZ_doklady& d) {

@@ -98,9 +98,18 @@ TEST_F(DocumentListMenuTest, HelperFunctionsRenumberAndWidenTheSeries) {
     answer = QStringLiteral("400005");
     item(*w, "Peslovatdoklad1")->trigger();
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-400005'")), 1);
+    // Widening works on the rows of the list as it runs: a document the filter leaves out
+    // keeps its number.
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00007"));
+    w->logic().setFilter(QStringLiteral("select * from DOKLADY where DOKLAD_TYP = 'VFA' and "
+                                        "CISLO_DOKLADU containing '400005'"),
+                         {}, QStringLiteral("Číslo 400005"));
+    w->Nacti_data();
     answer = QString();  // the proposal 7
     item(*w, "Provstaktualizacipotumstsladokladuna7mst1")->trigger();
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '0400005'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '00007'")),
               1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-0400005'")), 1);
     EXPECT_EQ(w->logic().model().value(0, QStringLiteral("CISLO_DOKLADU")).trimmed(), u"0400005");

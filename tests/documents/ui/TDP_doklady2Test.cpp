@@ -200,6 +200,11 @@ TEST_F(TDP_doklady2Test, CopyGetsTheNextNumberTodayAndTheLines) {
     auto w = window("PS");
     w->setCurrentRow(0);
     const QString mark = w->heartbeat()->text();
+    // A declined copy changes nothing, not even the change mark.
+    dialogs.answer(DialogButton::No);
+    w->BT_kopieClick();
+    EXPECT_EQ(w->heartbeat()->text(), mark);
+    EXPECT_EQ(scalar("select count(*) from DOKLADY where DOKLAD_TYP = 'PS'").toInt(), 2);
     dialogs.answer(DialogButton::Yes);
     w->BT_kopieClick();
     EXPECT_EQ(number(*w, w->currentRow()), "00003");
@@ -303,6 +308,35 @@ TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
     EXPECT_TRUE(w->ZmenitPole("KOMPLETNE_UHRAZENO", "T"));
     EXPECT_EQ(w->logic().model().value(3, "KOMPLETNE_UHRAZENO").trimmed(), "T");
     EXPECT_FALSE(w->ZmenitPole("NEEXISTUJE", "T"));
+}
+
+// "Nastavit doklad jako uhrazený #" sets the paid amount of the marked documents to their
+// total, leaves the payment date and the complete flag alone and flips the change mark.
+TEST_F(TDP_doklady2Test, MarkingAsPaidSetsThePaidAmountAndFlipsTheChangeMark) {
+    const QString cols = ", CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO";
+    addDocument("VFA", "00001", cols, ", 121, 0, 'F'");
+    addDocument("VFA", "00002", cols, ", 242, 10, 'F'");
+    addDocument("VFA", "00003", cols, ", 363, 0, 'F'");
+    tx->commitRetaining();
+    DocumentListWindow w(env(), catalogue.Datapohled("VFA"));
+    w.show();
+    for (const int row : {0, 2})
+        w.grid()->selectionModel()->select(w.logic().model().index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QString mark = w.heartbeat()->text();
+    w.Nastavitdokladjakouhrazen1Click();
+    EXPECT_NE(w.heartbeat()->text(), mark);
+    for (const auto& [number, paid] : {std::pair{"00001", 121}, {"00002", 10}, {"00003", 363}})
+        EXPECT_EQ(scalar(QStringLiteral("select UHRAZENO_KC from DOKLADY where CISLO_DOKLADU = "
+                                        "'%1'")
+                             .arg(QLatin1String(number)))
+                      .toDecimal(),
+                  Decimal(paid))
+            << number;
+    EXPECT_EQ(scalar("select count(*) from DOKLADY where KOMPLETNE_UHRAZENO = 'F' and "
+                     "UHRADA_DATUM is null")
+                  .toInt(),
+              3);
 }
 
 }  // namespace

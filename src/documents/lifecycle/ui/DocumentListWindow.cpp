@@ -230,7 +230,8 @@ QList<DocumentKey> DocumentListWindow::selectedKeys() {
 }
 
 void DocumentListWindow::bt_zrusitClick() {
-    if (selectedKeys().isEmpty() ||
+    const QPushButton* b = button(QStringLiteral("bt_zrusit"));
+    if ((b && !b->isEnabled()) || selectedKeys().isEmpty() ||
         !logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
                                DialogButton::No))
         return;
@@ -244,9 +245,11 @@ void DocumentListWindow::Dokladkjinemuroku1Click() {
                                   QString::number(Akt_program.rok.toInt() - 1));
     if (!answer || answer->trimmed().isEmpty()) return;
     const int year = answer->trimmed().toInt();
-    if (year <= 0) return;
+    const QPushButton* b = button(QStringLiteral("bt_dalsi"));
+    if (year <= 0 || (b && !b->isEnabled())) return;
     TDataPohled0::bt_dalsiClick();
     newDocument(year);
+    toggleMark();
 }
 
 void DocumentListWindow::onSelected(
@@ -272,6 +275,7 @@ void DocumentListWindow::setClosed(bool closed) {
 void DocumentListWindow::Nastavitdokladjakouhrazen1Click() {
     onSelected(
         [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.markPaid(keys); });
+    toggleMark();
 }
 
 void RegisterDocumentLifeCycle(ModuleOpener& opener) {

@@ -100,9 +100,13 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
         b->setEnabled(Editace);
 
     PopupMenu1 = new QMenu(this);
-    if (Editace) {
+    if (Editace)
         PopupMenu1->addAction(QStringLiteral("Vytvoř REMA položky na konec faktury"), this,
                               &TDSpecifikace::mnu_remaClick);
+    PopupMenu1->addAction(QStringLiteral("Zobraz pohyby této položky v ceníku"),
+                          QKeySequence(Qt::Key_F9), this,
+                          &TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click);
+    if (Editace) {
         PopupMenu1
             ->addAction(QStringLiteral("Hromadné změny"), this,
                         &TDSpecifikace::mnu_hromadne_zmenyClick)
@@ -118,9 +122,6 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
                               QKeySequence(QStringLiteral("Ctrl+J")), this,
                               [this] { moveLine(false); });
     }
-    PopupMenu1->addAction(QStringLiteral("Zobraz pohyby této položky v ceníku"),
-                          QKeySequence(Qt::Key_F9), this,
-                          &TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click);
     QMenu* xls = PopupMenu1->addMenu(QStringLiteral("Export do XLS"));
     xls->addAction(QStringLiteral("Normální formát"), this, [this] { exportXls(false); });
     xls->addAction(QStringLiteral("Rozšířený formát (vč. DK, poznámky a www odkazu)"), this,
@@ -251,6 +252,11 @@ bool TDSpecifikace::editWithProgramEditor(db::Dataset& line) {
     return editor_->editLine(line, *lookup_);
 }
 
+void TDSpecifikace::postLine(db::Dataset& line) {
+    if (markPostedLines) LinesWindowRules::post(line);
+    else line.post();
+}
+
 void TDSpecifikace::BDalsiClick() {
     if (!BDalsi->isEnabled()) return;
     BDalsi->setEnabled(false);
@@ -259,7 +265,7 @@ void TDSpecifikace::BDalsiClick() {
         for (;;) {
             auto line = lines_->newLine(lines_->nextPoradi());
             if (!editWithProgramEditor(*line)) break;
-            LinesWindowRules::post(*line);
+            postLine(*line);
             lines_->reload();
             fill();
             DBGrid1->setCurrentCell(lines_->count() - 1, 0);
@@ -278,7 +284,7 @@ void TDSpecifikace::BOpravaClick() {
     const int poradi = currentPoradi();
     try {
         auto line = lines_->editLine(poradi);
-        if (line && editWithProgramEditor(*line)) LinesWindowRules::post(*line);
+        if (line && editWithProgramEditor(*line)) postLine(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
@@ -293,7 +299,7 @@ void TDSpecifikace::BVlozitClick() {
     try {
         lines_->openGap(poradi);
         auto line = lines_->newLine(poradi, false);
-        if (editWithProgramEditor(*line)) LinesWindowRules::post(*line);
+        if (editWithProgramEditor(*line)) postLine(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }

@@ -48,6 +48,9 @@ public:
     void setCurrentPoradi(int poradi);
     bool Editace = false;
     bool AutomatickyNovy = false;
+    // A posted line is marked as waiting for the stock update (AKTUALIZUJ "T"); a window that
+    // updates the stock of all its lines itself turns this off.
+    bool markPostedLines = true;
 
     void BDalsiClick();
     void BOpravaClick();
@@ -99,6 +102,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void postLine(db::Dataset& line);
     void fill();
     void applyLayout(const struct GridLayout& layout);
     QString layoutSection() const;

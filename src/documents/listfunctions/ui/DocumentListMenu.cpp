@@ -149,7 +149,12 @@ void changeWidth(TDP_doklady2& list, const QString& intro, const QString& propos
     if (!answer) return;
     const int width = TextToIntDef(*answer, proposal.toInt());
     DocumentListFunctions functions = DocumentListMenu::functionsOf(list);
-    const QList<DocumentKey> keys = functions.seriesKeys(list.kind());
+    // Every row of the list as it runs (its filter applied), from the first to the last.
+    QList<DocumentKey> keys;
+    const QStringList keyFields{QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                                QStringLiteral("CISLO_DOKLADU")};
+    for (const QVector<db::Value>& k : list.logic().listValues(keyFields))
+        keys << DocumentKey{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
     const int changed = widen ? functions.widen(keys, width) : functions.narrow(keys, width);
     if (changed >= 0) {
         list.logic().incrementCounter();

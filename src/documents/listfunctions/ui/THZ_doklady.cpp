@@ -62,12 +62,12 @@ QLineEdit* THZ_doklady::addRow(int n, const QString& caption, const char* inputN
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(QStringLiteral("Z%1").arg(n));
     const QString name = QString::fromLatin1(inputName);
-    QLineEdit* edit = name.startsWith(QLatin1String("dateedit"), Qt::CaseInsensitive)
-                          ? new DateEdit(this)
-                          : new QLineEdit(this);
+    const bool date = name.startsWith(QLatin1String("dateedit"), Qt::CaseInsensitive);
+    QLineEdit* edit = date ? new DateEdit(this) : new QLineEdit(this);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
-    edit->installEventFilter(this);
+    // F2 picks into the text inputs; a date input opens its own calendar on F2.
+    if (!date) edit->installEventFilter(this);
     boxes_ << box;
     inputs_ << QList<QLineEdit*>{edit};
     const int row = n - 1;

@@ -63,6 +63,8 @@ TDMaloProdej::TDMaloProdej(db::Database& firm, db::Transaction& tx, RetailSale& 
     top->addWidget(kartou_);
     static_cast<QBoxLayout*>(layout())->insertLayout(0, top);
 
+    // The save updates the stock of every goods line: no line waits for the update.
+    markPostedLines = false;
     // Lines are entered one after another and never reopened here.
     BOprava->disconnect();
     BOprava->setEnabled(false);

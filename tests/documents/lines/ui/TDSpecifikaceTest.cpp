@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,6 +104,32 @@ TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {
     window.BDalsiClick();
     window.mnu_initClick();
     EXPECT_FALSE(edited);
+}
+
+// The captions of a menu's items, submenus as "name>item|item".
+QStringList captions(const QMenu& menu) {
+    QStringList out;
+    for (const QAction* a : menu.actions())
+        out << (a->menu() ? a->text() + u'>' + captions(*a->menu()).join(u'|') : a->text());
+    return out;
+}
+
+TEST_F(TDSpecifikaceTest, PopupMenuOfAnEditableAndAReadOnlyDocument) {
+    const QString xls = QStringLiteral(
+        "Export do XLS>Normální formát|Rozšířený formát (vč. DK, poznámky a www odkazu)");
+    TDSpecifikace editable(firm(), tx, key, true);
+    EXPECT_EQ(captions(*editable.PopupMenu1),
+              (QStringList{"Vytvoř REMA položky na konec faktury",
+                           "Zobraz pohyby této položky v ceníku", "Hromadné změny",
+                           "Převzetí specifikace z jiného dokladu",
+                           "Inicializace specifikace dokladu", "Přesun položky nahoru ",
+                           "Přesun položky dolu", xls, "Uložení nastavení zobrazení",
+                           "Načti přednastavené"}));
+    TDSpecifikace readOnly(firm(), tx, key, false);
+    EXPECT_EQ(captions(*readOnly.PopupMenu1),
+              (QStringList{"Zobraz pohyby této položky v ceníku", xls,
+                           "Uložení nastavení zobrazení", "Načti přednastavené",
+                           "Ulož jako přednastavené"}));
 }
 
 TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {

@@ -175,6 +175,8 @@ TEST_F(TDMaloProdejTest, FromScanToReceipt) {
     EXPECT_EQ(port.readAll(), expected);
     EXPECT_EQ(scalar(u"select KARTOU_KC from DOKLADY where DOKLAD_TYP = 'MAL'"_qs).toDecimal(),
               Decimal(100));
+    // The save updated the stock: no line of the sale is left waiting for it.
+    EXPECT_EQ(scalar(u"select count(*) from POHYB where DOKLAD_TYP = 'MAL' and AKTUALIZUJ = 'T'"_qs).toInt(), 0);
 }
 
 // A day at the till: two sales printed to the file named as the printer port, then the
