@@ -10,6 +10,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/objects/Tobj_csv9.h"
 #include "core/startup/MainWindowLink.h"
+#include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -33,7 +34,7 @@ void bindKey(db::Query& q, const QString& centre, const QString& kind, const QSt
                  {QStringLiteral("S"), centre}});
 }
 
-QString amount(const Decimal& d) { return d.toString(2).rightJustified(10); }
+QString amount(const Decimal& d) { return FloatToStrWD(d, 10, 2); }
 
 const db::Value* valueOf(const QVector<ImportedField>& fields, const QString& column) {
     for (const ImportedField& f : fields)

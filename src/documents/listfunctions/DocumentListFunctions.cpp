@@ -75,10 +75,12 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
     const QString sourceRef = DocumentReference(source.kind, source.number);
     // The source's statistics take in what was made from it: a delivery note or receipt as
     // its stock side, a credit note on its own.
-    if (target == u"DL" || target == u"PS" || target == u"DVF" || target == u"DPF")
-        DocumentStatistics(*env_.firm, tx, *env_.dialogs, env_.centre)
-            .GetCastky3(KindCode(source.kind), source.number,
-                        target == u"DL" || target == u"PS" ? target : QString());
+    if (target == u"DL" || target == u"PS" || target == u"DVF" || target == u"DPF") {
+        DocumentStatistics statistics(*env_.firm, tx, *env_.dialogs, env_.centre);
+        statistics.setLog(env_.log);
+        statistics.GetCastky3(KindCode(source.kind), source.number,
+                              target == u"DL" || target == u"PS" ? target : QString());
+    }
     if (env_.status) env_.status(derivedStatus(target) + sourceRef);
 
     if (target == u"VFA" || target == u"PFA") {

@@ -336,6 +336,8 @@ void DocumentStatistics::tradeStatistics(const QString& kind, const QString& num
     links.close();
     Decimal c, s;
     for (const auto& [linkedType, linkedNumber] : linked) {
+        if (log_)
+            log_(QStringLiteral("Dílčí doklad je ") + DocumentReference(linkedType, linkedNumber));
         const StockSide side = stockStatistics(linkedType, linkedNumber, reference);
         c += side.goods;
         s += side.goodsAtStock;

@@ -20,9 +20,12 @@ class Transaction;
 class DocumentStatistics {
 public:
     using Status = std::function<void(const QString&)>;
+    using Log = std::function<void(const QString&)>;
 
     DocumentStatistics(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
                        QString centre);
+    // The main window's log, while logging is on: GetCastky3 names each linked document.
+    void setLog(Log log) { log_ = std::move(log); }
 
     // The stock kind whose documents deliver a kind's goods: DL for VFA, PS for PFA.
     static QString LinkedKind(const QString& kind);
@@ -57,4 +60,5 @@ private:
     db::Transaction& tx_;
     DialogService& dialogs_;
     QString centre_;
+    Log log_;
 };

@@ -279,7 +279,7 @@ TEST_F(TObj_DokladTest, HeaderAmountsAwayFromTheLinesAreTold) {
     doklad.GetZakladyDane(rates2026, true);
     EXPECT_EQ(dialogs.texts(),
               QStringList{"U dokladu VFA-00030 (2026;001) nesouhlasí Zákl pro základní sazbu\r"
-                          "doklad     200,00\rdle spec     100,00"});
+                          "doklad     200.00\rdle spec     100.00"});
 }
 
 }  // namespace

@@ -61,7 +61,11 @@ TEST_F(DocumentStatisticsTest, InvoiceAgainstItsDeliveryNotes) {
         line(u"VFA"_qs, u"1"_qs, 1, "Z", "1", "100", "0", "A");
         deliveryNote(u"5"_qs, u"VFA-1"_qs);
         line(u"DL"_qs, u"5"_qs, 1, "Z", "1", c.delivered, "0", "A");
-        statistics().GetCastky3(u"VFA"_qs, u"1"_qs, u"DL"_qs);
+        QStringList logged;
+        DocumentStatistics withLog = statistics();
+        withLog.setLog([&](const QString& text) { logged << text; });
+        withLog.GetCastky3(u"VFA"_qs, u"1"_qs, u"DL"_qs);
+        EXPECT_EQ(logged, QStringList{u"Dílčí doklad je DL-5"_qs});
         EXPECT_EQ(column(u"VFA"_qs, u"1"_qs, "DOKLAD_ZBOZI"), dec(c.goods))
             << c.rate << c.delivered;
         EXPECT_EQ(column(u"VFA"_qs, u"1"_qs, "ROZDIL_DOKLAD_SKLAD"), dec(c.difference));

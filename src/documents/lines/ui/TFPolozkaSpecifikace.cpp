@@ -16,6 +16,7 @@
 
 #include "core/dialogs/ui/TDVolba.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "documents/linedialogs/ui/LineFieldPicks.h"
@@ -175,7 +176,14 @@ QLineEdit* TFPolozkaSpecifikace::addEdit(QGridLayout* grid, int row, int column,
     return edit;
 }
 
+void TFPolozkaSpecifikace::logShow(const char* step) {
+    if (Provadet_log)
+        MainWindowLink::instance().addLog(QStringLiteral("TFpolozkaSpecifikace.formshow ") +
+                                          QLatin1String(step));
+}
+
 void TFPolozkaSpecifikace::begin(db::Dataset& line, CenikLookup& lookup) {
+    logShow("START");
     line_ = &line;
     logic_ = std::make_unique<LineEditorLogic>(line, params_, lookup, DialogService::instance(),
                                                settings_);
@@ -188,17 +196,20 @@ void TFPolozkaSpecifikace::begin(db::Dataset& line, CenikLookup& lookup) {
                        : std::nullopt;
         });
     logic_->show();
+    logShow("point2");
     Edit1->clear();
     load();
     showPriceEntry();
     Panel1->setVisible(logic_->creditNotePanel());
     DBEdit8->setReadOnly(!settings_.vatPayer);
-    for (QWidget* w : {static_cast<QWidget*>(edit2), static_cast<QWidget*>(Cena_S_DPh)})
-        w->setEnabled(settings_.vatPayer || logic_->entryWithoutVat());
+    // A firm that pays no VAT has no prices with VAT.
+    if (!settings_.vatPayer)
+        for (QLineEdit* e : {edit2, Cena_S_DPh, DBEdit8}) e->setEnabled(false);
     lab_dk->setText(LineEditorLogic::codeCaption(logic_->codeKind()));
     if (codeHelp_) codeHelp_->setVisible(logic_->codeKind() == 0);
     QLineEdit* first = params_.chbEan == 0 ? Edit1 : (params_.chbEan == 2 ? edit3 : DBEdit2);
     first->setFocus();
+    logShow("END");
 }
 
 bool TFPolozkaSpecifikace::editLine(db::Dataset& line, CenikLookup& lookup) {

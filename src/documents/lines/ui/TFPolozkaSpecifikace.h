@@ -70,6 +70,8 @@ private:
     QLineEdit* addEdit(class QGridLayout* grid, int row, int column, const QString& label,
                        const QString& field, int maxLength = 0);
     void load();
+    // A step of showing the editor, written to the main window's log while logging is on.
+    static void logShow(const char* step);
     void store(QLineEdit* edit);
     void storeAll();
     void leave(QLineEdit* edit);

@@ -22,6 +22,7 @@
 #include "platform/db/Transaction.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 #include "support/RecordingDialogService.h"
+#include "support/RecordingMainWindowLink.h"
 #include "support/SharedDatabasesTest.h"
 
 namespace {
@@ -195,7 +196,17 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     s.rateList = Akt_sazby_s;
     TFPolozkaSpecifikace editor(params, s);
     CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
-    editor.begin(*line, lookup);
+    {
+        // With logging on, showing the editor writes its steps into the main window's log.
+        RecordingMainWindowLink link;
+        const bool logging = Provadet_log;
+        Provadet_log = true;
+        editor.begin(*line, lookup);
+        Provadet_log = logging;
+        EXPECT_EQ(link.log, (QStringList{QStringLiteral("TFpolozkaSpecifikace.formshow START"),
+                                         QStringLiteral("TFpolozkaSpecifikace.formshow point2"),
+                                         QStringLiteral("TFpolozkaSpecifikace.formshow END")}));
+    }
     // The Czech keyboard's digit row typed into the EAN field.
     editor.Edit1->setText(QString());
     editor.Edit1->textEdited(QStringLiteral("859éééééééé++"));
