@@ -60,8 +60,16 @@ std::function<void(const QStringList&)>& TFUctovaniDenik::showProtocol() {
 
 TFUctovaniDenik& TFUctovaniDenik::shared(db::Database& firm, const QString& user) {
     static QPointer<TFUctovaniDenik> window;
-    if (window && (&window->firm_ != &firm || window->posting_.user() != user)) delete window;
-    if (!window) window = new TFUctovaniDenik(firm, user);
+    static const DialogService* madeWith = nullptr;
+    // A window made for another database, user or message service is not reused: its posting
+    // speaks through the service it was made with.
+    if (window && (&window->firm_ != &firm || window->posting_.user() != user ||
+                   madeWith != &DialogService::instance()))
+        delete window;
+    if (!window) {
+        window = new TFUctovaniDenik(firm, user);
+        madeWith = &DialogService::instance();
+    }
     return *window;
 }
 
