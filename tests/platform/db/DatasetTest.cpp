@@ -27,6 +27,22 @@ protected:
                 "create trigger KV_BU for KV before insert or update as begin "
                 "new.STAMP = 'by trigger'; end"});
     }
+    // Table KV read into `ds` with the statements that write it back.
+    void openKv(Dataset& ds) {
+        ds.setSelectSql("select * from KV");
+        ds.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
+        ds.open();
+    }
+    // Another workstation runs one statement on the database and commits it.
+    void otherRuns(const char* sql) {
+        Database other;
+        other.connect(t.params());
+        Transaction otx(other);
+        Query q(other, otx);
+        q.setSql(sql);
+        q.execute();
+        otx.commit();
+    }
     TempDb t;
 };
 
@@ -160,19 +176,9 @@ TEST_F(DatasetTest, PostOfARowDeletedMeanwhileFails) {
     t.exec({"insert into KV (ID, STRED, \"VALUE\") values ('a', '000', 'old')"});
     Transaction tx(t.db);
     Dataset ds(t.db, tx);
-    ds.setSelectSql("select * from KV");
-    ds.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
-    ds.open();
+    openKv(ds);
     ASSERT_FALSE(ds.eof());
-    Database other;
-    other.connect(t.params());
-    {
-        Transaction otx(other);
-        Query del(other, otx);
-        del.setSql("delete from KV");
-        del.execute();
-        otx.commit();
-    }
+    otherRuns("delete from KV");
     ds.edit();
     ds.setField("VALUE", "new");
     EXPECT_THROW(ds.post(), Error);
@@ -187,24 +193,15 @@ TEST_F(DatasetTest, SaveKeepsColumnsAnotherUserChangedMeanwhile) {
     t.exec({"insert into KV (ID, STRED, \"VALUE\", AMOUNT) values ('a', '000', 'old', 10)"});
     Transaction tx(t.db);
     Dataset ds(t.db, tx);
-    ds.setSelectSql("select * from KV");
-    ds.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
-    ds.open();
+    openKv(ds);
     ASSERT_FALSE(ds.eof());
-    Database other;
-    other.connect(t.params());
-    const auto otherSets = [&](const char* sql) {
-        Transaction otx(other);
-        Query q(other, otx);
-        q.setSql(sql);
-        q.execute();
-        otx.commit();
-    };
-    otherSets("update KV set AMOUNT = 25");
+    otherRuns("update KV set AMOUNT = 25");
     ds.edit();
     ds.setField("VALUE", "mine");
     ds.post();
     tx.commit();
+    Database other;
+    other.connect(t.params());
     const auto stored = [&](const char* column) {
         Transaction rtx(other, TxKind::ReadList);
         Query q(other, rtx);
@@ -217,10 +214,8 @@ TEST_F(DatasetTest, SaveKeepsColumnsAnotherUserChangedMeanwhile) {
 
     Transaction tx2(t.db);
     Dataset again(t.db, tx2);
-    again.setSelectSql("select * from KV");
-    again.setUpdateSql(UpdateSql::forTable(t.db, "KV", {"ID", "STRED"}));
-    again.open();
-    otherSets("update KV set \"VALUE\" = 'theirs'");
+    openKv(again);
+    otherRuns("update KV set \"VALUE\" = 'theirs'");
     again.edit();
     again.post();
     EXPECT_EQ(again.field("VALUE").toString(), QStringLiteral("theirs"));
