@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/catalogue/TZamek.h"
 #include "documents/DocumentNumbering.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -13,10 +14,13 @@ namespace {
 
 const QStringList kKey{QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
                        QStringLiteral("CISLO_DOKLADU")};
+const QString kSumaMd = QStringLiteral("SUMA_MD");
+const QString kSumaDal = QStringLiteral("SUMA_DAL");
 
 }  // namespace
 
-InternalDocumentEdit::InternalDocumentEdit(db::Database& firm) : db_(firm) {}
+InternalDocumentEdit::InternalDocumentEdit(db::Database& firm, TZamek* locks, QString userId)
+    : db_(firm), locks_(locks), userId_(std::move(userId)) {}
 
 InternalDocumentKey InternalDocumentEdit::keyOf(const db::Dataset& header) {
     return {header.field(QStringLiteral("STRED")).trimmed(),
@@ -46,14 +50,22 @@ void InternalDocumentEdit::prepareNew(db::Dataset& header, const QString& kind,
     lines.clear();
 }
 
-void InternalDocumentEdit::open(db::Dataset& header) {
+bool InternalDocumentEdit::open(db::Dataset& header) {
     key_ = keyOf(header);
     isNew_ = false;
+    refusal_.clear();
+    posted_ = InternalDocuments(db_).isPosted(key_);
+    // A posted document is only shown; an unposted one is read after its lock is taken, so
+    // its lines are those nobody else is changing.
+    if (!posted_ && !lock_.take(locks_, TZamek::documentId(key_.stred, key_.kind, key_.number),
+                                userId_, refusal_))
+        return false;
     db::Transaction tx(db_, db::TxKind::Report);
-    InternalDocuments docs(db_);
-    lines = docs.readLines(tx, key_);
-    posted_ = docs.isPosted(tx, key_);
+    lines = InternalDocuments(db_).readLines(tx, key_);
     tx.commit();
+    stored_ = lines;
+    storedHeader_.remember(header);
+    return true;
 }
 
 InternalLine InternalDocumentEdit::newLine() const {
@@ -64,57 +76,80 @@ InternalLine InternalDocumentEdit::newLine() const {
     return l;
 }
 
-void InternalDocumentEdit::save(db::Dataset& header) {
-    const InternalDocuments::Sums s = sums();
-    header.setField(QStringLiteral("SUMA_MD"), s.md);
-    header.setField(QStringLiteral("SUMA_DAL"), s.dal);
-    InternalDocumentKey k = keyOf(header);
+void InternalDocumentEdit::insertHeader(db::Transaction& tx, db::Dataset& header,
+                                        InternalDocumentKey& k) {
     const db::UpdateSql update =
         db::UpdateSql::forTable(db_, QStringLiteral("INTERNI_DOKLADY"), kKey);
+    auto insert = [&](const QString& number) {
+        db::Query q(db_, tx);
+        q.setSql(update.insertSql);
+        for (const QString& name : q.paramNames())
+            q.setParam(name, name == QLatin1String("CISLO_DOKLADU") ? db::Value(number)
+                             : header.fieldIndex(name) >= 0         ? header.field(name)
+                                                                    : db::Value());
+        q.execute();
+        k.number = number;
+    };
+    // The proposal gives way to a number another workstation took meanwhile; a number
+    // typed by the user is the user's and is refused when taken.
+    if (k.number == key_.number)
+        InsertUnderNextNumber(db_, tx, InternalDocuments::table(), {k.stred, k.kind}, insert,
+                              k.number);
+    else
+        insert(k.number);
+}
+
+InternalDocuments::Sums InternalDocumentEdit::storeSums(db::Transaction& tx,
+                                                        const InternalDocumentKey& k) {
+    const InternalDocuments::Sums s = InternalDocuments::sums(InternalDocuments(db_).readLines(tx, k));
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("update INTERNI_DOKLADY set SUMA_MD = :MD, SUMA_DAL = :DAL where "
+                            "STRED = :S and DOKLAD_TYP = :K and CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("MD"), s.md},
+                 {QStringLiteral("DAL"), s.dal},
+                 {QStringLiteral("S"), k.stred},
+                 {QStringLiteral("K"), k.kind},
+                 {QStringLiteral("C"), k.number}});
+    q.execute();
+    if (q.rowsAffected() == 0) throw db::Error(EditLock::removedMeanwhileText());
+    return s;
+}
+
+void InternalDocumentEdit::save(db::Dataset& header) {
+    const InternalDocuments::Sums own = sums();
+    header.setField(kSumaMd, own.md);
+    header.setField(kSumaDal, own.dal);
+    InternalDocumentKey k = keyOf(header);
+    if (!isNew_ && !lock_.keep(refusal_)) throw db::Error(refusal_);
     db::UnitOfWork unit(db_);
     db::Transaction& tx = unit.tx();
+    InternalDocuments docs(db_);
     // A document posted meanwhile (another window) is not changed under its journal rows.
-    if (!isNew_ && InternalDocuments(db_).isPosted(tx, key_))
+    if (!isNew_ && docs.isPosted(tx, key_))
         throw db::Error(QStringLiteral("Doklad je již zaúčtován - nelze jej editovat."));
-    auto bind = [&](db::Query& q, const QString& number) {
-        for (const QString& name : q.paramNames()) {
-            if (name.startsWith(QLatin1String("OLD_"))) {
-                const QString column = name.mid(4);
-                q.setParam(name, column == QLatin1String("STRED")        ? key_.stred
-                                 : column == QLatin1String("DOKLAD_TYP") ? key_.kind
-                                                                         : key_.number);
-            } else if (name == QLatin1String("CISLO_DOKLADU")) {
-                q.setParam(name, number);
-            } else {
-                q.setParam(name, header.fieldIndex(name) >= 0 ? header.field(name) : db::Value());
-            }
-        }
-    };
     if (isNew_) {
-        auto insert = [&](const QString& number) {
-            db::Query q(db_, tx);
-            q.setSql(update.insertSql);
-            bind(q, number);
-            q.execute();
-            k.number = number;
-        };
-        // The proposal gives way to a number another workstation took meanwhile; a number
-        // typed by the user is the user's and is refused when taken.
-        if (k.number == key_.number)
-            InsertUnderNextNumber(db_, tx, InternalDocuments::table(), {k.stred, k.kind}, insert,
-                                  k.number);
-        else
-            insert(k.number);
+        insertHeader(tx, header, k);
+        stored_.clear();
     } else {
-        db::Query q(db_, tx);
-        q.setSql(update.modifySql);
-        bind(q, k.number);
-        q.execute();
+        // Existence first: a removed document takes no lines. The sums are written after
+        // the lines.
+        storeSums(tx, k);
+        const db::UpdateSql update =
+            db::UpdateSql::forTable(db_, QStringLiteral("INTERNI_DOKLADY"), kKey);
+        if (!storedHeader_.writeChanged(db_, tx, update, header, {kSumaMd, kSumaDal}))
+            throw db::Error(EditLock::changedMeanwhileText());
     }
-    InternalDocuments(db_).writeLines(tx, k, lines);
+    docs.writeChanges(tx, k, stored_, lines);
+    const InternalDocuments::Sums s = storeSums(tx, k);
+    const QList<InternalLine> now = docs.readLines(tx, k);
     unit.commit();
     header.setField(QStringLiteral("CISLO_DOKLADU"), k.number);
+    header.setField(kSumaMd, s.md);
+    header.setField(kSumaDal, s.dal);
     key_ = k;
+    lines = stored_ = now;
+    storedHeader_.remember(header);
+    if (isNew_) lock_.take(locks_, TZamek::documentId(k.stred, k.kind, k.number), userId_, refusal_);
     isNew_ = false;
 }
 

@@ -1,6 +1,7 @@
 #include "books_double/InternalDocuments.h"
 
 #include "books_double/LedgerRules.h"
+#include "core/catalogue/EditLock.h"
 #include "documents/DocumentNumbering.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -80,30 +81,81 @@ QList<InternalLine> InternalDocuments::readLines(db::Transaction& tx,
     return lines;
 }
 
-void InternalDocuments::writeLines(db::Transaction& tx, const InternalDocumentKey& key,
-                                   const QList<InternalLine>& lines) {
-    db::Query del(db_, tx);
-    del.setSql(QStringLiteral("delete from INTERNI_DOKLADY_DETAIL where ") + kKeyWhere);
-    bindKey(del, key);
-    del.execute();
-    db::Query ins(db_, tx);
-    ins.setSql(QStringLiteral(
+namespace {
+
+bool sameLine(const InternalLine& a, const InternalLine& b) {
+    return a.popis == b.popis && a.md == b.md && a.dal == b.dal && a.castka == b.castka &&
+           a.symbol == b.symbol && a.symbol2 == b.symbol2 && a.stred2 == b.stred2 &&
+           a.zakazka == b.zakazka;
+}
+
+const InternalLine* lineAt(const QList<InternalLine>& lines, int poradi) {
+    for (const InternalLine& l : lines)
+        if (l.poradi == poradi) return &l;
+    return nullptr;
+}
+
+// The line still as it was read: empty texts and a missing amount are stored as NULL.
+const QString kAsRead = QStringLiteral(
+    " and PORADI = :PORADI and coalesce(UCET_MD, '') = :O_MD and coalesce(UCET_DAL, '') = "
+    ":O_DAL and coalesce(CASTKA, 0) = :O_CASTKA and coalesce(POPIS, '') = :O_POPIS and "
+    "coalesce(SYMBOL, '') = :O_SYMBOL and coalesce(SYMBOL2, '') = :O_SYMBOL2 and "
+    "coalesce(STRED2, '') = :O_STRED2 and coalesce(ZAKAZKA, '') = :O_ZAKAZKA");
+
+void bindLine(db::Query& q, const InternalLine& l, const QString& prefix) {
+    const auto text = [&](const QString& t) { return prefix.isEmpty() ? textOrNull(t) : db::Value(t); };
+    q.setParams({{prefix + QStringLiteral("MD"), text(l.md)},
+                 {prefix + QStringLiteral("DAL"), text(l.dal)},
+                 {prefix + QStringLiteral("CASTKA"), l.castka},
+                 {prefix + QStringLiteral("POPIS"), text(l.popis)},
+                 {prefix + QStringLiteral("SYMBOL"), text(l.symbol)},
+                 {prefix + QStringLiteral("SYMBOL2"), text(l.symbol2)},
+                 {prefix + QStringLiteral("STRED2"), text(l.stred2)},
+                 {prefix + QStringLiteral("ZAKAZKA"), text(l.zakazka)}});
+}
+
+void writeOne(db::Database& db, db::Transaction& tx, const QString& sql,
+              const InternalDocumentKey& key, int poradi, const InternalLine* before,
+              const InternalLine* after) {
+    db::Query q(db, tx);
+    q.setSql(sql);
+    bindKey(q, key);
+    q.setParam(QStringLiteral("PORADI"), poradi);
+    if (before) bindLine(q, *before, QStringLiteral("O_"));
+    if (after) bindLine(q, *after, QString());
+    try {
+        q.execute();
+    } catch (const db::Error& e) {
+        if (e.isUniqueViolation()) throw db::Error(EditLock::changedMeanwhileText());
+        throw;
+    }
+    if (before && q.rowsAffected() == 0) throw db::Error(EditLock::changedMeanwhileText());
+}
+
+}  // namespace
+
+void InternalDocuments::writeChanges(db::Transaction& tx, const InternalDocumentKey& key,
+                                     const QList<InternalLine>& before,
+                                     const QList<InternalLine>& after) {
+    const QString where = QStringLiteral(" where ") + kKeyWhere + kAsRead;
+    const QString remove = QStringLiteral("delete from INTERNI_DOKLADY_DETAIL") + where;
+    const QString change = QStringLiteral(
+        "update INTERNI_DOKLADY_DETAIL set UCET_MD = :MD, UCET_DAL = :DAL, CASTKA = :CASTKA, "
+        "POPIS = :POPIS, SYMBOL = :SYMBOL, SYMBOL2 = :SYMBOL2, STRED2 = :STRED2, ZAKAZKA = "
+        ":ZAKAZKA") + where;
+    const QString insert = QStringLiteral(
         "insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, UCET_MD, "
         "UCET_DAL, CASTKA, POPIS, SYMBOL, SYMBOL2, STRED2, ZAKAZKA) values (:STRED, :DOKLAD_TYP, "
         ":CISLO_DOKLADU, :PORADI, :MD, :DAL, :CASTKA, :POPIS, :SYMBOL, :SYMBOL2, :STRED2, "
-        ":ZAKAZKA)"));
-    for (const InternalLine& l : lines) {
-        bindKey(ins, key);
-        ins.setParams({{QStringLiteral("PORADI"), l.poradi},
-                       {QStringLiteral("MD"), textOrNull(l.md)},
-                       {QStringLiteral("DAL"), textOrNull(l.dal)},
-                       {QStringLiteral("CASTKA"), l.castka},
-                       {QStringLiteral("POPIS"), textOrNull(l.popis)},
-                       {QStringLiteral("SYMBOL"), textOrNull(l.symbol)},
-                       {QStringLiteral("SYMBOL2"), textOrNull(l.symbol2)},
-                       {QStringLiteral("STRED2"), textOrNull(l.stred2)},
-                       {QStringLiteral("ZAKAZKA"), textOrNull(l.zakazka)}});
-        ins.execute();
+        ":ZAKAZKA)");
+    for (const InternalLine& old : before)
+        if (!lineAt(after, old.poradi)) writeOne(db_, tx, remove, key, old.poradi, &old, nullptr);
+    for (const InternalLine& l : after) {
+        const InternalLine* old = lineAt(before, l.poradi);
+        if (!old)
+            writeOne(db_, tx, insert, key, l.poradi, nullptr, &l);
+        else if (!sameLine(*old, l))
+            writeOne(db_, tx, change, key, l.poradi, old, &l);
     }
 }
 

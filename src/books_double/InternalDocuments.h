@@ -55,9 +55,13 @@ public:
     bool isPosted(db::Transaction& tx, const InternalDocumentKey& key);
     bool isPosted(const InternalDocumentKey& key);
     QList<InternalLine> readLines(db::Transaction& tx, const InternalDocumentKey& key);
-    // Replaces the stored lines of the document by `lines` (their PORADI kept).
-    void writeLines(db::Transaction& tx, const InternalDocumentKey& key,
-                    const QList<InternalLine>& lines);
+    // Writes what changed from the lines as read (`before`) to `after`, line by line by
+    // PORADI: a line gone is deleted, a changed one updated, a new one inserted. Lines of
+    // the document nobody touched here stay as they are stored. A line another workstation
+    // changed or removed meanwhile, or a new line whose PORADI it took, throws db::Error
+    // with the reason (the caller's unit is then taken back).
+    void writeChanges(db::Transaction& tx, const InternalDocumentKey& key,
+                      const QList<InternalLine>& before, const QList<InternalLine>& after);
     // Copies every line of one number to another of the same centre and kind.
     void copyLines(db::Transaction& tx, const InternalDocumentKey& from, const QString& toNumber);
 

@@ -1,17 +1,24 @@
 #include "books_double/PostingTemplateEdit.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
 #include "books_double/LedgerRules.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 
-PostingTemplateEdit::PostingTemplateEdit(db::Database& firm) : db_(firm) {}
+PostingTemplateEdit::PostingTemplateEdit(db::Database& firm, TZamek* locks, QString userId)
+    : db_(firm), locks_(locks), userId_(std::move(userId)) {}
+
+QString PostingTemplateEdit::lockId(const QString& id) {
+    return QStringLiteral("VZTAH") + QChar(0xF7) + id.trimmed();
+}
 
 const QList<std::pair<QString, QString>>& PostingTemplateEdit::seriesFlags() {
     static const QList<std::pair<QString, QString>> flags = {
@@ -56,16 +63,32 @@ void PostingTemplateEdit::prepareNew(db::Dataset& header) {
     rows.clear();
 }
 
-void PostingTemplateEdit::open(db::Dataset& header) {
-    for (const auto& [column, caption] : seriesFlags())
-        if (header.field(column).trimmed().isEmpty()) header.setField(column, QStringLiteral("F"));
+bool PostingTemplateEdit::lock(const QString& id) {
+    refusal_.clear();
+    return lock_.take(locks_, lockId(id), userId_, refusal_);
+}
+
+bool PostingTemplateEdit::open(db::Dataset& header) {
     id_ = header.field(QStringLiteral("ID")).trimmed();
     isNew_ = false;
-    rows.clear();
+    if (!(lock_.held() && lock_.id() == lockId(id_)) && !lock(id_)) return false;
+    storedHeader_.remember(header);
+    for (const auto& [column, caption] : seriesFlags())
+        if (header.field(column).trimmed().isEmpty()) {
+            header.setField(column, QStringLiteral("F"));
+            storedHeader_.filledIn(header, column);
+        }
     db::Transaction tx(db_, db::TxKind::Report);
+    rows = stored_ = readRows(tx, id_);
+    tx.commit();
+    return true;
+}
+
+QList<TemplateRow> PostingTemplateEdit::readRows(db::Transaction& tx, const QString& id) {
+    QList<TemplateRow> rows;
     db::Query q(db_, tx);
     q.setSql(QStringLiteral("select * from DVZTAH where ID = :ID order by PORADI"));
-    q.setParam(QStringLiteral("ID"), id_);
+    q.setParam(QStringLiteral("ID"), id);
     q.execute();
     while (q.next()) {
         TemplateRow r;
@@ -79,7 +102,7 @@ void PostingTemplateEdit::open(db::Dataset& header) {
         rows << r;
     }
     q.close();
-    tx.commit();
+    return rows;
 }
 
 TemplateRow PostingTemplateEdit::newRow() const {
@@ -91,6 +114,60 @@ TemplateRow PostingTemplateEdit::newRow() const {
 }
 
 namespace {
+
+// A row as it is stored at a place: accounts normalised, a variable account only where the
+// account allows it.
+TemplateRow storedForm(const TemplateRow& r, int poradi) {
+    TemplateRow s = r;
+    s.poradi = poradi;
+    s.md = LedgerRules::normaliseAccount(r.md);
+    s.dal = LedgerRules::normaliseAccount(r.dal);
+    s.varMd = r.varMd && PostingTemplateEdit::mayVaryMd(s.md);
+    s.varDal = r.varDal && PostingTemplateEdit::mayVaryDal(s.dal);
+    return s;
+}
+
+bool sameRow(const TemplateRow& a, const TemplateRow& b) {
+    return a.poradi == b.poradi && a.polozka == b.polozka && a.md == b.md && a.dal == b.dal &&
+           a.koef == b.koef && a.varMd == b.varMd && a.varDal == b.varDal;
+}
+
+db::Value textOrNull(const QString& t) { return t.isEmpty() ? db::Value() : db::Value(t); }
+QString flag(bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); }
+
+void bindRow(db::Query& q, const TemplateRow& r, const QString& prefix) {
+    const auto text = [&](const QString& t) { return prefix.isEmpty() ? textOrNull(t) : db::Value(t); };
+    q.setParams({{prefix + QStringLiteral("PORADI"), r.poradi},
+                 {prefix + QStringLiteral("POLOZKA"), text(r.polozka)},
+                 {prefix + QStringLiteral("MD"), text(r.md)},
+                 {prefix + QStringLiteral("DAL"), text(r.dal)},
+                 {prefix + QStringLiteral("KOEF"), r.koef},
+                 {prefix + QStringLiteral("VMD"), flag(r.varMd)},
+                 {prefix + QStringLiteral("VDAL"), flag(r.varDal)}});
+}
+
+// The row still as it was read.
+const QString kRowAsRead = QStringLiteral(
+    " where ID = :ID and PORADI = :O_PORADI and coalesce(POLOZKA, '') = :O_POLOZKA and "
+    "coalesce(UCET_MD, '') = :O_MD and coalesce(UCET_DAL, '') = :O_DAL and coalesce(KOEF, 0) "
+    "= :O_KOEF and iif(VARUCET_MD = 'T', 'T', 'F') = :O_VMD and iif(VARUCET_DAL = 'T', 'T', "
+    "'F') = :O_VDAL");
+
+void writeRow(db::Database& db, db::Transaction& tx, const QString& sql, const QString& id,
+              const TemplateRow* before, const TemplateRow* after) {
+    db::Query q(db, tx);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("ID"), id);
+    if (before) bindRow(q, *before, QStringLiteral("O_"));
+    if (after) bindRow(q, *after, QString());
+    try {
+        q.execute();
+    } catch (const db::Error& e) {
+        if (e.isUniqueViolation()) throw db::Error(EditLock::changedMeanwhileText());
+        throw;
+    }
+    if (before && q.rowsAffected() == 0) throw db::Error(EditLock::changedMeanwhileText());
+}
 
 bool exists(db::Database& d, db::Transaction& tx, const QString& sql, const QString& value) {
     db::Query q(d, tx);
@@ -106,52 +183,87 @@ const QString kTemplateExists = QStringLiteral("select first 1 1 from VZTAH wher
 
 }  // namespace
 
+void PostingTemplateEdit::touchHeader(db::Transaction& tx) {
+    // Held from here to the commit: a rename or delete of another workstation waits.
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("update VZTAH set ID = ID where ID = :ID"));
+    q.setParam(QStringLiteral("ID"), id_);
+    q.execute();
+    if (q.rowsAffected() == 0) throw db::Error(EditLock::removedMeanwhileText());
+}
+
+void PostingTemplateEdit::writeRows(db::Transaction& tx, const QString& id) {
+    const QString remove = QStringLiteral("delete from DVZTAH") + kRowAsRead;
+    const QString change = QStringLiteral(
+        "update DVZTAH set PORADI = :PORADI, POLOZKA = :POLOZKA, UCET_MD = :MD, UCET_DAL = :DAL, "
+        "KOEF = :KOEF, VARUCET_MD = :VMD, VARUCET_DAL = :VDAL") + kRowAsRead;
+    const QString insert = QStringLiteral(
+        "insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+        "VARUCET_DAL) values (:ID, :PORADI, :POLOZKA, :MD, :DAL, :KOEF, :VMD, :VDAL)");
+    const auto storedAt = [&](int poradi) -> const TemplateRow* {
+        for (const TemplateRow& r : stored_)
+            if (r.poradi == poradi) return &r;
+        return nullptr;
+    };
+    QSet<int> kept;
+    for (const TemplateRow& r : rows) kept.insert(r.poradi);
+    for (const TemplateRow& old : stored_)
+        if (!kept.contains(old.poradi)) writeRow(db_, tx, remove, id, &old, nullptr);
+    // The rows keep their order and are numbered 1, 2, ...: each moves only down to a place
+    // a row before it left, so no two meet.
+    for (int i = 0; i < rows.size(); ++i) {
+        const TemplateRow now = storedForm(rows[i], i + 1);
+        const TemplateRow* old = storedAt(rows[i].poradi);
+        if (!old)
+            writeRow(db_, tx, insert, id, nullptr, &now);
+        else if (!sameRow(*old, now))
+            writeRow(db_, tx, change, id, old, &now);
+    }
+}
+
 void PostingTemplateEdit::save(db::Dataset& header) {
     const QString id = header.field(QStringLiteral("ID")).trimmed();
     if (id.isEmpty()) throw db::Error(QStringLiteral("ID předkontace musí být vyplněno !"));
+    if (!isNew_ && !lock_.keep(refusal_)) throw db::Error(refusal_);
     const db::UpdateSql update =
         db::UpdateSql::forTable(db_, QStringLiteral("VZTAH"), {QStringLiteral("ID")});
+    const QString taken = QStringLiteral("Toto ID již v databázi existuje - prosím zvolte jiné !");
     db::UnitOfWork unit(db_);
     db::Transaction& tx = unit.tx();
-    // A new template under an ID in use would take over that template's rows.
-    if (isNew_ && exists(db_, tx, kTemplateExists, id))
-        throw db::Error(QStringLiteral("Toto ID již v databázi existuje - prosím zvolte jiné !"));
-    db::Query head(db_, tx);
-    head.setSql(isNew_ ? update.insertSql : update.modifySql);
-    for (const QString& name : head.paramNames())
-        head.setParam(name, name == QLatin1String("OLD_ID") ? db::Value(id_)
-                            : name == QLatin1String("ID")   ? db::Value(id)
-                            : header.fieldIndex(name) >= 0  ? header.field(name)
-                                                            : db::Value());
-    head.execute();
-    db::Query del(db_, tx);
-    del.setSql(QStringLiteral("delete from DVZTAH where ID = :ID"));
-    del.setParam(QStringLiteral("ID"), isNew_ ? id : id_);
-    del.execute();
-    db::Query ins(db_, tx);
-    ins.setSql(QStringLiteral(
-        "insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
-        "VARUCET_DAL) values (:ID, :PORADI, :POLOZKA, :MD, :DAL, :KOEF, :VMD, :VDAL)"));
-    int poradi = 0;
-    for (const TemplateRow& r : rows) {
-        const QString md = LedgerRules::normaliseAccount(r.md);
-        const QString dal = LedgerRules::normaliseAccount(r.dal);
-        ins.setParams({{QStringLiteral("ID"), id},
-                       {QStringLiteral("PORADI"), ++poradi},
-                       {QStringLiteral("POLOZKA"), r.polozka.isEmpty() ? db::Value() : db::Value(r.polozka)},
-                       {QStringLiteral("MD"), md.isEmpty() ? db::Value() : db::Value(md)},
-                       {QStringLiteral("DAL"), dal.isEmpty() ? db::Value() : db::Value(dal)},
-                       {QStringLiteral("KOEF"), r.koef},
-                       // A flag whose box is off for the account is not left on.
-                       {QStringLiteral("VMD"), r.varMd && mayVaryMd(md) ? QStringLiteral("T")
-                                                                        : QStringLiteral("F")},
-                       {QStringLiteral("VDAL"), r.varDal && mayVaryDal(dal) ? QStringLiteral("T")
-                                                                            : QStringLiteral("F")}});
-        ins.execute();
+    if (isNew_) {
+        // A new template under an ID in use would take over that template's rows.
+        if (exists(db_, tx, kTemplateExists, id)) throw db::Error(taken);
+        db::Query head(db_, tx);
+        head.setSql(update.insertSql);
+        for (const QString& name : head.paramNames())
+            head.setParam(name, name == QLatin1String("ID")     ? db::Value(id)
+                                : header.fieldIndex(name) >= 0 ? header.field(name)
+                                                               : db::Value());
+        try {
+            head.execute();
+        } catch (const db::Error& e) {
+            if (e.isUniqueViolation()) throw db::Error(taken);
+            throw;
+        }
+        stored_.clear();
+    } else {
+        touchHeader(tx);
+        if (!storedHeader_.writeChanged(db_, tx, update, header))
+            throw db::Error(EditLock::changedMeanwhileText());
+        if (id != id_) {
+            db::Query move(db_, tx);
+            move.setSql(QStringLiteral("update DVZTAH set ID = :NEW where ID = :OLD"));
+            move.setParams({{QStringLiteral("NEW"), id}, {QStringLiteral("OLD"), id_}});
+            move.execute();
+        }
     }
+    writeRows(tx, id);
+    const QList<TemplateRow> now = readRows(tx, id);
     unit.commit();
-    for (int i = 0; i < rows.size(); ++i) rows[i].poradi = i + 1;
     id_ = id;
+    rows = stored_ = now;
+    storedHeader_.remember(header);
+    if (isNew_) lock_.take(locks_, lockId(id_), userId_, refusal_);
     isNew_ = false;
 }
 
@@ -162,6 +274,9 @@ bool PostingTemplateEdit::changeId(const QString& oldId, const QString& newId, Q
         message.clear();
         return false;
     }
+    // A template another user has open is not renamed under the open window.
+    EditLock lock;
+    if (!lock.take(locks_, lockId(oldId), userId_, message)) return false;
     db::UnitOfWork unit(db_);
     db::Transaction& tx = unit.tx();
     if (exists(db_, tx, kTemplateExists, to)) {

@@ -1,9 +1,12 @@
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 #include "LedgerFixture.h"
 #include "books_double/InternalDocumentEdit.h"
 #include "books_double/InternalDocuments.h"
+#include "core/catalogue/EditLock.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "shell/masterdata/RecordRow.h"
@@ -45,8 +48,8 @@ protected:
     }
     static void addLines(const QString& number, const QList<InternalLine>& lines) {
         db::Transaction tx(firm());
-        InternalDocuments(firm()).writeLines(tx, {QStringLiteral("000"), QStringLiteral("INT"), number},
-                                             lines);
+        InternalDocuments(firm()).writeChanges(
+            tx, {QStringLiteral("000"), QStringLiteral("INT"), number}, {}, lines);
         tx.commit();
     }
     static QString nextNumber(const QString& stred = QStringLiteral("000"),
@@ -206,6 +209,137 @@ TEST_F(InternalDocumentsTest, AnEditWritesHeaderAndLinesTogetherOrNotAtAll) {
     header->cancel();
     tx.commit();
     expectLedgerSound();
+}
+
+// One workstation's edit of document 000001 through its own attachment, as the list opens it.
+struct Desk {
+    Desk(db::Database& db, TZamek* locks, const char* user)
+        : tx(db),
+          header(RecordRow::open(db, tx, QStringLiteral("INTERNI_DOKLADY"), kKeyFields,
+                                 {QStringLiteral("000"), QStringLiteral("INT"),
+                                  QStringLiteral("000001")})),
+          edit(db, locks, QString::fromLatin1(user)) {}
+    bool open() {
+        header->edit();
+        return edit.open(*header);
+    }
+    // The reason the save was refused; empty when saved.
+    QString save() {
+        try {
+            edit.save(*header);
+            return {};
+        } catch (const db::Error& e) {
+            return e.message();
+        }
+    }
+    db::Transaction tx;
+    std::unique_ptr<db::Dataset> header;
+    InternalDocumentEdit edit;
+};
+
+class TwoDesksTest : public InternalDocumentsTest {
+protected:
+    void SetUp() override {
+        reset();
+        second.connect(dbs().firmParams());
+    }
+    void reset() {
+        InternalDocumentsTest::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK"),
+                                     QStringLiteral("delete from INTERNI_DOKLADY_DETAIL")});
+        addHeader(QStringLiteral("000001"));
+        addLines(QStringLiteral("000001"), {line(1, "211.0000", "221.0000", "500"),
+                                            line(2, "311.0000", "602.0000", "100")});
+    }
+    static QString stored() {
+        return text(QStringLiteral("select POPIS, SUMA_MD from INTERNI_DOKLADY")) + u'/' +
+               text(QStringLiteral("select PORADI, CASTKA from INTERNI_DOKLADY_DETAIL order by "
+                                   "PORADI"));
+    }
+    db::Database second;
+};
+
+TEST_F(TwoDesksTest, AnOpenDocumentIsRefusedToAnotherUserWithTheHolderNamed) {
+    TZamek locks, otherLocks;
+    locks.SetDatabase(firm());
+    otherLocks.SetDatabase(second);
+    {
+        Desk anna(firm(), &locks, "ANNA");
+        ASSERT_TRUE(anna.open());
+        EXPECT_EQ(anna.edit.lockKey(), TZamek::documentId(QStringLiteral("000"),
+                                                          QStringLiteral("INT"),
+                                                          QStringLiteral("000001")));
+        Desk beda(second, &otherLocks, "BEDA");
+        EXPECT_FALSE(beda.open());
+        EXPECT_TRUE(beda.edit.refusal().startsWith(
+            EditLock::lockedText(QStringLiteral("Uživatel ANNA platnost do : "))))
+            << beda.edit.refusal().toStdString();
+        anna.edit.lines[0].castka = dec("400");
+        EXPECT_EQ(anna.save(), "");
+    }
+    // Closed, the document is free again.
+    Desk beda(second, &otherLocks, "BEDA");
+    EXPECT_TRUE(beda.open());
+    EXPECT_EQ(stored(), "|500/1|400;2|100");
+}
+
+TEST_F(TwoDesksTest, ASaveWritesWhatChangedAndRefusesWhatAnotherUserChangedMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<void(Desk&)> beda;  // saved first
+        std::function<void(Desk&)> anna;  // saved second
+        QString refusal;                   // of Anna's save
+        const char* stored;
+        bool bedaSaves = true;
+    };
+    const auto setPopis = [](const char* popis) {
+        return [popis](Desk& d) { d.header->setField(QStringLiteral("POPIS"), QString::fromUtf8(popis)); };
+    };
+    const auto setAmount = [](int at, const char* amount) {
+        return [at, amount](Desk& d) { d.edit.lines[at].castka = dec(amount); };
+    };
+    const auto addLine = [](const char* amount) {
+        return [amount](Desk& d) {
+            InternalLine l = d.edit.newLine();
+            l.md = QStringLiteral("311.0000");
+            l.castka = dec(amount);
+            d.edit.lines << l;
+        };
+    };
+    const QString changed = EditLock::changedMeanwhileText();
+    const Case cases[] = {
+        {"a line added, the description changed", addLine("7"), setPopis("oprava"), {},
+         "oprava|607/1|500;2|100;3|7"},
+        {"a line removed, another one changed",
+         [](Desk& d) { d.edit.lines.removeFirst(); }, setAmount(1, "90"), {}, "|90/2|90"},
+        {"one line changed by both", setAmount(0, "1"), setAmount(0, "2"), changed,
+         "|101/1|1;2|100"},
+        {"a line removed, changed by the other", [](Desk& d) { d.edit.lines.removeFirst(); },
+         setAmount(0, "2"), changed, "|100/2|100"},
+        {"both add a line", addLine("7"), addLine("8"), changed, "|607/1|500;2|100;3|7"},
+        {"the description changed by both", setPopis("B"), setPopis("A"), changed,
+         "B|600/1|500;2|100"},
+        {"the document deleted",
+         [this](Desk&) {
+             TestDatabases::exec(second, {QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"),
+                                          QStringLiteral("delete from INTERNI_DOKLADY")});
+         },
+         addLine("8"), EditLock::removedMeanwhileText(), "/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        // Without the lock (lost while the program was busy) the save alone keeps both.
+        Desk anna(firm(), nullptr, "ANNA");
+        Desk beda(second, nullptr, "BEDA");
+        ASSERT_TRUE(anna.open());
+        ASSERT_TRUE(beda.open());
+        c.beda(beda);
+        if (c.bedaSaves) EXPECT_EQ(beda.save(), "");
+        c.anna(anna);
+        EXPECT_EQ(anna.save(), c.refusal);
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    }
 }
 
 // The child: posts document 000001 and is killed after its first journal row. Runs only when

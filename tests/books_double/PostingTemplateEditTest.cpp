@@ -1,5 +1,7 @@
 #include "LedgerFixture.h"
 #include "books_double/PostingTemplateEdit.h"
+#include "core/catalogue/EditLock.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "shell/masterdata/RecordRow.h"
@@ -110,6 +112,133 @@ TEST_F(PostingTemplateEditTest, CopiesKeepTheRowsAndTheAccountCheckReportsWhatTh
     EXPECT_EQ(missing[0].first, "B");
     EXPECT_EQ(missing[0].second, (QStringList{"Účet 321.0000 neexistuje ", "Účet 221.0000 neexistuje ",
                                               "Účet 321.0000 neexistuje "}));
+}
+
+// One workstation's edit of template T through its own attachment, as the list opens it.
+struct TemplateDesk {
+    TemplateDesk(db::Database& db, TZamek* locks, const char* user)
+        : tx(db),
+          header(RecordRow::open(db, tx, QStringLiteral("VZTAH"), QStringLiteral("ID"),
+                                 {db::Value(QStringLiteral("T"))})),
+          edit(db, locks, QString::fromLatin1(user)) {}
+    bool open() {
+        header->edit();
+        return edit.open(*header);
+    }
+    QString save() {  // the reason of a refusal; empty when saved
+        try {
+            edit.save(*header);
+            return {};
+        } catch (const db::Error& e) {
+            return e.message();
+        }
+    }
+    db::Transaction tx;
+    std::unique_ptr<db::Dataset> header;
+    PostingTemplateEdit edit;
+};
+
+class TwoTemplateDesksTest : public PostingTemplateEditTest {
+protected:
+    void SetUp() override {
+        reset();
+        second.connect(dbs().firmParams());
+    }
+    void reset() {
+        PostingTemplateEditTest::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
+        addTemplate(QStringLiteral("T"), {{1, "311.0000", "602.0000"}, {2, "504.0000", "311.0000"}});
+    }
+    static QString stored() {
+        return text(QStringLiteral("select ID, NAZEV from VZTAH order by ID")) + u'/' +
+               text(QStringLiteral("select ID, PORADI, UCET_MD from DVZTAH order by ID, PORADI"));
+    }
+    db::Database second;
+};
+
+TEST_F(TwoTemplateDesksTest, AnOpenTemplateIsNeitherOpenedNorRenamedByAnotherUser) {
+    TZamek locks, otherLocks;
+    locks.SetDatabase(firm());
+    otherLocks.SetDatabase(second);
+    TemplateDesk anna(firm(), &locks, "ANNA");
+    ASSERT_TRUE(anna.open());
+    const QString held = EditLock::lockedText(QStringLiteral("Uživatel ANNA platnost do : "));
+    TemplateDesk beda(second, &otherLocks, "BEDA");
+    EXPECT_FALSE(beda.open());
+    EXPECT_TRUE(beda.edit.refusal().startsWith(held)) << beda.edit.refusal().toStdString();
+    QString message;
+    EXPECT_FALSE(PostingTemplateEdit(second, &otherLocks, QStringLiteral("BEDA"))
+                     .changeId(QStringLiteral("T"), QStringLiteral("U"), message));
+    EXPECT_TRUE(message.startsWith(held)) << message.toStdString();
+    anna.edit.rows[1].md = QStringLiteral("343");
+    EXPECT_EQ(anna.save(), "");
+    EXPECT_EQ(stored(), "T|šablona/T|1|311.0000;T|2|343.0000");
+}
+
+TEST_F(TwoTemplateDesksTest, ASaveWritesWhatChangedAndRefusesWhatAnotherUserChangedMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<void(TemplateDesk&)> beda;  // done first
+        std::function<void(TemplateDesk&)> anna;  // saved second
+        QString refusal;                           // of Anna's save
+        const char* stored;
+    };
+    const auto addRow = [](const char* md, bool save) {
+        return [md, save](TemplateDesk& d) {
+            TemplateRow r = d.edit.newRow();
+            r.md = QString::fromLatin1(md);
+            d.edit.rows << r;
+            if (save) EXPECT_EQ(d.save(), "");
+        };
+    };
+    const auto setMd = [](int at, const char* md, bool save) {
+        return [at, md, save](TemplateDesk& d) {
+            d.edit.rows[at].md = QString::fromLatin1(md);
+            if (save) EXPECT_EQ(d.save(), "");
+        };
+    };
+    const auto rename = [](TemplateDesk& d) {
+        d.header->setField(QStringLiteral("NAZEV"), QStringLiteral("nová"));
+    };
+    const auto renameId = [this](TemplateDesk&) {
+        QString message;
+        EXPECT_TRUE(PostingTemplateEdit(second).changeId(QStringLiteral("T"), QStringLiteral("U"),
+                                                         message));
+    };
+    const auto remove = [this](TemplateDesk&) {
+        TestDatabases::exec(second, {QStringLiteral("delete from DVZTAH"),
+                                     QStringLiteral("delete from VZTAH")});
+    };
+    const QString changed = EditLock::changedMeanwhileText();
+    const QString removed = EditLock::removedMeanwhileText();
+    const Case cases[] = {
+        {"a row added, the name changed", addRow("343", true), rename, {},
+         "T|nová/T|1|311.0000;T|2|504.0000;T|3|343.0000"},
+        {"one row changed by both", setMd(0, "343", true), setMd(0, "504", false), changed,
+         "T|šablona/T|1|343.0000;T|2|504.0000"},
+        {"a row removed and the rest renumbered, the moved row changed",
+         [](TemplateDesk& d) {
+             d.edit.rows.removeFirst();
+             EXPECT_EQ(d.save(), "");
+         },
+         setMd(1, "343", false), changed, "T|šablona/T|1|504.0000"},
+        {"the template renamed", renameId, addRow("343", false), removed,
+         "U|šablona/U|1|311.0000;U|2|504.0000"},
+        {"the template deleted", remove, rename, removed, "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        // Without the lock (lost while the program was busy) the save alone keeps both.
+        TemplateDesk anna(firm(), nullptr, "ANNA");
+        TemplateDesk beda(second, nullptr, "BEDA");
+        ASSERT_TRUE(anna.open());
+        ASSERT_TRUE(beda.open());
+        c.beda(beda);
+        c.anna(anna);
+        EXPECT_EQ(anna.save(), c.refusal);
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListModel.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 Tdp_interni_doklady2::Tdp_interni_doklady2(ListWindowEnv env, const Tdatapohled& view,
                                            QWidget* parent)
@@ -30,6 +31,10 @@ void Tdp_interni_doklady2::On_FormCreate() {
             v.Pole_vzdy += (v.Pole_vzdy.isEmpty() ? QString() : QStringLiteral(";")) + field;
 }
 
+TZamek* Tdp_interni_doklady2::editLocks() const {
+    return locks ? locks : (Fmain ? Fmain->zamek() : nullptr);
+}
+
 QString Tdp_interni_doklady2::kind() const {
     const QString code = const_cast<Tdp_interni_doklady2*>(this)->Datapohled().Kod.trimmed();
     return code == QLatin1String("IND") ? code : QStringLiteral("INT");
@@ -40,7 +45,7 @@ void Tdp_interni_doklady2::bt_dalsiClick() {
     TDataPohledSeznam::bt_dalsiClick();
     try {
         auto row = newRecord();
-        InternalDocumentEdit edit(database());
+        InternalDocumentEdit edit(database(), editLocks(), logic().env().userId);
         edit.prepareNew(*row, kind(), logic().env().costCentre, logic().env().userId, year,
                         QDateTime::currentDateTime());
         record_->setEdit(&edit);
@@ -59,16 +64,23 @@ void Tdp_interni_doklady2::bt_opravaClick() {
     try {
         auto row = currentRecord();
         if (!row) return;
-        InternalDocumentEdit edit(database());
-        edit.open(*row);
+        InternalDocumentEdit edit(database(), editLocks(), logic().env().userId);
+        if (!edit.open(*row)) {
+            logic().dialogs().showMessage(edit.refusal());
+            return;
+        }
         if (edit.posted())
             logic().dialogs().showMessage(
                 QStringLiteral("Doklad je již zaúčtován - nelze jej editovat."));
         row->edit();
         record_->setEdit(&edit);
+        record_->Klic_zamku = edit.lockKey();
+        record_->setLocks(editLocks());
         editInRecordWindow(*record_, *row);
+        record_->Klic_zamku.clear();
         record_->setEdit(nullptr);
     } catch (const db::Error& e) {
+        record_->Klic_zamku.clear();
         record_->setEdit(nullptr);
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     }

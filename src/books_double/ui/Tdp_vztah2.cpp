@@ -15,6 +15,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListModel.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 Tdp_vztah2::Tdp_vztah2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
     : IdKeyedList(std::move(env), view, parent), record_(new Tzaz_dvztah(this)) {
@@ -30,11 +31,15 @@ Tdp_vztah2::Tdp_vztah2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
     functionsMenu()->addAction(xml);
 }
 
+TZamek* Tdp_vztah2::editLocks() const {
+    return locks ? locks : (Fmain ? Fmain->zamek() : nullptr);
+}
+
 void Tdp_vztah2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
     try {
-        PostingTemplateEdit edit(database());
+        PostingTemplateEdit edit(database(), editLocks(), logic().env().userId);
         record_->setEdit(&edit);
         editNewIn(*record_, [&edit](db::Dataset& row) { edit.prepareNew(row); });
         record_->setEdit(nullptr);
@@ -47,12 +52,19 @@ void Tdp_vztah2::bt_dalsiClick() {
 bool Tdp_vztah2::editCurrent() {
     bool saved = false;
     try {
-        PostingTemplateEdit edit(database());
+        PostingTemplateEdit edit(database(), editLocks(), logic().env().userId);
+        if (!edit.lock(currentValue(QStringLiteral("ID")))) {
+            logic().dialogs().showMessage(edit.refusal());
+            return false;
+        }
         record_->setEdit(&edit);
+        record_->Klic_zamku = edit.lockKey();
+        record_->setLocks(editLocks());
         saved = editCurrentIn(*record_, [&edit](db::Dataset& row) { edit.open(row); });
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
     }
+    record_->Klic_zamku.clear();
     record_->setEdit(nullptr);
     return saved;
 }
@@ -78,7 +90,8 @@ void Tdp_vztah2::ZmenaIDpolozky1Click() {
     QString message;
     bool ok = false;
     try {
-        ok = PostingTemplateEdit(database()).changeId(oldId, newId, message);
+        ok = PostingTemplateEdit(database(), editLocks(), logic().env().userId)
+                 .changeId(oldId, newId, message);
     } catch (const db::Error& e) {
         message = RecordWindowLogic::errorText(e);
     }

@@ -277,8 +277,10 @@ void Tzaz_int_doklad::bt_zauctovatClick() {
         return;
     }
     saved_ = true;
-    // The header as written (its number, the sums) stays the window's edited row.
+    // The header as written (its number, the sums) stays the window's edited row, with the
+    // lines as stored (another user's among them).
     loadFields();
+    fillLines();
     showSums();
     DialogService::instance().showMessage(r.message);
     applyPosted();

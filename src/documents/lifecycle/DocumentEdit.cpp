@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
+#include "core/catalogue/EditLock.h"
 #include "core/catalogue/TZamek.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
@@ -44,7 +45,7 @@ QString DocumentEdit::lockKey() const {
 }
 
 QString DocumentEdit::lockedMessage(const QString& holder) {
-    return QStringLiteral("Záznam je již otevřen - zkuste to prosím za chvíli\r") + holder;
+    return EditLock::lockedText(holder);
 }
 
 QString DocumentEdit::presetRate() const {

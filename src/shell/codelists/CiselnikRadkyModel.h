@@ -6,8 +6,9 @@
 #include "shell/codelists/InterniCiselniky.h"
 
 // The rows of one code-list group for the editable grid of the internal code-list dialog.
-// An edited cell is saved at once (all six columns, keyed by the row's old ID and PORADI);
-// a change the database refuses is shown and the cell keeps its old value.
+// An edited cell is saved at once (only its column, where the row found by its old ID and
+// PORADI still holds what the grid shows); a change the database refuses, or a row another
+// user changed or removed meanwhile, is shown and the cell keeps its old value.
 class CiselnikRadkyModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "shell/codelists/InterniCiselniky.h"
 
+#include "core/catalogue/EditLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -52,17 +53,72 @@ QList<InterniCiselniky::Row> InterniCiselniky::Radky(const QString& skupina) {
     return out;
 }
 
-void InterniCiselniky::Uloz(const Row& old, const Row& row) {
-    tx_.ensureStarted();
-    db::Query q(db_, tx_);
-    q.setSql(
-        QStringLiteral("update CISELNIK set ID = :ID, PORADI = :PORADI, HODNOTA = :HODNOTA, "
-                       "TYP = :TYP, HODNOTA2 = :HODNOTA2, HODNOTA3 = :HODNOTA3 "
-                       "where ID = :OLD_ID and PORADI = :OLD_PORADI"));
-    bindRow(q, row);
+namespace {
+
+struct Column {
+    const char* name;
+    QString InterniCiselniky::Row::*text;
+};
+const Column kTexts[] = {{"HODNOTA", &InterniCiselniky::Row::hodnota},
+                         {"TYP", &InterniCiselniky::Row::typ},
+                         {"HODNOTA2", &InterniCiselniky::Row::hodnota2},
+                         {"HODNOTA3", &InterniCiselniky::Row::hodnota3}};
+
+// The row found by its key as read, still holding what was read in every text column (a row
+// is removed only as it was shown).
+const QString kAsRead = QStringLiteral(
+    " where ID = :OLD_ID and PORADI = :OLD_PORADI and HODNOTA is not distinct from "
+    ":OLD_HODNOTA and TYP is not distinct from :OLD_TYP and HODNOTA2 is not distinct from "
+    ":OLD_HODNOTA2 and HODNOTA3 is not distinct from :OLD_HODNOTA3");
+
+void bindOld(db::Query& q, const InterniCiselniky::Row& old) {
     q.setParam(QStringLiteral("OLD_ID"), old.id);
     q.setParam(QStringLiteral("OLD_PORADI"), old.poradi);
+    for (const Column& c : kTexts)
+        q.setParam(QStringLiteral("OLD_") + QLatin1String(c.name), text(old.*c.text));
+}
+
+}  // namespace
+
+void InterniCiselniky::hitOrRefuse(db::Query& q, const Row& old) {
     q.execute();
+    if (q.rowsAffected() > 0) return;
+    db::Query look(db_, tx_);
+    look.setSql(QStringLiteral("select 1 from CISELNIK where ID = :ID and PORADI = :PORADI"));
+    look.setParam(QStringLiteral("ID"), old.id);
+    look.setParam(QStringLiteral("PORADI"), old.poradi);
+    look.execute();
+    const bool there = look.next();
+    look.close();
+    throw db::Error(there ? EditLock::changedMeanwhileText() : EditLock::removedMeanwhileText());
+}
+
+void InterniCiselniky::Uloz(const Row& old, const Row& row) {
+    // A column changed here must still hold what was read; the others are left as they are.
+    QStringList sets, checks;
+    if (row.id != old.id) sets << QStringLiteral("ID = :ID");
+    if (row.poradi != old.poradi) sets << QStringLiteral("PORADI = :PORADI");
+    for (const Column& c : kTexts)
+        if (row.*c.text != old.*c.text || (row.*c.text).isNull() != (old.*c.text).isNull()) {
+            const QString name = QLatin1String(c.name);
+            sets << name + QStringLiteral(" = :") + name;
+            checks << QStringLiteral(" and %1 is not distinct from :OLD_%1").arg(name);
+        }
+    if (sets.isEmpty()) return;
+    tx_.ensureStarted();
+    db::Query q(db_, tx_);
+    q.setSql(QStringLiteral("update CISELNIK set ") + sets.join(QStringLiteral(", ")) +
+             QStringLiteral(" where ID = :OLD_ID and PORADI = :OLD_PORADI") + checks.join(QString()));
+    for (const QString& name : q.paramNames()) {
+        const bool before = name.startsWith(QLatin1String("OLD_"));
+        const Row& r = before ? old : row;
+        const QString column = before ? name.mid(4) : name;
+        if (column == QLatin1String("ID")) q.setParam(name, r.id);
+        else if (column == QLatin1String("PORADI")) q.setParam(name, r.poradi);
+        for (const Column& c : kTexts)
+            if (column == QLatin1String(c.name)) q.setParam(name, text(r.*c.text));
+    }
+    hitOrRefuse(q, old);  // a statement that failed or met no row wrote nothing
     commit();
 }
 
@@ -84,10 +140,9 @@ void InterniCiselniky::Pridej(const Row& row) {
 void InterniCiselniky::Smaz(const Row& row) {
     tx_.ensureStarted();
     db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("delete from CISELNIK where ID = :ID and PORADI = :PORADI"));
-    q.setParam(QStringLiteral("ID"), row.id);
-    q.setParam(QStringLiteral("PORADI"), row.poradi);
-    q.execute();
+    q.setSql(QStringLiteral("delete from CISELNIK") + kAsRead);
+    bindOld(q, row);
+    hitOrRefuse(q, row);
     commit();
 }
 

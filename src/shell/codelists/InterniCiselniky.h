@@ -10,6 +10,7 @@ class DialogService;
 
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }  // namespace db
 
@@ -27,9 +28,13 @@ public:
     QStringList Skupiny();                     // distinct IDs in order
     QList<Row> Radky(const QString& skupina);  // the group's rows by PORADI
 
-    // All six columns of the row found by the old ID and PORADI.
+    // The columns that differ from the row as read (`old`), written where the row found by
+    // the old ID and PORADI still holds in them what was read (another user's change of
+    // another column stays). Another user's change of one of them or removal of the row
+    // meanwhile: db::Error with the reason, nothing written.
     void Uloz(const Row& old, const Row& row);
     void Pridej(const Row& row);
+    // The row as read; refused likewise when another user changed or removed it meanwhile.
     void Smaz(const Row& row);
     int DalsiPoradi(const QString& skupina);  // highest PORADI of the group + 1
 
@@ -44,6 +49,7 @@ public:
 
 private:
     void insert(const Row& row);
+    void hitOrRefuse(db::Query& q, const Row& old);
     void commit();
 
     db::Database& db_;

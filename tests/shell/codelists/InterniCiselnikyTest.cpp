@@ -1,7 +1,10 @@
 #include <QAbstractItemModelTester>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "core/catalogue/EditLock.h"
 #include "platform/db/Transaction.h"
 #include "shell/codelists/CiselnikRadkyModel.h"
 #include "shell/codelists/InterniCiselniky.h"
@@ -94,6 +97,58 @@ TEST_F(InterniCiselnikyTest, GridEditsAreSavedByTheOldKeyAndCommitted) {
     EXPECT_EQ(describe(fresh.Radky(QStringLiteral("T_A"))),
               (QStringList{QStringLiteral("T_A/3/tři"), QStringLiteral("T_A/20/DVA'"),
                            QStringLiteral("T_A/21/")}));
+}
+
+TEST_F(InterniCiselnikyTest, AnEditKeepsAnotherUsersChangeOrIsRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(CiselnikRadkyModel&)> anna;  // done first
+        int row, column;                                  // Beda's edit, then
+        bool saved;
+        QString refusal;
+        QString stored;  // the row afterwards: HODNOTA|HODNOTA2, or "-" when gone
+    };
+    const auto set = [](int row, int column, const char* value) {
+        return [=](CiselnikRadkyModel& m) {
+            EXPECT_TRUE(m.setData(m.index(row, column), QString::fromUtf8(value)));
+        };
+    };
+    const Case cases[] = {
+        {"another column of the row", set(0, CiselnikRadkyModel::Hodnota, "JEDNA"), 0,
+         CiselnikRadkyModel::Hodnota2, true, {}, QStringLiteral("JEDNA|beda")},
+        {"the same column", set(1, CiselnikRadkyModel::Hodnota, "DVA"), 1,
+         CiselnikRadkyModel::Hodnota, false, EditLock::changedMeanwhileText(),
+         QStringLiteral("DVA|")},
+        {"the row removed", [](CiselnikRadkyModel& m) { EXPECT_TRUE(m.removeRowAt(2)); }, 2,
+         CiselnikRadkyModel::Hodnota, false, EditLock::removedMeanwhileText(),
+         QStringLiteral("-")},
+    };
+    db::Database other;
+    other.connect(dbs_.systemParams());
+    db::Transaction otherMain(other);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CiselnikRadkyModel anna(rules_, dialogs_);
+        anna.setSkupina(QStringLiteral("T_A"));
+        RecordingDialogService bedaDialogs;
+        InterniCiselniky bedaRules(other, otherMain, bedaDialogs);
+        CiselnikRadkyModel beda(bedaRules, bedaDialogs);
+        beda.setSkupina(QStringLiteral("T_A"));
+        const InterniCiselniky::Row before = beda.row(c.row);
+        c.anna(anna);
+        EXPECT_EQ(beda.setData(beda.index(c.row, c.column), QStringLiteral("beda")), c.saved);
+        EXPECT_EQ(bedaDialogs.texts(), c.saved ? QStringList() : QStringList{c.refusal});
+        // A refused edit leaves the grid as it was.
+        if (!c.saved) EXPECT_EQ(beda.data(beda.index(c.row, c.column)).toString(),
+                                c.column == CiselnikRadkyModel::Hodnota ? before.hodnota
+                                                                        : before.hodnota2);
+        db::Transaction tx(other, db::TxKind::ReadList);
+        InterniCiselniky fresh(other, tx, bedaDialogs);
+        QString stored = QStringLiteral("-");
+        for (const auto& r : fresh.Radky(QStringLiteral("T_A")))
+            if (r.poradi == before.poradi) stored = r.hodnota + u'|' + r.hodnota2;
+        EXPECT_EQ(stored, c.stored);
+    }
 }
 
 }  // namespace
