@@ -9,12 +9,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "books_double/InternalDocumentEdit.h"
 #include "books_double/InternalDocuments.h"
 #include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
 #include "stock/StockUpdate.h"
 #include "money/cash/CashDocumentRules.h"
 #include "platform/db/Dataset.h"
+#include "shell/masterdata/RecordRow.h"
 #include "vehicle/BulkTrips.h"
 
 namespace {
@@ -113,6 +115,32 @@ QString internalPostings(db::Database& conn, const QString& prefix, int n) {
         else if (r.outcome != InternalDocuments::Outcome::AlreadyPosted) return r.message;
     }
     return QString::number(posted);
+}
+
+// Opens internal document 001 INT <number> as the user, as the list does, adds a line of the
+// amount and saves: "saved", or the reason it was refused.
+QString internalEdit(db::Database& conn, const QString& number, const QString& user,
+                     const QString& amount) {
+    TZamek locks;
+    locks.SetDatabase(conn);
+    db::Transaction tx(conn);
+    auto header = RecordRow::open(conn, tx, QStringLiteral("INTERNI_DOKLADY"),
+                                  QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU"),
+                                  {QStringLiteral("001"), QStringLiteral("INT"), number});
+    header->edit();
+    InternalDocumentEdit edit(conn, &locks, user);
+    if (!edit.open(*header)) return edit.refusal();
+    InternalLine l = edit.newLine();
+    l.md = QStringLiteral("211.0000");
+    l.dal = QStringLiteral("221.0000");
+    l.castka = *Decimal::parse(amount);
+    edit.lines << l;
+    try {
+        edit.save(*header);
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return QStringLiteral("saved");
 }
 
 // The user proposes the VFA documents 1..N of centre 001 and posts them: "done <proposed>
@@ -236,6 +264,8 @@ int runChild(const QStringList& args) {
         } catch (const db::Error& e) {
             out << e.message();
         }
+    } else if (cmd == QLatin1String("intedit")) {
+        out << internalEdit(conn, a.at(0), a.at(1), a.at(2));
     } else if (cmd == QLatin1String("post")) {
         out << postings(conn, a.at(0), a.at(1).toInt(), dialogs);
     } else if (cmd == QLatin1String("cashsave")) {

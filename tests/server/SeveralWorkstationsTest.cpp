@@ -5,12 +5,16 @@
 #include <memory>
 
 #include "ServerSetup.h"
+#include "books_double/InternalDocumentEdit.h"
+#include "core/catalogue/EditLock.h"
 #include "core/catalogue/TZamek.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/structure/DatabaseStructure.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/masterdata/RecordRow.h"
 #include "stock/StockAuthorFunctions.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
@@ -261,6 +265,57 @@ TEST_F(SeveralWorkstations, AnInternalDocumentIsPostedOnce) {
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), kDocs * 3);
     EXPECT_EQ(q.value(1).toInt(), kDocs);
+}
+
+// An internal document one workstation has open is refused to the other with the holder
+// named; with the lock lost meanwhile, the other's line stays when the first saves its text.
+TEST_F(SeveralWorkstations, AnInternalDocumentOpenOnOneWorkstationLosesNoLineOfTheOther) {
+    exec(QStringLiteral("delete from DENIK"));
+    exec(QStringLiteral("delete from INTERNI_DOKLADY"));
+    exec(QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"));
+    exec(QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, DATUM) "
+                        "values ('001', 'INT', '000001', '2026-03-31')"));
+    exec(QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                        "PORADI, UCET_MD, UCET_DAL, CASTKA) values ('001', 'INT', '000001', 1, "
+                        "'211.0000', '221.0000', 100)"));
+    const auto open = [](db::Transaction& tx, InternalDocumentEdit& edit) {
+        auto header = RecordRow::open(*firm_, tx, QStringLiteral("INTERNI_DOKLADY"),
+                                      QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU"),
+                                      {QStringLiteral("001"), QStringLiteral("INT"),
+                                       QStringLiteral("000001")});
+        header->edit();
+        EXPECT_TRUE(edit.open(*header));
+        header->setField(QStringLiteral("POPIS"), QStringLiteral("oprava"));
+        return header;
+    };
+    const QStringList bedaAddsLine{QStringLiteral("intedit"), QStringLiteral("000001"), kBeda,
+                                   QStringLiteral("7")};
+    {
+        db::Transaction tx(*firm_);
+        InternalDocumentEdit anna(*firm_, &locks_, kAnna);
+        auto header = open(tx, anna);
+        const QString refusal = other(bedaAddsLine);
+        EXPECT_TRUE(refusal.startsWith(EditLock::lockedText(QStringLiteral("Uživatel ") + kAnna)))
+            << refusal.toStdString();
+        anna.save(*header);
+    }
+    {
+        db::Transaction tx(*firm_);
+        InternalDocumentEdit anna(*firm_, nullptr, kAnna);  // the lock lost
+        auto header = open(tx, anna);
+        EXPECT_EQ(other(bedaAddsLine), QStringLiteral("saved"));
+        header->setField(QStringLiteral("POPIS"), QStringLiteral("oprava 2"));
+        anna.save(*header);
+    }
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select POPIS, SUMA_MD, (select count(*) from INTERNI_DOKLADY_DETAIL) "
+                            "from INTERNI_DOKLADY"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("oprava 2"));
+    EXPECT_EQ(q.value(1).toDecimal(), *Decimal::parse(u"107"));
+    EXPECT_EQ(q.value(2).toInt(), 2);
 }
 
 // Two users propose the same invoices and post them at the same moment: each sees only his
