@@ -11,6 +11,8 @@
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
 #include "books_double/ui/Tdp_interni_doklady2.h"
 #include "books_double/ui/Tzaz_int_doklad.h"
+#include "core/catalogue/EditLock.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/list/ListModel.h"
@@ -126,6 +128,38 @@ TEST_F(InternalDocumentWindowTest, ANonNumberOnTheVatPageKeepsTheWindowOpen) {
     }
     EXPECT_EQ(scalar(QStringLiteral("select ZAKL22, POPIS from INTERNI_DOKLADY order by CISLO_DOKLADU")),
               "82,64|přeplatek;82,64|přeplatek");
+}
+
+TEST_F(InternalDocumentWindowTest, ADocumentAnotherUserHasOpenIsRefusedAndOneOpenHereIsLocked) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK"),
+                                 QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, "
+                                                "CISLO_DOKLADU) values ('001', 'INT', '000001')")});
+    Tdp_interni_doklady2* list = openList();
+    ASSERT_NE(list, nullptr);
+    TZamek mine, other;
+    mine.SetDatabase(firm());
+    other.SetDatabase(firm());
+    list->locks = &mine;
+    const QString id =
+        TZamek::documentId(QStringLiteral("001"), QStringLiteral("INT"), QStringLiteral("000001"));
+    ASSERT_TRUE(other.TakeLock(id, QStringLiteral("BEDA"), 30));
+    list->bt_opravaClick();
+    ASSERT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().last().startsWith(
+        EditLock::lockedText(QStringLiteral("Uživatel BEDA platnost do : "))));
+    ASSERT_TRUE(other.ReleaseLock(id));
+
+    Tzaz_int_doklad* r = list->record();
+    bool heldWhileOpen = false;
+    QTimer::singleShot(0, r, [&] {
+        QString holder;
+        heldWhileOpen = !other.TestLock(id, holder) && r->Klic_zamku == id;
+        r->bt_zrusitClick();
+    });
+    list->bt_opravaClick();
+    EXPECT_TRUE(heldWhileOpen);
+    QString holder;
+    EXPECT_TRUE(other.TestLock(id, holder));  // released when the window closed
 }
 
 TEST_F(InternalDocumentWindowTest, ACopyTakesTheNextNumberWithItsLinesAndSumsDrawRed) {
