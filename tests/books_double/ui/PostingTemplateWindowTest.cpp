@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "books_double/PostingTemplateEdit.h"
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/TPolozkaSouvztaznosti.h"
 #include "books_double/ui/Tdp_vztah2.h"
 #include "books_double/ui/Tzaz_dvztah.h"
+#include "core/catalogue/EditLock.h"
+#include "core/catalogue/TZamek.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/list/ListModel.h"
@@ -53,6 +56,43 @@ protected:
         return nullptr;
     }
 };
+
+TEST_F(PostingTemplateWindowTest, ATemplateAnotherUserHasOpenIsNeitherOpenedNorRenamed) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK"),
+                                 QStringLiteral("insert into VZTAH (ID) values ('T')")});
+    ASSERT_EQ(run("mnu_U2_predkontace"), MenuDispatcher::Outcome::Ran);
+    auto* list = qobject_cast<Tdp_vztah2*>(opener_->window(QStringLiteral("VZTAH")));
+    ASSERT_NE(list, nullptr);
+    TZamek mine, other;
+    mine.SetDatabase(firm());
+    other.SetDatabase(firm());
+    list->locks = &mine;
+    const QString id = PostingTemplateEdit::lockId(QStringLiteral("T"));
+    ASSERT_TRUE(other.TakeLock(id, QStringLiteral("BEDA"), 30));
+    const QString held = EditLock::lockedText(QStringLiteral("Uživatel BEDA platnost do : "));
+    list->bt_opravaClick();
+    ASSERT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().last().startsWith(held)) << dialogs_.texts().last().toStdString();
+    dialogs_.clear();
+    list->askNewId = [] { return QStringLiteral("U"); };
+    list->ZmenaIDpolozky1Click();
+    ASSERT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().last().startsWith(held)) << dialogs_.texts().last().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select ID from VZTAH")), "T");
+    ASSERT_TRUE(other.ReleaseLock(id));
+
+    Tzaz_dvztah* r = list->record();
+    bool heldWhileOpen = false;
+    QTimer::singleShot(0, r, [&] {
+        QString holder;
+        heldWhileOpen = !other.TestLock(id, holder) && r->Klic_zamku == id;
+        r->bt_zrusitClick();
+    });
+    list->bt_opravaClick();
+    EXPECT_TRUE(heldWhileOpen);
+    QString holder;
+    EXPECT_TRUE(other.TestLock(id, holder));
+}
 
 TEST_F(PostingTemplateWindowTest, ATemplateIsWrittenCheckedRenamedAndExported) {
     ASSERT_EQ(run("mnu_U2_predkontace"), MenuDispatcher::Outcome::Ran);
