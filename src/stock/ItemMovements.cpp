@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
 #include "stock/StockUpdate.h"
 
 QString ItemMovements::viewTitle(int view) {
@@ -90,36 +91,45 @@ QList<ItemMovements::Line> ItemMovements::read(const QString& item, int view) {
     return lines;
 }
 
+template <typename Write>
+void ItemMovements::inOwnUnit(const QString& name, Write&& write) {
+    db::UnitOfWork unit(db_);
+    db::Savepoint::retryOnConflict(db_, unit.tx(), name, [&] { write(unit.tx()); });
+    unit.commit();
+}
+
 void ItemMovements::lockLines(const QString& item, int view) {
-    db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("update POHYB set \"LOCK\" = 'T'") + where(view));
-    q.setParam(QStringLiteral("ITEM"), item);
-    q.setParam(QStringLiteral("STRED"), centre_);
-    q.execute();
-    q.close();
+    inOwnUnit(QStringLiteral("LOCK_OBRATY"), [&](db::Transaction& tx) {
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("update POHYB set \"LOCK\" = 'T'") + where(view));
+        q.setParam(QStringLiteral("ITEM"), item);
+        q.setParam(QStringLiteral("STRED"), centre_);
+        q.execute();
+    });
 }
 
 void ItemMovements::setLinePrice(const Line& line, bool unitPrice, Decimal price) {
-    db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("update POHYB set ") +
-             (unitPrice ? QStringLiteral("JEDN_CENA_SKLAD") : QStringLiteral("SKLADOVA_CENA1")) +
-             QStringLiteral(" = :PRICE, \"LOCK\" = 'T' where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and "
-                            "PORADI = :PORADI and STRED = :STRED"));
-    q.setParams({{QStringLiteral("PRICE"), price},
-                 {QStringLiteral("KIND"), line.kind},
-                 {QStringLiteral("CISLO"), line.number},
-                 {QStringLiteral("PORADI"), line.poradi},
-                 {QStringLiteral("STRED"), centre_}});
-    q.execute();
-    q.close();
+    inOwnUnit(QStringLiteral("SKLADOVA_CENA"), [&](db::Transaction& tx) {
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("update POHYB set ") +
+                 (unitPrice ? QStringLiteral("JEDN_CENA_SKLAD") : QStringLiteral("SKLADOVA_CENA1")) +
+                 QStringLiteral(" = :PRICE, \"LOCK\" = 'T' where DOKLAD_TYP = :KIND and "
+                                "CISLO_DOKLADU = :CISLO and PORADI = :PORADI and STRED = :STRED"));
+        q.setParams({{QStringLiteral("PRICE"), price},
+                     {QStringLiteral("KIND"), line.kind},
+                     {QStringLiteral("CISLO"), line.number},
+                     {QStringLiteral("PORADI"), line.poradi},
+                     {QStringLiteral("STRED"), centre_}});
+        q.execute();
+    });
 }
 
 int ItemMovements::moveLines(const QString& from, const QList<Line>& lines, const QString& to,
                              const QString& sklad) {
     int moved = 0;
-    db::Savepoint::retryOnConflict(db_, tx_, QStringLiteral("PRERAZENI"), [&] {
+    inOwnUnit(QStringLiteral("PRERAZENI"), [&](db::Transaction& tx) {
         moved = 0;
-        db::Query lock(db_, tx_);
+        db::Query lock(db_, tx);
         lock.setSql(QStringLiteral("select ID from CENIK where STRED = :S and ID_SKLAD = :K and "
                                    "ID in (:A, :B) order by ID for update with lock"));
         lock.setParams({{QStringLiteral("S"), centre_},
@@ -129,7 +139,7 @@ int ItemMovements::moveLines(const QString& from, const QList<Line>& lines, cons
         lock.execute();
         while (lock.next()) {
         }
-        db::Query q(db_, tx_);
+        db::Query q(db_, tx);
         q.setSql(QStringLiteral(
             "update POHYB set ID_CENIK = :NEW where DOKLAD_TYP = :KIND and CISLO_DOKLADU = "
             ":CISLO and PORADI = :PORADI and STRED = :STRED"));
@@ -142,8 +152,8 @@ int ItemMovements::moveLines(const QString& from, const QList<Line>& lines, cons
             q.execute();
             moved += int(q.rowsAffected());
         }
-        UpdateStockItem(db_, tx_, centre_, sklad, from);
-        UpdateStockItem(db_, tx_, centre_, sklad, to);
+        UpdateStockItem(db_, tx, centre_, sklad, from);
+        UpdateStockItem(db_, tx, centre_, sklad, to);
     });
     return moved;
 }

@@ -15,6 +15,10 @@ class Transaction;
 
 // The document lines of one price-list item in a cost centre (any warehouse), in the order
 // the stock walks them, with the summary of the stock lines into the item's end state.
+// Reads run in the caller's transaction. Each change is a unit of work of its own,
+// committed before it returns (a lock conflict tried again first, a failure taken back
+// whole and thrown on): the caller's unit (an open document or card) gets nothing of it and
+// holds no row of it afterwards.
 class ItemMovements {
 public:
     enum View { StockLines = 0, LiveLines = 1, AllLines = 2 };
@@ -58,15 +62,16 @@ public:
     // by the caller's choice of the two). The line is locked with it, so no recount or save
     // of its document replaces the price again.
     void setLinePrice(const Line& line, bool unitPrice, Decimal price);
-    // "Přeřadit na jinou skladovou kartu": the lines go to the item `to` in one step under a
-    // savepoint of the caller's transaction: both cards of the warehouse locked in ID order,
-    // the lines rewritten, the old item recounted, then the new one. A failure takes back
-    // the whole move (thrown on); a lock conflict is tried again first. The lines moved.
+    // "Přeřadit na jinou skladovou kartu": the lines go to the item `to` in one step: both
+    // cards of the warehouse locked in ID order, the lines rewritten, the old item
+    // recounted, then the new one. The lines moved.
     int moveLines(const QString& from, const QList<Line>& lines, const QString& to,
                   const QString& sklad);
 
 private:
     static QString where(int view);
+    template <typename Write>
+    void inOwnUnit(const QString& name, Write&& write);
     db::Database& db_;
     db::Transaction& tx_;
     QString centre_;

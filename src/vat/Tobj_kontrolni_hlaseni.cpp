@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 
 #include <map>
 #include <pugixml.hpp>
 #include <sstream>
 #include <vector>
 
+#include "core/catalogue/TZamek.h"
 #include "core/dialogs/LogBuffer.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/exchange/PeriodVatBases.h"
@@ -245,6 +247,26 @@ void Tobj_kontrolni_hlaseni::journal(db::Query& insert, bool income) {
 bool Tobj_kontrolni_hlaseni::Sestavit_KH() {
     skipped_.clear();
     if (statementId.isEmpty() || !period_.from.isValid()) return false;
+    TZamek locks;
+    locks.SetDatabase(firm_);
+    const QString lockId = QStringLiteral("KONTROLNI_HLASENI-") + statementId;
+    bool locked = false;
+    for (int attempt = 0; attempt < 20 && !(locked = locks.TakeLock(lockId, user, 600)); ++attempt)
+        QThread::msleep(100);
+    if (!locked) {
+        QString holder;
+        locks.TestLock(lockId, holder);
+        dialogs_.showMessage(
+            QStringLiteral("Kontrolní hlášení právě sestavuje jiný uživatel - zkuste to později.\r") +
+            holder);
+        return false;
+    }
+    const bool built = build();
+    locks.ReleaseLock(lockId);
+    return built;
+}
+
+bool Tobj_kontrolni_hlaseni::build() {
     db::UnitOfWork work(firm_);
     try {
         db::Query del(firm_, work.tx());

@@ -35,10 +35,13 @@ public:
     static QString checkId(const QString& id, const QString& periodText);
     QString statementId;
 
-    // Replaces the rows of the statement ID by the rows of the period, in one unit of work:
-    // on an error nothing is changed and false is answered after a message. Documents that
-    // could not be read are skipped and named in skipped().
+    // Replaces the rows of the statement ID by the rows of the period, in one unit of work,
+    // under the statement's lock: two workstations building one ID build it one after the
+    // other. On an error, or while another user keeps building it, nothing is changed and
+    // false is answered after a message. Documents that could not be read are skipped and
+    // named in skipped().
     bool Sestavit_KH();
+    QString user;  // the holder of the statement's lock
     const QStringList& skipped() const { return skipped_; }
 
     // Writes the statement's rows with the firm's record (system database, FIRMY.ID = firmId)
@@ -55,6 +58,7 @@ public:
 
 private:
     struct Row;
+    bool build();
     void documents(db::Query& insert, const QString& pass, const QString& kind, bool issued,
                    int sign);
     void cash(db::Query& insert, bool income);

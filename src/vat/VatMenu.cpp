@@ -53,6 +53,7 @@ void VatMenu::controlStatement() {
         return;
     }
     kh.statementId = id;
+    kh.user = env.userId;
     if (!kh.Sestavit_KH()) return;
     LogBuffer::global().requestShow();
     if (!kh.skipped().isEmpty())

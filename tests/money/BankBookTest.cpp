@@ -365,6 +365,39 @@ TEST_F(BankBookTest, TwoAccountsSharingLineIdsAndCorrectionsOfPairedLines) {
     row.cancel();
 }
 
+// Another workstation pairs a line after this one read the list: the identification leaves
+// that pairing as it is and counts the line neither way.
+TEST_F(BankBookTest, IdentificationLeavesALinePairedMeanwhileByAnotherWorkstation) {
+    invoice(QStringLiteral("00011"), QStringLiteral("100"), QStringLiteral("12"));
+    ASSERT_EQ(BankImport(firm(), QStringLiteral("001"))
+                  .ImportDoBANKA({item("7", QDate(2024, 3, 10))}, {}, {})
+                  .imported,
+              1);
+    tx_->commitRetaining();
+    db::Query q(firm(), *tx_);
+    q.setSql(QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, VS, STRED, ZPRACOVANI from BANKA"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    const std::vector<BankBook::Line> open{{q.value(0).trimmed(), q.value(1).trimmed(),
+                                            q.value(2).toDate(), q.value(3).toDecimal(),
+                                            q.value(4).trimmed(), {}, {}, q.value(5).trimmed(),
+                                            q.value(6).trimmed()}};
+    q.close();
+    {
+        db::Database second;
+        second.connect(dbs().firmParams());
+        db::UnitOfWork other(second);
+        db::Query pair(second, other.tx());
+        pair.setSql(QStringLiteral("update BANKA set SYMBOL = 'PRO-00003', ZPRACOVANI = 'OK'"));
+        pair.execute();
+        other.commit();
+    }
+    const BankBook::Identification r = BankBook(firm(), *tx_).Automatickaidentifikace(open);
+    EXPECT_EQ(r.uspesne + r.neuspesne, 0);
+    EXPECT_EQ(line(open[0].id, open[0].nasUcet), u"PRO-00003|OK|100,00");
+    EXPECT_EQ(paid(QStringLiteral("00011")), u"0,00");
+}
+
 TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPaired) {
     invoice(QStringLiteral("00012"), QStringLiteral("1210"));
     invoice(QStringLiteral("00013"), QStringLiteral("500"));

@@ -1,5 +1,6 @@
 #include "ServerSetup.h"
 
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -13,6 +14,7 @@
 #include "books_double/InternalDocuments.h"
 #include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
+#include "documents/lifecycle/DocumentLifeCycle.h"
 #include "stock/StockUpdate.h"
 #include "money/cash/CashDocumentRules.h"
 #include "platform/db/Dataset.h"
@@ -204,6 +206,23 @@ QString cashSaves(db::Database& conn, int n, DialogService& dialogs) {
     return QStringLiteral("done %1").arg(unsaved);
 }
 
+// Deletes the documents from the list as user `user` (a safety copy each into a temporary
+// folder): "<deleted>|<messages>".
+QString listDeletes(db::Database& conn, const QString& user, const QStringList& keys,
+                    SilentDialogs& dialogs) {
+    TZamek locks;
+    locks.SetDatabase(conn);
+    QTemporaryDir copies;
+    QList<DocumentKey> documents;
+    for (const QString& key : keys) {
+        const QStringList k = key.split(u'-');
+        documents << DocumentKey{k.value(0), k.value(1), k.value(2)};
+    }
+    DocumentLifeCycle cycle({&conn, &dialogs, QStringLiteral("1"), copies.path(), false, &locks, user});
+    const int deleted = cycle.remove(documents);
+    return QString::number(deleted) + u'|' + dialogs.shown.join(u'|');
+}
+
 }  // namespace
 
 bool ServerSetup::available() { return !host().isEmpty(); }
@@ -272,6 +291,8 @@ int runChild(const QStringList& args) {
         out << cashSaves(conn, a.at(0).toInt(), dialogs);
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
+    } else if (cmd == QLatin1String("listdelete")) {
+        out << listDeletes(conn, a.at(0), a.mid(1), dialogs);
     } else if (cmd == QLatin1String("hold")) {
         out << "attached" << Qt::endl;
         QTextStream(stdin).readAll();  // until the test closes our input

@@ -209,6 +209,31 @@ TEST_F(SeveralWorkstations, SimultaneousStockSavesOfOneItemLoseNothing) {
     EXPECT_EQ(stockCard(*firm_), QStringLiteral("%1|%1").arg(2 * kEach));
 }
 
+// Anna has invoice 00003 open (its edit lock); Beda deletes 00002 and 00003 from the list:
+// 00003 stays, named with its holder, 00002 is deleted.
+TEST_F(SeveralWorkstations, ADocumentAnotherUserHasOpenIsNotDeletedFromTheList) {
+    exec(QStringLiteral("delete from POHYB"));
+    exec(QStringLiteral("delete from DOKLADY"));
+    for (const char* number : {"00002", "00003"})
+        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, UZAVRENO) "
+                            "values ('001', 'VFA', '%1', 2026, 'F')")
+                 .arg(QLatin1String(number)));
+    const QString id = QStringLiteral("001") + QChar(0xF7) + QStringLiteral("VFA") + QChar(0xF7) +
+                       QStringLiteral("00003");
+    ASSERT_TRUE(locks_.TakeLock(id, kAnna, 60));
+    const QString answer = other({QStringLiteral("listdelete"), kBeda,
+                                  QStringLiteral("001-VFA-00002"), QStringLiteral("001-VFA-00003")});
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("1|"))) << answer.toStdString();
+    EXPECT_TRUE(answer.contains(QStringLiteral("VFA-00003 - Uživatel ") + kAnna)) << answer.toStdString();
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select list(CISLO_DOKLADU) from DOKLADY"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).trimmed(), QStringLiteral("00003"));
+    EXPECT_TRUE(locks_.ReleaseLock(id));
+}
+
 // Two users selecting documents to post at the same time: each run replaces only its user's
 // list, so both keep theirs whatever the order of the runs.
 TEST_F(SeveralWorkstations, TwoUsersSelectingDocumentsToPostKeepTheirLists) {

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/catalogue/TZamek.h"
 #include "core/dialogs/LogBuffer.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -247,6 +248,41 @@ TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
 
 // Sections by rule: reverse charge, the threshold of 10 000 with VAT, a partner's VAT
 // number with or without its prefix, credit notes, zero-rated documents, tax pro-formas.
+// Another workstation is building the same new statement (holds its lock, its rows not yet
+// committed): this one waits, then refuses with the holder named and adds no row of its own,
+// so the statement never holds two row sets.
+TEST_F(ControlStatementTest, TwoWorkstationsBuildingOneStatementNeverDoubleItsRows) {
+    scenario();
+    exec("delete from ZAMEK");
+    db::Database second;
+    second.connect(dbs().firmParams());
+    TZamek otherLocks;
+    otherLocks.SetDatabase(second);
+    const QString id = period();
+    ASSERT_TRUE(otherLocks.TakeLock(QStringLiteral("KONTROLNI_HLASENI-") + id, "Petr", 60));
+    db::Transaction other(second);
+    other.start();
+    db::Query insert(second, other);
+    insert.setSql("insert into KONTROLNI_HLASENI_DET (ID_KONTROLNIHLASENI, ODDIL) values (:ID, 'A4')");
+    insert.setParam("ID", id);
+    insert.execute();
+
+    Tobj_kontrolni_hlaseni kh(firm(), dialogs_);
+    ASSERT_TRUE(kh.setPeriod(ui.period));
+    kh.statementId = id;
+    kh.user = "7";
+    EXPECT_FALSE(kh.Sestavit_KH());
+    ASSERT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().last().contains("Uživatel Petr")) << dialogs_.texts().last().toStdString();
+
+    other.commit();
+    otherLocks.ReleaseLock(QStringLiteral("KONTROLNI_HLASENI-") + id);
+    EXPECT_EQ(rows(id).size(), 1);
+    // Once the other is done, the statement is built again whole.
+    EXPECT_TRUE(kh.Sestavit_KH());
+    EXPECT_EQ(rows(id).size(), 3);
+}
+
 TEST_F(ControlStatementTest, SectionsFollowTheFormsRules) {
     // 92e without tax: A1 with its zero-rated base.
     document("VFA", "00001", 2, "CZ123456789", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");

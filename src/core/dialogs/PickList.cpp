@@ -34,9 +34,11 @@ PickList PickList::fromRange(int from, int to, int current) {
 }
 
 PickList PickList::fromDataset(db::Dataset& dataset, const QStringList& shownColumns,
-                               const QString& preselection) {
+                               const QString& preselection, const QString& resultColumn) {
     reopen(dataset);
-    for (const QString& column : shownColumns)
+    const QString keyColumn =
+        !resultColumn.isEmpty() ? resultColumn : shownColumns.value(0);
+    for (const QString& column : shownColumns + QStringList{keyColumn})
         if (dataset.fieldIndex(column) < 0)
             throw std::invalid_argument(("Pole " + column + " v datech není").toStdString());
     PickList pick;
@@ -44,6 +46,7 @@ PickList PickList::fromDataset(db::Dataset& dataset, const QStringList& shownCol
         QString line;
         for (const QString& column : shownColumns) line += dataset.field(column).trimmed() + u' ';
         pick.lines << line;
+        pick.keys << dataset.field(keyColumn).trimmed();
     }
     reopen(dataset);
     const QString wanted = preselection.startsWith(u'$') ? preselection.mid(1) : preselection;
@@ -54,4 +57,9 @@ PickList PickList::fromDataset(db::Dataset& dataset, const QStringList& shownCol
 void PickList::moveToLine(db::Dataset& dataset, int line) {
     reopen(dataset);
     for (int i = 0; i < line && !dataset.eof(); ++i) dataset.next();
+}
+
+void PickList::moveToKey(db::Dataset& dataset, const QString& column, const QString& key) {
+    reopen(dataset);
+    while (!dataset.eof() && dataset.field(column).trimmed() != key) dataset.next();
 }

@@ -1,11 +1,13 @@
 #include "documents/lifecycle/DocumentLifeCycle.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "core/files/FilesUtils.h"
 #include "documents/DocumentKinds.h"
 #include "documents/exchange/DocumentXmlExport.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -57,45 +59,59 @@ void DocumentLifeCycle::deleteRows(db::Database& firm, db::Transaction& tx,
 }
 
 int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& now) {
-    int removed = 0;
-    for (const DocumentKey& key : keys) {
+    ListDocumentLocks held(env_.locks, env_.userId);
+    const QList<DocumentKey> free = held.take(keys, *env_.dialogs);
+    QStringList notCopied, copies;
+    int removed = 0, closed = 0;
+    try {
         db::UnitOfWork work(*env_.firm);
-        if (headerValue(*env_.firm, work.tx(), key, QStringLiteral("UZAVRENO")) == u"T") {
-            env_.dialogs->showMessage(closedMessage());
-            continue;
+        for (const DocumentKey& key : free) {
+            if (headerValue(*env_.firm, work.tx(), key, QStringLiteral("UZAVRENO")) == u"T") {
+                ++closed;
+                continue;
+            }
+            const QString copy = ZalohaSmazanehoDokladu(*env_.firm, work.tx(), *env_.dialogs, key,
+                                                        env_.copiesFolder, now);
+            if (copy.isEmpty()) {
+                notCopied << DocumentReference(key.kind, key.number);
+                continue;
+            }
+            copies << copy;
+            const QStringList items = DocumentStock::goodsItems(*env_.firm, work.tx(), key.stred,
+                                                                KindCode(key.kind), key.number);
+            deleteRows(*env_.firm, work.tx(), key);
+            if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
+                DocumentStock::recount(*env_.firm, work.tx(), key.stred, env_.sklad, items);
+            ++removed;
         }
-        if (ZalohaSmazanehoDokladu(*env_.firm, work.tx(), *env_.dialogs, key, env_.copiesFolder,
-                                   now)
-                .isEmpty()) {
-            env_.dialogs->error(QStringLiteral("Zálohu dokladu ") +
-                                DocumentReference(key.kind, key.number) +
-                                QStringLiteral(" nelze zapsat do složky ") + env_.copiesFolder +
-                                QStringLiteral(" - doklad nebyl smazán."));
-            continue;
-        }
-        const QStringList items = DocumentStock::goodsItems(*env_.firm, work.tx(), key.stred,
-                                                            KindCode(key.kind), key.number);
-        deleteRows(*env_.firm, work.tx(), key);
-        if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
-            DocumentStock::recount(*env_.firm, work.tx(), key.stred, env_.sklad, items);
         work.commit();
-        ++removed;
+    } catch (...) {
+        // Nothing was deleted: no copy of a deleted document stays.
+        for (const QString& copy : copies) QFile::remove(copy);
+        throw;
     }
+    for (int i = 0; i < closed; ++i) env_.dialogs->showMessage(closedMessage());
+    for (const QString& reference : notCopied)
+        env_.dialogs->error(QStringLiteral("Zálohu dokladu ") + reference +
+                            QStringLiteral(" nelze zapsat do složky ") + env_.copiesFolder +
+                            QStringLiteral(" - doklad nebyl smazán."));
     return removed;
 }
 
 int DocumentLifeCycle::setClosed(const QList<DocumentKey>& keys, bool closed) {
+    ListDocumentLocks held(env_.locks, env_.userId);
+    const QList<DocumentKey> free = held.take(keys, *env_.dialogs);
+    QStringList refused;
     int changed = 0;
-    for (const DocumentKey& key : keys) {
-        db::UnitOfWork work(*env_.firm);
+    db::UnitOfWork work(*env_.firm);
+    for (const DocumentKey& key : free) {
         if (!closed && !env_.supervisor && KindCode(key.kind) == u"MAL") {
             const QString closing =
                 headerValue(*env_.firm, work.tx(), key, QStringLiteral("DOKLAD"));
             if (closing.startsWith(QStringLiteral("UZA-"))) {
-                env_.dialogs->showMessage(QStringLiteral("Prodej ") +
-                                          DocumentReference(key.kind, key.number) +
-                                          QStringLiteral(" je zahrnut v uzávěrce ") + closing +
-                                          QStringLiteral(" - odemknout ho může jen supervisor."));
+                refused << QStringLiteral("Prodej ") + DocumentReference(key.kind, key.number) +
+                               QStringLiteral(" je zahrnut v uzávěrce ") + closing +
+                               QStringLiteral(" - odemknout ho může jen supervisor.");
                 continue;
             }
         }
@@ -104,16 +120,19 @@ int DocumentLifeCycle::setClosed(const QList<DocumentKey>& keys, bool closed) {
         bindKey(q, key);
         q.setParam(QStringLiteral("FLAG"), closed ? "T" : "F");
         q.execute();
-        work.commit();
         changed += int(q.rowsAffected());
     }
+    work.commit();
+    for (const QString& text : refused) env_.dialogs->showMessage(text);
     return changed;
 }
 
 int DocumentLifeCycle::markPaid(const QList<DocumentKey>& keys) {
+    ListDocumentLocks held(env_.locks, env_.userId);
+    const QList<DocumentKey> free = held.take(keys, *env_.dialogs);
     db::UnitOfWork work(*env_.firm);
     int changed = 0;
-    for (const DocumentKey& key : keys)
+    for (const DocumentKey& key : free)
         changed += DocumentPaymentState::setPaidInFull(*env_.firm, work.tx(), key) ? 1 : 0;
     work.commit();
     return changed;

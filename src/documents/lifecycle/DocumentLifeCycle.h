@@ -7,14 +7,16 @@
 #include "documents/lifecycle/DocumentKey.h"
 
 class DialogService;
+class TZamek;
 namespace db {
 class Database;
 class Transaction;
 }  // namespace db
 
 // What the document list does to whole documents outside their record window: delete with a
-// safety copy, close and open, mark as paid. Each document is changed in a unit of work of its
-// own and committed; keys and values are bound.
+// safety copy, close and open, mark as paid. The documents of one call are one unit of work:
+// committed together, or on an error none of them (and no safety copy stays). A document
+// another user has open is left out and named; keys and values are bound.
 class DocumentLifeCycle {
 public:
     struct Env {
@@ -23,6 +25,8 @@ public:
         QString sklad;
         QString copiesFolder;  // "smazane_doklady" under the program's folder
         bool supervisor = false;
+        TZamek* locks = nullptr;  // the edit locks; none: no document is held
+        QString userId;
     };
     explicit DocumentLifeCycle(Env env) : env_(std::move(env)) {}
 

@@ -88,19 +88,19 @@ std::optional<CenikItem> CenikLookup::withCurrentStock(const CenikItem& item) {
 
 bool CenikLookup::completeEan(const CenikItem& item, const QString& code) {
     if (code.size() != 13 || item.ean.size() >= 6) return false;
-    tx_.holdUntilSave([&firm = firm_, &tx = tx_, id = item.id, code, stred = stred_,
-                       sklad = sklad_] {
-        db::Query q(firm, tx);
-        q.setSql(
-            QStringLiteral("update CENIK set EAN = :EAN where ID = :ID and STRED = :STRED and "
-                           "ID_SKLAD = :SKLAD"));
-        q.setParams({{QStringLiteral("EAN"), code},
-                     {QStringLiteral("ID"), id},
-                     {QStringLiteral("STRED"), stred},
-                     {QStringLiteral("SKLAD"), sklad}});
-        q.execute();
-    });
-    return true;
+    db::UnitOfWork unit(firm_);
+    db::Query q(firm_, unit.tx());
+    q.setSql(QStringLiteral("update CENIK set EAN = :EAN where ID = :ID and STRED = :STRED and "
+                            "ID_SKLAD = :SKLAD"));
+    q.setParams({{QStringLiteral("EAN"), code},
+                 {QStringLiteral("ID"), item.id},
+                 {QStringLiteral("STRED"), stred_},
+                 {QStringLiteral("SKLAD"), sklad_}});
+    q.execute();
+    const bool completed = q.rowsAffected() > 0;
+    q.close();
+    unit.commit();
+    return completed;
 }
 
 QString CenikLookup::codeColumn(int kind) {

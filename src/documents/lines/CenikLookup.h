@@ -31,8 +31,9 @@ public:
     // characters (several are offered for a choice).
     std::vector<CenikItem> byEan(const QString& typed);
     static QString eanCode(const QString& typed);  // the typed EAN without its ".."
-    // A full 13-character EAN found through a short one is written into the item when the
-    // lookup's unit of work saves; true when the item will be completed.
+    // A full 13-character EAN found through a short one is written into the item at once, in
+    // a unit of its own committed before it returns (never left in the open document's
+    // unit); true when the item was completed. Throws db::Error when it cannot be written.
     bool completeEan(const CenikItem& item, const QString& code);
 
     // Items whose code column (supplier codes, user code 1 or 2 by `kind`) contains the

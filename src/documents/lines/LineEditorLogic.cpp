@@ -5,6 +5,7 @@
 #include "documents/lines/LinePricing.h"
 #include "documents/serial/Tobj_sn.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace {
@@ -173,8 +174,12 @@ bool LineEditorLogic::lookupByEan(const QString& ean) {
                                             QStringLiteral(" v CENIK - vyberte správný záznam"));
     if (!item) return false;
     fillFromItem(*item);
-    if (lookup_.completeEan(*item, code))
-        dialogs_.showMessage(QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
+    try {
+        if (lookup_.completeEan(*item, code))
+            dialogs_.showMessage(QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/derive/DerivedDocument.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/listfunctions/DocumentRenumbering.h"
 #include "documents/prices/HeaderRecount.h"
 #include "documents/prices/LinePrices.h"
@@ -32,6 +33,19 @@ QString derivedStatus(const QString& target) {
     };
     return texts.value(target,
                        QStringLiteral("Vytvořen ") + target + QStringLiteral(" k dokladu "));
+}
+
+// Closed (UZAVRENO) or posted into the double-entry journal (ZAUCTOVANO, ZAUCTOVANO2).
+bool closedOrPosted(db::Database& firm, db::Transaction& tx, const DocumentKey& key) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral(
+        "select 1 from DOKLADY where STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N and "
+        "(UZAVRENO = 'T' or ZAUCTOVANO = 'T' or ZAUCTOVANO2 = 'T')"));
+    q.setParams({{QStringLiteral("S"), key.stred},
+                 {QStringLiteral("T"), KindCode(key.kind)},
+                 {QStringLiteral("N"), key.number}});
+    q.execute();
+    return q.next();
 }
 
 }  // namespace
@@ -131,6 +145,8 @@ QStringList DocumentListFunctions::derive(const QString& targetKind,
 bool DocumentListFunctions::renumber(const DocumentKey& key, const QString& newNumber) {
     const QString number = newNumber.trimmed();
     if (number.size() <= 4) return false;
+    ListDocumentLocks held(env_.locks, env_.userId);
+    if (held.take({key}, *env_.dialogs).isEmpty()) return false;
     if (!inUnitOfWork([&](db::Transaction& tx) {
             DocumentRenumbering(*env_.firm, tx).renumber(key, number);
         }))
@@ -141,9 +157,11 @@ bool DocumentListFunctions::renumber(const DocumentKey& key, const QString& newN
 
 int DocumentListFunctions::widen(const QList<DocumentKey>& keys, int width) {
     if (width < 6) return -1;
+    ListDocumentLocks held(env_.locks, env_.userId);
+    const QList<DocumentKey> changing = held.take(keys, *env_.dialogs);
     int changed = 0;
     if (!inUnitOfWork([&](db::Transaction& tx) {
-            changed = DocumentRenumbering(*env_.firm, tx).widen(keys, width);
+            changed = DocumentRenumbering(*env_.firm, tx).widen(changing, width);
         }))
         return -1;
     env_.dialogs->showMessage(
@@ -153,9 +171,11 @@ int DocumentListFunctions::widen(const QList<DocumentKey>& keys, int width) {
 
 int DocumentListFunctions::narrow(const QList<DocumentKey>& keys, int width) {
     if (width < 5) return -1;
+    ListDocumentLocks held(env_.locks, env_.userId);
+    const QList<DocumentKey> changing = held.take(keys, *env_.dialogs);
     int changed = 0;
     if (!inUnitOfWork([&](db::Transaction& tx) {
-            changed = DocumentRenumbering(*env_.firm, tx).narrow(keys, width);
+            changed = DocumentRenumbering(*env_.firm, tx).narrow(changing, width);
         }))
         return -1;
     env_.dialogs->showMessage(
@@ -164,8 +184,17 @@ int DocumentListFunctions::narrow(const QList<DocumentKey>& keys, int width) {
 }
 
 bool DocumentListFunctions::rozpustit(const DocumentKey& key) {
+    ListDocumentLocks held(env_.locks, env_.userId);
+    if (held.take({key}, *env_.dialogs).isEmpty()) return false;
     bool spread = false;
     const bool stored = inUnitOfWork([&](db::Transaction& tx) {
+        if (closedOrPosted(*env_.firm, tx, key)) {
+            env_.dialogs->showMessage(QStringLiteral("Doklad ") +
+                                      DocumentReference(key.kind, key.number) +
+                                      QStringLiteral(" je uzavřený nebo zaúčtovaný - jeho částky "
+                                                     "nelze měnit."));
+            return;
+        }
         spread = LinePrices(*env_.firm, tx, *env_.dialogs, key.stred)
                      .RozpustVedlejsiNaklady(key.kind, key.number);
         if (!spread) return;
@@ -180,9 +209,11 @@ bool DocumentListFunctions::rozpustit(const DocumentKey& key) {
 
 bool DocumentListFunctions::bulkChange(const QList<DocumentKey>& keys,
                                        const BulkDocumentChanges::Changes& changes) {
+    ListDocumentLocks held(env_.locks, env_.userId);
+    const QList<DocumentKey> changing = held.take(keys, *env_.dialogs);
     return inUnitOfWork([&](db::Transaction& tx) {
         BulkDocumentChanges(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.warehouse)
-            .apply(keys, changes);
+            .apply(changing, changes);
     });
 }
 

@@ -13,6 +13,7 @@
 
 class DialogService;
 class Tobj_dph;
+class TZamek;
 namespace db {
 class Database;
 class Transaction;
@@ -21,7 +22,9 @@ class Transaction;
 // The functions of a document list on its marked documents: documents derived from them,
 // renumbering one document, widening and narrowing the numbers of the series, and the
 // spreading of secondary costs. Each function is one unit of work in a transaction of its
-// own: all of it is committed, or on any error nothing and the error is shown.
+// own: all of it is committed, or on any error nothing and the error is shown. A function
+// that changes documents holds their edit locks while it runs and leaves out (and names) a
+// document another user has open.
 class DocumentListFunctions {
 public:
     struct Env {
@@ -38,6 +41,8 @@ public:
         Decimal roundingStep;                        // of the totals to pay
         std::function<void(const QString&)> status;  // the main window's status line
         std::function<void(const QString&)> log;     // the main window's log, when on
+        TZamek* locks = nullptr;                     // the edit locks; none: no document is held
+        QString userId;
     };
 
     explicit DocumentListFunctions(Env env);
@@ -56,7 +61,7 @@ public:
     int narrow(const QList<DocumentKey>& keys, int width);
 
     // "Rozpustit vedlejší přímé náklady", then the header summed again and the stock of its
-    // goods recounted.
+    // goods recounted. A closed or posted document keeps its amounts: refused and named.
     bool rozpustit(const DocumentKey& key);
 
     // The document's own VAT rates into the rate texts and the report variables 16 and 17,

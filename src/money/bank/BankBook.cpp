@@ -121,7 +121,7 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
         db::Query write(firm_, tx_);
         write.setSql(QStringLiteral(
             "update BANKA set SYMBOL = :SYMBOL, SYMBOL2 = '', STRED = :STRED, ZPRACOVANI = 'OK' "
-            "where NAS_UCET = :UCET and ID = :ID"));
+            "where NAS_UCET = :UCET and ID = :ID and coalesce(ZPRACOVANI, '') <> 'OK'"));
         // The documents found and those the lines named before (a line not processed may
         // still carry a symbol) follow.
         QList<std::pair<QString, QString>> sources;
@@ -131,12 +131,14 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
                 ++r.neuspesne;
                 continue;
             }
-            sources.append({open[i]->stred.trimmed(), open[i]->symbol.trimmed()});
             write.setParams({{QStringLiteral("SYMBOL"), f.reference},
                              {QStringLiteral("STRED"), f.centre},
                              {QStringLiteral("UCET"), open[i]->nasUcet},
                              {QStringLiteral("ID"), open[i]->id}});
             write.execute();
+            // Processed meanwhile by another workstation: its pairing stays, counted neither way.
+            if (write.rowsAffected() == 0) continue;
+            sources.append({open[i]->stred.trimmed(), open[i]->symbol.trimmed()});
             sources.append({f.centre, f.reference});
             ++r.uspesne;
         }

@@ -36,7 +36,8 @@ public:
     BankBook(db::Database& firm, db::Transaction& tx);
 
     // "Automatická identifikace dokladových symbolů" over the lines (the list's, from the
-    // current one on): lines already processed ("OK") are skipped; a line whose payment finds
+    // current one on): lines already processed ("OK"), also by another workstation after the
+    // list was read, are skipped and counted neither way; a line whose payment finds
     // exactly one document gets its symbol, its cost centre and "OK"; the found documents'
     // payment state follows.
     struct Identification {

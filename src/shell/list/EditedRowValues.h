@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 #include "platform/db/Value.h"
 
 namespace db {
@@ -17,6 +19,12 @@ class EditedRowValues {
 public:
     explicit EditedRowValues(const db::Dataset& row);
     void restore(db::Dataset& row) const;
+
+    // Posts the row and runs what goes with its save under one savepoint of the row's
+    // transaction: a failure of either takes both back, puts the row into editing again as
+    // typed and is thrown on, so nothing of the attempt is left for a later commit.
+    static void postWith(db::Dataset& row, const QString& savepoint,
+                         const std::function<void()>& follow);
 
 private:
     bool inserting_ = false;

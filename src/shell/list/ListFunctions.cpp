@@ -11,7 +11,6 @@
 #include "shell/list/ListRules.h"
 #include "shell/list/ListWindowLogic.h"
 #include "shell/list/SortPreset.h"
-#include "shell/codelists/tobj_ciselnik.h"
 
 namespace {
 
@@ -58,14 +57,7 @@ bool ListFunctions::sortPresets() {
     if (!system) return false;
     try {
         const QString seed = logic_.view().Trideni_default;
-        if (!seed.trimmed().isEmpty()) {
-            tobj_ciselnik ciselnik;
-            ciselnik.NastavDatabazi(*system);
-            if (ciselnik.Hodnota(sortGroup(), 0).isEmpty()) {
-                const SortPreset preset = SortPreset::parse(seed);
-                ciselnik.Nastav(sortGroup(), 0, preset.fields, preset.label);
-            }
-        }
+        if (!seed.trimmed().isEmpty()) SortPreset::seed(*system, sortGroup(), seed);
         db::Transaction tx(*system, db::TxKind::ReadList);
         db::Query q(*system, tx);
         q.setSql(QStringLiteral("select count(*) from CISELNIK where ID = :ID"));

@@ -1,8 +1,12 @@
 #include "shell/list/SortPreset.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 SortPreset SortPreset::parse(const QString& stored) {
     const qsizetype at = stored.indexOf(QLatin1Char(';'));
@@ -36,4 +40,30 @@ std::optional<QString> SortPreset::orderBy(const QString& fields, const QStringL
 std::optional<QString> SortPreset::orderBy(db::Database& database, const QString& table,
                                            const QString& fields) {
     return orderBy(fields, database.columns(table));
+}
+
+void SortPreset::seed(db::Database& system, const QString& group, const QString& stored) {
+    const SortPreset preset = parse(stored);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db::UnitOfWork work(system);
+            db::Query q(system, work.tx());
+            q.setSql(QStringLiteral(
+                "merge into CISELNIK C using RDB$DATABASE on C.ID = :ID and C.PORADI = 0 "
+                "when matched and coalesce(C.HODNOTA, '') = '' then "
+                "update set HODNOTA = :HODNOTA, HODNOTA2 = :HODNOTA2 "
+                "when not matched then insert (ID, PORADI, HODNOTA, HODNOTA2) "
+                "values (:ID, 0, :HODNOTA, :HODNOTA2)"));
+            q.setParams({{QStringLiteral("ID"), group},
+                         {QStringLiteral("HODNOTA"), preset.label},
+                         {QStringLiteral("HODNOTA2"), preset.fields}});
+            q.execute();
+            work.commit();
+            return;
+        } catch (const db::Error& e) {
+            if (!e.isUpdateConflict() && !e.isUniqueViolation()) throw;
+            if (attempt == 3) return;  // the other workstation's row stands
+            QThread::msleep(50);
+        }
+    }
 }

@@ -26,4 +26,9 @@ struct SortPreset {
     static std::optional<QString> orderBy(const QString& fields, const QStringList& tableColumns);
     static std::optional<QString> orderBy(db::Database& database, const QString& table,
                                           const QString& fields);
+
+    // Stores the default "label;fields" as the group's first preset (PORADI 0) when that row
+    // is missing or has no label, in one statement committed at once. Another workstation
+    // seeding the same group at the same moment keeps its row; nothing is reported then.
+    static void seed(db::Database& system, const QString& group, const QString& stored);
 };

@@ -168,21 +168,15 @@ QString TDP_cenik2::stred() {
 
 QString TDP_cenik2::sklad() { return Datapohled().Parametry.value(QStringLiteral("ID_SKLAD")); }
 
-bool TDP_cenik2::afterCardSave(bool isNew, const QString& typeBefore) {
+void TDP_cenik2::afterCardSave(bool isNew, const QString& typeBefore) {
     const QString id = record_->value(QStringLiteral("ID")).trimmed();
     const QString type = record_->value(QStringLiteral("TYP_POLOZKY")).trimmed();
-    try {
-        // The card's stock follows its opening state, its lines follow its type.
-        db::Savepoint::retryOnConflict(database(), tx(), QStringLiteral("CENIK_ULOZENI"), [&] {
-            if (isNew || type != typeBefore)
-                StockMovementChecks::OpravaTypuPolozky(database(), tx(), stred(), sklad(), id);
-            UpdateStockItem(database(), tx(), stred(), sklad(), id);
-        });
-    } catch (const db::Error& e) {
-        logic().dialogs().error(e.message());
-        return false;
-    }
-    return true;
+    // The card's stock follows its opening state, its lines follow its type.
+    db::Savepoint::retryOnConflict(database(), tx(), QStringLiteral("CENIK_PREPOCET"), [&] {
+        if (isNew || type != typeBefore)
+            StockMovementChecks::OpravaTypuPolozky(database(), tx(), stred(), sklad(), id);
+        UpdateStockItem(database(), tx(), stred(), sklad(), id);
+    });
 }
 
 void TDP_cenik2::bt_dalsiClick() {
@@ -191,7 +185,7 @@ void TDP_cenik2::bt_dalsiClick() {
     // A new item belongs to the list's cost centre and warehouse; goods unless chosen else.
     const QString centre = stred();
     const QString warehouse = sklad();
-    record_->saveWork = [this] { return afterCardSave(true, QString()); };
+    record_->withSave = [this] { afterCardSave(true, QString()); };
     editNewIn(*record_, [&](db::Dataset& row) {
         row.setField(QStringLiteral("STRED"), centre);
         row.setField(QStringLiteral("ID_SKLAD"), warehouse);
@@ -204,18 +198,18 @@ void TDP_cenik2::bt_dalsiClick() {
         row.setField(QStringLiteral("SKLADEM"), Decimal(0));
         row.setField(QStringLiteral("POSLEDNI_AKTUALIZACE"), QDate::currentDate());
     });
-    record_->saveWork = nullptr;
+    record_->withSave = nullptr;
 }
 
 void TDP_cenik2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
     const QString typeBefore = currentValue(QStringLiteral("TYP_POLOZKY")).trimmed();
-    record_->saveWork = [this, typeBefore] { return afterCardSave(false, typeBefore); };
+    record_->withSave = [this, typeBefore] { afterCardSave(false, typeBefore); };
     editCurrentIn(*record_, [](db::Dataset& row) {
         row.setField(QStringLiteral("POSLEDNI_AKTUALIZACE"), QDate::currentDate());
     });
-    record_->saveWork = nullptr;
+    record_->withSave = nullptr;
 }
 
 void TDP_cenik2::bt_sestavyClick() {
@@ -286,9 +280,7 @@ void TDP_cenik2::Aktualizaceskladuttopoloky1Click() {
 void TDP_cenik2::Pehledpohybttopolokycenku1Click() {
     const QString id = currentValue(QStringLiteral("ID")).trimmed();
     if (id.isEmpty()) return;
-    ZobrazPohybyPolozky(database(), tx(), stred(), Akt_program.rok.toInt(), id, this, true);
-    // A move, a lock or a hand price of the window is the user's finished work.
-    if (tx().isActive()) tx().commitRetaining();
+    ZobrazPohybyPolozky(database(), tx(), stred(), Akt_program.rok.toInt(), id, this);
     rereadStandingOn(id);
 }
 

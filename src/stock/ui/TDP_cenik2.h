@@ -59,8 +59,8 @@ public:
     QString sklad();
 
 private:
-    // The card's save: in the list's transaction after the row was posted.
-    bool afterCardSave(bool isNew, const QString& typeBefore);
+    // What goes with the card's save, after its post under the same savepoint; throws.
+    void afterCardSave(bool isNew, const QString& typeBefore);
     // The "Funkce" menu in the price list's order, its helpers' submenu too.
     void orderFunctions();
     void rereadStandingOn(const QString& id);

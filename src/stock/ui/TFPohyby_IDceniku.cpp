@@ -243,13 +243,6 @@ void TFPohyby_IDceniku::setLinePrice(bool unitPrice) {
 }
 
 void TFPohyby_IDceniku::changed() {
-    if (commitEach && tx_.isActive()) {
-        try {
-            tx_.commitRetaining();
-        } catch (const db::Error& e) {
-            DialogService::instance().error(RecordWindowLogic::errorText(e));
-        }
-    }
     Nastav_zobrazeni(ComboBox1->currentIndex());
     if (ComboBox1->currentIndex() == ItemMovements::StockLines && !previousYear_) showSummary();
 }
@@ -312,7 +305,6 @@ void TFPohyby_IDceniku::previousYear() {
         db::Transaction tx(before);
         TFPohyby_IDceniku window(before, tx, centre_, year_ - 1, this);
         window.previousYear_ = true;
-        window.commitEach = true;
         window.pickItem = pickItem;
         window.Nastav_polozku(item_, QString(), QString(), item_, QString());
         window.move(pos() + QPoint(10, 10));
@@ -357,10 +349,9 @@ void TFPohyby_IDceniku::showSummary() {
 }
 
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent, bool commitEach) {
+                         const QString& item, QWidget* parent) {
     if (item.trimmed().isEmpty()) return;
     TFPohyby_IDceniku window(firm, tx, centre, year, parent);
-    window.commitEach = commitEach;
     try {
         const auto card = ItemMovements(firm, tx, centre).card(item.trimmed());
         window.Nastav_polozku(item.trimmed(), card ? card->openingQty.toString() : QString(),

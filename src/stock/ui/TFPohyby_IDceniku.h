@@ -20,7 +20,9 @@ class Transaction;
 
 // "Přehled pohybů daného ID z Ceníku": the document lines of one price-list item, by view
 // (stock lines, live lines, all), the stock lines summed into the item's end state; stock
-// lines on green, issues in red. Reads in the caller's transaction.
+// lines on green, issues in red. Reads in the caller's transaction; its changes ("Lock
+// obraty", a stock price, a move) are each committed at once in a unit of their own, never
+// left in the caller's (an open document's or card's) unit.
 class TFPohyby_IDceniku : public QDialog {
     Q_OBJECT
 public:
@@ -51,9 +53,6 @@ public:
     std::function<QString()> pickItem;                 // the price list in pick mode
     // The warehouse whose cards a move recounts; the current one by default.
     QString sklad;
-    // Commit each change at once (a window of the price list, or of the year before); off
-    // when the caller's unit of work (a document edit) commits it.
-    bool commitEach = false;
 
     // How the window is shown: modally by default; tests look at it instead.
     static std::function<void(TFPohyby_IDceniku&)>& showWindow();
@@ -86,6 +85,5 @@ private:
 
 // The movements of the item with its card's name and opening state, shown modally; nothing
 // for an empty item.
-// `commitEach`: each move, lock or price is committed at once (the price list's own use).
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent, bool commitEach = false);
+                         const QString& item, QWidget* parent);

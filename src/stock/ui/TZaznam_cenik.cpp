@@ -1,11 +1,14 @@
 #include "stock/ui/TZaznam_cenik.h"
 
+#include "shell/list/EditedRowValues.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 
 #include <array>
 
 #include "core/login/SazbyDPH.h"
+#include "shell/list/EditedRowValues.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -324,6 +327,18 @@ bool TZaznam_cenik::checkBeforeSave() {
     }
     DialogService::instance().warning(refusal);
     return false;
+}
+
+void TZaznam_cenik::bt_okClick() {
+    if (!dataset() || !withSave) {
+        TZaznamPolozky::bt_okClick();
+        return;
+    }
+    if (!datesValid() || !storeFields() || !checkBeforeSave()) return;
+    saveRowThrough([this](db::Dataset& row) {
+        EditedRowValues::postWith(row, QStringLiteral("CENIK_ULOZENI"), withSave);
+        return true;
+    });
 }
 
 void TZaznam_cenik::ZobrazPohyby() {

@@ -40,6 +40,10 @@ public:
     std::function<void(const QString& path)> openPicture;
     void PrevKarta();
     void NextKarta();
+    // What goes with the card's save (its lines' type and the stock recount): run after the
+    // post in the same step, a failure takes the post back too and keeps the card as typed.
+    std::function<void()> withSave;
+    void bt_okClick() override;
 
 protected:
     void FormShow() override;

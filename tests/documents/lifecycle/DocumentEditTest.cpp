@@ -8,15 +8,19 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/DocumentLines.h"
 #include "documents/lifecycle/DocumentEdit.h"
+#include "documents/DocumentKinds.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
+#include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/textcodec/TextCodec.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -292,10 +296,99 @@ protected:
     }
     DocumentLifeCycle cycle(bool supervisor = false) {
         return DocumentLifeCycle({&firm(), &dialogs, QStringLiteral("0"),
-                                  folder.filePath(QStringLiteral("smazane_doklady")), supervisor});
+                                  folder.filePath(QStringLiteral("smazane_doklady")), supervisor,
+                                  &locks, QStringLiteral("7")});
+    }
+    int copies() {
+        return int(QDir(folder.filePath(QStringLiteral("smazane_doklady")))
+                       .entryList(QDir::Files)
+                       .size());
     }
     QTemporaryDir folder;
 };
+
+// Another workstation: its own attachment, its own edit locks.
+struct SecondWorkstation {
+    explicit SecondWorkstation(const db::ConnectParams& params) {
+        db.connect(params);
+        locks.SetDatabase(db);
+    }
+    db::Database db;
+    TZamek locks;
+};
+
+// Delete, close, open and "paid" from the list leave out a document another user has open,
+// name it, and change the others.
+TEST_F(DocumentLifeCycleTest, ListFunctionsLeaveOutADocumentAnotherUserHasOpen) {
+    struct Case {
+        const char* name;
+        std::function<int(DocumentLifeCycle&, const QList<DocumentKey>&)> run;
+        const char* untouched;  // the held document as it was
+    };
+    const Case cases[] = {
+        {"delete", [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { return c.remove(k); },
+         "select count(*) from DOKLADY where CISLO_DOKLADU = '00002'"},
+        {"close",
+         [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { return c.setClosed(k, true); },
+         "select count(*) from DOKLADY where CISLO_DOKLADU = '00002' and UZAVRENO = 'F'"},
+        {"paid", [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { return c.markPaid(k); },
+         "select count(*) from DOKLADY where CISLO_DOKLADU = '00002' and "
+         "coalesce(UHRAZENO_KC, 0) = 0"},
+    };
+    SecondWorkstation petr(dbs().firmParams());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"),
+                                     QStringLiteral("delete from DOKLADY"),
+                                     QStringLiteral("delete from ZAMEK")});
+        const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
+        const QString held = DocumentLockKey(kCentre, QStringLiteral("VFA"), keys[1].number);
+        ASSERT_TRUE(petr.locks.TakeLock(held, QStringLiteral("Petr"), 30));
+        dialogs.clear();
+        auto lifeCycle = cycle();
+        EXPECT_EQ(c.run(lifeCycle, keys), 1);
+        EXPECT_EQ(count(QString::fromLatin1(c.untouched)), 1);
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(dialogs.texts().first().startsWith(ListDocumentLocks::heldText()));
+        EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("VFA-00002 - Uživatel Petr")));
+        // The function let its own locks go: the first document opens again.
+        QString holder;
+        EXPECT_TRUE(locks.TestLock(DocumentLockKey(kCentre, QStringLiteral("VFA"), keys[0].number),
+                                   holder));
+        petr.locks.ReleaseLock(held);
+    }
+}
+
+// Another workstation holds the second of three marked documents: delete and close change
+// none of them, and no safety copy stays of a document that was not deleted.
+TEST_F(DocumentLifeCycleTest, DeleteAndCloseOfSeveralDocumentsAreAllOrNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)> run;
+    };
+    const Case cases[] = {
+        {"delete", [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { c.remove(k); }},
+        {"close", [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { c.setClosed(k, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"),
+                                     QStringLiteral("delete from DOKLADY")});
+        const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA")),
+                                      saved(QStringLiteral("VFA"))};
+        const QStringList before = dumpTables(firm());
+        {
+            OtherWorkstation other(dbs().firmParams());
+            other.hold(QStringLiteral("update DOKLADY set NAZEV = NAZEV where CISLO_DOKLADU = '") +
+                       keys[1].number + u'\'');
+            auto lifeCycle = cycle();
+            EXPECT_THROW(c.run(lifeCycle, keys), db::Error);
+            other.letGo();
+        }
+        EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
+        EXPECT_EQ(copies(), 0);
+    }
+}
 
 TEST_F(DocumentLifeCycleTest, DeleteSkipsClosedDocumentsAndWritesASafetyCopyOfTheOthers) {
     const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"), true),

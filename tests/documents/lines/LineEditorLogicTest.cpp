@@ -90,9 +90,22 @@ TEST_F(LineEditorLogicTest, LineIsFilledFromTheEanAndTheShortEanCompleted) {
     ASSERT_TRUE(e.lookupByEan(QStringLiteral("8599999994321")));
     EXPECT_EQ(line->field(QStringLiteral("ID_CENIK")).trimmed(), QStringLiteral("Z2"));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
-    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->ean, QStringLiteral("4321"));  // at the save
-    tx.runHeldWrites();
-    EXPECT_EQ(lookup.byId(QStringLiteral("Z2"))->ean, QStringLiteral("8599999994321"));
+    {
+        // Said after its own commit: another workstation sees it, and the open document's
+        // unit holds no row of it (that workstation can change the card at once).
+        db::Database second;
+        second.connect(dbs().firmParams());
+        db::UnitOfWork other(second);
+        db::Query q(second, other.tx());
+        q.setSql(QStringLiteral("select EAN from CENIK where ID = 'Z2'"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).trimmed(), QStringLiteral("8599999994321"));
+        q.close();
+        db::Query change(second, other.tx());
+        change.setSql(QStringLiteral("update CENIK set NAZEV = NAZEV where ID = 'Z2'"));
+        EXPECT_NO_THROW(change.execute());
+    }
 
     auto other = lines.newLine(2);
     auto e2 = editor(*other);

@@ -10,7 +10,11 @@
 #include "core/login/PromenneSestav.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
+#include "core/catalogue/TZamek.h"
+#include "documents/DocumentKinds.h"
+#include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/listfunctions/DocumentListFunctions.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
@@ -34,6 +38,7 @@ protected:
         DocumentListMenu::Register();
     }
     void TearDown() override {
+        DocumentListWindow::locks() = nullptr;
         TDP_doklady2::hooks() = saved;
         TZaznam1::repriceLines() = savedReprice;
         Obj_dph().forget();
@@ -47,6 +52,7 @@ protected:
         e.tx = tx.get();
         e.counters = &counters;
         e.userName = QStringLiteral("Novák");
+        e.userId = QStringLiteral("7");
         e.costCentre = centre();
         e.askText = [this](const QString&, const QString&,
                            const QString& proposal) -> std::optional<QString> {
@@ -172,6 +178,108 @@ TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransacti
     EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB")).toDecimal(), Decimal(500));
     EXPECT_EQ(scalar(QStringLiteral("select REFERENCNI_CENA2 from POHYB")).toDecimal(),
               Decimal(10));
+}
+
+// A receipt PS-00001 of 100 in goods and 10 in secondary costs, VS "0012".
+class DocumentListMenuHeldTest : public DocumentListMenuTest {
+protected:
+    void SetUp() override {
+        DocumentListMenuTest::SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
+        locks.SetDatabase(firm());
+        DocumentListWindow::locks() = &locks;
+    }
+    void addReceipt(const QString& extraColumns = {}, const QString& extraValues = {}) {
+        addDocument(QStringLiteral("PS"), QStringLiteral("00001"),
+                    QStringLiteral(", SAZBY_DPH, VS, ZAKL22") + extraColumns,
+                    QStringLiteral(", '0;12;21', '0012', 100") + extraValues);
+        addLine(QStringLiteral("PS"), QStringLiteral("00001"), 1, QStringLiteral("1"),
+                QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
+                QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY"),
+                QStringLiteral(", 100, 0, 100, 'Z'"));
+        addLine(QStringLiteral("PS"), QStringLiteral("00001"), 2, QStringLiteral("1"),
+                QStringLiteral("10"), QStringLiteral("12.1"), QStringLiteral("21"),
+                QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY, ROZPUSTIT"),
+                QStringLiteral(", 10, 0, 10, 'S', 'T'"));
+    }
+    // The receipt's number, VS, goods line and summary as stored.
+    QString receipt() {
+        tx->commitRetaining();
+        return scalar(QStringLiteral(
+                          "select d.CISLO_DOKLADU || '|' || d.VS || '|' || d.ZAKL22 || '|' || "
+                          "p.CENA_CELKEM from DOKLADY d join POHYB p on p.STRED = d.STRED and "
+                          "p.DOKLAD_TYP = d.DOKLAD_TYP and p.CISLO_DOKLADU = d.CISLO_DOKLADU "
+                          "and p.PORADI = 1"))
+            .toString();
+    }
+    TZamek locks;
+};
+
+// Another user has the receipt open: every list function that changes documents leaves it
+// as it is and names it with its holder.
+TEST_F(DocumentListMenuHeldTest, ListFunctionsLeaveOutADocumentAnotherUserHasOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(DocumentListWindow&)> run;
+    };
+    const Case cases[] = {
+        {"spread", [](DocumentListWindow& w) { item(w, "mnu_rozpustit")->trigger(); }},
+        {"renumber",
+         [this](DocumentListWindow& w) {
+             answer = QStringLiteral("400001");
+             item(w, "Peslovatdoklad1")->trigger();
+         }},
+        {"widen",
+         [this](DocumentListWindow& w) {
+             answer = QString();  // the proposal 7
+             item(w, "Provstaktualizacipotumstsladokladuna7mst1")->trigger();
+         }},
+        {"bulk change",
+         [](DocumentListWindow& w) {
+             BulkDocumentChanges::Changes strip;
+             strip.stripVsZeros = true;
+             DocumentListMenu::functionsOf(w).bulkChange(
+                 {{QStringLiteral("001"), QStringLiteral("PS"), QStringLiteral("00001")}}, strip);
+         }},
+    };
+    addReceipt();
+    const QString before = receipt();
+    db::Database second;
+    second.connect(dbs().firmParams());
+    TZamek petr;
+    petr.SetDatabase(second);
+    const QString id = DocumentLockKey(centre(), QStringLiteral("PS"), QStringLiteral("00001"));
+    ASSERT_TRUE(petr.TakeLock(id, QStringLiteral("Petr"), 60));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = window(QStringLiteral("PS"));
+        w->setCurrentRow(0);
+        dialogs.clear();
+        c.run(*w);
+        EXPECT_EQ(receipt(), before);
+        EXPECT_TRUE(dialogs.texts().join(u'\n').contains(ListDocumentLocks::heldText() +
+                                                          QStringLiteral("\rPS-00001 - Uživatel Petr")))
+            << dialogs.texts().join(u'\n').toStdString();
+    }
+    petr.ReleaseLock(id);
+}
+
+// A closed or posted receipt keeps its amounts: the spreading refuses it and names it.
+TEST_F(DocumentListMenuHeldTest, SpreadingLeavesAClosedOrPostedReceiptAsItIs) {
+    for (const char* column : {"UZAVRENO", "ZAUCTOVANO2"}) {
+        SCOPED_TRACE(column);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"),
+                                     QStringLiteral("delete from DOKLADY")});
+        addReceipt(QStringLiteral(", ") + QString::fromLatin1(column), QStringLiteral(", 'T'"));
+        const QString before = receipt();
+        auto w = window(QStringLiteral("PS"));
+        w->setCurrentRow(0);
+        dialogs.clear();
+        item(*w, "mnu_rozpustit")->trigger();
+        EXPECT_EQ(receipt(), before);
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("PS-00001")));
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "shell/list/ListWindowFixture.h"
 #include "shell/list/ListWindowLogic.h"
 #include "shell/list/SortPreset.h"
+#include "platform/db/Query.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 
 namespace {
@@ -111,6 +113,30 @@ TEST_F(ListFunctionsTest, OffersOnlyTheViewsActiveRowsInTheirOrder) {
     logic_->view().Trideni_default = u"Podle názvu;NAZEV"_qs;
     EXPECT_TRUE(functions_->sortPresets());
     EXPECT_TRUE(functions_->sortPresets());
+}
+
+// Another workstation opens the same new view at this moment (its seed of the first preset
+// not yet committed): this one reports no error, and a label the user gave the preset later
+// is never written over.
+TEST_F(ListFunctionsTest, SortPresetSeededByTwoWorkstationsAtOnce) {
+    logic_->view().Trideni_default = u"Podle názvu;NAZEV"_qs;
+    {
+        OtherWorkstation other(dbs().systemParams());
+        other.hold(u"insert into CISELNIK (ID, PORADI, HODNOTA, HODNOTA2) values "
+                   "('TRIDENI_ADR', 0, 'Podle názvu', 'NAZEV')"_qs);
+        functions_->sortPresets();
+        EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'\n').toStdString();
+        other.letGo();
+    }
+    TestDatabases::exec(system(), {"insert into CISELNIK (ID, PORADI, HODNOTA, HODNOTA2) values "
+                                   "('TRIDENI_ADR', 0, 'Moje', 'ICO')"});
+    EXPECT_TRUE(functions_->sortPresets());
+    db::Transaction tx(system());
+    db::Query q(system(), tx);
+    q.setSql("select HODNOTA || ';' || HODNOTA2 from CISELNIK where ID = 'TRIDENI_ADR'");
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), u"Moje;ICO"_qs);
 }
 
 TEST_F(ListFunctionsTest, FilterReplacesTheListKeepsTheRowAndCancelDropsIt) {

@@ -10,6 +10,7 @@
 #include "core/login/FirmLogin.h"
 #include "../StockFixture.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 
 namespace {
@@ -111,14 +112,12 @@ TEST_F(TFPohyby_IDcenikuTest, LockedLinesOfTheViewAndTheCardOpenedByItsId) {
               QStringList({"2"}));
 }
 
-// "Přeřadit na jinou skladovou kartu #": the issue goes to B, both cards recounted in the
-// caller's unit (committed at once when the window commits each change); a failure moves
-// nothing. A hand price locks its line.
+// "Přeřadit na jinou skladovou kartu #": the issue goes to B, both cards recounted in one
+// unit committed at once; a failure moves nothing. A hand price locks its line.
 TEST_F(TFPohyby_IDcenikuTest, MovingLinesToAnotherItemRecountsBoth) {
     addItem(QStringLiteral("B"), "0", "0");
     TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
     window.sklad = kSklad;
-    window.commitEach = true;
     window.Nastav_polozku(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("100"), {}, {});
     window.pickItem = [] { return QStringLiteral("B"); };
     const QStringList before = snapshot();
@@ -149,6 +148,35 @@ TEST_F(TFPohyby_IDcenikuTest, MovingLinesToAnotherItemRecountsBoth) {
     window.DBGrid1->setCurrentCell(0, 0);
     window.setLinePrice(true);
     EXPECT_EQ(window.lines().front().lock, QStringLiteral("T"));
+}
+
+// The window opened from an open document (its unit still open): "Lock obraty", a typed
+// stock price and a move are committed when the user acts; the document's unit holds no row
+// of them, so another workstation writes those lines and cards at once, and the document
+// closed with Esc takes none of them back.
+TEST_F(TFPohyby_IDcenikuTest, ChangesFromAnOpenDocumentAreTheirOwnUnitAndHoldNoRow) {
+    addItem(QStringLiteral("B"), "0", "0");
+    TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
+    window.sklad = kSklad;
+    window.Nastav_polozku(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("100"), {}, {});
+    window.lockLines();
+    window.askPrice = [] { return std::optional<QString>(QStringLiteral("99")); };
+    window.DBGrid1->setCurrentCell(0, 0);
+    window.setLinePrice(false);
+    window.pickItem = [] { return QStringLiteral("B"); };
+    window.DBGrid1->setCurrentCell(1, 0);
+    window.moveLines();
+    {
+        OtherWorkstation other(dbs().firmParams());
+        EXPECT_NO_THROW(other.hold(QStringLiteral("update POHYB set KS = KS where ID_CENIK in ('A', 'B')")));
+        EXPECT_NO_THROW(other.hold(QStringLiteral("update CENIK set NAZEV = NAZEV where ID in ('A', 'B')")));
+        other.letGo();
+    }
+    tx.rollback();
+    EXPECT_EQ(rows(QStringLiteral("select DOKLAD_TYP, ID_CENIK, \"LOCK\", SKLADOVA_CENA1 from POHYB "
+                                  "where SKLAD = 'T' order by DOKLAD_TYP"),
+                   {}),
+              QStringList({"DL|B|T|", "PS|A|T|99"}));
 }
 
 // The year label opens the same item in the firm's database of the year before, in its own

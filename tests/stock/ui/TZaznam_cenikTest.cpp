@@ -15,6 +15,7 @@
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TZaznam_cenik.h"
 #include "StockWindowsFixture.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -116,6 +117,34 @@ TEST_F(TZaznam_cenikTest, OthersCannotChangeTheOpeningStock) {
                   "Počáteční stav a počáteční cenu skladové karty může měnit jen supervisor.")});
     EXPECT_EQ(item(QStringLiteral("ABC-1")),
               QStringList{QStringLiteral("S1|1||Nový název|Z  |10|100")});
+}
+
+// Another workstation holds a line of the item, so the card's recount cannot run: the save
+// says why and keeps the card open; closing it then with Esc leaves the card as it was (its
+// post goes back with the failed recount).
+TEST_F(TZaznam_cenikTest, ACardWhoseRecountFailsIsNotSavedByEsc) {
+    addItem(QStringLiteral("ABC-1"), "10", "100");
+    addLine({QStringLiteral("PS"), QStringLiteral("1"), 1, QDate(2026, 1, 5), QStringLiteral("T"),
+             QStringLiteral("5"), QStringLiteral("120"), QStringLiteral("ABC-1")});
+    const QStringList before = item(QStringLiteral("ABC-1"));
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(QStringLiteral("update POHYB set KS = KS where ID_CENIK = 'ABC-1'"));
+    TDP_cenik2& w = open(false);
+    w.setCurrentRow(0);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        card.edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Nový název"));
+        card.bt_okClick();
+        stayedOpen = card.isVisible();
+        EXPECT_EQ(card.edit(QStringLiteral("NAZEV"))->text(), QStringLiteral("Nový název"));
+        card.reject();
+    });
+    QTest::keyClick(w.grid(), Qt::Key_O);
+    other.letGo();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_EQ(item(QStringLiteral("ABC-1")), before);
 }
 
 // An invalid EAN is reported on leaving the field and turns red, but is kept as typed; the

@@ -85,7 +85,7 @@ bool TDVolba::VyberDataset(const QString& caption, db::Dataset& dataset,
                            const QString& preselection, QString& result) {
     const QStringList shown = shownColumns.split(u';', Qt::SkipEmptyParts);
     const QString column = resultColumn.isEmpty() ? shownColumns : resultColumn;
-    const PickList pick = PickList::fromDataset(dataset, shown, preselection);
+    const PickList pick = PickList::fromDataset(dataset, shown, preselection, column);
     if (pick.lines.isEmpty()) {
         dialogs_.showMessage(PickList::emptyMessage() + QStringLiteral("\n\n(") +
                              dataset.selectSql() + u':' + shownColumns + u')');
@@ -96,7 +96,8 @@ bool TDVolba::VyberDataset(const QString& caption, db::Dataset& dataset,
         PickList::moveToLine(dataset, 0);
         return false;
     }
-    PickList::moveToLine(dataset, std::max(*chosen, 0));
-    result = dataset.field(column).trimmed();
+    // The chosen row's own key: the query is not run again to find it by its position.
+    result = pick.keys[std::max(*chosen, 0)];
+    PickList::moveToKey(dataset, column, result);
     return true;
 }

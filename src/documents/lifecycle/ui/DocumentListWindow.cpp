@@ -73,6 +73,8 @@ TZamek*& DocumentListWindow::locks() {
     return locks;
 }
 
+TZamek* DocumentListWindow::editLocks() { return locks() ? locks() : (Fmain ? Fmain->zamek() : nullptr); }
+
 QString DocumentListWindow::copiesFolder() {
     return Akt_program.exedir + QStringLiteral("smazane_doklady");
 }
@@ -113,7 +115,7 @@ DocumentEdit::Env DocumentListWindow::editEnv() {
     DocumentEdit::Env e;
     e.firm = env.firm;
     e.system = env.system;
-    e.locks = locks() ? locks() : (Fmain ? Fmain->zamek() : nullptr);
+    e.locks = editLocks();
     e.dialogs = &logic().dialogs();
     e.rates = &Obj_dph();
     e.stred = env.costCentre;
@@ -257,7 +259,8 @@ void DocumentListWindow::onSelected(
     const QList<DocumentKey> keys = selectedKeys();
     try {
         DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
-                                 copiesFolder(), logic().env().supervisor});
+                                 copiesFolder(), logic().env().supervisor, editLocks(),
+                                 logic().env().userId});
         action(cycle, keys);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));

@@ -44,8 +44,9 @@ public:
     static std::function<void(Decimal amount, Decimal card)>& showCalculator();
     static std::function<std::optional<QString>(const QString&, const QString&, const QString&)>&
     askText();
-    // The edit locks (the main window's by default).
+    // The edit locks (the main window's by default): tests set locks(), editLocks() answers.
     static TZamek*& locks();
+    static TZamek* editLocks();
     // The folder of the safety copies of deleted documents.
     static QString copiesFolder();
 

@@ -88,6 +88,8 @@ DocumentListFunctions DocumentListMenu::functionsOf(TDP_doklady2& list) {
     e.userName = env.userName;
     e.now = QDateTime::currentDateTime();
     e.roundingStep = Odbyt_zaokrouhleni;
+    e.locks = DocumentListWindow::editLocks();
+    e.userId = env.userId;
     e.status = [](const QString& text) {
         if (Fmain) Fmain->ZobrazStatus(text);
     };

@@ -7,6 +7,7 @@
 
 #include "core/dialogs/ui/TDVolba.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/RecordingDialogService.h"
 #include "support/TempDb.h"
@@ -107,6 +108,33 @@ TEST_F(TDVolbaTest, DatasetPickLeavesTheDatasetOnTheChosenRow) {
     EXPECT_FALSE(dialog.VyberDataset("", dataset, "NAZEV", "ID", "", result));
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(kNothingToPick + "\n\n("));
+}
+
+// Another workstation adds a firm while the list is shown ("Volba firmy" lists firms in no
+// particular order): the pick answers the row the user chose, not the row now at its place.
+TEST_F(TDVolbaTest, DatasetPickAnswersTheChosenRowWhenAnotherWorkstationAddsOne) {
+    TempDb temp;
+    temp.exec({"create table FIRMY (ID varchar(10) not null primary key, NAZEV varchar(30))",
+               "insert into FIRMY values ('B', 'Beta')", "insert into FIRMY values ('C', 'Gama')"});
+    db::Transaction tx(temp.db, db::TxKind::ReadList);
+    db::Dataset firms(temp.db, tx);
+    firms.setSelectSql("select * from FIRMY order by NAZEV");
+    firms.open();
+    db::Database other;
+    other.connect(temp.params());
+    QString result;
+    whenShown([&] {
+        db::UnitOfWork work(other);
+        db::Query q(other, work.tx());
+        q.setSql("insert into FIRMY values ('A', 'Alfa')");
+        q.execute();
+        work.commit();
+        dialog.ListBox1->setCurrentRow(1);  // "Gama"
+        dialog.Button1->click();
+    });
+    EXPECT_TRUE(dialog.VyberDataset("", firms, "NAZEV", "ID", "", result));
+    EXPECT_EQ(result, "C");
+    EXPECT_EQ(firms.field("NAZEV").trimmed(), "Gama");
 }
 
 }  // namespace
