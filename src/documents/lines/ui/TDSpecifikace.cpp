@@ -218,6 +218,7 @@ void TDSpecifikace::fill() {
             DBGrid1->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
         }
     if (lines_->count()) DBGrid1->setCurrentCell(std::clamp(current, 0, lines_->count() - 1), 0);
+    filled();
 }
 
 void TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click() {
@@ -440,8 +441,8 @@ QString TDSpecifikace::exportXls(bool extended, const QString& folder) {
     return path;
 }
 
-bool ZobrazSpecifikaciDokladu(db::Database& firm, db::Transaction& tx, const QString& kind,
-                              const QString& number, bool editable, QWidget* parent) {
-    TDSpecifikace window(firm, tx, {Akt_program.stred, kind, number}, editable, parent);
+bool ZobrazSpecifikaciDokladu(db::Database& firm, db::Transaction& tx, const DocumentKey& key,
+                              bool editable, QWidget* parent) {
+    TDSpecifikace window(firm, tx, key, editable, parent);
     return window.exec() == QDialog::Accepted;
 }
