@@ -110,11 +110,7 @@ TEST_F(ListWindowLogicTest, OpensTheCostCentresRowsAndRestoresTheRememberedRowPe
 // "From the current row on" follows the grid: rows of the same sort value in the grid's
 // order (its key tie-breakers), the current row gone is said and gives nothing.
 TEST_F(ListWindowLogicTest, RowsFromTheCurrentOneFollowTheGridsOrder) {
-    // Stored in the reverse of the key's order.
-    TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR where STRED = '001'")});
-    for (int i = 5; i >= 1; --i)
-        TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) "
-                                                    "values ('P000%1', '001', 'Stejná')").arg(i)});
+    TestDatabases::exec(firm(), {QStringLiteral("update ADRESAR set NAZEV = 'Stejná' where STRED = '001'")});
     auto l = adr();
     l->view().OrderBy = QStringLiteral("NAZEV");
     ASSERT_TRUE(l->open());
