@@ -262,6 +262,8 @@ void TDSpecifikace::BDalsiClick() {
     if (!BDalsi->isEnabled()) return;
     BDalsi->setEnabled(false);
     AutomatickyNovy = false;
+    // Each saved line refills the grid once; a failure shows the lines as they are.
+    bool failed = false;
     try {
         for (;;) {
             auto line = lines_->newLine(lines_->nextPoradi());
@@ -273,8 +275,10 @@ void TDSpecifikace::BDalsiClick() {
         }
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
+        failed = true;
     }
     BDalsi->setEnabled(true);
+    if (!failed) return;
     lines_->reload();
     fill();
 }
