@@ -372,6 +372,16 @@ int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred,
     q.execute();
     int sourceLevel = 0;
     if (!q.next()) {
+        q.close();
+        // Rows without the document's centre for a number several centres have would be
+        // booked under none of them, and each real document still offered for posting.
+        const QStringList centres = dstred.isEmpty() ? documentCentres(tx, kind, docNumber) : QStringList();
+        if (centres.size() > 1) {
+            protocol << QStringLiteral("Kontrola %1 - doklad tohoto čísla mají střediska %2: "
+                                       "doplňte řádkům \"a jeho STRED\"")
+                            .arg(number, centres.join(QStringLiteral(", ")));
+            return 2;
+        }
         protocol << QStringLiteral("Kontrola %1 - doklad nebyl nalezen").arg(number);
         sourceLevel = 1;
     } else if (q.value(0).toDecimal() != md) {
@@ -415,6 +425,18 @@ void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const 
     q.execute();
 }
 
+QStringList JournalPosting::documentCentres(db::Transaction& tx, const QString& kind,
+                                            const QString& number) {
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("select STRED from DOKLADY where DOKLAD_TYP = :T and "
+                            "CISLO_DOKLADU = :C order by STRED"));
+    q.setParams({{QStringLiteral("T"), kind}, {QStringLiteral("C"), number}});
+    q.execute();
+    QStringList centres;
+    while (q.next()) centres << q.value(0).trimmed();
+    return centres;
+}
+
 // Rows typed by hand for a document may leave "a jeho STRED" empty: they take the document's
 // centre, by which the selection knows a posted document - the row's own centre when the
 // document is there, else the one centre that has the document.
@@ -430,13 +452,7 @@ void JournalPosting::fillDocumentCentres(db::Transaction& tx) {
     for (const auto& [stred, number] : rows) {
         if (isInternalNumber(number) || !number.contains(u'-')) continue;
         const auto [kind, docNumber] = splitNumber(number);
-        q.setSql(QStringLiteral("select STRED from DOKLADY where DOKLAD_TYP = :T and "
-                                "CISLO_DOKLADU = :C"));
-        q.setParams({{QStringLiteral("T"), kind}, {QStringLiteral("C"), docNumber}});
-        q.execute();
-        QStringList centres;
-        while (q.next()) centres << q.value(0).trimmed();
-        q.close();
+        const QStringList centres = documentCentres(tx, kind, docNumber);
         const QString centre = centres.contains(stred) ? stred
                                : centres.size() == 1   ? centres.front()
                                                        : QString();

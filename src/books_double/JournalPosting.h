@@ -118,6 +118,8 @@ private:
                   Decimal amount);
     void transfer(db::Transaction& tx, const QString& dstred, const QString& number);
     void fillDocumentCentres(db::Transaction& tx);
+    // The centres that have a document of the kind and number, in order.
+    QStringList documentCentres(db::Transaction& tx, const QString& kind, const QString& number);
 
     db::Database& db_;
     DialogService& dialogs_;

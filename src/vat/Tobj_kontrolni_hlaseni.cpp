@@ -107,11 +107,11 @@ void Tobj_kontrolni_hlaseni::write(db::Query& insert, const Row& row) {
 
 namespace {
 
-// The section of a document, cash or journal row: A4/B2 from the threshold up (10 000 itself
-// included) with a partner's VAT number, else A5/B3.
+// The section of a document, cash or journal row: A4/B2 above the threshold with a partner's
+// VAT number, else A5/B3.
 QString sectionOf(bool issued, Decimal amount, const QString& dic) {
     const bool named = !Tobj_kontrolni_hlaseni::splitDic(dic).second.isEmpty();
-    if (amount.abs() >= Decimal(Tobj_kontrolni_hlaseni::kThreshold) && named)
+    if (amount.abs() > Decimal(Tobj_kontrolni_hlaseni::kThreshold) && named)
         return issued ? QStringLiteral("A4") : QStringLiteral("B2");
     return issued ? QStringLiteral("A5") : QStringLiteral("B3");
 }

@@ -301,7 +301,7 @@ TEST_F(JournalPostingTest, AHandTypedProposalTakesTheDocumentsCentre) {
     } cases[] = {
         {"VFA-1", "001", "001"},  // the row's own centre has the document
         {"VFA-2", "002", "003"},  // the one centre that has it
-        {"VFA-3", "002", ""},     // two centres have it, neither the row's: left as typed
+        {"VFA-3", "002", ""},     // two centres have it, neither the row's: refused, kept
     };
     db::UnitOfWork unit(firm());
     db::Query insert(firm(), unit.tx());
@@ -313,7 +313,11 @@ TEST_F(JournalPostingTest, AHandTypedProposalTakesTheDocumentsCentre) {
     }
     insert.close();
     unit.commit();
-    anna.post();
+    const QStringList protocol = anna.post();
+    EXPECT_TRUE(protocol.contains(QStringLiteral(
+        "Kontrola VFA-3 - doklad tohoto čísla mají střediska 001, 003: doplňte řádkům \"a jeho STRED\"")))
+        << protocol.join(u'\n').toStdString();
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-3'")), "0");
     for (const auto& c : cases)
         EXPECT_EQ(text(QStringLiteral("select coalesce(DSTRED, '') from DENIK where CISLO_DOKLADU = '%1' "
                                       "union all select coalesce(DSTRED, '') from POM_DENIK where "

@@ -549,6 +549,13 @@ TEST_F(BankBookTest, SplitRenumberAndBulkChangesEachWriteAllOrNothing) {
     q.close();
     EXPECT_EQ(got, (QStringList{"8/0001=100", "8/0002=200", "8/0003=300", "8/0004=300"}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'B-8/0002'")), 1);
+    // A line whose proposal waits in the posting window keeps its number.
+    exec(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, AIC, CISLO_DOKLADU, CASTKA) values ('ADMIN', 1, 'B-8/0003', 70)"));
+    const auto waiting = book.PreciselovatVypisy(QDate(2024, 2, 1), QDate(2024, 2, 29), a, QStringLiteral("6"));
+    ASSERT_TRUE(waiting);
+    EXPECT_TRUE(waiting->contains(u"8/0003"_qs)) << waiting->toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID starting with '6/'")), 0);
+    exec(QStringLiteral("delete from POM_DENIK"));
     // Numbers another own account has are refused: journal rows name a line by its ID alone.
     exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA) values ('B/0100', '9/0002', 'CZK', 1)"));
     const auto shared = book.PreciselovatVypisy(QDate(2024, 2, 1), QDate(2024, 2, 29), a, QStringLiteral("9"));

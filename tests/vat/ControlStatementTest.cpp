@@ -246,7 +246,7 @@ TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
     EXPECT_EQ(XmlSchemaErrors(file, schema()), QString());
 }
 
-// Sections by rule: reverse charge, the threshold of 10 000 with VAT, a partner's VAT
+// Sections by rule: reverse charge, the threshold above 10 000 with VAT, a partner's VAT
 // number with or without its prefix, credit notes, zero-rated documents, tax pro-formas.
 // Another workstation is building the same new statement (holds its lock, its rows not yet
 // committed): this one waits, then refuses with the holder named and adds no row of its own,
@@ -290,15 +290,17 @@ TEST_F(ControlStatementTest, SectionsFollowTheFormsRules) {
     // Only a 0 % line: no row.
     document("VFA", "00002", 3, "CZ87654321", "800", "0", "0");
     line("VFA", "00002", 1, "800", "800", "0");
-    // Exactly 10 000 with VAT goes to A4, as does 10 000.01, also without the prefix;
-    // 9 999.99 stays in A5.
+    // Exactly 10 000 with VAT stays in A5, as does 9 999.99; 10 000.01 goes to A4, also without
+    // the prefix.
     document("VFA", "00003", 4, "CZ87654321", "10000", "8264.46", "1735.54");
     document("VFA", "00004", 5, "87654321", "10000.01", "8264.47", "1735.54");
     // Above the threshold without a VAT number: A5.
     document("VFA", "00005", 6, "", "12100", "10000", "2100");
     document("VFA", "00006", 6, "CZ87654321", "9999.99", "8264.45", "1735.54");
-    // A credit note turns the sign; a tax pro-forma is reported; another pro-forma is not.
+    // A credit note turns the sign (one of exactly -10 000 stays in A5); a tax pro-forma is
+    // reported; another pro-forma is not.
     document("DVF", "00001", 7, "CZ87654321", "12100", "10000", "2100");
+    document("DVF", "00002", 7, "CZ87654321", "10000", "8264.46", "1735.54");
     document("PRO", "00001", 8, "CZ87654321", "1210", "1000", "210", "0", "0", ", DANOVY_DOKLAD",
              ", 'T'");
     document("PRO", "00002", 8, "CZ87654321", "1210", "1000", "210", "0", "0", ", DANOVY_DOKLAD",
@@ -311,18 +313,26 @@ TEST_F(ControlStatementTest, SectionsFollowTheFormsRules) {
              ", 'D-77'");
     document("PFA", "00002", 10, "CZ11223344", "12100", "10000", "2100", "0", "0",
              ", VS, TYP_DPH", ", 'R-5', '92e'");
+    // Received on both sides of the threshold.
+    document("PFA", "00003", 11, "CZ11223344", "10000", "8264.46", "1735.54", "0", "0", ", VS",
+             ", 'R-10000'");
+    document("PFA", "00004", 11, "CZ11223344", "10000.01", "8264.47", "1735.54", "0", "0", ", VS",
+             ", 'R-10001'");
 
     ASSERT_EQ(run("N35"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(rows(period()),
               (QStringList{
                   "A1|VFA-00001|123456789|5000.00|0.00|0.00|0.00|0.00|0.00|0.00",
-                  "A4|VFA-00003|87654321|0.00|8264.46|0.00|0.00|1735.54|0.00|0.00",
+                  "A5|VFA-00003|87654321|0.00|8264.46|0.00|0.00|1735.54|0.00|0.00",
                   "A4|VFA-00004|87654321|0.00|8264.47|0.00|0.00|1735.54|0.00|0.00",
                   "A5|VFA-00005||0.00|10000.00|0.00|0.00|2100.00|0.00|0.00",
                   "A5|VFA-00006|87654321|0.00|8264.45|0.00|0.00|1735.54|0.00|0.00",
                   "A5|PRO-00001|87654321|0.00|1000.00|0.00|0.00|210.00|0.00|0.00",
                   "A4|DVF-00001|87654321|0.00|-10000.00|0.00|0.00|-2100.00|0.00|0.00",
+                  "A5|DVF-00002|87654321|0.00|-8264.46|0.00|0.00|-1735.54|0.00|0.00",
                   "B1|R-5|11223344|0.00|10000.00|0.00|0.00|2100.00|0.00|0.00",
+                  "B3|R-10000|11223344|0.00|8264.46|0.00|0.00|1735.54|0.00|0.00",
+                  "B2|R-10001|11223344|0.00|8264.47|0.00|0.00|1735.54|0.00|0.00",
                   "B2|D-77|11223344|0.00|-20000.00|0.00|0.00|-4200.00|0.00|0.00"}));
     EXPECT_EQ(XmlSchemaErrors(fileName(), schema()), QString());
 }

@@ -282,6 +282,13 @@ TEST_F(BulkTripsTest, TheDialogPicksDaysInTheCalendarAndWritesThem) {
     EXPECT_TRUE(holidayRed);
     EXPECT_EQ(overviewSum, "410.0");
     EXPECT_FALSE(d.overview()->isVisible());
+    // Another route typed after the generation writes and deletes nothing: the days were
+    // picked for BRNO.
+    d.field(QStringLiteral("ID TRASY"))->setText(QStringLiteral("PRAHA"));
+    EXPECT_EQ(d.ZapsatClick(), 0);
+    EXPECT_TRUE(dialogs_.texts().last().contains(QStringLiteral("GENEROVAT")));
+    EXPECT_EQ(trips().size(), 1);
+    d.field(QStringLiteral("ID TRASY"))->setText(QStringLiteral("BRNO"));
     EXPECT_EQ(d.ZapsatClick(), 3);
     tx_->commitRetaining();
     EXPECT_EQ(trips().size(), 4);

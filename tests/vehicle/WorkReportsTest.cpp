@@ -135,8 +135,9 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
                                     "|| ':' || DELKA_HODS from VYKAZ_PRACE")),
               QStringLiteral("001:F:400.0000:1000.0000:2:30"));
 
-    // A duration typed without ":" is written again from the minutes; leaving the reported
-    // pair keeps a hand-typed adjusted price.
+    // A duration typed without ":" changes nothing: it stays as typed, the minutes and prices
+    // as they were; leaving the reported pair keeps a hand-typed adjusted price.
+    QString shortMinutes, shortReported;
     QTimer::singleShot(0, reports->record(), [&] {
         Tzaz_vykaz_prace* r = reports->record();
         r->setValue(QStringLiteral("CENA_UPRAV"), QStringLiteral("200"));
@@ -144,11 +145,15 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         r->durationTextLeft(false);
         shortText = r->value(QStringLiteral("DELKA_HODS"));
         shortPrice = r->value(QStringLiteral("CENA_UPRAV"));
+        shortMinutes = r->value(QStringLiteral("DELKA_MIN"));
+        shortReported = r->value(QStringLiteral("CENA_VYKAZ"));
         r->reject();
     });
     reports->bt_opravaClick();
-    EXPECT_EQ(shortText, QStringLiteral("2:30"));
+    EXPECT_EQ(shortText, QStringLiteral("3"));
     EXPECT_EQ(shortPrice, QStringLiteral("200"));
+    EXPECT_EQ(shortMinutes.trimmed(), QStringLiteral("150"));
+    EXPECT_EQ(Decimal::parse(shortReported.trimmed().replace(u',', u'.')), std::optional<Decimal>(Decimal(1000)));
 
     // Typed codes are looked up as they are left: a known one fills client, rate and prices,
     // an unknown one leaves none of the last ones behind.

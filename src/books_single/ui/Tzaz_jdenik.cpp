@@ -2,6 +2,7 @@
 
 #include "books_single/ui/SettlementButtons.h"
 #include "books_single/SingleEntryCodes.h"
+#include "books_single/VatSplitAmount.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -16,6 +17,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
@@ -229,7 +231,14 @@ void Tzaz_jdenik::splitByEntryType(Side side) {
 }
 
 void Tzaz_jdenik::splitAtRate(Side side, Rate b) {
-    const Decimal amount = Decimal::parse(amount_[index(side)]->text()).value_or(Decimal());
+    const QString typed = amount_[index(side)]->text();
+    const std::optional<Decimal> read = VatSplitAmount::read(typed);
+    if (!read) {
+        DialogService::instance().warning(VatSplitAmount::refusal(typed));
+        amount_[index(side)]->setFocus();
+        return;
+    }
+    const Decimal amount = *read;
     onRow([&](db::Dataset& r) { rules_->splitAtRate(r, side, b, amount); });
     if (!amount.isZero()) {
         amount_[index(side)]->clear();

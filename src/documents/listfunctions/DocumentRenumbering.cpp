@@ -66,6 +66,10 @@ bool DocumentRenumbering::exists(const DocumentKey& key, const QString& number) 
 
 void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNumber) {
     const QString kind = KindCode(key.kind);
+    if (!exists(key, key.number))
+        throw db::Error(QStringLiteral("Doklad ") + DocumentReference(kind, key.number) +
+                        QStringLiteral(" střediska ") + key.stred +
+                        QStringLiteral(" neexistuje - přečíslování nebylo provedeno."));
     if (exists(key, newNumber)) throw db::Error(takenMessage(DocumentReference(kind, newNumber)));
     if (statements_.empty()) {
         for (const char* sql : kReferenceHolders) {

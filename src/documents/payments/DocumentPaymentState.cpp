@@ -102,21 +102,21 @@ QHash<QString, DocumentPaymentState::Paid> DocumentPaymentState::payments(const 
     QHash<QString, Paid> paid;
     const bool single = books_ == Books::SingleEntry;
     const QString journal = single ? QStringLiteral("JDENIK") : QStringLiteral("DENIK");
-    if (single) {
+    if (single)
         addSource(paid,
                   QStringLiteral("select SYMBOL, sum(coalesce(PRIJEM, 0) - coalesce(VYDEJ, 0)), "
                                  "max(DATUM) from JDENIK where %FILTER% and ") +
                       kOwnCentre.arg(QString()) + QStringLiteral(" group by SYMBOL"),
                   stred, kind, number);
-        addSource(paid,
-                  QStringLiteral("select SYMBOL, sum(coalesce(ZAKL0, 0) + coalesce(ZAKL5, 0) + "
-                                 "coalesce(ZAKL22, 0) + coalesce(DPH5, 0) + coalesce(DPH22, 0)), "
-                                 "max(DATUM) from ARCHIV_UHRAD where %FILTER% and ") +
-                      kOwnCentre.arg(QString()) + QStringLiteral(" group by SYMBOL"),
-                  stred, kind, number);
-    } else {
+    else
         addSource(paid, doubleEntrySql(), stred, kind, number);
-    }
+    // What a carried document received in earlier years, in both kinds of books.
+    addSource(paid,
+              QStringLiteral("select SYMBOL, sum(coalesce(ZAKL0, 0) + coalesce(ZAKL5, 0) + "
+                             "coalesce(ZAKL22, 0) + coalesce(DPH5, 0) + coalesce(DPH22, 0)), "
+                             "max(DATUM) from ARCHIV_UHRAD where %FILTER% and ") +
+                  kOwnCentre.arg(QString()) + QStringLiteral(" group by SYMBOL"),
+              stred, kind, number);
     // Cash documents and bank lines count until their journal document is there.
     addSource(paid,
               QStringLiteral("select p.SYMBOL, sum(coalesce(p.CASTKA, 0)), max(p.DATUM) "

@@ -27,9 +27,10 @@ class Transaction;
 //    posting (CISLO_DOKLADU <> SYMBOL): a credit of 311.*/321.* against a payment
 //    counter-account adds the amount, a debit subtracts it (a counter-account begins neither
 //    with "70" nor with "000.");
-//  - single-entry: JDENIK rows (PRIJEM - VYDEJ) and the archive of earlier years' payments
-//    ARCHIV_UHRAD (its bases and taxes), of the centre or of none;
-//  - in both: cash documents (POKLADNA, CASTKA) of the centre and paired bank lines (BANKA,
+//  - single-entry: JDENIK rows (PRIJEM - VYDEJ) of the centre or of none;
+//  - in both: the archive of earlier years' payments ARCHIV_UHRAD (its bases and taxes), of
+//    the centre or of none (a double-entry firm's transfer from the previous year fills it);
+//    cash documents (POKLADNA, CASTKA) of the centre and paired bank lines (BANKA,
 //    CASTKA, of the centre or of none) that are not in that journal yet (no journal document
 //    "P-<desk>-<series><number>" under the cash document's centre, or "B-<line ID>"), so a
 //    payment counts before and after posting, never twice.

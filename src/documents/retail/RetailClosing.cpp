@@ -1,5 +1,7 @@
 #include "documents/retail/RetailClosing.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 #include "core/text/Strings.h"
@@ -54,6 +56,12 @@ bool RetailClosing::unit(Work work) {
         tx_.rollbackRetaining();
         throw;
     }
+}
+
+QString RetailClosing::firstNumber(const QString& typed, const QString& proposed) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{6,10}$"));
+    const QString t = typed.trimmed();
+    return digits.match(t).hasMatch() ? t : proposed;
 }
 
 QString RetailClosing::DalsiCisloUzaverky() {
@@ -158,7 +166,7 @@ bool RetailClosing::store(ClosingRecord& record, const ClosingTakings& takings, 
     record.payments = takings.payments;
     record.lastSale = takings.lastSale;
     record.balance = PrepocetKoncovehoStavu(opening, record);
-    return unit([&] {
+    const bool stored = unit([&] {
         db::Query q(firm_, tx_);
         q.setSql(QStringLiteral(
             "insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD, DATUM, POSLEDNI_DOKLAD_MAL, "
@@ -207,13 +215,15 @@ bool RetailClosing::store(ClosingRecord& record, const ClosingTakings& takings, 
         }
         return true;
     });
+    if (stored) storedHere_.insert(record.number);
+    return stored;
 }
 
 bool RetailClosing::print(ClosingRecord& record, bool isNew, const ClosingTakings& takings,
                           Decimal opening, CashRegisterFiles& files, const QString& formFile,
                           const CashRegisterSettings& settings) {
     if (isNew && !store(record, takings, opening)) return false;
-    if (!isNew && supervisor_) edit(record);
+    if (!isNew) edit(record);
     try {
         files.ZapisUzaverkuMAL(record.number, warehouse_, opening.toString(), formFile, settings);
     } catch (const std::exception& e) {
@@ -223,7 +233,7 @@ bool RetailClosing::print(ClosingRecord& record, bool isNew, const ClosingTaking
 }
 
 bool RetailClosing::edit(const ClosingRecord& record) {
-    if (!supervisor_) return false;
+    if (!supervisor_ && !storedHere_.contains(record.number)) return false;
     return unit([&] {
         db::Query q(firm_, tx_);
         q.setSql(QStringLiteral(

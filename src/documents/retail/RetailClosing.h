@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,9 @@ public:
     // The next closing number of the cost centre in numeric order: at least six digits,
     // as wide as the last one ("000001" first).
     QString DalsiCisloUzaverky();
+    // The first number of a warehouse's closings: the typed one when it is 6 to 10 digits,
+    // else the proposed one.
+    static QString firstNumber(const QString& typed, const QString& proposed);
     // The sales of the warehouse up to the date that are finished (KOMPLETNE_UHRAZENO 'T')
     // and not closed: cash (less a card part), card. A payment other than cash or card is
     // shown and makes the takings not allowed.
@@ -68,7 +72,8 @@ public:
     bool print(ClosingRecord& record, bool isNew, const ClosingTakings& takings, Decimal opening,
                CashRegisterFiles& files, const QString& formFile,
                const CashRegisterSettings& settings);
-    // A stored closing changed (supervisor only), then the running balances recounted.
+    // A stored closing changed (by a supervisor, or by the cashier who stored it here), then
+    // the running balances recounted.
     bool edit(const ClosingRecord& record);
     // Deletes a closing after asking (supervisor only), unlocks its sales, recounts balances.
     bool remove(const QString& number);
@@ -105,4 +110,6 @@ private:
     QString centre_;
     QString warehouse_;
     bool supervisor_;
+    // Closings this object stored: their cashier corrects them after the print, before OK.
+    QSet<QString> storedHere_;
 };

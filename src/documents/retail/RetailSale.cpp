@@ -190,7 +190,8 @@ bool RetailSale::save() {
              {QStringLiteral("TOTAL"), total_},
              {QStringLiteral("ROUND"),
               RoundToStep(total_ - (withoutVat + s.dph5 + s.dph22), kKrokRozdilu)},
-             {QStringLiteral("STAMP"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))},
+             {QStringLiteral("STAMP"), (env_.clock ? env_.clock() : QDateTime::currentDateTime())
+                                              .toString(QStringLiteral("d.M.yyyy H:mm:ss"))},
              {QStringLiteral("PAYMENT"), payment_},
              {QStringLiteral("CARD"), cardPart_},
              {QStringLiteral("KIND"), kind_},

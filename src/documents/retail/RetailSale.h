@@ -27,7 +27,8 @@ public:
         QString centre, warehouse, userName;
         int year = 0;
         QDate today;
-        QDateTime now;
+        // The time of the save, written as the sale's TIMESTAMP (the system clock when not set).
+        std::function<QDateTime()> clock;
         Decimal roundingStep;  // of the retail total (Odbyt_zaokrouhleni)
         DocumentRates rates;   // today's rates (rate classes of the lines)
         // Asked for the first number of an empty series (caption, prompt, proposed text);

@@ -17,9 +17,9 @@ void RegisterDocumentWindows(ModuleOpener& opener) {
     opener.setWindowClass(QStringLiteral("DOKLADY"), factory);
     // The stock windows show a document's lines and an item's serial numbers through these.
     StockWindowHooks& stock = StockWindowHooks::get();
-    stock.showDocumentLines = [](db::Database& firm, db::Transaction& tx, const QString& kind,
-                                 const QString& number, QWidget* parent) {
-        ZobrazSpecifikaciDokladu(firm, tx, kind, number, false, parent);
+    stock.showDocumentLines = [](db::Database& firm, db::Transaction& tx, const QString& centre,
+                                 const QString& kind, const QString& number, QWidget* parent) {
+        ZobrazSpecifikaciDokladu(firm, tx, {centre, kind, number}, false, parent);
     };
     stock.showSerialNumbers = [](db::Database& firm, db::Transaction& tx, const QString& centre,
                                  const QString& item, DialogService& dialogs) {

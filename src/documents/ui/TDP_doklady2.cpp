@@ -76,6 +76,14 @@ TDP_doklady2::TDP_doklady2(ListWindowEnv env, const Tdatapohled& view, QWidget* 
 
 TDP_doklady2::~TDP_doklady2() = default;
 
+std::optional<DocumentKey> TDP_doklady2::documentKey(int row) {
+    if (row < 0 || row >= logic().model().rowCount()) return std::nullopt;
+    const QVector<db::Value> k = logic().model().values(
+        row, {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")});
+    if (k.size() != 3 || k[2].trimmed().isEmpty()) return std::nullopt;
+    return DocumentKey{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
+}
+
 void TDP_doklady2::buildFunctions() {
     QMenu* menu = functionsMenu();
     QAction* before = menu->actions().value(0);

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "documents/DocumentListLogic.h"
+#include "documents/lifecycle/DocumentKey.h"
 #include "shell/list/ui/TDataPohled0.h"
 
 class QMenu;
@@ -39,6 +41,9 @@ public:
     ~TDP_doklady2() override;
 
     DocumentListLogic& documents() { return documents_; }
+    // The document of a row of the list, read by field name (a view may order its key fields
+    // as it likes); nothing for no row.
+    std::optional<DocumentKey> documentKey(int row);
     QString kind() const { return documents_.kind(); }
     // The derive item of the target kind ("New_DL", "new_nab" ...), null when there is none.
     QAction* deriveItem(const QString& target) const;

@@ -13,6 +13,8 @@
 #include "core/transfer/BatchMove.h"
 #include "documents/DocumentKinds.h"
 #include "documents/lookups/DocumentLookups.h"
+#include "documents/payments/DocumentPaymentState.h"
+#include "documents/yeartransfer/CarriedPayment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -138,6 +140,21 @@ void PreviousYearImport::finish(const QString& title) {
     if (!mover_.complete()) env_.dialogs->warning(mover_.finalMessage());
 }
 
+QString PreviousYearImport::chartSelect() {
+    // The working columns hold last year's trial balance: the new year's chart starts without.
+    static const QStringList working{QStringLiteral("POC1_MD"),  QStringLiteral("POC1_DAL"),
+                                     QStringLiteral("PRED_MD"),  QStringLiteral("PRED_DAL"),
+                                     QStringLiteral("OBRAT_MD"), QStringLiteral("OBRAT_DAL"),
+                                     QStringLiteral("KONC_ZUSTATEK")};
+    QStringList columns;
+    for (const QString& column : env_.firm->columns(QStringLiteral("OSNOVA")))
+        columns << (working.contains(column)
+                        ? QStringLiteral("cast(0 as numeric(18,4)) as ") + column
+                        : db::Database::quote(column));
+    return QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(" from OSNOVA");
+}
+
 bool PreviousYearImport::transferTables(const std::set<Table>& chosen) {
     if (!previousAvailable()) return false;
     mover_.begin();
@@ -153,7 +170,7 @@ bool PreviousYearImport::transferTables(const std::set<Table>& chosen) {
         {Table::Pokladny, {s("POKLADNY"), s("Select * from POKLADNY"), {}, s("ID_POKLADNA;STRED"), {}, s("Pokladny OK")}},
         {Table::JKonto, {s("JKONTO"), s("Select * from JKONTO"), {}, s("ID"), {}, s("JKONTO OK")}},
         {Table::JPohyby, {s("JPOHYBY"), s("Select * from JPOHYBY"), {}, s("ID"), {}, s("JPOHYBY OK")}},
-        {Table::Osnova, {s("OSNOVA"), s("Select * from OSNOVA"), {}, s("ID"), {}, s("OSNOVA OK")}},
+        {Table::Osnova, {s("OSNOVA"), chartSelect(), {}, s("ID"), {}, s("OSNOVA OK")}},
         {Table::Vztah, {s("VZTAH"), s("Select * from VZTAH"), {}, s("ID"), {}, s("VZTAH OK")}},
         {Table::Vztah, {s("DVZTAH"), s("Select * from DVZTAH"), {}, s("ID;PORADI"), {}, s("DVZTAH OK")}},
     };
@@ -220,6 +237,12 @@ bool PreviousYearImport::transferDocuments(const Documents& chosen) {
         if (mover_.aborted()) break;
         all = copy(st) && all;
     }
+    QStringList paidKinds;
+    if (chosen.vfa) paidKinds << QStringLiteral("VFA");
+    if (chosen.pfa) paidKinds << QStringLiteral("PFA");
+    if (chosen.dvfDpf) paidKinds << QStringLiteral("DVF") << QStringLiteral("DPF");
+    if (!mover_.aborted() && DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::DoubleEntry)
+        all = carryEarlierPayments(paidKinds) && all;
     try {
         db::UnitOfWork work(*env_.firm);
         DocumentLookups::DoplnRokDokladu(*env_.firm, work.tx(), true);
@@ -230,6 +253,38 @@ bool PreviousYearImport::transferDocuments(const Documents& chosen) {
     }
     finish(QStringLiteral("Import z minulého účetního období - dokladové řady"));
     return all && mover_.complete();
+}
+
+bool PreviousYearImport::carryEarlierPayments(const QStringList& kinds) {
+    if (kinds.isEmpty()) return true;
+    try {
+        db::Database old;
+        old.connect(previousParams());
+        db::Transaction read(old, db::TxKind::Report);
+        db::Query source(old, read);
+        source.setSql(QStringLiteral(
+            "select STRED, DOKLAD_TYP, CISLO_DOKLADU, coalesce(extract(year from DATUM_DPH), ROK), "
+            "UHRAZENO_KC, UHRADA_DATUM from DOKLADY where DOKLAD_TYP = :TYP and "
+            "coalesce(CELKEMKC, 0) <> coalesce(UHRAZENO_KC, 0)"));
+        db::UnitOfWork work(*env_.firm);
+        CarriedPayment carry(*env_.firm, work.tx(),
+                             QStringLiteral("Převod %1").arg(previousYear()));
+        for (const QString& kind : kinds) {
+            source.setParam(QStringLiteral("TYP"), kind);
+            source.execute();
+            while (source.next())
+                carry.write({source.value(0).trimmed(), kind, source.value(2).trimmed()},
+                            int(source.value(3).toInt()),
+                            source.isNull(4) ? Decimal() : source.value(4).toDecimal(),
+                            source.value(5).toDate());
+            source.close();
+        }
+        work.commit();
+    } catch (const db::Error& e) {
+        env_.dialogs->error(e.message());
+        return false;
+    }
+    return true;
 }
 
 int PreviousYearImport::copyPresetTexts() {

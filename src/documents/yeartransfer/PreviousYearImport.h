@@ -90,6 +90,10 @@ private:
     bool copy(const Step& step);
     void say(const QString& text);
     void finish(const QString& title);
+    QString chartSelect();
+    // A double-entry firm's carried documents of `kinds` keep what they received last year
+    // and before, as one row each of the archive of earlier payments.
+    bool carryEarlierPayments(const QStringList& kinds);
     bool recountStock();
     bool writeOpening(const QString& sourceSql, bool fromStockLevels);
     // Last year's closing rows (`closingSql`: ID, value and quantity of the centre) against

@@ -394,6 +394,21 @@ std::optional<QString> BankBook::PreciselovatVypisy(const QDate& from, const QDa
             return;
         }
         taken.close();
+        // A proposal waiting in the posting window names its line by the old ID: renumbered,
+        // the line would be proposed again under the new one and booked twice.
+        db::Query proposed(firm_, tx_);
+        proposed.setSql(QStringLiteral("select first 1 1 from POM_DENIK where CISLO_DOKLADU = :D"));
+        for (const QString& id : oldIds) {
+            proposed.setParam(QStringLiteral("D"), QStringLiteral("B-") + id);
+            proposed.execute();
+            const bool waiting = proposed.next();
+            proposed.close();
+            if (!waiting) continue;
+            refused = QStringLiteral("Řádek %1 čeká na zaúčtování v okně účtování - nejdříve jej "
+                                     "zaúčtujte nebo návrh zrušte; nic nebylo změněno")
+                          .arg(id);
+            return;
+        }
         db::Query line(firm_, tx_);
         line.setSql(QStringLiteral("update BANKA set ID = :NEW where NAS_UCET = :U and ID = :OLD"));
         db::Query denik(firm_, tx_);

@@ -11,11 +11,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "books_single/VatSplitAmount.h"
 #include "books_single/ui/SettlementButtons.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
@@ -170,7 +172,13 @@ void Tzaz_pokladna::settle(const QString& kind) {
 }
 
 void Tzaz_pokladna::splitAtRate(Rate b) {
-    const Decimal amount = Decimal::parse(vatAmount_->text().trimmed()).value_or(Decimal());
+    const std::optional<Decimal> read = VatSplitAmount::read(vatAmount_->text());
+    if (!read) {
+        DialogService::instance().warning(VatSplitAmount::refusal(vatAmount_->text()));
+        vatAmount_->setFocus();
+        return;
+    }
+    const Decimal amount = *read;
     onRow([&](db::Dataset& r) { rules_->splitAtRate(r, b, amount); });
     if (!amount.isZero()) {
         vatAmount_->clear();

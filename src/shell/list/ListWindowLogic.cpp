@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/ListOrder.h"
 #include "shell/list/ListQueryBuilder.h"
 #include "shell/list/ListRules.h"
 
@@ -199,11 +200,27 @@ QVector<db::Value> ListWindowLogic::keyOf(int row) const {
     return model_->values(row, keyFields());
 }
 
+namespace {
+
+// The list's select in the grid's order: its sort with the key fields the grid appends as
+// tie-breakers, so "from the current row on" is what the user sees below it.
+QString gridOrderedSql(const QString& sql, const QStringList& keyFields, const ListModel& model) {
+    ListOrder order = ListOrder::parse(sql);
+    if (!order.keyset()) return sql;
+    QStringList ties;
+    for (const QString& k : keyFields)
+        if (model.hasField(k)) ties << k.trimmed().toUpper();
+    order.addTieBreakers(ties);
+    return order.sql();
+}
+
+}  // namespace
+
 QList<QVector<db::Value>> ListWindowLogic::listValues(const QStringList& fields, int from) {
     const QVector<db::Value> start = from >= 0 ? keyOf(from) : QVector<db::Value>();
     if (from >= 0 && start.isEmpty()) return {};
     db::Query q(database(), model_->transaction());
-    q.setSql(sql());
+    q.setSql(gridOrderedSql(sql(), keyFields(), *model_));
     const QHash<QString, db::Value> p = params();
     for (auto it = p.constBegin(); it != p.constEnd(); ++it)
         if (q.hasParam(it.key())) q.setParam(it.key(), it.value());
@@ -231,6 +248,9 @@ QList<QVector<db::Value>> ListWindowLogic::listValues(const QStringList& fields,
         out << row;
     }
     q.close();
+    if (!started)
+        dialogs_.warning(QStringLiteral("Aktuální záznam už v seznamu není (byl mezitím změněn "
+                                        "nebo smazán) - obnovte seznam a akci opakujte."));
     return out;
 }
 

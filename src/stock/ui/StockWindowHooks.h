@@ -15,9 +15,10 @@ class Transaction;
 // when it registers its windows (stock lies below documents and cannot call them itself).
 // Unset, the items do nothing.
 struct StockWindowHooks {
-    // The lines window of one document (kind, number), modal, in the caller's transaction.
-    std::function<void(db::Database& firm, db::Transaction& tx, const QString& kind,
-                       const QString& number, QWidget* parent)>
+    // The lines window of one document (centre, kind, number), modal, in the caller's
+    // transaction.
+    std::function<void(db::Database& firm, db::Transaction& tx, const QString& centre,
+                       const QString& kind, const QString& number, QWidget* parent)>
         showDocumentLines;
     // "Výpis SN": the serial-number turnover of an item in a cost centre.
     std::function<void(db::Database& firm, db::Transaction& tx, const QString& centre,

@@ -52,9 +52,10 @@ void TDP_pohyby2::report(const QStringList& lines, const QString& fileName) {
 void TDP_pohyby2::Zobrazitspecifikacidokladu1Click() {
     const QString kind = currentValue(QStringLiteral("DOKLAD_TYP")).trimmed();
     const QString number = currentValue(QStringLiteral("CISLO_DOKLADU")).trimmed();
+    const QString centre = currentValue(QStringLiteral("STRED")).trimmed();
     const auto& show = StockWindowHooks::get().showDocumentLines;
     if (kind.isEmpty() || !show) return;
-    show(database(), tx(), kind, number, this);
+    show(database(), tx(), centre, kind, number, this);
 }
 
 bool TDP_pohyby2::runChecks(const CheckRun& run, const QString& reportName, bool repair) {

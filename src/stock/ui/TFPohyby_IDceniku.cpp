@@ -275,7 +275,7 @@ void TFPohyby_IDceniku::showDocument() {
     const int row = DBGrid1->currentRow();
     const auto& show = StockWindowHooks::get().showDocumentLines;
     if (previousYear_ || row < 0 || row >= lines_.size() || !show) return;
-    show(firm_, tx_, lines_.at(row).kind, lines_.at(row).number, this);
+    show(firm_, tx_, centre_, lines_.at(row).kind, lines_.at(row).number, this);
 }
 
 void TFPohyby_IDceniku::previousYear() {

@@ -139,6 +139,8 @@ void TFHromadne_pridani_jizd::GenerovatClick() {
         db::Transaction tx(firm_, db::TxKind::Report);
         BulkTrips trips(firm_, tx);
         routeDays_ = trips.routeDays(p.car, p.route);
+        generatedCar_ = p.car.trimmed();
+        generatedRoute_ = p.route.trimmed();
         const QList<QDate> all = trips.tripDays(p.car);
         calendar_->calendar = YearCalendar(year_);
         calendar_->calendar.setChosen(routeDays_);
@@ -160,6 +162,14 @@ int TFHromadne_pridani_jizd::ZapsatClick() {
     const BulkTripParams p = params();
     if (const QString problem = BulkTrips::check(p); !problem.isEmpty()) {
         dialogs_.warning(problem);
+        return 0;
+    }
+    // The days (and the route's unmarked days to delete) belong to the car and route they were
+    // generated for.
+    if (p.car.trimmed() != generatedCar_ || p.route.trimmed() != generatedRoute_) {
+        dialogs_.warning(QStringLiteral("Auto nebo trasa se od generování změnily (dny jsou "
+                                        "vybrány pro %1, trasu %2) - stiskněte znovu GENEROVAT.")
+                             .arg(generatedCar_, generatedRoute_));
         return 0;
     }
     const QList<QDate> chosen = calendar_->calendar.chosen();

@@ -55,6 +55,7 @@ private:
     DialogService& dialogs_;
     QList<QLineEdit*> fields_;
     QList<QDate> routeDays_;
+    QString generatedCar_, generatedRoute_;  // what the days were generated for
     std::unique_ptr<TFKalendar> calendar_;
     std::unique_ptr<TFPrehledJIzd> overview_;
 };

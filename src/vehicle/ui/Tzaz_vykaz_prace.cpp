@@ -138,17 +138,15 @@ void Tzaz_vykaz_prace::rateLeft() {
 
 void Tzaz_vykaz_prace::durationTextLeft(bool adjusted) {
     const QString text = value(QString::fromLatin1(kText[adjusted]));
-    if (const auto minutes = WorkReports::minutesOf(text)) {
-        setValue(QString::fromLatin1(kMinutes[adjusted]), QString::number(*minutes));
-    } else if (text.contains(u':')) {
-        DialogService::instance().error(QStringLiteral("\"%1\" není platná délka HOD:MIN.").arg(text));
+    const auto minutes = WorkReports::minutesOf(text);
+    if (!minutes) {
+        // A text without ":" changes nothing; a broken one is named.
+        if (text.contains(u':'))
+            DialogService::instance().error(QStringLiteral("\"%1\" není platná délka HOD:MIN.").arg(text));
         return;
     }
-    // A text without ":" is written again from the minutes, so the two never differ.
-    const QString minutes = value(QString::fromLatin1(kMinutes[adjusted])).trimmed();
-    bool ok = false;
-    const int m = minutes.toInt(&ok);
-    setValue(QString::fromLatin1(kText[adjusted]), ok ? WorkReports::durationText(m) : QString());
+    setValue(QString::fromLatin1(kMinutes[adjusted]), QString::number(*minutes));
+    setValue(QString::fromLatin1(kText[adjusted]), WorkReports::durationText(*minutes));
     reprice(adjusted);
 }
 

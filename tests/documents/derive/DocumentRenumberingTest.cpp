@@ -76,10 +76,15 @@ TEST_F(DocumentRenumberingTest, RenumberingCarriesEveryReferenceOfItsCentre) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where DOKLAD = 'VFA-400012'")), 1);
 }
 
-TEST_F(DocumentRenumberingTest, ATakenNumberChangesNothing) {
+TEST_F(DocumentRenumberingTest, ATakenNumberOrAMissingDocumentChangesNothing) {
     EXPECT_FALSE(functions().renumber(key("00012"), QStringLiteral("00013")));
     EXPECT_TRUE(dialogs.texts().value(0).contains(
         DocumentRenumbering::takenMessage(QStringLiteral("VFA-00013"))));
+    // A document the centre does not have is not said to be renumbered.
+    dialogs.clear();
+    EXPECT_FALSE(functions().renumber(key("00077"), QStringLiteral("00078")));
+    EXPECT_TRUE(dialogs.texts().value(0).contains(QStringLiteral("neexistuje"))) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("Doklad je přečíslován...")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = '00012'")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-00012'")), 2);
 }

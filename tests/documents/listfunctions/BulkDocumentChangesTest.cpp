@@ -115,6 +115,25 @@ TEST(THZ_dokladyTest, F2PicksIntoTextInputsAndOpensTheCalendarOfDates) {
     THZ_doklady::pick() = savedPick;
 }
 
+// No input takes more than its column holds: the database would refuse the whole change.
+TEST_F(BulkDocumentChangesTest, EachTextInputFitsItsColumn) {
+    THZ_doklady dialog;
+    const struct {
+        const char* input;
+        const char* column;
+    } cases[] = {{"Str2a", "UCET"},          {"Str2b", "BANKA"},    {"str3", "ZPUSOB_PLATBY"},
+                 {"str4", "DOPRAVA"},        {"str5", "VYSTAVIL"},  {"str7", "ZAKAZKA"},
+                 {"str9", "POPIS"},          {"Str1", "UCTO_PREDKONTACE"}};
+    for (const auto& c : cases) {
+        db::Query q(firm(), *tx);
+        q.setSql(QStringLiteral("select %1 from DOKLADY").arg(QLatin1String(c.column)));
+        q.prepare();
+        ASSERT_NE(dialog.input(QString::fromLatin1(c.input)), nullptr) << c.input;
+        EXPECT_LE(dialog.input(QString::fromLatin1(c.input))->maxLength(), q.field(0).charLength)
+            << c.input << " " << c.column;
+    }
+}
+
 TEST_F(BulkDocumentChangesTest, CancelledCodeSkipsTheTaxDateButNotTheOtherChanges) {
     DocumentListMenu::showBulkDialog() = [](THZ_doklady& d) {
         d.box(7)->setChecked(true);  // job cleared

@@ -71,6 +71,19 @@ TEST_F(RetailClosingTest, NextNumberIsNumericAndKeepsItsWidth) {
     }
 }
 
+// The first number typed is taken when it is 6 to 10 digits; letters keep the proposal.
+TEST(RetailClosingFirstNumber, OnlyDigitsAreTaken) {
+    const struct {
+        const char* typed;
+        const char* taken;
+    } cases[] = {{"202600", "202600"}, {" 2026001 ", "2026001"}, {"UZA2026", "000001"},
+                 {"12345", "000001"},  {"12345678901", "000001"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RetailClosing::firstNumber(QString::fromLatin1(c.typed), QStringLiteral("000001")),
+                  QString::fromLatin1(c.taken))
+            << c.typed;
+}
+
 TEST_F(RetailClosingTest, TakingsOfFinishedSalesOfTheWarehouseUpToTheDate) {
     sale(u"1"_qs, u"Hotově"_qs, "500", "200");
     sale(u"2"_qs, u"Platební kartou"_qs, "150");
@@ -176,6 +189,13 @@ TEST_F(RetailClosingTest, PrintOfANewClosingStoresItFirst) {
     EXPECT_EQ(port.readAll(), QByteArray("UZA-000001 500 50 550\r\nend\r\n"));
     // Counted once: the next closing finds nothing left.
     EXPECT_TRUE(c.SectiTrzby(kToday).sales.isEmpty());
+    // Its cashier corrects it after the print and OK keeps the correction; no one else's
+    // window may.
+    r.handedOver = Decimal(200);
+    EXPECT_FALSE(closing(false).edit(r));
+    EXPECT_TRUE(c.edit(r));
+    EXPECT_EQ(scalar(u"select ODVOD_HOTOVE from MAL_UZAVER where CISLO_DOKLADU = '000001'"_qs).toDecimal(),
+              Decimal(200));
 }
 
 // A store the database refuses (a sale held by another workstation) is no failed print: the

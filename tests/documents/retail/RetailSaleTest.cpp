@@ -58,6 +58,19 @@ TEST_F(RetailSaleTest, CashWithACardPartSavesTheSummaryAndPaysInFull) {
     EXPECT_TRUE(header(s, "ID_EET").isNull());  // sales registration is only carried
 }
 
+// The sale's time stamp is the time of its save, not of its first line.
+TEST_F(RetailSaleTest, TheTimeStampIsTheTimeOfTheSave) {
+    QDateTime clock(QDate(2026, 3, 5), QTime(10, 0));
+    RetailSale::Env e = env();
+    e.clock = [&clock] { return clock; };
+    RetailSale s(firm(), *tx, dialogs, e);
+    s.begin();
+    item(s, 1, "1", "100", "121", "21");
+    clock = QDateTime(QDate(2026, 3, 5), QTime(10, 7, 30));
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(header(s, "\"TIMESTAMP\"").toString(), u"5.3.2026 10:07:30"_qs);
+}
+
 TEST_F(RetailSaleTest, EachReducedRateTaxesItsOwnBase) {
     RetailSale s(firm(), *tx, dialogs, env("0;12;21;10"));
     s.begin();

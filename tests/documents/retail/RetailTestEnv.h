@@ -15,7 +15,7 @@ inline RetailSale::Env TestSaleEnv(const QString& centre, const char* rates = "0
     e.userName = QStringLiteral("Novák");
     e.year = 2026;
     e.today = QDate(2026, 3, 5);
-    e.now = QDateTime(e.today, QTime(10, 0));
+    e.clock = [today = e.today] { return QDateTime(today, QTime(10, 0)); };
     e.roundingStep = Decimal(1);
     e.rates = *DocumentRates::fromList(QString::fromLatin1(rates));
     return e;

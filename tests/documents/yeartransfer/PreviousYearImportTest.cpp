@@ -6,6 +6,7 @@
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/transfer/BatchMove.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "documents/yeartransfer/PreviousYearImport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -108,6 +109,50 @@ TEST_F(PreviousYearImportTest, PartnersTextsAndUnpaidInvoicesCarryOverOnceAndThi
     EXPECT_TRUE(text.contains(QStringLiteral("DOKLADY OK: přidáno 0, nahrazeno 1, přeskočeno 0, odmítnuto 0, ponecháno 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("odmítnuto 0, ponecháno 0, řádků POHYB: 2")));
     EXPECT_TRUE(text.contains(QStringLiteral("CISLO_DOKLADU=00005 ponechán")));
+}
+
+// A double-entry firm: what a carried invoice received last year counts with this year's
+// payments, once however often the transfer runs; a row against an opening account does not.
+TEST_F(PreviousYearImportTest, CarriedDocumentsKeepWhatTheyReceivedLastYear) {
+    const QString ly = lastYear(), ty = thisYear();
+    TestDatabases::exec(last, {
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, UHRAZENO_KC, UHRADA_DATUM) values ('000', 'VFA', '00007', %1, '%1-11-05', 2000, 1000, '%1-12-15')").arg(ly),
+        QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, UHRAZENO_KC, UHRADA_DATUM) values ('000', 'PFA', '00003', %1, '%1-11-06', 500, 200, '%1-12-16')").arg(ly),
+    });
+    TestDatabases::exec(dbs.firm(), {
+        QStringLiteral("insert into DENIK (AIC, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) values (1, '%1-01-10', 'B-1', 1000, '221.0001', '311.0001', 'VFA-00007', '000')").arg(ty),
+        QStringLiteral("insert into DENIK (AIC, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) values (2, '%1-01-01', 'ID-1', 1000, '701.0000', '311.0001', 'VFA-00007', '000')").arg(ty),
+        QStringLiteral("insert into DENIK (AIC, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) values (3, '%1-01-11', 'B-2', 300, '321.0001', '221.0001', 'PFA-00003', '000')").arg(ty),
+    });
+    PreviousYearImport import(env(), mover);
+    PreviousYearImport::Documents docs;
+    docs.vfa = true;
+    docs.pfa = true;
+    for (int run = 0; run < 2; ++run) ASSERT_TRUE(import.transferDocuments(docs));
+    EXPECT_EQ(rows(dbs.firm(), "select SYMBOL, STRED, KC, DATUM from ARCHIV_UHRAD order by SYMBOL"),
+              (QStringList{"PFA-00003|000|-200|16.12." + ly, "VFA-00007|000|1000|15.12." + ly}));
+
+    db::UnitOfWork work(dbs.firm());
+    DocumentPaymentState state(dbs.firm(), work.tx(), DocumentPaymentState::Books::DoubleEntry);
+    state.update(QStringLiteral("000"), QStringLiteral("VFA"));
+    state.update(QStringLiteral("000"), QStringLiteral("PFA"));
+    work.commit();
+    EXPECT_EQ(rows(dbs.firm(), "select DOKLAD_TYP, UHRAZENO_KC, KOMPLETNE_UHRAZENO from DOKLADY order by 1"),
+              (QStringList{"PFA|500|T", "VFA|2000|T"}));
+}
+
+// The chart arrives without last year's trial balance; the opening balances come as they are.
+TEST_F(PreviousYearImportTest, TheChartArrivesWithEmptyWorkingColumns) {
+    TestDatabases::exec(last, {
+        "insert into OSNOVA (ID, NAZEV, TYP, POC_MD, POC_DAL, POC1_MD, POC1_DAL, PRED_MD, PRED_DAL, "
+        "OBRAT_MD, OBRAT_DAL, KONC_ZUSTATEK) values ('311.0001', 'Odběratelé', 'A', 100, 50, 1, 2, "
+        "3, 4, 5, 6, 7)",
+    });
+    PreviousYearImport import(env(), mover);
+    ASSERT_TRUE(import.transferTables({PreviousYearImport::Table::Osnova}));
+    EXPECT_EQ(rows(dbs.firm(), "select distinct POC_MD, POC_DAL, POC1_MD, POC1_DAL, PRED_MD, "
+                               "PRED_DAL, OBRAT_MD, OBRAT_DAL, KONC_ZUSTATEK from OSNOVA"),
+              QStringList{"100|50|0|0|0|0|0|0|0"});
 }
 
 TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {

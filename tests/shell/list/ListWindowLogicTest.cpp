@@ -107,6 +107,28 @@ TEST_F(ListWindowLogicTest, OpensTheCostCentresRowsAndRestoresTheRememberedRowPe
     EXPECT_EQ(again->restorePosition(), 0);
 }
 
+// "From the current row on" follows the grid: rows of the same sort value in the grid's
+// order (its key tie-breakers), the current row gone is said and gives nothing.
+TEST_F(ListWindowLogicTest, RowsFromTheCurrentOneFollowTheGridsOrder) {
+    TestDatabases::exec(firm(), {QStringLiteral("update ADRESAR set NAZEV = 'Stejná' where STRED = '001'")});
+    auto l = adr();
+    l->view().OrderBy = QStringLiteral("NAZEV");
+    ASSERT_TRUE(l->open());
+    QStringList grid;
+    for (int r = 0; r < l->model().rowCount(); ++r) grid << l->model().value(r, QStringLiteral("ID")).trimmed();
+    for (int from = 0; from < grid.size(); ++from) {
+        QStringList listed;
+        for (const QVector<db::Value>& v : l->listValues({QStringLiteral("ID")}, from))
+            listed << v.value(0).trimmed();
+        EXPECT_EQ(listed, grid.mid(from)) << from;
+    }
+    TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR where ID = '") + grid[2] + u'\''});
+    dialogs_.clear();
+    EXPECT_TRUE(l->listValues({QStringLiteral("ID")}, 2).isEmpty());
+    ASSERT_EQ(dialogs_.texts().size(), 1);
+    EXPECT_TRUE(dialogs_.texts()[0].contains(QStringLiteral("už v seznamu není")));
+}
+
 TEST_F(ListWindowLogicTest, EveryViewWhoseTableExistsOpensAndFindsItsRows) {
     int opened = 0;
     for (const QString& name : catalogue_.names()) {

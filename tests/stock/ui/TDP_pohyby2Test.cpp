@@ -70,15 +70,22 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
               (QStringList{"AS", "NICO"}));
     EXPECT_TRUE(mainWindow.log.contains(QStringLiteral("ID nebylo nalezeno. NIC")));
 
-    QString opened;
+    // A line of another centre opens its own centre's document.
+    exec(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, ID_CENIK, "
+                        "ID_SKLAD, SKLAD, TYP_POLOZKY) values ('S2', 'DL', '0002', 1, 'A', :K, 'T', 'S')"),
+         {{QStringLiteral("K"), kSklad}});
+    window->Nacti_data();
+    QStringList opened;
     auto saved = StockWindowHooks::get().showDocumentLines;
-    StockWindowHooks::get().showDocumentLines = [&](db::Database&, db::Transaction&,
-                                                    const QString& kind, const QString& number,
-                                                    QWidget*) { opened = kind + u'-' + number; };
-    window->setCurrentRow(0);
-    item("Zobrazitspecifikacidokladu1")->trigger();
+    StockWindowHooks::get().showDocumentLines =
+        [&](db::Database&, db::Transaction&, const QString& centre, const QString& kind,
+            const QString& number, QWidget*) { opened << centre + u'/' + kind + u'-' + number; };
+    for (int row : {0, 2}) {
+        window->setCurrentRow(row);
+        item("Zobrazitspecifikacidokladu1")->trigger();
+    }
     StockWindowHooks::get().showDocumentLines = saved;
-    EXPECT_EQ(opened, "DL-0001");
+    EXPECT_EQ(opened, (QStringList{"S1/DL-0001", "S2/DL-0002"}));
     window.reset();  // before its opener goes
 }
 

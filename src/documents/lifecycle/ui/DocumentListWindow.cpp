@@ -202,9 +202,10 @@ bool DocumentListWindow::newDocument(int year) {
 bool DocumentListWindow::editDocument() {
     const QList<int> rows{currentRow()};
     if (rows.front() < 0) return false;
+    const auto found = documentKey(rows.front());
+    if (!found) return false;
+    const DocumentKey key = *found;
     const QVector<db::Value> k = logic().keyOf(rows.front());
-    if (k.size() != 3 || k[2].trimmed().isEmpty()) return false;
-    const DocumentKey key{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
     bool saved = false;
     try {
         DocumentEdit edit(editEnv());
@@ -225,8 +226,7 @@ QList<DocumentKey> DocumentListWindow::selectedKeys() {
     if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
     QList<DocumentKey> keys;
     for (int row : rows) {
-        const QVector<db::Value> k = logic().keyOf(row);
-        if (k.size() == 3) keys << DocumentKey{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
+        if (const auto key = documentKey(row)) keys << *key;
     }
     return keys;
 }

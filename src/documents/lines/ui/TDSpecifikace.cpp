@@ -218,6 +218,7 @@ void TDSpecifikace::fill() {
             DBGrid1->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
         }
     if (lines_->count()) DBGrid1->setCurrentCell(std::clamp(current, 0, lines_->count() - 1), 0);
+    filled();
 }
 
 void TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click() {
@@ -261,6 +262,8 @@ void TDSpecifikace::BDalsiClick() {
     if (!BDalsi->isEnabled()) return;
     BDalsi->setEnabled(false);
     AutomatickyNovy = false;
+    // Each saved line refills the grid once; a failure shows the lines as they are.
+    bool failed = false;
     try {
         for (;;) {
             auto line = lines_->newLine(lines_->nextPoradi());
@@ -272,8 +275,10 @@ void TDSpecifikace::BDalsiClick() {
         }
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
+        failed = true;
     }
     BDalsi->setEnabled(true);
+    if (!failed) return;
     lines_->reload();
     fill();
 }
@@ -440,8 +445,8 @@ QString TDSpecifikace::exportXls(bool extended, const QString& folder) {
     return path;
 }
 
-bool ZobrazSpecifikaciDokladu(db::Database& firm, db::Transaction& tx, const QString& kind,
-                              const QString& number, bool editable, QWidget* parent) {
-    TDSpecifikace window(firm, tx, {Akt_program.stred, kind, number}, editable, parent);
+bool ZobrazSpecifikaciDokladu(db::Database& firm, db::Transaction& tx, const DocumentKey& key,
+                              bool editable, QWidget* parent) {
+    TDSpecifikace window(firm, tx, key, editable, parent);
     return window.exec() == QDialog::Accepted;
 }

@@ -100,6 +100,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Called once after every refill of the grid (a line added, changed or removed).
+    virtual void filled() {}
 
 private:
     void postLine(db::Dataset& line);
@@ -119,5 +121,5 @@ private:
 };
 
 // Opens the lines window of the document modally; true when it was closed with OK.
-bool ZobrazSpecifikaciDokladu(db::Database& firm, db::Transaction& tx, const QString& kind,
-                              const QString& number, bool editable, QWidget* parent = nullptr);
+bool ZobrazSpecifikaciDokladu(db::Database& firm, db::Transaction& tx, const DocumentKey& key,
+                              bool editable, QWidget* parent = nullptr);

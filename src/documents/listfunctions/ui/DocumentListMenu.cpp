@@ -28,9 +28,7 @@ QList<DocumentKey> marked(TDP_doklady2& list) {
 }
 
 std::optional<DocumentKey> current(TDP_doklady2& list) {
-    const QVector<db::Value> k = list.logic().keyOf(list.currentRow());
-    if (k.size() != 3) return std::nullopt;
-    return DocumentKey{k[0].trimmed(), k[1].trimmed(), k[2].trimmed()};
+    return list.documentKey(list.currentRow());
 }
 
 std::optional<QString> ask(TDP_doklady2& list, const QString& caption, const QString& prompt,

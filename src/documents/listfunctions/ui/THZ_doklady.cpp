@@ -22,11 +22,11 @@ THZ_doklady::THZ_doklady(QWidget* parent) : QDialog(parent) {
     addRow(2, QStringLiteral("Změna banky (cizí)"), "Str2a", 30);
     auto* bank = new QLineEdit(this);
     bank->setObjectName(QStringLiteral("Str2b"));
-    bank->setMaxLength(6);
+    bank->setMaxLength(5);
     inputs_[1] << bank;
-    addRow(3, QStringLiteral("Změna Způsob platby"), "str3", 50);
+    addRow(3, QStringLiteral("Změna Způsob platby"), "str3", 30);
     addRow(4, QStringLiteral("Změna Doprava"), "str4", 50);
-    addRow(5, QStringLiteral("Změna Vystavil"), "str5", 50);
+    addRow(5, QStringLiteral("Změna Vystavil"), "str5", 40);
     addRow(6, QStringLiteral("Změna Datum splatnosti"), "dateedit6", 10);
     QLineEdit* job = addRow(7, QStringLiteral("Změna Zakázka"), "str7", 10);
     addRow(8, QStringLiteral("Změna Typ dokladu"), "str8", 3);

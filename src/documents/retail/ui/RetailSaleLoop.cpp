@@ -22,7 +22,6 @@ int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
         env.userName = ModuleOpener::programEnv().userName;
         env.year = Akt_program.rok.toInt();
         env.today = QDate::currentDate();
-        env.now = QDateTime::currentDateTime();
         env.roundingStep = Odbyt_zaokrouhleni;
         const Tobj_dph::Rates& r = Obj_dph().ratesOn(Tobj_dph::Domestic, env.today);
         env.rates = {r.sazba1, r.sazba2, r.sazba3};

@@ -15,13 +15,13 @@
 
 bool PrintRetailReceipt(TDP_doklady2& list) {
     if (KindCode(list.kind()) != u"MAL") return false;
-    const QVector<db::Value> key = list.logic().keyOf(list.currentRow());
-    if (key.size() != 3) return true;
+    const auto key = list.documentKey(list.currentRow());
+    if (!key) return true;
     const ListWindowEnv& env = list.logic().env();
     try {
-        CashRegisterFiles(*env.firm, *env.tx, key[0].trimmed(), Akt_program.dumpdir,
+        CashRegisterFiles(*env.firm, *env.tx, key->stred, Akt_program.dumpdir,
                           Akt_program.exedir)
-            .ZapisPokladniUctenku(key[1].trimmed(), key[2].trimmed(),
+            .ZapisPokladniUctenku(key->kind, key->number,
                                   CashRegisterSettings::fromProgram());
     } catch (const std::exception& e) {
         list.logic().dialogs().error(QStringLiteral("Tisk se nezdařil...\n") +

@@ -88,12 +88,9 @@ TDMaloProdej::TDMaloProdej(db::Database& firm, db::Transaction& tx, RetailSale& 
             &TDMaloProdej::BKasaClick);
     connect(new QShortcut(Qt::Key_F12, this), &QShortcut::activated, this,
             &TDMaloProdej::BTiskClick);
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(DBGrid1->model(), signal, this, &TDMaloProdej::PrepocetCelkem);
-    connect(DBGrid1->model(), &QAbstractItemModel::dataChanged, this,
-            &TDMaloProdej::PrepocetCelkem);
     showChange = [](TDVratka& d) { d.exec(); };
     PrepocetCelkem();
+    showPayment();
 }
 
 void TDMaloProdej::showPayment() {
@@ -104,26 +101,27 @@ void TDMaloProdej::showPayment() {
     kartou_->setText(sale_.cardPart().toString(2));
 }
 
-void TDMaloProdej::PrepocetCelkem() {
-    celkem_->setText(FormatKc(sale_.PrepocetCelkem()));
-    showPayment();
-}
+// A new total leaves the card part the cashier typed as it is.
+void TDMaloProdej::PrepocetCelkem() { celkem_->setText(FormatKc(sale_.PrepocetCelkem())); }
 
 void TDMaloProdej::Label5Click() {
     sale_.Label5Click();
     showPayment();
 }
 
+Decimal TDMaloProdej::cardPart() const {
+    return sale_.payment() == RetailSale::cash() ? TextToDecimalDef(kartou_->text(), Decimal())
+                                                 : sale_.cardPart();
+}
+
 void TDMaloProdej::BKasaClick() {
     TDVratka change(this);
-    change.prepare(sale_.total(), sale_.cardPart());
+    change.prepare(sale_.total(), cardPart());
     showChange(change);
 }
 
 bool TDMaloProdej::Button6Click() {
-    if (sale_.payment() == RetailSale::cash() &&
-        !sale_.setCardPart(TextToDecimalDef(kartou_->text(), Decimal())))
-        return false;
+    if (sale_.payment() == RetailSale::cash() && !sale_.setCardPart(cardPart())) return false;
     if (!sale_.save()) return sale_.deleted();  // an empty sale is gone: the next one follows
     if (sale_.payment() == RetailSale::cash()) BKasaClick();
     return true;

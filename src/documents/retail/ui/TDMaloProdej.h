@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "documents/lines/ui/TDSpecifikace.h"
+#include "platform/decimal/Decimal.h"
 
 class QLabel;
 class RetailSale;
@@ -34,8 +35,14 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    // One recount of the total per refill of the grid, not one per cell.
+    void filled() override { PrepocetCelkem(); }
+
 private:
     void showPayment();
+    // The card part as the field says for a cash sale (0 for a text that is no amount).
+    Decimal cardPart() const;
 
     RetailSale& sale_;
     QLabel* celkem_;

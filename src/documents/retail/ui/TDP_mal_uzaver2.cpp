@@ -76,7 +76,7 @@ void TDP_mal_uzaver2::bt_dalsiClick() {
         const auto typed =
             logic().env().askText(QStringLiteral("První číslo dokladu UZA"),
                                   QStringLiteral("Číslo - nejméně 6 číslic"), number);
-        if (typed && typed->trimmed().size() > 5) number = typed->trimmed();
+        if (typed) number = RetailClosing::firstNumber(*typed, number);
     }
     const Decimal opening = rules_->openingBalance();
     ClosingRecord r;

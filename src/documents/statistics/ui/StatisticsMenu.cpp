@@ -48,19 +48,20 @@ void StatisticsMenu::mnu_prepocetzboziClick(TDP_doklady2& list) {
     for (const QVector<db::Value>& row :
          list.logic().listValues({QStringLiteral("CISLO_DOKLADU")}, list.currentRow()))
         numbers << row.value(0).trimmed();
-    recount(list, numbers);
+    recount(list, list.logic().env().costCentre, list.kind(), numbers);
 }
 
 void StatisticsMenu::pepoettohotodokladusvpisem1Click(TDP_doklady2& list) {
-    const QVector<db::Value> key = list.logic().keyOf(list.currentRow());
-    if (key.size() == 3) recount(list, {key[2].trimmed()});
+    if (const auto key = list.documentKey(list.currentRow()))
+        recount(list, key->stred, key->kind, {key->number});
 }
 
-void StatisticsMenu::recount(TDP_doklady2& list, const QStringList& numbers) {
+void StatisticsMenu::recount(TDP_doklady2& list, const QString& centre, const QString& kind,
+                             const QStringList& numbers) {
     const ListWindowEnv& env = list.logic().env();
     if (numbers.isEmpty()) return;
-    DocumentStatistics(*env.firm, *env.tx, list.logic().dialogs(), env.costCentre)
-        .recount(list.kind(), numbers, [](const QString& text) {
+    DocumentStatistics(*env.firm, *env.tx, list.logic().dialogs(), centre)
+        .recount(kind, numbers, [](const QString& text) {
             if (Fmain) Fmain->ZobrazStatus(text);
         });
     env.tx->commitRetaining();

@@ -17,5 +17,6 @@ public:
     static void pepoettohotodokladusvpisem1Click(TDP_doklady2& list);
 
 private:
-    static void recount(TDP_doklady2& list, const QStringList& numbers);
+    static void recount(TDP_doklady2& list, const QString& centre, const QString& kind,
+                        const QStringList& numbers);
 };

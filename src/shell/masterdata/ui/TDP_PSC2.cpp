@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "shell/masterdata/PostalCodeIds.h"
 #include "shell/masterdata/ui/TZaz_psc.h"
 
 TDP_PSC2::TDP_PSC2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
@@ -12,10 +13,9 @@ TDP_PSC2::TDP_PSC2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
 void TDP_PSC2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
-    // The key comes from the system database's generator, so the row can be read back.
+    // The key is given before the save, so the row can be read back.
     editNewIn(*record_, [this](db::Dataset& row) {
-        row.setField(QStringLiteral("ID"),
-                     database().nextGeneratorValue(QStringLiteral("GEN_PSC_ID")));
+        row.setField(QStringLiteral("ID"), qint64(PostalCodeIds::next(database())));
     });
 }
 

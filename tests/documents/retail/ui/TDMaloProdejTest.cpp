@@ -179,6 +179,25 @@ TEST_F(TDMaloProdejTest, FromScanToReceipt) {
     EXPECT_EQ(scalar(u"select count(*) from POHYB where DOKLAD_TYP = 'MAL' and AKTUALIZUJ = 'T'"_qs).toInt(), 0);
 }
 
+// The card part typed stays through the next line's recount, and the change calculator
+// before the save counts with it.
+TEST_F(TDMaloProdejTest, TheTypedCardPartSurvivesANewLineAndCountsAtTheTill) {
+    RetailSale sale(firm(), *tx, dialogs, env());
+    sale.begin();
+    TDMaloProdej w(firm(), *tx, sale);
+    w.lineEditor = scanner({{u"8590000000101"_qs, u"2"_qs}});
+    QString change;
+    w.showChange = [&](TDVratka& d) { change = d.EdHotove->text(); };
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(w.lines().count(), 1, 5000);
+    w.cardEdit()->setText(u"100"_qs);
+    w.PrepocetCelkem();  // what a new line's refill of the grid runs
+    EXPECT_EQ(w.cardEdit()->text(), u"100"_qs);
+    w.BKasaClick();
+    EXPECT_EQ(change, u"142"_qs);
+    w.reject();
+}
+
 // A day at the till: two sales printed to the file named as the printer port, then the
 // daily closing counts and locks both, and a cashier who is no supervisor cannot delete it.
 TEST_F(TDMaloProdejTest, TwoSalesPrintedThenClosedAndLocked) {
