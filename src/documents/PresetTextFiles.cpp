@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "core/files/FilesUtils.h"
 #include "platform/textcodec/TextCodec.h"
 
 namespace {
@@ -48,13 +49,11 @@ QString PresetTextFiles::save(Position position, bool perCentre, const QString& 
     const QString file = path(position, perCentre);
     if (file.isEmpty()) return QStringLiteral("Neplatný název souboru textu dokladu.");
     if (!QDir().mkpath(folder_)) return QStringLiteral("Nelze vytvořit složku ") + folder_;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return f.errorString();
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\n', QStringLiteral("\r\n"));
-    if (f.write(TextCodec::encode(lines, CodePage::Windows1250)) < 0) return f.errorString();
-    return {};
+    // Written under another name and renamed when whole: a failed write keeps the old text.
+    return WriteFileWhole(file, TextCodec::encode(lines, CodePage::Windows1250));
 }
 
 void PresetTextFiles::removeCentre(Position position) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/PresetTextFiles.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -32,6 +33,19 @@ TEST(PresetTextFiles, CentreFileFirstThenCommonThenNone) {
     // A padded kind names the same files.
     EXPECT_EQ(PresetTextFiles(folder, "DL ", "001").path(PresetTextFiles::After, true),
               QDir(folder).absoluteFilePath("DL001-B.TXT"));
+}
+
+// A text that cannot be written whole (a full disk) leaves the one saved before.
+TEST(PresetTextFiles, AFailedSaveKeepsTheOldText) {
+    QTemporaryDir dir;
+    const PresetTextFiles files(dir.path(), "VFA", "001");
+    ASSERT_EQ(files.save(PresetTextFiles::Before, false, "Krátký text"), QString());
+    {
+        const FileSizeLimit full(8);
+        EXPECT_NE(files.save(PresetTextFiles::Before, false, "Mnohem delší text, který se už nevejde"), QString());
+    }
+    EXPECT_EQ(files.load(PresetTextFiles::Before), QStringLiteral("Krátký text"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VFA-A.TXT"});
 }
 
 TEST(PresetTextFiles, NamesStayInsideTheFolder) {

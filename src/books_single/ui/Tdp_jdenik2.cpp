@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "core/files/FilesUtils.h"
 #include "books_single/ui/BookPrints.h"
 #include "books_single/PartialPaymentsFile.h"
 #include "books_single/SingleEntryPayments.h"
@@ -283,10 +284,11 @@ void Tdp_jdenik2::KontrolaPP1Click() {
 void Tdp_jdenik2::OpravitNazvy1Click() {
     try {
         const QStringList lines = JournalFunctions(database(), tx()).textsFromDocuments(listKeys());
-        QFile f(QDir(Akt_program.dumpdir).filePath(QStringLiteral("srovnani_jdenik_nazvy.txt")));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            for (const QString& l : lines) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
-        }
+        QByteArray text;
+        for (const QString& l : lines) text += TextCodec::encode(l, CodePage::Windows1250) + "\r\n";
+        const QString failed =
+            WriteFileWhole(QDir(Akt_program.dumpdir).filePath(QStringLiteral("srovnani_jdenik_nazvy.txt")), text);
+        if (!failed.isEmpty()) dialogs().warning(failed);
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }

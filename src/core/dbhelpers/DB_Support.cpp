@@ -544,12 +544,9 @@ CsvImportResult ImportCSV(const QString& fileName, QChar separator, db::Database
                           DialogService& dialogs, CodePage codePage) {
     const QString t = checkedTable(database, table);
     CsvImportResult result;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.failure = QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
-        return result;
-    }
-    const QStringList lines = CsvOfView::decodeLines(file.readAll(), codePage);
+    const std::optional<QByteArray> bytes = ReadFileLimited(fileName, result.failure);
+    if (!bytes) return result;
+    const QStringList lines = CsvOfView::decodeLines(*bytes, codePage);
     if (lines.isEmpty()) return result;
 
     db::Query describe(database, tx);

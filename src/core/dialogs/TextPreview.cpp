@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/files/FilesUtils.h"
 #include "platform/textcodec/TextCodec.h"
 
 QStringList TextPreview::fontSizes() {
@@ -28,9 +29,10 @@ QString TextPreview::unquotedFileName(const QString& name) {
 }
 
 bool TextPreview::loadFile(const QString& name) {
-    QFile file(unquotedFileName(name));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+    QString error;
+    const std::optional<QByteArray> read = ReadFileLimited(unquotedFileName(name), error);
+    if (!read) return false;
+    const QByteArray& bytes = *read;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = TextCodec::decode(bytes, CodePage::Windows1250);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -180,6 +181,29 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
     return ended(process);
 }
 
+
+std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error, qint64 maxBytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Soubor %1 nelze otevřít.").arg(path);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes) {
+        error = QStringLiteral("Soubor %1 je příliš velký (nejvýše %2 B).").arg(path).arg(maxBytes);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QString WriteFileWhole(const QString& path, const QByteArray& data) {
+    // Unbuffered: a write the disk cuts short is seen here, not lost in a flush.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() ||
+        !file.commit())
+        return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
+    return {};
+}
 
 QString WrittenFileMessage(const QString& path) {
     const QFileInfo file(path);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include "core/files/RunResult.h"
 
@@ -37,6 +40,15 @@ QString SpecialFolderPath(SpecialFolder folder);
 QString PrivateUserFolder();
 // "Hotovo" naming the file written and its folder, as the end of an export says it.
 QString WrittenFileMessage(const QString& path);
+// Text and CSV files read whole are refused above this size.
+inline constexpr qint64 kMaxReadFileBytes = 64LL * 1024 * 1024;
+// The whole file when it can be opened and is at most `maxBytes` long; otherwise nothing, with
+// the reason in `error`.
+std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error,
+                                          qint64 maxBytes = kMaxReadFileBytes);
+// Writes the file whole: under a temporary name beside it, renamed to it when every byte is
+// written. "" on success, else the reason (the file then as it was).
+QString WriteFileWhole(const QString& path, const QByteArray& data);
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool ForceFolder(const QString& path);
 

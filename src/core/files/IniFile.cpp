@@ -1,8 +1,11 @@
 #include "core/files/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QSet>
 
+#include <utility>
+
+#include "core/files/FilesUtils.h"
 #include "platform/textcodec/TextCodec.h"
 
 namespace {
@@ -44,34 +47,53 @@ bool storableSection(const QString& name) {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
 
+// A line "[name]...": the section name, or nothing for any other line.
+std::optional<QString> IniFile::sectionOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'[')) return std::nullopt;
+    const int end = int(t.indexOf(u']'));
+    if (end < 0) return std::nullopt;
+    return t.mid(1, end - 1).trimmed();
+}
+
+// A line "key=value" (not a comment): its key and value, or nothing.
+std::optional<QPair<QString, QString>> IniFile::entryOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'[')) return std::nullopt;
+    const int eq = int(t.indexOf(u'='));
+    if (eq <= 0) return std::nullopt;
+    return QPair<QString, QString>{t.left(eq).trimmed(), unquoted(t.mid(eq + 1).trimmed())};
+}
+
 void IniFile::load() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return;
-    // Always Windows-1250: guessing UTF-8 would misread Czech letters whose bytes happen to
-    // form valid UTF-8, and the next save would make the damage permanent.
-    const QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
+    QByteArray bytes = file.readAll();
+    // Some editors begin a UTF-8 file with a byte-order mark: such a file is read (and saved)
+    // as UTF-8. Without it always Windows-1250: guessing UTF-8 would misread Czech letters
+    // whose bytes happen to form valid UTF-8, and the next save would make the damage permanent.
+    utf8_ = bytes.startsWith("\xEF\xBB\xBF");
+    const QString text = utf8_ ? QString::fromUtf8(bytes.mid(3)) : TextCodec::decode(bytes, CodePage::Windows1250);
+    lines_ = text.split(u'\n');
+    if (lines_.back().isEmpty()) lines_.removeLast();
+    for (QString& line : lines_)
+        if (line.endsWith(u'\r')) line.chop(1);
     Section* current = nullptr;
-    for (QString line : text.split(u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';')) continue;
-        if (line.startsWith(u'[')) {
-            const int end = line.indexOf(u']');
-            if (end < 0) continue;
-            current = &sectionFor(line.mid(1, end - 1).trimmed());
+    for (const QString& line : std::as_const(lines_)) {
+        if (const auto name = sectionOf(line)) {
+            current = &sectionFor(*name);
             continue;
         }
-        const int eq = line.indexOf(u'=');
-        if (current == nullptr || eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = unquoted(line.mid(eq + 1).trimmed());
+        const auto entry = entryOf(line);
+        if (current == nullptr || !entry) continue;
         bool known = false;
         for (Entry& e : current->entries) {
-            if (sameName(e.key, key)) {
+            if (sameName(e.key, entry->first)) {
                 known = true;  // the first occurrence wins, as the Windows reader does
                 break;
             }
         }
-        if (!known) current->entries.append({key, value});
+        if (!known) current->entries.append({entry->first, entry->second});
     }
 }
 
@@ -150,18 +172,66 @@ void IniFile::writeDecimal(const QString& section, const QString& key, Decimal v
     writeString(section, key, value.toString(-1, u','));
 }
 
+// The file's own lines stay as they are: comments, blank lines, repeated keys and the order.
+// A changed value replaces its key's first line, a new key ends its section, a new section
+// ends the file, and the lines of an erased section or key go.
 bool IniFile::save() const {
-    QString text;
-    for (const Section& s : sections_) {
-        text += u'[' + s.name + QStringLiteral("]\r\n");
-        for (const Entry& e : s.entries)
-            text += e.key + u'=' + quotedWhenNeeded(e.value) + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n");
+    QStringList out;
+    QSet<QString> written;
+    const Section* current = nullptr;
+    bool skipping = false;
+    QSet<QString> seen;
+    const auto entryLine = [](const Entry& e) { return e.key + u'=' + quotedWhenNeeded(e.value); };
+    // The keys of the section the file does not have yet, before its trailing blank lines.
+    const auto addNewKeys = [&] {
+        if (current == nullptr) return;
+        int at = int(out.size());
+        while (at > 0 && out[at - 1].trimmed().isEmpty()) --at;
+        for (const Entry& e : current->entries)
+            if (!written.contains(current->name.toLower() + u'\n' + e.key.toLower()))
+                out.insert(at++, entryLine(e));
+        for (const Entry& e : current->entries) written.insert(current->name.toLower() + u'\n' + e.key.toLower());
+    };
+    for (const QString& line : lines_) {
+        if (const auto name = sectionOf(line)) {
+            addNewKeys();
+            current = findSection(*name);
+            skipping = current == nullptr;
+            if (!skipping) {
+                seen.insert(current->name.toLower());
+                out << line;
+            }
+            continue;
+        }
+        if (skipping) continue;
+        const auto entry = entryOf(line);
+        if (current == nullptr || !entry) {
+            out << line;
+            continue;
+        }
+        const QString id = current->name.toLower() + u'\n' + entry->first.toLower();
+        if (written.contains(id)) {
+            out << line;  // a repeated key: the reader ignores it, the file keeps it
+            continue;
+        }
+        const Entry* e = findEntry(current->name, entry->first);
+        if (e == nullptr) continue;
+        written.insert(id);
+        out << (e->key == entry->first && e->value == entry->second ? line : entryLine(*e));
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(TextCodec::encode(text, CodePage::Windows1250));
-    return file.commit();
+    addNewKeys();
+    for (const Section& section : sections_) {
+        if (seen.contains(section.name.toLower())) continue;
+        if (!out.isEmpty() && !out.back().trimmed().isEmpty()) out << QString();
+        out << u'[' + section.name + u']';
+        for (const Entry& e : section.entries) out << entryLine(e);
+        out << QString();
+    }
+    QString text;
+    for (const QString& line : out) text += line + QStringLiteral("\r\n");
+    return WriteFileWhole(path_, utf8_ ? "\xEF\xBB\xBF" + text.toUtf8()
+                                       : TextCodec::encode(text, CodePage::Windows1250))
+        .isEmpty();
 }
 
 bool IniFile::saveSection(const QString& section) const {

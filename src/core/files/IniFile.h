@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include "platform/decimal/Decimal.h"
 
 // A small INI file in the Windows-1250 code page, as the program's settings files are kept
-// (read and written in that code page only; nothing is guessed).
+// (read and written in that code page only; nothing is guessed), or in UTF-8 when the file
+// begins with UTF-8's byte-order mark. Saving keeps every line of the file that the program
+// does not change (comments, blank lines, repeated keys, the order).
 // Section and key names compare without regard to case. A missing or unreadable file reads
 // as empty, so every value falls back to its default. Values are trimmed on reading; a value
 // in double quotes keeps its inner blanks (the writer quotes values with outer blanks).
@@ -35,7 +41,8 @@ public:
     void writeBool(const QString& section, const QString& key, bool value);
     void writeDecimal(const QString& section, const QString& key, Decimal value);
 
-    // Writes the whole file in Windows-1250; false when it cannot be written.
+    // Writes the file (through a temporary name) in its code page; false when it cannot be
+    // written.
     bool save() const;
     // Rewrites only this section in the file on disk, keeping every other section as the
     // file holds it now (another window or program may have written them meanwhile).
@@ -56,10 +63,14 @@ private:
     };
 
     void load();
+    static std::optional<QString> sectionOf(const QString& line);
+    static std::optional<QPair<QString, QString>> entryOf(const QString& line);
     const Section* findSection(const QString& name) const;
     Section& sectionFor(const QString& name);
     const Entry* findEntry(const QString& section, const QString& key) const;
 
     QString path_;
     QList<Section> sections_;
+    QStringList lines_;  // the file's lines as loaded
+    bool utf8_ = false;
 };

@@ -169,13 +169,22 @@ QStringList RestoreSwap::recover(const QString& dataDir) {
     }
     // Staging folders whose restore no longer runs.
     const QDir dir(dataDir);
+    bool restoreRuns = false;
     for (const QString& name :
          dir.entryList({QStringLiteral(".obnova-??????")}, QDir::Dirs | QDir::Hidden)) {
         const QString folder = dir.filePath(name);
         QLockFile owner(stagingLock(folder));
-        if (!owner.tryLock(0)) continue;
+        if (!owner.tryLock(0)) {
+            restoreRuns = true;
+            continue;
+        }
         owner.unlock();
         QDir(folder).removeRecursively();
     }
+    // Databases a killed restore made beside the live ones: no swap needs them once no
+    // restore runs and no journal names them.
+    if (!restoreRuns && !exists(path))
+        for (const QString& name : dir.entryList({QStringLiteral("*.obnova")}, QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(name));
     return done;
 }

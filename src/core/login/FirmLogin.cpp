@@ -199,10 +199,12 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
                                    .arg(path, e.message()));
                 return false;
             }
-            // Files of an interrupted restore beside it: the firm is there, only set aside.
-            if (RestoreSwap::hasRestoreLeftovers(path)) {
+            // Files of an interrupted restore or upgrade beside it: the firm is there, only
+            // set aside.
+            if (RestoreSwap::hasRestoreLeftovers(path) || DatabaseStructure::hasUpgradeLeftovers(path)) {
                 dialogs_.error(QStringLiteral("Databáze firmy %1 chybí, ale vedle ní leží soubory "
-                                              "nedokončené obnovy dat (*.obnova, *.pred-obnovou-*). "
+                                              "nedokončené obnovy dat nebo konverze (*.obnova, "
+                                              "*.pred-obnovou-*, *.pred-upgradem, *.chybny-upgrade). "
                                               "Nová prázdná databáze se nezaloží; obraťte se "
                                               "prosím na správce.")
                                    .arg(path));

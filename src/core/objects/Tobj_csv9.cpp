@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include "core/files/FilesUtils.h"
 #include "core/objects/Tobj_0.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -128,7 +129,13 @@ bool Tobj_csv9::LoadFromFile(const QString& fileName) {
         dialogs_.showMessage(QStringLiteral("Soubor nebyl nalezen"));
         return false;
     }
-    QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
+    QString error;
+    const std::optional<QByteArray> bytes = ReadFileLimited(fileName, error);
+    if (!bytes) {
+        dialogs_.showMessage(error);
+        return false;
+    }
+    QString text = TextCodec::decode(*bytes, CodePage::Windows1250);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines_ = text.split(u'\n');
     if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/dbhelpers/CsvOfView.h"
+#include "core/files/FilesUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
@@ -31,12 +32,9 @@ std::optional<double> AuthorCsv::Line::number(const char* column, bool emptyIsZe
 
 bool AuthorCsv::read(const QString& fileName, const QStringList& fields, QString& error,
                      const TakeLine& take) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName);
-        return false;
-    }
-    const QStringList lines = CsvOfView::decodeLines(f.readAll());
+    const std::optional<QByteArray> bytes = ReadFileLimited(fileName, error);
+    if (!bytes) return false;
+    const QStringList lines = CsvOfView::decodeLines(*bytes);
     if (lines.isEmpty()) {
         error = QStringLiteral("Soubor %1 je prázdný.").arg(fileName);
         return false;

@@ -91,7 +91,11 @@ void StartupSequence::finishInterruptedRestore() {
     db::ConnectParams local;
     local.path = Akt_program.datadir;
     if (local.isRemote()) return;
-    const QStringList done = RestoreSwap::recover(Akt_program.datadir);
+    DatabaseStructure structure(
+        {Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser, Akt_program.dbpassword},
+        dialogs_, conversion_);
+    const QStringList done = RestoreSwap::recover(Akt_program.datadir) +
+                             structure.RecoverInterruptedUpgrades(Akt_program.datadir);
     for (const QString& line : done) appendLine(QStringLiteral("DM1: ") + line);
     if (!done.isEmpty()) dialogs_.information(done.join(u'\n'));
 }

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QSet>
 #include <QSysInfo>
 
+#include <filesystem>
 #include <ibase.h>
+#include <system_error>
 
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/AuthorFilters.h"
@@ -29,6 +32,17 @@ struct DatabaseStructure::Kind {
     QString summaryEnd;     // after the error count of the summary
     bool clearAfterScript;  // system: empty the statement view after each script
 };
+
+namespace {
+
+// Puts `from` in the place of `to` with one rename (an existing `to` is replaced at once).
+bool replaceFile(const QString& from, const QString& to) {
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), failed);
+    return !failed;
+}
+
+}  // namespace
 
 const DatabaseStructure::Kind& DatabaseStructure::systemKind() {
     static const Kind kind{QStringLiteral("SYSTEM"),
@@ -281,10 +295,12 @@ bool DatabaseStructure::runStep(Tobj_UpdateFB& runner, const QString& file, cons
     // All or nothing: a local database is copied before the step and put back when the step
     // fails. A database on a server cannot be copied from here, nor one this program still
     // has open elsewhere; the scripts are written so that a second run completes what a
-    // failed one left half done.
+    // failed one left half done. The copy stays until the step is committed, so a crash
+    // inside the step is undone at the next start.
     QString snapshot;
+    QLockFile lock(upgradeLockName(file));
     if (!paramsFor(file, settings_).isRemote() && onlyAttachment(runner.database())) {
-        snapshot = takeSnapshot(runner, file);
+        if (lock.tryLock(0)) snapshot = takeSnapshot(runner, file);
         if (snapshot.isEmpty()) {
             r.reason = QStringLiteral("kopii databáze před konverzí nelze vytvořit (%1)")
                            .arg(snapshotName(file));
@@ -324,30 +340,81 @@ QString DatabaseStructure::takeSnapshot(Tobj_UpdateFB& runner, const QString& fi
     // The copy is taken with the file closed; nobody else is attached (checked before).
     const QString snapshot = snapshotName(file);
     runner.CloseDatabase();
-    QFile::remove(snapshot);
-    const bool copied = QFile::copy(file, snapshot);
+    // A copy already there is the leftover of a step a crash interrupted: it is dealt with
+    // first, never overwritten by the half-changed file.
+    if (QFileInfo::exists(snapshot)) recoverUpgrade(file, true);
+    const bool copied = !QFileInfo::exists(snapshot) && QFile::copy(file, snapshot);
     try {
         runner.ConnectDatabase(file, settings_.user, settings_.password);
     } catch (const db::Error&) {
-        QFile::remove(snapshot);
+        if (copied) QFile::remove(snapshot);
         throw;
     }
-    if (!copied) QFile::remove(snapshot);
     return copied ? snapshot : QString();
 }
 
 bool DatabaseStructure::restoreSnapshot(Tobj_UpdateFB& runner, const QString& file,
                                         const QString& snapshot) {
     runner.CloseDatabase();
-    const QString failed = file + QStringLiteral(".chybny-upgrade");
-    QFile::remove(failed);
-    if (!QFile::rename(file, failed)) return false;
-    if (!QFile::rename(snapshot, file)) {
-        QFile::rename(failed, file);
-        return false;
+    // One rename puts the copy in the file's place: at no moment is the file missing.
+    return replaceFile(snapshot, file);
+}
+
+bool DatabaseStructure::hasUpgradeLeftovers(const QString& file) {
+    return !QFileInfo::exists(file) &&
+           (QFileInfo::exists(snapshotName(file)) || QFileInfo::exists(failedUpgradeName(file)));
+}
+
+QStringList DatabaseStructure::RecoverInterruptedUpgrades(const QString& dataDir) {
+    QStringList done;
+    const QDir dir(dataDir);
+    QStringList files;
+    for (const QString& name : dir.entryList({QStringLiteral("*.pred-upgradem"), QStringLiteral("*.chybny-upgrade")},
+                                             QDir::Files | QDir::Hidden)) {
+        const QString file = dir.filePath(name.left(name.lastIndexOf(u'.')));
+        if (!files.contains(file)) files << file;
     }
-    QFile::remove(failed);
-    return true;
+    for (const QString& file : files)
+        if (const QString line = recoverUpgrade(file, false); !line.isEmpty()) done << line;
+    return done;
+}
+
+QString DatabaseStructure::recoverUpgrade(const QString& file, bool locked) {
+    QLockFile lock(upgradeLockName(file));
+    if (!locked && !lock.tryLock(0)) return {};  // its upgrade runs now
+    const QString snapshot = snapshotName(file);
+    const QString failed = failedUpgradeName(file);
+    QString line;
+    if (QFileInfo::exists(snapshot)) {
+        const Kind& kind = QFileInfo(file).fileName().compare(QStringLiteral("System_data.gdb"), Qt::CaseInsensitive) == 0
+                               ? systemKind()
+                               : firmKind();
+        bool putBack = !QFileInfo::exists(file);
+        if (!putBack) {
+            try {
+                const int before = readVersion(snapshot, kind);
+                const int now = readVersion(file, kind);
+                if (now < before)
+                    return QStringLiteral("Kopie %1 z přerušené konverze je novější než databáze; "
+                                          "ponechána pro správce.")
+                        .arg(snapshot);
+                if (now > before) QFile::remove(snapshot);
+                putBack = now == before;
+            } catch (const db::Error& e) {
+                return QStringLiteral("Kopii %1 z přerušené konverze databáze nelze posoudit: %2")
+                    .arg(snapshot, e.message());
+            }
+        }
+        if (putBack) {
+            if (!replaceFile(snapshot, file))
+                return QStringLiteral("Databázi %1 se nepodařilo vrátit z kopie %2 z přerušené konverze.")
+                    .arg(file, snapshot);
+            line = QStringLiteral("Přerušená konverze databáze %1 byla vrácena, databáze je ve stavu před ní.")
+                       .arg(file);
+        }
+    }
+    if (QFileInfo::exists(file)) QFile::remove(failed);
+    return line;
 }
 
 void DatabaseStructure::summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r) {

@@ -96,8 +96,20 @@ public:
                                        const QString& password, bool definitions);
 
     static QString logFileName() { return QStringLiteral("Update_script_FN.txt"); }
-    // The copy of a local database taken before each upgrade step, removed after it.
+    // The copy of a local database taken before each upgrade step, removed once the step is
+    // committed; the lock the running step holds meanwhile.
     static QString snapshotName(const QString& file) { return file + QStringLiteral(".pred-upgradem"); }
+    static QString upgradeLockName(const QString& file) { return file + QStringLiteral(".upgrade-zamek"); }
+    // The name a failed step's file was set aside under by earlier versions of the program.
+    static QString failedUpgradeName(const QString& file) { return file + QStringLiteral(".chybny-upgrade"); }
+    // A database that is missing while its copy from an interrupted upgrade lies beside it:
+    // it must not be replaced by a new empty database.
+    static bool hasUpgradeLeftovers(const QString& file);
+    // For every database of the local data folder with a copy from before an upgrade step
+    // that no running upgrade holds: a step a crash interrupted (the database at the copy's
+    // version, or missing) is undone by putting the copy back; the copy of a committed step
+    // is removed. What was done, one line each.
+    QStringList RecoverInterruptedUpgrades(const QString& dataDir);
     // The script of that name in the folder; the name's case does not matter.
     static QString findScript(const QString& dir, const QString& name);
 
@@ -120,6 +132,9 @@ private:
     bool runStep(Tobj_UpdateFB& runner, const QString& file, const QString& script, int v,
                  const Kind& kind, UpgradeResult& r);
     QString takeSnapshot(Tobj_UpdateFB& runner, const QString& file);
+    // The recovery of one database (see RecoverInterruptedUpgrades), unless another upgrade
+    // holds its lock (`locked`: the caller holds it); "" when nothing was said.
+    QString recoverUpgrade(const QString& file, bool locked);
     bool restoreSnapshot(Tobj_UpdateFB& runner, const QString& file, const QString& snapshot);
     void report(const QString& text);
     void summarize(Tobj_UpdateFB& runner, const Kind& kind, const UpgradeResult& r);

@@ -34,9 +34,8 @@ WorkbookRowWriter::WorkbookRowWriter(const QString& fileName, const QString& she
     : fileName_(TXLS_rq::XlsxName(fileName)),
       writer_(std::make_unique<XlsxWriter>(fileName_, sheetName, XlsxWriter::Options{true})) {}
 
-WorkbookRowWriter::~WorkbookRowWriter() {
-    if (!closed_) close();
-}
+// A writer left without close() (an export that failed on the way) saves nothing.
+WorkbookRowWriter::~WorkbookRowWriter() = default;
 
 WorkbookRowWriter::Kind WorkbookRowWriter::kindOf(const db::FieldInfo& field) {
     if (field.isBlob()) return Kind::Memo;

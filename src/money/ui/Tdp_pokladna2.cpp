@@ -10,6 +10,7 @@
 
 #include "books_single/ui/BookPrints.h"
 #include "core/files/ExportFolder.h"
+#include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
@@ -46,12 +47,13 @@ Tdatapohled withFields(Tdatapohled v) {
     return v;
 }
 
-// The lines as a text file of the dump folder, in Windows-1250 with CR LF.
-void writeDumpFile(const QString& name, const QStringList& lines) {
+// The lines as a text file of the dump folder, in Windows-1250 with CR LF; "" or the reason
+// it could not be written.
+QString writeDumpFile(const QString& name, const QStringList& lines) {
     QDir().mkpath(Akt_program.dumpdir);
-    QFile f(QDir(Akt_program.dumpdir).filePath(name));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    for (const QString& l : lines) f.write(TextCodec::encode(l, CodePage::Windows1250) + "\r\n");
+    QByteArray text;
+    for (const QString& l : lines) text += TextCodec::encode(l, CodePage::Windows1250) + "\r\n";
+    return WriteFileWhole(QDir(Akt_program.dumpdir).filePath(name), text);
 }
 
 }  // namespace
@@ -341,7 +343,8 @@ void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
         dialogs().error(e.message());
         return;
     }
-    writeDumpFile(CashBook::statementFileName(), lines);
+    if (const QString failed = writeDumpFile(CashBook::statementFileName(), lines); !failed.isEmpty())
+        dialogs().warning(failed);
     showLines(lines);
 }
 
@@ -478,7 +481,8 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
     stopTimer1();
     tx().commitRetaining();
     const CashPosting::Run run = CashPosting(database(), logic().env().userId).propose(aics, account->trimmed());
-    writeDumpFile(QStringLiteral("pokladna.txt"), run.protocol);
+    if (const QString failed = writeDumpFile(QStringLiteral("pokladna.txt"), run.protocol); !failed.isEmpty())
+        dialogs().warning(failed);
     showPosting(run.protocol);
     OpravitpznakZATOVNO1Click();
     startTimer1();

@@ -1,10 +1,13 @@
 #include "platform/db/ServiceManager.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <ibase.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/db/FbApi.h"
@@ -14,6 +17,31 @@ namespace db {
 namespace {
 
 using namespace Firebird;
+
+// A restore whose engine says nothing for this long is taken as hanging.
+constexpr int kRestoreSilenceSeconds = 900;
+
+// The process's standard input comes from /dev/null while the object lives.
+class InputFromNothing {
+public:
+    InputFromNothing() {
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (nothing < 0) return;
+        saved_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        ::dup2(nothing, STDIN_FILENO);
+        ::close(nothing);
+    }
+    ~InputFromNothing() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+    InputFromNothing(const InputFromNothing&) = delete;
+    InputFromNothing& operator=(const InputFromNothing&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 struct Target {
     QString service;  // "service_mgr" or "host:service_mgr"
@@ -55,17 +83,24 @@ public:
         svc_->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
     }
 
-    // Reads the running service's text lines until it ends.
-    void readLines(const ServiceManager::Progress& progress,
-                   const QString& context) {
+    // Reads the running service's text lines until it ends; with a limit, a service silent
+    // for longer than `silenceLimitSeconds` fails.
+    void readLines(const ServiceManager::Progress& progress, const QString& context,
+                   int silenceLimitSeconds = 0) {
         const unsigned char items[] = {isc_info_svc_line};
+        // Each question waits at most a second for a line, so the silence can be measured.
+        const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
         std::vector<unsigned char> buffer(16384);
+        QElapsedTimer silence;
+        silence.start();
         for (;;) {
             QString line;
             bool done = false;
+            bool timedOut = false;
             fb::call([&](ThrowStatusWrapper& st) {
-                svc_->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()),
-                            buffer.data());
+                svc_->query(&st, silenceLimitSeconds > 0 ? unsigned(sizeof send) : 0u,
+                            silenceLimitSeconds > 0 ? send : nullptr, sizeof items, items,
+                            unsigned(buffer.size()), buffer.data());
             }, context);
             const unsigned char* p = buffer.data();
             const unsigned char* end = p + buffer.size();
@@ -77,13 +112,21 @@ public:
                     if (length == 0) done = true;
                     else line = QString::fromUtf8(reinterpret_cast<const char*>(p), qMin(length, int(end - p)));
                     p += length;
-                } else if (item == isc_info_truncated) {
-                    break;
+                } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
+                    timedOut = true;
                 } else {
                     break;
                 }
             }
+            if (timedOut && line.isEmpty()) {
+                if (silenceLimitSeconds > 0 && silence.elapsed() > qint64(silenceLimitSeconds) * 1000)
+                    throw Error(context + QStringLiteral(": databázový stroj neodpověděl %1 s, "
+                                                         "akce byla ukončena.")
+                                              .arg(silenceLimitSeconds));
+                continue;
+            }
             if (done) return;
+            silence.restart();
             if (progress && !line.isEmpty()) progress(line);
         }
     }
@@ -166,6 +209,9 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
         throw Error(QStringLiteral("Obnovu databáze na serveru provádí správce serveru."));
     const QString context = QStringLiteral("Obnova databáze ") + target.path;
     const bool existed = QFileInfo::exists(target.path);
+    // The embedded engine asks for the next volume of a cut backup on the program's terminal
+    // and waits for its answer: with no input it refuses the file at once.
+    const InputFromNothing noInput;
     Service service(QStringLiteral("service_mgr"), target);
     fb::call([&](ThrowStatusWrapper& st) {
         IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
@@ -187,7 +233,7 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
             if (line.contains(QStringLiteral("finishing, closing, and going home"))) finished = true;
             if (progress) progress(line);
         },
-        context);
+        context, kRestoreSilenceSeconds);
     if (!finished && errors.isEmpty())
         errors << QStringLiteral("Záloha je poškozená nebo neúplná: obnova skončila před jejím koncem.");
     if (!errors.isEmpty()) {

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kTimeoutMs = 60000;
+// The cells of the sheets sent through the pipe, at most.
+constexpr qsizetype kMaxCellBytes = qsizetype(256) * 1024 * 1024;
 
 enum CellKind : char { Empty = 0, Integer = 1, Double = 2, Text = 3 };
 
@@ -113,7 +115,8 @@ bool writeSheet(const void* handle, unsigned short index, int fd) {
     throw std::runtime_error(("Soubor nelze číst jako sešit XLS: " + path).toStdString());
 }
 
-// Everything the child writes until it closes the pipe; false when it takes too long.
+// Everything the child writes until it closes the pipe; false when it takes too long or
+// sends more than a workbook of the program's size can hold.
 bool readAll(int fd, QByteArray& out) {
     QElapsedTimer clock;
     clock.start();
@@ -129,6 +132,7 @@ bool readAll(int fd, QByteArray& out) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
+        if (out.size() + n > kMaxCellBytes) return false;
         out.append(buffer, qsizetype(n));
     }
 }

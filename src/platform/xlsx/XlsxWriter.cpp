@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <system_error>
 
 #include <xlsxwriter.h>
 
@@ -29,9 +33,14 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, Options op
     lxwOptions.use_zip64 = LXW_TRUE;
     const QByteArray tmp = QFile::encodeName(QDir::tempPath());
     lxwOptions.tmpdir = const_cast<char*>(tmp.constData());
-    book_ = workbook_new_opt(QFile::encodeName(path).constData(), &lxwOptions);
+    path_ = path;
+    // The workbook is written under a name of its own beside the file and takes the file's
+    // name only when whole.
+    partial_ = path + QStringLiteral(".%1.zapis").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    book_ = workbook_new_opt(QFile::encodeName(partial_).constData(), &lxwOptions);
     if (!book_) {
         error_ = QStringLiteral("Sešit nelze vytvořit: ") + path;
+        partial_.clear();
         return;
     }
     textFormat_ = workbook_add_format(book_);
@@ -43,7 +52,9 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, Options op
 }
 
 XlsxWriter::~XlsxWriter() {
-    if (book_) close();
+    // A workbook left without close() (an export that failed on the way) is not saved.
+    if (book_) workbook_close(book_);
+    if (!partial_.isEmpty()) QFile::remove(partial_);
 }
 
 void XlsxWriter::check(int error, const char* what) {
@@ -202,5 +213,16 @@ bool XlsxWriter::close() {
     book_ = nullptr;
     sheet_ = nullptr;
     sheets_.clear();
+    if (error_.isEmpty()) {
+        std::error_code renamed;
+        std::filesystem::rename(QFile::encodeName(partial_).toStdString(),
+                                QFile::encodeName(path_).toStdString(), renamed);
+        if (renamed)
+            error_ = QStringLiteral("Sešit nelze uložit jako %1: %2").arg(path_, QString::fromStdString(renamed.message()));
+        else
+            partial_.clear();
+    }
+    if (!partial_.isEmpty()) QFile::remove(partial_);
+    partial_.clear();
     return error_.isEmpty();
 }

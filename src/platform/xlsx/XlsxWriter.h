@@ -15,6 +15,9 @@ struct lxw_format;
 // by close(). In constant-memory mode each sheet must be written row by row, top to bottom
 // (a row once left is flushed to a temporary file), so a huge export keeps one row in memory.
 // Every write is checked: the first failure is kept in error() and makes close() false.
+// The workbook is written under a temporary name beside the file and renamed to it by a
+// close() that succeeds; a failed close or a writer destroyed without close() leaves the
+// file as it was.
 class XlsxWriter {
 public:
     enum class Cell {
@@ -78,12 +81,14 @@ public:
     void rowHeight(int row, double points);
     // Width in characters of the columns first..last.
     void columnWidth(int first, int last, double width);
-    // Writes the file; false when it (or any write before) failed.
+    // Writes the file; false when it (or any write before) failed, the file then as it was.
     bool close();
 
 private:
     void check(int error, const char* what);
 
+    QString path_;
+    QString partial_;  // the temporary name written until close()
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     QVector<lxw_worksheet*> sheets_;

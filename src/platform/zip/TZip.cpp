@@ -76,6 +76,10 @@ void TZip::setProgressWindowFactory(ProgressWindowFactory factory) {
     progressWindowFactory() = std::move(factory);
 }
 
+std::unique_ptr<ZipProgress> TZip::newProgressWindow() {
+    return progressWindowFactory() ? progressWindowFactory()() : nullptr;
+}
+
 void TZip::setPasswordPrompt(PasswordPrompt prompt) { passwordPrompt() = std::move(prompt); }
 
 ZipProgress* TZip::runProgress(std::unique_ptr<ZipProgress>& own) {

@@ -66,6 +66,8 @@ public:
     // password fails the extract.
     using ProgressWindowFactory = std::function<std::unique_ptr<ZipProgress>()>;
     static void setProgressWindowFactory(ProgressWindowFactory factory);
+    // A window of the factory for a longer run that zips at its end (null without a factory).
+    static std::unique_ptr<ZipProgress> newProgressWindow();
     using PasswordPrompt = std::function<std::optional<QString>(const QString& question)>;
     static void setPasswordPrompt(PasswordPrompt prompt);
 

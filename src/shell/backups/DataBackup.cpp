@@ -6,6 +6,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "core/files/FilesUtils.h"
 #include "core/files/IniFile.h"
 #include "core/login/FirmLogin.h"
@@ -13,6 +17,7 @@
 #include "core/startup/ProgramState.h"
 #include "core/startup/StatusReporter.h"
 #include "core/startup/TDM1.h"
+#include "core/structure/DatabaseStructure.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServiceManager.h"
@@ -23,6 +28,8 @@
 namespace {
 
 constexpr int kMaxYears = 200;
+// Years before this one asked of a server for a firm without a lower bound.
+constexpr int kMaxYearsAsked = 30;
 
 QString base() {
     QString b = Akt_program.basedir;
@@ -44,26 +51,39 @@ bool isLocal(const QString& path) { return !paramsFor(path).isRemote(); }
 
 QString systemDatabase() { return Akt_program.datadir + QStringLiteral("System_data.gdb"); }
 
-// The archive's progress on the status line, at most once per percent.
-class StatusZipProgress : public ZipProgress {
+}  // namespace
+
+// The backup's progress on the status line (at most once per percent) and, when the program
+// has one, in its progress window, whose Cancel stops the backup between databases and the
+// packing of the archive.
+class DataBackup::Progress : public ZipProgress {
 public:
-    explicit StatusZipProgress(StatusReporter& status) : status_(status) {}
-    void fileStarted(const QString& name) override { name_ = name; }
+    Progress(StatusReporter& status, ZipProgress* window) : status_(status), window_(window) {}
+    void fileStarted(const QString& name) override {
+        name_ = name;
+        if (window_) window_->fileStarted(name);
+    }
     bool bytesDone(quint64 done, quint64 total) override {
         const int percent = total ? int(done * 100 / total) : 100;
         if (percent != shown_) {
             shown_ = percent;
             status_.showStatus(QStringLiteral("Ukládám zálohu %1 ... %2 %").arg(name_).arg(percent));
         }
-        return true;
+        if (window_ && !window_->bytesDone(done, total)) cancelled_ = true;
+        return !cancelled_;
     }
     void finished() override {}
+    bool cancelled() const { return cancelled_; }
 
 private:
     StatusReporter& status_;
+    ZipProgress* window_;
     QString name_;
     int shown_ = -1;
+    bool cancelled_ = false;
 };
+
+namespace {
 
 QString randomPassword() {
     static const QString letters =
@@ -114,60 +134,92 @@ QString DataBackup::entryNameFor(const QString& databasePath) {
 QStringList DataBackup::databasesFor(const QString& kind) {
     QStringList result{systemDatabase()};
     const bool thisYear = kind == QLatin1String("FL") || kind == QLatin1String("FLB");
-    if (thisYear) {
+    const bool oneFirm = kind == QLatin1String("FA");
+    if (thisYear)
         result << FirmLogin::firmDatabasePath(Akt_program.firma, Akt_program.rok);
-    } else if (dm_.Database_system.isConnected()) {
-        db::Transaction tx(dm_.Database_system, db::TxKind::Report);
-        db::Query q(dm_.Database_system, tx);
-        const bool oneFirm = kind == QLatin1String("FA");
-        q.setSql(QStringLiteral("select ID, MINOBDOBI, MAXOBDOBI from FIRMY") +
-                 (oneFirm ? QStringLiteral(" where ID = :ID") : QString()) + QStringLiteral(" order by ID"));
-        if (oneFirm) q.setParam(QStringLiteral("ID"), Akt_program.firma);
-        q.execute();
-        while (q.next()) {
-            const QString firm = q.value(0).trimmed();
-            if (!FirmLogin::isSafeFirmId(firm)) continue;
-            int from = int(q.value(1).toInt());
-            int to = int(q.value(2).toInt());
-            if (q.value(1).isNull() || q.value(2).isNull() || to < from || to - from > kMaxYears) {
-                if (firm != Akt_program.firma) continue;
-                from = to = Akt_program.rok.toInt();
-            }
-            for (int year = from; year <= to; ++year)
-                result << FirmLogin::firmDatabasePath(firm, QString::number(year));
-        }
-    }
+    else if (isLocal(systemDatabase()))
+        result << filesInDataFolder(oneFirm ? Akt_program.firma : QString());
+    else
+        result << yearsOnServer(oneFirm);
     QStringList present;
     for (const QString& path : result)
         if (!present.contains(path) && (!isLocal(path) || QFileInfo::exists(path))) present << path;
     return present;
 }
 
+QStringList DataBackup::filesInDataFolder(const QString& firm) {
+    const QDir dir(Akt_program.datadir);
+    const QString prefix = firm.toLower() + u'-';
+    QStringList result;
+    for (const QString& name : dir.entryList({QStringLiteral("*.gdb")}, QDir::Files, QDir::Name)) {
+        const QString stem = name.left(name.size() - 4).toLower();
+        if (!firm.isEmpty()) {
+            bool isYear = false;
+            if (!stem.startsWith(prefix)) continue;
+            stem.mid(prefix.size()).toInt(&isYear);
+            if (!isYear) continue;
+        }
+        result << Akt_program.datadir + name;
+    }
+    return result;
+}
+
+QStringList DataBackup::yearsOnServer(bool oneFirm) {
+    QStringList result;
+    if (!dm_.Database_system.isConnected()) return result;
+    db::Transaction tx(dm_.Database_system, db::TxKind::Report);
+    db::Query q(dm_.Database_system, tx);
+    q.setSql(QStringLiteral("select ID, MINOBDOBI, MAXOBDOBI from FIRMY") +
+             (oneFirm ? QStringLiteral(" where ID = :ID") : QString()) + QStringLiteral(" order by ID"));
+    if (oneFirm) q.setParam(QStringLiteral("ID"), Akt_program.firma);
+    q.execute();
+    const int thisYear = today().year();
+    while (q.next()) {
+        const QString firm = q.value(0).trimmed();
+        if (!FirmLogin::isSafeFirmId(firm)) continue;
+        // The bounds are optional: without them every year up to the next one is asked for.
+        const int from = q.value(1).isNull() ? thisYear - kMaxYearsAsked : int(q.value(1).toInt());
+        const int to = std::max({q.value(2).isNull() ? 0 : int(q.value(2).toInt()), thisYear + 1,
+                                 firm == Akt_program.firma ? Akt_program.rok.toInt() : 0});
+        for (int year = std::max(from, to - kMaxYears); year <= to; ++year) {
+            const QString path = FirmLogin::firmDatabasePath(firm, QString::number(year));
+            if (DatabaseStructure::databaseExists(path, Akt_program.dbuser, Akt_program.dbpassword))
+                result << path;
+        }
+    }
+    return result;
+}
+
 QStringList DataBackup::backupInto(const QStringList& databases, const QString& folder,
-                                   QVector<QPair<QString, QString>>& files) {
+                                   QVector<QPair<QString, QString>>& files, Progress& progress) {
     QStringList failures;
-    for (const QString& path : databases) {
+    const auto total = quint64(databases.size());
+    for (quint64 i = 0; i < total; ++i) {
+        const QString& path = databases[int(i)];
         const QString entry = entryNameFor(path);
         const QString fbk = folder + u'/' + QFileInfo(entry).fileName();
+        progress.fileStarted(QFileInfo(path).fileName());
+        if (!progress.bytesDone(i, total)) break;
         status_.showStatus(QStringLiteral("Provádím zálohu databáze ") + QFileInfo(path).fileName() +
                            QStringLiteral("... "));
         try {
-            db::ServiceManager::backup(paramsFor(path), fbk);
+            db::ServiceManager::backup(paramsFor(path), fbk,
+                                       [&progress, i, total](const QString&) { progress.bytesDone(i, total); });
             files.push_back({fbk, entry});
         } catch (const db::Error& e) {
             failures << path + QStringLiteral(": ") + e.message();
         }
+        if (progress.cancelled()) break;
     }
     return failures;
 }
 
 int DataBackup::pack(const QString& archive, const QString& password,
                      const QVector<QPair<QString, QString>>& files, const QStringList& specs,
-                     QString& error) {
+                     Progress& progress, QString& error) {
     int count = 0;
     try {
         TZip zip(dialogs_);
-        StatusZipProgress progress(status_);
         zip.setProgress(&progress);
         zip.OpenArchive(archive);
         if (!password.isEmpty()) zip.SetPassword(password);
@@ -197,20 +249,29 @@ bool DataBackup::BackupData(const QString& kind) {
     const QString archive = archiveNameFor(kind, today());
     ForceFolder(QFileInfo(archive).absolutePath());
     QTemporaryDir staging(QFileInfo(archive).absolutePath() + QStringLiteral("/.zaloha-XXXXXX"));
+    const std::unique_ptr<ZipProgress> window = TZip::newProgressWindow();
+    Progress progress(status_, window.get());
     QVector<QPair<QString, QString>> files;
-    const QStringList failures = staging.isValid()
-                                     ? backupInto(databasesFor(kind), staging.path(), files)
-                                     : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
+    const QStringList failures =
+        staging.isValid() ? backupInto(databasesFor(kind), staging.path(), files, progress)
+                          : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
     QString zipError;
-    const int count = pack(archive, QString(), files,
-                           QStringList(commonSpecs()) << base() + QStringLiteral("VORKA.INI"),
-                           zipError);
+    const int count = progress.cancelled() ? 0
+                                           : pack(archive, QString(), files,
+                                                  QStringList(commonSpecs()) << base() + QStringLiteral("VORKA.INI"),
+                                                  progress, zipError);
+    if (window) window->finished();
+    if (progress.cancelled()) {
+        sayNotDone(QStringLiteral("Záloha byla zrušena."), {});
+        return false;
+    }
     if (count <= 0 || files.isEmpty()) {
         sayNotDone(zipError, failures);
         return false;
     }
     QString text = QStringLiteral("Záloha provedena do souboru ZIP s názvem: ") + archive +
-                   QStringLiteral("\rPočet souborů zahrnutých v této záloze je %1.").arg(count);
+                   QStringLiteral("\rPočet souborů zahrnutých v této záloze je %1.").arg(count) +
+                   QStringLiteral("\rPočet databází v záloze je %1.").arg(files.size());
     if (!failures.isEmpty()) {
         dialogs_.warning(text + QStringLiteral("\rTyto databáze se nepodařilo zálohovat:\n") +
                          failures.join(u'\n'));
@@ -238,11 +299,14 @@ QString DataBackup::SupportBackup() {
     dm_.commitRetaining();
     const QString archive = supportArchiveNameFor(today());
     ForceFolder(QFileInfo(archive).absolutePath());
-    QFile::remove(archive);
+    // The archive is made under another name and replaces one of the same day when whole.
+    const QString building = archive + QStringLiteral(".novy");
+    QFile::remove(building);
     QTemporaryDir staging(QFileInfo(archive).absolutePath() + QStringLiteral("/.zaloha-XXXXXX"));
+    Progress progress(status_, nullptr);
     QVector<QPair<QString, QString>> files;
     const QStringList failures =
-        staging.isValid() ? backupInto(databasesFor(QStringLiteral("FL")), staging.path(), files)
+        staging.isValid() ? backupInto(databasesFor(QStringLiteral("FL")), staging.path(), files, progress)
                           : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
     const QString ini = staging.path() + QStringLiteral("/VORKA.INI");
     {
@@ -258,17 +322,22 @@ QString DataBackup::SupportBackup() {
 
     const QString dump = QDir(Akt_program.dumpdir).absolutePath();
     QString zipError;
-    const int count = pack(archive, password, files,
+    const int count = pack(building, password, files,
                            {TillReceiptFolder(Akt_program.exedir) + QStringLiteral("/*.TXT"),
                             dump + QStringLiteral("/*"), base() + QStringLiteral("SQL/*"),
                             base() + QStringLiteral("PTS/*.pts"),
                             base() + QStringLiteral("PTS/autor/*.pts"),
                             base() + QStringLiteral("Profily/*.ini"),
                             base() + QStringLiteral("v-orka*.txt")},
-                           zipError);
-    if (count <= 0 || files.isEmpty()) {
+                           progress, zipError);
+    std::error_code renamed;
+    if (count > 0 && !files.isEmpty())
+        std::filesystem::rename(QFile::encodeName(building).toStdString(),
+                                QFile::encodeName(archive).toStdString(), renamed);
+    if (count <= 0 || files.isEmpty() || renamed) {
+        if (renamed) zipError = QString::fromStdString(renamed.message());
         sayNotDone(zipError, failures);
-        QFile::remove(archive);
+        QFile::remove(building);
         return {};
     }
     QString text = QStringLiteral("Záloha provedena do souboru ZIP s názvem: \r") + archive +

@@ -19,9 +19,11 @@ class DataBackup {
 public:
     DataBackup(TDM1& dm, DialogService& dialogs, StatusReporter& status);
 
-    // The databases of a kind: "FL" the system database and the current firm's year, "FA" the
-    // firm's years MINOBDOBI..MAXOBDOBI, "ALL" (and any other) every firm's years. Local files
-    // that are not there are left out.
+    // The databases of a kind: "FL" the system database and the current firm's year; "FA"
+    // the system database and every "<firm>-<year>.gdb" of the data folder; "ALL" (and any
+    // other) every "*.gdb" of the data folder. With the data on a server, "FA" and "ALL" take
+    // the years of the firm (of every firm) that the server opens, whatever the firm's year
+    // bounds say. Local files that are not there are left out.
     QStringList databasesFor(const QString& kind);
     // <base>Zálohy dat/yyyy-mm-dd zaloha firma F-R.zip (FL), ... firma F.zip (FA),
     // ... zaloha VSE.zip (ALL), ... BEZP zaloha firma F-R.zip (FLB).
@@ -30,8 +32,10 @@ public:
     // The entry name of a database's backup: DATA/<file name without extension>.fbk.
     static QString entryNameFor(const QString& databasePath);
 
-    // Makes the backup of the kind and says how it went; false when nothing was stored.
-    // An archive of the same name (the same day) gets the new entries.
+    // Makes the backup of the kind and says how it went (the number of files and of
+    // databases stored, the databases that could not be taken); false when nothing was
+    // stored. An archive of the same name (the same day) gets the new entries. The Cancel of
+    // the progress window stops it and leaves the archive as it was (none when there was none).
     bool BackupData(const QString& kind);
     // Makes the support archive (replacing one of the same day) encrypted with the [Support]
     // password of VORKA.INI, or, when that is not set, with a random password shown once in
@@ -45,15 +49,20 @@ public:
     void setToday(const QDate& day) { today_ = day; }
 
 private:
-    // Backs the databases up into `folder`; the failures, each naming its database.
+    class Progress;
+    // The "*.gdb" files of the data folder, of one firm's years when `firm` is given.
+    static QStringList filesInDataFolder(const QString& firm);
+    QStringList yearsOnServer(bool oneFirm);
+    // Backs the databases up into `folder` until the progress is cancelled; the failures,
+    // each naming its database.
     QStringList backupInto(const QStringList& databases, const QString& folder,
-                           QVector<QPair<QString, QString>>& files);
+                           QVector<QPair<QString, QString>>& files, Progress& progress);
     // Packs the files and those matching `specs` into `archive` (encrypted with `password`
     // when one is given): the number packed, with the packer's reason in `error` when it
     // failed.
     int pack(const QString& archive, const QString& password,
              const QVector<QPair<QString, QString>>& files, const QStringList& specs,
-             QString& error);
+             Progress& progress, QString& error);
     // "Záloha nebyla provedena !" with the packer's reason and the databases that failed.
     void sayNotDone(const QString& zipError, const QStringList& failures);
     QDate today() const;

@@ -8,7 +8,13 @@
 Tdm_ciselnik::Tdm_ciselnik() = default;
 
 Tdm_ciselnik::~Tdm_ciselnik() {
-    if (IBTransaction1 && IBTransaction1->isActive()) IBTransaction1->commit();
+    // Every write is committed when made; what is left is reading. A commit that fails here
+    // (a lost connection, a database restored under it) leaves nothing to keep.
+    try {
+        if (IBTransaction1 && IBTransaction1->isActive()) IBTransaction1->commit();
+    } catch (...) {
+        IBTransaction1.reset();
+    }
 }
 
 void Tdm_ciselnik::bind(db::Database& systemDatabase) {

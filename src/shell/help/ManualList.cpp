@@ -6,6 +6,7 @@
 #include "core/files/IniFile.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
+#include "platform/textcodec/TextCodec.h"
 
 QString ManualList::folder() {
     QString base = Akt_program.basedir;
@@ -27,8 +28,14 @@ QStringList ManualList::load(const QString& folder) {
     QFile list(dir.filePath(QStringLiteral("seznam.txt")));
     const bool hasList = list.open(QIODevice::ReadOnly);
     if (hasList)
-        for (const QByteArray& line : list.readAll().split('\n'))
-            if (!line.trimmed().isEmpty()) listed << QString::fromUtf8(line.trimmed()).toLower();
+        for (const QByteArray& line : list.readAll().split('\n')) {
+            const QByteArray name = line.trimmed();
+            if (name.isEmpty()) continue;
+            // The list may be saved in UTF-8 or in Windows-1250: a file named in either reading
+            // is a manual of this version.
+            listed << QString::fromUtf8(name).toLower()
+                   << TextCodec::decode(name, CodePage::Windows1250).toLower();
+        }
     QStringList names;
     const QStringList files =
         dir.entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files, QDir::Name);
@@ -41,4 +48,11 @@ QStringList ManualList::load(const QString& folder) {
     }
     names.sort(Qt::CaseInsensitive);
     return names;
+}
+
+QString ManualList::file(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    const QString upper = dir.filePath(name + QStringLiteral(".PDF"));
+    const QString lower = dir.filePath(name + QStringLiteral(".pdf"));
+    return !QFile::exists(lower) && QFile::exists(upper) ? upper : lower;
 }

@@ -5,7 +5,8 @@
 
 // The PDF manuals of the folder "Manuály PDF": the names of its *.pdf files without ".pdf",
 // sorted. When the folder holds "seznam.txt" (the manuals of this version, one file name a
-// line) only the listed ones are shown and the others are deleted from the folder.
+// line, in UTF-8 or Windows-1250) only the listed ones are shown and the others are deleted
+// from the folder.
 class ManualList {
 public:
     static QString folder();  // <base>Manuály PDF
@@ -14,4 +15,6 @@ public:
     // Evince and Adobe Acrobat Reader.
     static QString viewerPages();
     static QStringList load(const QString& folder);
+    // The path of the manual `name` as it lies in the folder ("*.pdf" or "*.PDF").
+    static QString file(const QString& folder, const QString& name);
 };

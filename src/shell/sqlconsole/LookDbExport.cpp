@@ -167,22 +167,9 @@ QString LookDbExport::toClipboardText(const Progress& progress) {
 }
 
 QString LookDbExport::toWorkbook(const QString& path, const Progress& progress) {
-    // Written under a name of its own and renamed only when whole: a failed read leaves no
-    // partial workbook (the writer writes what it has when it goes).
+    // The workbook takes its name only when whole: a failed read leaves the old file.
     const QString final = TXLS_rq::XlsxName(path);
-    const QString partial = final + QStringLiteral(".zapis.xlsx");
-    struct Discard {
-        const QString& file;
-        bool keep = false;
-        ~Discard() {
-            if (!keep) QFile::remove(file);
-        }
-    } discard{partial};
-    writeWorkbook(partial, progress);
-    QFile::remove(final);
-    if (!QFile::rename(partial, final))
-        throw std::runtime_error(("Sešit nelze zapsat: " + final).toStdString());
-    discard.keep = true;
+    writeWorkbook(final, progress);
     return final;
 }
 

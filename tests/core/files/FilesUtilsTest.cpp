@@ -5,11 +5,17 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "core/dialogs/TextPreview.h"
 #include "core/files/FilesUtils.h"
+#include "core/objects/Tobj_csv9.h"
+#include "core/reports/AuthorCsv.h"
+#include "support/RecordingDialogService.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -140,3 +146,50 @@ TEST(FilesUtilsTest, RunElevatedStartsPlainlyAndKillsAfterTheTimeOut) {
 }
 
 }  // namespace
+
+// A file written whole replaces the old one; one that cannot be written whole (a full disk)
+// leaves the old one and says why.
+TEST(FilesUtilsTest, AFileWrittenWholeReplacesTheOldOneOnlyWhenComplete) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sest.csv"));
+    EXPECT_EQ(WriteFileWhole(path, "stary obsah"), QString());
+    {
+        const FileSizeLimit full(4);
+        EXPECT_TRUE(WriteFileWhole(path, "novy, mnohem delsi obsah").startsWith(QStringLiteral("Soubor ")));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("stary obsah"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sest.csv"});
+}
+
+// Files read whole are refused above the limit, with the reason, before they fill the memory.
+TEST(FilesUtilsTest, AFileTooBigIsRefusedByTheWholeFileReaders) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("velky.csv"));
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write("ID;NAZEV\r\n1;a\r\n");
+        ASSERT_TRUE(big.resize(kMaxReadFileBytes + 1));
+    }
+    QString error;
+    EXPECT_FALSE(ReadFileLimited(path, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("příliš velký"))) << error.toStdString();
+    EXPECT_EQ(ReadFileLimited(path, error, kMaxReadFileBytes + 1)->size(), kMaxReadFileBytes + 1);
+
+    RecordingDialogService dialogs;
+    const struct {
+        const char* reader;
+        std::function<bool()> read;
+    } readers[] = {
+        {"Tobj_csv9", [&] { return Tobj_csv9(dialogs).LoadFromFile(path); }},
+        {"TextPreview", [&] { return TextPreview().loadFile(path); }},
+        {"AuthorCsv", [&] {
+             QString why;
+             return AuthorCsv::read(path, {QStringLiteral("ID")}, why,
+                                    [](const AuthorCsv::Line&, QString&) { return true; });
+         }},
+    };
+    for (const auto& r : readers) EXPECT_FALSE(r.read()) << r.reader;
+}

@@ -60,4 +60,40 @@ TEST_F(IniFileTest, FileIsAlwaysReadAsWindows1250) {
               QStringLiteral("ČŠ Praha"));
 }
 
+// A rewrite (the window placement saved, a setting changed) keeps every line the program did
+// not change: the administrator's comments, blank lines and repeated keys, in their order.
+TEST_F(IniFileTest, ARewriteKeepsTheLinesItDoesNotChange) {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; nastaveni spravce\r\n[Data]\r\nNET=server:/data/\r\n; stary server:\r\nNET=stary:/data/\r\n\r\n"
+            "[Hlavni_okno]\r\nLeft=10\r\nTop=20\r\n\r\n[Stare]\r\nX=1\r\n");
+    f.close();
+    IniFile ini(path());
+    ini.writeInteger(QStringLiteral("Hlavni_okno"), QStringLiteral("Left"), 15);
+    ini.writeInteger(QStringLiteral("Hlavni_okno"), QStringLiteral("Width"), 800);
+    ini.writeString(QStringLiteral("Nova"), QStringLiteral("A"), QStringLiteral("b"));
+    ini.eraseSection(QStringLiteral("Stare"));
+    ASSERT_TRUE(ini.save());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(),
+              "; nastaveni spravce\r\n[Data]\r\nNET=server:/data/\r\n; stary server:\r\nNET=stary:/data/\r\n\r\n"
+              "[Hlavni_okno]\r\nLeft=15\r\nTop=20\r\nWidth=800\r\n\r\n[Nova]\r\nA=b\r\n\r\n");
+}
+
+// A file that an editor saved as UTF-8 with a byte-order mark is read with its sections and
+// saved again in UTF-8.
+TEST_F(IniFileTest, AUtf8FileWithAByteOrderMarkIsRead) {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("\uFEFF[Data]\r\nBASE=/data/Účetnictví\r\n").toUtf8());
+    f.close();
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Data"), QStringLiteral("BASE"), {}), QStringLiteral("/data/Účetnictví"));
+    ini.writeInteger(QStringLiteral("Obecne"), QStringLiteral("X"), 1);
+    ASSERT_TRUE(ini.save());
+    const IniFile back(path());
+    EXPECT_EQ(back.readString(QStringLiteral("Data"), QStringLiteral("BASE"), {}), QStringLiteral("/data/Účetnictví"));
+    EXPECT_EQ(back.readInteger(QStringLiteral("Obecne"), QStringLiteral("X"), 0), 1);
+}
+
 }  // namespace

@@ -113,3 +113,23 @@ TEST(RestoreSwapTest, OnlyStagingFoldersOfEndedRestoresAreRemoved) {
     EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(other));
 }
+
+// A restore killed before its swap leaves the database it restored beside the live one: the
+// next start removes it, unless a restore runs now.
+TEST(RestoreSwapTest, TheDatabaseOfAKilledRestoreGoesWhenNoRestoreRuns) {
+    QTemporaryDir dir;
+    const QString live = dir.filePath(QStringLiteral("DEMO-2026.gdb"));
+    write(live, "živá");
+    write(live + QStringLiteral(".obnova"), "napůl obnovená");
+    const QString running = dir.filePath(QStringLiteral(".obnova-Xy7zQ1"));
+    QDir().mkpath(running);
+    {
+        QLockFile held(RestoreSwap::stagingLock(running));
+        ASSERT_TRUE(held.lock());
+        RestoreSwap::recover(dir.path());
+        EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral(".obnova")));
+    }
+    EXPECT_TRUE(RestoreSwap::recover(dir.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral(".obnova")));
+    EXPECT_EQ(read(live), QByteArray("živá"));
+}

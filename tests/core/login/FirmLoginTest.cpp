@@ -203,13 +203,14 @@ TEST_F(FirmLoginTest, MissingYearDatabaseIsCreated) {
     EXPECT_EQ(Akt_sazby_s, QStringLiteral("0;12;21"));
 }
 
-// A restore interrupted between its renames leaves the firm's file under another name: the
-// login must not put an empty firm in its place.
+// A restore or an upgrade step interrupted between its renames leaves the firm's file under
+// another name: the login must not put an empty firm in its place.
 TEST_F(FailedSwitchTest, YearSetAsideByAnInterruptedRestoreIsNotCreatedEmpty) {
     const QString next = QString::number(TestDatabases::year() + 1);
     const QString nextPath = FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), next);
     for (const QString& side : {nextPath + QStringLiteral(".pred-obnovou-20260101-120000"),
-                                nextPath + QStringLiteral(".obnova")}) {
+                                nextPath + QStringLiteral(".obnova"), nextPath + QStringLiteral(".pred-upgradem"),
+                                nextPath + QStringLiteral(".chybny-upgrade")}) {
         SCOPED_TRACE(side.toStdString());
         QFile kept(side);
         ASSERT_TRUE(kept.open(QIODevice::WriteOnly));

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -170,6 +171,68 @@ TEST_F(DatabaseStructureTest, FailingMiddleStepKeepsTheVersionAndStopsTheUpgrade
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("NO_SUCH_TABLE")));
+}
+
+// What a crash leaves of an upgrade step is mended at the next start: the copy taken before
+// the step goes back in place of a missing or half-changed database, and the copy of a step
+// that was committed goes. A copy whose upgrade runs now is left alone.
+TEST_F(DatabaseStructureTest, AnUpgradeStepACrashInterruptedIsMendedAtTheNextStart) {
+    const QString snapshot = DatabaseStructure::snapshotName(file);
+    const QString failed = DatabaseStructure::failedUpgradeName(file);
+    const QString step = QStringLiteral("CREATE TABLE STEP_5 (A INTEGER)");
+    const QString commit = QStringLiteral("UPDATE SYSTEMINFO_F SET \"VALUE\" = '6' WHERE ID = 'VERZE'");
+    const struct {
+        const char* crash;
+        QStringList done;  // of the step, on the database
+        bool setAside;     // the database renamed away as the old put-back did first
+        bool held;
+        int version;
+        bool stepTable;
+    } cases[] = {
+        {"between the renames that put the copy back", {}, true, false, 5, false},
+        {"inside the step", {step}, false, false, 5, false},
+        {"after the step was committed", {step, commit}, false, false, 6, true},
+        {"while another upgrade runs", {step}, false, true, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crash);
+        for (const QString& f : {file, snapshot, failed}) QFile::remove(f);
+        makeDatabase(QStringLiteral("SYSTEMINFO_F"), 5);
+        ASSERT_TRUE(QFile::copy(file, snapshot));
+        {
+            db::Database d;
+            d.connect(params());
+            for (const QString& sql : c.done) TestDatabases::exec(d, {sql});
+        }
+        if (c.setAside) ASSERT_TRUE(QFile::rename(file, failed));
+        QLockFile running(DatabaseStructure::upgradeLockName(file));
+        if (c.held) ASSERT_TRUE(running.lock());
+        const QStringList said = structure().RecoverInterruptedUpgrades(dir.path());
+        EXPECT_EQ(!said.isEmpty(), !c.held && c.version == 5) << said.join(u'\n').toStdString();
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(structure().FirmDatabaseVersion(file), c.version);
+        EXPECT_EQ(tableExists(QStringLiteral("STEP_5")), c.stepTable);
+        EXPECT_EQ(QFile::exists(snapshot), c.held);
+        EXPECT_FALSE(QFile::exists(failed));
+    }
+}
+
+// A step run again after a crash inside it starts from the copy taken before the crash: when
+// it fails, the database is as it was before the first run, not as the crash left it.
+TEST_F(DatabaseStructureTest, AStepRunAgainAfterACrashStartsFromTheCopyBeforeIt) {
+    makeDatabase(QStringLiteral("SYSTEMINFO_F"), 5);
+    ASSERT_TRUE(QFile::copy(file, DatabaseStructure::snapshotName(file)));
+    {
+        db::Database d;
+        d.connect(params());
+        TestDatabases::exec(d, {QStringLiteral("CREATE TABLE HALF_DONE (A INTEGER)")});
+    }
+    writeScript(QStringLiteral("FIRMA_5_6.MET"), QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1);\n"));
+    const UpgradeResult r = structure().UpgradeFirmDatabase(file, 5, 6);
+    EXPECT_TRUE(r.restored) << r.reason.toStdString();
+    EXPECT_EQ(structure().FirmDatabaseVersion(file), 5);
+    EXPECT_FALSE(tableExists(QStringLiteral("HALF_DONE")));
+    EXPECT_FALSE(QFile::exists(DatabaseStructure::snapshotName(file)));
 }
 
 TEST_F(DatabaseStructureTest, UpgradeFromMinusOneWritesTheMissingVersionRow) {

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -84,4 +86,24 @@ TEST(ServiceManagerTest, ACutBackupIsRefusedAndLeavesNoDatabase) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("poškozená nebo neúplná"))) << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(target.path));
+}
+
+// Started from a terminal, the program has an input that stays open: the engine's question
+// for the rest of a cut backup must not wait for it. The test above runs in a child process
+// whose standard input is a pipe nobody writes to or closes.
+TEST(ServiceManagerTest, ACutBackupIsRefusedAtOnceWhileTheProgramsInputStaysOpen) {
+    if (qEnvironmentVariableIsSet("VORKA_TEST_CHILD")) GTEST_SKIP();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORKA_TEST_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_filter=ServiceManagerTest.ACutBackupIsRefusedAndLeavesNoDatabase")});
+    ASSERT_TRUE(child.waitForStarted());
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) child.kill();
+    child.waitForFinished();
+    ASSERT_TRUE(ended) << child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -77,4 +78,26 @@ TEST(XlsxRoundTripTest, AFileThatIsNoWorkbookIsRefused) {
     EXPECT_THROW(XlsxReader::read(path), std::runtime_error);
     EXPECT_EQ(XlsxReader::serialToText(61, false), QStringLiteral("1.3.1900"));
     EXPECT_EQ(XlsxReader::serialToText(46086.5, true), QStringLiteral("5.3.2026 12:00:00"));
+}
+
+// A workbook replaces the user's file only when it was written whole: one left without
+// close() (an export that failed on the way) leaves the file as it was and nothing beside it.
+TEST(XlsxRoundTripTest, AWorkbookReplacesTheFileOnlyWhenClosed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+    for (const bool closed : {false, true}) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the workbook of yesterday");
+        old.close();
+        {
+            XlsxWriter writer(path, QStringLiteral("List1"));
+            writer.text(0, 0, QStringLiteral("dnes"));
+            if (closed) EXPECT_TRUE(writer.close()) << writer.error().toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.xlsx"}) << closed;
+        QFile now(path);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll() == "the workbook of yesterday", !closed);
+    }
 }

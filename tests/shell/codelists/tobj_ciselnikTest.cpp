@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/list/SortPreset.h"
+#include "shell/codelists/Tdm_ciselnik.h"
 #include "shell/codelists/tobj_ciselnik.h"
 #include "support/SharedDatabasesTest.h"
 
@@ -96,3 +97,21 @@ TEST(SortPresetTest, OnlyColumnsOfTheTableReachTheOrderBy) {
 }
 
 }  // namespace
+
+// A commit that fails when the code lists' data module ends (a lost connection, a database
+// restored under it) must not end the program.
+TEST(TdmCiselnikTest, AFailingCommitAtTheEndDoesNotThrow) {
+    TestDatabases own;
+    db::Database attachment;
+    attachment.connect(own.systemParams());
+    {
+        Tdm_ciselnik module;
+        module.bind(attachment);
+        Tdm_ciselnik::Row row;
+        EXPECT_TRUE(module.read(QStringLiteral("MJ"), 2, row));
+        TestDatabases::exec(own.system(), {QStringLiteral("create exception E_KONEC 'konec'"),
+                                           QStringLiteral("create trigger T_KONEC on transaction commit "
+                                                          "as begin exception E_KONEC; end")});
+    }
+    SUCCEED();
+}

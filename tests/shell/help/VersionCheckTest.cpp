@@ -5,6 +5,7 @@
 
 #include "core/startup/ProgramState.h"
 #include "platform/net/HttpDownload.h"
+#include "platform/textcodec/TextCodec.h"
 #include "shell/help/ManualList.h"
 #include "shell/help/VersionCheck.h"
 
@@ -73,6 +74,26 @@ TEST(VersionCheckTest, ManualsListedInSeznamStayAndOthersGo) {
     EXPECT_EQ(ManualList::load(dir.path()), (QStringList{"MM Otazníček", "Základ"}));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("stary.pdf"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("poznamka.txt"))));
+}
+
+// A list saved in Windows-1250 names the manuals with Czech letters as well; a manual found as
+// "*.PDF" is opened under that name.
+TEST(VersionCheckTest, ManualsListedInWindows1250StayAndUpperCaseOnesOpenAsFound) {
+    QTemporaryDir dir;
+    for (const char* name : {"Základ.pdf", "MM Otazníček.PDF", "stary.pdf"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        f.open(QIODevice::WriteOnly);
+    }
+    QFile list(dir.filePath(QStringLiteral("seznam.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(TextCodec::encode(u"Základ.pdf\r\nMM Otazníček.pdf\r\n", CodePage::Windows1250));
+    list.close();
+    EXPECT_EQ(ManualList::load(dir.path()), (QStringList{"MM Otazníček", "Základ"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("MM Otazníček.PDF"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("stary.pdf"))));
+    EXPECT_EQ(ManualList::file(dir.path(), QStringLiteral("MM Otazníček")),
+              dir.filePath(QStringLiteral("MM Otazníček.PDF")));
+    EXPECT_EQ(ManualList::file(dir.path(), QStringLiteral("Základ")), dir.filePath(QStringLiteral("Základ.pdf")));
 }
 
 // The addresses the help windows open are VORKA.INI settings, with the maker's pages when unset.

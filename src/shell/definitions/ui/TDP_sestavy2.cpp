@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenu>
 
+#include "core/files/FilesUtils.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportFiles.h"
 #include "core/startup/ProgramState.h"
@@ -74,9 +75,10 @@ void TDP_sestavy2::bt_opravaClick() {
     }
     if (!editRow(logic().model().value(row, QStringLiteral("AIC")).trimmed(), writable)) return;
     // The list's statement goes to the log folder for the author to check.
-    QFile dump(Akt_program.dumpdir + QStringLiteral("/sql.txt"));
-    if (dump.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        dump.write(logic().sql().toUtf8());
+    if (Akt_program.dumpdir.isEmpty()) return;
+    QDir().mkpath(Akt_program.dumpdir);
+    const QString failed = WriteFileWhole(Akt_program.dumpdir + QStringLiteral("/sql.txt"), logic().sql().toUtf8());
+    if (!failed.isEmpty()) logic().dialogs().error(failed);
 }
 
 void TDP_sestavy2::BT_kopieClick() {
@@ -123,19 +125,18 @@ void TDP_sestavy2::N3Click() {
     if (!Autor || !logic().env().system || !logic().env().tx) return;
     const QString folder = Akt_program.basedir + QStringLiteral("Importy dat");
     QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("/sest.csv"));
     try {
-        const QByteArray csv = AuthorDefinitions::toCsv(
-            AuthorDefinitions::readDatabase(*logic().env().system, *logic().env().tx));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv) != csv.size()) {
-            logic().dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + file.fileName());
+        const QString failed = WriteFileWhole(
+            folder + QStringLiteral("/sest.csv"),
+            AuthorDefinitions::toCsv(AuthorDefinitions::readDatabase(*logic().env().system, *logic().env().tx)));
+        if (!failed.isEmpty()) {
+            logic().dialogs().error(failed);
             return;
         }
     } catch (const db::Error& e) {
         logic().dialogs().error(e.message());
         return;
     }
-    file.close();
     logic().dialogs().showMessage(QStringLiteral("Vyexportováno do [EXE]\\Importy dat\\sest.csv"));
 }
 

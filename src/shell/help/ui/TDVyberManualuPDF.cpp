@@ -54,5 +54,5 @@ void TDVyberManualuPDF::openViewerDownload() {
 void TDVyberManualuPDF::openItem(int row) {
     QListWidgetItem* item = list_->item(row);
     if (!item) return;
-    ShellOpen(ManualList::folder() + u'/' + item->text() + QStringLiteral(".pdf"), &DialogService::instance());
+    ShellOpen(ManualList::file(ManualList::folder(), item->text()), &DialogService::instance());
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -16,7 +17,9 @@
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Query.h"
+#include "platform/db/ServiceManager.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/TProgressForm.h"
 #include "platform/zip/TZip.h"
 #include "shell/backups/DataBackup.h"
 #include "shell/backups/DataRestore.h"
@@ -202,6 +205,66 @@ TEST(BackupMenuTest, ADamagedBackupIsRefusedAndTheFirmStaysAsItIs) {
     EXPECT_TRUE(w.dialogs.texts().last().startsWith(QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.")))
         << w.dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(w.leftovers().isEmpty()) << w.leftovers().join(u',').toStdString();
+}
+
+// The firm's backups take the database files that are there, whatever the firm's year bounds
+// (the demo firm has none) say; the message counts the databases stored.
+TEST(BackupMenuTest, TheBackupsOfAllYearsAndAllFirmsTakeEveryDatabaseFileOfTheDataFolder) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    const int year = TestDatabases::year();
+    QTemporaryDir work;
+    const QString fbk = work.filePath(QStringLiteral("firma.fbk"));
+    db::ServiceManager::backup(w.dbs.firmParams(), fbk);
+    for (const QString& name : {QStringLiteral("DEMO-%1.gdb").arg(year - 1), QStringLiteral("DEMO-%1.gdb").arg(year + 1),
+                                QStringLiteral("JINA-%1.gdb").arg(year)})
+        db::ServiceManager::restore(fbk, w.dbs.params(w.dbs.dataDir() + u'/' + name));
+    const auto entry = [](const char* firm, int y) { return QStringLiteral("DATA/%1-%2.fbk").arg(QLatin1String(firm)).arg(y); };
+    const QStringList demo{entry("DEMO", year - 1), entry("DEMO", year), entry("DEMO", year + 1),
+                           QStringLiteral("DATA/System_data.fbk")};
+    const struct {
+        const char* kind;
+        const char* menu;
+        QStringList databases;
+    } cases[] = {
+        {"FA", "Zlohaaktulnfirmyvechnyrokyasystmovdatabze1", demo},
+        {"ALL", "Zlohavechdatovchsouborvechfiremasystmovdatabze1", QStringList(demo) << entry("JINA", year)},
+    };
+    for (const auto& c : cases) {
+        w.dialogs.clear();
+        w.trigger(c.menu);
+        const QString archive = DataBackup::archiveNameFor(QString::fromLatin1(c.kind), QDate::currentDate());
+        QStringList databases = entryNames(archive).filter(QStringLiteral("DATA/"));
+        databases.sort();
+        QStringList expected = c.databases;
+        expected.sort();
+        EXPECT_EQ(databases, expected) << c.kind;
+        ASSERT_EQ(w.dialogs.texts().size(), 1) << c.kind;
+        EXPECT_TRUE(w.dialogs.texts()[0].endsWith(
+            QStringLiteral("\rPočet databází v záloze je %1.").arg(c.databases.size())))
+            << w.dialogs.texts()[0].toStdString();
+    }
+}
+
+// The Cancel of the backup's progress window stops it: no archive is left, and one made
+// earlier that day stays as it was.
+TEST(BackupMenuTest, ACancelledBackupLeavesNoArchive) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    TZip::setProgressWindowFactory([]() -> std::unique_ptr<ZipProgress> {
+        auto window = std::make_unique<TProgressForm>();
+        window->cancelButton()->click();
+        return window;
+    });
+    w.dialogs.clear();
+    w.trigger("Zlohaaktulnfirmyvechnyrokyasystmovdatabze1");
+    TZip::setProgressWindowFactory({});
+    EXPECT_FALSE(QFile::exists(DataBackup::archiveNameFor(QStringLiteral("FA"), QDate::currentDate())));
+    EXPECT_TRUE(QDir(w.dbs.folder() + QStringLiteral("/Zálohy dat"))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+    ASSERT_EQ(w.dialogs.shown().size(), 1);
+    EXPECT_EQ(w.dialogs.texts()[0], QStringLiteral("Záloha nebyla provedena !\nZáloha byla zrušena."));
 }
 
 TEST(BackupMenuTest, RestoreIsForTheSupervisorAlone) {
