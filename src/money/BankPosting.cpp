@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
+#include "shell/masterdata/KeyList.h"
 
 namespace {
 
@@ -47,13 +48,25 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
     // A few lines (the marked ones, the current one) are read by their key; many (from the
     // current line on) with the book, kept in the scope's order.
     if (scope->size() <= kKeyedScope) {
-        q.setSql(columns + QStringLiteral(" and NAS_UCET = :U and ID = :ID"));
-        for (const LineKey& k : *scope) {
-            q.setParams({{QStringLiteral("U"), k.nasUcet.trimmed()}, {QStringLiteral("ID"), k.id.trimmed()}});
-            q.execute();
-            read(q, out);
-            q.close();
-        }
+        // One statement per account and 500 IDs, the lines then put in the scope's order.
+        QMap<QString, QStringList> byAccount;
+        for (const LineKey& k : *scope) byAccount[k.nasUcet.trimmed()] << k.id.trimmed();
+        QList<Line> found;
+        constexpr qsizetype kChunk = 500;
+        for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it)
+            for (qsizetype start = 0; start < it->size(); start += kChunk) {
+                const KeyList keys(it->mid(start, kChunk));
+                q.setSql(columns + QStringLiteral(" and NAS_UCET = :U and ") + keys.inList("ID"));
+                q.setParam(QStringLiteral("U"), it.key());
+                keys.bind(q);
+                q.execute();
+                read(q, found);
+            }
+        QHash<QPair<QString, QString>, int> at;
+        for (int i = 0; i < found.size(); ++i) at.insert({found[i].nasUcet, found[i].id}, i);
+        for (const LineKey& k : *scope)
+            if (const auto it = at.constFind({k.nasUcet.trimmed(), k.id.trimmed()}); it != at.cend())
+                out.append(found.at(*it));
         return out;
     }
     q.setSql(columns);
@@ -253,7 +266,9 @@ BankPosting::State BankPosting::journalState(db::Query& q, const Line& line) {
     q.execute();
     State state = State::Open;
     if (q.next()) {
-        if (!q.isNull(0) || !q.isNull(1))
+        if (!q.isNull(0))
+            state = State::InJournal;
+        else if (!q.isNull(1))
             state = State::Posted;
         else if (!q.isNull(2))
             state = State::Proposed;
@@ -333,15 +348,15 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
     int byTemplateLines = 0;
     for (const Line& line : lines) {
         const QString n = cisloDokladu(line.id);
-        const State state = journalState(look, line);
-        if (line.flagged) {
-            if (state == State::Posted) continue;
-            setFlag(line, "ZAUCTOVANO2", false);  // its journal rows are gone
-        }
+        const State found = journalState(look, line);
+        // The flag follows the journal: a scope's lines are set here, the whole book at the end.
+        const bool inJournal = found == State::InJournal;
+        if (scope && line.flagged != inJournal) setFlag(line, "ZAUCTOVANO2", inJournal);
+        const State state = inJournal ? State::Posted : found;
+        if (line.flagged && state == State::Posted) continue;
         ++r.tried;
         if (state == State::Posted) {
             r.protocol << n + QStringLiteral(" je již zaúčtováno");
-            setFlag(line, "ZAUCTOVANO2");
             continue;
         }
         if (state == State::Proposed) {
@@ -392,7 +407,7 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                << QString(62, u'-');
     r.file = writeProtocol(doubleEntryProtocolName(), r.protocol);
     // The flags follow the journal: lines only proposed stay unposted until their rows move.
-    restoreFlags(true);
+    if (!scope) restoreFlags(true);
     env_.tx->commitRetaining();
     return r;
 }

@@ -107,7 +107,8 @@ private:
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
     bool byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount, QList<Proposal>& out,
                    QStringList& protocol);
-    enum class State { Open, Posted, Proposed };
+    // InJournal: the line's own number is in the journal; Posted: an opening document pays it.
+    enum class State { Open, InJournal, Posted, Proposed };
     State journalState(db::Query& q, const Line& line);
     QString writeProtocol(const QString& name, const QStringList& lines);
 
