@@ -95,6 +95,9 @@ private:
         QDate datum;
         Decimal castka;
         bool flagged = false;  // the run's flag is 'T'
+        // Double entry, read with the line: its number in the journal, an opening document
+        // paying it, its proposals waiting in POM_DENIK.
+        bool inJournal = false, byOpening = false, proposed = false;
     };
     struct Proposal {
         QString md, dal;
@@ -109,7 +112,7 @@ private:
                    QStringList& protocol);
     // InJournal: the line's own number is in the journal; Posted: an opening document pays it.
     enum class State { Open, InJournal, Posted, Proposed };
-    State journalState(db::Query& q, const Line& line);
+    static State journalState(const Line& line);
     QString writeProtocol(const QString& name, const QStringList& lines);
 
     Env env_;
