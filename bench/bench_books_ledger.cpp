@@ -135,6 +135,6 @@ int main(int argc, char** argv) {
           "the trial balance account by account against one pass"},
          {"BM_TrialBalanceOnePass", "BM_TrialBalanceBareGroupedStatement", 1.5, true,
           "the trial balance against its grouped statement run bare"},
-         {"BM_SelectionOfDocumentsToPost", "BM_SelectionBareStatements", 0, true,
+         {"BM_SelectionOfDocumentsToPost", "BM_SelectionBareStatements", 1.5, true,
           "the selection of documents to post against its statements run bare"}});
 }

@@ -126,6 +126,6 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_LayerQuery", "BM_BareOoApi", 1.3, true,
           "the layer's query against a bare OO API loop"},
-         {"BM_LayerDataset", "BM_BareOoApi", 1.3, true,
+         {"BM_LayerDataset", "BM_BareOoApi", 1.05, true,
           "the layer's dataset against a bare OO API loop"}});
 }

@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
           "the first screen against a bare fetch of 100 rows"},
          {"BM_RestoreRowNearEnd", "BM_OpenPohybViewFirstScreen", 3.0, true,
           "a remembered row near the end restored against the first screen"},
-         {"BM_DocumentSavedRefreshRow", "BM_DocumentSavedReadOneRow", 0, true,
+         {"BM_DocumentSavedRefreshRow", "BM_DocumentSavedReadOneRow", 2.0, true,
           "the row read again after a save against that row read by its key alone"},
          {"BM_DocumentSavedReadListAgain", "BM_DocumentSavedRefreshRow", 0, false,
           "the list read anew down to the row against the row read again"}});

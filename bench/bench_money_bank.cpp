@@ -183,10 +183,10 @@ BENCHMARK(BM_RestoreFlagsBareUpdate)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_IdentifyBatch20000", "BM_IdentifyBareCandidates20000", 0, true,
+        {{"BM_IdentifyBatch20000", "BM_IdentifyBareCandidates20000", 1.5, true,
           "the batch finder against one bare run of the candidates' selects"},
-         {"BM_Import500IntoLargeBook", "BM_Import500IntoEmptyBook", 0, true,
-          "a statement imported into the large book against an empty one"},
+         {"BM_Import500IntoLargeBook", "BM_Import500IntoEmptyBook", 1.5, true,
+          "a statement imported into the large book against an empty one: an import costs what it imports"},
          {"BM_RestoreFlagsChangedOnly", "BM_RestoreFlagsBareUpdate", 2.0, true,
           "the program's restore of the posted flags against the bare update of every line"}});
 }

@@ -117,13 +117,19 @@ QStringList LedgerRoutines::Get_Zauctovane_doklady(const QString& prefix, bool w
 bool LedgerRoutines::bookedByOpening(const QString& number) {
     // By symbol only (IDX_DENIK_SYMBOL): the number and account indexes cover every internal
     // document and every 701 row.
-    db::Query q(db_, tx_);
-    q.setSql(QStringLiteral(
-        "select first 1 1 from DENIK where SYMBOL = :C and CISLO_DOKLADU || '' starting with 'IN' "
-        "and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')"));
+    // Prepared once per object, like the balance's statement.
+    if (!opening_) {
+        opening_ = std::make_unique<db::Query>(db_, tx_);
+        opening_->setSql(QStringLiteral(
+            "select first 1 1 from DENIK where SYMBOL = :C and CISLO_DOKLADU || '' starting with 'IN' "
+            "and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')"));
+    }
+    db::Query& q = *opening_;
     q.setParam(QStringLiteral("C"), number);
     q.execute();
-    return q.next();
+    const bool booked = q.next();
+    q.close();
+    return booked;
 }
 
 QStringList LedgerRoutines::Get_Zauctovane_doklady_JDENIK(const QString& prefix) {

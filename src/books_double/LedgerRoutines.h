@@ -66,4 +66,5 @@ private:
     db::Database& db_;
     db::Transaction& tx_;
     std::unique_ptr<db::Query> saldo_;
+    std::unique_ptr<db::Query> opening_;
 };

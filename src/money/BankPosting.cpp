@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
+#include "shell/masterdata/KeyList.h"
 
 namespace {
 
@@ -25,21 +26,42 @@ BankPosting::BankPosting(Env env) : env_(std::move(env)) {}
 QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::optional<QList<LineKey>>& scope) {
     // The flag's name comes from this class (ZAUCTOVANO or ZAUCTOVANO2), never from input.
     // Without a scope the lines not yet flagged (stale flags were cleared before); with one,
-    // every identified line of it, the flagged ones checked against the journal one by one.
-    const QString columns = QStringLiteral("select NAS_UCET, ID, DATUM, CASTKA, SYMBOL, PREDKONTACE, STRED, "
-                                           "PROTIUCET_NAZEV, %1 from BANKA where ZPRACOVANI = 'OK'")
-                                .arg(QLatin1String(flag));
-    const auto read = [](db::Query& q, QList<Line>& out) {
-        while (q.next())
+    // every identified line of it, the flagged ones checked against the journal.
+    // Double entry reads each line's journal state with it, each look on its index: the
+    // journal by number (IDX_DENIK_CISLO), an opening document by symbol (IDX_DENIK_SYMBOL; the
+    // indexes of the number and the accounts, ranges of every internal document and every 701
+    // row, are kept out), the proposals by centre and number (IDX_POM_DENIK_DOKLAD).
+    const bool states = qstrcmp(flag, "ZAUCTOVANO2") == 0;
+    const QString stateColumns = states ? QStringLiteral(
+        ", (select first 1 1 from DENIK where CISLO_DOKLADU = 'B-' || trim(b.ID)), "
+        "(select first 1 1 from DENIK where SYMBOL = 'B-' || trim(b.ID) and CISLO_DOKLADU || '' starting with "
+        "'IN' and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')), "
+        "(select first 1 1 from POM_DENIK where DSTRED = coalesce(nullif(trim(b.STRED), ''), :DS) and "
+        "CISLO_DOKLADU = 'B-' || trim(b.ID))") : QString();
+    const QString columns = QStringLiteral("select b.NAS_UCET, b.ID, b.DATUM, b.CASTKA, b.SYMBOL, b.PREDKONTACE, "
+                                           "b.STRED, b.PROTIUCET_NAZEV, b.%1%2 from BANKA b where b.ZPRACOVANI = 'OK'")
+                                .arg(QLatin1String(flag), stateColumns);
+    const auto read = [&](db::Query& q, QList<Line>& out) {
+        while (q.next()) {
             out.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(4).trimmed(), q.value(5).trimmed(),
                         q.value(6).trimmed(), q.value(7).trimmed(), q.value(2).toDate(), q.value(3).toDecimal(),
                         q.value(8).trimmed() == u"T"});
+            if (states) {
+                out.last().inJournal = !q.isNull(9);
+                out.last().byOpening = !q.isNull(10);
+                out.last().proposed = !q.isNull(11);
+            }
+        }
+    };
+    const auto centre = [&](db::Query& q) {
+        if (states) q.setParam(QStringLiteral("DS"), env_.stred);
     };
     db::Query q(*env_.firm, *env_.tx);
     QList<Line> out;
     if (!scope) {
-        q.setSql(columns + QStringLiteral(" and %1 is distinct from 'T' order by NAS_UCET, DATUM, ID")
+        q.setSql(columns + QStringLiteral(" and b.%1 is distinct from 'T' order by b.NAS_UCET, b.DATUM, b.ID")
                                .arg(QLatin1String(flag)));
+        centre(q);
         q.execute();
         read(q, out);
         return out;
@@ -47,16 +69,30 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
     // A few lines (the marked ones, the current one) are read by their key; many (from the
     // current line on) with the book, kept in the scope's order.
     if (scope->size() <= kKeyedScope) {
-        q.setSql(columns + QStringLiteral(" and NAS_UCET = :U and ID = :ID"));
-        for (const LineKey& k : *scope) {
-            q.setParams({{QStringLiteral("U"), k.nasUcet.trimmed()}, {QStringLiteral("ID"), k.id.trimmed()}});
-            q.execute();
-            read(q, out);
-            q.close();
-        }
+        // One statement per account and 500 IDs, the lines then put in the scope's order.
+        QMap<QString, QStringList> byAccount;
+        for (const LineKey& k : *scope) byAccount[k.nasUcet.trimmed()] << k.id.trimmed();
+        QList<Line> found;
+        constexpr qsizetype kChunk = 500;
+        for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it)
+            for (qsizetype start = 0; start < it->size(); start += kChunk) {
+                const KeyList keys(it->mid(start, kChunk));
+                q.setSql(columns + QStringLiteral(" and b.NAS_UCET = :U and ") + keys.inList("b.ID"));
+                q.setParam(QStringLiteral("U"), it.key());
+                centre(q);
+                keys.bind(q);
+                q.execute();
+                read(q, found);
+            }
+        QHash<QPair<QString, QString>, int> at;
+        for (int i = 0; i < found.size(); ++i) at.insert({found[i].nasUcet, found[i].id}, i);
+        for (const LineKey& k : *scope)
+            if (const auto it = at.constFind({k.nasUcet.trimmed(), k.id.trimmed()}); it != at.cend())
+                out.append(found.at(*it));
         return out;
     }
     q.setSql(columns);
+    centre(q);
     q.execute();
     QList<Line> all;
     read(q, all);
@@ -238,28 +274,10 @@ void BankPosting::keepUnposted(QList<Line>& lines) {
     lines = open;
 }
 
-BankPosting::State BankPosting::journalState(db::Query& q, const Line& line) {
-    // One look per line, each on its index: the journal by number (IDX_DENIK_CISLO), an
-    // opening document by symbol (IDX_DENIK_SYMBOL; the indexes of the number and the
-    // accounts, ranges of every internal document and every 701 row, are kept out), the proposals by centre and number (IDX_POM_DENIK_DOKLAD).
-    if (q.sql().isEmpty())
-        q.setSql(QStringLiteral(
-            "select (select first 1 1 from DENIK where CISLO_DOKLADU = :C), "
-            "(select first 1 1 from DENIK where SYMBOL = :C and CISLO_DOKLADU || '' starting with 'IN' and "
-            "(UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')), "
-            "(select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C) from RDB$DATABASE"));
-    q.setParams({{QStringLiteral("C"), cisloDokladu(line.id)},
-                 {QStringLiteral("S"), line.stred.isEmpty() ? env_.stred : line.stred}});
-    q.execute();
-    State state = State::Open;
-    if (q.next()) {
-        if (!q.isNull(0) || !q.isNull(1))
-            state = State::Posted;
-        else if (!q.isNull(2))
-            state = State::Proposed;
-    }
-    q.close();
-    return state;
+BankPosting::State BankPosting::journalState(const Line& line) {
+    if (line.inJournal) return State::InJournal;
+    if (line.byOpening) return State::Posted;
+    return line.proposed ? State::Proposed : State::Open;
 }
 
 bool BankPosting::byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol) {
@@ -328,20 +346,19 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
     const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
 
     db::Query ins(*env_.firm, *env_.tx);
-    db::Query look(*env_.firm, *env_.tx);
     LedgerRoutines ledger(*env_.firm, *env_.tx);
     int byTemplateLines = 0;
     for (const Line& line : lines) {
         const QString n = cisloDokladu(line.id);
-        const State state = journalState(look, line);
-        if (line.flagged) {
-            if (state == State::Posted) continue;
-            setFlag(line, "ZAUCTOVANO2", false);  // its journal rows are gone
-        }
+        const State found = journalState(line);
+        // The flag follows the journal: a scope's lines are set here, the whole book at the end.
+        const bool inJournal = found == State::InJournal;
+        if (scope && line.flagged != inJournal) setFlag(line, "ZAUCTOVANO2", inJournal);
+        const State state = inJournal ? State::Posted : found;
+        if (line.flagged && state == State::Posted) continue;
         ++r.tried;
         if (state == State::Posted) {
             r.protocol << n + QStringLiteral(" je již zaúčtováno");
-            setFlag(line, "ZAUCTOVANO2");
             continue;
         }
         if (state == State::Proposed) {
@@ -392,7 +409,7 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                << QString(62, u'-');
     r.file = writeProtocol(doubleEntryProtocolName(), r.protocol);
     // The flags follow the journal: lines only proposed stay unposted until their rows move.
-    restoreFlags(true);
+    if (!scope) restoreFlags(true);
     env_.tx->commitRetaining();
     return r;
 }

@@ -95,6 +95,9 @@ private:
         QDate datum;
         Decimal castka;
         bool flagged = false;  // the run's flag is 'T'
+        // Double entry, read with the line: its number in the journal, an opening document
+        // paying it, its proposals waiting in POM_DENIK.
+        bool inJournal = false, byOpening = false, proposed = false;
     };
     struct Proposal {
         QString md, dal;
@@ -107,8 +110,9 @@ private:
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
     bool byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount, QList<Proposal>& out,
                    QStringList& protocol);
-    enum class State { Open, Posted, Proposed };
-    State journalState(db::Query& q, const Line& line);
+    // InJournal: the line's own number is in the journal; Posted: an opening document pays it.
+    enum class State { Open, InJournal, Posted, Proposed };
+    static State journalState(const Line& line);
     QString writeProtocol(const QString& name, const QStringList& lines);
 
     Env env_;

@@ -134,7 +134,12 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     EXPECT_EQ(third.tried, 2);
     EXPECT_TRUE(third.protocol.join(u'\n').contains(u"B-1/0001 je již zaúčtováno"_qs));
     EXPECT_EQ(proposals(), QStringList{u"B-1/0002 321.0000/221.0001 500.00  7 001"_qs});
-    // The run ends by restoring every flag from the journal, also of lines outside its scope.
+    // The flags of the scope's lines follow the journal; a line outside it (1/0003, in the
+    // journal and unflagged) is left to the whole book's run, so a run over marked lines costs
+    // what it marks, not the book's size.
+    EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
+              (QStringList{u"1/0001"_qs, u"1/0007"_qs}));
+    posting().proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
     EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
               (QStringList{u"1/0001"_qs, u"1/0003"_qs, u"1/0007"_qs}));
 }

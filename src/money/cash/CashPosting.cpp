@@ -40,16 +40,37 @@ std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal 
     return std::nullopt;
 }
 
-int count(db::Database& db, db::Transaction& tx, const QString& sql, const QString& stred, const QString& number) {
-    db::Query q(db, tx);
-    q.setSql(sql);
+// The first value of the statement's row for a centre and a journal number.
+int count(db::Query& q, const QString& stred, const QString& number) {
     q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("C"), number}});
     q.execute();
     q.next();
-    return q.value(0).toInt();
+    const int n = int(q.value(0).toInt());
+    q.close();
+    return n;
 }
 
 }  // namespace
+
+// The run's statements, prepared once and run in each document's own transaction.
+struct CashPosting::Statements {
+    explicit Statements(db::Database& db)
+        : tx(db), document(db, tx), posted(db, tx), proposed(db, tx), templ(db, tx), templRows(db, tx),
+          write(db, tx), ledger(db, tx) {
+        document.setSql(QStringLiteral(
+            "select STRED, ID_POKLADNA, RADA, CISLO_DOKLADU, DATUM, CASTKA, coalesce(nullif(trim(UCEL), ''), "
+            "JMENO), UCTO_PREDKONTACE, SYMBOL, DD, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, ZAKL_SS2, DAN_SS2, "
+            "ZAOKROUHLENI, ZAKAZKA from POKLADNA where AIC = :A"));
+        posted.setSql(QStringLiteral("select count(*) from DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
+        proposed.setSql(QStringLiteral("select count(*) from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
+        templ.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
+        templRows.setSql(
+            QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID order by PORADI"));
+    }
+    db::Transaction tx;
+    db::Query document, posted, proposed, templ, templRows, write;
+    LedgerRoutines ledger;
+};
 
 CashPosting::CashPosting(db::Database& firm, QString user) : db_(firm), user_(std::move(user)) {}
 
@@ -57,25 +78,24 @@ CashPosting::Run CashPosting::propose(const QList<qint64>& aics, const QString& 
     Run run;
     rows_ = 0;
     run.protocol << QStringLiteral("Automatizované zaúčtování pokladny") << QString(62, u'-');
-    for (qint64 aic : aics) one(aic, cashAccount, run);
+    Statements statements(db_);
+    for (qint64 aic : aics) one(aic, cashAccount, run, statements);
     run.protocol << QStringLiteral("K účtování připraveno záznamů OK/celkem %1 / %2").arg(run.ok).arg(run.total)
                  << QString(62, u'-');
     return run;
 }
 
-void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
-    db::Transaction tx(db_);
+void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) {
+    db::Transaction& tx = s.tx;
+    if (tx.isActive()) tx.rollback();  // what an earlier document left open
     tx.start();
     Document d;
     {
-        db::Query q(db_, tx);
-        q.setSql(QStringLiteral(
-            "select STRED, ID_POKLADNA, RADA, CISLO_DOKLADU, DATUM, CASTKA, coalesce(nullif(trim(UCEL), ''), "
-            "JMENO), UCTO_PREDKONTACE, SYMBOL, DD, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, ZAKL_SS2, DAN_SS2, "
-            "ZAOKROUHLENI, ZAKAZKA from POKLADNA where AIC = :A"));
+        db::Query& q = s.document;
         q.setParam(QStringLiteral("A"), aic);
         q.execute();
         if (!q.next()) {
+            q.close();
             tx.rollback();
             return;
         }
@@ -98,21 +118,18 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
         d.danSs2 = q.value(16).toDecimal();
         d.rounding = q.value(17).toDecimal();
         d.job = q.value(18).trimmed();
+        q.close();
     }
     ++run.total;
     const QString number = CashBook::journalNumber(d.desk, d.series, d.number);
     QStringList& p = run.protocol;
     try {
-        if (count(db_, tx, QStringLiteral("select count(*) from DENIK where DSTRED = :S and CISLO_DOKLADU = :C"),
-                  d.stred, number) > 0 ||
-            LedgerRoutines(db_, tx).bookedByOpening(number)) {
+        if (count(s.posted, d.stred, number) > 0 || s.ledger.bookedByOpening(number)) {
             p << number + QStringLiteral(" je již zaúčtováno");
             tx.rollback();
             return;
         }
-        if (count(db_, tx,
-                  QStringLiteral("select count(*) from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"),
-                  d.stred, number) > 0) {
+        if (count(s.proposed, d.stred, number) > 0) {
             p << number + QStringLiteral(" je již připraveno k zaúčtování");
             tx.rollback();
             return;
@@ -133,19 +150,19 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
 
         QList<Entry> entries;
         if (!templ.isEmpty()) {
-            db::Query v(db_, tx);
-            v.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
+            db::Query& v = s.templ;
             v.setParam(QStringLiteral("ID"), templ);
             v.execute();
             v.next();
-            if (v.value(0).toInt() == 0) {
+            const bool known = v.value(0).toInt() > 0;
+            v.close();
+            if (!known) {
                 p << number + QStringLiteral(" předkontace uvedena u záznamu ( ") + templ +
                          QStringLiteral(" )nebyla nalezena");
                 tx.rollback();
                 return;
             }
-            db::Query r(db_, tx);
-            r.setSql(QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID order by PORADI"));
+            db::Query& r = s.templRows;
             r.setParam(QStringLiteral("ID"), templ);
             r.execute();
             while (r.next()) {
@@ -154,7 +171,7 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
             }
         } else {
             QStringList lines;
-            LedgerRoutines(db_, tx).Get_Saldo_predpisu(d.stred, d.symbol, lines);
+            s.ledger.Get_Saldo_predpisu(d.stred, d.symbol, lines);
             if (lines.isEmpty()) {
                 p << number + QStringLiteral(" - doklad ") + d.symbol +
                          QStringLiteral(" není zaúčtován v deníku, úhradu nelze zaúčtovat");
@@ -183,7 +200,7 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
             }
         }
 
-        db::Query w(db_, tx);
+        db::Query& w = s.write;
         int written = 0;
         Decimal cashNet;
         for (Entry e : entries) {

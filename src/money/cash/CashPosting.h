@@ -45,7 +45,8 @@ public:
     std::function<void(int row)> rowWritten;
 
 private:
-    void one(qint64 aic, const QString& cashAccount, Run& run);
+    struct Statements;
+    void one(qint64 aic, const QString& cashAccount, Run& run, Statements& s);
 
     db::Database& db_;
     QString user_;

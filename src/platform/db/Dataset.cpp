@@ -92,9 +92,11 @@ bool Dataset::next() {
 }
 
 void Dataset::loadCurrent() {
-    changed_.clear();
-    row_.resize(select_->fieldCount());
-    for (int i = 0; i < select_->fieldCount(); ++i) row_[i] = select_->value(i);
+    if (!changed_.isEmpty()) changed_.clear();
+    const int count = select_->fieldCount();
+    row_.resize(count);
+    Value* at = row_.data();
+    for (int i = 0; i < count; ++i) at[i] = select_->value(i);
 }
 
 std::vector<FieldInfo> Dataset::fieldInfos() const {

@@ -134,6 +134,23 @@ bool stale(const Database& db, const IStatement* stmt, std::uint64_t preparedOn)
     return stmt != nullptr && (!db.isConnected() || preparedOn != db.connectionNumber());
 }
 
+// The text's parameters, read once when it is set: binding many values does not parse the
+// statement again for each.
+QStringList paramNamesOf(const QString& sql, bool check) {
+    return check ? SqlParams::parse(sql).names : QStringList();
+}
+
+// A status made once per thread and cleared before each use.
+IStatus* fetchStatus() {
+    struct Held {
+        IStatus* status = fb::master()->getStatus();
+        ~Held() { status->dispose(); }
+    };
+    thread_local Held held;
+    held.status->init();
+    return held.status;
+}
+
 }  // namespace
 
 bool FieldInfo::isText() const { return type == SQL_TEXT || type == SQL_VARYING; }
@@ -159,27 +176,29 @@ void Query::setSql(const QString& sql) {
     }
     unprepare();
     sql_ = sql;
+    positional_ = paramNamesOf(sql_, paramCheck_);
 }
 
 void Query::setParamCheck(bool on) {
     if (paramCheck_ == on) return;
     unprepare();
     paramCheck_ = on;
+    positional_ = paramNamesOf(sql_, paramCheck_);
 }
 
 QStringList Query::paramNames() const {
-    QStringList names = stmt_ ? positional_ : paramCheck_ ? SqlParams::parse(sql_).names : QStringList();
+    QStringList names = positional_;
     names.removeDuplicates();
     return names;
 }
 
 bool Query::hasParam(const QString& name) const {
-    return paramNames().contains(name.trimmed().toUpper());
+    return positional_.contains(name.trimmed().toUpper());
 }
 
 void Query::setParam(const QString& name, const Value& value) {
     const QString key = name.trimmed().toUpper();
-    if (stmt_ ? !positional_.contains(key) : !hasParam(key))
+    if (!positional_.contains(key))
         throw Error(QStringLiteral("Neznámý parametr %1 v příkazu\n%2").arg(name, sql_));
     params_.insert(key, value);
 }
@@ -402,8 +421,14 @@ bool Query::next() {
         throw Error(QStringLiteral("Spojení s databází bylo mezitím ukončeno nebo obnoveno; "
                                    "data je třeba načíst znovu."));
     }
-    const int result = fb::call(
-        [&](ThrowStatusWrapper& st) { return cursor_->fetchNext(&st, outBuf_.data()); }, sql_);
+    // One status per thread for every fetch: a row costs the engine's fetch and nothing more.
+    ThrowStatusWrapper st(fetchStatus());
+    int result = 0;
+    try {
+        result = cursor_->fetchNext(&st, outBuf_.data());
+    } catch (const FbException& e) {
+        throw fb::toError(e.getStatus(), sql_);
+    }
     hasRow_ = result == IStatus::RESULT_OK;
     if (!hasRow_) close();
     return hasRow_;

@@ -1,6 +1,7 @@
 #include "platform/decimal/Decimal.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -14,6 +15,14 @@ std::int64_t checked(__int128 v) {
 }
 
 __int128 pow10(int n) {
+    // Powers up to 10^18 from a table: every value read from a NUMERIC column is scaled here.
+    static constexpr std::int64_t kPowers[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL,
+                                               10000000LL, 100000000LL, 1000000000LL, 10000000000LL,
+                                               100000000000LL, 1000000000000LL, 10000000000000LL,
+                                               100000000000000LL, 1000000000000000LL,
+                                               10000000000000000LL, 100000000000000000LL,
+                                               1000000000000000000LL};
+    if (n >= 0 && n < int(std::size(kPowers))) return kPowers[n];
     __int128 p = 1;
     for (int i = 0; i < n; ++i) p *= 10;
     return p;
