@@ -3,6 +3,7 @@
 #include "books_double/JournalPosting.h"
 #include "books_double/LedgerRoutines.h"
 #include "core/text/Strings.h"
+#include "documents/payments/JournalNumber.h"
 #include "money/cash/CashBook.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -38,15 +39,6 @@ std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal 
     if (code == QLatin1String("CS")) return part(d.castka);
     if (code == QLatin1String("ZA")) return part(d.rounding);
     return std::nullopt;
-}
-
-int count(db::Database& db, db::Transaction& tx, const QString& sql, const QString& stred, const QString& number) {
-    db::Query q(db, tx);
-    q.setSql(sql);
-    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("C"), number}});
-    q.execute();
-    q.next();
-    return q.value(0).toInt();
 }
 
 }  // namespace
@@ -103,16 +95,18 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run) {
     const QString number = CashBook::journalNumber(d.desk, d.series, d.number);
     QStringList& p = run.protocol;
     try {
-        if (count(db_, tx, QStringLiteral("select count(*) from DENIK where DSTRED = :S and CISLO_DOKLADU = :C"),
-                  d.stred, number) > 0 ||
-            LedgerRoutines(db_, tx).bookedByOpening(number)) {
+        // The document's row is taken first: a second workstation proposing it meets the row.
+        db::Query lock(db_, tx);
+        lock.setSql(QStringLiteral("update POKLADNA set UZAVRENO = UZAVRENO where AIC = :A"));
+        lock.setParam(QStringLiteral("A"), aic);
+        lock.execute();
+        const JournalNumber booked = JournalNumber::find(db_, tx, number, d.stred, JournalNumber::Scope::Centre);
+        if (booked.singleEntry || booked.doubleEntry || LedgerRoutines(db_, tx).bookedByOpening(number)) {
             p << number + QStringLiteral(" je již zaúčtováno");
             tx.rollback();
             return;
         }
-        if (count(db_, tx,
-                  QStringLiteral("select count(*) from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"),
-                  d.stred, number) > 0) {
+        if (booked.proposed) {
             p << number + QStringLiteral(" je již připraveno k zaúčtování");
             tx.rollback();
             return;
