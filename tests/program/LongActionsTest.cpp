@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "core/dialogs/ui/TTeplomer.h"
 #include "core/files/FilesUtils.h"
 #include "core/startup/ProgramState.h"
 #include "money/ui/MoneyWindows.h"
@@ -16,6 +17,7 @@
 #include "platform/dialogs/BusyScope.h"
 #include "platform/ui/TProgressForm.h"
 #include "platform/zip/TZip.h"
+#include "stock/TObj_sklad_aktualizace.h"
 #include "support/ModuleWindowsTest.h"
 
 namespace {
@@ -64,6 +66,7 @@ TEST_F(LongActionsTest, ARunningActionTakesNoOtherActionAndEndsOnceAndRight) {
     QTemporaryDir files;
     int zipped = 0;
     RunResult waited;
+    TObj_sklad_aktualizace::Result stock;
     const LongAction actions[] = {
         {"Nezaúčtované zaúčtovat do účto1",
          [&](LongActionsTest&) -> std::function<void()> {
@@ -116,6 +119,18 @@ TEST_F(LongActionsTest, ARunningActionTakesNoOtherActionAndEndsOnceAndRight) {
              zipped += zip.Add();
          },
          [&] { EXPECT_EQ(zipped, 2); }},
+        {"stock update with its two-bar progress",
+         [&](LongActionsTest&) -> std::function<void()> { return {}; },
+         [&] {
+             TTeplomer progress;
+             progress.state().setRepaintInterval(0);
+             stock = TObj_sklad_aktualizace::AktualizujVse(firm(), QStringLiteral("001"), QStringLiteral("0"),
+                                                           std::nullopt, &progress, 1);
+         },
+         [&] {
+             EXPECT_TRUE(stock.ok) << stock.error.toStdString();
+             EXPECT_FALSE(stock.aborted);
+         }},
         {"waiting for an outside program",
          [&](LongActionsTest&) -> std::function<void()> { return {}; },
          [&] { waited = RunAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}); },
