@@ -29,8 +29,6 @@ bool isUserInput(const QEvent* event) {
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
             return true;
-        case QEvent::Close:
-            return event->spontaneous();
         default:
             return false;
     }
@@ -53,8 +51,7 @@ public:
     }
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (!isUserInput(event)) return false;
-        if (event->type() != QEvent::Shortcut && event->type() != QEvent::Close &&
-            !receiver->isWidgetType())
+        if (event->type() != QEvent::Shortcut && !receiver->isWidgetType())
             return false;
         return !inAllowedWindow(receiver);
     }

@@ -7,7 +7,7 @@
 
 // The one busy state of the program. A long action opens a scope for its whole run; every
 // turn of the event loop inside an action goes through pump(). While a scope is open:
-// - the user's input (mouse, keys, shortcuts, closing a window) reaches only the windows the
+// - the user's input (mouse, keys, shortcuts) reaches only the windows the
 //   running action allowed (its progress window with its Cancel); everything else is dropped,
 // - an action asked for by a menu item, a list's function or a button is refused
 //   (refusalText), so nothing starts under the running action,
