@@ -10,6 +10,7 @@
 
 #include "books_double/LedgerRules.h"
 #include "core/login/SazbyDPH.h"
+#include "documents/payments/JournalNumber.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
@@ -349,20 +350,15 @@ int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred,
         q.close();
         level = std::max(level, cashLevel);
     }
-    if (isInternalNumber(number)) return level;
-    // Posted already (by another user, or before a re-selection): never twice.
-    q.setSql(QStringLiteral("select count(*) from DENIK where DSTRED is not distinct from :S and "
-                            "CISLO_DOKLADU = :C"));
-    q.setParams({{QStringLiteral("S"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
-                 {QStringLiteral("C"), number}});
-    q.execute();
-    q.next();
-    const bool inJournal = q.value(0).toInt() > 0;
-    q.close();
-    if (inJournal) {
+    // Posted already (by another user, or before a re-selection): never twice. A bank line's
+    // number is the line's in every centre.
+    const auto scope = number.startsWith(QStringLiteral("B-")) ? JournalNumber::Scope::Firm
+                                                              : JournalNumber::Scope::Centre;
+    if (JournalNumber::find(db_, tx, number, dstred, scope).doubleEntry) {
         protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number);
         return 2;
     }
+    if (isInternalNumber(number)) return level;
     const auto [kind, docNumber] = splitNumber(number);
     q.setSql(QStringLiteral("select CELKEMKC from DOKLADY where STRED = :S and DOKLAD_TYP = :T "
                             "and CISLO_DOKLADU = :C"));
@@ -470,8 +466,19 @@ void JournalPosting::fillDocumentCentres(db::Transaction& tx) {
 
 void JournalPosting::postOne(db::Transaction& tx, const QString& dstred, const QString& number,
                              QStringList& protocol, int& n) {
-    if (!isInternalNumber(number)) {
-        // Taken first, so a second poster of the same document conflicts at once.
+    // The row the number belongs to is taken first, so a second poster of the same number
+    // conflicts at once instead of finding the journal still without it.
+    if (isCashNumber(number)) {
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = p.UZAVRENO where ") + kCashDocument);
+        bindCashDocument(q, dstred, number);
+        q.execute();
+    } else if (number.startsWith(QStringLiteral("B-"))) {
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and ID = :I"));
+        q.setParams({{QStringLiteral("S"), dstred}, {QStringLiteral("I"), number.mid(2)}});
+        q.execute();
+    } else if (!isInternalNumber(number)) {
         const auto [kind, docNumber] = splitNumber(number);
         db::Query q(db_, tx);
         q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and "

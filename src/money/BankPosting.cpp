@@ -6,6 +6,7 @@
 #include "books_double/LedgerReportFile.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
+#include "documents/payments/JournalNumber.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -219,12 +220,16 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
         }
 
         bool posted = false;
+        bool postedBefore = false;
         if (!fault) {
             // The journal row and the line's flag go in together or not at all.
             db::Savepoint work(*env_.firm, *env_.tx, QStringLiteral("BANKA_JDENIK"));
             try {
                 rules.clearMessages();
-                if (rules.drive(*journal, in)) {
+                if (claim(line)) {
+                    postedBefore = true;
+                    work.rollback();
+                } else if (rules.drive(*journal, in)) {
                     setFlag(line, "ZAUCTOVANO");
                     work.release();
                     posted = true;
@@ -242,6 +247,8 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
         }
         if (posted)
             ++r.posted;
+        else if (postedBefore)
+            r.protocol << n + QStringLiteral(" je již zaúčtováno");
         else
             r.protocol << QStringLiteral("Chyba při pokusu uzavřít a zaúčtovat řádek..");
         env_.tx->commitRetaining();
@@ -252,6 +259,18 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     restoreFlags(false);
     env_.tx->commitRetaining();
     return r;
+}
+
+// The line's row is taken first (a second workstation posting the same line meets it and
+// stops), then the journals are asked whether its number is booked already: true when it is.
+bool BankPosting::claim(const Line& line) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO = ZAUCTOVANO where NAS_UCET = :U and ID = :ID"));
+    q.setParams({{QStringLiteral("U"), line.nasUcet}, {QStringLiteral("ID"), line.id}});
+    q.execute();
+    return JournalNumber::find(*env_.firm, *env_.tx, cisloDokladu(line.id),
+                               line.stred.isEmpty() ? env_.stred : line.stred, JournalNumber::Scope::Firm)
+        .anywhere();
 }
 
 // A flagged line whose journal row is gone is posted again; one whose row stands is left.

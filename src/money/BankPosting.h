@@ -28,7 +28,10 @@ class Transaction;
 // (JournalRowRules, silent), by the line's entry type (PREDKONTACE, JKONTO) or the template of
 // the document its SYMBOL names; a line whose entry type or document is missing, or whose
 // document has no template, is left unposted and named in the protocol. The row and the line's
-// ZAUCTOVANO are one unit of work, committed line by line.
+// ZAUCTOVANO are one unit of work, committed line by line; inside it the line is taken and
+// its number looked for in the journals again (JournalNumber), so a line that another run
+// posted meanwhile - here or on another workstation - is reported " je již zaúčtováno" and
+// posted once.
 //
 // Double entry (proposeDoubleEntry): posting proposals in the user's POM_DENIK, moved into
 // DENIK by the posting window: by the symbol's open balance (311.* / 321.*, the amount spread
@@ -107,6 +110,7 @@ private:
     void clearStale(bool doubleEntry);
     void keepUnposted(QList<Line>& lines);
     void setFlag(const Line& line, const char* flag, bool on = true);
+    bool claim(const Line& line);
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
     bool byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount, QList<Proposal>& out,
                    QStringList& protocol);

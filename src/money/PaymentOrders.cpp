@@ -94,7 +94,7 @@ bool PaymentOrders::runExporter(const QString& program, const QString& folder, D
                         program + QStringLiteral("\rSoubory příkazu jsou připraveny ve složce ") + folder + u'.');
         return false;
     }
-    const RunResult r = RunAndWait(path, {folder}, folder);
+    const RunResult r = RunAndWait(path, {folder}, folder, kOutsideProgramSessionMs);
     if (!r.ok() || r.exitCode != 0) {
         dialogs.warning(QStringLiteral("Program pro export do systémů přímého bankovnictví skončil chybou") +
                         (r.error.isEmpty() ? QString() : QStringLiteral(": ") + r.error) +

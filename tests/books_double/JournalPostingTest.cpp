@@ -284,6 +284,27 @@ TEST_F(JournalPostingTest, TwoUsersKeepTheirProposalsAndADocumentIsPostedOnce) {
     expectLedgerSound();
 }
 
+// A bank line's, a cash document's or an internal document's number already in the journal is
+// refused like any document's: its proposals stay, the journal keeps the one posting.
+TEST_F(JournalPostingTest, ABankCashOrInternalNumberAlreadyInTheJournalIsRefused) {
+    for (const char* number : {"B-7/0001", "P-KC-PD0001", "INT-0001"}) {
+        SCOPED_TRACE(number);
+        const QString n = QString::fromLatin1(number);
+        const QString row = QStringLiteral("'2026-03-05', :C, 100, '221.0000', '311.0000', '001', '001'");
+        exec(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
+                            "values (") + row + u')',
+             {{QStringLiteral("C"), n}});
+        exec(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
+                            "STRED, DSTRED) values ('ANNA', ") + row + u')',
+             {{QStringLiteral("C"), n}});
+        const QStringList protocol = anna.post();
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Kontrola 001 %1 - doklad už je v deníku").arg(n)))
+            << protocol.join(u'\n').toStdString();
+        EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = '%1'").arg(n)), "1");
+        EXPECT_EQ(text(QStringLiteral("select count(*) from POM_DENIK where CISLO_DOKLADU = '%1'").arg(n)), "1");
+    }
+}
+
 // A proposal typed by hand without "a jeho STRED" is posted under the document's centre, so
 // the next selection knows the document as posted and does not offer it again.
 TEST_F(JournalPostingTest, AHandTypedProposalTakesTheDocumentsCentre) {

@@ -8,6 +8,8 @@
 #include "documents/payments/DocumentPaymentState.h"
 #include "money/BankPosting.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -195,6 +197,46 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     EXPECT_EQ(again.tried, 3);
     EXPECT_EQ(again.posted, 0);
     EXPECT_EQ(column(QStringLiteral("select count(*) from JDENIK")), QStringList{u"5"_qs});
+}
+
+// Two workstations run the same single-entry posting over the same lines at once: the second
+// posts the lines while the first is between two of them, and the first, going on, finds them
+// booked. A line the other one holds (its unit not yet committed) is left for a later run.
+TEST_F(BankPostingTest, TwoWorkstationsPostingTheSameLinesPostEachOnce) {
+    for (const char* id : {"S1", "S2", "S3", "S4"}) line(id, "100", "", "TRZBY");
+    tx->commitRetaining();
+    db::Database otherDb;
+    otherDb.connect(dbs().firmParams());
+    db::Transaction otherTx(otherDb);
+    otherTx.start();
+    BankPosting::Env e;
+    e.firm = &otherDb;
+    e.tx = &otherTx;
+    e.dialogs = &dialogs;
+    e.user = QStringLiteral("8");
+    e.stred = centre();
+    e.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
+    BankPosting other(e);
+    OtherWorkstation holder(dbs().firmParams());
+    int steps = 0;
+    const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"), std::nullopt, [&] {
+        if (++steps != 1) return;
+        const QList<BankPosting::LineKey> scope{{QStringLiteral("U1"), QStringLiteral("S2")},
+                                                {QStringLiteral("U1"), QStringLiteral("S3")}};
+        EXPECT_EQ(other.postSingleEntry(QStringLiteral("BANKA"), scope).posted, 2);
+        holder.hold(QStringLiteral("update BANKA set ZAUCTOVANO = ZAUCTOVANO where ID = 'S4'"));
+    });
+    EXPECT_EQ(r.posted, 1);
+    const QString text = r.protocol.join(u'\n');
+    for (const QString& expected : {u"B-S2 je již zaúčtováno"_qs, u"B-S3 je již zaúčtováno"_qs})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    holder.letGo();
+    EXPECT_EQ(posting().postSingleEntry(QStringLiteral("BANKA")).posted, 1);
+    EXPECT_EQ(column(QStringLiteral("select CISLO_DOKLADU || ' ' || count(*) from JDENIK group by CISLO_DOKLADU")),
+              (QStringList{u"B-S1 1"_qs, u"B-S2 1"_qs, u"B-S3 1"_qs, u"B-S4 1"_qs}));
+    EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO from BANKA order by ID")),
+              (QStringList{u"S1T"_qs, u"S2T"_qs, u"S3T"_qs, u"S4T"_qs}));
+    otherTx.commit();
 }
 
 // The list's lines only, in the list's order: a line outside the scope stays unposted, a flagged

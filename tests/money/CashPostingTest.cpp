@@ -10,6 +10,7 @@
 #include "books_double/JournalPosting.h"
 #include "money/BankPosting.h"
 #include "money/cash/CashPosting.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -117,6 +118,21 @@ TEST_F(CashPostingTest, ProposalsByTemplateAndBySymbol) {
     const CashPosting::Run again = propose({tax});
     EXPECT_TRUE(again.protocol.join(u'\n').contains(u"P-KC-PD0001 je již připraveno k zaúčtování"_qs));
     EXPECT_EQ(proposals().size(), 8);
+}
+
+// A document another workstation is proposing right now (its row held) is not proposed a
+// second time beside it; once let go, it is.
+TEST_F(CashPostingTest, ADocumentAnotherWorkstationHoldsIsNotProposedBesideIt) {
+    const int receipt = cash("2026-03-06", "100", "0004", QStringLiteral(", UCTO_PREDKONTACE"), QStringLiteral(", 'CS50'"));
+    tx->commitRetaining();
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(QStringLiteral("update POKLADNA set UZAVRENO = UZAVRENO where AIC = %1").arg(receipt));
+    const CashPosting::Run held = propose({receipt});
+    EXPECT_TRUE(proposals().isEmpty());
+    EXPECT_TRUE(held.protocol.join(u'\n').contains(u"P-KC-PD0004 - nezaúčtováno: "_qs)) << held.protocol.join(u'\n').toStdString();
+    other.letGo();
+    propose({receipt});
+    EXPECT_EQ(proposals(), QStringList{u"001 P-KC-PD0004 211.0001/604.0000 50.00"_qs});
 }
 
 // A settlement goes onto the document's accounts by what is open on each; an expenditure by a

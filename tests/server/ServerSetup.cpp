@@ -16,6 +16,7 @@
 #include "books_double/PostingSelection.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
 #include "stock/StockUpdate.h"
+#include "money/BankPosting.h"
 #include "money/cash/CashDocumentRules.h"
 #include "platform/db/Dataset.h"
 #include "shell/masterdata/RecordRow.h"
@@ -176,6 +177,27 @@ QString postings(db::Database& conn, const QString& user, int n, DialogService& 
     return QStringLiteral("done %1 %2 %3").arg(before).arg(before - left).arg(refused);
 }
 
+// The single-entry posting of the bank book's identified lines over the whole book, as
+// "Nezaúčtované zaúčtovat do účto1" runs it; "done <lines posted>".
+QString bankPostings(db::Database& conn, DialogService& dialogs) {
+    db::Transaction tx(conn);
+    tx.start();
+    BankPosting::Env env;
+    env.firm = &conn;
+    env.tx = &tx;
+    env.dialogs = &dialogs;
+    env.user = QStringLiteral("1");
+    env.stred = QStringLiteral("001");
+    env.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
+    try {
+        const BankPosting::Result r = BankPosting(env).postSingleEntry(QStringLiteral("BANKA"));
+        tx.commit();
+        return QStringLiteral("done %1").arg(r.posted);
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+}
+
 // N new cash receipts of desk KC, series PD, each numbered when its series is left and saved
 // with its own commit; "done <unsaved>".
 QString cashSaves(db::Database& conn, int n, DialogService& dialogs) {
@@ -287,6 +309,8 @@ int runChild(const QStringList& args) {
         out << internalEdit(conn, a.at(0), a.at(1), a.at(2));
     } else if (cmd == QLatin1String("post")) {
         out << postings(conn, a.at(0), a.at(1).toInt(), dialogs);
+    } else if (cmd == QLatin1String("bankpost")) {
+        out << bankPostings(conn, dialogs);
     } else if (cmd == QLatin1String("cashsave")) {
         out << cashSaves(conn, a.at(0).toInt(), dialogs);
     } else if (cmd == QLatin1String("update")) {

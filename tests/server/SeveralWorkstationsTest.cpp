@@ -399,6 +399,39 @@ TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOn
     EXPECT_EQ(left, expected);
 }
 
+// Two programs start the single-entry posting of the same bank lines at the same moment:
+// each line is in the single-entry journal once, posted by one of them.
+TEST_F(SeveralWorkstations, TwoProgramsPostingTheSameBankLinesPostEachOnce) {
+    constexpr int kLines = 60;
+    for (const char* table : {"BANKA", "JDENIK", "JKONTO", "JPOHYBY"})
+        exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    exec(QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('BANKA', 'Banka', 'B')"));
+    exec(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_PSLUZBY) values ('TRZBY', 'Tržby', 'F', 100)"));
+    for (int i = 1; i <= kLines; ++i)
+        exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PREDKONTACE, ZPRACOVANI, "
+                            "ZAUCTOVANO, ZAUCTOVANO2, STRED) values ('2000145399', 'L%1', 'CZK', '2026-03-10', "
+                            "100, 'TRZBY', 'OK', 'F', 'F', '001')")
+                 .arg(i));
+    auto a = start({QStringLiteral("bankpost")});
+    auto b = start({QStringLiteral("bankpost")});
+    const QStringList ra = result(*a).split(u' '), rb = result(*b).split(u' ');
+    ASSERT_EQ(ra.size(), 2) << ra.join(u' ').toStdString();
+    ASSERT_EQ(rb.size(), 2) << rb.join(u' ').toStdString();
+    EXPECT_EQ(ra.at(1).toInt() + rb.at(1).toInt(), kLines);
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select count(*), count(distinct CISLO_DOKLADU) from JDENIK"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), kLines);
+    EXPECT_EQ(q.value(1).toInt(), kLines);
+    q.close();
+    q.setSql(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'"));
+    q.execute();
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), kLines);
+}
+
 // Two workstations adding cash receipts of one series at once: each takes the series' next
 // number, and one whose number the other took meanwhile moves on, so no number is shared.
 TEST_F(SeveralWorkstations, SimultaneousCashReceiptsNeverShareANumber) {

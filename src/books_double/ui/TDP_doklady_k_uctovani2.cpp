@@ -7,6 +7,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListModel.h"
 #include "shell/mainwindow/ui/TFmain.h"
@@ -62,6 +63,7 @@ void TDP_doklady_k_uctovani2::Hromadnzmnyvdatabzi1Click() {
                             logic().model().value(r, QStringLiteral("CISLO_DOKLADU")).trimmed()};
     if (keys.isEmpty()) return;
     if (logic().env().tx && logic().env().tx->isActive()) logic().env().tx->commitRetaining();
+    const BusyScope run;
     DocumentsToPostChange change(database(), DialogService::instance(), Obj_dph());
     const auto status = [marked](const QString& text) {
         if (marked && Fmain) Fmain->ZobrazStatus(text);

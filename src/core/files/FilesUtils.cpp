@@ -1,7 +1,7 @@
 #include "core/files/FilesUtils.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,7 +12,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "core/text/Strings.h"
+#include "platform/dialogs/BusyScope.h"
 
 namespace {
 
@@ -169,16 +172,27 @@ RunResult RunElevated(const QString& program, const QStringList& arguments,
 }
 
 RunResult RunAndWait(const QString& program, const QStringList& arguments,
-                     const QString& workingFolder) {
-    QProcess process;
-    prepare(process, program, arguments, workingFolder);
-    process.start();
-    if (!process.waitForStarted()) return startFailure(process);
-    while (!process.waitForFinished(100)) {
-        if (process.state() == QProcess::NotRunning) break;
-        QCoreApplication::processEvents();
+                     const QString& workingFolder, int timeoutMs) {
+    auto process = std::make_unique<QProcess>();
+    prepare(*process, program, arguments, workingFolder);
+    process->start();
+    if (!process->waitForStarted()) return startFailure(*process);
+    const BusyScope waiting;
+    QElapsedTimer clock;
+    clock.start();
+    while (!process->waitForFinished(100)) {
+        if (process->state() == QProcess::NotRunning) break;
+        if (clock.elapsed() >= timeoutMs) {
+            // The program goes on by itself; the program stops waiting for it.
+            QProcess* running = process.release();
+            QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+            RunResult result;
+            result.started = true;
+            return result;
+        }
+        BusyScope::pump();
     }
-    return ended(process);
+    return ended(*process);
 }
 
 

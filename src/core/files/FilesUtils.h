@@ -57,7 +57,10 @@ bool ForceFolder(const QString& path);
 // then kill it (exit code 0, timedOut set).
 RunResult RunElevated(const QString& program, const QStringList& arguments,
                       const QString& workingFolder, int timeoutMs);
-// Starts `program` and waits for its end, processing pending events every 100 ms (the
-// caller's windows stay live and may be re-entered meanwhile).
+// Starts `program` and waits for its end, at most timeoutMs: the program is busy meanwhile
+// (BusyScope), its windows painted and taking no input. A program still running then goes on
+// by itself (started, not waited).
+constexpr int kOutsideProgramWaitMs = 60'000;
+constexpr int kOutsideProgramSessionMs = 3'600'000;  // a program the user works in (an hour)
 RunResult RunAndWait(const QString& program, const QStringList& arguments,
-                     const QString& workingFolder = {});
+                     const QString& workingFolder = {}, int timeoutMs = kOutsideProgramWaitMs);

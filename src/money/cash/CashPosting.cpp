@@ -3,6 +3,7 @@
 #include "books_double/JournalPosting.h"
 #include "books_double/LedgerRoutines.h"
 #include "core/text/Strings.h"
+#include "documents/payments/JournalNumber.h"
 #include "money/cash/CashBook.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -40,35 +41,24 @@ std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal 
     return std::nullopt;
 }
 
-// The first value of the statement's row for a centre and a journal number.
-int count(db::Query& q, const QString& stred, const QString& number) {
-    q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("C"), number}});
-    q.execute();
-    q.next();
-    const int n = int(q.value(0).toInt());
-    q.close();
-    return n;
-}
-
 }  // namespace
 
 // The run's statements, prepared once and run in each document's own transaction.
 struct CashPosting::Statements {
     explicit Statements(db::Database& db)
-        : tx(db), document(db, tx), posted(db, tx), proposed(db, tx), templ(db, tx), templRows(db, tx),
-          write(db, tx), ledger(db, tx) {
+        : tx(db), document(db, tx), lock(db, tx), templ(db, tx), templRows(db, tx), write(db, tx),
+          ledger(db, tx) {
         document.setSql(QStringLiteral(
             "select STRED, ID_POKLADNA, RADA, CISLO_DOKLADU, DATUM, CASTKA, coalesce(nullif(trim(UCEL), ''), "
             "JMENO), UCTO_PREDKONTACE, SYMBOL, DD, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, ZAKL_SS2, DAN_SS2, "
             "ZAOKROUHLENI, ZAKAZKA from POKLADNA where AIC = :A"));
-        posted.setSql(QStringLiteral("select count(*) from DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
-        proposed.setSql(QStringLiteral("select count(*) from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
+        lock.setSql(QStringLiteral("update POKLADNA set UZAVRENO = UZAVRENO where AIC = :A"));
         templ.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
         templRows.setSql(
             QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID order by PORADI"));
     }
     db::Transaction tx;
-    db::Query document, posted, proposed, templ, templRows, write;
+    db::Query document, lock, templ, templRows, write;
     LedgerRoutines ledger;
 };
 
@@ -124,12 +114,16 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
     const QString number = CashBook::journalNumber(d.desk, d.series, d.number);
     QStringList& p = run.protocol;
     try {
-        if (count(s.posted, d.stred, number) > 0 || s.ledger.bookedByOpening(number)) {
+        // The document's row is taken first: a second workstation proposing it meets the row.
+        s.lock.setParam(QStringLiteral("A"), aic);
+        s.lock.execute();
+        const JournalNumber booked = JournalNumber::find(db_, tx, number, d.stred, JournalNumber::Scope::Centre);
+        if (booked.singleEntry || booked.doubleEntry || s.ledger.bookedByOpening(number)) {
             p << number + QStringLiteral(" je již zaúčtováno");
             tx.rollback();
             return;
         }
-        if (count(s.proposed, d.stred, number) > 0) {
+        if (booked.proposed) {
             p << number + QStringLiteral(" je již připraveno k zaúčtování");
             tx.rollback();
             return;

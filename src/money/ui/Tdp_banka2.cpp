@@ -1,7 +1,6 @@
 #include "money/ui/Tdp_banka2.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -24,6 +23,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -402,10 +402,11 @@ void Tdp_banka2::mnu_zauctovat1Click() {
     const QString pohyb = askMovementType();
     if (pohyb.isEmpty()) return;
     stopTimer1();
+    const BusyScope run;
     try {
         // Every line of the list as it stands (its filter and order), never the whole book.
         const BankPosting::Result r = BankPosting(postingEnv()).postSingleEntry(
-            pohyb, listLines(QStringLiteral("ALL"), {}), [] { QCoreApplication::processEvents(); });
+            pohyb, listLines(QStringLiteral("ALL"), {}), [] { BusyScope::pump(); });
         reopen();
         dialogs().showMessage(QStringLiteral("Hotovo... ") + QString::number(r.posted) + u'/' + QString::number(r.tried));
         showLines(r.protocol);

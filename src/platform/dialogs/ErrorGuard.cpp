@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "platform/db/Error.h"
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace {
@@ -14,6 +15,9 @@ ErrorGuard::Recovery& recovery() {
 
 QString recoverWith(const QString& message) {
     qCritical("%s", qPrintable(message));
+    // An error in an event a running action let through leaves the action's unit alone: the
+    // action commits it or takes it back itself.
+    if (BusyScope::pumping()) return message;
     // A recovery that fails itself (the connection is gone) must not end the program either.
     try {
         if (recovery()) recovery()(message);

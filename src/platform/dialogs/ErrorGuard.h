@@ -12,6 +12,8 @@ class DialogService;
 // its shared unit of work (so nothing half-done is committed with the next action) and adds
 // the message to its log. The message is the database's cause first, with the statement
 // behind "Podrobnosti"; any other error is named as the reason the function stopped.
+// An error in an event that a running action's pump delivered (BusyScope) is only shown:
+// the unit of work is the running action's, which commits it or takes it back itself.
 class ErrorGuard {
 public:
     using Recovery = std::function<void(const QString& message)>;

@@ -37,16 +37,22 @@ TProgressForm::TProgressForm(QWidget* parent)
 void TProgressForm::fileStarted(const QString& name) {
     if (cancelled_) return;
     label_->setText(name);
+    if (!run_) run_.emplace();
+    BusyScope::allowInput(this);
     if (!isVisible()) show();
-    QCoreApplication::processEvents();
+    BusyScope::pump();
 }
 
 bool TProgressForm::bytesDone(quint64 done, quint64 total) {
     if (!cancelled_) {
         bar_->setValue(total == 0 ? 0 : int(double(done) / double(total) * kScale));
-        QCoreApplication::processEvents();
+        BusyScope::pump();
     }
     return !cancelled_;
 }
 
-void TProgressForm::finished() { hide(); }
+void TProgressForm::finished() {
+    hide();
+    BusyScope::disallowInput(this);
+    run_.reset();
+}

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <optional>
+
+#include "platform/dialogs/BusyScope.h"
+
 #include "platform/zip/TZip.h"
 
 class QLabel;
@@ -10,7 +14,8 @@ class QPushButton;
 
 // The zip runs' own progress window: the file at hand, a bar of the bytes done and "&Cancel",
 // which stops the run (an add then leaves the archive as it was). It stays on top, centred
-// over the window that was active, and keeps the program's windows painted while it runs.
+// over the window that was active, and keeps the program's windows painted while it runs;
+// until the run finishes the program is busy (BusyScope) and "&Cancel" is the only input taken.
 class TProgressForm : public QDialog, public ZipProgress {
     Q_OBJECT
 public:
@@ -30,4 +35,5 @@ private:
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool cancelled_ = false;
+    std::optional<BusyScope> run_;
 };

@@ -5,7 +5,6 @@ namespace {
 constexpr unsigned D = MainMenuItem::Disabled;
 constexpr unsigned H = MainMenuItem::Hidden;
 constexpr unsigned SV = MainMenuItem::SupervisorOnly;
-constexpr unsigned B = MainMenuItem::BlockedWhileBusy;
 constexpr char U = MainMenuItem::Untouched;
 constexpr char E = MainMenuItem::Everyone;
 constexpr char N = MainMenuItem::Nobody;
@@ -14,25 +13,25 @@ constexpr char N = MainMenuItem::Nobody;
 const std::vector<MainMenuItem> kItems = {
     // &Soubor
     {"mnu_soubor", "", "&Soubor", "", U, ""},
-    {"mnu_prihlaseni", "mnu_soubor", "Přihlášení uživatele", "", U, "mnu_prihlaseniClick", B},
-    {"mnu_volbafirmy", "mnu_soubor", "Volba firmy", "", 'F', "mnu_volbafirmyClick", D | B},
-    {"mnu_volbaroku", "mnu_soubor", "Volba roku", "", 'R', "mnu_volbarokuClick", D | B},
-    {"mnu_volbastrediska", "mnu_soubor", "Volba střediska", "", 'E', "mnu_volbastrediskaClick", D | B},
+    {"mnu_prihlaseni", "mnu_soubor", "Přihlášení uživatele", "", U, "mnu_prihlaseniClick"},
+    {"mnu_volbafirmy", "mnu_soubor", "Volba firmy", "", 'F', "mnu_volbafirmyClick", D},
+    {"mnu_volbaroku", "mnu_soubor", "Volba roku", "", 'R', "mnu_volbarokuClick", D},
+    {"mnu_volbastrediska", "mnu_soubor", "Volba střediska", "", 'E', "mnu_volbastrediskaClick", D},
     {"mnu_adresar", "mnu_soubor", "&Adresář", "Ctrl+Shift+A", E, "mnu_adresarClick"},
     {"ManulkmoduluZKLAD1", "mnu_soubor", "Manuál k modulu ZÁKLAD", "", U, "", D | H},
     {"mnu_zalohy", "mnu_soubor", "Zálohy dat (lokálně)", "", E, ""},
     {"Zlohaaktulnfirmyasystmovdatabze1", "mnu_zalohy",
      "Záloha aktuální firmy (tento rok) a systémové databáze", "", U,
-     "Zlohaaktulnfirmyasystmovdatabze1Click", B},
+     "Zlohaaktulnfirmyasystmovdatabze1Click"},
     {"Zlohaaktulnfirmyvechnyrokyasystmovdatabze1", "mnu_zalohy",
      "Záloha aktuální firmy (všechny roky) a systémové databáze", "", U,
-     "Zlohaaktulnfirmyvechnyrokyasystmovdatabze1Click", B},
+     "Zlohaaktulnfirmyvechnyrokyasystmovdatabze1Click"},
     {"Zlohavechdatovchsouborvechfiremasystmovdatabze1", "mnu_zalohy",
      "Záloha všech datových souborů všech firem a systémové databáze", "", U,
-     "Zlohavechdatovchsouborvechfiremasystmovdatabze1Click", B},
-    {"mnu_obnova", "mnu_zalohy", "Obnova dat ze zálohy", "", U, "mnu_obnovaClick", SV | B},
-    {"mnu_exportS", "mnu_soubor", "Průvodce exportem dat", "", E, "mnu_exportSClick", H | SV | B},
-    {"mnu_konec", "mnu_soubor", "Konec", "Alt+F4", U, "mnu_konecClick", B},
+     "Zlohavechdatovchsouborvechfiremasystmovdatabze1Click"},
+    {"mnu_obnova", "mnu_zalohy", "Obnova dat ze zálohy", "", U, "mnu_obnovaClick", SV},
+    {"mnu_exportS", "mnu_soubor", "Průvodce exportem dat", "", E, "mnu_exportSClick", H | SV},
+    {"mnu_konec", "mnu_soubor", "Konec", "Alt+F4", U, "mnu_konecClick"},
 
     // &Odbyt
     {"mnu_odbyt", "", "&Odbyt", "", U, ""},
@@ -167,11 +166,11 @@ const std::vector<MainMenuItem> kItems = {
     {"mnu_texty", "mnu_system", "Texty na doklady", "", E, "mnu_textyClick"},
     {"mnu_Komunikace1", "mnu_system", "Komunikace", "", E, ""},
     {"mnu_exportM", "mnu_Komunikace1", "Průvodce exportem a importem dat", "", E, "mnu_exportMClick",
-     H | SV | B},
+     H | SV},
     {"mnu_importsestav", "mnu_Komunikace1", "Import systémových tabulek", "", U,
-     "mnu_importsestavClick", H | SV | B},
+     "mnu_importsestavClick", H | SV},
     {"mnu_minuleobdobi", "mnu_Komunikace1", "Import z minulého účetního období", "", U,
-     "mnu_minuleobdobiClick", B},
+     "mnu_minuleobdobiClick"},
     {"Importdoklad1", "mnu_Komunikace1", "Import dokladů XML", "", U, "Importdoklad1Click"},
     {"ImportdokladCSVZIP1", "mnu_Komunikace1", "Import dokladů CSV (ZIP)", "", U,
      "ImportdokladCSVZIP1Click"},
@@ -196,10 +195,10 @@ const std::vector<MainMenuItem> kItems = {
     {"mnu_doklady", "mnu_ciselniky", "&Doklady (celá firma)", "", U, "mnu_dokladyClick"},
     {"mnu_pohyby", "mnu_ciselniky", "&Pohyby (celá firma)", "", U, "mnu_pohybyClick"},
     {"mnu_databaze1", "mnu_ciselniky", "Databázové funkce", "", U, ""},
-    {"mnu_sql", "mnu_databaze1", "Provedení SQL příkazu", "", U, "mnu_sqlClick", SV | B},
+    {"mnu_sql", "mnu_databaze1", "Provedení SQL příkazu", "", U, "mnu_sqlClick", SV},
     {"mnu_initstred", "mnu_databaze1", "Inicializace celého střediska", "", U, "mnu_initstredClick",
-     SV | B},
-    {"mnu_initfirma", "mnu_databaze1", "Inicializace celé firmy", "", U, "mnu_initfirmaClick", SV | B},
+     SV},
+    {"mnu_initfirma", "mnu_databaze1", "Inicializace celé firmy", "", U, "mnu_initfirmaClick", SV},
     {"mnu_editace", "mnu_databaze1", "Editovat tiskové sestavy", "", E, "mnu_editaceClick",
      MainMenuItem::Checkable},
     {"mnu_LOG1", "mnu_system", "LOG soubor", "", U, ""},
@@ -227,7 +226,7 @@ const std::vector<MainMenuItem> kItems = {
     {"mnu_LicencniPodminky", "mnu_napoveda", "Licenční smlouva k V-ORKA SQL (soubor PDF)", "", U,
      "mnu_LicencniPodminkyClick", H},
     {"mnu_odeslatDATA", "mnu_napoveda", "Odeslat datové soubory mailem", "", E,
-     "mnu_odeslatDATAClick", B},
+     "mnu_odeslatDATAClick"},
     {"mnu_vzdalenapomocspc", "mnu_napoveda", "Vzdálená pomoc s PC", "", U, "mnu_vzdalenapomocspcClick"},
     {"mnu_novaverze", "mnu_napoveda", "Zjistit novou verzi", "", U, "mnu_novaverzeClick"},
     {"mnu_downloadwww", "mnu_napoveda", "Download centrum (centrum stažení software)", "", U,

@@ -15,7 +15,6 @@ struct MainMenuItem {
         Checkable = 0x4,
         Checked = 0x8,
         SupervisorOnly = 0x10,    // the action refuses anyone but a supervisor
-        BlockedWhileBusy = 0x20,  // the action must not start inside a running long operation
         Submenu = 0x40,           // a submenu even while no item is in it yet
     };
 

@@ -1,6 +1,5 @@
 #include "shell/mainwindow/MainWindowServices.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,23 +12,16 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-
-MainWindowServices::BusyScope::BusyScope(MainWindowServices& services) : services_(services) {
-    ++services_.busy_;
-}
-
-MainWindowServices::BusyScope::~BusyScope() { --services_.busy_; }
+#include "platform/dialogs/BusyScope.h"
 
 MainWindowServices::MainWindowServices(DialogService& dialogs) : dialogs_(dialogs) {}
 
 void MainWindowServices::ZobrazStatus(const QString& text) {
     if (statusSink_) statusSink_(text.isEmpty() ? QStringLiteral("..") : text);
-    BusyScope busy(*this);
-    if (eventPump_)
-        eventPump_();
-    else
-        QCoreApplication::processEvents();
+    BusyScope::pump(eventPump_);
 }
+
+bool MainWindowServices::isBusy() { return BusyScope::active(); }
 
 void MainWindowServices::ZobrazManualPDF(const QString& topic) {
     if (topic.trimmed().isEmpty())

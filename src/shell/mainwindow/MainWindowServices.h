@@ -17,9 +17,9 @@ class Transaction;
 // direct reads and writes of VORKA.INI, the grid colour schemes and the confirmation before
 // destructive actions.
 //
-// While the status update lets pending events through, the window counts as busy, so a
-// click that arrives then cannot start a backup, a firm change or another long action under
-// the running one (the dispatcher refuses those while busy).
+// The status update lets pending events through the busy scope's pump (BusyScope): the
+// window counts as busy meanwhile, so nothing the user clicks then starts under the running
+// action.
 class MainWindowServices {
 public:
     struct Rgb {
@@ -35,18 +35,6 @@ public:
         CellColours normal;
         CellColours selected;  // bookmarked rows
         CellColours focused;
-    };
-
-    // Marks a long operation that runs without status updates.
-    class BusyScope {
-    public:
-        explicit BusyScope(MainWindowServices& services);
-        ~BusyScope();
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        MainWindowServices& services_;
     };
 
     explicit MainWindowServices(DialogService& dialogs);
@@ -69,7 +57,7 @@ public:
     // Opens the PDF help topic basedir + "Manuály PDF/" + topic + ".pdf"; the path is shown
     // when the file is missing.
     void ZobrazManualPDF(const QString& topic);
-    bool isBusy() const { return busy_ > 0; }
+    static bool isBusy();
     bool JeBlokovano() const { return false; }
 
     // Appends "time  text" while logging is on (Provadet_log).
@@ -101,5 +89,4 @@ private:
     std::function<bool(const QString&)> askCode_;
     std::function<void(const QString&)> openFile_;
     QStringList log_;
-    int busy_ = 0;
 };

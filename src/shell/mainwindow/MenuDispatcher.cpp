@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "shell/mainwindow/MainMenu.h"
@@ -17,7 +18,7 @@ void MenuDispatcher::registerHandler(const QString& action, Handler handler) {
 bool MenuDispatcher::hasHandler(const QString& action) const { return handlers_.contains(action); }
 
 MenuDispatcher::Outcome MenuDispatcher::check(const MainMenuItem& item, const MenuAccess& access) {
-    if (item.has(MainMenuItem::BlockedWhileBusy) && access.busy) return Outcome::Busy;
+    if (access.busy) return Outcome::Busy;
     if (item.right == MainMenuItem::Nobody) return Outcome::NotAllowed;
     if (item.right == MainMenuItem::Everyone && !access.loggedIn) return Outcome::NotAllowed;
     if (item.isRightsLetter() &&
@@ -35,8 +36,7 @@ QString MenuDispatcher::refusalText(Outcome outcome) {
         case Outcome::SupervisorOnly:
             return QStringLiteral("Tuto funkci nemůže tento uživatel zvolit !!!");
         case Outcome::Busy:
-            return QStringLiteral(
-                "Probíhá jiná operace - tuto funkci spusťte až po jejím dokončení.");
+            return BusyScope::refusalText();
         default:
             return {};
     }
@@ -48,7 +48,9 @@ MenuDispatcher::Outcome MenuDispatcher::dispatch(const QString& itemName,
     if (item == nullptr) return Outcome::Unknown;
     const auto handler = handlers_.constFind(item->actionText());
     if (handler == handlers_.constEnd()) return Outcome::NoHandler;
-    const Outcome outcome = check(*item, access);
+    // A running action's scope refuses every item, whatever the caller knew of it.
+    const Outcome outcome = check(*item, {access.loggedIn, access.letters, access.supervisor,
+                                          access.busy || BusyScope::active()});
     if (outcome != Outcome::Ran) {
         dialogs_.warning(refusalText(outcome));
         return outcome;

@@ -14,13 +14,13 @@ struct MenuAccess {
     bool loggedIn = false;
     QString letters;  // rights letters of the user
     bool supervisor = false;
-    bool busy = false;  // a long operation is running (its status updates let clicks in)
+    bool busy = false;  // a long action is running (BusyScope)
 };
 
 // Runs the handlers of the main-menu items by their handler ids. Before a handler runs, the
 // action checks the rights itself, whatever state the menu item is in: the item's rights
-// letter, the supervisor flag of supervisor-only actions, and the busy flag for actions that
-// must not start inside a running long operation (backups, firm or year change, login ...).
+// letter and the supervisor flag of supervisor-only actions. No item runs while a long action
+// runs (BusyScope): an action started under it would change what the running one works on.
 class MenuDispatcher {
 public:
     enum class Outcome { Ran, Unknown, NoHandler, NotAllowed, SupervisorOnly, Busy };

@@ -8,6 +8,7 @@
 #include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/BusyScope.h"
 #include "shell/mainwindow/MainWindowServices.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
@@ -43,7 +44,7 @@ TEST_F(MainWindowServicesTest, StatusTextAndBusyWhileEventsArePumped) {
     EXPECT_EQ(busyInPump, (std::vector<bool>{true, true}));
     EXPECT_FALSE(services.isBusy());
     {
-        MainWindowServices::BusyScope scope(services);
+        BusyScope scope;
         EXPECT_TRUE(services.isBusy());
     }
     EXPECT_FALSE(services.isBusy());

@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/MenuDispatcher.h"
@@ -54,7 +55,7 @@ TEST_F(MenuDispatcherTest, TheActionChecksRightsWhateverTheMenuShows) {
         {"mnu_adresar", {false, QString(), false}, Outcome::NotAllowed},
         {"Zlohaaktulnfirmyasystmovdatabze1", {true, QString(), true, true}, Outcome::Busy},
         {"mnu_konec", {true, QString(), false, true}, Outcome::Busy},
-        {"mnu_adresar", {true, QString(), false, true}, Outcome::Ran},
+        {"mnu_adresar", {true, QString(), false, true}, Outcome::Busy},
         {"Zlohaaktulnfirmyasystmovdatabze1", {true, QString(), false}, Outcome::Ran},
     };
     for (const Case& c : cases) {
@@ -70,6 +71,19 @@ TEST_F(MenuDispatcherTest, TheActionChecksRightsWhateverTheMenuShows) {
             EXPECT_EQ(dialogs.texts(), QStringList{MenuDispatcher::refusalText(c.outcome)});
         }
     }
+}
+
+// Under a running action every item is refused, whatever the caller knew of the action.
+TEST_F(MenuDispatcherTest, NoItemRunsUnderARunningAction) {
+    const BusyScope running;
+    for (const char* item : {"mnu_adresar", "mnu_vfa", "Zlohaaktulnfirmyasystmovdatabze1"}) {
+        SCOPED_TRACE(item);
+        dialogs.clear();
+        EXPECT_EQ(dispatcher.dispatch(QString::fromLatin1(item), {true, QStringLiteral("O"), true}),
+                  Outcome::Busy);
+        EXPECT_EQ(dialogs.texts(), QStringList{BusyScope::refusalText()});
+    }
+    EXPECT_TRUE(ran.isEmpty());
 }
 
 TEST_F(MenuDispatcherTest, ItemsForNobodyNeverRun) {

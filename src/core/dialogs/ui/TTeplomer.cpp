@@ -1,6 +1,5 @@
 #include "core/dialogs/ui/TTeplomer.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,13 +34,20 @@ TTeplomer::TTeplomer(QWidget* parent)
         layout->addWidget(w);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     resize(420, 160);
-    connect(Button1, &QPushButton::clicked, this, [this] { state_.abort(); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        state_.abort();
+        // Pressed with no run pumping events: the operation is gone (it ended without
+        // finishing its progress), and the program is no longer held busy by it.
+        if (!BusyScope::pumping()) finish();
+    });
     paintState();
 }
 
 void TTeplomer::start() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    if (!run_) run_.emplace();
+    BusyScope::allowInput(this);
     show();
     state_.shown();
 }
@@ -55,12 +61,14 @@ void TTeplomer::ShowStep(const QString& text1, int position1, const QString& tex
     if (!state_.ShowStep(text1, position1, text2, position2)) return;
     paintState();
     if (isVisible()) repaint();
-    QCoreApplication::processEvents();
+    BusyScope::pump();
 }
 
 void TTeplomer::finish() {
     state_.setFinished(true);
     hide();
+    BusyScope::disallowInput(this);
+    run_.reset();
     state_.deactivated();
     paintState();
 }

@@ -2,15 +2,19 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "core/dialogs/TeplomerState.h"
 #include "core/dialogs/TwoBarProgress.h"
+#include "platform/dialogs/BusyScope.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
 // "Ukazatel procesu...": the two-bar progress window of long operations. A tool window that
-// stays on top and comes back when it loses activation while the operation runs.
+// stays on top and comes back when it loses activation while the operation runs. From start
+// to finish the program is busy (BusyScope): the window's "Přerušit" is the only input taken.
 class TTeplomer : public QWidget, public TwoBarProgress {
     Q_OBJECT
 public:
@@ -38,4 +42,5 @@ private:
     void paintState();
 
     TeplomerState state_;
+    std::optional<BusyScope> run_;
 };

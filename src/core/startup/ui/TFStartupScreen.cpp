@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/startup/SplashChoice.h"
+#include "platform/dialogs/BusyScope.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void TFStartupScreen::appendLine(const QString& line) {
     Image1->repaint();
     Memo1->repaint();
     // Start-up and farewell run outside the message loop: let the lines appear now.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BusyScope::pump();
 }
 
 QStringList TFStartupScreen::lines() const {

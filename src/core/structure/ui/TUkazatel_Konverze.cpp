@@ -1,6 +1,7 @@
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "core/files/DesktopPrograms.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/BusyScope.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -91,7 +92,7 @@ void TUkazatel_Konverze::paintNow() {
     ++repaints_;
     if (isVisible()) repaint();
     sincePaint_.restart();
-    QApplication::processEvents();
+    BusyScope::pump();
 }
 
 void TUkazatel_Konverze::hideProgress() {

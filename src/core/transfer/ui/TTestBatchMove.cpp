@@ -1,6 +1,5 @@
 #include "core/transfer/ui/TTestBatchMove.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -48,12 +47,16 @@ TTestBatchMove::TTestBatchMove(db::Database& target, DialogService& dialogs, QWi
         if (repaint_.ShowStep(QString(), percent, QString(), 0) || percent >= 100) {
             Label2->setText(state);
             ProgressBar1->setValue(percent);
-            QCoreApplication::processEvents();
+            BusyScope::pump();
         }
     });
 }
 
+TTestBatchMove::~TTestBatchMove() { BusyScope::disallowInput(this); }
+
 void TTestBatchMove::begin() {
+    if (!run_) run_.emplace();
+    BusyScope::allowInput(this);
     mover_.begin();
     Memo1->clear();
     show();
@@ -64,6 +67,8 @@ BatchMove::Result TTestBatchMove::Prenos2(const db::ConnectParams& sourceDatabas
                                           const QString& keyFields, const QString& beforeSql,
                                           int mode, const QString& targetTable,
                                           const BatchMove::Params& sourceParams) {
+    const BusyScope copying;
+    BusyScope::allowInput(this);
     if (!isVisible()) show();
     Button1->setEnabled(false);
     ProgressBar1->setValue(0);
@@ -88,6 +93,9 @@ void TTestBatchMove::showMemo() {
 }
 
 void TTestBatchMove::setRunning(bool running) {
+    if (running && !run_) run_.emplace();
+    if (!running) run_.reset();
+    BusyScope::allowInput(this);
     if (running && !isVisible()) show();
     Button1->setEnabled(!running);
     if (!running) showMemo();

@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include "core/transfer/BatchMove.h"
 #include "core/dialogs/TeplomerState.h"
+#include "platform/dialogs/BusyScope.h"
 
 class DialogService;
 class QLabel;
@@ -14,11 +17,14 @@ class QPushButton;
 // "BatchMove - přesuny a přenosy dat mezi databázemi": shows what a run of table copies
 // (`BatchMove`) reports - the state line, the progress (repainted at most every 50 ms) and
 // the memo of problems and counts - and lets the user stop every import of the run with
-// "Přerušit všechny importy !!". "Zavřít" hides it, off while a copy runs.
+// "Přerušit všechny importy !!". "Zavřít" hides it, off while a copy runs. A run keeps the
+// program busy (BusyScope) from begin() or setRunning(true) until setRunning(false) or the
+// window's end; this window is the only one that takes input meanwhile.
 class TTestBatchMove : public QDialog {
     Q_OBJECT
 public:
     TTestBatchMove(db::Database& target, DialogService& dialogs, QWidget* parent = nullptr);
+    ~TTestBatchMove() override;
 
     BatchMove& mover() { return mover_; }
     // Starts a run of imports (abort flag and memo cleared) and shows the window.
@@ -44,6 +50,7 @@ private:
     BatchMove mover_;
     DialogService& dialogs_;
     TeplomerState repaint_;
+    std::optional<BusyScope> run_;
     QLabel* Label2 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

@@ -7,6 +7,7 @@
 #include "documents/statistics/DocumentStatistics.h"
 #include "documents/ui/TDP_doklady2.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
@@ -60,6 +61,7 @@ void StatisticsMenu::recount(TDP_doklady2& list, const QString& centre, const QS
                              const QStringList& numbers) {
     const ListWindowEnv& env = list.logic().env();
     if (numbers.isEmpty()) return;
+    const BusyScope run;
     DocumentStatistics(*env.firm, *env.tx, list.logic().dialogs(), centre)
         .recount(kind, numbers, [](const QString& text) {
             if (Fmain) Fmain->ZobrazStatus(text);

@@ -20,6 +20,7 @@
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "core/transfer/ui/TTestBatchMove.h"
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "shell/users/Tobj_user.h"
@@ -187,7 +188,14 @@ void TPRUV_EXPIMP_1::Button4Click() {
 void TPRUV_EXPIMP_1::Button5Click() { showPage(QStringLiteral("IMP_3")); }
 
 void TPRUV_EXPIMP_1::Button6Click() {
+    // A click that reaches the button under a running action (this one or another) starts
+    // no merge inside it.
+    if (BusyScope::active()) {
+        env_.dialogs->warning(BusyScope::refusalText());
+        return;
+    }
     if (!supervisor()) return;
+    const BusyScope run;
     TransferArchive::Choice c;
     const auto take = [this](int n, bool& on, int& mode) {
         on = tableBox(n)->isChecked();
@@ -200,7 +208,13 @@ void TPRUV_EXPIMP_1::Button6Click() {
     take(11, c.doklady, c.dokladyMode);
     take(12, c.pohyby, c.pohybyMode);
     batch_->setRunning(true);
-    QStringList summary = archive.merge(batch_->mover(), c);
+    QStringList summary;
+    try {
+        summary = archive.merge(batch_->mover(), c);
+    } catch (...) {
+        batch_->setRunning(false);
+        throw;
+    }
     batch_->setRunning(false);
     if (env_.relogin) {
         env_.relogin();

@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "platform/db/Dataset.h"
+#include "platform/dialogs/BusyScope.h"
+#include "platform/dialogs/DialogService.h"
 #include "shell/list/ListQueryBuilder.h"
 #include "shell/masterdata/RecordRow.h"
 #include "shell/masterdata/ui/TZaznamPolozky.h"
@@ -65,7 +67,13 @@ QAction* TDataPohledSeznam::addFunction(const QString& caption, const QString& n
             break;
         }
     functionsMenu()->insertAction(before, a);
-    connect(a, &QAction::triggered, this, std::move(run));
+    // A function asked for under a running action is refused, as the main menu's items are.
+    connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+        if (BusyScope::active())
+            logic().dialogs().warning(BusyScope::refusalText());
+        else
+            run();
+    });
     return a;
 }
 

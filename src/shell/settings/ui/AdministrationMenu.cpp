@@ -81,7 +81,7 @@ void remoteHelp() {
         "pracovat, a pro případ potřeby\rrestartu PC si prosím uložte veškerou práci. "
         "(dokumenty...)\r\rDoba servisního zásahu je omezena na 1 hodinu\r\rDěkuji za "
         "spolupráci. autor programu"));
-    const RunResult run = RunAndWait(program, {});
+    const RunResult run = RunAndWait(program, {}, {}, kOutsideProgramSessionMs);
     if (!run.started) dialogs().error(run.error);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/TextInputDialog.h"
 #include "shell/sqlconsole/LookDbExport.h"
 #include "shell/sqlconsole/LookDbModel.h"
+#include "platform/dialogs/BusyScope.h"
 
 TDLookDB::TDLookDB(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Prohlížení databází SQL"));
@@ -145,7 +146,7 @@ void TDLookDB::showProgress(qint64 done, qint64 total) {
                         .arg(done)
                         .arg(total)
                         .arg(QString::number(percent, 'f', 2)));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BusyScope::pump();
 }
 
 QString TDLookDB::ExportCLPB2(const QString& given) {
