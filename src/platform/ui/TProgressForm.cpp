@@ -50,3 +50,5 @@ bool TProgressForm::bytesDone(quint64 done, quint64 total) {
 }
 
 void TProgressForm::finished() { hide(); }
+
+void TProgressForm::setShown(bool shown) { setVisible(shown); }

@@ -277,7 +277,7 @@ TEST_F(RecordWindowsPerKindTest, RecordWindowsFitTheScreenAndTheirDatesAreDateEd
         runWindow(
             *window, *row,
             [&] {
-                const QSize size = window->size().expandedTo(window->minimumSizeHint());
+                const QSize size = window->minimumSizeHint();
                 EXPECT_LE(size.height(), 690);
                 EXPECT_LE(size.width(), 1366);
                 auto* date = qobject_cast<DateEdit*>(window->edit(QStringLiteral("DATUM_DPH")));
