@@ -958,7 +958,7 @@ TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {
     EXPECT_EQ(run("Importsouvztanosti1"), MenuDispatcher::Outcome::Ran);
     // One summary names the file and says where the opening balances go.
     ASSERT_EQ(dialogs_.texts().size(), 2);
-    EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("Osnova2019_B.csv")));
+    EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("osnova.csv")));
     EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("Počáteční stavy účtů")));
     EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Hotovo"));
     EXPECT_EQ(scalar(chart) + scalar(templates), before);
