@@ -205,11 +205,19 @@ void DoubleEntryMenu::Exportsouvztanosti1Click() {
         dialogs_.error(QStringLiteral("Do složky %1 nelze zapisovat.").arg(folder));
 }
 
+QString DoubleEntryMenu::chartImportedText(int added, const QString& file) {
+    return QStringLiteral("Hotovo: %1 nových účtů ze souboru %2.\nPočáteční stavy účtů se "
+                          "zadávají v osnově (\"Osnova\").")
+        .arg(added)
+        .arg(QDir::toNativeSeparators(file));
+}
+
 void DoubleEntryMenu::importChart(const QString& file) {
     Tobj_osnova osnova(*env_().firm, dialogs_);
-    if (osnova.ImportCSV(file) < 0) return;
+    const int added = osnova.ImportCSV(file);
+    if (added < 0) return;
     ui_.listChanged(QStringLiteral("OSNOVA"));
-    dialogs_.showMessage(QStringLiteral("Hotovo"));
+    dialogs_.showMessage(chartImportedText(added, file));
 }
 
 void DoubleEntryMenu::importTemplates(const QString& folder) {

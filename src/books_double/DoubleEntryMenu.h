@@ -89,6 +89,9 @@ public:
     // The author's import files: "vstupni_importy_ucto" in the program folder unless set.
     void setAuthorFolder(const QString& folder) { authorFolder_ = folder; }
     QString authorFolder() const;
+    // The one message after a chart import: how many accounts came from which file, and
+    // that the opening balances are typed into the chart.
+    static QString chartImportedText(int added, const QString& file);
 
 private:
     void importChart(const QString& file);

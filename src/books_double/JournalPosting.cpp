@@ -490,7 +490,7 @@ void JournalPosting::postOne(db::Transaction& tx, const QString& dstred, const Q
     }
     const int level = checkDocument(tx, dstred, number, protocol);
     if (level >= 2) {
-        protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2").arg(dstred, number);
+        protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2\r").arg(dstred, number);
         return;
     }
     if (failAfter > 0 && ++n >= failAfter)
@@ -498,7 +498,7 @@ void JournalPosting::postOne(db::Transaction& tx, const QString& dstred, const Q
     if (status) status(QStringLiteral("Zaúčtování dokladu %1 %2").arg(dstred, number));
     transfer(tx, dstred, number);
     if (level == 1)
-        protocol << QStringLiteral("Doklad zaúčtován s upozorněním %1 %2").arg(dstred, number);
+        protocol << QStringLiteral("Doklad zaúčtován s upozorněním %1 %2\r").arg(dstred, number);
 }
 
 QStringList JournalPosting::post() {

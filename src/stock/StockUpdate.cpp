@@ -64,8 +64,8 @@ bool SaveWithStock(db::Database& firm, const QString& stred, const QString& skla
     return false;
 }
 
-void UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
+bool UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
                      const QString& sklad, const QString& id, std::optional<QDate> limit) {
     TObj_sklad_aktualizace update(firm, tx, stred, sklad);
-    update.AktualizujPolozku(id, limit);
+    return update.AktualizujPolozku(id, limit);
 }

@@ -40,6 +40,7 @@ int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString
 
 // The recount of one item (price level "SKLAD" of a document line, the price list, the
 // movements window), in the caller's transaction, without a commit; lines after `limit`
-// (when given) are left as they are and not counted.
-void UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
+// (when given) are left as they are and not counted. False when the item is not on the price
+// list of the cost centre and warehouse (nothing written).
+bool UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
                      const QString& sklad, const QString& id, std::optional<QDate> limit = {});

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "vat/Tobj_kontrolni_hlaseni.h"
 
 VatReport::Sums& VatReport::Sums::operator+=(const Sums& o) {
     z0 += o.z0, z5 += o.z5, z22 += o.z22, dph5 += o.dph5, dph22 += o.dph22;
@@ -164,12 +165,40 @@ bool VatReport::SumVatBySeries(const QString& periodText, const QDate& from, con
         }
         write(QStringLiteral("-"), "JDEN", "2", journalIn);
         write(QStringLiteral("-"), "JDEN", "1", journalOut);
+        const QStringList foreign = foreignPurchases(tx, from, to, onlyCentre);
         work.commit();
+        if (!foreign.isEmpty()) dialogs_.warning(foreignPurchasesText(foreign));
     } catch (const db::Error& e) {
         dialogs_.showMessage(e.message());
         return false;
     }
     return true;
+}
+
+QStringList VatReport::foreignPurchases(db::Transaction& tx, const QDate& from, const QDate& to,
+                                        const QString& onlyCentre) {
+    db::Query q(firm_, tx);
+    q.setSql(QStringLiteral(
+        "select DOKLAD_TYP, CISLO_DOKLADU, STRED, DIC from DOKLADY where DATUM_DPH >= :D1 and "
+        "DATUM_DPH <= :D2 and DOKLAD_TYP in ('PFA', 'DPF') and TYP_DPH is null and DIC is not "
+        "null order by DOKLAD_TYP, CISLO_DOKLADU"));
+    q.setParams({{QStringLiteral("D1"), from}, {QStringLiteral("D2"), to}});
+    q.execute();
+    QStringList named;
+    while (q.next()) {
+        if (!onlyCentre.isEmpty() && q.value(2).trimmed() != onlyCentre) continue;
+        const QString country = Tobj_kontrolni_hlaseni::splitDic(q.value(3).trimmed()).first;
+        if (country.isEmpty() || country.toUpper() == u"CZ") continue;
+        named << QStringLiteral("%1-%2 (DIČ %3)")
+                     .arg(q.value(0).trimmed(), q.value(1).trimmed(), q.value(3).trimmed());
+    }
+    return named;
+}
+
+QString VatReport::foreignPurchasesText(const QStringList& documents) {
+    return QStringLiteral("Výkaz DPH počítá tyto přijaté doklady jako tuzemské, jejich partner má "
+                          "zahraniční DIČ - zkontrolujte typ DPH dokladu:\n") +
+           documents.join(u'\n');
 }
 
 QMap<int, QString> VatReport::summary(const QString& periodText) {

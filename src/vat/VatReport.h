@@ -10,6 +10,7 @@
 class DialogService;
 namespace db {
 class Database;
+class Transaction;
 }
 
 // The VAT report of one period in VYKAZ_DPH: per cost centre the fifteen rows of the document
@@ -25,7 +26,9 @@ public:
     VatReport(db::Database& firm, DialogService& dialogs);
 
     // Replaces the period's rows (all centres, or with `onlyCentre` just that centre's and the
-    // journal's) in one unit of work; false after a message, nothing changed.
+    // journal's) in one unit of work; false after a message, nothing changed. Received
+    // documents counted as domestic whose partner has another country's DIČ are named after
+    // the save.
     bool SumVatBySeries(const QString& periodText, const QDate& from, const QDate& to,
                         const QString& onlyCentre = {});
 
@@ -33,7 +36,12 @@ public:
     // (whole crowns; 61 or 62 left empty as the balance goes).
     QMap<int, QString> summary(const QString& periodText);
 
+    static QString foreignPurchasesText(const QStringList& documents);
+
 private:
+    QStringList foreignPurchases(db::Transaction& tx, const QDate& from, const QDate& to,
+                                 const QString& onlyCentre);
+
     db::Database& firm_;
     DialogService& dialogs_;
 };

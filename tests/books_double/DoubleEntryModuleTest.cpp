@@ -211,7 +211,11 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     // The author's chart and templates.
     EXPECT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
-    EXPECT_EQ(dialogs_.texts(), (QStringList{QStringLiteral("Hotovo"), QStringLiteral("Hotovo")}));
+    // One summary names the file and says where the opening balances go.
+    ASSERT_EQ(dialogs_.texts().size(), 2);
+    EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("Osnova2019_B.csv")));
+    EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("Počáteční stavy účtů")));
+    EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Hotovo"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*), min(ID), max(ID) from OSNOVA where TYP is not null")),
               "11|211.0000|710.0000");
     // The author's accounts go to the rows of the shipped statements (343 a liability).
@@ -704,7 +708,7 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
     EXPECT_EQ(posting.lb_md->text(), "1210");
     posting.bt_zauctovat->click();
     EXPECT_TRUE(protocol.contains("Kontrola BV-1 - doklad nebyl nalezen"));
-    EXPECT_TRUE(protocol.contains("Doklad zaúčtován s upozorněním 001 BV-1"));
+    EXPECT_TRUE(protocol.contains("Doklad zaúčtován s upozorněním 001 BV-1\r"));
     posting.close();
 
     // "Aktualizace úhrad dokladů": paid in full.
@@ -952,7 +956,11 @@ TEST_F(DoubleEntryModuleTest, ExportsGoToTheExportFolderAndImportBack) {
     dialogs_.clear();
     EXPECT_EQ(run("Importetnosnovy11"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(run("Importsouvztanosti1"), MenuDispatcher::Outcome::Ran);
-    EXPECT_EQ(dialogs_.texts(), (QStringList{QStringLiteral("Hotovo"), QStringLiteral("Hotovo")}));
+    // One summary names the file and says where the opening balances go.
+    ASSERT_EQ(dialogs_.texts().size(), 2);
+    EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("osnova.csv")));
+    EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("Počáteční stavy účtů")));
+    EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Hotovo"));
     EXPECT_EQ(scalar(chart) + scalar(templates), before);
 }
 

@@ -183,7 +183,7 @@ TEST_F(JournalPostingTest, WithoutATemplateThePlaceholderRowWaitsForAccounts) {
     EXPECT_EQ(proposals(), "001|VFA-1|000.0000|000.0000|1210");
     const QStringList protocol = anna.post();
     EXPECT_TRUE(protocol.contains("chyba v syntaktice zaúčtování"));
-    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1"));
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1\r"));
     EXPECT_FALSE(protocol.contains("nesouhlasí MD a DAL"));
     EXPECT_EQ(journal(), "");
     EXPECT_EQ(proposals(), "001|VFA-1|000.0000|000.0000|1210");
@@ -220,9 +220,9 @@ TEST_F(JournalPostingTest, ChecksDecideWhatIsPosted) {
     const QStringList protocol = anna.post();
     EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "",
                                      "Kontrola 001 VFA-2 - nesouhlasí částka_s_DPH 1210,01 proti obrat_MD proti obrat_DAL 1210",
-                                     "Doklad zaúčtován s upozorněním 001 VFA-2",
-                                     "chyba v syntaktice zaúčtování", "Doklad nebyl zaúčtován 001 VFA-3",
-                                     "Účet 609.0000 není v účetní osnově", "Doklad nebyl zaúčtován 001 VFA-4",
+                                     "Doklad zaúčtován s upozorněním 001 VFA-2\r",
+                                     "chyba v syntaktice zaúčtování", "Doklad nebyl zaúčtován 001 VFA-3\r",
+                                     "Účet 609.0000 není v účetní osnově", "Doklad nebyl zaúčtován 001 VFA-4\r",
                                      "", "-KONEC-"}));
     EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from DENIK order by 1")), "VFA-1;VFA-2");
     EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from POM_DENIK order by 1")), "VFA-3;VFA-4");
@@ -279,7 +279,7 @@ TEST_F(JournalPostingTest, TwoUsersKeepTheirProposalsAndADocumentIsPostedOnce) {
     EXPECT_EQ(proposals(kPetr), "001|VFA-1|311.0000|602.0000|1000;001|VFA-1|311.0000|343.0000|210");
     const QStringList protocol = petr.post();
     EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-1 - doklad už je v deníku"));
-    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1"));
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1\r"));
     EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-1'")), "2");
     expectLedgerSound();
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "core/text/Strings.h"
 #include "money/BankFixtures.h"
 #include "money/statements/Tobj_bank_vypisy.h"
 #include "platform/textcodec/TextCodec.h"
@@ -132,6 +133,11 @@ TEST(BankStatementReader, GpcFieldsAndSeveralStatements) {
                              gpc075(100, '1', "0000000012", "0000000000002")});
     EXPECT_TRUE(marked.vypis_ok()) << dump(marked);
     EXPECT_EQ(*marked.hlavicka().hl_obrat_dt, dec("-1"));
+    // The protocol's relative result is the one of that reading: 195.00 -> 195.01.
+    EXPECT_TRUE(marked.protokol().contains(
+        QStringLiteral("relativní výsledek dle hlavičky výpisu (věta 074) ") +
+        FloatToStrWD(dec("0.01"), 10, 2)))
+        << dump(marked);
 
     // The second statement's header disagrees with its item: the file is refused though the
     // first agrees.

@@ -587,6 +587,15 @@ TEST_F(ControlStatementTest, TheReturnsFiguresOfTheScenarioAndItsEdges) {
     EXPECT_EQ(v[54], "1235");
     EXPECT_EQ(v[61], "0");
     EXPECT_EQ(v[62], "");
+
+    // A received invoice from a partner with another country's DIČ, counted as domestic, is
+    // named after the report is made; a Czech one is not.
+    dialogs_.clear();
+    document("PFA", "00004", 10, "DE123456789", "121", "100", "21");
+    document("PFA", "00005", 11, "CZ12345678", "121", "100", "21");
+    ASSERT_TRUE(report.SumVatBySeries(p->text, p->from, p->to));
+    EXPECT_EQ(dialogs_.texts(),
+              QStringList{VatReport::foreignPurchasesText({u"PFA-00004 (DIČ DE123456789)"_qs})});
 }
 
 }  // namespace

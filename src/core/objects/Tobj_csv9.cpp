@@ -1,6 +1,8 @@
 #include "core/objects/Tobj_csv9.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -119,6 +121,12 @@ bool Tobj_csv9::SaveToFile(const QString& fileName) const {
     return file.commit();
 }
 
+QString Tobj_csv9::notFoundText(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return QStringLiteral("Soubor %1 nebyl nalezen ve složce %2")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+}
+
 bool Tobj_csv9::LoadFromFile(const QString& fileName) {
     lines_.clear();
     selected_.clear();
@@ -126,7 +134,7 @@ bool Tobj_csv9::LoadFromFile(const QString& fileName) {
     indexed_ = false;
     QFile file(fileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        dialogs_.showMessage(QStringLiteral("Soubor nebyl nalezen"));
+        dialogs_.showMessage(notFoundText(fileName));
         return false;
     }
     QString error;

@@ -42,7 +42,9 @@ public:
                                 QChar quote = u'"');
 
     // --- Reading ---
+    // False after a message: a missing file is named with the folder it was looked for in.
     bool LoadFromFile(const QString& fileName);
+    static QString notFoundText(const QString& fileName);
     void SelectDetail(const QString& masterId);
     const QStringList& selectedLines() const { return selected_; }
     // The numbers of the lines whose field 1 is the master's identifier, in file order

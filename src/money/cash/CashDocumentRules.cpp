@@ -294,13 +294,16 @@ bool CashDocumentRules::checkClosed(const db::Dataset& row) {
 }
 
 bool CashDocumentRules::bt_okClick(db::Dataset& row) {
+    failedField_.clear();
     if (text(row, "ID_POKLADNA").isEmpty()) {
         put(row, "ID_POKLADNA", QStringLiteral("KC"));
+        failedField_ = QStringLiteral("ID_POKLADNA");
         fail(QStringLiteral("ID pokladny musí být vyplněno..."));
         return false;
     }
     if (text(row, "RADA").isEmpty()) {
         put(row, "RADA", amt(row, "CASTKA") > Decimal() ? QStringLiteral("PD") : QStringLiteral("VD"));
+        failedField_ = QStringLiteral("RADA");
         fail(QStringLiteral("Řada dokladu musí být vyplněna..."));
         return false;
     }
@@ -315,6 +318,7 @@ bool CashDocumentRules::bt_okClick(db::Dataset& row) {
         q.setParam(QStringLiteral("ID"), templ);
         q.execute();
         if (!q.next() || q.value(0).toInt() != 1) {
+            failedField_ = QStringLiteral("UCTO_PREDKONTACE");
             fail(QStringLiteral("Předkontace musí exitovat"));
             return false;
         }

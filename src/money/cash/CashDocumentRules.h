@@ -101,6 +101,9 @@ public:
 
     // F10: the checks in their order, then the write. False leaves the row in editing.
     bool bt_okClick(db::Dataset& row);
+    // The field whose check failed the last save (its default, if any, already in the row),
+    // for the window to focus with its text selected; empty when none is named.
+    const QString& failedField() const { return failedField_; }
     // Deletes the stored documents of the keys in one unit with the payment state of their
     // symbols. A closed document refuses the whole delete before `confirm` is asked. False
     // when nothing was deleted.
@@ -118,4 +121,5 @@ private:
     Env env_;
     QStringList messages_;
     QString proposed_;  // the number the series proposed for the row being added
+    QString failedField_;
 };

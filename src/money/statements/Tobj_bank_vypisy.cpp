@@ -258,13 +258,28 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
     // mean a turnover made negative by reversals; Fio marks the debit side so. The reading
     // under which the header agrees with its items is taken; a file neither explains is refused.
     std::optional<Decimal> debitMarked;
+    // Where the header's debit turnover and relative result stand in the protocol: written
+    // again with the reading finally taken.
+    qsizetype debitLine = -1;
+    const auto debitText = [](const Decimal& d) {
+        return QStringLiteral("Obraty DT ") + money(d) + QStringLiteral(" Kč");
+    };
+    const auto resultText = [](const Hlavicka& h) {
+        return QStringLiteral("relativní výsledek dle hlavičky výpisu (věta 074) ") +
+               FloatToStrWD(*h.hl_obrat_cr + *h.hl_obrat_dt, 10, 2);
+    };
     auto finishStatement = [&] {
         if (hlavicky_.empty()) return;
         Hlavicka& h = hlavicky_.back();
         const Decimal tolerance = Decimal::fromScaled(1, 3);
         if (debitMarked && h.hl_obrat_dt && (h.pol_obrat_dt - *h.hl_obrat_dt).abs() > tolerance &&
-            (h.pol_obrat_dt - *debitMarked).abs() <= tolerance)
+            (h.pol_obrat_dt - *debitMarked).abs() <= tolerance) {
             h.hl_obrat_dt = *debitMarked;
+            if (debitLine >= 0 && debitLine + 1 < protokol_.size()) {
+                protokol_[debitLine] = debitText(*h.hl_obrat_dt);
+                protokol_[debitLine + 1] = resultText(h);
+            }
+        }
         const bool ok = kontrola(h, QStringLiteral("HL x POL"), false);
         if (!ok) allOk = false;
     };
@@ -325,12 +340,9 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
                                  h.datum_do.toString(QStringLiteral("d.M.yyyy"))
                           << QStringLiteral("Ve výši ") + money(h.stav_k) + QStringLiteral(" Kč")
                           << QStringLiteral("Obraty CR ") + money(*h.hl_obrat_cr) +
-                                 QStringLiteral(" Kč")
-                          << QStringLiteral("Obraty DT ") + money(*h.hl_obrat_dt) +
-                                 QStringLiteral(" Kč")
-                          << QStringLiteral("relativní výsledek dle hlavičky výpisu (věta 074) ") +
-                                 FloatToStrWD(*h.hl_obrat_cr + *h.hl_obrat_dt, 10, 2)
-                          << QString();
+                                 QStringLiteral(" Kč");
+                debitLine = protokol_.size();
+                protokol_ << debitText(*h.hl_obrat_dt) << resultText(h) << QString();
             } else if (r.startsWith(u"075")) {
                 if (hlavicky_.empty()) {
                     fault(n, 1, 3, at(r, 1, 3), QStringLiteral("věta 075 před větou 074"));

@@ -236,28 +236,38 @@ void Tzaz_pokladna::followTaxDocument() {
 
 void Tzaz_pokladna::FormShow() {
     TZaznamPolozky::FormShow();
+    QString focused = QStringLiteral("ID_POKLADNA");
     changeRow(
-        [this](db::Dataset& row) {
+        [this, &focused](db::Dataset& row) {
             rules_->fillEmptyAmount(row);
             rules_->ratesForDate(row);
             if (row.field(QStringLiteral("ID_POKLADNA")).trimmed().isEmpty() &&
                 !Pokladna2_params.Pokladna_ID2.trimmed().isEmpty()) {
                 row.setField(QStringLiteral("ID_POKLADNA"), Pokladna2_params.Pokladna_ID2.trimmed());
                 rules_->leaveDesk(row);
+                focused = QStringLiteral("RADA");
             }
             if (row.field(QStringLiteral("RADA")).trimmed().isEmpty() &&
                 !Pokladna2_params.Pokladna_rada2.trimmed().isEmpty()) {
                 row.setField(QStringLiteral("RADA"), Pokladna2_params.Pokladna_rada2.trimmed());
                 rules_->leaveSeries(row);
+                focused = QStringLiteral("DATUM");
             }
         },
         true);
     setRateCaptions();
     followTaxDocument();
     refreshSums();
-    if (QWidget* d = control(QStringLiteral("ID_POKLADNA"))) d->setFocus();
+    if (QWidget* d = control(focused)) d->setFocus();
 }
 
 void Tzaz_pokladna::bt_okClick() {
-    if (!saveRowThrough([this](db::Dataset& r) { return rules_->bt_okClick(r); })) refreshSums();
+    if (saveRowThrough([this](db::Dataset& r) { return rules_->bt_okClick(r); })) return;
+    refreshSums();
+    // The field of the failed check gets the focus with its proposed value selected, so
+    // that what the user types next replaces the proposal instead of joining it.
+    if (auto* e = qobject_cast<QLineEdit*>(control(rules_->failedField()))) {
+        e->setFocus();
+        e->selectAll();
+    }
 }

@@ -2,7 +2,7 @@
 
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
-// "zaz_pokladny": one cash desk of the cost centre.
+// "Záznam databáze Pokladny": one cash desk of the cost centre.
 class Tzaz_pokladny : public TZaznamPolozky {
     Q_OBJECT
 public:

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Accepts what may still become a date while it is typed and refuses a day, month or year
-// that no date has, or a whole text that names no day of the calendar.
+// Accepts what may still become a date while it is typed and refuses a day or month that no
+// date has.
 class DateValidator : public QValidator {
 public:
     using QValidator::QValidator;
@@ -28,13 +28,9 @@ public:
         if (!month.isEmpty() && month.toInt() > 12) return Invalid;
         if (day.size() == 2 && day.toInt() == 0) return Invalid;
         if (month.size() == 2 && month.toInt() == 0) return Invalid;
-        if (year.size() == 4 || year.size() == 2) {
-            if (DateEdit::parse(text)) return Acceptable;
-            // A full year closes the text: a date it does not name is refused.
-            if (year.size() == 4 || (day.toInt() > 0 && month.toInt() > 0 &&
-                                     !QDate(2000, month.toInt(), 1).isValid()))
-                return Invalid;
-        }
+        if ((year.size() == 4 || year.size() == 2) && DateEdit::parse(text)) return Acceptable;
+        // A whole text that names no day ("31.02.2026") is kept as typed, so that the warning
+        // when the field is left quotes it in full.
         return Intermediate;
     }
 };

@@ -11,9 +11,9 @@ class QKeyEvent;
 
 // The program's one date edit, used by every date field of the record windows and dialogs:
 // a line edit of a date written "d.M.yyyy" (a two-digit year is this century's). An
-// impossible date is refused where it is typed: the keystroke that would complete one
-// ("31.2.2026") is not taken, and a text that is no date when the field is left is put back
-// to the date it held, with a warning. F2 opens a calendar with the weekends marked; a day
+// impossible day or month ("32", "13") is refused where it is typed; a whole text that is no
+// date ("31.02.2026") is kept as typed and, when the field is left, put back to the date it
+// held with a warning that quotes it. F2 opens a calendar with the weekends marked; a day
 // picked there (Enter or a click) becomes the field's text, Esc closes it unchanged.
 class DateEdit : public QLineEdit {
     Q_OBJECT

@@ -56,3 +56,5 @@ void TProgressForm::finished() {
     BusyScope::disallowInput(this);
     run_.reset();
 }
+
+void TProgressForm::setShown(bool shown) { setVisible(shown); }

@@ -24,6 +24,7 @@ public:
     void fileStarted(const QString& name) override;
     bool bytesDone(quint64 done, quint64 total) override;
     void finished() override;
+    void setShown(bool shown) override;
 
     QLabel* label() const { return label_; }
     QProgressBar* bar() const { return bar_; }

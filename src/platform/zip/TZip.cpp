@@ -25,6 +25,22 @@ QString notAZip(const QString& name) {
     return QStringLiteral("\"%1\"\nis not a valid Zip file.").arg(name);
 }
 
+// Keeps the progress window out of the way while a question is on the screen.
+class ProgressHidden {
+public:
+    explicit ProgressHidden(ZipProgress* progress) : progress_(progress) {
+        if (progress_) progress_->setShown(false);
+    }
+    ~ProgressHidden() {
+        if (progress_) progress_->setShown(true);
+    }
+    ProgressHidden(const ProgressHidden&) = delete;
+    ProgressHidden& operator=(const ProgressHidden&) = delete;
+
+private:
+    ZipProgress* progress_;
+};
+
 bool matchesMask(const QString& name, const QString& mask) {
     const QRegularExpression anchored(
         QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
@@ -388,7 +404,10 @@ int TZip::Extract() {
         if (QFileInfo::exists(job.path)) {
             if (ExtractOptions & ExtractKeepExisting) continue;
             if (ExtractOptions & ExtractAskOverwrite) {
-                const Answer a = askOverwrite(job.path, entry.modified);
+                const Answer a = [&] {
+                    const ProgressHidden hidden(progress);
+                    return askOverwrite(job.path, entry.modified);
+                }();
                 if (a == Answer::Stop) return stop(extracted);
                 if (a == Answer::No) continue;
             }
@@ -403,10 +422,13 @@ int TZip::Extract() {
                 fail(QStringLiteral("Unable to read \"%1\": %2").arg(entry.fileName, reason));
             if (!passwordPrompt())
                 fail(QStringLiteral("Password is invalid for \"%1\".").arg(entry.fileName));
-            const std::optional<QString> answer = passwordPrompt()(
-                code == ZIP_ER_NOPASSWD
-                    ? QStringLiteral("A new password is required for \"%1\"").arg(entry.fileName)
-                    : QStringLiteral("Password is invalid, please retry ..."));
+            const std::optional<QString> answer = [&] {
+                const ProgressHidden hidden(progress);
+                return passwordPrompt()(
+                    code == ZIP_ER_NOPASSWD
+                        ? QStringLiteral("A new password is required for \"%1\"").arg(entry.fileName)
+                        : QStringLiteral("Password is invalid, please retry ..."));
+            }();
             if (!answer || answer->isEmpty()) break;
             zip_error_clear(za);
             const QByteArray typed = answer->toUtf8();
@@ -415,6 +437,7 @@ int TZip::Extract() {
             if (zf) zip_set_default_password(za, typed.constData());
         }
         if (!zf) {
+            const ProgressHidden hidden(progress);
             if (dialogs_.message(DialogType::Confirmation,
                                  QStringLiteral("No password was entered so the file will not be "
                                                 "extracted...\nDo you wish to continue extracting "
@@ -448,11 +471,14 @@ int TZip::Extract() {
         if (ok && n < 0) {
             if (readError != ZIP_ER_CRC)
                 fail(QStringLiteral("\"%1\" may be corrupted (%2).").arg(entry.fileName, reason));
-            const DialogButton keep = dialogs_.message(
-                DialogType::Confirmation,
-                QStringLiteral("\"%1\" may be corrupted (CRC error).\nExtract this file anyway? ...")
-                    .arg(entry.fileName),
-                DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::No);
+            const DialogButton keep = [&] {
+                const ProgressHidden hidden(progress);
+                return dialogs_.message(
+                    DialogType::Confirmation,
+                    QStringLiteral("\"%1\" may be corrupted (CRC error).\nExtract this file anyway? ...")
+                        .arg(entry.fileName),
+                    DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::No);
+            }();
             if (keep != DialogButton::Yes) {
                 out.cancelWriting();
                 if (keep == DialogButton::No) continue;

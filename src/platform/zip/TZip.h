@@ -40,6 +40,9 @@ public:
     virtual void fileStarted(const QString& name) = 0;
     virtual bool bytesDone(quint64 done, quint64 total) = 0;
     virtual void finished() = 0;
+    // Hidden while the extract asks the user a question (a password, a CRC error, an
+    // overwrite), shown again after the answer.
+    virtual void setShown(bool shown) { (void)shown; }
 };
 
 // Zip archives over libzip: the data backups, the support archive and the data-transfer

@@ -117,10 +117,13 @@ bool TransferArchive::take(const QString& archive) {
         return false;
     }
     // The extracted copy of an older firm is brought up to date like a firm at its login.
-    if (version >= DatabaseStructure::FirmVersionOldest && version < DatabaseStructure::FirmVersionRequired)
+    if (version >= DatabaseStructure::FirmVersionOldest && version < DatabaseStructure::FirmVersionRequired) {
+        dialogs_.showMessage(QStringLiteral("Požadovaná verze databáze FIRMA je vyšší než verze na "
+                                            "disku. Bude provedena konverze..."));
         version = DatabaseStructure(settings, dialogs_)
                       .UpgradeFirmDatabase(firm, version, DatabaseStructure::FirmVersionRequired)
                       .version;
+    }
     if (version < DatabaseStructure::FirmVersionRequired) {
         dialogs_.error(QStringLiteral("Databáze FIRMA v archivu má verzi %1; převést lze jen databázi "
                                       "verze %2 (pro starší verze program nemá převodní skripty).")

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <netdb.h>
+
 #include "core/files/IniFile.h"
 #include "core/startup/ProgramPaths.h"
 #include "platform/net/HttpDownload.h"
@@ -20,6 +22,16 @@ VersionCheck::Result failure(VersionCheck::Outcome outcome, const QString& text)
     r.colour = QStringLiteral("red");
     r.checked = QDateTime::currentDateTime();
     return r;
+}
+
+// Whether the name of the host resolves: a host that resolves but cannot be reached is a
+// server that is down, not a computer without a connection.
+bool hostKnown(const QString& host) {
+    if (host.isEmpty()) return false;
+    addrinfo* found = nullptr;
+    const int error = getaddrinfo(host.toUtf8().constData(), nullptr, nullptr, &found);
+    if (found) freeaddrinfo(found);
+    return error == 0;
 }
 
 }  // namespace
@@ -78,6 +90,15 @@ VersionCheck::Result VersionCheck::run(const Settings& settings, const QString& 
         return failure(Outcome::DownloadFailed,
                        QStringLiteral("Adresa informací o nových verzích musí být https: ") +
                            HttpDownload::shownAddress(settings.versionUrl));
+    // The download is the connection test: the local files change only once it reached the
+    // server.
+    const HttpDownload::Result got = HttpDownload::get(settings.versionUrl, 4096, 20);
+    if (got.status == HttpDownload::Status::Offline)
+        return hostKnown(QUrl(settings.versionUrl).host())
+                   ? failure(Outcome::ServerUnavailable,
+                             QStringLiteral("Server s informacemi o nových verzích není dostupný: ") +
+                                 HttpDownload::shownAddress(settings.versionUrl))
+                   : failure(Outcome::Offline, QStringLiteral("Je potřeba být připojený k internetu"));
     QDir().mkpath(folder);
     {
         QSaveFile now(folder + QStringLiteral("/verze_VORKA_2011.now"));
@@ -88,9 +109,6 @@ VersionCheck::Result VersionCheck::run(const Settings& settings, const QString& 
     }
     const QString netFile = folder + QStringLiteral("/verze_VORKA_2011.net");
     QFile::remove(netFile);
-    const HttpDownload::Result got = HttpDownload::get(settings.versionUrl, 4096, 20);
-    if (got.status == HttpDownload::Status::Offline)
-        return failure(Outcome::Offline, QStringLiteral("Je potřeba být připojený k internetu"));
     if (got.status != HttpDownload::Status::Ok)
         return failure(Outcome::DownloadFailed,
                        QStringLiteral("Nepodařilo se stáhnout informace o nových verzích na netu"));

@@ -11,7 +11,16 @@
 // same host as the version file. Nothing is downloaded or started besides the small file.
 class VersionCheck {
 public:
-    enum class Outcome { NotConfigured, Offline, DownloadFailed, BadFile, Newer, Same, Older };
+    enum class Outcome {
+        NotConfigured,
+        Offline,
+        ServerUnavailable,
+        DownloadFailed,
+        BadFile,
+        Newer,
+        Same,
+        Older
+    };
     struct Settings {
         QString versionUrl;    // [Internet] VerzeURL
         QString downloadPage;  // [Internet] CentrumStazeni (the maker's download centre when unset)

@@ -35,6 +35,9 @@ struct ListWindowEnv {
     TSyI* counters = nullptr;       // change counters and the user's sort
     QString userId;
     QString userName;
+    // Who holds the edit locks taken from the list: the user's ID, a blank and the
+    // workstation's tag (the user's ID alone when empty).
+    QString lockHolder;
     QString costCentre;
     bool supervisor = false;
     IniFile* profile = nullptr;  // the user's profile with the grid layouts (the chooser saves)

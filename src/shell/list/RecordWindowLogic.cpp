@@ -91,3 +91,7 @@ QList<RecordWindowLogic::ProfileProp> RecordWindowLogic::profileProps(const IniF
     }
     return out;
 }
+
+QString RecordWindowLogic::dropChangesText() {
+    return QStringLiteral("Záznam byl změněn. Zavřít okno bez uložení změn?");
+}

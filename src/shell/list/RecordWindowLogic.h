@@ -46,4 +46,6 @@ public:
     static constexpr int kLockSeconds = 30;
     // Said when a renewal finds the lock gone (expired and taken over, or released).
     static QString lostLockText();
+    // Asked before a record window with changed fields is closed without saving.
+    static QString dropChangesText();
 };

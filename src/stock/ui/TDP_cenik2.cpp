@@ -266,12 +266,19 @@ void TDP_cenik2::rereadStandingOn(const QString& id) {
 void TDP_cenik2::Aktualizaceskladuttopoloky1Click() {
     const QString id = currentValue(QStringLiteral("ID")).trimmed();
     if (id.isEmpty()) return;
+    bool found = true;
     try {
-        db::Savepoint::retryOnConflict(database(), tx(), QStringLiteral("CENIK_AKTUALIZACE"),
-                                       [&] { UpdateStockItem(database(), tx(), stred(), sklad(), id); });
+        db::Savepoint::retryOnConflict(database(), tx(), QStringLiteral("CENIK_AKTUALIZACE"), [&] {
+            found = UpdateStockItem(database(), tx(), stred(), sklad(), id);
+        });
         tx().commitRetaining();
     } catch (const db::Error& e) {
         logic().dialogs().error(e.message());
+        return;
+    }
+    if (!found) {
+        // Another workstation removed the item meanwhile.
+        logic().dialogs().showMessage(QStringLiteral("Položku cenik.id = %1 nelze najít").arg(id));
         return;
     }
     rereadStandingOn(id);

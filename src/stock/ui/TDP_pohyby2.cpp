@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/files/DesktopPrograms.h"
 #include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
@@ -20,6 +21,7 @@ TDP_pohyby2::TDP_pohyby2(ListWindowEnv env, const Tdatapohled& view, QWidget* pa
       sklad_(Akt_program.sklad.isEmpty() ? QStringLiteral("0") : Akt_program.sklad) {
     setObjectName(QStringLiteral("TDP_pohyby2"));
     showReport = [](const QStringList& lines) { TRTF_tisk::present(lines); };
+    openReport = [this](const QString& file) { ShellOpen(file, &logic().dialogs()); };
     addFunction(QStringLiteral("Zobrazit specifikaci dokladu"),
                 QStringLiteral("Zobrazitspecifikacidokladu1"),
                 [this] { Zobrazitspecifikacidokladu1Click(); });
@@ -44,8 +46,12 @@ QString TDP_pohyby2::stred() {
     return Datapohled().Parametry.value(QStringLiteral("STRED"), logic().env().costCentre);
 }
 
-void TDP_pohyby2::report(const QStringList& lines, const QString& fileName) {
-    if (!dumpDir.isEmpty()) WriteStockReport(QDir(dumpDir).filePath(fileName), lines);
+void TDP_pohyby2::report(const QStringList& lines, const QString& fileName, bool openFile) {
+    if (!dumpDir.isEmpty()) {
+        const QString file = QDir(dumpDir).filePath(fileName);
+        WriteStockReport(file, lines);
+        if (openFile && openReport) openReport(file);
+    }
     if (showReport) showReport(lines);
 }
 
@@ -58,7 +64,8 @@ void TDP_pohyby2::Zobrazitspecifikacidokladu1Click() {
     show(database(), tx(), centre, kind, number, this);
 }
 
-bool TDP_pohyby2::runChecks(const CheckRun& run, const QString& reportName, bool repair) {
+bool TDP_pohyby2::runChecks(const CheckRun& run, const QString& reportName, bool repair,
+                            bool openFile) {
     try {
         // The list's transaction holds no line while a repair runs in its own.
         if (repair && tx().isActive()) tx().commitRetaining();
@@ -67,7 +74,7 @@ bool TDP_pohyby2::runChecks(const CheckRun& run, const QString& reportName, bool
         MainWindowLink::instance().logLines(r.log);
         for (const QString& m : r.messages) logic().dialogs().showMessage(m);
         if (!reportName.isEmpty())
-            report(r.lines, reportName);
+            report(r.lines, reportName, openFile);
         else if (showReport)
             showReport(r.lines);
     } catch (const db::Error& e) {
@@ -88,7 +95,7 @@ void TDP_pohyby2::KontrolaexistenceIDvCenkuproaktulnstedisko1Click() {
 
 void TDP_pohyby2::Kontrolaexistencehlavikydokladukpohybu1Click() {
     runChecks([](StockMovementChecks& c) { return c.checkHeaders(); },
-              StockMovementChecks::headersReportName(), false);
+              StockMovementChecks::headersReportName(), false, true);
 }
 
 void TDP_pohyby2::KontrolaaopravaTYPUpolokydlecenku1Click() {

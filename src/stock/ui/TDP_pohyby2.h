@@ -27,18 +27,21 @@ public:
     // preview by default.
     QString dumpDir;
     std::function<void(const QStringList& lines)> showReport;
+    // Opens a written report with its associated program (the desktop's opener by default).
+    std::function<void(const QString& file)> openReport;
 
     QString stred();
     QString sklad() const { return sklad_; }
 
 private:
-    void report(const QStringList& lines, const QString& fileName);
+    void report(const QStringList& lines, const QString& fileName, bool openFile = false);
     // Runs a check or a repair of this centre's lines: its messages shown one by one, its
     // lines written to DUMP under `reportName` and shown (only shown without a name). A repair
     // runs in its own unit of work after the list's transaction let go of its lines, and the
     // list is read again after it. False when the database refused (the reason shown).
     using CheckRun = std::function<StockMovementChecks::Report(StockMovementChecks&)>;
-    bool runChecks(const CheckRun& run, const QString& reportName, bool repair);
+    bool runChecks(const CheckRun& run, const QString& reportName, bool repair,
+                   bool openFile = false);
 
     QString sklad_;
 };

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -101,7 +103,9 @@ TEST_F(Csv9Test, DetailLinesFollowTheirMasterAndIdentifiersCanBeOff) {
 TEST_F(Csv9Test, MessagesForMissingShortAndMismatchedFiles) {
     Tobj_csv9 csv(dialogs);
     EXPECT_FALSE(csv.LoadFromFile(dir.filePath("none.csv")));
-    EXPECT_EQ(dialogs.texts().last(), "Soubor nebyl nalezen");
+    // The missing file is named with the folder it was looked for in.
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Soubor none.csv nebyl nalezen ve složce ") +
+                                          QDir::toNativeSeparators(QFileInfo(dir.path()).absoluteFilePath()));
     QFile header(dir.filePath("h.csv"));
     ASSERT_TRUE(header.open(QIODevice::WriteOnly));
     header.write("_CSV9_ID_MASTER;_CSV9_ID;ID\r\n");

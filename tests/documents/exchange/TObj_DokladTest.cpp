@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeFixture.h"
+#include "core/objects/Tobj_csv9.h"
 #include "documents/exchange/VatRateClasses.h"
 #include "platform/db/Dataset.h"
 #include "support/RecordingMainWindowLink.h"
@@ -264,7 +265,7 @@ TEST_F(DocumentCsvTest, FaultyFilesChangeNothing) {
     dialogs.clear();
     TObj_Doklad doklad(firm(), dialogs);
     EXPECT_FALSE(doklad.ImportCSV(file("doklady.csv", goodHeaders), dir.filePath("chybi.csv")));
-    EXPECT_EQ(dialogs.texts(), QStringList{"Soubor nebyl nalezen"});
+    EXPECT_EQ(dialogs.texts(), QStringList{Tobj_csv9::notFoundText(dir.filePath("chybi.csv"))});
     EXPECT_EQ(rowsText(tables()), rowsText(before));
 }
 

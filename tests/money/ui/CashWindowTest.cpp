@@ -278,6 +278,46 @@ TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
     }
 }
 
+// A series left empty is refused with the proposal in the field, selected: what the user
+// types next replaces it. The desk and series of VORKA.INI move the first focus on.
+TEST_F(CashWindowTest, TheSeriesProposalIsReplacedByWhatIsTypedAndTheIniMovesTheFocus) {
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    QString typed;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_pokladna* r = w->record();
+        QApplication::setActiveWindow(r);
+        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("100"));
+        r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+        r->bt_okClick();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PPD"));
+        typed = r->edit(QStringLiteral("RADA"))->text();
+        r->reject();
+    });
+    w->bt_dalsiClick();
+    EXPECT_TRUE(dialogs_.texts().contains(u"Řada dokladu musí být vyplněna..."_qs));
+    EXPECT_EQ(typed, u"PPD");
+
+    const vorka_params kept = Pokladna2_params;
+    const struct {
+        const char *desk, *series, *focused;
+    } cases[] = {{"", "", "ID_POKLADNA"}, {"KC", "", "RADA"}, {"KC", "PD", "DATUM"}};
+    for (const auto& c : cases) {
+        Pokladna2_params.Pokladna_ID2 = QString::fromLatin1(c.desk);
+        Pokladna2_params.Pokladna_rada2 = QString::fromLatin1(c.series);
+        QString focused;
+        QTimer::singleShot(0, w->record(), [&] {
+            QApplication::setActiveWindow(w->record());
+            if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+            w->record()->reject();
+        });
+        w->bt_dalsiClick();
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused)) << c.desk << c.series;
+    }
+    Pokladna2_params = kept;
+}
+
 // A new document takes the record number of the last row of the list in its order plus one.
 TEST_F(CashWindowTest, ANewDocumentFollowsTheLastRowOfTheList) {
     TestDatabases::exec(

@@ -17,9 +17,9 @@ QString typed(const QString& keys) {
     return e.text();
 }
 
-TEST(DateEditTest, AnImpossibleDateIsRefusedWhereItIsTyped) {
-    EXPECT_EQ(typed("31.2.2026"), "31.2.202");  // the closing digit is not taken
-    EXPECT_EQ(typed("31.4.2026"), "31.4.202");
+TEST(DateEditTest, AnImpossibleDayOrMonthIsRefusedWhereItIsTyped) {
+    EXPECT_EQ(typed("31.02.2026"), "31.02.2026");  // kept as typed, to be named in full
+    EXPECT_EQ(typed("31.4.2026"), "31.4.2026");
     EXPECT_EQ(typed("29.2.2028"), "29.2.2028");  // a leap day
     EXPECT_EQ(typed("32.1.2026"), "3.1.2026");   // no day 32: the "2" is refused
     EXPECT_EQ(typed("1.13.2026"), "1.1.2026");   // no month 13
@@ -44,14 +44,13 @@ TEST(DateEditTest, LeavingAFieldThatHoldsNoDatePutsBackItsDateWithAWarning) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     date->setFocus();
     date->selectAll();
-    QTest::keyClicks(date, "31.2.26");  // a two-digit year may still grow: not refused yet
-    EXPECT_EQ(date->text(), "31.2.26");
+    QTest::keyClicks(date, "31.02.2026");
     EXPECT_FALSE(date->isValidInput());
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(date->text(), "1.3.2026");
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().contains("31.2.26"));
+    EXPECT_TRUE(dialogs.texts().front().contains("\"31.02.2026\""));
     DialogService::setInstance(nullptr);
 }
 

@@ -69,6 +69,22 @@ public:
     void finished() override {}
 };
 
+// Notes how many questions had been asked when the progress window was hidden and shown.
+class WatchedProgress : public ZipProgress {
+public:
+    explicit WatchedProgress(const RecordingDialogService& dialogs) : dialogs_(dialogs) {}
+    void fileStarted(const QString&) override {}
+    bool bytesDone(quint64, quint64) override { return true; }
+    void finished() override {}
+    void setShown(bool shown) override {
+        events << QStringLiteral("%1 %2").arg(shown ? "shown" : "hidden").arg(dialogs_.texts().size());
+    }
+    QStringList events;
+
+private:
+    const RecordingDialogService& dialogs_;
+};
+
 }  // namespace
 
 TEST(TZipTest, OpeningAMissingArchiveMakesAnEmptyOneAndShortFilesAreNoZip) {
@@ -361,9 +377,13 @@ TEST(TZipTest, ACorruptedEntryAndAnExistingFileAreAskedAbout) {
         dialogs.clear();
         dialogs.answer(c.answer);
         TZip zip(dialogs);
+        WatchedProgress progress(dialogs);
+        zip.setProgress(&progress);
         zip.OpenArchive(archive);
         zip.ExtractFolder = out.path();
         EXPECT_EQ(zip.Extract(), c.extracted);
+        // The progress window stands aside while the question is on the screen.
+        EXPECT_EQ(progress.events, (QStringList{"hidden 0", "shown 1"}));
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_EQ(dialogs.texts()[0],
                   QStringLiteral("\"data.txt\" may be corrupted (CRC error).\nExtract this file anyway? ..."));

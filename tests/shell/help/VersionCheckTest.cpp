@@ -45,12 +45,17 @@ TEST(VersionCheckTest, AnUnsetUnreachableOrPlainHttpAddressIsSaidInRed) {
     EXPECT_EQ(unset.outcome, VersionCheck::Outcome::NotConfigured);
     EXPECT_EQ(unset.colour, QStringLiteral("red"));
 
-    const VersionCheck::Result offline =
+    // A refused connection is a server that is down; the local files stay as they were.
+    QFile kept(dir.filePath(QStringLiteral("verze_VORKA_2011.net")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    const VersionCheck::Result refused =
         VersionCheck::run({QStringLiteral("https://127.0.0.1:1/verze_VORKA_2011.now"), {}}, dir.path());
-    EXPECT_EQ(offline.outcome, VersionCheck::Outcome::Offline);
-    EXPECT_EQ(offline.text, QStringLiteral("Je potřeba být připojený k internetu"));
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("verze_VORKA_2011.now"))));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("verze_VORKA_2011.net"))));
+    EXPECT_EQ(refused.outcome, VersionCheck::Outcome::ServerUnavailable);
+    EXPECT_TRUE(refused.text.startsWith(QStringLiteral("Server s informacemi o nových verzích není dostupný")));
+    EXPECT_EQ(refused.colour, QStringLiteral("red"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("verze_VORKA_2011.now"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("verze_VORKA_2011.net"))));
 
     const VersionCheck::Result plain =
         VersionCheck::run({QStringLiteral("http://www.example.cz/verze?klic=S3cret"), {}}, dir.path());

@@ -146,6 +146,12 @@ TEST_F(TDP_cenik2FunctionsTest, FunctionsOfTheMenu) {
     QAction* locked = w.findChild<QAction*>(QStringLiteral("PopisPoznamky1"));
     ASSERT_NE(locked, nullptr);
     EXPECT_FALSE(locked->isVisible());
+
+    // An item removed meanwhile (another workstation) is named, not passed over unseen.
+    w.setCurrentRow(rowOf(w, QStringLiteral("B")));
+    exec(QStringLiteral("delete from CENIK where ID = 'B'"), {});
+    w.findChild<QAction*>(QStringLiteral("Aktualizaceskladuttopoloky1"))->trigger();
+    EXPECT_EQ(dialogs.texts().last(), "Položku cenik.id = B nelze najít");
 }
 
 // A copy whose chosen ID is taken says so and asks again, until a free ID or a cancel (which

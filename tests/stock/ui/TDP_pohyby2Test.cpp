@@ -47,6 +47,8 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
     window->dumpDir = dump.path();
     QStringList shown;
     window->showReport = [&](const QStringList& lines) { shown = lines; };
+    QStringList openedFiles;
+    window->openReport = [&](const QString& file) { openedFiles << file; };
     const auto item = [&](const char* name) {
         QAction* a = window->findChild<QAction*>(QString::fromLatin1(name));
         EXPECT_NE(a, nullptr) << name;
@@ -65,6 +67,8 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
     item("Kontrolaexistencehlavikydokladukpohybu1")->trigger();
     EXPECT_EQ(dialogs.texts().last(), "Počet nalezených chyb : 1");
     EXPECT_EQ(shown.value(1), StockMovementChecks::headerFaultLine("DL", "0001"));
+    // Only the header check's report is also opened with its program.
+    EXPECT_EQ(openedFiles, QStringList{dump.filePath(StockMovementChecks::headersReportName())});
     item("KontrolaaopravaTYPUpolokydlecenku1")->trigger();
     EXPECT_EQ(rows(QStringLiteral("select ID_CENIK || TYP_POLOZKY from POHYB order by PORADI"), {}),
               (QStringList{"AS", "NICO"}));

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/dialogs/LogBuffer.h"
 #include "core/startup/ProgramState.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/WindowCloser.h"
 
 TLW::TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidget* parent)
     : QWidget(parent, Qt::Window), log_(log), dialogs_(dialogs), saveFile_(saveFile) {
@@ -29,9 +31,11 @@ TLW::TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidge
     m->addAction(copy);
     connect(save, &QAction::triggered, this, &TLW::saveToFile);
     connect(copy, &QAction::triggered, this, &TLW::copyToClipboard);
+    auto* closer = new WindowCloser(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m);
+    layout->addWidget(closer->button(), 0, Qt::AlignRight);
     resize(640, 400);
 
     refresh_ = new QTimer(this);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/TextInputDialog.h"
+#include "platform/ui/WindowCloser.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ TRTF_tisk::TRTF_tisk(QWidget* parent)
                                                       ComboBox1, Button1, orientationBox, Button2})
         tools->addWidget(w);
     tools->addStretch();
+    tools->addWidget((new WindowCloser(*this))->button());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(RichEdit1);

@@ -120,7 +120,7 @@ DocumentEdit::Env DocumentListWindow::editEnv() {
     e.rates = &Obj_dph();
     e.stred = env.costCentre;
     e.sklad = Akt_program.sklad;
-    e.userId = env.userId;
+    e.userId = env.lockHolder.isEmpty() ? env.userId : env.lockHolder;
     e.userName = env.userName;
     e.year = Akt_program.rok.toInt();
     e.usualDueDays = Odbyt_params.Obvykla_splatnost;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/files/FilesUtils.h"
 #include "core/files/IniFile.h"
 #include "core/files/ProfilIni.h"
@@ -23,6 +25,7 @@
 #include "documents/linedialogs/ui/TDinputCisloDokladu.h"
 #include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
+#include "documents/lines/LineColumnTitles.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "documents/lines/LinesWorkbook.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
@@ -165,9 +168,15 @@ void TDSpecifikace::applyLayout(const GridLayout& layout) {
         }
     DBGrid1->clear();
     DBGrid1->setColumnCount(int(columns_.size()));
-    DBGrid1->setHorizontalHeaderLabels(columns_);
+    QStringList titles;
+    for (const QString& field : columns_) titles << LineColumnTitles::title(field);
+    DBGrid1->setHorizontalHeaderLabels(titles);
+    // A stored width never cuts the column's title.
     for (int c = 0; c < widths.size(); ++c)
-        if (widths[c] > 0) DBGrid1->setColumnWidth(c, widths[c]);
+        if (widths[c] > 0)
+            DBGrid1->setColumnWidth(
+                c, std::max(widths[c], DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                           titles[c]) + 16));
     fill();
 }
 

@@ -1,11 +1,17 @@
 #include "shell/list/ui/TZaznam0.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,7 +22,9 @@
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/PopupEscapeGuard.h"
 #include "platform/ui/ScreenBoundScrollArea.h"
+#include "platform/ui/WindowFit.h"
 #include "shell/list/RecordWindowLogic.h"
 
 TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::instance()) {
@@ -38,14 +46,16 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
     buttons->addWidget(bt_ok);
     buttons->addWidget(bt_zrusit);
     auto* layout = new QVBoxLayout(this);
-    // The fields scroll where a small screen has no room for them all; the buttons stay.
-    auto* scroll = new ScreenBoundScrollArea(QSize(40, 120), this);
+    // The fields scroll where a small screen has no room for them all; the buttons stay. The
+    // height kept free is the title bar, the buttons and a desktop panel.
+    auto* scroll = new ScreenBoundScrollArea(QSize(40, 140), this);
     scroll->setObjectName(QStringLiteral("bodyScroll"));
     scroll->setWidget(body_);
     layout->addWidget(scroll, 1);
     layout->addWidget(panel);
     connect(bt_ok, &QPushButton::clicked, this, &TZaznam0::bt_okClick);
     connect(bt_zrusit, &QPushButton::clicked, this, &TZaznam0::bt_zrusitClick);
+    popupEscape_ = new PopupEscapeGuard(this);
 
     auto add = [this](const char* name, const QKeySequence& key, void (TZaznam0::*handler)()) {
         auto* a = new QAction(QString::fromLatin1(name), this);
@@ -56,7 +66,7 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
         addAction(a);
     };
     add("Ulozeni_zaznamu", QKeySequence(Qt::Key_F10), &TZaznam0::bt_okClick);
-    add("Zavreni_zaznamu", QKeySequence(Qt::Key_Escape), &TZaznam0::bt_zrusitClick);
+    add("Zavreni_zaznamu", QKeySequence(Qt::Key_Escape), &TZaznam0::escapePressed);
     add("Import_record_z_txt", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4),
         &TZaznam0::Import_record_z_txtExecute);
 
@@ -76,7 +86,45 @@ bool TZaznam0::editRow(db::Dataset& dataset) {
 
 void TZaznam0::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    if (!sized_) {
+        // The first show opens the window as large as its layout wants, up to the screen.
+        sized_ = true;
+        resize(size().expandedTo(sizeHint()));
+        WindowFit::fit(*this, WindowFit::availableFor(*this));
+    }
+    FormShow();
+    shownState_ = fieldState();
+}
+
+QStringList TZaznam0::fieldState() const {
+    QStringList state;
+    for (const QWidget* w : body_->findChildren<QWidget*>()) {
+        if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            state << e->text();
+        else if (const auto* p = qobject_cast<const QPlainTextEdit*>(w))
+            state << p->toPlainText();
+        else if (const auto* t = qobject_cast<const QTextEdit*>(w))
+            state << t->toPlainText();
+        else if (const auto* c = qobject_cast<const QComboBox*>(w))
+            state << c->currentText();
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+            state << QString::number(b->isChecked());
+        else if (const auto* n = qobject_cast<const QAbstractSpinBox*>(w))
+            state << n->text();
+    }
+    return state;
+}
+
+bool TZaznam0::hasChanges() const { return fieldState() != shownState_; }
+
+void TZaznam0::escapePressed() {
+    // An Esc that closed an open drop-down list closes nothing else; an Esc pressed with
+    // changed fields asks before it drops them.
+    if (popupEscape_->takeClosedPopup()) return;
+    if (hasChanges() && !dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No))
+        return;
+    bt_zrusitClick();
 }
 
 void TZaznam0::FormShow() {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -9,6 +10,7 @@
 
 class DialogService;
 class IniFile;
+class PopupEscapeGuard;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -20,7 +22,9 @@ class Dataset;
 
 // The base of every record window: edits one row that its list window has put into insert
 // or edit state. F10 saves (a database error is explained and the window stays open with
-// the user's input), Esc closes without saving, the edit lock of Klic_zamku is renewed while
+// the user's input), Esc closes without saving (after a question when fields were changed;
+// an Esc that closes an open drop-down list closes only the list; the "Zavřít (Esc)" button
+// closes as clicked), the edit lock of Klic_zamku is renewed while
 // the window is shown, and the firm profile may rename or hide its labels. Descendants put
 // their controls into body() and call the base show first.
 class TZaznam0 : public QDialog {
@@ -57,6 +61,8 @@ public:
 
     virtual void bt_okClick();
     void bt_zrusitClick() { reject(); }
+    // Whether a field differs from what the window showed when it opened.
+    virtual bool hasChanges() const;
     void Import_record_z_txtExecute();
 
 public Q_SLOTS:
@@ -73,6 +79,8 @@ protected:
 private:
     void Timer1Timer();
     void applyFirmProfile();
+    void escapePressed();
+    QStringList fieldState() const;
 
     DialogService& dialogs_;
     db::Dataset* dataset_ = nullptr;
@@ -83,4 +91,7 @@ private:
     QPushButton* bt_ok = nullptr;
     QPushButton* bt_zrusit = nullptr;
     QTimer* Timer1 = nullptr;
+    PopupEscapeGuard* popupEscape_ = nullptr;
+    QStringList shownState_;
+    bool sized_ = false;
 };

@@ -50,6 +50,7 @@ ListWindowEnv ModuleOpener::programEnv() {
     if (Obj_user) {
         e.userId = Obj_user->ID_uzivatele;
         e.userName = Obj_user->Jmeno;
+        e.lockHolder = Obj_user->Stanice;
         e.supervisor = Obj_user->Supervisor;
     }
     e.costCentre = Akt_program.stred;

@@ -226,7 +226,7 @@ void TFmain::refreshMenu() {
 }
 
 // Qt runs neither of two enabled actions that share a key, so the key goes to the first
-// offered item in menu order; another item with the same key only shows it in its caption.
+// offered item in menu order; another item with the same key neither runs on it nor shows it.
 void TFmain::assignShortcut(const MainMenuItem& item, QAction* action, QSet<QString>& keysTaken) {
     const QKeySequence key(item.shortcutText());
     const QString keyText = key.toString(QKeySequence::PortableText);
@@ -234,9 +234,7 @@ void TFmain::assignShortcut(const MainMenuItem& item, QAction* action, QSet<QStr
         action->isEnabled() && action->isVisible() && !keysTaken.contains(keyText);
     if (owner) keysTaken.insert(keyText);
     action->setShortcut(owner ? key : QKeySequence());
-    action->setText(owner ? item.captionText()
-                          : item.captionText() + QLatin1Char('\t') +
-                                key.toString(QKeySequence::NativeText));
+    action->setText(item.captionText());
 }
 
 MenuAccess TFmain::access() const {

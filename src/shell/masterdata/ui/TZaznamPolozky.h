@@ -73,7 +73,7 @@ protected:
     // Entering page i of `pages` puts the focus on field firstFields[i] (none where the list
     // has no such entry or it is empty).
     void focusFirstFieldOnPage(QTabWidget* pages, const QStringList& firstFields);
-    // A date column: the program's date edit (F2 calendar, impossible dates refused).
+    // A date column: the program's date edit (F2 calendar, impossible dates named and refused).
     DateEdit* addDate(QFormLayout* form, const QString& label, const QString& field);
     QCheckBox* addCheck(QFormLayout* form, const QString& caption, const QString& field);
     // A check box in a cell of a grid (several to a row keep a window low).

@@ -20,10 +20,15 @@ QString numbered(const char* base, int n, bool firstPlain) {
     return QString::fromLatin1(base) + (n == 1 && firstPlain ? QString() : QString::number(n));
 }
 
-// The FU_ edits of the tax-office tab: label, then its columns and widths.
+// The FU_ edits of the tax-office tab: label, then each column with its caption and width.
+struct TaxField {
+    const char* field;
+    const char* caption;
+    int width;
+};
 struct TaxRow {
     const char* label;
-    std::initializer_list<std::pair<const char*, int>> fields;
+    std::initializer_list<TaxField> fields;
 };
 
 }  // namespace
@@ -77,25 +82,32 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
              {QStringLiteral("F"), QStringLiteral("P")});
     const TaxRow taxRows[] = {
         {"Daňový subjekt (FO) Jméno | příjmení | Titul",
-         {{"FU_JMENO", 60}, {"FU_PRIJMENI", 60}, {"FU_TITUL", 60}}},
-        {"Daňový subjekt (PO) Název subjektu", {{"FU_NAZEVPO", 255}}},
+         {{"FU_JMENO", "Jméno", 60}, {"FU_PRIJMENI", "Příjmení", 60}, {"FU_TITUL", "Titul", 60}}},
+        {"Daňový subjekt (PO) Název subjektu", {{"FU_NAZEVPO", "Název subjektu", 255}}},
         {"sídlo: ulice | č.popisné | č. orientační | PSČ | Město",
-         {{"FU_ULICE", 255},
-          {"FU_C_POP", 6},
-          {"FU_C_ORIENT", 6},
-          {"FU_PSC", 255},
-          {"FU_OBEC", 255}}},
+         {{"FU_ULICE", "Ulice", 255},
+          {"FU_C_POP", "Č. popisné", 6},
+          {"FU_C_ORIENT", "Č. orientační", 6},
+          {"FU_PSC", "PSČ", 255},
+          {"FU_OBEC", "Město", 255}}},
         {"Email | telefon | UFO | Prac.UFO",
-         {{"FU_EMAIL", 255}, {"FU_C_TELEF", 14}, {"FU_C_UFO", 6}, {"FU_C_PRACUFO", 6}}},
+         {{"FU_EMAIL", "Email", 255},
+          {"FU_C_TELEF", "Telefon", 14},
+          {"FU_C_UFO", "UFO", 6},
+          {"FU_C_PRACUFO", "Prac.UFO", 6}}},
         {"Přiznání sestavil(a)  Jméno | příjmení | telefon",
-         {{"FU_SEST_JMENO", 60}, {"FU_SEST_PRIJMENI", 60}, {"FU_SEST_TELEFON", 60}}},
+         {{"FU_SEST_JMENO", "Jméno", 60},
+          {"FU_SEST_PRIJMENI", "Příjmení", 60},
+          {"FU_SEST_TELEFON", "Telefon", 60}}},
         {"Osoba oprávněná k podpisu  Jméno | příjmení | vztah",
-         {{"FU_OPR_JMENO", 60}, {"FU_OPR_PRIJMENI", 60}, {"FU_OPR_POSTAVENI", 60}}},
+         {{"FU_OPR_JMENO", "Jméno", 60},
+          {"FU_OPR_PRIJMENI", "Příjmení", 60},
+          {"FU_OPR_POSTAVENI", "Vztah", 60}}},
     };
     for (const TaxRow& r : taxRows) {
         tax->addRow(new QLabel(QString::fromUtf8(r.label), this));
-        for (const auto& [field, width] : r.fields)
-            addEdit(tax, QString::fromLatin1(field), QString::fromLatin1(field), width);
+        for (const TaxField& f : r.fields)
+            addEdit(tax, QString::fromUtf8(f.caption), QString::fromLatin1(f.field), f.width);
     }
     auto* transfer =
         new QPushButton(QStringLiteral("Přenos z \"Obecné údaje\""), this);

@@ -121,7 +121,9 @@ TEST_F(DocumentExchangeUiTest, CsvImportOfTheMainMenuEndsWithHotovoOnlyWhenDone)
     QDir::setCurrent(dir.path());
     // No files: the message of the missing file and no "Hotovo".
     EXPECT_EQ(dispatcher.dispatch("ImportdokladCSVZIP1", access), MenuDispatcher::Outcome::Ran);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Soubor nebyl nalezen"});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().endsWith(
+        QStringLiteral(" nebyl nalezen ve složce ") + QDir::toNativeSeparators(QDir::currentPath())));
     dialogs.clear();
     writeBytes(
         "_CSV9_ID_MASTER;_CSV9_ID;STRED;DOKLAD_TYP;CISLO_DOKLADU;ROK\r\n;A1;001;PS;00077;2026\r\n",

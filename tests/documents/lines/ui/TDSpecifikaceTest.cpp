@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -317,6 +318,13 @@ TEST_F(TDSpecifikaceTest, GridLayoutIsKeptInTheUsersProfilePerKind) {
     EXPECT_EQ(again.DBGrid1->columnWidth(3), 99);
     again.Natipednastaven1Click();
     EXPECT_EQ(again.DBGrid1->columnWidth(3), 240);  // TEXT of the preset
+    // The columns carry the editor's captions, never narrower than them.
+    const int price = int(again.columns().indexOf(QStringLiteral("JEDN_CENA")));
+    ASSERT_GE(price, 0);
+    const QString title = again.DBGrid1->horizontalHeaderItem(price)->text();
+    EXPECT_EQ(title, u"Cena po slevě");
+    EXPECT_GT(again.DBGrid1->columnWidth(price),
+              again.DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(title));
     Ini_uzivatel.reset();
 }
 

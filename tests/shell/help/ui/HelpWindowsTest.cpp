@@ -24,7 +24,7 @@
 #include "support/FakePath.h"
 #include "support/SupervisorWindow.h"
 
-TEST(HelpWindowsTest, TheHelpMenuOpensItsWindowsAndTheVersionCheckSaysWhenOffline) {
+TEST(HelpWindowsTest, TheHelpMenuOpensItsWindowsAndTheVersionCheckSaysWhenTheServerIsDown) {
     SupervisorWindow w;
     HelpWindows::Register(*w.window);
     ASSERT_TRUE(w.login());
@@ -63,7 +63,9 @@ TEST(HelpWindowsTest, TheHelpMenuOpensItsWindowsAndTheVersionCheckSaysWhenOfflin
     auto* check = w.window->findChild<TFNovaVerze*>();
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(check->waitForCheck(30000));
-    EXPECT_EQ(check->resultEdit()->text(), QStringLiteral("Je potřeba být připojený k internetu"));
+    // Nothing listens on the address's port: the server is down, the computer is online.
+    EXPECT_TRUE(check->resultEdit()->text().startsWith(
+        QStringLiteral("Server s informacemi o nových verzích není dostupný")));
     EXPECT_TRUE(check->resultEdit()->styleSheet().contains(QStringLiteral("red")));
     EXPECT_FALSE(check->centreButton()->isEnabled());
     EXPECT_FALSE(check->upgradeButton()->isEnabled());

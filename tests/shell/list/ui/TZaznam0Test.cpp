@@ -1,5 +1,10 @@
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +91,66 @@ TEST_F(TZaznam0Test, EscClosesWithoutSavingAndStopsTheLockRenewal) {
     EXPECT_FALSE(w.lockTimer()->isActive());
     EXPECT_EQ(ds->state(), db::DatasetState::Browse);
     EXPECT_EQ(rows(), 1);
+}
+
+// Esc on an open drop-down list closes only the list; with a field changed since the window
+// opened, Esc asks before the changes are dropped, and "No" keeps the window and the text.
+TEST_F(TZaznam0Test, EscClosesAnOpenListOnlyAndAsksBeforeDroppingChanges) {
+    TZaznam0 w;
+    auto* layout = new QVBoxLayout(w.body());
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("první"), QStringLiteral("druhá")});
+    auto* name = new QLineEdit;
+    layout->addWidget(combo);
+    layout->addWidget(name);
+    ds->append();
+    int asked = -1;
+    bool openAfterListEsc = false, openAfterNo = false;
+    QString kept;
+    QTimer::singleShot(0, &w, [&] {
+        QApplication::setActiveWindow(&w);
+        combo->setFocus();
+        combo->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup) QTest::keyClick(combo->view(), Qt::Key_Escape);
+        openAfterListEsc = popup && !QApplication::activePopupWidget() && w.isVisible();
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("napsano"));
+        dialogs.answer(DialogButton::No);
+        QTest::keyClick(name, Qt::Key_Escape);
+        asked = int(dialogs.shown().size());
+        openAfterNo = w.isVisible();
+        kept = name->text();
+        dialogs.answer(DialogButton::Yes);
+        QTest::keyClick(name, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(w.editRow(*ds));
+    EXPECT_TRUE(openAfterListEsc);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(kept, u"napsano");
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.texts().back(), RecordWindowLogic::dropChangesText());
+
+    // Nothing changed: Esc closes without a question.
+    dialogs.clear();
+    ds->append();
+    QTimer::singleShot(0, &w, [&] { QTest::keyClick(&w, Qt::Key_Escape); });
+    EXPECT_FALSE(w.editRow(*ds));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The window opens as large as its fields want (up to the screen), not at a fixed size that
+// squeezes them to their minimum.
+TEST_F(TZaznam0Test, TheWindowOpensAtTheSizeItsFieldsNeed) {
+    TZaznam0 w;
+    auto* row = new QHBoxLayout(w.body());
+    for (int i = 0; i < 6; ++i) row->addWidget(new QLineEdit);
+    w.show();
+    auto* fields = w.findChild<QAbstractScrollArea*>(QStringLiteral("bodyScroll"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_GT(fields->sizeHint().width(), 728);
+    EXPECT_GE(fields->width(), fields->sizeHint().width());
 }
 
 // The renewal runs from a timer: a database error is shown once and the renewal stops.

@@ -187,7 +187,7 @@ TEST(TFmainMenu, ALoginThroughTheMenuClosesThePreviousUsersListWindows) {
 }
 
 // Ctrl+Shift+O belongs to "Proforma faktura" and "Osnova": the first offered one in menu
-// order runs, never neither.
+// order runs and shows the key, never neither nor both.
 TEST(TFmainMenu, AShortcutSharedByTwoItemsRunsTheFirstOfferedOne) {
     LoggedInWindow l;
     ASSERT_TRUE(l.window->mnu_prihlaseniClick());
@@ -197,8 +197,8 @@ TEST(TFmainMenu, AShortcutSharedByTwoItemsRunsTheFirstOfferedOne) {
     const QKeySequence keyO(QStringLiteral("Ctrl+Shift+O"));
     EXPECT_EQ(w.menuAction(QStringLiteral("mnu_pro"))->shortcut(), keyO);
     EXPECT_TRUE(w.menuAction(QStringLiteral("mnu_u2_osnova"))->shortcut().isEmpty());
-    EXPECT_TRUE(w.menuAction(QStringLiteral("mnu_u2_osnova"))->text().endsWith(
-        keyO.toString(QKeySequence::NativeText)));
+    // One key, one item: the other one does not show the key either.
+    EXPECT_EQ(w.menuAction(QStringLiteral("mnu_u2_osnova"))->text(), u"Osnova");
 
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_NE(l.opener().window(QStringLiteral("PRO")), nullptr);

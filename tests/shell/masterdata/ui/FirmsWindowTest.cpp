@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -49,6 +50,9 @@ TEST_F(FirmsWindowTest, TheSampleFirmKeepsItsDataAndTheRecordWindowFillsAccounts
         r->Button1Click();
         EXPECT_EQ(r->value(QStringLiteral("TYP_DS")), QStringLiteral("P"));
         EXPECT_EQ(r->value(QStringLiteral("FU_NAZEVPO")), QStringLiteral("Moje jméno"));
+        // The tax-office fields carry captions, not their column names.
+        for (const QLabel* label : r->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().startsWith(QStringLiteral("FU_"))) << label->text().toStdString();
         r->bt_okClick();
     });
     w.bt_opravaClick();

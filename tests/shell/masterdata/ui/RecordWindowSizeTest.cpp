@@ -32,7 +32,8 @@ TEST(RecordWindowSizeTest, EveryRecordWindowFitsA1366x768Screen) {
     for (const auto& [name, make] : windows) {
         std::unique_ptr<TZaznam0> w = make();
         w->show();
-        const QSize size = w->size().expandedTo(w->minimumSizeHint());
+        // What the window needs at least; the size it opens at grows with the screen's room.
+        const QSize size = w->minimumSizeHint();
         EXPECT_LE(size.height(), 690) << name;
         EXPECT_LE(size.width(), 1366) << name;
         w->hide();
