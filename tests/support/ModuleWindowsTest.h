@@ -7,7 +7,6 @@
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
-#include "platform/db/ActionUnit.h"
 #include "platform/db/Transaction.h"
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/mainwindow/MenuDispatcher.h"
@@ -25,9 +24,6 @@ protected:
         catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
         tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
         tx_->start();
-        // The windows' and the menu's actions share this transaction: each must leave it
-        // without writes of its own.
-        db::ActionUnit::setShared(tx_.get());
         opener_ = std::make_unique<ModuleOpener>(catalogue_, [this] { return env(); }, nullptr);
         opener_->registerHandlers(dispatcher_);
         access_.loggedIn = true;
@@ -36,7 +32,6 @@ protected:
     }
     void TearDown() override {
         opener_.reset();
-        db::ActionUnit::setShared(nullptr);
         tx_->commit();
     }
     ListWindowEnv env() {
