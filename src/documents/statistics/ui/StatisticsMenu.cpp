@@ -63,6 +63,5 @@ void StatisticsMenu::recount(TDP_doklady2& list, const QStringList& numbers) {
         .recount(list.kind(), numbers, [](const QString& text) {
             if (Fmain) Fmain->ZobrazStatus(text);
         });
-    env.tx->commitRetaining();
     list.Nacti_data();
 }
