@@ -34,6 +34,7 @@
 #include "documents/yeartransfer/ui/TDPrevodyRoku.h"
 #include "money/ui/MoneyWindows.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/db/ActionUnit.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
@@ -131,6 +132,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         LogBuffer::global().AddLine(QStringLiteral("Chyba: ") + message);
         if (dm.IBTransaction1.isActive()) dm.IBTransaction1.rollbackRetaining();
     });
+    db::ActionUnit::setShared(&dm1->IBTransaction1);
     auto screen = std::make_unique<TFStartupScreen>();
     screen->show();
     TUkazatel_Konverze conversion;
@@ -211,6 +213,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     // The main data module says goodbye as it ends, after an aborted start as well.
     farewell(termination.received());
     ErrorGuard::setRecovery({});
+    db::ActionUnit::setShared(nullptr);
     DM1 = nullptr;
     dm1.reset();
     TZip::setProgressWindowFactory({});

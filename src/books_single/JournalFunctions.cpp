@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -150,21 +151,31 @@ QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& 
 }
 
 void JournalFunctions::transitCheck(int year) {
-    tx_.ensureStarted();
-    db::Query mark(firm_, tx_);
-    mark.setSql(QStringLiteral("update JDENIK set PP = 'T' where KONTO in (select ID from JKONTO "
-                               "where PP = 'T')"));
-    mark.execute();
-    db::Query cross(firm_, tx_);
-    cross.setSql(QStringLiteral("update JDENIK set PP_PRIJEM = VYDEJ, PP_VYDEJ = PRIJEM where "
-                                "DATUM >= :OD and DATUM <= :DO and PP = 'T'"));
-    cross.setParams({{QStringLiteral("OD"), QDate(year, 1, 1)}, {QStringLiteral("DO"), QDate(year, 12, 31)}});
-    cross.execute();
-    tx_.commitRetaining();
+    db::Savepoint::commitWhole(firm_, tx_, QStringLiteral("JDENIK_TRANSIT"), [&] {
+        db::Query mark(firm_, tx_);
+        mark.setSql(QStringLiteral("update JDENIK set PP = 'T' where KONTO in (select ID from "
+                                   "JKONTO where PP = 'T')"));
+        mark.execute();
+        db::Query cross(firm_, tx_);
+        cross.setSql(QStringLiteral("update JDENIK set PP_PRIJEM = VYDEJ, PP_VYDEJ = PRIJEM where "
+                                    "DATUM >= :OD and DATUM <= :DO and PP = 'T'"));
+        cross.setParams({{QStringLiteral("OD"), QDate(year, 1, 1)},
+                         {QStringLiteral("DO"), QDate(year, 12, 31)}});
+        cross.execute();
+        return true;
+    });
 }
 
 QStringList JournalFunctions::textsFromDocuments(const QList<qint64>& rows) {
-    tx_.ensureStarted();
+    QStringList lines;
+    db::Savepoint::commitWhole(firm_, tx_, QStringLiteral("JDENIK_TEXTS"), [&] {
+        lines = textsFromDocumentsWork(rows);
+        return true;
+    });
+    return lines;
+}
+
+QStringList JournalFunctions::textsFromDocumentsWork(const QList<qint64>& rows) {
     QStringList lines;
     db::Query row(firm_, tx_);
     row.setSql(QStringLiteral("select DATUM, SYMBOL, KONTO, coalesce(STRED, '') from JDENIK where "
@@ -207,12 +218,19 @@ QStringList JournalFunctions::textsFromDocuments(const QList<qint64>& rows) {
                          QStringLiteral("  u dokladu: ") + template_ + QStringLiteral("  v jdenik ") +
                          konto;
     }
-    tx_.commitRetaining();
     return lines;
 }
 
 QStringList JournalFunctions::entryTypesFromJournal(const QList<qint64>& rows) {
-    tx_.ensureStarted();
+    QStringList added;
+    db::Savepoint::commitWhole(firm_, tx_, QStringLiteral("JKONTO_FROM_JDENIK"), [&] {
+        added = entryTypesFromJournalWork(rows);
+        return true;
+    });
+    return added;
+}
+
+QStringList JournalFunctions::entryTypesFromJournalWork(const QList<qint64>& rows) {
     QStringList konta;
     {
         db::Query q(firm_, tx_);
@@ -238,7 +256,6 @@ QStringList JournalFunctions::entryTypesFromJournal(const QList<qint64>& rows) {
         insert.execute();
         added << k;
     }
-    tx_.commitRetaining();
     return added;
 }
 

@@ -40,6 +40,9 @@ public:
     QStringList documentCheck(Decimal tolerance, const QDateTime& now);
     static std::optional<Decimal> parseTolerance(QString text);
 
+    // "Kontrola PP", "Opravit názvy ..." and "Vytvořit databázi JKONTO ...": each is one unit
+    // of work in the list's transaction, committed whole or taken back before it returns.
+
     // "Kontrola PP": rows of transit entry types marked, the year's transit rows crossed.
     void transitCheck(int year);
 
@@ -63,6 +66,9 @@ public:
     QStringList bulkChange(JournalRowRules& rules, const QList<qint64>& rows, const BulkChange& c);
 
 private:
+    QStringList textsFromDocumentsWork(const QList<qint64>& rows);
+    QStringList entryTypesFromJournalWork(const QList<qint64>& rows);
+
     db::Database& firm_;
     db::Transaction& tx_;
 };

@@ -428,6 +428,14 @@ bool JournalRowRules::deleteRow(qint64 aic) {
     }
 }
 
+bool JournalRowRules::deleteRows(const QList<qint64>& aics) {
+    return db::Savepoint::commitWhole(*env_.firm, *env_.tx, QStringLiteral("JDENIK_ROWS"), [&] {
+        for (qint64 aic : aics)
+            if (!deleteRow(aic)) return false;
+        return true;
+    });
+}
+
 bool JournalRowRules::fillFromDocument(db::Dataset& row, const QString& kind,
                                        const QString& number, const QString& stred) {
     db::Query q(*env_.firm, *env_.tx);

@@ -90,6 +90,9 @@ public:
     bool bt_okClick(db::Dataset& row);
     // Deletes the stored row of the key with the payment state of its document.
     bool deleteRow(qint64 aic);
+    // Deletes the rows (the marked ones) as one unit of work: all of them are deleted and
+    // committed, or, when one fails (its message shown), none.
+    bool deleteRows(const QList<qint64>& aics);
 
     // "&VFA", "&PFA", "DV&F", "&DPF", "P&HO", "P&RO": the row takes the document of the kind
     // and number in the centre (SYMBOL, amount, text, entry type when empty, its centre,

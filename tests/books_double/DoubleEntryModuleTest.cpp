@@ -901,6 +901,40 @@ TEST_F(DoubleEntryModuleTest, BulkChangesOfJournalRowsAndProposals) {
               "1|100|1|A;1|21|15|Z9;2|9|1|A");
 }
 
+// A ticked date change with an empty or impossible date is refused with its reason; the
+// other ticked changes do not run either.
+TEST_F(DoubleEntryModuleTest, BulkChangeWithoutAValidDateChangesNothing) {
+    const int year = TestDatabases::year();
+    ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('%1-03-02', 'PFA-2', 70, '311.0000', '602.0000', '001', '001')").arg(year)});
+    ASSERT_EQ(run("mnu_u2_denik2"), MenuDispatcher::Outcome::Ran);
+    auto* denik = qobject_cast<Tdp_denik2*>(opener_->window(QStringLiteral("DENIK")));
+    ASSERT_NE(denik, nullptr);
+    const auto show = THZ_denik::showDialog();
+    const auto may = Tdp_denik2::mayChangeJournal();
+    Tdp_denik2::mayChangeJournal() = [] { return true; };
+    const QString journal = QStringLiteral("select DATUM, STRED from DENIK order by AIC");
+    const QString before = scalar(journal);
+    for (const QString date : {QString(), QStringLiteral("31.02.%1").arg(year)}) {
+        SCOPED_TRACE(date.toStdString());
+        dialogs_.clear();
+        THZ_denik::showDialog() = [date](THZ_denik& d) {
+            d.chb_datum->setChecked(true);
+            d.Datum->setText(date);
+            d.chb_stred->setChecked(true);
+            d.Str4->setText(QStringLiteral("002"));
+            d.bt_okClick();
+            return d.result() == QDialog::Accepted;
+        };
+        denik->setCurrentRow(0);
+        denik->HromadnezmenyvDENIK1Click();
+        EXPECT_EQ(dialogs_.texts(), QStringList{THZ_denik::dateRefusal()});
+        EXPECT_EQ(scalar(journal), before);
+    }
+    THZ_denik::showDialog() = show;
+    Tdp_denik2::mayChangeJournal() = may;
+}
+
 // "Výběr účtu" of the cash-desk and bank postings: opened on the default when the account
 // typed does not begin with the prefix; the account normalised and named.
 TEST_F(DoubleEntryModuleTest, TheAccountDialogKeepsToItsPrefix) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "books_single/JournalFunctions.h"
 #include "books_single/SingleEntryCodes.h"
 #include "books_single/SingleEntryFixture.h"
+#include "platform/db/Error.h"
+#include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -145,3 +150,63 @@ TEST_F(JournalFunctionsTest, ChangingACodeIdRewritesItsUsesAsOneUnitOfWork) {
 }
 
 }  // namespace
+
+// Each function on the journal's rows is one unit of work: when another workstation holds a
+// row it writes after its first writes, it fails whole, so the next commit of the list's
+// transaction stores nothing of it.
+TEST_F(JournalFunctionsTest, AFunctionStoppedByAHeldRowLeavesTheJournalAsItWas) {
+    run(QStringLiteral("insert into JKONTO (ID, PP) values ('PRUB', 'T')"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("100"),
+               QStringLiteral("21"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("100"),
+               QStringLiteral("21"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("100"), QStringLiteral("0"));
+    addRow(QStringLiteral("2026-02-02"), QStringLiteral("VFA-2"), QStringLiteral("50"), QStringLiteral("0"));
+    addRow(QStringLiteral("2026-02-03"), QStringLiteral("C"), QStringLiteral("5"), QStringLiteral("0"));
+    // VFA-1 is of a transit entry type not yet marked, VFA-2 is marked already; the entry
+    // types AAA and ZZZ are missing from JKONTO.
+    run(QStringLiteral("update JDENIK set POHYB = 'P', KONTO = 'PRUB' where SYMBOL = 'VFA-1'"));
+    run(QStringLiteral("update JDENIK set POHYB = 'P', PP = 'T', KONTO = 'ZZZ' where SYMBOL = 'VFA-2'"));
+    run(QStringLiteral("update JDENIK set KONTO = 'AAA' where SYMBOL = 'C'"));
+    tx->commitRetaining();
+    const QList<qint64> rows = keys();
+    const QString vfa2 = QStringLiteral("update JDENIK set POPIS = POPIS where SYMBOL = 'VFA-2'");
+    struct Case {
+        const char* name;
+        QString held;
+        std::function<bool()> action;  // false: refused with its message
+    } cases[] = {
+        {"Kontrola PP", vfa2,
+         [&] {
+             JournalFunctions(firm(), *tx).transitCheck(2026);
+             return true;
+         }},
+        {"texts from documents", vfa2,
+         [&] {
+             JournalFunctions(firm(), *tx).textsFromDocuments(rows);
+             return true;
+         }},
+        {"entry types from the journal", u"insert into JKONTO (ID) values ('ZZZ')"_qs,
+         [&] {
+             JournalFunctions(firm(), *tx).entryTypesFromJournal(rows);
+             return true;
+         }},
+        {"delete of marked rows", vfa2, [&] { return rules().deleteRows(rows); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = dumpTables(firm());
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(c.held);
+        bool failed = false;
+        try {
+            failed = !c.action();
+        } catch (const db::Error&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed);
+        tx->commitRetaining();
+        other.letGo();
+        EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
+    }
+}

@@ -474,6 +474,14 @@ TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJ
     const BankBook::Transfer again = book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001"));
     EXPECT_EQ(again.preneseno, 0);
     EXPECT_EQ(again.preskoceno, 1) << "a line in JDENIK is not transferred twice";
+    // Nothing is said to be transferred when every line was skipped; the skipped are counted.
+    struct Said {
+        BankBook::Transfer r;
+        const char* text;
+    } said[] = {{{1, 0}, "Přeneseno do JDENIK - řádků: 1"},
+                {{2, 3}, "Přeneseno do JDENIK - řádků: 2\rVynecháno (už jsou v JDENIK) - řádků: 3"},
+                {again, "Do JDENIK nebylo nic přeneseno.\rVynecháno (už jsou v JDENIK) - řádků: 1"}};
+    for (const Said& s : said) EXPECT_EQ(BankBook::transferMessage(s.r), QString::fromUtf8(s.text));
     db::Query q(firm(), *tx_);
     q.setSql(QStringLiteral("select CISLO_DOKLADU, POPIS, PRIJEM, VYDEJ, B_VYDEJ, POHYB from JDENIK"));
     q.execute();

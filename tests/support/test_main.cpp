@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/ActionUnit.h"
 #include "platform/ui/GuardedApplication.h"
 
 // Every test program runs headless with one application object, the program's own (its
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // An action that leaves writes in the shared transaction fails the test it ran in.
+    db::ActionUnit::setLeftoverHook([](const QString& message) { ADD_FAILURE() << message.toStdString(); });
     return RUN_ALL_TESTS();
 }

@@ -89,8 +89,20 @@ void THZ_denik::accountExit(QLineEdit* edit) {
     (edit == str2 ? lb_md : lb_dal)->setText(JournalRecordRules(firm_).accountLabel(account));
 }
 
+QString THZ_denik::dateRefusal() {
+    return QStringLiteral("Změna Datumu: datum není vyplněno nebo není platné - zadejte platné "
+                          "datum, nebo změnu data zrušte. Nic nebylo změněno.");
+}
+
 void THZ_denik::bt_okClick() {
     DialogService& dialogs = DialogService::instance();
+    // A ticked date change without a date is refused whole: the other changes do not run
+    // without it either, and the dialog stays open.
+    if (chb_datum->isChecked() && !Datum->date().isValid()) {
+        dialogs.warning(dateRefusal());
+        Datum->setFocus();
+        return;
+    }
     const auto checkAccount = [&](QCheckBox* box, QLineEdit* edit, QLabel* label, const QString& side) {
         if (!box->isChecked()) return;
         accountExit(edit);

@@ -17,7 +17,7 @@ class Database;
 
 // "Hromadné změny v DENIK", for the journal list and the posting window's proposals: which
 // of date, debit and credit account, booking centre and job the bulk change sets. "OK"
-// refuses an account change to an empty, placeholder or unknown account (it is unticked, said
+// refuses a ticked date change without a valid date (the dialog stays open) and an account change to an empty, placeholder or unknown account (it is unticked, said
 // so) and reminds that placeholder rows keep theirs.
 class THZ_denik : public QDialog {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
     // Leaving the MD or DAL edit: the account normalised, its name beside it.
     void accountExit(QLineEdit* edit);
     void bt_okClick();
+    // Why OK refuses a ticked "Změna Datumu" with an empty or impossible date.
+    static QString dateRefusal();
     // The ticked changes (after OK).
     JournalBulkChange change() const;
     // The account pick of F2 (tests answer it).

@@ -179,12 +179,10 @@ void Tdp_jdenik2::bt_zrusitClick() {
     if (!dialogs().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), DialogButton::No))
         return;
     const QVector<db::Value> next = logic().keyOf(rows.last() + 1);
+    QList<qint64> aics;
+    for (int r : rows) aics << logic().model().value(r, QStringLiteral("AIC")).toInt();
     JournalRowRules rules(rulesEnv());
-    for (int r : rows) {
-        const qint64 aic = logic().model().value(r, QStringLiteral("AIC")).toInt();
-        if (!rules.deleteRow(aic)) break;
-    }
-    tx().commitRetaining();
+    if (!rules.deleteRows(aics)) return;
     logic().incrementCounter();
     const int at = logic().reopenAt(next);
     if (at >= 0) setCurrentRow(at);

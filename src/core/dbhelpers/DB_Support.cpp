@@ -16,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
@@ -261,13 +262,7 @@ qint64 RenumberAIC(db::Database& database, db::Transaction& tx, DialogService& d
                               .arg(t, c, QString::number(offset));
     // A step that fails (another user's row in the way) undoes the steps before it, so a
     // later commit of the transaction never keeps the rows moved halfway.
-    const auto plain = [&](const QString& sql) {
-        db::Query query(database, tx);
-        query.setParamCheck(false);
-        query.setSql(sql);
-        query.execute();
-    };
-    plain(QStringLiteral("savepoint RENUMBER_AIC"));
+    db::Savepoint savepoint(database, tx, QStringLiteral("RENUMBER_AIC"));
     const qint64 generatorValue = count + 6;
     try {
         ExecSQLText(database, tx, dialogs, block);
@@ -276,9 +271,10 @@ qint64 RenumberAIC(db::Database& database, db::Transaction& tx, DialogService& d
         ExecSQLText(database, tx, dialogs,
                     "set generator " + g + " to " + QString::number(generatorValue));
     } catch (const db::Error&) {
-        plain(QStringLiteral("rollback to savepoint RENUMBER_AIC"));
+        savepoint.rollback();
         throw;
     }
+    savepoint.release();
     tx.commitRetaining();
     dialogs.showMessage(QStringLiteral("Hotovo Oprava AIC pole ") + table + u' ' +
                         QString::number(generatorValue));

@@ -342,14 +342,20 @@ bool RetailClosing::checkFrom(const QString& number) {
 
 int RetailClosing::importLocations(const std::vector<QStringList>& rows) {
     int written = 0;
-    unit([&] {
+    QStringList skipped;
+    const bool stored = unit([&] {
         db::Query q(firm_, tx_);
         q.setSql(QStringLiteral(
             "update MAL_UZAVER set UMISTENI = :PLACE where CISLO_DOKLADU = :NUMBER"));
-        for (const QStringList& row : rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const QStringList& row = rows[i];
             if (row.value(0).trimmed().isEmpty()) break;
             const QString digits = row.value(1).trimmed();
-            if (!allDigits(digits)) continue;  // only closing numbers are looked up
+            // Only closing numbers are looked up; the others are named to the user.
+            if (!allDigits(digits)) {
+                skipped << QStringLiteral("řádek %1: %2").arg(i + 1).arg(row.value(1));
+                continue;
+            }
             q.setParams({{QStringLiteral("PLACE"), row.value(2)},
                          {QStringLiteral("NUMBER"),
                           PadLeftChar(digits, std::max<int>(int(digits.size()), 6), u'0')}});
@@ -358,6 +364,11 @@ int RetailClosing::importLocations(const std::vector<QStringList>& rows) {
         }
         return true;
     });
-    dialogs_.information(QStringLiteral("Hotovo"));
+    if (!stored) return 0;
+    QString done = QStringLiteral("Hotovo");
+    if (!skipped.isEmpty())
+        done += QStringLiteral("\nVynechané řádky (číslo uzávěrky není číslo):\n") +
+                skipped.join(u'\n');
+    dialogs_.information(done);
     return written;
 }

@@ -83,7 +83,9 @@ public:
     QStringList KontrolaUzaverky(const QString& number);
     // Every closing of the list from `number` to the last checked; false when any differs.
     bool checkFrom(const QString& number);
-    // UMISTENI of closings from workbook rows (A not empty; B the number; C the location).
+    // UMISTENI of closings from workbook rows (A not empty; B the number; C the location), one
+    // unit of work; "Hotovo" after the commit names the rows whose number is no closing number.
+    // Returns the closings changed (0 when taken back, its reason shown).
     int importLocations(const std::vector<QStringList>& rows);
 
     std::optional<ClosingRecord> read(const QString& number);

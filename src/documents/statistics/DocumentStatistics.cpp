@@ -5,6 +5,7 @@
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace {
@@ -199,6 +200,14 @@ bool DocumentStatistics::IsStockKind(const QString& kind) {
 
 void DocumentStatistics::recount(const QString& kind, const QStringList& numbers,
                                  const Status& status) {
+    db::Savepoint::commitWhole(firm_, tx_, QStringLiteral("STATISTICS_RECOUNT"), [&] {
+        recountBatches(kind, numbers, status);
+        return true;
+    });
+}
+
+void DocumentStatistics::recountBatches(const QString& kind, const QStringList& numbers,
+                                        const Status& status) {
     const QString linked = LinkedKind(kind);
     db::Query empty(firm_, tx_), own(firm_, tx_), links(firm_, tx_), prices(firm_, tx_);
     empty.setSql(noLinesStatement());

@@ -16,7 +16,7 @@ class Transaction;
 // Statistics of documents written to their headers: sale value of goods, transport, services,
 // fees and other lines, the goods on the stock side (the linked stock documents of a trade
 // document), margins and what remains undelivered. Runs in the caller's transaction; the
-// caller commits.
+// caller commits, except the list's recount, which is a unit of work of its own.
 class DocumentStatistics {
 public:
     using Status = std::function<void(const QString&)>;
@@ -38,7 +38,8 @@ public:
 
     // The recount of the document list ("Přepočítej zboží"): the documents of one kind with
     // the given numbers, their linked stock documents, and the average stock price of each
-    // goods line from the linked documents. Three set-based statements per batch of numbers.
+    // goods line from the linked documents. Three set-based statements per batch of numbers,
+    // all batches one unit of work: committed whole, or taken back whole and the error thrown.
     void recount(const QString& kind, const QStringList& numbers, const Status& status = {});
 
     // Sums of a document's lines by item type ("Z", "D", "S", "R", "A", "O", "" and "ZS" for
@@ -52,6 +53,7 @@ private:
     };
     StockSide stockStatistics(const QString& kind, const QString& number,
                               const QString& reportedAs);
+    void recountBatches(const QString& kind, const QStringList& numbers, const Status& status);
     void tradeStatistics(const QString& kind, const QString& number, const QString& linkedKind);
     void update(const QString& kind, const QString& number, const QString& assignments,
                 std::initializer_list<std::pair<QString, Decimal>> values);

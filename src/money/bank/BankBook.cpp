@@ -148,6 +148,15 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
     return r;
 }
 
+QString BankBook::transferMessage(const Transfer& r) {
+    QString text = r.preneseno > 0
+                       ? QStringLiteral("Přeneseno do JDENIK - řádků: %1").arg(r.preneseno)
+                       : QStringLiteral("Do JDENIK nebylo nic přeneseno.");
+    if (r.preskoceno > 0)
+        text += QStringLiteral("\rVynecháno (už jsou v JDENIK) - řádků: %1").arg(r.preskoceno);
+    return text;
+}
+
 QString BankBook::identificationMessage(const Identification& r) {
     return QStringLiteral("Identifikace dokončena. U neidentifikovaných dokladů proveďte prosím "
                           "přiřazení ručně.\rPočet   úspěšných identifikací je %1\rPočet "

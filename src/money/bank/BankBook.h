@@ -61,6 +61,8 @@ public:
     };
     Transfer PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys, const QString& pohyb,
                             const QString& stred);
+    // What the transfer says after its commit: the lines transferred and those skipped.
+    static QString transferMessage(const Transfer& r);
 
     // The other own account holding a line with this ID (empty when none does).
     QString otherAccountWithId(const QString& nasUcet, const QString& id);

@@ -280,9 +280,10 @@ void Tdp_banka2::PenosoznaenchdkdoJDENIK1Click() {
     const QString pohyb = askMovementType();
     if (pohyb.isEmpty()) return;
     try {
-        BankBook(database(), tx()).PrenosDoJDENIK(markedKeys(), pohyb, logic().env().costCentre);
+        const BankBook::Transfer r =
+            BankBook(database(), tx()).PrenosDoJDENIK(markedKeys(), pohyb, logic().env().costCentre);
         reopen();
-        dialogs().showMessage(QStringLiteral("Přeneseno do JDENIK"));
+        dialogs().showMessage(BankBook::transferMessage(r));
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }

@@ -409,6 +409,21 @@ void Query::execute() {
             }
         },
         sql_);
+    if (writes()) tx_.noteWrite();
+}
+
+bool Query::writes() const {
+    switch (stmtType_) {
+        case isc_info_sql_stmt_insert:
+        case isc_info_sql_stmt_update:
+        case isc_info_sql_stmt_delete:
+            return rowsAffected_ > 0;
+        case isc_info_sql_stmt_exec_procedure:
+        case isc_info_sql_stmt_ddl:
+            return true;  // a procedure or block counts as writing: its rows are not counted
+        default:
+            return false;
+    }
 }
 
 bool Query::next() {

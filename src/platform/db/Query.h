@@ -90,6 +90,8 @@ public:
     void unprepare();
 
 private:
+    // Whether the last run wrote rows (marks the transaction's pending writes).
+    bool writes() const;
     void buildInput();
     void buildOutput();
     Value readBlob(const unsigned char* at, unsigned subType) const;

@@ -12,6 +12,7 @@ namespace db {
 Savepoint::Savepoint(Database& database, Transaction& tx, QString name)
     : db_(database), tx_(tx), name_(std::move(name)) {
     tx_.ensureStarted();
+    pendingBefore_ = tx_.pendingWritesSince();
     exec(QStringLiteral("SAVEPOINT ") + name_);
     open_ = true;
 }
@@ -42,7 +43,29 @@ void Savepoint::rollback() {
     if (!open_) return;
     open_ = false;
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
+    tx_.restorePendingWrites(pendingBefore_);
     exec(QStringLiteral("RELEASE SAVEPOINT ") + name_ + QStringLiteral(" ONLY"));
+}
+
+bool Savepoint::commitWhole(Database& database, Transaction& tx, const QString& name,
+                            const std::function<bool()>& work) {
+    Savepoint savepoint(database, tx, name);
+    try {
+        if (!work()) {
+            savepoint.rollback();
+            return false;
+        }
+    } catch (...) {
+        try {
+            savepoint.rollback();
+        } catch (const Error&) {
+            // The transaction itself is gone: nothing of the work is kept anyway.
+        }
+        throw;
+    }
+    savepoint.release();
+    tx.commitRetaining();
+    return true;
 }
 
 void Savepoint::retryOnConflict(Database& database, Transaction& tx, const QString& name,

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -29,6 +31,13 @@ public:
     static void retryOnConflict(Database& database, Transaction& tx, const QString& name,
                                 const std::function<void()>& work, int attempts = 5);
 
+    // An action's writes in the shared transaction as one unit: `work` runs under a savepoint;
+    // when it returns true the savepoint is released and the transaction committed retaining,
+    // when it returns false or throws everything it wrote is taken back (and the error thrown
+    // on). Returns what `work` returned.
+    static bool commitWhole(Database& database, Transaction& tx, const QString& name,
+                            const std::function<bool()>& work);
+
 private:
     void exec(const QString& sql);
 
@@ -36,6 +45,7 @@ private:
     Transaction& tx_;
     QString name_;
     bool open_ = false;
+    std::optional<std::uint64_t> pendingBefore_;
 };
 
 }  // namespace db

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/ActionUnit.h"
 #include "platform/db/Database.h"
 #include "platform/db/FbApi.h"
 
@@ -108,6 +109,7 @@ void Transaction::setDatabases(std::vector<Database*> databases) {
 void Transaction::start() {
     dropIfStale(this, databases_, tra_);
     if (tra_) return;
+    pendingSince_.reset();  // a new transaction holds nothing yet
     if (databases_.empty()) throw Error(QStringLiteral("Transakce nemá databázi."));
     const QByteArray tpb = tpbFor(kind_);
     const auto* bytes = reinterpret_cast<const unsigned char*>(tpb.constData());
@@ -124,6 +126,10 @@ void Transaction::start() {
         return t;
     });
     remember(this, databases_);
+}
+
+void Transaction::noteWrite() {
+    if (!pendingSince_) pendingSince_ = ActionUnit::current();
 }
 
 void Transaction::ensureStarted() {
@@ -153,6 +159,7 @@ void Transaction::commit() {
     runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commit(&st); });
     tra_ = nullptr;
+    pendingSince_.reset();
 }
 
 void Transaction::commitRetaining() {
@@ -163,10 +170,12 @@ void Transaction::commitRetaining() {
     if (!tra_) return;
     runHeldWrites();
     fb::call([&](ThrowStatusWrapper& st) { tra_->commitRetaining(&st); });
+    pendingSince_.reset();
 }
 
 void Transaction::rollback() {
     held_.clear();
+    pendingSince_.reset();
     dropIfStale(this, databases_, tra_);
     if (!tra_) return;
     ITransaction* t = tra_;
@@ -181,6 +190,7 @@ void Transaction::rollback() {
 
 void Transaction::rollbackRetaining() {
     held_.clear();
+    pendingSince_.reset();
     dropIfStale(this, databases_, tra_);
     if (!tra_) return;
     fb::call([&](ThrowStatusWrapper& st) { tra_->rollbackRetaining(&st); });

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Firebird {
@@ -43,6 +45,14 @@ public:
     std::vector<std::function<void()>> takeHeldWrites();
     void runHeldWrites();  // taken and run; given back when one fails
 
+    // Rows written by its statements and neither committed nor taken back yet: the number of
+    // the user action (ActionUnit) during which the first of them was written, 0 when outside
+    // any; nothing when there are none.
+    std::optional<std::uint64_t> pendingWritesSince() const { return pendingSince_; }
+    void noteWrite();
+    // A savepoint taken back: the pending writes are again what they were when it was taken.
+    void restorePendingWrites(std::optional<std::uint64_t> since) { pendingSince_ = since; }
+
     // Sets the databases the next start spans; the transaction must not be active.
     void setDatabases(std::vector<Database*> databases);
     const std::vector<Database*>& databases() const { return databases_; }
@@ -54,6 +64,7 @@ private:
     TxKind kind_;
     Firebird::ITransaction* tra_ = nullptr;
     std::vector<std::function<void()>> held_;
+    std::optional<std::uint64_t> pendingSince_;
 };
 
 // A unit of work: commits on commit(), rolls back in its destructor otherwise.

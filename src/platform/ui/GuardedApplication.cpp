@@ -1,11 +1,14 @@
 #include "platform/ui/GuardedApplication.h"
 
+#include "platform/db/ActionUnit.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ErrorGuard.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    // Each event the program handles is one action: it ends after the recovery below.
+    const db::ActionUnit action;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

@@ -489,7 +489,7 @@ bool ListWindowLogic::deleteRows(const QList<int>& rows) {
     db::Query del(d, *env_.tx);
     del.setSql(update.deleteSql);
     // One unit of work: a failure takes back every row and detail deleted so far.
-    runInTransaction(QStringLiteral("SAVEPOINT LIST_DELETE"));
+    db::Savepoint savepoint(d, *env_.tx, QStringLiteral("LIST_DELETE"));
     try {
         for (int row : rows) {
             hooks_->Before_smazani(row);
@@ -504,20 +504,13 @@ bool ListWindowLogic::deleteRows(const QList<int>& rows) {
             del.execute();
         }
     } catch (...) {
-        runInTransaction(QStringLiteral("ROLLBACK TO SAVEPOINT LIST_DELETE"));
+        savepoint.rollback();
         throw;
     }
-    runInTransaction(QStringLiteral("RELEASE SAVEPOINT LIST_DELETE ONLY"));
+    savepoint.release();
     incrementCounter();
     commitRetaining();
     return true;
-}
-
-void ListWindowLogic::runInTransaction(const QString& sql) {
-    db::Query q(database(), *env_.tx);
-    q.setParamCheck(false);
-    q.setSql(sql);
-    q.execute();
 }
 
 bool ListWindowLogic::confirmWipe() {

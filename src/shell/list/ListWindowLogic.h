@@ -165,7 +165,6 @@ private:
     // The delete of one row's detail rows (parameters K0, K1 ... the key fields); nothing
     // when the view has none or they cannot be matched by the key fields.
     std::unique_ptr<db::Query> detailDelete(const QStringList& keys);
-    void runInTransaction(const QString& sql);
     QString copySuffix() const;
 
     ListWindowEnv env_;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/ActionUnit.h"
 #include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ErrorGuard.h"
@@ -57,7 +58,8 @@ MenuDispatcher::Outcome MenuDispatcher::dispatch(const QString& itemName,
     }
     const Handler run = *handler;  // the handler may open windows that register more
     // The action runs from a menu signal: an error ends as a message, not an abort, and the
-    // action's unit of work is taken back.
+    // action's unit of work is taken back. It is one action even where no event carries it.
+    const db::ActionUnit action;
     try {
         run();
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/db/Savepoint.h"
+
 namespace db {
 class Database;
 class Transaction;
@@ -13,7 +15,6 @@ class Transaction;
 class SharedWork {
 public:
     SharedWork(db::Database& database, db::Transaction& tx);
-    ~SharedWork();
     SharedWork(const SharedWork&) = delete;
     SharedWork& operator=(const SharedWork&) = delete;
 
@@ -25,5 +26,5 @@ public:
 private:
     db::Database& db_;
     db::Transaction& tx_;
-    bool open_ = false;
+    db::Savepoint savepoint_;
 };

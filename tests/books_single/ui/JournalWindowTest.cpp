@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +30,7 @@
 #include "shell/masterdata/ui/MasterDataWindowTest.h"
 #include "support/GuardedRun.h"
 #include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -113,6 +116,31 @@ TEST_F(JournalWindowTest, PaymentsThroughTheJournalWindowMarkTheInvoicePaid) {
     dialogs_.answer(DialogButton::Yes);
     w.bt_zrusitClick();
     EXPECT_EQ(paid(), u"600/F");
+}
+
+// Deleting the marked rows is one unit of work: a row another workstation holds stops the
+// delete, its reason is shown, and none of the rows is deleted, not even by the next commit.
+TEST_F(JournalWindowTest, DeletingMarkedRowsIsAllOrNothing) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into JDENIK (DATUM, SYMBOL, PRIJEM, VYDEJ, STRED, POHYB, "
+                                "KONTO) values ('2026-03-10', 'A', 10, 0, '001', 'BANKA', 'TRZBY')"),
+                 QStringLiteral("insert into JDENIK (DATUM, SYMBOL, PRIJEM, VYDEJ, STRED, POHYB, "
+                                "KONTO) values ('2026-03-11', 'B', 20, 0, '001', 'BANKA', 'TRZBY')")});
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    ASSERT_EQ(w.logic().model().rowCount(), 2);
+    for (int row : {0, 1})
+        w.grid()->selectionModel()->select(w.logic().model().index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QStringList before = dumpTables(firm());
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(QStringLiteral("update JDENIK set POPIS = POPIS where SYMBOL = 'B'"));
+    dialogs_.answer(DialogButton::Yes);
+    const GuardedRun r = GuardedRun::run([&] { w.bt_zrusitClick(); }, *tx_, dialogs_);
+    EXPECT_FALSE(r.errors.isEmpty());
+    tx_->commitRetaining();
+    other.letGo();
+    EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
 }
 
 TEST_F(JournalWindowTest, ACancelledOrFailingRowLeavesNothing) {

@@ -2,6 +2,9 @@
 
 #include "../DocumentFixture.h"
 #include "documents/statistics/DocumentStatistics.h"
+#include "platform/db/Error.h"
+#include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -153,6 +156,26 @@ TEST_F(DocumentStatisticsTest, RecountRunsInBatchesAndWithoutLinkedKind) {
               203);
     EXPECT_EQ(status, (QStringList{u"Proveden přepočet dokladu PHO-200"_qs,
                                    u"Proveden přepočet dokladu PHO-203"_qs}));
+}
+
+// A document of a later batch held by another workstation stops the recount whole: even when
+// the error is caught, the next commit stores nothing of the batches before it.
+TEST_F(DocumentStatisticsTest, RecountStoppedInALaterBatchLeavesTheEarlierOnesAsTheyWere) {
+    QStringList numbers{u"1"_qs};
+    for (int i = 0; i < 199; ++i) numbers << u"X"_qs + QString::number(i);  // not stored
+    numbers << u"2"_qs;
+    for (const QString& n : {u"1"_qs, u"2"_qs}) {
+        addDocument(u"PHO"_qs, n);
+        line(u"PHO"_qs, n, 1, "Z", "1", "10", "4", "A");
+    }
+    tx->commitRetaining();
+    const QStringList before = dumpTables(firm());
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(u"update DOKLADY set NAZEV = NAZEV where DOKLAD_TYP = 'PHO' and CISLO_DOKLADU = '2'"_qs);
+    EXPECT_THROW(statistics().recount(u"PHO"_qs, numbers), db::Error);
+    tx->commitRetaining();
+    other.letGo();
+    EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
 }
 
 // A document whose last line was deleted is recounted to the statistics of no lines; an

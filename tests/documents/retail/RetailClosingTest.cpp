@@ -6,6 +6,8 @@
 #include "../DocumentFixture.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailClosing.h"
+#include "support/OtherWorkstation.h"
+#include "support/TableDump.h"
 
 namespace {
 
@@ -297,5 +299,23 @@ TEST_F(RetailClosingTest, LocationImportTakesClosingNumbersOnly) {
         u"Regál A"_qs);
     EXPECT_TRUE(
         scalar(u"select UMISTENI from MAL_UZAVER where CISLO_DOKLADU = '000002'"_qs).isNull());
-    EXPECT_EQ(dialogs.texts().last(), u"Hotovo"_qs);
+    EXPECT_EQ(dialogs.texts().last(),
+              u"Hotovo\nVynechané řádky (číslo uzávěrky není číslo):\nřádek 2: 2' or '1'='1"_qs);
+}
+
+// A closing held by another workstation stops the import whole: its reason is shown, no
+// "Hotovo", and the next commit stores nothing of it.
+TEST_F(RetailClosingTest, LocationImportStoppedByAHeldClosingChangesNothing) {
+    run(u"insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD) values ('000001', '001', '01')"_qs);
+    run(u"insert into MAL_UZAVER (CISLO_DOKLADU, STRED, ID_SKLAD) values ('000002', '001', '01')"_qs);
+    tx->commitRetaining();
+    const QStringList before = dumpTables(firm());
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(u"update MAL_UZAVER set UMISTENI = UMISTENI where CISLO_DOKLADU = '000002'"_qs);
+    EXPECT_EQ(closing().importLocations({{u"x"_qs, u"1"_qs, u"A"_qs}, {u"x"_qs, u"2"_qs, u"B"_qs}}), 0);
+    EXPECT_FALSE(dialogs.texts().contains(u"Hotovo"_qs));
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    tx->commitRetaining();
+    other.letGo();
+    EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
 }

@@ -66,6 +66,5 @@ void StatisticsMenu::recount(TDP_doklady2& list, const QString& centre, const QS
         .recount(kind, numbers, [](const QString& text) {
             if (Fmain) Fmain->ZobrazStatus(text);
         });
-    env.tx->commitRetaining();
     list.Nacti_data();
 }
