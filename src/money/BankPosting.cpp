@@ -6,6 +6,7 @@
 #include "books_double/LedgerReportFile.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
+#include "core/login/Tobj_dph.h"
 #include "documents/payments/JournalNumber.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -141,6 +142,16 @@ QString BankPosting::writeProtocol(const QString& name, const QStringList& lines
     return SaveLedgerReport(env_.dumpDir, name, lines);
 }
 
+DocumentRates BankPosting::ratesOn(const QDate& date) const {
+    if (!env_.vatRates) return {};
+    try {
+        const Tobj_dph::Rates& r = env_.vatRates->ratesOn(Tobj_dph::Domestic, date);
+        return DocumentRates{r.sazba1, r.sazba2, r.sazba3};
+    } catch (const Tobj_dph::MissingRate&) {
+        return {};  // no rate of that day: none is computed with
+    }
+}
+
 BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std::optional<QList<LineKey>>& scope,
                                                  const std::function<void()>& step) {
     Result r;
@@ -157,7 +168,6 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     re.dialogs = env_.dialogs;
     re.stred = env_.stred;
     re.vatPayer = env_.vatPayer;
-    re.rates = env_.rates;
     JournalRowRules rules(re);
     rules.Bez_hlaseni = true;
     const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(*env_.firm, *env_.tx);
@@ -173,6 +183,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
         const QString n = cisloDokladu(line.id);
         const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
         r.protocol << QString() << QStringLiteral("DOKLAD : ") + datum(line.datum) + u' ' + n;
+        rules.setRates(ratesOn(line.datum));
         JournalRowRules::DrivenRow in;
         in.datum = line.datum;
         in.cisloDokladu = n;

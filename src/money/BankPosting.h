@@ -12,6 +12,8 @@
 #include "documents/DocumentRates.h"
 #include "platform/decimal/Decimal.h"
 
+class Tobj_dph;
+
 class DialogService;
 class LedgerRoutines;
 namespace db {
@@ -52,7 +54,7 @@ public:
         QString user;      // ID of the logged-in user (POM_DENIK.ID_UZIVATEL)
         QString stred;     // the current cost centre, for lines without one
         bool vatPayer = true;
-        DocumentRates rates;
+        Tobj_dph* vatRates = nullptr;  // a single-entry row takes the rates of its line's date
         QString dumpDir;   // the protocols' folder
     };
     // A line of the bank book.
@@ -93,6 +95,7 @@ public:
 
 private:
     static constexpr int kKeyedScope = 5000;
+    DocumentRates ratesOn(const QDate& date) const;  // zeros when the day has none
     struct Line {
         QString nasUcet, id, symbol, predkontace, stred, nazev;
         QDate datum;

@@ -53,7 +53,6 @@ protected:
         e.dialogs = &dialogs;
         e.user = QStringLiteral("7");
         e.stred = centre();
-        e.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
         e.dumpDir = dump_.path();
         return BankPosting(e);
     }

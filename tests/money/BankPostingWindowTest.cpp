@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "books_double/ui/TFUctovaniDenik.h"
+#include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "money/ui/MoneyWindows.h"
@@ -28,8 +29,12 @@ protected:
         oldDump_ = Akt_program.dumpdir;
         Akt_program.dumpdir = dump_.path();
         RegisterMoneyWindows(*opener_);
+        // The program's rate table, read for the lines' dates.
+        rateTx_ = std::make_unique<db::Transaction>(firm());
+        Obj_dph().SetDatabase(firm(), *rateTx_);
     }
     void TearDown() override {
+        Obj_dph().forget();
         Akt_program.dumpdir = oldDump_;
         TFUctovaniDenik::showProtocol() = saved_;
         ModuleWindowsTest::TearDown();
@@ -54,6 +59,7 @@ protected:
 
     QTemporaryDir dump_;
     QString oldDump_;
+    std::unique_ptr<db::Transaction> rateTx_;
     std::function<void(const QStringList&)> saved_ = TFUctovaniDenik::showProtocol();
 };
 

@@ -231,6 +231,10 @@ void Tzaz_jdenik::splitByEntryType(Side side) {
 }
 
 void Tzaz_jdenik::splitAtRate(Side side, Rate b) {
+    if (b != Rate::Zero && !missingRate_.isEmpty()) {
+        DialogService::instance().warning(missingRate_);
+        return;
+    }
     const QString typed = amount_[index(side)]->text();
     const std::optional<Decimal> read = VatSplitAmount::read(typed);
     if (!read) {
@@ -262,8 +266,11 @@ void Tzaz_jdenik::leaveDate() {
     if (!d.isValid()) return;
     try {
         rules_->setRates(DocumentRates{GetSazbaDPH(1, d), GetSazbaDPH(2, d), GetSazbaDPH(3, d)});
-    } catch (const std::exception&) {
-        // No rate for the date: the rates in use stay.
+        missingRate_.clear();
+    } catch (const std::exception& e) {
+        // No rate for the date: nothing is split with another date's rates.
+        rules_->setRates({});
+        missingRate_ = QString::fromStdString(e.what());
     }
     setRateCaptions();
 }
@@ -319,6 +326,7 @@ void Tzaz_jdenik::setRateCaptions() {
 void Tzaz_jdenik::FormShow() {
     TZaznamPolozky::FormShow();
     rules_->setRates(DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3});
+    missingRate_ = ChybejiciDnesniSazby();
     setRateCaptions();
     const bool payer = rules_->env().vatPayer;
     if (QWidget* dd = control(QStringLiteral("DD"))) dd->setEnabled(payer);

@@ -71,4 +71,5 @@ private:
     QLabel* sums_[2] = {};
     QPushButton* rates_[2][4] = {};
     QWidget* vatPanel_[2] = {};
+    QString missingRate_;  // why the row's rates are unknown: the rate buttons refuse then
 };

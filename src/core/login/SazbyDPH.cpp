@@ -54,8 +54,27 @@ QString SeznamSazeb(const QString& s1, const QString& s2, const QString& s3) {
     return list;
 }
 
+namespace {
+
+QString& missingToday() {
+    static QString text;
+    return text;
+}
+
+}  // namespace
+
+QString ChybejiciDnesniSazby() { return Akt_sazby_urceny ? QString() : missingToday(); }
+
 void NactiDnesniSazby(const QDate& today) {
+    // Nothing of the previous firm (or the built-in rates) survives a firm without a rate.
     Akt_sazby_urceny = false;
+    missingToday() = QString::fromStdString(
+        Tobj_dph::MissingRate(QString(Tobj_dph::Domestic), today).what());
+    Akt_sazba1 = Akt_sazba2 = Akt_sazba3 = Decimal();
+    Akt_sazba1_s.clear();
+    Akt_sazba2_s.clear();
+    Akt_sazba3_s.clear();
+    Akt_sazby_s.clear();
     const Tobj_dph::Rates& r = Obj_dph().ratesOn(Tobj_dph::Domestic, today);
     Akt_sazba1 = r.sazba1;
     Akt_sazba2 = r.sazba2;

@@ -27,8 +27,13 @@ Tobj_dph& Obj_dph();
 Decimal GetSazbaDPH(int k, const QDate& date);
 
 // Today's rates from the table (login): sets Akt_sazba1..3, their texts and the list.
-// Throws Tobj_dph::MissingRate and leaves Akt_sazby_urceny false then.
+// Throws Tobj_dph::MissingRate (or db::Error) and leaves every rate cleared (0, empty texts)
+// and Akt_sazby_urceny false then.
 void NactiDnesniSazby(const QDate& today);
+
+// The refusal of an action that needs today's rates: the missing rate and its day after a
+// login that found none; empty when today's rates are known.
+QString ChybejiciDnesniSazby();
 
 // For the date text (d.M.yyyy): the list and report variables 16 and 17, with rates shown
 // unrounded (12,5 stays 12,5). Nothing happens for an empty text; an invalid date throws

@@ -384,7 +384,7 @@ BankPosting::Env Tdp_banka2::postingEnv() {
     e.user = logic().env().userId;
     e.stred = logic().env().costCentre;
     e.vatPayer = Akt_program.platcedph;
-    e.rates = DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3};
+    e.vatRates = Obj_dph().isBound() ? &Obj_dph() : nullptr;
     e.dumpDir = Akt_program.dumpdir;
     return e;
 }

@@ -32,6 +32,18 @@
 
 #include <tuple>
 
+namespace {
+
+// An action that computes with today's VAT rates is refused while the firm has none for today.
+bool refusedWithoutTodaysRates() {
+    const QString missing = ChybejiciDnesniSazby();
+    if (missing.isEmpty()) return false;
+    DialogService::instance().warning(missing);
+    return true;
+}
+
+}  // namespace
+
 PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w_(window) {
     askBulkChange = [this]() -> std::optional<BulkAnswer> {
         THZ_cenik dialog(w_.logic().env().firm, stred(), &w_);
@@ -253,6 +265,7 @@ void PriceListFunctions::Inicializacepotenchstavvcenkuna0ks0K1Click() {
 }
 
 void PriceListFunctions::Opravadb1Click() {
+    if (refusedWithoutTodaysRates()) return;
     PriceListBulkChange(w_.database(), w_.tx(), DialogService::instance())
         .repairPriceE(stred(), sklad(), Akt_sazba2, QDate::currentDate());
     w_.logic().incrementCounter();
@@ -442,7 +455,7 @@ void PriceListFunctions::ExportdoXLS1Click() {
     const QString stored = MainWindowServices::CtiIni(QStringLiteral("CENIK_EXPORT"),
                                                       QStringLiteral("POLOZKY"), {});
     const std::optional<ColumnChoice> choice = askColumns(stored);
-    if (!choice) return;
+    if (!choice || refusedWithoutTodaysRates()) return;
     MainWindowServices::ZapisIni(QStringLiteral("CENIK_EXPORT"), QStringLiteral("POLOZKY"),
                                  PriceListWorkbooks::formatChoice(choice->chosen));
     if (choice->chosen.isEmpty()) return;
@@ -534,6 +547,7 @@ void PriceListFunctions::ExportnenulovchstavdoXLSpropotebyinventury1Click() {
 }
 
 void PriceListFunctions::VytvoitDLspotebapoprovedeninventue1Click() {
+    if (refusedWithoutTodaysRates()) return;
     MainWindowLink::instance().showStatus(
         QStringLiteral("Tvořím DL spotřeby dle provedené inventury..."));
     QString number;

@@ -272,6 +272,13 @@ void TZaznam_cenik::showTies() {
 }
 
 void TZaznam_cenik::PrepocetCen() {
+    // Without today's rates no price with VAT is shown; the reason is said once.
+    const QString missing = ChybejiciDnesniSazby();
+    if (!missing.isEmpty()) {
+        if (!ratesRefused_) DialogService::instance().warning(missing);
+        ratesRefused_ = true;
+        return;
+    }
     PriceListCard::Prices prices;
     for (int i = 0; i < 4; ++i) {
         prices.withoutVat[i] = amount(value(QString::fromLatin1(kLevels[i])));

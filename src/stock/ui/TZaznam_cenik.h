@@ -58,6 +58,7 @@ private:
     QLabel* eanLabel_ = nullptr;
     QString openingQty_;    // the opening stock and price as the row came in
     QString openingPrice_;
+    bool ratesRefused_ = false;  // the missing rate of today was said
     QVector<db::Value> openingRow_;  // the same in the row
     QString eanChecked_;             // the code last checked
 };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "books_single/ui/SingleEntryWindows.h"
 #include "books_single/ui/THodnoty_JDENIK.h"
 #include "books_single/ui/Tdp_archiv_uhrad2.h"
@@ -277,6 +279,42 @@ TEST_F(JournalWindowTest, ThePresetDateIsADateAndAltAFocusesTheInvoicePayment) {
     w.bt_dalsiClick();
     EXPECT_EQ(date, QDate(2026, 2, 28));
     EXPECT_EQ(focused, w.record()->findChild<QPushButton*>(QStringLiteral("bt_VFA")));
+}
+
+// A firm without a rate for today: the line editor's rate buttons say which rate is missing
+// and split nothing, until the row's date has rates.
+TEST_F(JournalWindowTest, RateButtonsRefuseWithoutTheRatesOfTheRowsDate) {
+    const auto kept = std::tuple(Akt_sazba1, Akt_sazba2, Akt_sazba3, Akt_sazba1_s, Akt_sazba2_s,
+                                 Akt_sazba3_s, Akt_sazby_s, Akt_sazby_urceny);
+    EXPECT_THROW(NactiDnesniSazby(QDate(1900, 1, 1)), Tobj_dph::MissingRate);
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    QString refused, splitBefore, splitAfter;
+    QTimer::singleShot(0, w.record(), [&] {
+        Tzaz_jdenik* r = w.record();
+        qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(1900, 1, 2));
+        r->edit(QStringLiteral("PRIJEM"))->setText(QStringLiteral("1210"));
+        const auto basic = [r] {
+            r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate2)->click();
+            return r->value(QStringLiteral("PZ22"));
+        };
+        dialogs_.clear();
+        splitBefore = basic();
+        refused = dialogs_.texts().value(0);
+        r->leaveDate();
+        splitBefore += basic();
+        qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(2026, 3, 5));
+        r->leaveDate();
+        splitAfter = basic();
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    std::tie(Akt_sazba1, Akt_sazba2, Akt_sazba3, Akt_sazba1_s, Akt_sazba2_s, Akt_sazba3_s,
+             Akt_sazby_s, Akt_sazby_urceny) = kept;
+    EXPECT_TRUE(refused.startsWith(Tobj_dph::MissingRate::text())) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(u"1.1.1900")) << refused.toStdString();
+    EXPECT_EQ(splitBefore.remove(u'0').remove(u',').remove(u' '), QString());
+    EXPECT_EQ(splitAfter, u"1000");
 }
 
 // The row check walks the rows of the list as it stands: a failing row the filter hides is

@@ -275,6 +275,11 @@ TEST_F(FirmLoginTest, MissingRateOfTodayIsReportedAndLeavesNoRates) {
     EXPECT_EQ(dialogs.texts(), QStringList{Tobj_dph::MissingRate::text()});
     EXPECT_FALSE(Akt_sazby_urceny);
     EXPECT_TRUE(Akt_sazby_s.isEmpty());
+    // No rate of another firm (or the built-in ones) stays to compute with.
+    for (const Decimal& rate : {Akt_sazba1, Akt_sazba2, Akt_sazba3}) EXPECT_TRUE(rate.isZero());
+    for (const QString& text : {Akt_sazba1_s, Akt_sazba2_s, Akt_sazba3_s})
+        EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(ChybejiciDnesniSazby().startsWith(Tobj_dph::MissingRate::text()));
 }
 
 TEST_F(FirmLoginTest, CostCentreSetsStateVariablesAndFiltersTheAddressBook) {

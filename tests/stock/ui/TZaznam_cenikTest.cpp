@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TZaznam_cenik.h"
+#include "platform/db/Transaction.h"
 #include "StockWindowsFixture.h"
 #include "support/OtherWorkstation.h"
 
@@ -235,6 +238,37 @@ TEST_F(TZaznam_cenikTest, PricesWithVatAndTiedLevels) {
     Sklad_params = savedParams;
     Akt_sazba2 = savedRate;
     EXPECT_EQ(rows(QStringLiteral("select PC_E_SDPH from CENIK"), {}), QStringList{"121"});
+}
+
+
+// A firm without a rate for today: the card shows no price with VAT and says once which rate
+// is missing.
+TEST_F(TZaznam_cenikTest, NoPricesWithVatWithoutTodaysRate) {
+    addItem(QStringLiteral("ABC-1"), "10", "50");
+    exec(QStringLiteral("update CENIK set SKLADOVA_CENA = 50, SAZBA_DPH = 22"), {});
+    const auto kept = std::tuple(Akt_sazba1, Akt_sazba2, Akt_sazba3, Akt_sazba1_s, Akt_sazba2_s,
+                                 Akt_sazba3_s, Akt_sazby_s, Akt_sazby_urceny);
+    {
+        db::Transaction rateTx(firm());
+        Obj_dph().SetDatabase(firm(), rateTx);
+        EXPECT_THROW(NactiDnesniSazby(QDate(1900, 1, 1)), Tobj_dph::MissingRate);
+        Obj_dph().forget();
+    }
+    TDP_cenik2& w = open(true);
+    w.setCurrentRow(0);
+    QString shown;
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        card.setValue(QStringLiteral("PC_A"), QStringLiteral("100"));
+        card.PrepocetCen();
+        shown = card.computed(QStringLiteral("A"))->text() + card.computed(QStringLiteral("SKLAD"))->text();
+        card.reject();
+    });
+    w.bt_opravaClick();
+    std::tie(Akt_sazba1, Akt_sazba2, Akt_sazba3, Akt_sazba1_s, Akt_sazba2_s, Akt_sazba3_s,
+             Akt_sazby_s, Akt_sazby_urceny) = kept;
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(dialogs.texts().filter(u"1.1.1900"_qs).size(), 1) << dialogs.texts().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ void TMAL_UZAVER::BT_tiskClick() {
 void TMAL_UZAVER::accept() {
     DBDateEdit1Exit();
     PrepocetKoncovehoStavu();
-    const bool saved = isNew_ ? rules_.store(record_, takings_, opening_) : rules_.edit(record_);
-    if (saved || !isNew_) QDialog::accept();
+    // A refused save has shown its reason; the window stays open to try again or cancel.
+    if (isNew_ ? rules_.store(record_, takings_, opening_) : rules_.edit(record_))
+        QDialog::accept();
 }

@@ -14,6 +14,9 @@
 #include "documents/retail/RetailClosing.h"
 #include "documents/retail/ui/TDP_mal_uzaver2.h"
 #include "documents/retail/ui/TMAL_UZAVER.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -126,6 +129,42 @@ TEST_F(TDP_mal_uzaver2Test, NewClosingAfterAChangeOfCostCentreSumsThatCentresSal
               u"F"_qs);
     EXPECT_EQ(scalar(u"select UZAVRENO from DOKLADY where CISLO_DOKLADU = '000009'"_qs).trimmed(),
               u"T"_qs);
+}
+
+// A cashier prints her new closing, corrects the hand-over and presses OK: the correction is
+// stored. While the database refuses the save (the row held by another workstation) the
+// window stays open with the reason.
+TEST_F(TDP_mal_uzaver2Test, OkAfterAPrintStoresTheCorrectionOrStaysOpenWithTheReason) {
+    sale(u"000001"_qs, "1000", "0");
+    auto w = window(false);
+    bool firstOk = true;
+    bool stayedOpen = false;
+    w->runRecord = [&](TMAL_UZAVER& r) {
+        r.BT_tiskClick();
+        r.handedOverEdit()->setText(u"300"_qs);
+        db::Database other;
+        other.connect(dbs().firmParams());
+        {
+            db::Transaction holder(other);
+            db::Query hold(other, holder);
+            hold.setSql(u"update MAL_UZAVER set UMISTENI = 'x'"_qs);
+            hold.execute();
+            dialogs.clear();
+            r.setResult(QDialog::Rejected);
+            r.accept();
+            firstOk = r.result() == QDialog::Accepted;
+            stayedOpen = !dialogs.texts().isEmpty();
+        }
+        r.accept();
+        return r.result();
+    };
+    w->bt_dalsiClick();
+    EXPECT_FALSE(firstOk);
+    EXPECT_TRUE(stayedOpen);
+    const auto stored = w->rules().read(u"000001"_qs);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->handedOver, Decimal(300));
+    EXPECT_EQ(stored->balance, Decimal(700));
 }
 
 TEST_F(TDP_mal_uzaver2Test, FunctionsMenuRecountsBalances) {
