@@ -214,7 +214,6 @@ TEST_F(BankPostingTest, TwoWorkstationsPostingTheSameLinesPostEachOnce) {
     e.dialogs = &dialogs;
     e.user = QStringLiteral("8");
     e.stred = centre();
-    e.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
     BankPosting other(e);
     OtherWorkstation holder(dbs().firmParams());
     int steps = 0;
