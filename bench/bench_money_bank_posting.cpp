@@ -86,7 +86,6 @@ BankPosting::Env env(db::Database& d, db::Transaction& tx, const QString& dump) 
     e.dialogs = &DialogService::instance();
     e.user = kUser;
     e.stred = QStringLiteral("001");
-    e.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
     e.dumpDir = dump;
     return e;
 }

@@ -188,7 +188,6 @@ QString bankPostings(db::Database& conn, DialogService& dialogs) {
     env.dialogs = &dialogs;
     env.user = QStringLiteral("1");
     env.stred = QStringLiteral("001");
-    env.rates = DocumentRates{Decimal(12), Decimal(21), Decimal()};
     try {
         const BankPosting::Result r = BankPosting(env).postSingleEntry(QStringLiteral("BANKA"));
         tx.commit();
