@@ -123,13 +123,7 @@ void writeOne(db::Database& db, db::Transaction& tx, const QString& sql,
     q.setParam(QStringLiteral("PORADI"), poradi);
     if (before) bindLine(q, *before, QStringLiteral("O_"));
     if (after) bindLine(q, *after, QString());
-    try {
-        q.execute();
-    } catch (const db::Error& e) {
-        if (e.isUniqueViolation()) throw db::Error(EditLock::changedMeanwhileText());
-        throw;
-    }
-    if (before && q.rowsAffected() == 0) throw db::Error(EditLock::changedMeanwhileText());
+    EditLock::executeUnchanged(q, before != nullptr);
 }
 
 }  // namespace

@@ -160,13 +160,7 @@ void writeRow(db::Database& db, db::Transaction& tx, const QString& sql, const Q
     q.setParam(QStringLiteral("ID"), id);
     if (before) bindRow(q, *before, QStringLiteral("O_"));
     if (after) bindRow(q, *after, QString());
-    try {
-        q.execute();
-    } catch (const db::Error& e) {
-        if (e.isUniqueViolation()) throw db::Error(EditLock::changedMeanwhileText());
-        throw;
-    }
-    if (before && q.rowsAffected() == 0) throw db::Error(EditLock::changedMeanwhileText());
+    EditLock::executeUnchanged(q, before != nullptr);
 }
 
 bool exists(db::Database& d, db::Transaction& tx, const QString& sql, const QString& value) {

@@ -1,6 +1,8 @@
 #include "core/catalogue/EditLock.h"
 
 #include "core/catalogue/TZamek.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
 
 namespace {
 
@@ -60,4 +62,14 @@ bool EditLock::keep(QString& refusal) {
 void EditLock::release() {
     if (held_ && locks_) locks_->ReleaseLock(id_);
     held_ = false;
+}
+
+void EditLock::executeUnchanged(db::Query& q, bool mustHitRow) {
+    try {
+        q.execute();
+    } catch (const db::Error& e) {
+        if (e.isUniqueViolation()) throw db::Error(changedMeanwhileText());
+        throw;
+    }
+    if (mustHitRow && q.rowsAffected() == 0) throw db::Error(changedMeanwhileText());
 }

@@ -3,6 +3,9 @@
 #include <QString>
 
 class TZamek;
+namespace db {
+class Query;
+}
 
 // The edit lock of one record held while it is edited: taken when the edit begins, kept
 // (renewed, or taken again when it expired and is free) before the save, released when the
@@ -27,6 +30,10 @@ public:
     static QString lockedText(const QString& holder);
     static QString changedMeanwhileText();
     static QString removedMeanwhileText();
+    // Runs one line's write of a save by what changed: a key another user took meanwhile, or
+    // (with mustHitRow, for a change or removal of a line as it was read) no row hit, throws
+    // the changed-meanwhile text.
+    static void executeUnchanged(db::Query& q, bool mustHitRow);
 
 private:
     QString holderText() const;
