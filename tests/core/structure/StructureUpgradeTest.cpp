@@ -83,14 +83,17 @@ protected:
     RecordingProgress progress;
 };
 
-// The first firm script and a later one whose firms already had part of the changes.
+// The first firm script, a later one whose firms already had part of the changes, and the
+// last script of version 92.
 TEST_F(StructureUpgradeTest, FirmOfEveryKeptOlderStructureUpgradesToTheNewOne) {
-    for (const char* script : {"firma-03f794b.met", "firma-1f90c31.met"}) {
+    const std::pair<const char*, int> scripts[] = {
+        {"firma-03f794b.met", 91}, {"firma-1f90c31.met", 91}, {"firma-c149728.met", 92}};
+    for (const auto& [script, version] : scripts) {
         SCOPED_TRACE(script);
         const QString path = oldDatabase(QString::fromLatin1(script));
-        ASSERT_EQ(structure().FirmDatabaseVersion(path), 91);
+        ASSERT_EQ(structure().FirmDatabaseVersion(path), version);
         const UpgradeResult r =
-            structure().UpgradeFirmDatabase(path, 91, DatabaseStructure::FirmVersionRequired);
+            structure().UpgradeFirmDatabase(path, version, DatabaseStructure::FirmVersionRequired);
         ASSERT_TRUE(r.complete()) << r.reason.toStdString();
         EXPECT_TRUE(r.notes.isEmpty()) << r.notes.join(u'\n').toStdString();
         expectSameAsNew(path, dbs.firm());
@@ -202,6 +205,99 @@ TEST_F(StructureUpgradeTest, CollidingRowsAreKeptApartAndReported) {
                                                "'VFA', '00001')")}));
 }
 
+// Bank lines of two or three own accounts with one ID: the first account's line keeps it, the
+// others get "#2", "#3" (cut before the suffix when too long); each journal row "B-" + ID goes
+// to the line it fits by date, symbol, centre and amount, or between equal lines by the 221
+// account the line's account uses elsewhere; a row fitting none or several stays, reported.
+TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRows) {
+    const QString path = oldDatabase(QStringLiteral("firma-c149728.met"));
+    ASSERT_EQ(structure().FirmDatabaseVersion(path), 92);
+    const QString longId = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY01");
+    const QString line = QStringLiteral(
+        "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED, ZAUCTOVANO, "
+        "ZAUCTOVANO2) values ('%1', '%2', 'CZK', '%3', %4, %5, %6, %7, %8)");
+    const QString denik = QStringLiteral(
+        "insert into DENIK (AIC, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, "
+        "DSTRED) values (%1, '%2', 'B-%3', %4, '%5', '%6', %7, '000', '%8')");
+    const QString jdenik = QStringLiteral(
+        "insert into JDENIK (AIC, DATUM, CISLO_DOKLADU, PRIJEM, VYDEJ, SYMBOL, STRED, POHYB) "
+        "values (%1, '2026-03-02', 'B-KB-1', %2, %3, %4, '000', 'BKB')");
+    exec(path,
+         {line.arg("100/0100", "KB-1", "2026-03-02", "500", "'VFA-00001'", "'000'", "'T'", "'T'"),
+          line.arg("200/0100", "KB-1", "2026-03-02", "-300", "'PFA-00002'", "'000'", "'T'", "'F'"),
+          line.arg("300/0100", "KB-1", "2026-03-02", "-40", "null", "null", "'T'", "null"),
+          line.arg("100/0100", longId, "2026-03-03", "10", "'X'", "'000'", "null", "null"),
+          line.arg("200/0100", longId, "2026-03-03", "20", "'Y'", "'000'", "null", "null"),
+          line.arg("100/0100", "KB-5", "2026-03-01", "-15", "null", "'000'", "null", "'T'"),
+          line.arg("200/0100", "KB-6", "2026-03-01", "-15", "null", "'000'", "null", "'T'"),
+          line.arg("100/0100", "KB-7", "2026-03-04", "-15", "null", "'000'", "null", "null"),
+          line.arg("200/0100", "KB-7", "2026-03-04", "-15", "null", "'000'", "null", "null"),
+          jdenik.arg("1", "500", "0", "'VFA-00001'"),
+          jdenik.arg("2", "0", "300", "'PFA-00002'"),
+          // The amount was changed by hand: it fits no line.
+          jdenik.arg("3", "0", "299", "'PFA-00002'"),
+          denik.arg("11", "2026-03-02", "KB-1", "500", "221.0001", "311.0000", "'VFA-00001'", "000"),
+          denik.arg("12", "2026-03-02", "KB-1", "300", "321.0000", "221.0002", "'PFA-00002'", "000"),
+          denik.arg("13", "2026-03-02", "KB-1", "40", "568.0000", "221.0003", "null", "001"),
+          denik.arg("14", "2026-03-03", longId, "20", "221.0002", "311.0000", "'Y'", "000"),
+          denik.arg("15", "2026-03-01", "KB-5", "15", "568.0000", "221.0001", "null", "000"),
+          denik.arg("16", "2026-03-01", "KB-6", "15", "568.0000", "221.0002", "null", "000"),
+          denik.arg("17", "2026-03-04", "KB-7", "15", "568.0000", "221.0002", "null", "000"),
+          denik.arg("18", "2026-03-04", "KB-7", "15", "568.0000", "221.0001", "null", "000"),
+          denik.arg("19", "2026-03-04", "KB-7", "15", "568.0000", "221.0009", "null", "000"),
+          QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, AIC, DATUM, CISLO_DOKLADU, CASTKA, "
+                         "UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('SUPER', 21, "
+                         "'2026-03-02', 'B-KB-1', 300, '321.0000', '221.0002', 'PFA-00002', "
+                         "'000', '000')")});
+    const QString firstLine =
+        QStringLiteral("select * from BANKA where NAS_UCET = '100/0100' and ID = 'KB-1'");
+    const QStringList firstBefore = rows(path, firstLine);
+    const QString lines = QStringLiteral(
+        "select NAS_UCET, ID, ID_HOMEBANKING, ZAUCTOVANO, ZAUCTOVANO2 from BANKA order by NAS_UCET, ID");
+    const QString journals = QStringLiteral(
+        "select 'J', AIC, CISLO_DOKLADU from JDENIK union all select 'D', AIC, CISLO_DOKLADU from "
+        "DENIK union all select 'P', AIC, CISLO_DOKLADU from POM_DENIK order by 2");
+
+    const UpgradeResult r = structure().CheckFirmDatabaseVersion(path);
+    ASSERT_TRUE(r.complete()) << r.reason.toStdString();
+    EXPECT_EQ(structure().FirmDatabaseVersion(path), DatabaseStructure::FirmVersionRequired);
+    EXPECT_EQ(rows(path, lines),
+              (QStringList{"100/0100|" + longId + "|||", "100/0100|KB-1||T|T", "100/0100|KB-5|||T",
+                           "100/0100|KB-7|||", "200/0100|ABCDEFGHIJKLMNOPQRSTUVWXY#2|" + longId + "||T",
+                           "200/0100|KB-1#2|KB-1|T|T", "200/0100|KB-6|||T", "200/0100|KB-7#2|KB-7||T",
+                           "300/0100|KB-1#3|KB-1|F|T"}));
+    const QStringList journalRows = {"J|1|B-KB-1",   "J|2|B-KB-1#2",  "J|3|B-KB-1",
+                                     "D|11|B-KB-1",  "D|12|B-KB-1#2", "D|13|B-KB-1#3",
+                                     "D|14|B-ABCDEFGHIJKLMNOPQRSTUVWXY#2", "D|15|B-KB-5",
+                                     "D|16|B-KB-6",  "D|17|B-KB-7#2", "D|18|B-KB-7",
+                                     "D|19|B-KB-7",  "P|21|B-KB-1#2"};
+    EXPECT_EQ(rows(path, journals), journalRows);
+    EXPECT_EQ(rows(path, firstLine), firstBefore);
+
+    const QString notes = r.notes.join(u'\n');
+    EXPECT_EQ(r.notes.size(), 12) << notes.toStdString();
+    for (const QString& note :
+         {QStringLiteral("Bankovní řádek účtu 200/0100 měl stejné ID ") + longId +
+              QStringLiteral(" jako řádek účtu 100/0100: má nyní ID ABCDEFGHIJKLMNOPQRSTUVWXY#2 (ID je "
+                             "zkrácené, aby se přípona vešla; celé je v ID_HOMEBANKING)."),
+          QStringLiteral("Bankovní řádek účtu 300/0100 měl stejné ID KB-1 jako řádek účtu 100/0100: "
+                         "má nyní ID KB-1#3."),
+          QStringLiteral("POM_DENIK AIC 21: doklad B-KB-1 patří bankovnímu řádku KB-1#2, je nyní B-KB-1#2."),
+          QStringLiteral("JDENIK AIC 3: doklad B-KB-1 nelze přiřadit jedinému bankovnímu řádku (datem, "
+                         "symbolem, střediskem ani částkou neodpovídá žádnému), zůstal beze změny u řádku "
+                         "účtu 100/0100 - zkontrolujte jej."),
+          QStringLiteral("DENIK AIC 19: doklad B-KB-7 nelze přiřadit jedinému bankovnímu řádku (odpovídá "
+                         "řádkům účtů ")})
+        EXPECT_TRUE(notes.contains(note)) << note.toStdString() << "\n" << notes.toStdString();
+
+    // A second run finds nothing left to tell apart.
+    const UpgradeResult again = structure().UpgradeFirmDatabase(path, 92, 93);
+    ASSERT_TRUE(again.complete()) << again.reason.toStdString();
+    EXPECT_TRUE(again.notes.isEmpty()) << again.notes.join(u'\n').toStdString();
+    EXPECT_EQ(rows(path, journals), journalRows);
+    EXPECT_EQ(rows(path, firstLine), firstBefore);
+}
+
 // A step that fails puts the database back as it was before the step and says why; the next
 // login tries again.
 TEST_F(StructureUpgradeTest, FailedFirmStepLeavesTheOldDatabaseAndTheReason) {
@@ -240,7 +336,7 @@ struct VersionStructure {
     const char* fingerprint;
     bool released;
 };
-const VersionStructure kFirmStructures[] = {{92, "afeaa33c7467fcad", false}};
+const VersionStructure kFirmStructures[] = {{92, "afeaa33c7467fcad", true}, {93, "c68836e7449d4e34", false}};
 const VersionStructure kSystemStructures[] = {{11, "8d439208be654e97", false}};
 
 template <std::size_t N>
