@@ -208,7 +208,8 @@ TEST_F(StructureUpgradeTest, CollidingRowsAreKeptApartAndReported) {
 // Bank lines of two or three own accounts with one ID: the first account's line keeps it, the
 // others get "#2", "#3" (cut before the suffix when too long); each journal row "B-" + ID goes
 // to the line it fits by date, symbol, centre and amount, or between equal lines by the 221
-// account the line's account uses elsewhere; a row fitting none or several stays, reported.
+// account or movement type only that line's account posts with elsewhere; a row fitting none
+// or several stays, reported.
 TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRows) {
     const QString path = oldDatabase(QStringLiteral("firma-c149728.met"));
     ASSERT_EQ(structure().FirmDatabaseVersion(path), 92);
@@ -221,7 +222,7 @@ TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRow
         "DSTRED) values (%1, '%2', 'B-%3', %4, '%5', '%6', %7, '000', '%8')");
     const QString jdenik = QStringLiteral(
         "insert into JDENIK (AIC, DATUM, CISLO_DOKLADU, PRIJEM, VYDEJ, SYMBOL, STRED, POHYB) "
-        "values (%1, '2026-03-02', 'B-KB-1', %2, %3, %4, '000', 'BKB')");
+        "values (%1, '%2', 'B-%3', %4, %5, %6, '000', '%7')");
     exec(path,
          {line.arg("100/0100", "KB-1", "2026-03-02", "500", "'VFA-00001'", "'000'", "'T'", "'T'"),
           line.arg("200/0100", "KB-1", "2026-03-02", "-300", "'PFA-00002'", "'000'", "'T'", "'F'"),
@@ -232,10 +233,14 @@ TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRow
           line.arg("200/0100", "KB-6", "2026-03-01", "-15", "null", "'000'", "null", "'T'"),
           line.arg("100/0100", "KB-7", "2026-03-04", "-15", "null", "'000'", "null", "null"),
           line.arg("200/0100", "KB-7", "2026-03-04", "-15", "null", "'000'", "null", "null"),
-          jdenik.arg("1", "500", "0", "'VFA-00001'"),
-          jdenik.arg("2", "0", "300", "'PFA-00002'"),
+          jdenik.arg("1", "2026-03-02", "KB-1", "500", "0", "'VFA-00001'", "BKB"),
+          jdenik.arg("2", "2026-03-02", "KB-1", "0", "300", "'PFA-00002'", "BKB"),
           // The amount was changed by hand: it fits no line.
-          jdenik.arg("3", "0", "299", "'PFA-00002'"),
+          jdenik.arg("3", "2026-03-02", "KB-1", "0", "299", "'PFA-00002'", "BKB"),
+          // Equal lines of KB-7 told apart by the movement type each account posts with.
+          jdenik.arg("4", "2026-03-01", "KB-5", "0", "15", "null", "BKB1"),
+          jdenik.arg("5", "2026-03-01", "KB-6", "0", "15", "null", "BKB2"),
+          jdenik.arg("6", "2026-03-04", "KB-7", "0", "15", "null", "BKB2"),
           denik.arg("11", "2026-03-02", "KB-1", "500", "221.0001", "311.0000", "'VFA-00001'", "000"),
           denik.arg("12", "2026-03-02", "KB-1", "300", "321.0000", "221.0002", "'PFA-00002'", "000"),
           denik.arg("13", "2026-03-02", "KB-1", "40", "568.0000", "221.0003", "null", "001"),
@@ -264,9 +269,10 @@ TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRow
     EXPECT_EQ(rows(path, lines),
               (QStringList{"100/0100|" + longId + "|||", "100/0100|KB-1||T|T", "100/0100|KB-5|||T",
                            "100/0100|KB-7|||", "200/0100|ABCDEFGHIJKLMNOPQRSTUVWXY#2|" + longId + "||T",
-                           "200/0100|KB-1#2|KB-1|T|T", "200/0100|KB-6|||T", "200/0100|KB-7#2|KB-7||T",
+                           "200/0100|KB-1#2|KB-1|T|T", "200/0100|KB-6|||T", "200/0100|KB-7#2|KB-7|T|T",
                            "300/0100|KB-1#3|KB-1|F|T"}));
     const QStringList journalRows = {"J|1|B-KB-1",   "J|2|B-KB-1#2",  "J|3|B-KB-1",
+                                     "J|4|B-KB-5",   "J|5|B-KB-6",    "J|6|B-KB-7#2",
                                      "D|11|B-KB-1",  "D|12|B-KB-1#2", "D|13|B-KB-1#3",
                                      "D|14|B-ABCDEFGHIJKLMNOPQRSTUVWXY#2", "D|15|B-KB-5",
                                      "D|16|B-KB-6",  "D|17|B-KB-7#2", "D|18|B-KB-7",
@@ -275,7 +281,7 @@ TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRow
     EXPECT_EQ(rows(path, firstLine), firstBefore);
 
     const QString notes = r.notes.join(u'\n');
-    EXPECT_EQ(r.notes.size(), 12) << notes.toStdString();
+    EXPECT_EQ(r.notes.size(), 13) << notes.toStdString();
     for (const QString& note :
          {QStringLiteral("Bankovní řádek účtu 200/0100 měl stejné ID ") + longId +
               QStringLiteral(" jako řádek účtu 100/0100: má nyní ID ABCDEFGHIJKLMNOPQRSTUVWXY#2 (ID je "
