@@ -231,13 +231,13 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     osnova->year = year;
     typeInto(*osnova, {{QStringLiteral("ID"), QStringLiteral("3110001")},
                        {QStringLiteral("NAZEV"), QStringLiteral("Odběratel Novák")}});
-    osnova->bt_dalsiClick();
+    press([&] { osnova->bt_dalsiClick(); });
     standOn(*osnova, QStringLiteral("221.0000"));
     typeInto(*osnova, {{QStringLiteral("POC_MD"), QStringLiteral("100000")}});
-    osnova->bt_opravaClick();
+    press([&] { osnova->bt_opravaClick(); });
     standOn(*osnova, QStringLiteral("411.0000"));
     typeInto(*osnova, {{QStringLiteral("POC_DAL"), QStringLiteral("100000")}});
-    osnova->bt_opravaClick();
+    press([&] { osnova->bt_opravaClick(); });
     EXPECT_EQ(scalar(QStringLiteral("select ID, POC_MD, POC_DAL from OSNOVA where POC_MD <> 0 or POC_DAL <> 0 or ID starting with '311.' order by ID")),
               "221.0000|100000|0;311.0000|0|0;311.0001|0|0;411.0000|0|100000");
 
@@ -823,7 +823,7 @@ TEST_F(DoubleEntryModuleTest, TheJournalListEditsOnlyAccountsAndText) {
             if (denik->record()->isVisible()) denik->record()->reject();
         });
         denik->setCurrentRow(row);
-        denik->bt_opravaClick();
+        press([&] { denik->bt_opravaClick(); });
         return readOnly;
     };
     EXPECT_EQ(openRow(0, {}), (QList<bool>{true, true, true, true}));

@@ -135,7 +135,7 @@ TEST_F(PaymentOrdersWindowTest, ANewOrderIsWrittenWithItsItemsWhenSavedAndTakesT
         r->setValue(QStringLiteral("SPLATNOST"), QStringLiteral("15.12.2026"));
         r->bt_okClick();
     });
-    w->bt_dalsiClick();
+    press([&] { w->bt_dalsiClick(); });
     EXPECT_EQ(committed(QStringLiteral("select UCET || '/' || KOD_BANKY || ' ' || KS || ' ' || "
                                        "cast(CELKOVA_CASTKA as numeric(18,2)) || ' ' || SPLATNOST from PRIKAZ "
                                        "where STRED = '001' and CISLO = 5")),
@@ -159,7 +159,7 @@ TEST_F(PaymentOrdersWindowTest, EditingRenumbersTheItemsOnSaveAndACancelledWindo
         EXPECT_EQ(r->itemGrid()->rowCount(), 0);
         r->bt_zrusitClick();
     });
-    w->bt_opravaClick();
+    press([&] { w->bt_opravaClick(); });
     EXPECT_EQ(storedItems(QStringLiteral("001"), 1).size(), 3);
 
     r->editItem = [](Item& i) {
@@ -174,7 +174,7 @@ TEST_F(PaymentOrdersWindowTest, EditingRenumbersTheItemsOnSaveAndACancelledWindo
         EXPECT_EQ(r->items().at(2).ucet, u"19-123457");
         r->bt_okClick();
     });
-    w->bt_opravaClick();
+    press([&] { w->bt_opravaClick(); });
     EXPECT_EQ(storedItems(QStringLiteral("001"), 1),
               (QStringList{u"1:19-123457:10.00"_qs, u"2:2000145399:30.00"_qs, u"3:19-123457:25.00"_qs}));
     EXPECT_EQ(committed(QStringLiteral("select cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ where CISLO = 1")),
@@ -202,7 +202,7 @@ TEST_F(PaymentOrdersWindowTest, AFailedSaveWritesNoItemsAndKeepsTheWindowOpen) {
         EXPECT_EQ(r->items().count(), 1);
         r->bt_zrusitClick();
     });
-    w->bt_dalsiClick();
+    press([&] { w->bt_dalsiClick(); });
     EXPECT_TRUE(committed(QStringLiteral("select PORADI from DPRIKAZ")).isEmpty());
     EXPECT_EQ(committed(QStringLiteral("select count(*) from PRIKAZ")), QStringList{u"1"_qs});
 }
@@ -215,7 +215,7 @@ TEST_F(PaymentOrdersWindowTest, ACopyTakesTheNextNumberOfAllCentresAndADeleteOnl
     Tdp_prikazy2* w = openList();
     ASSERT_NE(w, nullptr);
     w->setCurrentRow(0);
-    w->BT_kopieClick();
+    press([&] { w->BT_kopieClick(); });
     EXPECT_EQ(storedItems(QStringLiteral("001"), 9),
               (QStringList{u"1:19-123457:10.00"_qs, u"2:123457:20.00"_qs}));
     EXPECT_EQ(w->currentValue(QStringLiteral("CISLO")), u"9");
@@ -431,7 +431,7 @@ TEST_F(PaymentOrdersWindowTest, AnOrderTypedThroughTheItemDialogIsExportedWithIt
         EXPECT_EQ(r->items().count(), 2);
         r->bt_okClick();
     });
-    w->bt_dalsiClick();
+    press([&] { w->bt_dalsiClick(); });
     ASSERT_EQ(w->currentValue(QStringLiteral("CISLO")), u"1");
     w->Exportpkazudobanky1Click();
     ASSERT_TRUE(w->lastExportOk()) << dialogs_.texts().join(u'|').toStdString();

@@ -3,10 +3,12 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
+#include "platform/db/ActionUnit.h"
 #include "platform/db/Transaction.h"
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/mainwindow/MenuDispatcher.h"
@@ -16,7 +18,8 @@
 #include "support/SharedDatabasesTest.h"
 
 // Base of a module's window tests: the opener over the test databases with its menu handlers
-// on a dispatcher, cost centre "001", and a user allowed every item.
+// on a dispatcher, cost centre "001", and a user allowed every item; an action that leaves
+// writes in the shared transaction fails the test.
 class ModuleWindowsTest : public SharedDatabasesTest {
 protected:
     void SetUp() override {
@@ -24,6 +27,8 @@ protected:
         catalogue_.InitDataViews(QStringLiteral("001"), QStringLiteral("0"));
         tx_ = std::make_unique<db::Transaction>(std::vector<db::Database*>{&system(), &firm()});
         tx_->start();
+        // An action that leaves writes in the shared transaction fails the test.
+        db::ActionUnit::setShared(tx_.get());
         opener_ = std::make_unique<ModuleOpener>(catalogue_, [this] { return env(); }, nullptr);
         opener_->registerHandlers(dispatcher_);
         access_.loggedIn = true;
@@ -32,6 +37,7 @@ protected:
     }
     void TearDown() override {
         opener_.reset();
+        db::ActionUnit::setShared(nullptr);
         tx_->commit();
     }
     ListWindowEnv env() {
@@ -58,6 +64,12 @@ protected:
     }
     MenuDispatcher::Outcome run(const char* item) {
         return dispatcher_.dispatch(QString::fromLatin1(item), access_);
+    }
+    // A window's button pressed as the user presses it: one action, as its click's event is,
+    // so the record window it opens and the commit after it are checked together.
+    static void press(const std::function<void()>& button) {
+        const db::ActionUnit action;
+        button();
     }
     // Whether the window offers new, edit, copy and delete of its rows.
     static bool editable(const TDataPohled0& w) {

@@ -391,7 +391,7 @@ TEST_F(TripLogTest, OdometerProposalsFollowTheCarsTripsAndNoReadingIsRewritten) 
         typed = r->value(QStringLiteral("POC_STAV"));
         r->reject();
     });
-    w->bt_dalsiClick();
+    press([&] { w->bt_dalsiClick(); });
     EXPECT_EQ(atEnd, QStringLiteral("1900-1910"));
     EXPECT_EQ(inMiddle, QStringLiteral("1100"));
     EXPECT_EQ(typed, QStringLiteral("5000"));
@@ -427,7 +427,7 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
         proposed = r->value(QStringLiteral("KONC_STAV"));
         r->bt_okClick();
     });
-    w->bt_dalsiClick();
+    press([&] { w->bt_dalsiClick(); });
     EXPECT_TRUE(pickShown);
     EXPECT_EQ(keptCar, QStringLiteral("1AB2345"));
     EXPECT_GE(km.toInt(), 400);
@@ -499,7 +499,7 @@ TEST_F(TripLogTest, ASaveTheDatabaseRefusesKeepsTheTripWindowOpenAndChangesNothi
         r->setValue(QStringLiteral("KM"), QStringLiteral("500"));
         r->bt_okClick();
     });
-    w->bt_dalsiClick();
+    press([&] { w->bt_dalsiClick(); });
     EXPECT_TRUE(openAfterFailure);
     EXPECT_EQ(kept, QStringLiteral("900"));
     EXPECT_TRUE(dialogs_.texts().join(u'\n').contains(QStringLiteral("den je uzavřen")));
@@ -521,7 +521,7 @@ TEST_F(TripLogTest, ASaveTheDatabaseRefusesKeepsTheTripWindowOpenAndChangesNothi
         openAfterFailure = r->isVisible();
         r->reject();
     });
-    w->bt_opravaClick();
+    press([&] { w->bt_opravaClick(); });
     EXPECT_TRUE(openAfterFailure);
     EXPECT_FALSE(dialogs_.texts().isEmpty());
     EXPECT_EQ(rows(), edited);
@@ -554,7 +554,7 @@ TEST_F(TripLogTest, AnEditedTripTakesARetypedRouteAndKeepsATypedHoliday) {
         r->setValue(QStringLiteral("DOV"), QStringLiteral("SV"));
         r->bt_okClick();
     });
-    w->bt_opravaClick();
+    press([&] { w->bt_opravaClick(); });
     EXPECT_TRUE(routeWritable);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JIZDY where AIC = %1 and ID = 'PRAHA' and DOV = 'SV'").arg(a)), 1);
     w->close();

@@ -55,7 +55,7 @@ TEST_F(VehicleModuleTest, CarsAndRoutesAreEditedInTheirRecordWindows) {
         cars->record()->setValue(QStringLiteral("POPIS"), QStringLiteral("Dodávka"));
         cars->record()->bt_okClick();
     });
-    cars->bt_dalsiClick();
+    press([&] { cars->bt_dalsiClick(); });
     tx_->commitRetaining();
     EXPECT_EQ(cars->currentValue(QStringLiteral("SPZ")), QStringLiteral("9Z99999"));
     EXPECT_EQ(cars->currentValue(QStringLiteral("POPIS")), QStringLiteral("Dodávka"));
@@ -73,7 +73,7 @@ TEST_F(VehicleModuleTest, AnAccountingJobTakesTheCostCentreAndStaysOpen) {
         jobs->record()->setValue(QStringLiteral("POPIS"), QStringLiteral("Web"));
         jobs->record()->bt_okClick();
     });
-    jobs->bt_dalsiClick();
+    press([&] { jobs->bt_dalsiClick(); });
     EXPECT_EQ(jobs->currentValue(QStringLiteral("ID")), QStringLiteral("WEB2"));
     EXPECT_EQ(jobs->currentValue(QStringLiteral("STRED")), QStringLiteral("001"));
     EXPECT_EQ(jobs->currentValue(QStringLiteral("UZAVRENO")), QStringLiteral("F"));
@@ -82,7 +82,7 @@ TEST_F(VehicleModuleTest, AnAccountingJobTakesTheCostCentreAndStaysOpen) {
         idWritable = !jobs->record()->control(QStringLiteral("ID"))->property("readOnly").toBool();
         jobs->record()->reject();
     });
-    jobs->bt_opravaClick();
+    press([&] { jobs->bt_opravaClick(); });
     EXPECT_FALSE(idWritable);
 }
 

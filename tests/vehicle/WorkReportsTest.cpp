@@ -73,7 +73,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         rates->record()->setValue(QStringLiteral("HODNOTA"), QStringLiteral("400"));
         rates->record()->bt_okClick();
     });
-    rates->bt_dalsiClick();
+    press([&] { rates->bt_dalsiClick(); });
     rates->close();
 
     // Job WEB1 of client ABC in centre 001; another centre's job of the same code is not seen.
@@ -87,7 +87,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         jobs->record()->setValue(QStringLiteral("ID_KLI"), QStringLiteral("ABC"));
         jobs->record()->bt_okClick();
     });
-    jobs->bt_dalsiClick();
+    press([&] { jobs->bt_dalsiClick(); });
     EXPECT_EQ(scalar(QStringLiteral("select STRED || UZAVRENO || PAUSALNI || FAKTURACE_KOMPLET from ZAKP "
                                     "where ID_KLI = 'ABC'")), QStringLiteral("001FFF"));
     EXPECT_EQ(jobs->logic().model().rowCount(), 1);
@@ -97,7 +97,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         jobs->record()->bt_okClick();
         jobs->record()->reject();
     });
-    jobs->bt_dalsiClick();
+    press([&] { jobs->bt_dalsiClick(); });
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZAKP where ID_ZAKP = 'WEB1'")), QStringLiteral("2"));
     EXPECT_TRUE(dialogs_.texts().join(u'\n').contains(QStringLiteral("WEB1 už v tomto středisku existuje")));
     jobs->close();
@@ -125,7 +125,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         shortPrice = r->value(QStringLiteral("CENA_UPRAV"));
         r->bt_okClick();
     });
-    reports->bt_dalsiClick();
+    press([&] { reports->bt_dalsiClick(); });
     EXPECT_EQ(client, QStringLiteral("ABC"));
     EXPECT_EQ(minutes, QStringLiteral("150"));
     EXPECT_EQ(price, QStringLiteral("1000"));
@@ -149,7 +149,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         shortReported = r->value(QStringLiteral("CENA_VYKAZ"));
         r->reject();
     });
-    reports->bt_opravaClick();
+    press([&] { reports->bt_opravaClick(); });
     EXPECT_EQ(shortText, QStringLiteral("3"));
     EXPECT_EQ(shortPrice, QStringLiteral("200"));
     EXPECT_EQ(shortMinutes.trimmed(), QStringLiteral("150"));
@@ -179,7 +179,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         }
         r->reject();
     });
-    reports->bt_opravaClick();
+    press([&] { reports->bt_opravaClick(); });
     ASSERT_EQ(seen.size(), 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(seen[i], typedCodes[i].client + u'|' + typedCodes[i].sazba + u'|' + typedCodes[i].price);
@@ -194,7 +194,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         client = r->value(QStringLiteral("ID_KLI"));
         r->reject();
     });
-    reports->bt_dalsiClick();
+    press([&] { reports->bt_dalsiClick(); });
     EXPECT_EQ(dialogs_.texts(), QStringList{WorkReports::closedJobMessage()});
     EXPECT_EQ(client, QString());
     reports->close();
@@ -210,7 +210,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         jobs->record()->reject();
     });
     jobs->setCurrentRow(0);
-    jobs->bt_opravaClick();
+    press([&] { jobs->bt_opravaClick(); });
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(listed, QStringLiteral("1000"));
 
@@ -230,7 +230,7 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         listed = job->reports()->item(0, 4)->text();
         job->reject();
     });
-    jobs->bt_opravaClick();
+    press([&] { jobs->bt_opravaClick(); });
     EXPECT_TRUE(saved);
     EXPECT_EQ(listed, QStringLiteral("1200"));
     db::Transaction other(firm(), db::TxKind::ReadList);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 
+#include "platform/dialogs/DialogService.h"
+
 namespace {
 
 int depth = 0;
@@ -91,6 +93,12 @@ void BusyScope::allowInput(QObject* window) {
 void BusyScope::disallowInput(QObject* window) {
     allowed().removeAll(window);
     allowed().removeAll(nullptr);
+}
+
+bool BusyScope::refuse(DialogService& dialogs) {
+    if (!active()) return false;
+    dialogs.warning(refusalText());
+    return true;
 }
 
 QString BusyScope::refusalText() {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class DialogService;
+
 // The one busy state of the program. A long action opens a scope for its whole run; every
 // turn of the event loop inside an action goes through pump(). While a scope is open:
 // - the user's input (mouse, keys, shortcuts) reaches only the windows the
@@ -34,4 +36,6 @@ public:
     static void disallowInput(QObject* window);
 
     static QString refusalText();
+    // True, with the refusal shown, while a scope is open: what asks starts nothing.
+    static bool refuse(DialogService& dialogs);
 };

@@ -19,6 +19,7 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/dialogs/BusyScope.h"
 
 namespace {
 
@@ -119,6 +120,23 @@ TEST_F(DocumentListMenuTest, HelperFunctionsRenumberAndWidenTheSeries) {
               1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DENIK where SYMBOL = 'VFA-0400005'")), 1);
     EXPECT_EQ(w->logic().model().value(0, QStringLiteral("CISLO_DOKLADU")).trimmed(), u"0400005");
+}
+
+// Under a running action (a long one letting events through) the list's functions start
+// nothing: each says why.
+TEST_F(DocumentListMenuTest, FunctionsAskedForUnderARunningActionAreRefused) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00005"));
+    auto w = window(QStringLiteral("VFA"));
+    w->setCurrentRow(0);
+    answer = QStringLiteral("400005");
+    dialogs.clear();
+    {
+        const BusyScope running;
+        for (const char* name : {"Peslovatdoklad1", "Provstaktualizacipotumstsladokladuna7mst1"})
+            item(*w, name)->trigger();
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList(2, BusyScope::refusalText()));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '00005'")), 1);
 }
 
 TEST_F(DocumentListMenuTest, SpreadingFromAReceiptListRecountsTheHeader) {

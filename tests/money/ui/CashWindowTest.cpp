@@ -84,7 +84,7 @@ protected:
             fill(*r);
             r->bt_okClick();
         });
-        w.bt_dalsiClick();
+        press([&] { w.bt_dalsiClick(); });
     }
     int rowOf(TDataPohled0& w, const char* series) {
         for (int r = 0; r < w.logic().model().rowCount(); ++r)
@@ -132,7 +132,7 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
         desks->record()->setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("5000"));
         desks->record()->bt_okClick();
     });
-    desks->bt_dalsiClick();
+    press([&] { desks->bt_dalsiClick(); });
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select ID_POKLADNA || '/' || STRED || '/' || "
                                                    "cast(POCATECNI_STAV as integer) from POKLADNY")),
               QStringList{u"KC/001/5000"_qs});
@@ -269,7 +269,7 @@ TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
             shown = r->value(QStringLiteral("CASTKA"));
             r->reject();
         });
-        w->bt_dalsiClick();
+        press([&] { w->bt_dalsiClick(); });
         EXPECT_TRUE(stayedOpen) << c.name;
         EXPECT_EQ(shown, QString::fromLatin1(c.retyped ? c.retyped : c.amount)) << c.name;
         EXPECT_EQ(dialogs_.texts().value(before), c.said) << c.name;
@@ -295,7 +295,7 @@ TEST_F(CashWindowTest, TheSeriesProposalIsReplacedByWhatIsTypedAndTheIniMovesThe
         typed = r->edit(QStringLiteral("RADA"))->text();
         r->reject();
     });
-    w->bt_dalsiClick();
+    press([&] { w->bt_dalsiClick(); });
     EXPECT_TRUE(dialogs_.texts().contains(u"Řada dokladu musí být vyplněna..."_qs));
     EXPECT_EQ(typed, u"PPD");
 
@@ -312,7 +312,7 @@ TEST_F(CashWindowTest, TheSeriesProposalIsReplacedByWhatIsTypedAndTheIniMovesThe
             if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
             w->record()->reject();
         });
-        w->bt_dalsiClick();
+        press([&] { w->bt_dalsiClick(); });
         EXPECT_EQ(focused, QString::fromLatin1(c.focused)) << c.desk << c.series;
     }
     Pokladna2_params = kept;

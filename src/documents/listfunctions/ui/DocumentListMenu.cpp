@@ -16,6 +16,7 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListFunctions.h"
 #include "shell/mainwindow/ui/TFmain.h"
@@ -41,7 +42,9 @@ QAction* addItem(QMenu& menu, TDP_doklady2& list, const char* name, const QStrin
                  void (*handler)(TDP_doklady2&)) {
     auto* a = menu.addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
-    QObject::connect(a, &QAction::triggered, &list, [&list, handler] { handler(list); });
+    QObject::connect(a, &QAction::triggered, &list, [&list, handler] {
+        if (!BusyScope::refuse(list.logic().dialogs())) handler(list);
+    });
     return a;
 }
 

@@ -26,7 +26,10 @@ void StatisticsMenu::addItems(TDP_doklady2& list, QMenu& menu) {
     auto add = [&](const char* name, const QString& caption, void (*handler)(TDP_doklady2&)) {
         QAction* a = menu.addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        QObject::connect(a, &QAction::triggered, &list, [&list, handler] { handler(list); });
+        // Asked for under a running action (a recount too), it is refused.
+        QObject::connect(a, &QAction::triggered, &list, [&list, handler] {
+            if (!BusyScope::refuse(list.logic().dialogs())) handler(list);
+        });
         return a;
     };
     QAction* all = add("mnu_prepocetzbozi", QStringLiteral("Přepočítej zboží... #"),

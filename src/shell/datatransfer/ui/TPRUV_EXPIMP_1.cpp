@@ -190,11 +190,7 @@ void TPRUV_EXPIMP_1::Button5Click() { showPage(QStringLiteral("IMP_3")); }
 void TPRUV_EXPIMP_1::Button6Click() {
     // A click that reaches the button under a running action (this one or another) starts
     // no merge inside it.
-    if (BusyScope::active()) {
-        env_.dialogs->warning(BusyScope::refusalText());
-        return;
-    }
-    if (!supervisor()) return;
+    if (BusyScope::refuse(*env_.dialogs) || !supervisor()) return;
     const BusyScope run;
     TransferArchive::Choice c;
     const auto take = [this](int n, bool& on, int& mode) {

@@ -69,10 +69,7 @@ QAction* TDataPohledSeznam::addFunction(const QString& caption, const QString& n
     functionsMenu()->insertAction(before, a);
     // A function asked for under a running action is refused, as the main menu's items are.
     connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
-        if (BusyScope::active())
-            logic().dialogs().warning(BusyScope::refusalText());
-        else
-            run();
+        if (!BusyScope::refuse(logic().dialogs())) run();
     });
     return a;
 }
