@@ -111,10 +111,10 @@ void DoubleEntryMenu::statement(bool balanceSheet, bool thousands) {
     const ModuleMenuEnv env = env_();
     std::unique_ptr<StatementBuilder> builder;
     if (balanceSheet)
-        builder = std::make_unique<TObj_rozvaha>(*env.firm, dialogs_, env.userId,
+        builder = std::make_unique<TObj_rozvaha>(*env.firm, dialogs_, env.lockOwner(),
                                                  statementTemplateFolder(), statementFolder());
     else
-        builder = std::make_unique<TObj_vysledovka>(*env.firm, dialogs_, env.userId,
+        builder = std::make_unique<TObj_vysledovka>(*env.firm, dialogs_, env.lockOwner(),
                                                     statementTemplateFolder(), statementFolder());
     if (builder->Zpracovat(thousands)) dialogs_.showMessage(WrittenFileMessage(builder->workbookPath()));
 }

@@ -16,11 +16,11 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/textcodec/TextCodec.h"
 
-StatementBuilder::StatementBuilder(db::Database& firm, DialogService& dialogs, QString user,
+StatementBuilder::StatementBuilder(db::Database& firm, DialogService& dialogs, QString lockHolder,
                                    QString templateDir, QString outputDir)
     : db_(firm),
       dialogs_(dialogs),
-      user_(std::move(user)),
+      lockHolder_(std::move(lockHolder)),
       templateDir_(std::move(templateDir)),
       outputDir_(std::move(outputDir)) {
     QDir().mkpath(outputDir_);
@@ -148,7 +148,7 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
     locks.SetDatabase(db_);
     const QString lockId = table() + u'-' + formType_;
     bool locked = false;
-    for (int attempt = 0; attempt < 20 && !(locked = locks.TakeLock(lockId, user_, 120)); ++attempt)
+    for (int attempt = 0; attempt < 20 && !(locked = locks.TakeLock(lockId, lockHolder_, 120)); ++attempt)
         QThread::msleep(100);
     if (!locked) {
         QString holder;

@@ -22,7 +22,7 @@ class Query;
 // work table written in one unit of work under an edit lock, and the workbook.
 class StatementBuilder {
 public:
-    StatementBuilder(db::Database& firm, DialogService& dialogs, QString user,
+    StatementBuilder(db::Database& firm, DialogService& dialogs, QString lockHolder,
                      QString templateDir, QString outputDir);
     virtual ~StatementBuilder();
 
@@ -83,7 +83,7 @@ protected:
 
     db::Database& db_;
     DialogService& dialogs_;
-    QString user_;
+    QString lockHolder_;  // the holder text of the statement's lock
     QString templateDir_, outputDir_;
     QStringList lines_;
     QString formType_;

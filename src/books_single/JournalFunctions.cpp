@@ -3,6 +3,7 @@
 #include "books_single/JournalRowRules.h"
 #include "books_single/SingleEntryCodes.h"
 #include "books_single/SingleEntryPayments.h"
+#include "core/startup/MainWindowLink.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -20,7 +21,7 @@ QString general(Decimal d) { return d.toString(-1, u','); }
 
 QString JournalFunctions::yearSelect() {
     return QStringLiteral("Select * from jdenik where datum>=:OD and datum<=:DO order by "
-                          "datum,prijem,CISLO_DOKLADU");
+                          "datum,prijem,CISLO_DOKLADU,AIC");
 }
 
 qint64 JournalFunctions::renumberLines(int year) {
@@ -86,6 +87,8 @@ QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& 
     const QString dashes = QStringLiteral("------------------------------------------------------");
     QStringList lines{dashes, QStringLiteral("JDENIK - Kontrola návaznosti zaúčtovaných částek"),
                       QStringLiteral("Zákl.DPH/DPH v ARCHIVu + JDENIK-u x Doklady"), QString()};
+    MainWindowLink& status = MainWindowLink::instance();
+    status.showStatus(QStringLiteral("Kontrola správnosti zaúčtování dokladu - START"));
     // What the archive and the journal paid, per symbol of the journal, in one statement;
     // each symbol's document by its kind and number (the first centre found).
     db::Query paid(firm_, tx_);
@@ -118,6 +121,7 @@ QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& 
                   << QString();
             continue;
         }
+        status.showStatus(QStringLiteral("Prověřuju zaúčtování dokladu ") + kind + u'-' + number);
         const Decimal docZ5 = doc.value(0).toDecimal(), docZ22 = doc.value(1).toDecimal(),
                       docD5 = doc.value(2).toDecimal(), docD22 = doc.value(3).toDecimal();
         doc.close();

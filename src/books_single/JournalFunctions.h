@@ -27,7 +27,7 @@ public:
     // the order date, income (expenses first), voucher, AIC; one statement, AIC untouched.
     // Returns the number of rows.
     qint64 renumberLines(int year);
-    static QString yearSelect();  // the list's select afterwards (:OD, :DO bound)
+    static QString yearSelect();  // the list's select afterwards (:OD, :DO bound), same order
 
     // "Kontrola správnosti zaúčtování řádku (část1,2 a 3)": the first row from `order`
     // (a select of JDENIK keys, the list's rows) that fails: its movement type or entry
@@ -36,7 +36,8 @@ public:
     std::optional<qint64> firstFailingRow(JournalRowRules& rules, const QList<qint64>& rows);
     static QString checkExplanation();
 
-    // "Kontrola zaúčtování dokladů Zakl a DPH  v JDENIK x DOKLADY": the report's lines.
+    // "Kontrola zaúčtování dokladů Zakl a DPH  v JDENIK x DOKLADY": the report's lines; the
+    // status line names the start and each document checked.
     QStringList documentCheck(Decimal tolerance, const QDateTime& now);
     static std::optional<Decimal> parseTolerance(QString text);
 

@@ -73,7 +73,7 @@ template <typename Work>
 EanFunctions::Result EanFunctions::locked(const QString& stred, Work work) {
     TZamek lock;
     lock.SetDatabase(firm_);
-    if (!lock.TakeLock(lockId(stred), user_, 600)) {
+    if (!lock.TakeLock(lockId(stred), lockHolder_, 600)) {
         QString holder;
         lock.TestLock(lockId(stred), holder);
         dialogs_.showMessage(QStringLiteral("EAN kódy střediska právě přiděluje jiná stanice.\r") +

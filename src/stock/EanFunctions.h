@@ -18,8 +18,8 @@ class Transaction;
 class EanFunctions {
 public:
     EanFunctions(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
-                 const QString& user)
-        : firm_(firm), tx_(tx), dialogs_(dialogs), user_(user) {}
+                 const QString& lockHolder)
+        : firm_(firm), tx_(tx), dialogs_(dialogs), lockHolder_(lockHolder) {}
 
     struct Result {
         int changed = 0;
@@ -50,5 +50,5 @@ private:
     db::Database& firm_;
     db::Transaction& tx_;
     DialogService& dialogs_;
-    QString user_;
+    QString lockHolder_;
 };

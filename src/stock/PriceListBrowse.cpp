@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/decimal/Decimal.h"
+#include "stock/UpdateWholeStock.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ void PriceListBrowse::resetCopiedItem(db::Database& firm, db::Transaction& tx,
 }
 
 QString PriceListBrowse::unfinishedUpdateWarning(TSyI& settings) {
-    if (settings.GetValue(QStringLiteral("CENIK_AKTUALIZACE")) != u"NEDODELANO") return {};
+    if (settings.GetValue(UnfinishedMarkerKey()) != UnfinishedMarker()) return {};
     return QStringLiteral(
         "Při poslední aktualizaci skladu tato nebyla dokončena = stavy skladu nesouhlasí");
 }

@@ -33,6 +33,7 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
     const QString which =
         id.isEmpty() ? QStringLiteral(" and p.ID_CENIK is not null") : QStringLiteral(" and p.ID_CENIK = :ID");
     if (log) {
+        *log << QString() << QString() << QStringLiteral("Kontrola ID v Pohyby, které neexistuje v Ceníku...");
         // Every item of the lines in the log with the letter its lines take, and a missing
         // item named after it.
         db::Query q(firm, tx);
@@ -64,16 +65,15 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
     q.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("K"), sklad}});
     if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
     q.execute();
+    if (log) *log << kEnd;
     return int(none.rowsAffected() + q.rowsAffected());
 }
 
 StockMovementChecks::Report StockMovementChecks::OpravaTypuPolozky(const QString& id) {
     Report r;
-    r.log << QString() << QString() << QStringLiteral("Kontrola ID v Pohyby, které neexistuje v Ceníku...");
     db::UnitOfWork unit(db_);
     r.errors = OpravaTypuPolozky(db_, unit.tx(), stred_, sklad_, id, &r.log);
     unit.commit();
-    r.log << kEnd;
     r.lines = r.log;
     return r;
 }

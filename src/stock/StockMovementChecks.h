@@ -26,7 +26,8 @@ public:
 
     // The lines of the item (all items of the centre when `id` is empty) take the first letter
     // of their item's type, "O" when the item is missing or has none; the centre's lines
-    // without an item take "O" too. In the caller's transaction; the lines changed.
+    // without an item take "O" too. In the caller's transaction; the lines changed. With
+    // `log` the check's log lines (title, each item with its letter, end) are added to it.
     static int OpravaTypuPolozky(db::Database& firm, db::Transaction& tx, const QString& stred,
                                  const QString& sklad, const QString& id,
                                  QStringList* log = nullptr);

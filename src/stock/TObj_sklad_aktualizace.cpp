@@ -1,6 +1,7 @@
 #include "stock/TObj_sklad_aktualizace.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "core/dialogs/TwoBarProgress.h"
 #include "core/text/Strings.h"
@@ -50,7 +51,60 @@ QHash<QString, std::vector<StockLine>> batchLines(db::Database& firm, db::Transa
 struct Batch {
     std::vector<StockCard> cards;
     QHash<QString, std::vector<StockLine>> lines;
+    QSet<QString> moving;  // items with any stock line, whatever the date limit
 };
+
+// The batch's cards after `after` up to `last` in the database's order, as a condition on
+// CENIK with :S, :K, :LAST (and :AFTER) bound.
+QString batchCards(const std::optional<QString>& after, const QString& alias = {}) {
+    return QStringLiteral("%1STRED = :S and %1ID_SKLAD = :K and %1ID <= :LAST").arg(alias) +
+           (after ? QStringLiteral(" and %1ID > :AFTER").arg(alias) : QString());
+}
+
+void bindBatch(db::Query& q, const QString& stred, const QString& sklad,
+               const std::optional<QString>& after, const QString& last) {
+    q.setParams({{QStringLiteral("S"), stred},
+                 {QStringLiteral("K"), sklad},
+                 {QStringLiteral("LAST"), last}});
+    if (after) q.setParam(QStringLiteral("AFTER"), *after);
+}
+
+QSet<QString> movingItems(db::Database& firm, db::Transaction& tx, const QString& stred,
+                          const QString& sklad, const std::optional<QString>& after,
+                          const QString& last) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select distinct ID_CENIK from POHYB where STRED = :S and ID_SKLAD = "
+                            ":K and SKLAD = 'T' and ID_CENIK <= :LAST") +
+             (after ? QStringLiteral(" and ID_CENIK > :AFTER") : QString()));
+    bindBatch(q, stred, sklad, after, last);
+    q.execute();
+    QSet<QString> ids;
+    while (q.next()) ids.insert(itemKey(q.value(0).toString()));
+    return ids;
+}
+
+// The preparation of the batch's cards: goods cards without an opening quantity and price
+// get 0 for both; cards that are not goods and have no stock line are left empty (no stock,
+// no stock price), the others are recounted to 0.
+void prepareBatch(db::Database& firm, db::Transaction& tx, const QString& stred,
+                  const QString& sklad, const std::optional<QString>& after,
+                  const QString& last) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("update CENIK set POCATECNI_STAV = 0, POCATECNI_CENA = 0 where ") +
+             batchCards(after) +
+             QStringLiteral(" and TYP_POLOZKY like 'Z%' and POCATECNI_STAV is null and "
+                            "POCATECNI_CENA is null"));
+    bindBatch(q, stred, sklad, after, last);
+    q.execute();
+    q.setSql(QStringLiteral("update CENIK c set c.SKLADEM = null, c.SKLADOVA_CENA = null where ") +
+             batchCards(after, QStringLiteral("c.")) +
+             QStringLiteral(" and (c.TYP_POLOZKY is null or c.TYP_POLOZKY not like 'Z%') and "
+                            "(c.SKLADEM is not null or c.SKLADOVA_CENA is not null) and not exists "
+                            "(select 1 from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and "
+                            "p.SKLAD = 'T' and p.ID_CENIK = c.ID)"));
+    bindBatch(q, stred, sklad, after, last);
+    q.execute();
+}
 
 std::vector<StockCard> lockBatch(db::Database& firm, db::Transaction& tx, const QString& stred,
                                  const QString& sklad, const std::optional<QString>& after,
@@ -70,6 +124,11 @@ std::vector<StockCard> lockBatch(db::Database& firm, db::Transaction& tx, const 
 void recountBatch(StockMovements& store, LinkPricer& pricer, Batch& batch,
                   TObj_sklad_aktualizace::Result& result) {
     for (StockCard& card : batch.cards) {
+        // A card that is not goods and has no stock line was left empty by the preparation.
+        if (!card.isGoods() && !batch.moving.contains(itemKey(card.id))) {
+            ++result.items;
+            continue;
+        }
         std::vector<StockLine> lines =
             card.isGoods() ? batch.lines.value(itemKey(card.id)) : std::vector<StockLine>{};
         StockRecount::Recount(card, lines, pricer);
@@ -77,6 +136,15 @@ void recountBatch(StockMovements& store, LinkPricer& pricer, Batch& batch,
         if (store.WriteCard(card)) ++result.cardsWritten;
         ++result.items;
     }
+}
+
+QStringList preparatorySteps() {
+    return {QStringLiteral("Přípravné práce - otevírání databází - Q_CENIK"),
+            QStringLiteral("Přípravné práce - vynulování stavů u všech položek"),
+            QStringLiteral("Přípravné práce - nastavení POCATECNI_STAV a POCATECNI_CENA kde není "
+                           "uvedena"),
+            QStringLiteral("Přípravné práce - nastavení SKLADOVE_CENY dle POCATECNI_CENY u ZBOŽÍ"),
+            QStringLiteral("Přípravné práce - databáze CENIK")};
 }
 
 int cardCount(db::Database& firm, const QString& stred, const QString& sklad) {
@@ -115,9 +183,11 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
     Result result;
     const int total = cardCount(firm, stred, sklad);
     if (progress) {
+        // The preparation runs with each batch of cards (below); its steps are named first.
         progress->start();
-        progress->SetRanges(0, 2, 0, std::max(total, 1));
-        progress->ShowStep(QStringLiteral("Přípravné práce - databáze CENIK"), 1, {}, 0);
+        progress->SetRanges(0, 7, 0, std::max(total, 1));
+        const QStringList steps = preparatorySteps();
+        for (int step = 0; step < steps.size(); ++step) progress->ShowStep(steps[step], step + 1, {}, 0);
     }
     db::Transaction tx(firm, db::TxKind::Edit);
     StockMovements store(firm, tx, stred, sklad);
@@ -130,8 +200,10 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
                 try {
                     batch.cards = lockBatch(firm, tx, stred, sklad, after, batchSize);
                     if (batch.cards.empty()) break;
-                    batch.lines = batchLines(firm, tx, stred, sklad, limit, after,
-                                             batch.cards.back().id);
+                    const QString last = batch.cards.back().id;
+                    prepareBatch(firm, tx, stred, sklad, after, last);
+                    batch.moving = movingItems(firm, tx, stred, sklad, after, last);
+                    batch.lines = batchLines(firm, tx, stred, sklad, limit, after, last);
                     Result counted;
                     recountBatch(store, pricer, batch, counted);
                     tx.commit();
@@ -147,7 +219,7 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
             if (batch.cards.empty()) break;
             after = batch.cards.back().id;
             if (progress) {
-                progress->ShowStep(QStringLiteral("Vlastní aktualizace stavu skladu"), 2,
+                progress->ShowStep(QStringLiteral("Vlastní aktualizace stavu skladu"), 6,
                                    QStringLiteral("Položka %1").arg(*after), result.items);
             }
             if (int(batch.cards.size()) < batchSize) break;

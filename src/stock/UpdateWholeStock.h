@@ -13,7 +13,8 @@ class TwoBarProgress;
 // "Aktualizace skladu": recounts every card of the cost centre and warehouse (lines up to the
 // date limit when given) and writes the log "Aktualizace skladu <firm>.TXT" into the DUMP
 // folder (the firm's name made safe for a file name, so the log stays in that folder). A run
-// the user stopped says so in place of the normal end.
+// the user stopped says so in place of the normal end. The key/value store holds
+// UnfinishedMarker() under UnfinishedMarkerKey() while a run has not reached its end.
 struct WholeStockLog {
     TObj_sklad_aktualizace::Result result;
     QStringList lines;
@@ -23,6 +24,9 @@ WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const Q
                                std::optional<QDate> limit, const QString& firmName,
                                const QString& year, const QString& dumpDir,
                                TwoBarProgress* progress = nullptr, int batchSize = 500);
+
+inline QString UnfinishedMarkerKey() { return QStringLiteral("CENIK_AKTUALIZACE"); }
+inline QString UnfinishedMarker() { return QStringLiteral("NEDODELANO"); }
 
 // "Provést inventuru": the stocktaking of the period (TObj_sklad_aktualizace::Inventura) with
 // its fault list saved as "Závady inventura.txt" in the DUMP folder.

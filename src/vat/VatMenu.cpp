@@ -53,7 +53,7 @@ void VatMenu::controlStatement() {
         return;
     }
     kh.statementId = id;
-    kh.user = env.userId;
+    kh.user = env.lockOwner();
     if (!kh.Sestavit_KH()) return;
     LogBuffer::global().requestShow();
     if (!kh.skipped().isEmpty())

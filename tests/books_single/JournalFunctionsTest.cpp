@@ -7,6 +7,7 @@
 #include "books_single/SingleEntryFixture.h"
 #include "platform/db/Error.h"
 #include "support/OtherWorkstation.h"
+#include "support/RecordingMainWindowLink.h"
 #include "support/TableDump.h"
 
 namespace {
@@ -69,7 +70,11 @@ TEST_F(JournalFunctionsTest, TheDocumentCheckReportsByTolerance) {
     EXPECT_EQ(JournalFunctions::parseTolerance(QStringLiteral("x")), std::nullopt);
     JournalFunctions f(firm(), *tx);
     const QDateTime now(QDate(2026, 3, 1), QTime(10, 0));
+    RecordingMainWindowLink window;
     const QStringList strict = f.documentCheck(Decimal(), now);
+    EXPECT_EQ(window.statuses, (QStringList{u"Kontrola správnosti zaúčtování dokladu - START"_qs,
+                                            u"Prověřuju zaúčtování dokladu VFA-1"_qs,
+                                            u"Prověřuju zaúčtování dokladu VFA-2"_qs}));
     EXPECT_TRUE(strict.contains(u"Tento doklad nebyl v DOKLADY nalezen VFA-3"_qs));
     EXPECT_FALSE(strict.contains(u"Nesprávně zaúčtovaný doklad VFA-1"_qs));
     const int at = strict.indexOf(u"Nesprávně zaúčtovaný doklad VFA-2"_qs);

@@ -16,6 +16,9 @@
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 #include "shell/masterdata/ui/MasterDataWindows.h"
+#include "core/dbhelpers/TSyI.h"
+#include "core/dialogs/TwoBarProgress.h"
+#include "stock/PriceListBrowse.h"
 #include "stock/StockMenu.h"
 #include "stock/UpdateWholeStock.h"
 #include "stock/ui/TFVyberREMA.h"
@@ -72,7 +75,15 @@ protected:
     StockMenu menu;
     MenuDispatcher dispatcher;
     MenuAccess access;
+
+    // The price list's reports warn while the last whole update has not reached its end.
+    static QString unfinishedWarning() {
+        TSyI settings(DialogService::instance());
+        settings.SetDatabase(firm());
+        return PriceListBrowse::unfinishedUpdateWarning(settings);
+    }
 };
+
 
 TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     addItem(QStringLiteral("A"), "10", "100");
@@ -84,6 +95,7 @@ TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     EXPECT_EQ(card(QStringLiteral("A")), "20|110");
     EXPECT_EQ(run("mnu_aktualizaceSkladu"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(card(QStringLiteral("A")), "30|240");
+    EXPECT_TRUE(unfinishedWarning().isEmpty());
     EXPECT_EQ(ui.log.first(), "Aktualizace skladu Demo/../s.r.o. 2026");
     EXPECT_EQ(ui.log.at(ui.log.size() - 2), "Konec aktualizace skladu.");
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.TXT")}),
@@ -116,9 +128,59 @@ TEST_F(StockMenuTest, StockUpdateStoppedByTheUserIsLoggedAsStopped) {
     EXPECT_EQ(rows(QStringLiteral("select ID from CENIK where SKLADEM = 10 order by ID"), {}),
               QStringList{"A"});
     EXPECT_FALSE(log.lines.contains(QStringLiteral("Konec aktualizace skladu.")));
+    EXPECT_EQ(unfinishedWarning(),
+              "Při poslední aktualizaci skladu tato nebyla dokončena = stavy skladu nesouhlasí");
+    // The next update that reaches its end takes the warning away.
+    UpdateWholeStock(firm(), kStred, kSklad, std::nullopt, QStringLiteral("Demo"),
+                     QStringLiteral("2026"), dir.path());
+    EXPECT_TRUE(unfinishedWarning().isEmpty());
     EXPECT_EQ(log.lines.at(log.lines.size() - 2),
               "Aktualizace skladu byla přerušena uživatelem - stavy skladu zbylých položek nejsou "
               "přepočteny.");
+}
+
+// Before the recount goods cards without an opening state get 0 for both; cards that are
+// not goods end empty, or at 0 when they have stock lines. The progress names its steps.
+TEST_F(StockMenuTest, TheWholeUpdatePreparesTheCardsAndNamesItsSteps) {
+    addItem(QStringLiteral("A"), "0", "0");
+    addItem(QStringLiteral("S"), "0", "0", QStringLiteral("S"));
+    addItem(QStringLiteral("T"), "0", "0", QStringLiteral("S"));
+    TestDatabases::exec(firm(), {QStringLiteral("update CENIK set POCATECNI_STAV = null, "
+                                                "POCATECNI_CENA = null where ID = 'A'"),
+                                 QStringLiteral("update CENIK set SKLADEM = 5, SKLADOVA_CENA = 7 "
+                                                "where ID in ('S', 'T')")});
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("A")});
+    addLine({"PS", "0001", 2, QDate(2026, 3, 2), "T", "1", "50", QStringLiteral("T")});
+    struct Steps : TwoBarProgress {
+        QStringList texts;
+        int steps = 0;
+        void start() override {}
+        void SetRanges(int, int max1, int, int) override {
+            if (max1) steps = max1;
+        }
+        void ShowStep(const QString& text, int position, const QString&, int) override {
+            if (!text.isEmpty()) texts << QString::number(position) + u' ' + text;
+        }
+        bool aborted() const override { return false; }
+        void finish() override {}
+    } progress;
+    const WholeStockLog log = UpdateWholeStock(firm(), kStred, kSklad, std::nullopt,
+                                               QStringLiteral("Demo"), QStringLiteral("2026"),
+                                               dir.path(), &progress, 1);
+    ASSERT_TRUE(log.result.ok) << log.result.error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select ID, POCATECNI_STAV, POCATECNI_CENA, SKLADEM, "
+                                  "SKLADOVA_CENA from CENIK order by ID"),
+                   {}),
+              (QStringList{"A|0|0|10|120", "S|0|0||", "T|0|0|0|0"}));
+    EXPECT_EQ(progress.steps, 7);
+    progress.texts.removeDuplicates();
+    EXPECT_EQ(progress.texts.mid(0, 6),
+              (QStringList{"1 Přípravné práce - otevírání databází - Q_CENIK",
+                           "2 Přípravné práce - vynulování stavů u všech položek",
+                           "3 Přípravné práce - nastavení POCATECNI_STAV a POCATECNI_CENA kde není uvedena",
+                           "4 Přípravné práce - nastavení SKLADOVE_CENY dle POCATECNI_CENY u ZBOŽÍ",
+                           "5 Přípravné práce - databáze CENIK",
+                           "6 Vlastní aktualizace stavu skladu"}));
 }
 
 // "Provést inventuru" asks the period, recounts and builds SKLAD2, names the period in the

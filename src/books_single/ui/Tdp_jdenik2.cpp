@@ -301,6 +301,13 @@ void Tdp_jdenik2::CislaRadku1Click() {
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }
+    // The list then shows the year's rows in the order they were numbered in (a sort of the
+    // user's gives way), until a filter is chosen or cleared.
+    const int y = year();
+    logic().setFilter(JournalFunctions::yearSelect(),
+                      {{QStringLiteral("OD"), QDate(y, 1, 1)}, {QStringLiteral("DO"), QDate(y, 12, 31)}},
+                      QString());
+    logic().view().OrderBy.clear();
     Nacti_data();
 }
 

@@ -1,5 +1,6 @@
 #include "core/catalogue/TZamek.h"
 
+#include "core/startup/MachineTag.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -46,6 +47,8 @@ QDateTime TZamek::now() {
     tx.commit();
     return t;
 }
+
+QString TZamek::holderOf(const QString& userId) { return userId + u' ' + MachineTag(); }
 
 QString TZamek::documentId(const QString& stred, const QString& kind, const QString& number) {
     const QChar sep(0xF7);

@@ -50,6 +50,11 @@ public:
     // is no longer this object's (it was released or taken over).
     bool RenewLock(const QString& id, int seconds);
 
+    // The holder text of the locks a user takes on this workstation: the user's ID, a blank
+    // and the workstation's tag, so a user logged in on two computers sees where a record is
+    // open.
+    static QString holderOf(const QString& userId);
+
     // The lock ID of a document: cost centre, U+00F7, kind, U+00F7, number. The kind is
     // taken without its blank padding, so "DL " and "DL" lock the same document.
     static QString documentId(const QString& stred, const QString& kind, const QString& number);

@@ -117,7 +117,7 @@ bool BankPairing::sparuj(db::Dataset& line, const Document& d,
     const QString lockId = DocumentLockKey(d.stred, d.kind, d.number);
     bool locked = false;
     for (int attempt = 0; attempt < 3 && !locked; ++attempt)
-        locked = env_.locks && env_.locks->TakeLock(lockId, env_.userId, kLockSeconds);
+        locked = env_.locks && env_.locks->TakeLock(lockId, env_.lockHolder, kLockSeconds);
     if (env_.locks && !locked) {
         QString holder;
         env_.locks->TestLock(lockId, holder);

@@ -33,7 +33,7 @@ public:
         db::Database* firm = nullptr;
         db::Transaction* tx = nullptr;  // the bank book's; the line's dataset is in it
         TZamek* locks = nullptr;
-        QString userId;
+        QString lockHolder;  // the holder text of the document's lock
         QString stred;  // the current cost centre (the address-book row's)
         DialogService* dialogs = nullptr;
     };

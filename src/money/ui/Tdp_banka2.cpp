@@ -144,8 +144,7 @@ void Tdp_banka2::reopen() {
 void Tdp_banka2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
-    record_->pairingEnv = {&database(), &tx(), locks ? locks : (Fmain ? Fmain->zamek() : nullptr),
-                           logic().env().userId, logic().env().costCentre, &dialogs()};
+    record_->pairingEnv = pairingEnv();
     record_->singleEntryFirm = DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry;
     QString savedId;
     LastNew typed;
@@ -174,8 +173,7 @@ void Tdp_banka2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     if (currentValue(QStringLiteral("ID")).isEmpty()) return;
     TDataPohledSeznam::bt_opravaClick();
-    record_->pairingEnv = {&database(), &tx(), locks ? locks : (Fmain ? Fmain->zamek() : nullptr),
-                           logic().env().userId, logic().env().costCentre, &dialogs()};
+    record_->pairingEnv = pairingEnv();
     record_->singleEntryFirm = DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry;
     editCurrentIn(*record_, [](db::Dataset& row) {
         for (const char* f : {"ZAUCTOVANO", "ZAUCTOVANO2"})
@@ -374,6 +372,11 @@ void Tdp_banka2::Hromadnzmnyvdatabzi1Click() {
         return;
     }
     reopen();
+}
+
+BankPairing::Env Tdp_banka2::pairingEnv() {
+    return {&database(), &tx(), locks ? locks : (Fmain ? Fmain->zamek() : nullptr),
+            logic().env().lockOwner(), logic().env().costCentre, &dialogs()};
 }
 
 BankPosting::Env Tdp_banka2::postingEnv() {

@@ -9,6 +9,7 @@
 #include "money/BankPosting.h"
 #include "money/bank/BankBook.h"
 #include "money/bank/BankImport.h"
+#include "money/bank/BankPairing.h"
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
 class QAction;
@@ -81,6 +82,7 @@ private:
     void changeBook(const std::function<std::optional<QString>()>& change);
     QList<std::pair<QString, QString>> markedKeys();
     BankPosting::Env postingEnv();
+    BankPairing::Env pairingEnv();
     QList<BankPosting::LineKey> listLines(const QString& scopeCode, const QList<int>& marked);
     void reopen();
 

@@ -19,6 +19,7 @@ ModuleMenuEnv ModuleMenuEnv::program() {
     if (Obj_user) {
         env.userId = Obj_user->ID_uzivatele;
         env.userName = Obj_user->Jmeno;
+        env.lockHolder = Obj_user->Stanice;
         env.supervisor = Obj_user->Supervisor;
     }
     return env;

@@ -13,6 +13,9 @@ struct ModuleMenuEnv {
     db::Database* firm = nullptr;
     db::Database* system = nullptr;
     QString stred, sklad, userId, userName, firmName, year, dumpDir;
+    // The holder text of the locks the user takes here (the user's ID alone when empty).
+    QString lockHolder;
+    QString lockOwner() const { return lockHolder.isEmpty() ? userId : lockHolder; }
     bool supervisor = false;
     QString firmId;  // FIRMY.ID of the firm
 

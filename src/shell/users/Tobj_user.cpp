@@ -2,10 +2,10 @@
 
 #include <QDir>
 
+#include "core/catalogue/TZamek.h"
 #include "core/files/SafeFileName.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/IniSettings.h"
-#include "core/startup/MachineTag.h"
 #include "core/startup/MainWindowLink.h"
 #include "core/login/PasswordHash.h"
 #include "core/files/ProfilIni.h"
@@ -14,6 +14,7 @@
 #include "core/startup/TDM1.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/MainMenuState.h"
 #include "shell/users/PasswordChange.h"
@@ -169,7 +170,7 @@ bool Tobj_user::finish(const Credentials& typed) {
     Profil = profilePath(Jmeno);
     Ini_uzivatel = std::make_unique<IniFile>(Profil);
     ID_uzivatele = row->id;
-    Stanice = ID_uzivatele + u' ' + MachineTag();
+    Stanice = TZamek::holderOf(ID_uzivatele);
 
     if (row->musiZmenit && askPassword_) {
         PasswordChange change(dm_.Database_system, dm_.IBTransaction1, ID_uzivatele, true,
@@ -189,6 +190,24 @@ bool Tobj_user::finish(const Credentials& typed) {
     }
     firms_.SetCostCentre(centre);
     ReadIni(IniPart::Modules);
+    return true;
+}
+
+bool Tobj_user::rememberFirm(const QString& firm, const QString& year) {
+    if (!isLoggedIn()) return false;
+    try {
+        db::UnitOfWork unit(dm_.Database_system);
+        db::Query q(dm_.Database_system, unit.tx());
+        q.setSql(QStringLiteral("update UZIVATEL set FIRMA = :FIRMA, OBDOBI = :OBDOBI where ID = :ID"));
+        q.setParams({{QStringLiteral("FIRMA"), firm},
+                     {QStringLiteral("OBDOBI"), year.toInt()},
+                     {QStringLiteral("ID"), ID_uzivatele}});
+        q.execute();
+        unit.commit();
+    } catch (const db::Error& e) {
+        dialogs_.error(e.message());
+        return false;
+    }
     return true;
 }
 

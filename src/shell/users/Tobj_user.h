@@ -59,6 +59,10 @@ public:
     // refused with a message to anyone else. Users change their own through PasswordChange.
     bool SetPasswordOf(const QString& userId, const QString& password, bool mustChange);
 
+    // The firm and year the user chose are stored in the user's record, so the next login
+    // opens them. In a unit of work of its own; false with the error shown when it failed.
+    bool rememberFirm(const QString& firm, const QString& year);
+
     // The status-bar text of the user: the name, a supervisor's between ">" and "<".
     static QString statusText(const QString& jmeno, bool supervisor);
     // The user profile path: basedir + "Profily/" + the name made safe as a file name.

@@ -277,7 +277,7 @@ void PriceListFunctions::mnu_doplniteankodClick() {
     const std::optional<QString> prefix =
         askText(QStringLiteral("EAN"), QStringLiteral("Vložte doplňované předčíslí před EAN"), {});
     if (!prefix || prefix->isEmpty()) return;
-    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().userName);
+    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().lockOwner());
     const EanFunctions::Result r = ean.prefixShortCodes(stred(), sklad(), *prefix,
                                                         QDate::currentDate());
     if (r.refused) return;
@@ -287,7 +287,7 @@ void PriceListFunctions::mnu_doplniteankodClick() {
 }
 
 void PriceListFunctions::Provechnykdydlouh12vypotatEANkontrolnslici1Click() {
-    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().userName);
+    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().lockOwner());
     const EanFunctions::Result r = ean.completeCheckDigits(stred(), sklad(), QDate::currentDate());
     if (r.refused) return;
     w_.logic().incrementCounter();
@@ -302,7 +302,7 @@ void PriceListFunctions::PromodeoznaenvytvoitaduEANkdvkontrolnslice1Click() {
     QStringList ids;
     for (int row : w_.markedRowsInMarkingOrder())
         ids << w_.logic().model().value(row, QStringLiteral("ID")).trimmed();
-    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().userName);
+    EanFunctions ean(w_.database(), w_.tx(), DialogService::instance(), w_.logic().env().lockOwner());
     const EanFunctions::Result r =
         ean.series(stred(), sklad(), ids, *first, QDate::currentDate());
     if (r.refused) return;

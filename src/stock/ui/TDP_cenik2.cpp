@@ -7,6 +7,7 @@
 
 #include "core/dbhelpers/TSyI.h"
 #include "core/dialogs/ui/TDNewID.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -173,10 +174,19 @@ void TDP_cenik2::afterCardSave(bool isNew, const QString& typeBefore) {
     const QString type = record_->value(QStringLiteral("TYP_POLOZKY")).trimmed();
     // The card's stock follows its opening state, its lines follow its type.
     db::Savepoint::retryOnConflict(database(), tx(), QStringLiteral("CENIK_PREPOCET"), [&] {
+        repairLog_.clear();
         if (isNew || type != typeBefore)
-            StockMovementChecks::OpravaTypuPolozky(database(), tx(), stred(), sklad(), id);
+            StockMovementChecks::OpravaTypuPolozky(database(), tx(), stred(), sklad(), id,
+                                                   &repairLog_);
         UpdateStockItem(database(), tx(), stred(), sklad(), id);
     });
+}
+
+// The repair of the item's lines after a save goes into the main window's log once the save
+// is committed, as the repair run from the movements list logs it.
+void TDP_cenik2::logRepair(bool saved) {
+    if (saved && !repairLog_.isEmpty()) MainWindowLink::instance().logLines(repairLog_);
+    repairLog_.clear();
 }
 
 void TDP_cenik2::bt_dalsiClick() {
@@ -186,7 +196,8 @@ void TDP_cenik2::bt_dalsiClick() {
     const QString centre = stred();
     const QString warehouse = sklad();
     record_->withSave = [this] { afterCardSave(true, QString()); };
-    editNewIn(*record_, [&](db::Dataset& row) {
+    repairLog_.clear();
+    const bool saved = editNewIn(*record_, [&](db::Dataset& row) {
         row.setField(QStringLiteral("STRED"), centre);
         row.setField(QStringLiteral("ID_SKLAD"), warehouse);
         row.setField(QStringLiteral("TYP_POLOZKY"), QStringLiteral("Z"));
@@ -199,6 +210,7 @@ void TDP_cenik2::bt_dalsiClick() {
         row.setField(QStringLiteral("POSLEDNI_AKTUALIZACE"), QDate::currentDate());
     });
     record_->withSave = nullptr;
+    logRepair(saved);
 }
 
 void TDP_cenik2::bt_opravaClick() {
@@ -206,10 +218,12 @@ void TDP_cenik2::bt_opravaClick() {
     TDataPohledSeznam::bt_opravaClick();
     const QString typeBefore = currentValue(QStringLiteral("TYP_POLOZKY")).trimmed();
     record_->withSave = [this, typeBefore] { afterCardSave(false, typeBefore); };
-    editCurrentIn(*record_, [](db::Dataset& row) {
+    repairLog_.clear();
+    const bool saved = editCurrentIn(*record_, [](db::Dataset& row) {
         row.setField(QStringLiteral("POSLEDNI_AKTUALIZACE"), QDate::currentDate());
     });
     record_->withSave = nullptr;
+    logRepair(saved);
 }
 
 void TDP_cenik2::bt_sestavyClick() {

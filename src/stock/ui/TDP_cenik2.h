@@ -61,12 +61,14 @@ public:
 private:
     // What goes with the card's save, after its post under the same savepoint; throws.
     void afterCardSave(bool isNew, const QString& typeBefore);
+    void logRepair(bool saved);
     // The "Funkce" menu in the price list's order, its helpers' submenu too.
     void orderFunctions();
     void rereadStandingOn(const QString& id);
 
     TZaznam_cenik* record_ = nullptr;
     PriceListFunctions* bulk_ = nullptr;
+    QStringList repairLog_;  // the log of the item's line repair in the save under way
 };
 
 // Makes the opener show the price list, and "Pohyb" (TDP_pohyby2), in their own windows.

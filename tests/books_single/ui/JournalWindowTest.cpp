@@ -318,8 +318,7 @@ TEST_F(JournalWindowTest, RateButtonsRefuseWithoutTheRatesOfTheRowsDate) {
 }
 
 // The row check walks the rows of the list as it stands: a failing row the filter hides is
-// not met; without the filter the failing row is opened. The line numbering keeps the filter
-// in force.
+// not met; without the filter the failing row is opened.
 TEST_F(JournalWindowTest, TheRowCheckAndTheLineNumbersInAFilteredList) {
     for (const auto& [date, popis, sluzby] : {std::tuple{"2026-01-05", "dobrý", 100}, std::tuple{"2026-01-07", "chybný", 50},
                                               std::tuple{"2026-01-03", "dobrý", 100}})
@@ -352,12 +351,18 @@ TEST_F(JournalWindowTest, TheRowCheckAndTheLineNumbersInAFilteredList) {
     EXPECT_EQ(opened, u"chybný");
     EXPECT_FALSE(dialogs_.texts().contains(u"Kontrola úspěšně dokončena"_qs));
 
+    // The numbering takes the whole year whatever the filter, and the list then shows the
+    // year's rows in date order, a sort of the user's given way.
     filter();
+    w.logic().view().OrderBy = QStringLiteral("POPIS");
     w.CislaRadku1Click();
-    EXPECT_EQ(w.logic().filterName(), u"dobré");
-    EXPECT_EQ(w.logic().model().rowCount(), 2);
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select CISLO || ' ' || POPIS from JDENIK order by CISLO")),
               (QStringList{u"1 dobrý"_qs, u"2 dobrý"_qs, u"3 chybný"_qs}));
+    EXPECT_TRUE(w.logic().filterName().isEmpty());
+    ASSERT_EQ(w.logic().model().rowCount(), 3);
+    QStringList shown;
+    for (int row = 0; row < 3; ++row) shown << w.logic().model().value(row, QStringLiteral("CISLO")).trimmed();
+    EXPECT_EQ(shown, (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
 }
 
 TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {

@@ -13,6 +13,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/mainwindow/MainMenuState.h"
+#include "shell/mainwindow/ModuleMenuEnv.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/users/PasswordChange.h"
 #include "shell/users/Tobj_user.h"
 #include "support/RecordingDialogService.h"
@@ -114,6 +116,11 @@ TEST_F(UserLoginTest, CompletedLoginSetsUserRightsFirmAndCostCentre) {
                     .match(user.Stanice)
                     .hasMatch())
         << user.Stanice.toStdString();
+    // The functions started from the menu lock under the same holder text as the lists.
+    Obj_user = &user;
+    EXPECT_EQ(ModuleMenuEnv::program().lockOwner(), user.Stanice);
+    EXPECT_EQ(ModuleOpener::programEnv().lockOwner(), user.Stanice);
+    Obj_user = nullptr;
     EXPECT_EQ(user.Profil, dbs.folder() + QStringLiteral("/Profily/Jan Novák.ini"));
     EXPECT_TRUE(QDir(dbs.folder() + QStringLiteral("/Profily")).exists());
     EXPECT_EQ(window.panels.value(MainWindowLink::PanelUzivatel), QStringLiteral("Jan Novák"));
@@ -248,6 +255,25 @@ TEST_F(UserLoginTest, UserRowsLockedElsewhereDoNotBreakTheLogin) {
     EXPECT_TRUE(reason.startsWith(PasswordChange::notStoredText())) << reason.toStdString();
     held.rollback();
     EXPECT_EQ(column(QStringLiteral("SUPER"), "MUSI_ZMENIT"), QStringLiteral("T"));
+}
+
+// The firm and year a user chooses are stored in his record: the next login opens them.
+TEST_F(UserLoginTest, TheChosenFirmAndYearAreOpenedByTheNextLogin) {
+    EXPECT_FALSE(user.rememberFirm(QStringLiteral("JINA"), QStringLiteral("2025")));  // nobody logged in
+    typing(QStringLiteral("Jan Novák"), QStringLiteral("tajne"));
+    ASSERT_TRUE(user.Login());
+    ASSERT_TRUE(user.rememberFirm(QStringLiteral("NIKDE"), QStringLiteral("2025")));
+    {
+        db::Transaction tx(dm.Database_system);
+        db::Query q(dm.Database_system, tx);
+        q.setSql(QStringLiteral("select trim(FIRMA) || '/' || OBDOBI from UZIVATEL where ID = 'NOVAK'"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).trimmed(), u"NIKDE/2025");
+    }
+    typing(QStringLiteral("Jan Novák"), QStringLiteral("tajne"));
+    EXPECT_FALSE(user.Login());  // no firm NIKDE: the login tried the stored one
+    EXPECT_EQ(user.lastOutcome(), Outcome::FirmNotOpened);
 }
 
 TEST_F(UserLoginTest, UnknownFirmOfTheUserEndsTheLogin) {

@@ -19,6 +19,7 @@
 #include "platform/db/Transaction.h"
 #include "StockWindowsFixture.h"
 #include "support/OtherWorkstation.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -181,8 +182,9 @@ TEST_F(TZaznam_cenikTest, AnInvalidEanIsReportedButKept) {
 }
 
 // A save recounts the item from its new opening state, and a changed type reaches the
-// item's lines; a cancelled edit changes nothing.
+// item's lines, the repair logged; a cancelled edit changes nothing.
 TEST_F(TZaznam_cenikTest, SavingTheCardRecountsItAndRepairsItsLines) {
+    RecordingMainWindowLink window;
     addItem(QStringLiteral("ABC-1"), "10", "100");
     addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("ABC-1")});
     TDP_cenik2& w = open(true);
@@ -200,6 +202,7 @@ TEST_F(TZaznam_cenikTest, SavingTheCardRecountsItAndRepairsItsLines) {
     });
     w.bt_opravaClick();
     EXPECT_EQ(card(QStringLiteral("ABC-1")), "30|106,6667");
+    EXPECT_TRUE(window.log.isEmpty());  // the type stayed: no repair
     QTimer::singleShot(0, &w.card(), [&] {
         w.card().setValue(QStringLiteral("TYP_POLOZKY"), QStringLiteral("S"));
         w.card().bt_okClick();
@@ -208,6 +211,11 @@ TEST_F(TZaznam_cenikTest, SavingTheCardRecountsItAndRepairsItsLines) {
     w.bt_opravaClick();
     EXPECT_EQ(rows(QStringLiteral("select TYP_POLOZKY from POHYB"), {}), QStringList{"S"});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(window.log, (QStringList{QString(), QString(),
+                                       u"Kontrola ID v Pohyby, které neexistuje v Ceníku..."_qs,
+                                       u"Update_typ_polozky: ABC-1-S"_qs,
+                                       QString(46, u' ') + u"OK"_qs,
+                                       u"----- konec kontroly ----- "_qs}));
 }
 
 // The card shows the prices with VAT and the ratios to the stock price; a tied level E

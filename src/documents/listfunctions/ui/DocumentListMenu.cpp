@@ -90,7 +90,7 @@ DocumentListFunctions DocumentListMenu::functionsOf(TDP_doklady2& list) {
     e.now = QDateTime::currentDateTime();
     e.roundingStep = Odbyt_zaokrouhleni;
     e.locks = DocumentListWindow::editLocks();
-    e.userId = env.userId;
+    e.userId = env.lockOwner();
     e.status = [](const QString& text) {
         if (Fmain) Fmain->ZobrazStatus(text);
     };

@@ -369,6 +369,9 @@ ModuleOpener::FirmSwitch ModuleOpener::programFirmSwitch() {
     s.setCostCentre = [](const QString& centre) {
         if (Fmain && Fmain->firmLogin()) Fmain->firmLogin()->SetCostCentre(centre);
     };
+    s.remember = [](const QString& firm, const QString& year) {
+        if (Obj_user) Obj_user->rememberFirm(firm, year);
+    };
     return s;
 }
 
@@ -413,6 +416,7 @@ bool ModuleOpener::mnu_volbafirmyClick() {
     closeAll();
     if (!switch_.login || !switch_.login(chosen, QString::number(year))) return false;
     Akt_program.firma = chosen;
+    if (switch_.remember) switch_.remember(chosen, QString::number(year));
     return true;
 }
 
@@ -434,7 +438,9 @@ bool ModuleOpener::mnu_volbarokuClick() {
         return false;
     closeAll();
     // The login makes the year current; a login that fails leaves the open year as it was.
-    return switch_.login && switch_.login(Akt_program.firma, QString::number(chosen));
+    if (!switch_.login || !switch_.login(Akt_program.firma, QString::number(chosen))) return false;
+    if (switch_.remember) switch_.remember(Akt_program.firma, QString::number(chosen));
+    return true;
 }
 
 bool ModuleOpener::mnu_volbastrediskaClick() {

@@ -139,6 +139,8 @@ public:
         std::function<db::Dataset*()> centres;  // STRED of the firm database
         std::function<bool(const QString& firm, const QString& year)> login;
         std::function<void(const QString& centre)> setCostCentre;
+        // Stores the firm and year opened by a choice for the user's next login.
+        std::function<void(const QString& firm, const QString& year)> remember;
     };
     static FirmSwitch programFirmSwitch();
     void setFirmSwitch(FirmSwitch firmSwitch) { switch_ = std::move(firmSwitch); }

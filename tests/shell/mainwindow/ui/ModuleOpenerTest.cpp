@@ -474,9 +474,14 @@ TEST_F(ModuleOpenerTest, AFirmChangeKeepsTheYearInTheFirmsRangeAndClosesTheOldFi
     QStringList logins;
     ModuleOpener::FirmSwitch sw;
     sw.firms = [&] { return &firms; };
+    bool loginFails = false;
     sw.login = [&](const QString& firm, const QString& year) {
         logins << firm + QLatin1Char('/') + year;
-        return true;
+        return !loginFails;
+    };
+    QStringList remembered;
+    sw.remember = [&](const QString& firm, const QString& year) {
+        remembered << firm + QLatin1Char('/') + year;
     };
     opener_->setFirmSwitch(sw);
     const QString oldFirm = Akt_program.firma, oldYear = Akt_program.rok;
@@ -492,6 +497,8 @@ TEST_F(ModuleOpenerTest, AFirmChangeKeepsTheYearInTheFirmsRangeAndClosesTheOldFi
     EXPECT_EQ(logins, QStringList{QStringLiteral("STARA/2024")});
     EXPECT_EQ(Akt_program.firma, QStringLiteral("STARA"));
     EXPECT_TRUE(adr.isNull());
+    // The firm and year opened are what the user's next login opens.
+    EXPECT_EQ(remembered, QStringList{QStringLiteral("STARA/2024")});
 
     // The same year chosen again changes nothing.
     Akt_program.rok = QStringLiteral("2022");
@@ -500,6 +507,12 @@ TEST_F(ModuleOpenerTest, AFirmChangeKeepsTheYearInTheFirmsRangeAndClosesTheOldFi
     answerVolba(QStringLiteral("2021"));
     EXPECT_TRUE(opener_->mnu_volbarokuClick());
     EXPECT_EQ(logins.last(), QStringLiteral("STARA/2021"));
+    EXPECT_EQ(remembered.last(), QStringLiteral("STARA/2021"));
+    // A year that does not open is not remembered.
+    loginFails = true;
+    answerVolba(QStringLiteral("2020"));
+    EXPECT_FALSE(opener_->mnu_volbarokuClick());
+    EXPECT_EQ(remembered.size(), 2);
     Akt_program.firma = oldFirm;
     Akt_program.rok = oldYear;
 }
