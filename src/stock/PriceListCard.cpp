@@ -100,3 +100,16 @@ QString PriceListCard::pictureToShow(const QString& name) {
     if (!file.isFile() || !kPictures.contains(file.suffix().toLower())) return {};
     return file.absoluteFilePath();
 }
+
+QString PriceListCard::priceText(const QString& text) {
+    const std::optional<Decimal> number = Decimal::parse(text);
+    if (!number) return text;
+    const QString plain = number->toString(-1, u',');
+    const qsizetype comma = plain.indexOf(u',');
+    QString whole = comma < 0 ? plain : plain.left(comma);
+    QString decimals = comma < 0 ? QString() : plain.mid(comma + 1);
+    const qsizetype digitsStart = whole.startsWith(u'-') ? 1 : 0;
+    for (qsizetype pos = whole.size() - 3; pos > digitsStart; pos -= 3) whole.insert(pos, u' ');
+    if (decimals.size() > 3) decimals.insert(3, u' ');
+    return decimals.isEmpty() ? whole : whole + u',' + decimals;
+}

@@ -55,6 +55,10 @@ public:
         std::array<std::optional<Decimal>, 4> tiedValues;  // E..H for the tied levels
     };
     static Decimal vatMultiplier(const QString& rate, const Rates& rates);
+    // A price field's text as the card shows it: blanks between the thousands, up to six
+    // decimals after the comma with a blank after the third ("1 234,567 8"); a text that is
+    // no number stays as typed.
+    static QString priceText(const QString& text);
 
     // "Ukázat": the picture named in OBRAZEK_NAME as an absolute path to open, only when it
     // is an existing file of a picture type (by its ending); empty otherwise, so a name

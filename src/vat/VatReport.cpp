@@ -231,3 +231,22 @@ QMap<int, QString> VatReport::summary(const QString& periodText) {
     out[62] = excess > Decimal() ? excess.toString(0, u'.') : QString();
     return out;
 }
+
+QHash<QString, QString> VatReport::columnTitles() {
+    return {
+        {QStringLiteral("OBDOBI"), QStringLiteral("Období")},
+        {QStringLiteral("STRED"), QStringLiteral("Středisko")},
+        {QStringLiteral("DOKLADOVA_RADA"), QStringLiteral("Dokladová řada")},
+        {QStringLiteral("TYP_DPH"), QStringLiteral("Typ DPH")},
+        {QStringLiteral("Z0"), QStringLiteral("Základ 0%")},
+        {QStringLiteral("Z5"), QStringLiteral("Základ SS")},
+        {QStringLiteral("Z22"), QStringLiteral("Základ ZS")},
+        {QStringLiteral("DPH5"), QStringLiteral("DPH SS")},
+        {QStringLiteral("DPH22"), QStringLiteral("DPH ZS")},
+        {QStringLiteral("CELKEM_Z"), QStringLiteral("Součet Zákl.")},
+        {QStringLiteral("CELKEM_DPH"), QStringLiteral("Součet DPH")},
+        {QStringLiteral("CELKEM"), QStringLiteral("Součet")},
+        {QStringLiteral("SYMBOL"), QStringLiteral("Symbol")},
+        {QStringLiteral("UZAVRENO"), QStringLiteral("Uzavřeno")},
+    };
+}

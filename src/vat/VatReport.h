@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
     QMap<int, QString> summary(const QString& periodText);
 
     static QString foreignPurchasesText(const QStringList& documents);
+    // The titles of the report list's columns by field: the captions the program gives the
+    // bases, taxes and sums elsewhere.
+    static QHash<QString, QString> columnTitles();
 
 private:
     QStringList foreignPurchases(db::Transaction& tx, const QDate& from, const QDate& to,

@@ -100,6 +100,25 @@ TEST(PriceListCardTest, PriceRecalculation) {
     EXPECT_EQ(PriceListCard::vatMultiplier(QStringLiteral("4"), rates), d("1"));
 }
 
+// The price fields show up to six decimals, blanks between the thousands and after the third
+// decimal; the text reads back as the same number.
+TEST(PriceListCardTest, PricesShowSixDecimals) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"1234,5", "1 234,5"},          {"1234.123456", "1 234,123 456"},
+                 {"0", "0"},                     {"-1234567,1", "-1 234 567,1"},
+                 {"100,000", "100"},             {"12,3456", "12,345 6"},
+                 {"999", "999"},                 {"abc", "abc"},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        const QString shown = PriceListCard::priceText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.typed;
+        if (const auto typed = Decimal::parse(QString::fromUtf8(c.typed)))
+            EXPECT_EQ(Decimal::parse(shown), typed) << c.typed;
+    }
+}
+
 // "Ukázat" opens only an existing picture file, whatever the imported name says.
 TEST(PriceListCardTest, OnlyPicturesAreShown) {
     QTemporaryDir dir;

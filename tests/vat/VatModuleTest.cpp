@@ -32,6 +32,18 @@ TEST_F(VatModuleTest, TheVatReportOpensFromTheMenuWithOnlyItsNewReportAction) {
     EXPECT_TRUE(w->button(QStringLiteral("bt_dalsi"))->isEnabled());
     for (const char* b : {"bt_oprava", "BT_kopie", "bt_zrusit"})
         EXPECT_FALSE(w->button(QString::fromLatin1(b))->isEnabled()) << b;
+
+    // The columns are titled by caption, not by field name.
+    const ListModel& m = w->logic().model();
+    QHash<QString, QString> titles;
+    for (int c = 0; c < m.columnCount(); ++c)
+        titles.insert(m.columnField(c), m.headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(titles.value(QStringLiteral("Z5")), QStringLiteral("Základ SS"));
+    EXPECT_EQ(titles.value(QStringLiteral("Z22")), QStringLiteral("Základ ZS"));
+    EXPECT_EQ(titles.value(QStringLiteral("DPH22")), QStringLiteral("DPH ZS"));
+    EXPECT_EQ(titles.value(QStringLiteral("CELKEM")), QStringLiteral("Součet"));
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+        EXPECT_NE(it.key(), it.value()) << it.key().toStdString();
 }
 
 }  // namespace

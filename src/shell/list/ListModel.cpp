@@ -411,7 +411,8 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columns_.size()) return {};
-    return fieldNames_.at(columns_[section]);
+    const QString& field = fieldNames_.at(columns_[section]);
+    return titles_.value(field, field);
 }
 
 int ListModel::fieldIndex(const QString& name) const {

@@ -48,6 +48,8 @@ public:
     // Alignment of a shown field's cells and title (0 left, 1 right, 2 centre); fields
     // without one align by their values.
     void setAlignments(const QHash<QString, int>& byField) { alignments_ = byField; }
+    // Column titles by field (upper case); a field without one is titled by its name.
+    void setTitles(const QHash<QString, QString>& byField) { titles_ = byField; }
 
     // Opens the list at its first row. Database errors are thrown.
     void open();
@@ -134,6 +136,7 @@ private:
     QHash<QString, db::Value> params_;
     QStringList shownFields_;
     QHash<QString, int> alignments_;
+    QHash<QString, QString> titles_;
     ListOrder order_;
     QStringList fieldNames_;
     QVector<int> columns_;  // field index per shown column

@@ -43,11 +43,9 @@ QString ListWindowLogic::caption() const {
 QString ListWindowLogic::layoutSection() const { return ListRules::caption(view_.Titulek); }
 
 GridLayout ListWindowLogic::layout() const {
-    if (env_.profile) {
-        GridLayout own = GridLayout::LoadGridLayout(*env_.profile, layoutSection());
-        if (!own.isEmpty()) return own;
-    }
-    return GridLayout::fromDefault(view_.Rozlozeni_default);
+    // Without a stored layout the grid shows the fields of the list's query; the view's preset
+    // is only what the column chooser offers to load.
+    return env_.profile ? GridLayout::LoadGridLayout(*env_.profile, layoutSection()) : GridLayout();
 }
 
 QStringList ListWindowLogic::keyFields() const {

@@ -78,7 +78,7 @@ public:
     // The profile section of the view's column layout: "Přehled databáze " + the view's title,
     // the same under a filter (the caption then names the filter).
     QString layoutSection() const;
-    GridLayout layout() const;  // the user's layout, else the view's default
+    GridLayout layout() const;  // the user's stored layout; empty: every field of the query
     QString sql() const;        // the select as the list runs it (filter and sort applied)
     QString builtSql() const;   // the view's own select with its column list
 

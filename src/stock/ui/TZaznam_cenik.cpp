@@ -1,7 +1,5 @@
 #include "stock/ui/TZaznam_cenik.h"
 
-#include "shell/list/EditedRowValues.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 
@@ -125,14 +123,18 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     addCheck(more, QStringLiteral("Shoda dle zákona"), QStringLiteral("SHODA"));
     addCheck(more, QStringLiteral("Publikovat na WWW"), QStringLiteral("WWW"));
 
-    page("Interní údaje", {{"Výrobce", "VYROBCE", 10},
-                           {"ID k 1.1.tr.", "ID_1_1", 32},
-                           {"Komodita", "KOMODITA", 10},
-                           {"Aktualizace", "POSLEDNI_AKTUALIZACE", 0},
-                           {"středisko", "STRED", 8}});
+    QFormLayout* internal = page("Interní údaje", {{"Výrobce", "VYROBCE", 10},
+                                                   {"ID k 1.1.tr.", "ID_1_1", 32},
+                                                   {"Komodita", "KOMODITA", 10},
+                                                   {"Aktualizace", "POSLEDNI_AKTUALIZACE", 0},
+                                                   {"středisko", "STRED", 8}});
+    // The subtype shows on both pages; typing into one shows it in the other.
+    QLineEdit* subtype = edit(QStringLiteral("PODTYP_POLOZKY"));
+    QLineEdit* subtypeInternal =
+        addEdit(internal, QStringLiteral("Podtyp"), QStringLiteral("PODTYP_POLOZKY"), 10);
+    connect(subtype, &QLineEdit::textEdited, subtypeInternal, &QLineEdit::setText);
+    connect(subtypeInternal, &QLineEdit::textEdited, subtype, &QLineEdit::setText);
     // The physical stocktaking quantity is kept in the layout but not shown.
-    QFormLayout* internal = qobject_cast<QFormLayout*>(
-        control(QStringLiteral("VYROBCE"))->parentWidget()->layout());
     addEdit(internal, QStringLiteral("Inventura fyzická"), QStringLiteral("INVENTURA_KS"));
     internal->setRowVisible(control(QStringLiteral("INVENTURA_KS")), false);
     setFieldReadOnly(QStringLiteral("POSLEDNI_AKTUALIZACE"), true);
@@ -187,11 +189,19 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
           std::pair{"INVENTURA_KS", "MM Postup pro provedení fyzické inventury v V-ORKA"}})
         helpTopic(QString::fromLatin1(field), QString::fromUtf8(topic));
 
-    // Leaving a price, the fee or the rate recalculates.
+    // The prices and the fee show six decimals and open the calculator on F2; leaving one of
+    // them, or the rate, recalculates.
     for (const char* f : {"PC_A", "PC_B", "PC_C", "PC_D", "PC_E_SDPH", "PC_F_SDPH", "PC_G_SDPH",
-                          "PC_H_SDPH", "AP_KC"})
-        if (QLineEdit* e = edit(QString::fromLatin1(f)))
-            connect(e, &QLineEdit::editingFinished, this, &TZaznam_cenik::PrepocetCen);
+                          "PC_H_SDPH", "AP_KC"}) {
+        const QString field = QString::fromLatin1(f);
+        setDisplay(field, &PriceListCard::priceText);
+        onF2(field, [this, field] {
+            if (edit(field)->isReadOnly()) return;
+            const RunResult run = StartCalculator();
+            if (!run.started) DialogService::instance().information(run.error);
+        });
+        connect(edit(field), &QLineEdit::editingFinished, this, &TZaznam_cenik::PrepocetCen);
+    }
     if (auto* rate = qobject_cast<QComboBox*>(control(QStringLiteral("SAZBA_DPH"))))
         connect(rate, &QComboBox::activated, this, &TZaznam_cenik::PrepocetCen);
 

@@ -19,6 +19,7 @@
 Tdp_vykaz_dph2::Tdp_vykaz_dph2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
     : TDataPohledSeznam(std::move(env), view, parent), periodDialog_(new TVyb_dph(this)) {
     setObjectName(QStringLiteral("Tdp_vykaz_dph2"));
+    logic().model().setTitles(VatReport::columnTitles());
     choosePeriod = [this](const QStringList& items) -> std::optional<Choice> {
         periodDialog_->setItems(items);
         if (periodDialog_->exec() != QDialog::Accepted) return std::nullopt;

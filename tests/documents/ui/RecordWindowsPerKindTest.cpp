@@ -54,7 +54,10 @@ protected:
     bool runWindow(TZaznam1& window, db::Dataset& row, std::function<void()> step, bool save) {
         QTimer::singleShot(0, &window, [&window, step, save] {
             step();
-            (save ? window.okButton() : window.closeButton())->click();
+            if (save)
+                window.okButton()->click();
+            else
+                window.bt_zrusitClick();  // closed without the question the button asks
         });
         return window.editRow(row);
     }

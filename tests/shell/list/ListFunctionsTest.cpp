@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/IniFile.h"
+
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/dialogs/FindSearch.h"
@@ -242,6 +244,18 @@ TEST_F(ListFunctionsTest, GoToRunsOneStatementFromTheCurrentRow) {
 
 TEST_F(ListFunctionsTest, ListAndRowPrintsAsPdf) {
     QTemporaryDir dir;
+    // The list prints the columns it shows: the user's stored layout, here the view's preset.
+    IniFile profile(dir.filePath(QStringLiteral("novak.ini")));
+    ListWindowEnv e = env();
+    e.profile = &profile;
+    functions_.reset();
+    logic_ = std::make_unique<ListWindowLogic>(e, dialogs_, catalogue_.Datapohled("ADR"));
+    GridLayout::fromDefault(logic_->view().Rozlozeni_default)
+        .SaveGridLayout(profile, logic_->layoutSection());
+    ASSERT_TRUE(logic_->open());
+    functions_ = std::make_unique<ListFunctions>(*logic_, [this](const QStringList& lines) {
+        return SqlMacros::expand(lines, {"001", "0", QDate(2026, 3, 5)}, &answers_, dialogs_);
+    });
     QDir().mkpath(dir.path() + "/PTS/autor");
     for (const char* t : {"SEZNAM.PTS", "ZAZNAM.PTS"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(VORKA_SOURCE_DIR "/data/PTS/autor/") + t,

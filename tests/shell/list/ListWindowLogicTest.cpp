@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/files/IniFile.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/dbhelpers/TSyI.h"
 #include "platform/db/Error.h"
@@ -95,7 +98,8 @@ TEST_F(ListWindowLogicTest, OpensTheCostCentresRowsAndRestoresTheRememberedRowPe
     auto l = adr();
     EXPECT_EQ(l->model().rowCount(), 5);
     EXPECT_EQ(l->caption(), QStringLiteral("Přehled databáze Adresář"));
-    EXPECT_EQ(l->model().columnField(1), QStringLiteral("NAZEV"));  // the default layout
+    // No stored layout: every field of the query.
+    EXPECT_EQ(l->model().columnCount(), l->model().fieldNames().size());
     EXPECT_EQ(l->restorePosition(), 0);
     l->storePosition(3);
     EXPECT_EQ(GetSystemInfo(firm(), *tx_, QStringLiteral("3;001;ADR")), QStringLiteral("P0004"));
@@ -160,10 +164,34 @@ TEST_F(ListWindowLogicTest, EveryViewShipsALayoutOfItsTablesColumnsThatReachesTh
         const QStringList columns = d.columns(view.Tabulka);
         for (const QString& f : shipped.fields()) EXPECT_TRUE(columns.contains(f)) << f.toStdString();
     }
-    // The document list's light column list is widened by its default layout.
+}
+
+// Without a stored layout a list shows the fields of its query, not the view's shorter preset
+// (the column chooser offers that one): the cost centres show all nine columns of STRED, the
+// invoices their light column list. A stored layout widens a light list by its fields.
+TEST_F(ListWindowLogicTest, WithoutAStoredLayoutAListShowsTheFieldsOfItsQuery) {
+    ListWindowLogic centres(env(), dialogs_, catalogue_.Datapohled(QStringLiteral("STRED")));
+    ASSERT_TRUE(centres.open());
+    QStringList shown;
+    for (int c = 0; c < centres.model().columnCount(); ++c) shown << centres.model().columnField(c);
+    EXPECT_EQ(shown, (QStringList{"ID", "NAZEV", "ULICE", "PSC", "MESTO", "TELEFON", "KONTAKT",
+                                  "POZNAMKY", "OLD_IMPORT_DIR"}));
+
     ListWindowLogic invoices(env(), dialogs_, catalogue_.Datapohled(QStringLiteral("VFA")));
-    for (const char* f : {"NAZEV", "MESTO", "ICO"})
-        EXPECT_TRUE(invoices.sql().contains(QString::fromLatin1(f))) << f;
+    ASSERT_TRUE(invoices.open());
+    EXPECT_EQ(invoices.model().columnCount(), invoices.model().fieldNames().size());
+    EXPECT_FALSE(invoices.sql().contains(QStringLiteral("NAZEV")));
+
+    QTemporaryDir dir;
+    IniFile profile(dir.filePath(QStringLiteral("novak.ini")));
+    ListWindowEnv withLayout = env();
+    withLayout.profile = &profile;
+    ListWindowLogic stored(withLayout, dialogs_, catalogue_.Datapohled(QStringLiteral("VFA")));
+    GridLayout{{{QStringLiteral("CISLO_DOKLADU"), 78, 0}, {QStringLiteral("NAZEV"), 180, 0}}}
+        .SaveGridLayout(profile, stored.layoutSection());
+    ASSERT_TRUE(stored.open());
+    EXPECT_TRUE(stored.sql().contains(QStringLiteral("NAZEV")));
+    EXPECT_EQ(stored.model().columnCount(), 2);
 }
 
 TEST_F(ListWindowLogicTest, AnOpenWindowFollowsAChangeOfCostCentre) {

@@ -248,6 +248,38 @@ TEST_F(TZaznam_cenikTest, PricesWithVatAndTiedLevels) {
     EXPECT_EQ(rows(QStringLiteral("select PC_E_SDPH from CENIK"), {}), QStringList{"121"});
 }
 
+// The prices and the fee show six decimals as the card formats them, also after typing; the
+// subtype typed on the internal page shows on the prices page and is saved.
+TEST_F(TZaznam_cenikTest, PricesShowSixDecimalsAndTheSubtypeShowsOnBothPages) {
+    addItem(QStringLiteral("ABC-1"), "10", "50");
+    exec(QStringLiteral("update CENIK set PC_A = 1234.123456, AP_KC = 2.5"), {});
+    TDP_cenik2& w = open(true);
+    w.setCurrentRow(0);
+    QStringList shown;
+    QTimer::singleShot(0, &w.card(), [&] {
+        TZaznam_cenik& card = w.card();
+        shown << card.edit(QStringLiteral("PC_A"))->text() << card.edit(QStringLiteral("AP_KC"))->text();
+        QApplication::setActiveWindow(&card);
+        QLineEdit* b = card.edit(QStringLiteral("PC_B"));
+        b->setFocus();
+        b->clear();
+        QTest::keyClicks(b, QStringLiteral("12345,5"));
+        card.edit(QStringLiteral("PC_C"))->setFocus();
+        shown << b->text();
+        card.pages()->setCurrentIndex(3);
+        auto* internal =
+            card.pages()->widget(3)->findChild<QLineEdit*>(QStringLiteral("PODTYP_POLOZKY"));
+        QTest::keyClicks(internal, QStringLiteral("ND"));
+        shown << card.edit(QStringLiteral("PODTYP_POLOZKY"))->text();
+        EXPECT_NE(internal, card.edit(QStringLiteral("PODTYP_POLOZKY")));
+        card.bt_okClick();
+        if (card.isVisible()) card.reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(shown, (QStringList{"1 234,123 456", "2,5", "12 345,5", "ND"}));
+    EXPECT_EQ(rows(QStringLiteral("select PC_B || '|' || PODTYP_POLOZKY from CENIK"), {}),
+              QStringList{"12345.500000|ND"});
+}
 
 // A firm without a rate for today: the card shows no price with VAT and says once which rate
 // is missing.

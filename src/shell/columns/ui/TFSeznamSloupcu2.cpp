@@ -73,7 +73,26 @@ TFSeznamSloupcu2::TFSeznamSloupcu2(TDataPohled0& list)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(StringGrid1, 1);
     layout->addLayout(bottom);
-    fill(list.logic().layout());
+    fill(gridColumns(list));
+}
+
+// The columns the list's grid shows, in grid order, with their widths and the alignments of
+// the stored layout (every field of the query when no layout is stored).
+GridLayout TFSeznamSloupcu2::gridColumns(TDataPohled0& list) {
+    QHash<QString, int> alignments;
+    for (const GridLayout::Column& c : list.logic().layout().columns)
+        alignments.insert(c.field.toUpper(), c.alignment);
+    const ListModel& model = list.logic().model();
+    const QHeaderView* header = list.grid()->horizontalHeader();
+    GridLayout shown;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        const QString field = model.columnField(c);
+        if (field.isEmpty() || list.grid()->isColumnHidden(c)) continue;
+        shown.columns << GridLayout::Column{field, list.grid()->columnWidth(c),
+                                            alignments.value(field.toUpper())};
+    }
+    return shown;
 }
 
 void TFSeznamSloupcu2::chooseFor(TDataPohled0& list) {

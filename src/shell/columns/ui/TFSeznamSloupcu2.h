@@ -39,6 +39,7 @@ protected:
 
 private:
     void fill(const GridLayout& grid);
+    static GridLayout gridColumns(TDataPohled0& list);
     void showRows();
     QList<ColumnChooser::Field> fields();
 

@@ -440,11 +440,8 @@ void TDataPohled0::applyLayout() {
         const int column = logic_.model().columnOfField(c.field);
         if (column >= 0 && c.width > 0) DBGrid1->setColumnWidth(column, c.width);
     }
-    // Columns of the view's own layout (not the user's saved one) start wide enough for their
-    // titles and values.
-    const ListWindowEnv& env = logic_.env();
-    if (!env.profile || GridLayout::LoadGridLayout(*env.profile, logic_.layoutSection()).isEmpty())
-        widenToValues(*DBGrid1);
+    // Without the user's saved layout the columns start wide enough for their titles and values.
+    if (layout.isEmpty()) widenToValues(*DBGrid1);
 }
 
 

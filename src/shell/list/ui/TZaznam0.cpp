@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,7 +56,7 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
     layout->addWidget(scroll, 1);
     layout->addWidget(panel);
     connect(bt_ok, &QPushButton::clicked, this, &TZaznam0::bt_okClick);
-    connect(bt_zrusit, &QPushButton::clicked, this, &TZaznam0::bt_zrusitClick);
+    connect(bt_zrusit, &QPushButton::clicked, this, &TZaznam0::closeAsked);
     popupEscape_ = new PopupEscapeGuard(this);
 
     auto add = [this](const char* name, const QKeySequence& key, void (TZaznam0::*handler)()) {
@@ -90,6 +92,8 @@ void TZaznam0::showEvent(QShowEvent* event) {
     if (!sized_) {
         // The first show opens the window as large as its layout wants, up to the screen.
         sized_ = true;
+        // The scroll area's hint was taken before the descendant filled the body: asked anew.
+        if (auto* scroll = findChild<QWidget*>(QStringLiteral("bodyScroll"))) scroll->updateGeometry();
         resize(size().expandedTo(sizeHint()));
         WindowFit::fit(*this, WindowFit::availableFor(*this));
     }
@@ -119,9 +123,30 @@ QStringList TZaznam0::fieldState() const {
 bool TZaznam0::hasChanges() const { return fieldState() != shownState_; }
 
 void TZaznam0::escapePressed() {
-    // An Esc that closed an open drop-down list closes nothing else; an Esc pressed with
-    // changed fields asks before it drops them.
+    // An Esc that closed an open drop-down list closes nothing else.
     if (popupEscape_->takeClosedPopup()) return;
+    closeAsked();
+}
+
+void TZaznam0::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        escapePressed();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TZaznam0::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && hasChanges() &&
+        !dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TZaznam0::closeAsked() {
     if (hasChanges() && !dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No))
         return;
     bt_zrusitClick();

@@ -22,9 +22,9 @@ class Dataset;
 
 // The base of every record window: edits one row that its list window has put into insert
 // or edit state. F10 saves (a database error is explained and the window stays open with
-// the user's input), Esc closes without saving (after a question when fields were changed;
-// an Esc that closes an open drop-down list closes only the list; the "Zavřít (Esc)" button
-// closes as clicked), the edit lock of Klic_zamku is renewed while
+// the user's input), Esc and the "Zavřít (Esc)" button close without saving (after a
+// question when fields were changed; an Esc that closes an open drop-down list closes only
+// the list), the edit lock of Klic_zamku is renewed while
 // the window is shown, and the firm profile may rename or hide its labels. Descendants put
 // their controls into body() and call the base show first.
 class TZaznam0 : public QDialog {
@@ -60,6 +60,8 @@ public:
     std::function<bool()> saveWork;
 
     virtual void bt_okClick();
+    // Closes without saving (the caller then cancels the row). The button and Esc come
+    // through closeAsked(), which asks first when fields were changed.
     void bt_zrusitClick() { reject(); }
     // Whether a field differs from what the window showed when it opened.
     virtual bool hasChanges() const;
@@ -70,6 +72,11 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc that reaches the window as a key (its shortcut waits for an active window, which a
+    // desktop without a window manager may not give back after a message) and the window
+    // system's close ask as the button does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     virtual void FormShow();
     // Every date field holds a real date or nothing; otherwise the first other one is named
     // and gets the focus, and the row is not saved.
@@ -80,6 +87,7 @@ private:
     void Timer1Timer();
     void applyFirmProfile();
     void escapePressed();
+    void closeAsked();
     QStringList fieldState() const;
 
     DialogService& dialogs_;

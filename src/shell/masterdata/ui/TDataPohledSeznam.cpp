@@ -81,16 +81,17 @@ bool TDataPohledSeznam::editNewIn(TZaznamPolozky& record, const Prepare& prepare
     return editInRecordWindow(record, *row);
 }
 
-bool TDataPohledSeznam::editCurrentIn(TZaznamPolozky& record, const Prepare& prepare) {
+bool TDataPohledSeznam::editCurrentIn(TZaznamPolozky& record, const Prepare& prepare,
+                                      IdOnEdit id) {
     auto row = currentRecord();
     if (!row) return false;
     row->edit();
     if (prepare) prepare(*row);
-    // A record's key is not changed by editing; an ID that is no part of the key (a trip's
-    // route) stays writable.
+    // A record's key is not changed by editing, unless the view allows it; an ID that is no
+    // part of the key (a trip's route) stays writable.
     const bool idIsKey = ListQueryBuilder::splitFields(Datapohled().Klicova_pole)
                              .contains(QStringLiteral("ID"), Qt::CaseInsensitive);
-    record.setFieldReadOnly(QStringLiteral("ID"), idIsKey);
+    record.setFieldReadOnly(QStringLiteral("ID"), idIsKey && id == IdOnEdit::Fixed);
     const bool saved = editInRecordWindow(record, *row);
     record.setFieldReadOnly(QStringLiteral("ID"), false);
     return saved;

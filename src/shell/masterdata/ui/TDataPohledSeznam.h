@@ -44,8 +44,11 @@ public:
 
     // The second half of new and edit: the new row (filled by `prepare`) or the current row
     // put into edit state, shown in the record window with an ID that belongs to the view's
-    // key writable only for a new row. False when there was no row or it was not saved.
+    // key writable only for a new row, unless the view lets its records' IDs change. False
+    // when there was no row or it was not saved.
     using Prepare = std::function<void(db::Dataset&)>;
+    enum class IdOnEdit { Fixed, Writable };
     bool editNewIn(TZaznamPolozky& record, const Prepare& prepare = {});
-    bool editCurrentIn(TZaznamPolozky& record, const Prepare& prepare = {});
+    bool editCurrentIn(TZaznamPolozky& record, const Prepare& prepare = {},
+                       IdOnEdit id = IdOnEdit::Fixed);
 };

@@ -140,7 +140,7 @@ QString TZaznamPolozky::widgetValue(const Binding& b) const {
 
 void TZaznamPolozky::setWidgetValue(const Binding& b, const QString& value) {
     if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
-        e->setText(value);
+        e->setText(b.display ? b.display(value) : value);
         e->setCursorPosition(0);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
         m->setPlainText(value);
@@ -170,6 +170,18 @@ void TZaznamPolozky::setFieldReadOnly(const QString& field, bool readOnly) {
         m->setReadOnly(readOnly);
     else if (w)
         w->setEnabled(!readOnly);
+}
+
+void TZaznamPolozky::setDisplay(const QString& field, const Display& display) {
+    for (Binding& b : bindings_) {
+        auto* e = qobject_cast<QLineEdit*>(b.widget);
+        if (b.field != field.toUpper() || !e) continue;
+        b.display = display;
+        connect(e, &QLineEdit::editingFinished, this, [e, display] {
+            const QString shown = display(e->text());
+            if (shown != e->text()) e->setText(shown);
+        });
+    }
 }
 
 void TZaznamPolozky::helpTopic(const QString& field, const QString& topic) {

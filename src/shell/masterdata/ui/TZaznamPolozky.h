@@ -36,6 +36,10 @@ public:
     QString value(const QString& field) const;
     void setValue(const QString& field, const QString& value);
     void setFieldReadOnly(const QString& field, bool readOnly);
+    // The edit of the field shows its value through `display` (a number's format): when the
+    // window shows the row, when the value is set and when the user leaves the field.
+    using Display = std::function<QString(const QString&)>;
+    void setDisplay(const QString& field, const Display& display);
     // F2 in the control runs the action.
     void onF2(const QString& field, std::function<void()> action) {
         onKey(field, QKeyCombination(Qt::Key_F2), std::move(action));
@@ -109,6 +113,7 @@ private:
         QString field;
         QWidget* widget = nullptr;
         QStringList values;  // combo boxes
+        Display display;     // edits
         QString loaded;
     };
     void bind(const QString& field, QWidget* widget, const QStringList& values = {});

@@ -20,5 +20,6 @@ void Tdp_texty2::bt_dalsiClick() {
 void Tdp_texty2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
-    editCurrentIn(*record_);
+    // A preset text's centre and code both stay writable: a text may move to another code.
+    editCurrentIn(*record_, {}, IdOnEdit::Writable);
 }

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +29,13 @@ TEST(TRTF_tiskTest, ShowsLinesInTheChosenSizeAndOrientation) {
     QTest::mouseClick(window.Button2, Qt::LeftButton);
     EXPECT_EQ(window.RichEdit1->toPlainText(), "");
     QTest::keyClick(window.RichEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+
+    // An Esc that reaches the window as a plain key (no active window to take the shortcut)
+    // closes it as well.
+    window.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &esc);
     EXPECT_FALSE(window.isVisible());
 }
 

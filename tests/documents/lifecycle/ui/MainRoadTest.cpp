@@ -219,7 +219,7 @@ TEST_F(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTot
             QTimer::singleShot(0, &record, [&] {
                 totalShown = record.edit(QStringLiteral("CELKEMKC"))->text();
                 record.BSpecifikaceClick();
-                record.closeButton()->click();
+                record.bt_zrusitClick();  // closed without the question the button asks
             });
             return record.editRow(header);
         };

@@ -20,6 +20,7 @@
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/CsvOfView.h"
+#include "core/files/IniFile.h"
 #include "core/startup/ProgramState.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/dbhelpers/TSyI.h"
@@ -134,23 +135,40 @@ private:
     QStringList& log_;
 };
 
-// Columns of the view's own layout start wide enough for their titles and values, however
-// narrow the layout's widths; a wide column stays as wide.
-TEST_F(TDataPohled0Test, ColumnsStartWideEnoughForTheirValues) {
+// Without a stored layout the list shows every field of its query (not the view's preset),
+// each column wide enough for its title and values; a stored layout keeps its columns and
+// widths.
+TEST_F(TDataPohled0Test, WithoutAStoredLayoutEveryFieldShowsWideEnoughForItsValues) {
     TestDatabases::exec(firm(), {QStringLiteral("update ADRESAR set NAZEV = 'Stavební a obchodní "
                                                 "společnost' where ID = 'P0003'")});
     Tdatapohled view = adr();
-    view.Rozlozeni_default = QStringLiteral("3;ID/8;NAZEV/20;MESTO/300;");
-    TDataPohled0 w(env(), view);
+    ASSERT_FALSE(view.Rozlozeni_default.isEmpty());
+    {
+        TDataPohled0 w(env(), view);
+        w.show();
+        const ListModel& m = w.logic().model();
+        EXPECT_EQ(m.columnCount(), m.fieldNames().size());
+        const QFontMetrics values(w.grid()->font());
+        const auto width = [&](const char* field) {
+            return w.grid()->columnWidth(m.columnOfField(QString::fromLatin1(field)));
+        };
+        EXPECT_GE(width("ID"), values.horizontalAdvance(QStringLiteral("P0003")));
+        EXPECT_GE(width("NAZEV"),
+                  values.horizontalAdvance(QStringLiteral("Stavební a obchodní společnost")));
+    }
+    QTemporaryDir dir;
+    IniFile profile(dir.filePath(QStringLiteral("novak.ini")));
+    ListWindowEnv e = env();
+    e.profile = &profile;
+    TDataPohled0 w(e, view);
+    GridLayout{{{QStringLiteral("ID"), 80, 0},
+                {QStringLiteral("NAZEV"), 60, 0},
+                {QStringLiteral("MESTO"), 300, 0}}}
+        .SaveGridLayout(profile, w.logic().layoutSection());
     w.show();
-    const QFontMetrics values(w.grid()->font());
-    const auto width = [&](const char* field) {
-        return w.grid()->columnWidth(w.logic().model().columnOfField(QString::fromLatin1(field)));
-    };
-    EXPECT_GE(width("ID"), values.horizontalAdvance(QStringLiteral("P0003")));
-    EXPECT_GE(width("NAZEV"),
-              values.horizontalAdvance(QStringLiteral("Stavební a obchodní společnost")));
-    EXPECT_EQ(width("MESTO"), 300);
+    EXPECT_EQ(w.logic().model().columnCount(), 3);
+    EXPECT_EQ(w.grid()->columnWidth(w.logic().model().columnOfField(QStringLiteral("NAZEV"))), 60);
+    EXPECT_EQ(w.grid()->columnWidth(w.logic().model().columnOfField(QStringLiteral("MESTO"))), 300);
 }
 
 TEST_F(TDataPohled0Test, ADescendantsHandlersRunAfterConstructionAndBeforeDestruction) {

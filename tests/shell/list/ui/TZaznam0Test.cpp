@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -140,10 +141,43 @@ TEST_F(TZaznam0Test, EscClosesAnOpenListOnlyAndAsksBeforeDroppingChanges) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// The "Zavřít (Esc)" button asks as Esc does before it drops changed fields, and so does an
+// Esc that reaches the window as a plain key (no active window to take its shortcut).
+TEST_F(TZaznam0Test, TheCloseButtonAsksBeforeDroppingChanges) {
+    TZaznam0 w;
+    auto* name = new QLineEdit;
+    (new QVBoxLayout(w.body()))->addWidget(name);
+    ds->append();
+    bool openAfterNo = false, openAfterKey = false;
+    QTimer::singleShot(0, &w, [&] {
+        QTest::keyClicks(name, QStringLiteral("napsano"));
+        dialogs.answer(DialogButton::No);
+        QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+        openAfterNo = w.isVisible();
+        dialogs.answer(DialogButton::No);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &esc);
+        openAfterKey = w.isVisible();
+        dialogs.answer(DialogButton::Yes);
+        QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(w.editRow(*ds));
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_TRUE(openAfterKey);
+    EXPECT_EQ(dialogs.texts(), QStringList(3, RecordWindowLogic::dropChangesText()));
+
+    dialogs.clear();
+    ds->append();
+    QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.closeButton(), Qt::LeftButton); });
+    EXPECT_FALSE(w.editRow(*ds));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 // The window opens as large as its fields want (up to the screen), not at a fixed size that
 // squeezes them to their minimum.
 TEST_F(TZaznam0Test, TheWindowOpensAtTheSizeItsFieldsNeed) {
     TZaznam0 w;
+    w.sizeHint();  // asked while the body is still empty, as a layout does before it is filled
     auto* row = new QHBoxLayout(w.body());
     for (int i = 0; i < 6; ++i) row->addWidget(new QLineEdit);
     w.show();

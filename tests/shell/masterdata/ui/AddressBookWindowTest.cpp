@@ -136,6 +136,11 @@ TEST_F(AddressBookWindowTest, AHiddenColumnStaysHiddenAfterARestart) {
             if (chooser.StringGrid1->item(r, 3)->text() == QLatin1String("ULICE")) ulice = r;
         ASSERT_GE(ulice, 0);
         EXPECT_EQ(chooser.StringGrid1->item(ulice, 2)->text(), QStringLiteral("Ano"));
+        // Without a stored layout the chooser marks shown what the grid shows: every field.
+        int marked = 0;
+        for (int r = 0; r < chooser.StringGrid1->rowCount(); ++r)
+            if (chooser.StringGrid1->item(r, 2)->text() == QLatin1String("Ano")) ++marked;
+        EXPECT_EQ(marked, w.logic().model().columnCount());
         chooser.cellClicked(ulice, 2);
         EXPECT_EQ(chooser.StringGrid1->item(ulice, 2)->text(), QStringLiteral("Ne"));
         // A row dragged with the mouse goes to the row it is dropped on.

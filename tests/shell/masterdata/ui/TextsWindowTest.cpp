@@ -59,4 +59,28 @@ TEST_F(TextsWindowTest, ANewTextBelongsToTheCostCentreAndADeleteHitsOneCostCentr
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("*/VSE"), QStringLiteral("002/T1")}));
 }
 
+// Editing a text leaves its code writable: the text moves to the new code, the list stands on
+// it, and the next new text gets an empty code again.
+TEST_F(TextsWindowTest, EditingATextMayChangeItsCode) {
+    Tdp_texty2 w(env(), view("TEXTY"));
+    showActive(w);
+    for (int r = 0; r < w.logic().model().rowCount(); ++r)
+        if (w.logic().model().value(r, QStringLiteral("STRED")).trimmed() == QLatin1String("002"))
+            w.setCurrentRow(r);
+    bool writable = false;
+    QTimer::singleShot(0, w.record(), [&] {
+        QLineEdit* id = w.record()->edit(QStringLiteral("ID"));
+        writable = !id->isReadOnly();
+        id->clear();
+        QTest::keyClicks(id, QStringLiteral("t2"));
+        w.record()->bt_okClick();
+    });
+    w.bt_opravaClick();
+    EXPECT_TRUE(writable);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("001/T1"), QStringLiteral("002/T2")}));
+    EXPECT_EQ(w.logic().model().value(w.currentRow(), QStringLiteral("ID")).trimmed(),
+              QStringLiteral("T2"));
+    EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'\n').toStdString();
+}
+
 }  // namespace
