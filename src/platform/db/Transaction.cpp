@@ -150,6 +150,10 @@ void Transaction::runHeldWrites() {
     }
 }
 
+void Transaction::applyHeldWrites() {
+    for (const auto& write : held_) write();
+}
+
 void Transaction::commit() {
     if (isStale(this, databases_, tra_)) {
         dropIfStale(this, databases_, tra_);
