@@ -147,7 +147,8 @@ void LinesWindowRules::post(db::Dataset& line, bool markChanged) {
     if (line.state() != db::DatasetState::Insert) {
         sql = update.modifyOnly(line.changedFields());
         if (sql.isEmpty()) return;  // nothing changed
-        for (const QString& k : update.keyFields) values.insert(QStringLiteral("OLD_") + k, values.value(k));
+        for (const QString& k : update.keyFields)
+            values.insert(QStringLiteral("OLD_") + k, values.value(k));
     }
     hold([&firm = firm_, &tx = tx_, sql, values] { writeRow(firm, tx, sql, values); });
 }

@@ -151,7 +151,8 @@ void Transaction::runHeldWrites() {
 }
 
 void Transaction::applyHeldWrites() {
-    for (const auto& write : held_) write();
+    const auto writes = held_;  // a write that holds another must not move the one running
+    for (const auto& write : writes) write();
 }
 
 void Transaction::commit() {
