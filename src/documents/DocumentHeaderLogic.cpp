@@ -9,6 +9,7 @@
 #include "documents/routines/DocumentLineRoutines.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/RecordWindowLogic.h"
@@ -135,8 +136,10 @@ QString DocumentHeaderLogic::appendLines(const QString& memo, const QString& tex
 QString DocumentHeaderLogic::priceListNotes() {
     // The items in the order of the lines, each once.
     QStringList items;
-    DocumentLineRoutines(*env_.firm, *env_.tx, env_.centre, QStringLiteral("0"))
-        .SeznamPolozekDokladu(kind(), number(), items);
+    db::Savepoint::readThroughHeld(*env_.firm, *env_.tx, [&] {
+        DocumentLineRoutines(*env_.firm, *env_.tx, env_.centre, QStringLiteral("0"))
+            .SeznamPolozekDokladu(kind(), number(), items);
+    });
     QStringList ids;
     for (const QString& item : items)
         if (!item.trimmed().isEmpty() && !ids.contains(item.trimmed())) ids << item.trimmed();
@@ -167,8 +170,12 @@ DocumentTotals DocumentHeaderLogic::computeTotals() {
     QDate date = header_->field(QStringLiteral("DATUM_DPH")).toDate();
     if (!date.isValid()) date = QDate::currentDate();
     const DocumentRates rates = DocumentRates::ofDocument(text("SAZBY_DPH"), date, *env_.rates);
-    const VatSums sums = DocumentLines(*env_.firm, *env_.tx, dialogs_, env_.centre)
-                             .KontrolaSazebDPH_A(kind(), number(), rates);
+    // The lines as the edit's held changes leave them.
+    VatSums sums;
+    db::Savepoint::readThroughHeld(*env_.firm, *env_.tx, [&] {
+        sums = DocumentLines(*env_.firm, *env_.tx, dialogs_, env_.centre)
+                   .KontrolaSazebDPH_A(kind(), number(), rates);
+    });
     return RoundDocumentTotals(sums, env_.roundingStep, SameKind(kind(), QStringLiteral("MAL")));
 }
 

@@ -8,8 +8,11 @@
 #include "books_double/InternalDocumentEdit.h"
 #include "core/catalogue/EditLock.h"
 #include "core/catalogue/TZamek.h"
+#include "core/login/Tobj_dph.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/structure/DatabaseStructure.h"
+#include "documents/lifecycle/DocumentEdit.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -207,6 +210,57 @@ TEST_F(SeveralWorkstations, SimultaneousStockSavesOfOneItemLoseNothing) {
     EXPECT_EQ(result(*a), QStringLiteral("done 0"));
     EXPECT_EQ(result(*b), QStringLiteral("done 0"));
     EXPECT_EQ(stockCard(*firm_), QStringLiteral("%1|%1").arg(2 * kEach));
+}
+
+// Anna has delivery note 00001 of item A open and changes its line's quantity in the lines
+// window without saving: the change is held, not written, so Beda's receipt of A (whose stock
+// update writes every line of A) saves at once. Anna's save then stores her change.
+TEST_F(SeveralWorkstations, ALineChangedInAnOpenDocumentHoldsNoRowOfAnotherSave) {
+    exec(QStringLiteral("delete from POHYB"));
+    exec(QStringLiteral("delete from DOKLADY"));
+    exec(QStringLiteral("delete from CENIK"));
+    exec(QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, "
+                        "POCATECNI_CENA) values ('A', 'S1', '1', 'Z', 10, 100)"));
+    exec(QStringLiteral("insert into DOKLADY (STRED, ID_SKLAD, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                        "UZAVRENO, DATUM_DPH, DATUM_SKLAD, SAZBY_DPH) values ('S1', '1', 'DL', "
+                        "'00001', 2026, 'F', '2026-03-05', '2026-03-05', '-')"));
+    exec(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
+                        "ID_CENIK, ID_SKLAD, SKLAD, ODPIS, KS, JEDN_CENA) values ('S1', 'DL', "
+                        "'00001', 1, '2026-03-05', 'A', '1', 'T', 'T', 2, 150)"));
+    db::Transaction ratesTx(*firm_);
+    Tobj_dph rates;
+    rates.SetDatabase(*firm_, ratesTx);
+    DocumentEdit::Env e;
+    e.firm = firm_.get();
+    e.locks = &locks_;
+    e.dialogs = &dialogs_;
+    e.rates = &rates;
+    e.stred = QStringLiteral("S1");
+    e.sklad = QStringLiteral("1");
+    e.userId = kAnna;
+    e.year = 2026;
+    {
+        DocumentEdit anna(e);
+        ASSERT_TRUE(anna.openExisting({QStringLiteral("S1"), QStringLiteral("DL"),
+                                       QStringLiteral("00001")}));
+        {
+            LinesWindowRules lines(*firm_, anna.tx(), anna.key(), QStringLiteral("1"), dialogs_);
+            auto line = lines.editLine(1);
+            ASSERT_TRUE(line);
+            line->setField(QStringLiteral("KS"), Decimal(3));
+            lines.post(*line);
+        }
+        EXPECT_EQ(other({QStringLiteral("stocksave"), QStringLiteral("B"), QStringLiteral("1")}),
+                  QStringLiteral("done 0"));
+        EXPECT_NO_THROW(anna.save());
+    }
+    rates.forget();
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select KS from POHYB where DOKLAD_TYP = 'DL'"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDecimal(), Decimal(3));
 }
 
 // Anna has invoice 00003 open (its edit lock); Beda deletes 00002 and 00003 from the list:

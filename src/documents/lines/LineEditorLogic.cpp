@@ -5,6 +5,7 @@
 #include "documents/lines/LinePricing.h"
 #include "documents/serial/Tobj_sn.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -187,7 +188,10 @@ bool LineEditorLogic::pickSerial() {
     const QString item = text("ID_CENIK");
     if (item.isEmpty() || !choose_) return false;
     Tobj_sn ledger(line_.database(), line_.transaction());
-    const QStringList onStock = ledger.SeznamSNSkladem(text("STRED"), item);
+    // The numbers the document's held lines received or issued count too.
+    QStringList onStock;
+    db::Savepoint::readThroughHeld(line_.database(), line_.transaction(),
+                                   [&] { onStock = ledger.SeznamSNSkladem(text("STRED"), item); });
     const auto chosen = choose_(QStringLiteral("Seznam SN"), onStock, QString());
     if (!chosen) return false;
     const QString sn = chosen->trimmed().section(u' ', 0, 0);

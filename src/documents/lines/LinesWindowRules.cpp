@@ -22,10 +22,37 @@ const QString kWhereDocument =
 
 constexpr int kNumberLength = 10;  // CISLO_DOKLADU
 
-QString quoted(const QString& column) {
-    static const QStringList reserved{QStringLiteral("LOCK"), QStringLiteral("VALUE"),
-                                      QStringLiteral("USER"), QStringLiteral("TIMESTAMP")};
-    return reserved.contains(column) ? u'"' + column + u'"' : column;
+using Extra = QList<std::pair<QString, db::Value>>;
+
+db::UpdateSql lineUpdate(db::Database& firm) {
+    return db::UpdateSql::forTable(firm, QStringLiteral("POHYB"),
+                                   {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
+                                    QStringLiteral("CISLO_DOKLADU"), QStringLiteral("PORADI")});
+}
+
+void runStatement(db::Database& firm, db::Transaction& tx, const DocumentKey& key,
+                  const QString& sql, const Extra& extra) {
+    db::Query q(firm, tx);
+    q.setSql(sql);
+    q.setParams({{QStringLiteral("KIND"), key.kind},
+                 {QStringLiteral("CISLO"), key.number},
+                 {QStringLiteral("STRED"), key.stred}});
+    for (const auto& [name, v] : extra) q.setParam(name, v);
+    q.execute();
+}
+
+// One line written with its values bound by column name (absent ones null); an update that
+// meets no line fails.
+void writeRow(db::Database& firm, db::Transaction& tx, const QString& sql,
+              const QHash<QString, db::Value>& values) {
+    db::Query q(firm, tx);
+    q.setSql(sql);
+    q.prepare();
+    for (const QString& p : q.paramNames()) q.setParam(p, values.value(p));
+    q.execute();
+    if (sql.startsWith(QStringLiteral("update"), Qt::CaseInsensitive) && q.rowsAffected() == 0)
+        throw db::Error(QStringLiteral(
+            "Záznam nebyl uložen: mezitím jej jiný uživatel smazal nebo změnil jeho klíč."));
 }
 
 }  // namespace
@@ -40,6 +67,10 @@ LinesWindowRules::LinesWindowRules(db::Database& firm, db::Transaction& tx, Docu
 LinesWindowRules::~LinesWindowRules() = default;
 
 void LinesWindowRules::reload() {
+    db::Savepoint::readThroughHeld(firm_, tx_, [this] { readRows(); });
+}
+
+void LinesWindowRules::readRows() {
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
              QStringLiteral(" order by PORADI + 0"));
@@ -79,10 +110,7 @@ std::unique_ptr<db::Dataset> LinesWindowRules::lineDataset(int poradi) {
     ds->setParam(QStringLiteral("CISLO"), key_.number);
     ds->setParam(QStringLiteral("STRED"), key_.stred);
     ds->setParam(QStringLiteral("PORADI"), poradi);
-    ds->setUpdateSql(
-        db::UpdateSql::forTable(firm_, QStringLiteral("POHYB"),
-                                {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"),
-                                 QStringLiteral("CISLO_DOKLADU"), QStringLiteral("PORADI")}));
+    ds->setUpdateSql(lineUpdate(firm_));
     ds->open();
     return ds;
 }
@@ -100,7 +128,9 @@ std::unique_ptr<db::Dataset> LinesWindowRules::newLine(int poradi, bool rozpusti
 }
 
 std::unique_ptr<db::Dataset> LinesWindowRules::editLine(int poradi) {
-    auto ds = lineDataset(poradi);
+    // The line as the held changes left it; the dataset keeps it while the editor is open.
+    std::unique_ptr<db::Dataset> ds;
+    db::Savepoint::readThroughHeld(firm_, tx_, [&] { ds = lineDataset(poradi); });
     if (ds->eof()) return nullptr;
     ds->edit();
     if (ds->field(QStringLiteral("ROZPUSTIT")).trimmed().isEmpty())
@@ -108,37 +138,45 @@ std::unique_ptr<db::Dataset> LinesWindowRules::editLine(int poradi) {
     return ds;
 }
 
-void LinesWindowRules::post(db::Dataset& line) {
-    line.setField(QStringLiteral("AKTUALIZUJ"), QStringLiteral("T"));
-    line.post();
+void LinesWindowRules::post(db::Dataset& line, bool markChanged) {
+    if (markChanged) line.setField(QStringLiteral("AKTUALIZUJ"), QStringLiteral("T"));
+    const db::UpdateSql update = line.updateSql();
+    QHash<QString, db::Value> values;
+    for (const QString& name : line.fieldNames()) values.insert(name, line.field(name));
+    QString sql = update.insertSql;
+    if (line.state() != db::DatasetState::Insert) {
+        sql = update.modifyOnly(line.changedFields());
+        if (sql.isEmpty()) return;  // nothing changed
+        for (const QString& k : update.keyFields)
+            values.insert(QStringLiteral("OLD_") + k, values.value(k));
+    }
+    hold([&firm = firm_, &tx = tx_, sql, values] { writeRow(firm, tx, sql, values); });
 }
 
-void LinesWindowRules::exec(const QString& sql,
-                            std::initializer_list<std::pair<QString, db::Value>> extra) {
-    db::Query q(firm_, tx_);
-    q.setSql(sql);
-    q.setParams({{QStringLiteral("KIND"), key_.kind},
-                 {QStringLiteral("CISLO"), key_.number},
-                 {QStringLiteral("STRED"), key_.stred}});
-    for (const auto& [name, v] : extra) q.setParam(name, v);
-    q.execute();
+void LinesWindowRules::hold(std::function<void()> write) {
+    db::Savepoint::holdTried(firm_, tx_, std::move(write), [this] { readRows(); });
 }
 
-void LinesWindowRules::step(const QString& name, const std::function<void()>& work) {
-    db::Savepoint sp(firm_, tx_, name);
-    work();
-    sp.release();
+void LinesWindowRules::holdStatements(const QString& sql, QList<Extra> extras) {
+    hold([&firm = firm_, &tx = tx_, key = key_, sql, extras] {
+        for (const Extra& extra : extras) runStatement(firm, tx, key, sql, extra);
+    });
+}
+
+void LinesWindowRules::holdInserts(QList<QHash<QString, db::Value>> rows) {
+    hold([&firm = firm_, &tx = tx_, sql = lineUpdate(firm_).insertSql, rows] {
+        for (const auto& row : rows) writeRow(firm, tx, sql, row);
+    });
 }
 
 void LinesWindowRules::openGap(int poradi) {
     // Last first, so every intermediate key stays unique.
-    const QString shift = QStringLiteral("update POHYB set PORADI = PORADI + 1, AKTUALIZUJ = 'T'") +
-                          kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
-    step(QStringLiteral("LINES_GAP"), [&] {
-        for (int r = count() - 1; r >= 0 && this->poradi(r) >= poradi; --r)
-            exec(shift, {{QStringLiteral("PORADI"), this->poradi(r)}});
-    });
-    reload();
+    QList<Extra> shifted;
+    for (int r = count() - 1; r >= 0 && this->poradi(r) >= poradi; --r)
+        shifted << Extra{{QStringLiteral("PORADI"), this->poradi(r)}};
+    holdStatements(QStringLiteral("update POHYB set PORADI = PORADI + 1, AKTUALIZUJ = 'T'") +
+                       kWhereDocument + QStringLiteral(" and PORADI = :PORADI"),
+                   shifted);
 }
 
 int LinesWindowRules::move(int poradi, bool up) {
@@ -146,34 +184,30 @@ int LinesWindowRules::move(int poradi, bool up) {
     const int other = up ? row - 1 : row + 1;
     if (row < 0 || other < 0 || other >= count()) return poradi;
     const int b = this->poradi(other);
-    const QString set = QStringLiteral("update POHYB set PORADI = :TO, AKTUALIZUJ = 'T'") +
-                        kWhereDocument + QStringLiteral(" and PORADI = :FROM");
-    step(QStringLiteral("LINES_MOVE"), [&] {
-        exec(set, {{QStringLiteral("FROM"), b}, {QStringLiteral("TO"), 0}});
-        exec(set, {{QStringLiteral("FROM"), poradi}, {QStringLiteral("TO"), b}});
-        exec(set, {{QStringLiteral("FROM"), 0}, {QStringLiteral("TO"), poradi}});
-    });
-    reload();
+    const auto step = [](int from, int to) {
+        return Extra{{QStringLiteral("FROM"), from}, {QStringLiteral("TO"), to}};
+    };
+    holdStatements(QStringLiteral("update POHYB set PORADI = :TO, AKTUALIZUJ = 'T'") +
+                       kWhereDocument + QStringLiteral(" and PORADI = :FROM"),
+                   {step(b, 0), step(poradi, b), step(0, poradi)});
     return b;
 }
 
 bool LinesWindowRules::remove(int poradi) {
     try {
-        exec(QStringLiteral("delete from POHYB") + kWhereDocument +
-                 QStringLiteral(" and PORADI = :PORADI"),
-             {{QStringLiteral("PORADI"), poradi}});
+        holdStatements(QStringLiteral("delete from POHYB") + kWhereDocument +
+                           QStringLiteral(" and PORADI = :PORADI"),
+                       {Extra{{QStringLiteral("PORADI"), poradi}}});
     } catch (const db::Error& e) {
         dialogs_.error(QStringLiteral("Položku specifikace nelze smazat.\n") +
                        RecordWindowLogic::errorText(e));
         return false;
     }
-    reload();
     return true;
 }
 
 void LinesWindowRules::removeAll() {
-    exec(QStringLiteral("delete from POHYB") + kWhereDocument, {});
-    reload();
+    holdStatements(QStringLiteral("delete from POHYB") + kWhereDocument, {Extra{}});
 }
 
 bool LinesWindowRules::applyDiscount(const QString& typed) {
@@ -185,26 +219,23 @@ bool LinesWindowRules::applyDiscount(const QString& typed) {
         dialogs_.showMessage(QStringLiteral("chyba při převodu hodnoty"));
         return false;
     }
-    const QString sql = QStringLiteral(
-                            "update POHYB set SLEVA = :SLEVA, JEDN_CENA = :JEDN, CENA_CELKEM = "
-                            ":CELKEM, CENA_S_DPH = "
-                            ":SDPH, AKTUALIZUJ = 'T'") +
-                        kWhereDocument + QStringLiteral(" and PORADI = :PORADI");
-    step(QStringLiteral("LINES_DISCOUNT"), [&] {
-        for (int r = 0; r < count(); ++r) {
-            const db::Value zakl = value(r, QStringLiteral("ZAKL_CENA"));
-            if (zakl.isNull()) continue;
-            const auto p = LinePricing::fromBasePrice(
-                zakl.toDecimal(), *percent, value(r, QStringLiteral("KS")).toDecimal(),
-                value(r, QStringLiteral("SAZBA_DPH")).toDecimal());
-            exec(sql, {{QStringLiteral("SLEVA"), *percent},
-                       {QStringLiteral("JEDN"), p.jednCena},
-                       {QStringLiteral("CELKEM"), p.cenaCelkem},
-                       {QStringLiteral("SDPH"), p.cenaSDph},
-                       {QStringLiteral("PORADI"), poradi(r)}});
-        }
-    });
-    reload();
+    QList<Extra> changed;
+    for (int r = 0; r < count(); ++r) {
+        const db::Value zakl = value(r, QStringLiteral("ZAKL_CENA"));
+        if (zakl.isNull()) continue;
+        const auto p = LinePricing::fromBasePrice(zakl.toDecimal(), *percent,
+                                                  value(r, QStringLiteral("KS")).toDecimal(),
+                                                  value(r, QStringLiteral("SAZBA_DPH")).toDecimal());
+        changed << Extra{{QStringLiteral("SLEVA"), *percent},
+                         {QStringLiteral("JEDN"), p.jednCena},
+                         {QStringLiteral("CELKEM"), p.cenaCelkem},
+                         {QStringLiteral("SDPH"), p.cenaSDph},
+                         {QStringLiteral("PORADI"), poradi(r)}};
+    }
+    holdStatements(QStringLiteral("update POHYB set SLEVA = :SLEVA, JEDN_CENA = :JEDN, "
+                                  "CENA_CELKEM = :CELKEM, CENA_S_DPH = :SDPH, AKTUALIZUJ = 'T'") +
+                       kWhereDocument + QStringLiteral(" and PORADI = :PORADI"),
+                   changed);
     dialogs_.showMessage(QStringLiteral("Hotovo, provedena úprava cen..."));
     return true;
 }
@@ -229,33 +260,33 @@ int LinesWindowRules::addRemaLines(Decimal basicRate) {
         quantities[code] += value(r, QStringLiteral("KS")).toDecimal();
     }
     int poradi = nextPoradi();
-    int made = 0;
     const Decimal factor = basicRate / Decimal(100) + Decimal(1);
-    db::Savepoint sp(firm_, tx_, QStringLiteral("LINES_REMA"));
+    QList<QHash<QString, db::Value>> fees;
     for (const QString& code : codes) {
         const auto fee = lookup.byId(code);
         if (!fee) continue;
         const Decimal ks = quantities.value(code);
         const Decimal price = fee->pcBezDph[0];
-        auto line = newLine(poradi++, false);
-        line->setField(QStringLiteral("ID_SKLAD"), QStringLiteral("0"));
-        line->setField(QStringLiteral("ID_CENIK"), fee->id);
-        line->setField(QStringLiteral("TEXT"), fee->nazev);
-        line->setField(QStringLiteral("TYP_POLOZKY"), QStringLiteral("R"));
-        line->setField(QStringLiteral("ZAKL_CENA"), price);
-        line->setField(QStringLiteral("JEDN_CENA"), price);
-        line->setField(QStringLiteral("SLEVA"), Decimal(0));
-        line->setField(QStringLiteral("KS"), ks);
-        line->setField(QStringLiteral("MJ"), QStringLiteral("rec"));
-        line->setField(QStringLiteral("CENA_CELKEM"), ks * price);
-        line->setField(QStringLiteral("SAZBA_DPH"), basicRate);
-        line->setField(QStringLiteral("CENA_S_DPH"), ks * price * factor);
-        post(*line);
-        ++made;
+        fees << QHash<QString, db::Value>{{QStringLiteral("DOKLAD_TYP"), key_.kind},
+                                          {QStringLiteral("CISLO_DOKLADU"), key_.number},
+                                          {QStringLiteral("STRED"), key_.stred},
+                                          {QStringLiteral("PORADI"), poradi++},
+                                          {QStringLiteral("ID_SKLAD"), QStringLiteral("0")},
+                                          {QStringLiteral("ID_CENIK"), fee->id},
+                                          {QStringLiteral("TEXT"), fee->nazev},
+                                          {QStringLiteral("TYP_POLOZKY"), QStringLiteral("R")},
+                                          {QStringLiteral("ZAKL_CENA"), price},
+                                          {QStringLiteral("JEDN_CENA"), price},
+                                          {QStringLiteral("SLEVA"), Decimal(0)},
+                                          {QStringLiteral("KS"), ks},
+                                          {QStringLiteral("MJ"), QStringLiteral("rec")},
+                                          {QStringLiteral("CENA_CELKEM"), ks * price},
+                                          {QStringLiteral("SAZBA_DPH"), basicRate},
+                                          {QStringLiteral("CENA_S_DPH"), ks * price * factor},
+                                          {QStringLiteral("AKTUALIZUJ"), QStringLiteral("T")}};
     }
-    sp.release();
-    reload();
-    return made;
+    if (!fees.isEmpty()) holdInserts(fees);
+    return int(fees.size());
 }
 
 int LinesWindowRules::takeOver(const QString& kind, const QString& number) {
@@ -264,53 +295,30 @@ int LinesWindowRules::takeOver(const QString& kind, const QString& number) {
         return 0;
     }
     if (number.trimmed().size() > kNumberLength) return 0;  // no document has such a number
-    db::Query source(firm_, tx_);
-    source.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
-                  QStringLiteral(" order by PORADI + 0"));
-    source.setParams({{QStringLiteral("KIND"), KindCode(kind)},
-                      {QStringLiteral("CISLO"), number.trimmed()},
-                      {QStringLiteral("STRED"), key_.stred}});
-    source.execute();
-    QStringList columns, params;
-    for (int i = 0; i < source.fieldCount(); ++i) {
-        columns << quoted(source.field(i).name);
-        params << QStringLiteral(":C%1").arg(i);
-    }
-    db::Query insert(firm_, tx_);
-    insert.setSql(QStringLiteral("insert into POHYB (") + columns.join(u',') +
-                  QStringLiteral(") values (") + params.join(u',') + u')');
     int poradi = nextPoradi();
-    int taken = 0;
-    QVector<QVector<db::Value>> rows;
-    while (source.next()) {
-        QVector<db::Value> row(source.fieldCount());
-        for (int i = 0; i < source.fieldCount(); ++i) row[i] = source.value(i);
-        rows.push_back(row);
-    }
-    db::Savepoint sp(firm_, tx_, QStringLiteral("LINES_TAKE_OVER"));
-    for (const auto& row : rows) {
-        for (int i = 0; i < row.size(); ++i) {
-            const QString name = source.field(i).name;
-            db::Value v = row[i];
-            if (name == u"DOKLAD_TYP")
-                v = key_.kind;
-            else if (name == u"CISLO_DOKLADU")
-                v = key_.number;
-            else if (name == u"STRED")
-                v = key_.stred;
-            else if (name == u"PORADI")
-                v = poradi;
-            else if (name == u"LOCK")
-                v = db::Value::null();
-            insert.setParam(QStringLiteral("C%1").arg(i), v);
+    QList<QHash<QString, db::Value>> rows;
+    db::Savepoint::readThroughHeld(firm_, tx_, [&] {
+        db::Query source(firm_, tx_);
+        source.setSql(QStringLiteral("select * from POHYB") + kWhereDocument +
+                      QStringLiteral(" order by PORADI + 0"));
+        source.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                          {QStringLiteral("CISLO"), number.trimmed()},
+                          {QStringLiteral("STRED"), key_.stred}});
+        source.execute();
+        while (source.next()) {
+            QHash<QString, db::Value> row;
+            for (int i = 0; i < source.fieldCount(); ++i)
+                row.insert(source.field(i).name, source.value(i));
+            row.insert(QStringLiteral("DOKLAD_TYP"), key_.kind);
+            row.insert(QStringLiteral("CISLO_DOKLADU"), key_.number);
+            row.insert(QStringLiteral("STRED"), key_.stred);
+            row.insert(QStringLiteral("PORADI"), poradi++);
+            row.insert(QStringLiteral("LOCK"), db::Value());
+            rows << row;
         }
-        insert.execute();
-        ++poradi;
-        ++taken;
-    }
-    sp.release();
-    reload();
-    return taken;
+    });
+    if (!rows.isEmpty()) holdInserts(rows);
+    return int(rows.size());
 }
 
 int LinesWindowRules::search(const QString& text, int fromRow) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,11 +23,12 @@ class Transaction;
 
 // The lines (POHYB rows) of one document and what the lines window does with them: new,
 // inserted, moved and deleted lines, a discount on all lines, the fee lines of electro-waste
-// items, the take-over of another document's lines, the search. Everything runs
-// in the caller's transaction; the caller commits (with the document, when it is edited).
-// A command of several statements runs under a savepoint: when it fails (another workstation
-// holds a line) it is taken back whole and the error is thrown on, so the document's save
-// never commits half of it.
+// items, the take-over of another document's lines, the search. A change is not written
+// into the caller's transaction while the window is open: it is tried there (under a
+// savepoint taken back at once) and held until the save (db::Transaction::holdUntilSave),
+// so an open document holds none of its line rows. The lines are read through the held
+// changes. The save (or the commit of the caller's transaction) writes them line by line,
+// in order; a rollback drops them. A change that fails is neither held nor shown.
 class LinesWindowRules {
 public:
     LinesWindowRules(db::Database& firm, db::Transaction& tx, DocumentKey key, QString sklad,
@@ -46,8 +48,13 @@ public:
     std::unique_ptr<db::Dataset> newLine(int poradi, bool rozpustitF = true);
     // The line at the position in edit state.
     std::unique_ptr<db::Dataset> editLine(int poradi);
-    // Marks the line as changed and posts it.
-    static void post(db::Dataset& line);
+    // The line from newLine or editLine as the user left it: held as an insert of the line
+    // or an update of its changed columns. Marked as waiting for the stock update first
+    // (AKTUALIZUJ "T") when `markChanged`.
+    void post(db::Dataset& line, bool markChanged = true);
+    // Another write of this document's lines, held as the commands above are: tried now,
+    // run again at the save. It must capture values, not this object.
+    void hold(std::function<void()> write);
     int nextPoradi() const;  // last PORADI + 1, 1 for a document without lines
 
     // Opens a gap at the position (the line there and those after move one down).
@@ -75,8 +82,10 @@ public:
 
 private:
     std::unique_ptr<db::Dataset> lineDataset(int poradi);
-    void exec(const QString& sql, std::initializer_list<std::pair<QString, db::Value>> extra);
-    void step(const QString& name, const std::function<void()>& work);
+    void readRows();
+    // Held statements over this document's lines, each with its own extra parameters.
+    void holdStatements(const QString& sql, QList<QList<std::pair<QString, db::Value>>> extras);
+    void holdInserts(QList<QHash<QString, db::Value>> rows);
 
     db::Database& firm_;
     db::Transaction& tx_;

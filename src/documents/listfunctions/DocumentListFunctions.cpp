@@ -135,9 +135,13 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
 QStringList DocumentListFunctions::derive(const QString& targetKind,
                                           const QList<DocumentKey>& sources) {
     const QString target = KindCode(targetKind);
+    // The link back and the statistics are written onto the source.
+    ListDocumentLocks held(env_.locks, env_.userId);
+    const QList<DocumentKey> deriving = held.take(sources, *env_.dialogs);
+    if (deriving.isEmpty()) return {};
     QStringList numbers;
     const bool stored = inUnitOfWork([&](db::Transaction& tx) {
-        for (const DocumentKey& source : sources) numbers << deriveOne(tx, target, source);
+        for (const DocumentKey& source : deriving) numbers << deriveOne(tx, target, source);
     });
     return stored ? numbers : QStringList();
 }

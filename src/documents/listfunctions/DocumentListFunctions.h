@@ -51,7 +51,8 @@ public:
     static QString flagsOf(const QString& targetKind);
     // A new document of the target kind from each source, with the follow-ups of the kind
     // (the link back on the source of an invoice, a delivery note repriced by the source's
-    // currency rate). Returns the new numbers; empty when nothing was stored.
+    // currency rate). A source another user has open is left out and named. Returns the new
+    // numbers; empty when nothing was stored.
     QStringList derive(const QString& targetKind, const QList<DocumentKey>& sources);
 
     // "Přečíslovat doklad": a number of four characters or fewer does nothing.

@@ -73,17 +73,22 @@ QString RetailSale::begin(const QString& kind) {
 }
 
 Decimal RetailSale::PrepocetCelkem() {
-    db::Query q(firm_, tx_);
-    q.setSql(
-        QStringLiteral("select coalesce(sum(CENA_S_DPH), 0) from POHYB where "
-                       "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER and STRED = :CENTRE"));
-    q.setParams({{QStringLiteral("KIND"), kind_},
-                 {QStringLiteral("NUMBER"), number_},
-                 {QStringLiteral("CENTRE"), env_.centre}});
-    q.execute();
-    q.next();
+    // The lines as the till's held changes leave them.
+    Decimal sum;
+    db::Savepoint::readThroughHeld(firm_, tx_, [&] {
+        db::Query q(firm_, tx_);
+        q.setSql(
+            QStringLiteral("select coalesce(sum(CENA_S_DPH), 0) from POHYB where "
+                           "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER and STRED = :CENTRE"));
+        q.setParams({{QStringLiteral("KIND"), kind_},
+                     {QStringLiteral("NUMBER"), number_},
+                     {QStringLiteral("CENTRE"), env_.centre}});
+        q.execute();
+        q.next();
+        sum = q.value(0).toDecimal();
+    });
     const Decimal step = env_.roundingStep > Decimal() ? env_.roundingStep : kCent;
-    total_ = RoundToStep(q.value(0).toDecimal(), step);
+    total_ = RoundToStep(sum, step);
     if (payment_ == card()) cardPart_ = total_;
     return total_;
 }
@@ -153,12 +158,19 @@ RetailSale::Summary RetailSale::summary() {
     return s;
 }
 
-bool RetailSale::save() {
+RetailSale::Summary RetailSale::prepared() {
     DocumentLines(firm_, tx_, dialogs_, env_.centre)
         .AktualizujRadkyDokladu(kind_, number_, {{}, env_.today, {}, QStringLiteral("SV")},
                                 env_.rates);
     PrepocetCelkem();
-    const Summary s = summary();
+    return summary();
+}
+
+bool RetailSale::save() {
+    // Checked first through the lines the till holds, so a refused save writes nothing and
+    // the till goes on holding no line row.
+    Summary s;
+    db::Savepoint::readThroughHeld(firm_, tx_, [&] { s = prepared(); });
     if (s.lines == 0) {
         dialogs_.warning(QStringLiteral("Odesílaný doklad je prázdný !!! -  nebude uložen"));
         deleteSale();
@@ -166,6 +178,9 @@ bool RetailSale::save() {
     }
     if (payment_ == card()) cardPart_ = total_;
     if (!cardPartFits(cardPart_)) return false;
+    tx_.runHeldWrites();
+    s = prepared();
+    if (payment_ == card()) cardPart_ = total_;
     // A stock card held by another workstation is tried again; a save that still fails is
     // taken back whole and thrown, and the sale stays as it was, lines and all, to be saved
     // again.
@@ -208,6 +223,7 @@ bool RetailSale::save() {
 
 void RetailSale::deleteSale() {
     try {
+        tx_.runHeldWrites();  // the price-list writes of the look-ups stay; the lines go
         const QStringList items =
             DocumentStock::goodsItems(firm_, tx_, env_.centre, kind_, number_);
         for (const char* table : {"POHYB", "DOKLADY"}) {

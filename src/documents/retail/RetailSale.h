@@ -76,6 +76,7 @@ public:
 private:
     struct Summary;
     Summary summary();
+    Summary prepared();  // the header pushed into the lines, the total and the summary
     bool cardPartFits(Decimal value);
     void deleteSale();
 

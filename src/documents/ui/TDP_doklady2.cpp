@@ -261,10 +261,16 @@ bool TDP_doklady2::editHeader() {
         TZaznam1& window = headerWindow();
         window.SetDatapohled(Datapohled());
         saved = window.editRow(header);
-        // The saved header's partner, date, job and stock flags go into its lines.
-        if (saved)
+        // The line changes held by the lines window are written with the saved header and
+        // dropped with a cancelled one; the saved header's partner, date, job and stock flags
+        // go into its lines.
+        if (saved) {
+            env.tx->runHeldWrites();
             DocumentLines(*env.firm, *env.tx, logic().dialogs(), env.costCentre)
                 .pushHeader(kind(), key[2].trimmed(), Obj_dph());
+        } else {
+            env.tx->takeHeldWrites();
+        }
         if (env.tx->isActive()) env.tx->commitRetaining();
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));

@@ -62,6 +62,8 @@ public:
     void refresh();
 
     QStringList fieldNames() const { return names_; }
+    // The columns set to another value since the row was read.
+    QStringList changedFields() const { return changed_.values(); }
     // The open select's fields with their types; empty before the first open.
     std::vector<FieldInfo> fieldInfos() const;
     int fieldIndex(const QString& name) const;

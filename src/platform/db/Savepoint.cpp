@@ -87,4 +87,56 @@ void Savepoint::retryOnConflict(Database& database, Transaction& tx, const QStri
     }
 }
 
+void Savepoint::readThroughHeld(Database& database, Transaction& tx,
+                                const std::function<void()>& read) {
+    if (!tx.hasHeldWrites() || tx.heldApplied()) {
+        read();
+        return;
+    }
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        Savepoint savepoint(database, tx, QStringLiteral("HELD_READ"));
+        tx.setHeldApplied(true);
+        try {
+            tx.applyHeldWrites();
+            read();
+            tx.setHeldApplied(false);
+            savepoint.rollback();
+            return;
+        } catch (const Error& e) {
+            tx.setHeldApplied(false);
+            savepoint.rollback();
+            if (!e.isUpdateConflict() || attempt >= kAttempts) throw;
+        } catch (...) {
+            tx.setHeldApplied(false);
+            savepoint.rollback();
+            throw;
+        }
+        QThread::msleep(20 * attempt + QRandomGenerator::global()->bounded(20));
+    }
+}
+
+void Savepoint::holdTried(Database& database, Transaction& tx, std::function<void()> write,
+                          const std::function<void()>& then) {
+    tx.ensureStarted();
+    if (tx.heldApplied()) {
+        // Inside a read through the held writes: what is held is applied already.
+        write();
+        if (then) then();
+        tx.holdUntilSave(std::move(write));
+        return;
+    }
+    tx.holdUntilSave(std::move(write));
+    try {
+        readThroughHeld(database, tx, [&] {
+            if (then) then();
+        });
+    } catch (...) {
+        std::vector<std::function<void()>> back = tx.takeHeldWrites();
+        back.pop_back();
+        for (auto& w : back) tx.holdUntilSave(std::move(w));
+        throw;
+    }
+}
+
 }  // namespace db

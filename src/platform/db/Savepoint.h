@@ -38,6 +38,19 @@ public:
     static bool commitWhole(Database& database, Transaction& tx, const QString& name,
                             const std::function<bool()>& work);
 
+    // Runs `read` with the transaction's held writes applied under a savepoint that is taken
+    // back right after it: the read sees the unit of work as its save will write it, and no
+    // row stays held by it. A held write that meets a row held by another workstation is
+    // tried again a little later. Without held writes, or inside such a read, `read` runs as
+    // it is.
+    static void readThroughHeld(Database& database, Transaction& tx,
+                                const std::function<void()>& read);
+    // Tries `write` after the held writes under a savepoint taken back after `then` (a read
+    // of what it made) ran, and holds it until the save. When it fails nothing is held and
+    // the error is thrown on.
+    static void holdTried(Database& database, Transaction& tx, std::function<void()> write,
+                          const std::function<void()>& then = {});
+
 private:
     void exec(const QString& sql);
 

@@ -150,6 +150,11 @@ void Transaction::runHeldWrites() {
     }
 }
 
+void Transaction::applyHeldWrites() {
+    const auto writes = held_;  // a write that holds another must not move the one running
+    for (const auto& write : writes) write();
+}
+
 void Transaction::commit() {
     if (isStale(this, databases_, tra_)) {
         dropIfStale(this, databases_, tra_);

@@ -44,6 +44,12 @@ public:
     void holdUntilSave(std::function<void()> write);
     std::vector<std::function<void()>> takeHeldWrites();
     void runHeldWrites();  // taken and run; given back when one fails
+    bool hasHeldWrites() const { return !held_.empty(); }
+    // Runs the held writes without taking them (for a read that must see them; see
+    // Savepoint::readThroughHeld). While they are applied, heldApplied() is true.
+    void applyHeldWrites();
+    bool heldApplied() const { return heldApplied_; }
+    void setHeldApplied(bool applied) { heldApplied_ = applied; }
 
     // Rows written by its statements and neither committed nor taken back yet: the number of
     // the user action (ActionUnit) during which the first of them was written, 0 when outside
@@ -64,6 +70,7 @@ private:
     TxKind kind_;
     Firebird::ITransaction* tra_ = nullptr;
     std::vector<std::function<void()>> held_;
+    bool heldApplied_ = false;
     std::optional<std::uint64_t> pendingSince_;
 };
 

@@ -22,6 +22,7 @@
 #include "core/startup/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/StockWindowHooks.h"
@@ -197,7 +198,8 @@ void TFPohyby_IDceniku::Nastav_polozku(const QString& item, const QString& openi
 void TFPohyby_IDceniku::Nastav_zobrazeni(int view) {
     ComboBox1->setCurrentIndex(view);
     try {
-        lines_ = movements_.read(item_, view);
+        // Opened from an open document: its held line changes count.
+        db::Savepoint::readThroughHeld(firm_, tx_, [&] { lines_ = movements_.read(item_, view); });
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
         lines_.clear();

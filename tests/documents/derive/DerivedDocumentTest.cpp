@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/catalogue/TZamek.h"
 #include "documents/DocumentCopy.h"
+#include "documents/DocumentKinds.h"
 #include "documents/DocumentFixture.h"
 #include "documents/derive/DerivedDocument.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/listfunctions/DocumentListFunctions.h"
 
 namespace {
@@ -38,7 +41,7 @@ protected:
         tx->commit();
         tx->start();
     }
-    DocumentListFunctions functions() {
+    DocumentListFunctions functions(TZamek* locks = nullptr) {
         return DocumentListFunctions({&firm(),
                                       &dialogs,
                                       &rates,
@@ -51,7 +54,9 @@ protected:
                                       QDateTime(QDate(2026, 3, 9), QTime(10, 0)),
                                       Decimal::fromRaw(10'000),
                                       [this](const QString& s) { statuses << s; },
-                                      {}});
+                                      {},
+                                      locks,
+                                      QStringLiteral("7")});
     }
     QString header(const QString& kind, const QString& column) {
         return scalar(QStringLiteral("select %1 from DOKLADY where DOKLAD_TYP = '%2'")
@@ -112,6 +117,25 @@ TEST_F(DerivedDocumentTest, DeliveryNoteFromAnInvoiceIsFreshLinkedAndMovesStock)
     EXPECT_EQ(scalar(QStringLiteral("select SKLAD_ZBOZI from DOKLADY where DOKLAD_TYP = 'VFA'"))
                   .toDecimal(),
               Decimal(300));
+}
+
+// The derivation writes onto its source: a source another user has open is left out and
+// named, and nothing is made from it.
+TEST_F(DerivedDocumentTest, ASourceAnotherUserHasOpenIsLeftOutAndNamed) {
+    TZamek mine, other;
+    mine.SetDatabase(firm());
+    other.SetDatabase(firm());
+    const QString held = DocumentLockKey(centre(), QStringLiteral("VFA"), QStringLiteral("00007"));
+    ASSERT_TRUE(other.TakeLock(held, QStringLiteral("Petr"), 30));
+    EXPECT_TRUE(functions(&mine)
+                    .derive(QStringLiteral("DL"),
+                            {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")}})
+                    .isEmpty());
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().first().startsWith(ListDocumentLocks::heldText()));
+    EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("VFA-00007 - Uživatel Petr")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'DL'")), 0);
+    other.ReleaseLock(held);
 }
 
 TEST_F(DerivedDocumentTest, InvoiceFromAnOrderLinksBackAndCreditNoteMovesNoStock) {

@@ -6,6 +6,7 @@
 
 #include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
+#include "documents/DocumentHeaderLogic.h"
 #include "documents/DocumentLines.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/DocumentKinds.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/textcodec/TextCodec.h"
 #include "support/OtherWorkstation.h"
@@ -73,7 +75,7 @@ protected:
         line->setField(QStringLiteral("JEDN_CENA"), Decimal(price));
         line->setField(QStringLiteral("CENA_CELKEM"), Decimal(ks * price));
         line->setField(QStringLiteral("SAZBA_DPH"), Decimal(rate));
-        LinesWindowRules::post(*line);
+        lines.post(*line);
     }
     // The header of the edit posted with another partner and pushed into its lines.
     void pushHeader(DocumentEdit& edit, const QString& partner) {
@@ -501,11 +503,15 @@ TEST_F(DocumentStockTest, FailedSaveKeepsTheEditToBeSavedAgain) {
     addLine(edit, QStringLiteral("A"), 1, 200, 21);
     edit.header().setField(QStringLiteral("FIRMA_ID"), QStringLiteral("P2"));
     auto linesOfEdit = [&] {
-        db::Query q(firm(), edit.tx());
-        q.setSql(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = :N"));
-        q.setParam(QStringLiteral("N"), edit.key().number);
-        q.execute();
-        return q.next() ? int(q.value(0).toInt()) : -1;
+        int lines = -1;
+        db::Savepoint::readThroughHeld(firm(), edit.tx(), [&] {
+            db::Query q(firm(), edit.tx());
+            q.setSql(QStringLiteral("select count(*) from POHYB where CISLO_DOKLADU = :N"));
+            q.setParam(QStringLiteral("N"), edit.key().number);
+            q.execute();
+            lines = q.next() ? int(q.value(0).toInt()) : -1;
+        });
+        return lines;
     };
     {
         db::Transaction holder(firm());
@@ -613,7 +619,7 @@ protected:
         line->setField(QStringLiteral("KS"), Decimal(ks));
         line->setField(QStringLiteral("ZAKL_CENA"), Decimal(price));
         ASSERT_TRUE(editor.save({}));
-        LinesWindowRules::post(*line);
+        lines.post(*line);
     }
     DocumentKey saveNew(const QString& kind, int ks, int price) {
         DocumentEdit edit(env(QStringLiteral("00001")));
@@ -640,6 +646,45 @@ protected:
         EXPECT_TRUE(result.ok) << result.error.toStdString();
         EXPECT_EQ(result.cardsWritten, 0);
         EXPECT_EQ(card(), before);
+    }
+    // Workstation 2 saves a receipt of 5 pieces of A dated before the others: the stock update
+    // writes every line of A.
+    void receiptOnSecondWorkstation() {
+        db::Database second;
+        second.connect(dbs().firmParams());
+        TZamek secondLocks;
+        secondLocks.SetDatabase(second);
+        db::Transaction secondRatesTx(second);
+        Tobj_dph secondRates;
+        secondRates.SetDatabase(second, secondRatesTx);
+        {
+            DocumentEdit::Env e = env(QStringLiteral("00001"));
+            e.firm = &second;
+            e.locks = &secondLocks;
+            e.rates = &secondRates;
+            e.userId = QStringLiteral("8");
+            DocumentEdit receipt(e);
+            ASSERT_TRUE(receipt.ZalozHlavickuDokladu(QStringLiteral("PS")));
+            receipt.header().setField(QStringLiteral("DATUM_DPH"), QDate(2026, 3, 1));
+            receipt.header().setField(QStringLiteral("DATUM_SKLAD"), QDate(2026, 3, 1));
+            enterLine(receipt, 5, 120, second);
+            EXPECT_NO_THROW(receipt.save());
+        }
+        secondRates.forget();
+    }
+    // The lines of the delivery notes as other workstations see them.
+    QString deliveryLines() {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select PORADI, ID_CENIK, KS, CENA_CELKEM from POHYB where "
+                                "DOKLAD_TYP = 'DL' order by PORADI"));
+        q.execute();
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).trimmed(),
+                                                     q.value(2).toDecimal().toString(),
+                                                     q.value(3).toDecimal().toString());
+        return rows.join(u'|');
     }
     DerivedDocument::Env deriveEnv() {
         return {&firm(),
@@ -750,27 +795,7 @@ TEST_F(DocumentStockScenarioTest, AnOpenDocumentBlocksNoOtherWorkstation) {
     EXPECT_TRUE(lookup.completeEan(*item, QStringLiteral("8590000004321")));
     EXPECT_TRUE(lookup.addSupplierCode(QStringLiteral("A"), QStringLiteral("K.77")));
 
-    db::Database second;
-    second.connect(dbs().firmParams());
-    TZamek secondLocks;
-    secondLocks.SetDatabase(second);
-    db::Transaction secondRatesTx(second);
-    Tobj_dph secondRates;
-    secondRates.SetDatabase(second, secondRatesTx);
-    {
-        DocumentEdit::Env e = env(QStringLiteral("00001"));
-        e.firm = &second;
-        e.locks = &secondLocks;
-        e.rates = &secondRates;
-        e.userId = QStringLiteral("8");
-        DocumentEdit receipt(e);
-        ASSERT_TRUE(receipt.ZalozHlavickuDokladu(QStringLiteral("PS")));
-        receipt.header().setField(QStringLiteral("DATUM_DPH"), QDate(2026, 3, 1));
-        receipt.header().setField(QStringLiteral("DATUM_SKLAD"), QDate(2026, 3, 1));
-        enterLine(receipt, 5, 120, second);
-        EXPECT_NO_THROW(receipt.save());
-    }
-    secondRates.forget();
+    receiptOnSecondWorkstation();
     EXPECT_EQ(card().skladem, d("20"));
 
     EXPECT_NO_THROW(first.save());
@@ -784,6 +809,57 @@ TEST_F(DocumentStockScenarioTest, AnOpenDocumentBlocksNoOtherWorkstation) {
     EXPECT_EQ(q.value(1).trimmed(), u"K.77");
     q.close();
     tx.commit();
+    expectRecountChangesNothing();
+}
+
+// Workstation 1 changes the quantity of its delivery note's line in the lines window and adds
+// a line, without saving: the changes are held, not written, so workstation 2's write of that
+// line and its receipt of A (whose stock update writes every line of A) go through at once.
+// The lines window and the totals show the held changes; a cancel leaves the lines as they
+// were, a save stores the changes.
+TEST_F(DocumentStockScenarioTest, LineEditsOfAnOpenDocumentHoldNoRow) {
+    saveNew(QStringLiteral("PS"), 10, 120);
+    const DocumentKey dl = saveNew(QStringLiteral("DL"), 5, 150);
+    const QString stored = deliveryLines();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "cancelled");
+        DocumentEdit first(env());
+        ASSERT_TRUE(first.openExisting(dl));
+        {
+            LinesWindowRules lines(firm(), first.tx(), first.key(), kWarehouse, dialogs);
+            auto line = lines.editLine(1);
+            ASSERT_TRUE(line);
+            line->setField(QStringLiteral("KS"), Decimal(7));
+            line->setField(QStringLiteral("CENA_CELKEM"), Decimal(1050));
+            lines.post(*line);
+            EXPECT_EQ(lines.value(0, QStringLiteral("KS")).toDecimal(), d("7"));
+        }
+        enterLine(first, 2, 150);
+        LinesWindowRules reopened(firm(), first.tx(), first.key(), kWarehouse, dialogs);
+        EXPECT_EQ(reopened.count(), 2);
+
+        DocumentHeaderLogic header({&firm(), nullptr, &first.tx(), &rates, kCentre, {}, {}},
+                                   dialogs);
+        header.setHeader(&first.header());
+        EXPECT_EQ(header.computeTotals().celkemBezDph, d("1350"));
+
+        EXPECT_EQ(deliveryLines(), stored);
+        {
+            OtherWorkstation other(dbs().firmParams());
+            EXPECT_NO_THROW(other.hold(
+                QStringLiteral("update POHYB set KS = KS where DOKLAD_TYP = 'DL'")));
+            other.letGo();
+        }
+        receiptOnSecondWorkstation();
+
+        if (save) {
+            EXPECT_NO_THROW(first.save());
+            EXPECT_EQ(deliveryLines(), QStringLiteral("1 A 7 1050|2 A 2 300"));
+        } else {
+            first.cancel();
+            EXPECT_EQ(deliveryLines(), stored);
+        }
+    }
     expectRecountChangesNothing();
 }
 

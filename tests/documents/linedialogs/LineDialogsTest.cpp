@@ -74,6 +74,8 @@ TEST_F(LineBulkChangeTest, OnlyTheJobOfTheSelectedLinesChanges) {
         return true;
     };
     window.mnu_hromadne_zmenyClick();
+    tx->commit();  // the document's save writes the held change
+    tx->start();
     EXPECT_EQ(scalar(QStringLiteral("select list(ZAKAZKA, ',') from (select ZAKAZKA from POHYB "
                                     "order by PORADI)"))
                   .toString(),

@@ -192,7 +192,7 @@ TEST_F(LineEditorLogicTest, SerialNumberPickedFromThoseOnStock) {
         l->setField(QStringLiteral("PRIJEM"), QString::fromLatin1(prijem));
         l->setField(QStringLiteral("DATUM"), QDate(2026, 3, poradi));
         l->setField(QStringLiteral("VROBNI_CISLA"), QString::fromLatin1(serials));
-        LinesWindowRules::post(*l);
+        receipt.post(*l);
     }
     auto line = lines.newLine(1);
     line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z1"));

@@ -41,7 +41,7 @@ protected:
         line->setField(QStringLiteral("KS"), Decimal(ks));
         line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
         if (zakl) line->setField(QStringLiteral("ZAKL_CENA"), d(zakl));
-        LinesWindowRules::post(*line);
+        l.post(*line);
         l.reload();
     }
     // The committed lines of a document: position, text, discount, unit.
@@ -80,7 +80,7 @@ TEST_F(LinesWindowRulesTest, NewInsertedAndMovedLinesKeepTheirPositions) {
     EXPECT_EQ(texts(lines), QStringList({"1=a", "3=b", "4=c"}));
     auto inserted = lines.newLine(2, false);
     inserted->setField(QStringLiteral("TEXT"), QStringLiteral("new"));
-    LinesWindowRules::post(*inserted);
+    lines.post(*inserted);
     lines.reload();
     EXPECT_EQ(texts(lines), QStringList({"1=a", "2=new", "3=b", "4=c"}));
 

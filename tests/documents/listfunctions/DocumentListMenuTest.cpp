@@ -193,6 +193,10 @@ TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransacti
         window.reject();
     });
     window.editRow(header);
+    // Held until the document's save, and written by it.
+    EXPECT_TRUE(scalar(QStringLiteral("select CENA_CELKEM from POHYB")).isNull());
+    tx->commit();
+    tx->start();
     EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB")).toDecimal(), Decimal(500));
     EXPECT_EQ(scalar(QStringLiteral("select REFERENCNI_CENA2 from POHYB")).toDecimal(),
               Decimal(10));

@@ -263,8 +263,7 @@ bool TDSpecifikace::editWithProgramEditor(db::Dataset& line) {
 }
 
 void TDSpecifikace::postLine(db::Dataset& line) {
-    if (markPostedLines) LinesWindowRules::post(line);
-    else line.post();
+    lines_->post(line, markPostedLines);
 }
 
 void TDSpecifikace::BDalsiClick() {
@@ -417,7 +416,9 @@ void TDSpecifikace::mnu_hromadne_zmenyClick() {
         if (index.row() < lines_->count()) positions << lines_->poradi(index.row());
     if (positions.isEmpty() && currentPoradi() > 0) positions << currentPoradi();
     try {
-        changes.apply(firm_, tx_, lines_->key(), positions);
+        lines_->hold([&firm = firm_, &tx = tx_, key = lines_->key(), changes, positions] {
+            changes.apply(firm, tx, key, positions);
+        });
     } catch (const db::Error& e) {
         DialogService::instance().error(e.message());
     }

@@ -25,8 +25,8 @@ class Transaction;
 // "Specifikace dokladu": the lines of one document. Lines are added (F4, one after another
 // until the editor is closed without saving), inserted, edited, deleted and moved; the popup
 // offers fee lines, bulk changes, the take-over of another document's lines, deleting all
-// lines and the workbook export. Every change runs in the caller's transaction (the document's
-// unit of work while it is edited).
+// lines and the workbook export. Every change is held in the caller's transaction until its
+// save (LinesWindowRules): the open window holds no line row.
 class TDSpecifikace : public QDialog {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "documents/prices/LinePrices.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
@@ -64,14 +65,19 @@ void DocumentListMenu::Register() {
         return LinePrices(firm, tx, DialogService::instance(), centre)
             .SlevaDokladuCelkem(kind, number);
     };
-    // "Kurz" of the header window reprices the lines in the document's own unit of work.
+    // "Kurz" of the header window reprices the lines in the document's own unit of work,
+    // held until its save as the lines window's changes are.
     TZaznam1::repriceLines() = [](TZaznam1& window, const QString& kind, const QString& number,
                                   Decimal rate) {
         db::Dataset* header = window.dataset();
         if (!header) return;
-        LinePrices(header->database(), header->transaction(), DialogService::instance(),
-                   header->field(QStringLiteral("STRED")).trimmed())
-            .PrepocitejCenyRadku(kind, number, {}, rate);
+        db::Savepoint::holdTried(
+            header->database(), header->transaction(),
+            [&firm = header->database(), &tx = header->transaction(), kind, number, rate,
+             centre = header->field(QStringLiteral("STRED")).trimmed()] {
+                LinePrices(firm, tx, DialogService::instance(), centre)
+                    .PrepocitejCenyRadku(kind, number, {}, rate);
+            });
     };
 }
 

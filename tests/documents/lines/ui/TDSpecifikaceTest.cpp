@@ -142,7 +142,7 @@ TEST_F(TDSpecifikaceTest, DiscountTakeOverAndWorkbookFromTheWindow) {
     line->setField(QStringLiteral("KS"), Decimal(2));
     line->setField(QStringLiteral("ZAKL_CENA"), Decimal(100));
     line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
-    LinesWindowRules::post(*line);
+    source.post(*line);
 
     TDSpecifikace window(firm(), tx, key, true);
     window.AutomatickyNovy = false;
@@ -271,7 +271,7 @@ TEST_F(TDSpecifikaceTest, F9ShowsTheMovementsOfTheLinesItem) {
     line->setField(QStringLiteral("SKLAD"), QStringLiteral("T"));
     line->setField(QStringLiteral("PRIJEM"), QStringLiteral("F"));
     line->setField(QStringLiteral("KS"), Decimal(2));
-    LinesWindowRules::post(*line);
+    lines.post(*line);
     QStringList shown;
     auto saved = TFPohyby_IDceniku::showWindow();
     TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& w) {

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
+#include "support/TempDb.h"
+
+using namespace db;
+
+namespace {
+
+class HeldWritesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.exec({"create table T (ID integer not null primary key, TXT varchar(20))",
+                "insert into T values (1, 'one')"});
+        tx.start();
+    }
+    void exec(const char* sql) {
+        Query q(t.db, tx);
+        q.setSql(QString::fromLatin1(sql));
+        q.execute();
+    }
+    void hold(const char* sql) {
+        Savepoint::holdTried(t.db, tx, [this, sql] { exec(sql); });
+    }
+    QString texts(Transaction& in) {
+        Query q(t.db, in);
+        q.setSql(QStringLiteral("select list(TXT, ',') from (select TXT from T order by ID)"));
+        q.execute();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    QString throughHeld() {
+        QString seen;
+        Savepoint::readThroughHeld(t.db, tx, [&] { seen = texts(tx); });
+        return seen;
+    }
+    QString committed() {
+        Transaction read(t.db, TxKind::ReadList);
+        return texts(read);
+    }
+
+    TempDb t;
+    Transaction tx{t.db};
+};
+
+// Held writes are seen by a read through them and hold no row meanwhile: another attachment
+// changes the row at once. A write that fails is not held, and the others stay. The commit
+// writes them in order; a rollback drops them.
+TEST_F(HeldWritesTest, ReadThroughTheHeldWritesHoldsNoRowAndOnlyTheCommitWritesThem) {
+    hold("update T set TXT = 'uno' where ID = 1");
+    hold("insert into T values (2, 'two')");
+    EXPECT_EQ(throughHeld(), u"uno,two");
+    EXPECT_EQ(texts(tx), u"one");
+    EXPECT_THROW(hold("insert into T values (2, 'again')"), Error);
+    EXPECT_EQ(throughHeld(), u"uno,two");
+    {
+        Database other;
+        other.connect(t.params());
+        Transaction otherTx(other);
+        otherTx.start();
+        Query q(other, otherTx);
+        q.setSql(QStringLiteral("update T set TXT = 'eins' where ID = 1"));
+        EXPECT_NO_THROW(q.execute());
+        otherTx.rollback();
+    }
+    tx.commit();
+    EXPECT_EQ(committed(), u"uno,two");
+
+    tx.start();
+    hold("delete from T");
+    EXPECT_EQ(throughHeld(), u"");
+    tx.rollback();
+    EXPECT_EQ(committed(), u"uno,two");
+}
+
+}  // namespace
