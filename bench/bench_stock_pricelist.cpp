@@ -260,8 +260,8 @@ void BM_BareCrossCheckJoin(benchmark::State& state) {
 BENCHMARK(BM_BulkChangeAllItems)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareUpdateOfTheSameColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PostPerItem)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SyncExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareFetchOfTheSyncColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SyncExport)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareFetchOfTheSyncColumns)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SyncImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareKeyedUpdatesOfTheSameValues)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CrossCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
