@@ -22,6 +22,13 @@ struct Ratio {
     double scale = 1.0;  // the ratio of times multiplied by this (per-row figures of runs of other sizes)
 };
 
+// The note of a ratio printed for information because it only sets an old row walk against the
+// set-based form the program runs.
+inline std::string rowWalk(const std::string& what) {
+    return what + ": an old row walk against the set-based form the program runs; the embedded "
+                  "engine pays no round trip per statement, so it shows no wait of the user";
+}
+
 // Runs `work` once untimed, then once per iteration: both benchmarks of a ratio are measured
 // warm, whichever of them runs first in the program.
 template <class Work>

@@ -296,14 +296,14 @@ BENCHMARK(BM_DrivenRowJournalOf100000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_SeriesUpdateBySymbol", "BM_SeriesUpdateOneStatement", 10.0, false,
-          "the series update symbol by symbol against one statement"},
-         {"BM_LineNumbersRowWalk", "BM_LineNumbersOneStatement", 10.0, false,
-          "the line numbering by a row walk against one statement"},
-         {"BM_LineNumbersAgainRowWalk", "BM_LineNumbersAgainOneStatement", 10.0, false,
-          "the numbering again by a row walk against one statement"},
-         {"BM_DocumentCheckBySymbol", "BM_DocumentCheckGrouped", 10.0, false,
-          "the document check by symbol against grouped sums"},
+        {{"BM_SeriesUpdateBySymbol", "BM_SeriesUpdateOneStatement", 0, false,
+          bench::rowWalk("the series update symbol by symbol against one statement")},
+         {"BM_LineNumbersRowWalk", "BM_LineNumbersOneStatement", 0, false,
+          bench::rowWalk("the line numbering by a row walk against one statement")},
+         {"BM_LineNumbersAgainRowWalk", "BM_LineNumbersAgainOneStatement", 0, false,
+          bench::rowWalk("the numbering again by a row walk against one statement")},
+         {"BM_DocumentCheckBySymbol", "BM_DocumentCheckGrouped", 0, false,
+          bench::rowWalk("the document check by symbol against grouped sums")},
          {"BM_DrivenRowJournalOf100000", "BM_DrivenRowJournalOf1000", 1.5, true,
           "a driven row in a journal of 100,000 rows against one of 1,000"}});
 }

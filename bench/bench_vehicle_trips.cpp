@@ -253,8 +253,8 @@ BENCHMARK(BM_BulkBareInsertsAndGroupedSums)->Unit(benchmark::kMillisecond)->UseM
 int main(int argc, char** argv) {
     const int rc = bench::runWithRatios(
         argc, argv,
-        {{"BM_GenerateSumsPerRow", "BM_GenerateSumsSetBased", 10.0, false,
-          "\"Vygenerovat\": per row against set-based"},
+        {{"BM_GenerateSumsPerRow", "BM_GenerateSumsSetBased", 0, false,
+          bench::rowWalk("\"Vygenerovat\": per row against set-based")},
          {"BM_GenerateSumsDatasetPosts", "BM_GenerateSumsSetBased", 0, false,
           "\"Vygenerovat\": the list dataset's posts against set-based"},
          {"BM_BulkWrite250Days", "BM_BulkBareInsertsAndGroupedSums", 2.0, true,

@@ -3,6 +3,9 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <functional>
+#include <utility>
+
 #include "core/objects/Tobj_0.h"
 #include "documents/DocumentKinds.h"
 #include "platform/db/Error.h"
@@ -26,8 +29,10 @@ QString text(const db::Query& q, int column) {
 
 class SeriesWriter {
 public:
-    SeriesWriter(QXmlStreamWriter& xml, db::Database& firm, db::Transaction& tx)
-        : xml_(xml), firm_(firm), tx_(tx) {}
+    // `documentWritten` is called after each document's element.
+    SeriesWriter(QXmlStreamWriter& xml, db::Database& firm, db::Transaction& tx,
+                 std::function<void()> documentWritten)
+        : xml_(xml), firm_(firm), tx_(tx), documentWritten_(std::move(documentWritten)) {}
 
     void serie(const QString& centre, const QString& kind, const QDate& from, const QDate& to) {
         const QString code = KindCode(kind);
@@ -84,6 +89,7 @@ public:
                 line = lines.next();
             }
             xml_.writeEndElement();  // receipt
+            documentWritten_();
         }
         headers.close();
         lines.close();
@@ -136,7 +142,11 @@ private:
     QXmlStreamWriter& xml_;
     db::Database& firm_;
     db::Transaction& tx_;
+    std::function<void()> documentWritten_;
 };
+
+// Text the writer has made and the file has not taken yet, in characters.
+constexpr qsizetype kPendingChars = 1 << 15;
 
 }  // namespace
 
@@ -149,7 +159,14 @@ QString DocumentSeriesXml::write(const QString& path, const QString& centre,
         return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
     // The declaration names no encoding; the text is UTF-8.
     file.write("<?xml version=\"1.0\"?>");
-    QXmlStreamWriter xml(&file);
+    // The writer makes text in memory and the file takes it in UTF-8 a few documents at a
+    // time: a write to the file per element costs more than the element.
+    QString pending;
+    QXmlStreamWriter xml(&pending);
+    const auto spill = [&] {
+        file.write(pending.toUtf8());
+        pending.resize(0);
+    };
     try {
         db::Transaction tx(firm_, db::TxKind::Report);
         tx.start();
@@ -158,16 +175,19 @@ QString DocumentSeriesXml::write(const QString& path, const QString& centre,
         xml.writeTextElement(QStringLiteral("ic"), QStringLiteral("0"));
         xml.writeTextElement(QStringLiteral("author"), authorText());
         xml.writeEndElement();
-        SeriesWriter series(xml, firm_, tx);
+        SeriesWriter series(xml, firm_, tx, [&] {
+            if (pending.size() >= kPendingChars) spill();
+        });
         for (const QString& kind : kinds) series.serie(centre, kind, from, to);
         xml.writeEndElement();  // data
         xml.writeEndDocument();
+        spill();
         tx.commit();
     } catch (const db::Error& e) {
         file.cancelWriting();
         return e.message();
     }
-    if (xml.hasError() || !file.commit())
+    if (!file.commit())
         return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
     return {};
 }
