@@ -12,6 +12,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char* const kHeaderColumns =
@@ -97,36 +99,35 @@ public:
     }
 
 private:
-    void element(const char* name, const QString& value) {
-        xml_.writeTextElement(QString::fromLatin1(name), value);
-    }
+    // Names are literals: no text is made per element.
+    void element(const QString& name, const QString& value) { xml_.writeTextElement(name, value); }
 
     // An element per name holding the row's columns from `first` on, in order.
-    void elements(const db::Query& row, int first, std::initializer_list<const char*> names) {
+    void elements(const db::Query& row, int first, std::initializer_list<QString> names) {
         int column = first;
-        for (const char* name : names) element(name, text(row, column++));
+        for (const QString& name : names) element(name, text(row, column++));
     }
 
     void receipt(const QString& code, const QString& number, const db::Query& h) {
         xml_.writeStartElement(QStringLiteral("receipt"));
         xml_.writeAttribute(QStringLiteral("no"), number);
         xml_.writeStartElement(QStringLiteral("header"));
-        element("serie", code);
-        element("no", number);
+        element(u"serie"_s, code);
+        element(u"no"_s, number);
         xml_.writeStartElement(QStringLiteral("subject"));
-        elements(h, 1, {"reg_id", "id"});
+        elements(h, 1, {u"reg_id"_s, u"id"_s});
         xml_.writeStartElement(QStringLiteral("address_2"));
-        elements(h, 3, {"name1", "name2", "street", "zip", "city"});
+        elements(h, 3, {u"name1"_s, u"name2"_s, u"street"_s, u"zip"_s, u"city"_s});
         xml_.writeEndElement();  // address_2
         xml_.writeEndElement();  // subject
         xml_.writeStartElement(QStringLiteral("vat"));
-        elements(h, 8, {"vat_id", "vat_date"});
+        elements(h, 8, {u"vat_id"_s, u"vat_date"_s});
         xml_.writeEndElement();  // vat
-        elements(h, 10, {"date_store", "date_inout_come", "author_name", "text_before",
-                         "text_after", "inner_note"});
+        elements(h, 10, {u"date_store"_s, u"date_inout_come"_s, u"author_name"_s, u"text_before"_s,
+                         u"text_after"_s, u"inner_note"_s});
         xml_.writeStartElement(QStringLiteral("billing"));
-        element("account_no", text(h, 16) + u'/' + text(h, 17));
-        elements(h, 18, {"vs", "ss", "ks", "due_date"});
+        element(u"account_no"_s, text(h, 16) + u'/' + text(h, 17));
+        elements(h, 18, {u"vs"_s, u"ss"_s, u"ks"_s, u"due_date"_s});
         xml_.writeEndElement();  // billing
         xml_.writeEndElement();  // header
     }
@@ -134,8 +135,9 @@ private:
     void item(const db::Query& l) {
         xml_.writeStartElement(QStringLiteral("item"));
         xml_.writeAttribute(QStringLiteral("order"), text(l, 1));
-        elements(l, 2, {"item_id", "type1", "units", "measure_unit", "text1", "basic_price",
-                        "discount", "unit_price", "vat_rate", "total_price", "total_price_w_vat"});
+        elements(l, 2, {u"item_id"_s, u"type1"_s, u"units"_s, u"measure_unit"_s, u"text1"_s,
+                        u"basic_price"_s, u"discount"_s, u"unit_price"_s, u"vat_rate"_s,
+                        u"total_price"_s, u"total_price_w_vat"_s});
         xml_.writeEndElement();
     }
 
