@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -21,9 +22,31 @@ struct Ratio {
     double scale = 1.0;  // the ratio of times multiplied by this (per-row figures of runs of other sizes)
 };
 
+// The note of a ratio printed for information because it only sets an old row walk against the
+// set-based form the program runs.
+inline std::string rowWalk(const std::string& what) {
+    return what + ": an old row walk against the set-based form the program runs; the embedded "
+                  "engine pays no round trip per statement, so it shows no wait of the user";
+}
+
+// Runs `work` once untimed, then once per iteration: both benchmarks of a ratio are measured
+// warm, whichever of them runs first in the program.
+template <class Work>
+void runWarm(benchmark::State& state, Work work) {
+    work();
+    for (auto _ : state) work();
+}
+
+// What a ratio divides: wall time per iteration, or CPU time per iteration (steadier on a
+// shared machine for work that neither waits nor writes). Of repeated runs the median counts:
+// neither one disturbed by other work nor one lucky run moves it.
+enum class Timing { Wall, Cpu };
+
 // Reports as the console does and keeps each benchmark's seconds per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(Timing timing = Timing::Wall) : timing_(timing) {}
+
     // A benchmark by its function and arguments ("BM_Ledger/0"), whatever its iteration settings.
     static std::string nameOf(const Run& r) {
         return r.run_name.args.empty() ? r.run_name.function_name
@@ -32,11 +55,27 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-                seconds[nameOf(r)] = r.real_accumulated_time / double(r.iterations);
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
+                const double time = timing_ == Timing::Cpu ? r.cpu_accumulated_time : r.real_accumulated_time;
+                samples_[nameOf(r)].push_back(time / double(r.iterations));
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+
+    // Each benchmark's seconds per iteration: the median of its runs.
+    std::map<std::string, double> seconds() const {
+        std::map<std::string, double> out;
+        for (auto [name, times] : samples_) {
+            std::sort(times.begin(), times.end());
+            const std::size_t n = times.size();
+            out[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+        }
+        return out;
+    }
+
+private:
+    Timing timing_;
+    std::map<std::string, std::vector<double>> samples_;
 };
 
 inline void printRatio(const Ratio& r, const std::map<std::string, double>& seconds) {
@@ -57,13 +96,15 @@ inline void printRatio(const Ratio& r, const std::map<std::string, double>& seco
 
 // The whole benchmark program: runs what the command line selects, then prints the ratios
 // whose two benchmarks ran.
-inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                         Timing timing = Timing::Wall) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(timing);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
-    for (const Ratio& r : ratios) printRatio(r, reporter.seconds);
+    const std::map<std::string, double> seconds = reporter.seconds();
+    for (const Ratio& r : ratios) printRatio(r, seconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -25,6 +25,9 @@ namespace {
 const QStringList kSeries{QStringLiteral("VFA"), QStringLiteral("PFA"), QStringLiteral("DL"),
                           QStringLiteral("PS"), QStringLiteral("PHO")};
 
+// The document-by-document form checks every kStep-th document; its ratio is scaled by it.
+constexpr int kStep = 20;
+
 // Every journal document (DSTRED, CISLO_DOKLADU), as the list's scope ALL gives them.
 const QList<QPair<QString, QString>>& allDocuments(db::Database& d) {
     static QList<QPair<QString, QString>> docs;
@@ -75,7 +78,6 @@ void BM_DocumentCheckBareStatement(benchmark::State& state) {
 void BM_DocumentCheckDocumentByDocument(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const auto& docs = allDocuments(d);
-    constexpr int kStep = 20;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -221,7 +223,8 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
         {{"BM_DocumentCheckDocumentByDocument", "BM_DocumentCheckOneStatement", 10.0, false,
-          "the document check document by document against one statement"},
+          "the document check document by document (every 20th, scaled to all) against one "
+          "statement", double(kStep)},
          {"BM_DocumentCheckOneStatement", "BM_DocumentCheckBareStatement", 2.0, true,
           "the document check against its statement run bare"},
          {"BM_AccountCheckAntiJoin", "BM_AccountCheckBareStatement", 2.0, true,

@@ -46,7 +46,9 @@ QString stateOf(db::Database& d, db::Transaction& tx, const QString& kind) {
 }
 
 // The update as the loop per symbol reads it: the series reset, then for each symbol of the
-// journal and the archive its archive balance, its journal rows one by one, and one update.
+// journal, the archive, the cash documents and the bank lines its archive balance, its journal
+// rows one by one, its cash documents and bank lines not yet in the journal (they count until
+// their journal row exists), and one update.
 void updateBySymbol(db::Database& d, db::Transaction& tx, const QString& kind) {
     db::Query reset(d, tx);
     reset.setSql(QStringLiteral("update DOKLADY set KOMPLETNE_UHRAZENO = 'F', UHRAZENO_KC = 0, "
@@ -56,7 +58,9 @@ void updateBySymbol(db::Database& d, db::Transaction& tx, const QString& kind) {
     QStringList symbols;
     db::Query list(d, tx);
     list.setSql(QStringLiteral("select distinct SYMBOL from JDENIK where SYMBOL like :P union "
-                               "select distinct SYMBOL from ARCHIV_UHRAD where SYMBOL like :P"));
+                               "select distinct SYMBOL from ARCHIV_UHRAD where SYMBOL like :P union "
+                               "select distinct SYMBOL from POKLADNA where SYMBOL like :P union "
+                               "select distinct SYMBOL from BANKA where SYMBOL like :P"));
     list.setParam(QStringLiteral("P"), kind + QStringLiteral("-%"));
     list.execute();
     while (list.next()) symbols << list.value(0).trimmed();
@@ -64,6 +68,14 @@ void updateBySymbol(db::Database& d, db::Transaction& tx, const QString& kind) {
     db::Query rows(d, tx);
     rows.setSql(QStringLiteral("select PRIJEM, VYDEJ, DATUM, STRED from JDENIK where SYMBOL = :S "
                                "order by DATUM"));
+    db::Query cash(d, tx);
+    cash.setSql(QStringLiteral("select p.CASTKA, p.DATUM, p.STRED from POKLADNA p where p.SYMBOL = "
+                               ":S and not exists (select 1 from JDENIK j where j.CISLO_DOKLADU = "
+                               "'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU)"));
+    db::Query bank(d, tx);
+    bank.setSql(QStringLiteral("select b.CASTKA, b.DATUM, b.STRED from BANKA b where b.SYMBOL = :S "
+                               "and not exists (select 1 from JDENIK j where j.CISLO_DOKLADU = "
+                               "'B-' || b.ID)"));
     db::Query write(d, tx);
     write.setSql(QStringLiteral(
         "update DOKLADY set UHRAZENO_KC = :KC, UHRADA_DATUM = :D, KOMPLETNE_UHRAZENO = "
@@ -78,13 +90,26 @@ void updateBySymbol(db::Database& d, db::Transaction& tx, const QString& kind) {
         const SymbolBalance archive = Saldo_symbolu(d, tx, q);
         Decimal amount = archive.total();
         QDate date = archive.lastDate;
+        const auto later = [&date](const QDate& when) {
+            if (when.isValid() && (!date.isValid() || when > date)) date = when;
+        };
         rows.setParam(QStringLiteral("S"), symbol);
         rows.execute();
         while (rows.next()) {
             const QString c = rows.value(3).trimmed();
             if (!c.isEmpty() && c != kCentre) continue;
             amount += rows.value(0).toDecimal() - rows.value(1).toDecimal();
-            date = rows.value(2).toDate();
+            later(rows.value(2).toDate());
+        }
+        for (db::Query* source : {&cash, &bank}) {
+            source->setParam(QStringLiteral("S"), symbol);
+            source->execute();
+            while (source->next()) {
+                const QString c = source->value(2).trimmed();
+                if (c != kCentre && !(source == &bank && c.isEmpty())) continue;
+                amount += source->value(0).toDecimal();
+                later(source->value(1).toDate());
+            }
         }
         write.setParams({{QStringLiteral("KC"), amount * sign},
                          {QStringLiteral("D"), date},
@@ -271,14 +296,14 @@ BENCHMARK(BM_DrivenRowJournalOf100000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_SeriesUpdateBySymbol", "BM_SeriesUpdateOneStatement", 10.0, false,
-          "the series update symbol by symbol against one statement"},
-         {"BM_LineNumbersRowWalk", "BM_LineNumbersOneStatement", 10.0, false,
-          "the line numbering by a row walk against one statement"},
-         {"BM_LineNumbersAgainRowWalk", "BM_LineNumbersAgainOneStatement", 10.0, false,
-          "the numbering again by a row walk against one statement"},
-         {"BM_DocumentCheckBySymbol", "BM_DocumentCheckGrouped", 10.0, false,
-          "the document check by symbol against grouped sums"},
+        {{"BM_SeriesUpdateBySymbol", "BM_SeriesUpdateOneStatement", 0, false,
+          bench::rowWalk("the series update symbol by symbol against one statement")},
+         {"BM_LineNumbersRowWalk", "BM_LineNumbersOneStatement", 0, false,
+          bench::rowWalk("the line numbering by a row walk against one statement")},
+         {"BM_LineNumbersAgainRowWalk", "BM_LineNumbersAgainOneStatement", 0, false,
+          bench::rowWalk("the numbering again by a row walk against one statement")},
+         {"BM_DocumentCheckBySymbol", "BM_DocumentCheckGrouped", 0, false,
+          bench::rowWalk("the document check by symbol against grouped sums")},
          {"BM_DrivenRowJournalOf100000", "BM_DrivenRowJournalOf1000", 1.5, true,
           "a driven row in a journal of 100,000 rows against one of 1,000"}});
 }

@@ -1,12 +1,15 @@
 // Documents: the line editor's price-list look-ups on a 50,000-item price list (exact EAN,
 // short EAN as the end of the EAN, supplier code contained in the codes), and saving a
 // document of 20 lines on the large firm (see LargeFirm.h) as one unit of work, with and
-// without the stock recount of its items.
+// without the stock recount of its items. Ratios: the short EAN (a search by the end of the
+// EAN) against the exact EAN by its index; for information the supplier code contained in the
+// codes against it, and the save with the stock recount against the save without it.
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/lifecycle/DocumentEdit.h"
@@ -117,4 +120,14 @@ BENCHMARK(BM_ItemNumber)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SupplierCodeContained)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTwentyLineInvoice)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SaveTwentyLineDeliveryNoteWithStock)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_EanShortSuffix", "BM_EanExact", 1.5, true, "the short EAN against the exact EAN"},
+         {"BM_SupplierCodeContained", "BM_EanExact", 0, true,
+          "the supplier code contained in the codes against the exact EAN: a containment reads "
+          "every item's codes, no index serves it"},
+         {"BM_SaveTwentyLineDeliveryNoteWithStock", "BM_SaveTwentyLineInvoice", 0, true,
+          "a 20-line save with the stock recount of its items against one without: the recount "
+          "of the items' cards is work the invoice does not do"}});
+}

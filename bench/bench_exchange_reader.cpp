@@ -3,19 +3,17 @@
 // - 20 MB of small records (~150 bytes) beside 20 MB of large ones (~7 KB): the reader's time
 //   grows with the file, not with the number of records in a chunk (goal: within 1.5×);
 // - the small records beside pugixml parsing the same file in one piece (goal: within 2×).
-// The ratios (of CPU time of the fastest of five repetitions, steadier than wall time on a
-// shared machine) are printed at the end.
+// The ratios (of CPU time, the median of five repetitions, steadier than wall time on a
+// shared machine) are printed at the end with their goals (Ratios.h).
 #include <QBuffer>
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
-#include <string>
 
+#include "Ratios.h"
 #include "core/objects/XmlRecordReader.h"
 #include "platform/textcodec/TextCodec.h"
 
@@ -45,11 +43,6 @@ const QByteArray& file(int recordBytes) {
     auto it = files.find(recordBytes);
     if (it == files.end()) it = files.emplace(recordBytes, exchangeFile(recordBytes)).first;
     return it->second;
-}
-
-std::map<std::string, double>& seconds() {
-    static std::map<std::string, double> s;
-    return s;
 }
 
 void readRecords(benchmark::State& state) {
@@ -89,40 +82,14 @@ BENCHMARK(readRecords)->Name("XmlRecordReader/small_records")->Arg(150)->Repetit
 BENCHMARK(readRecords)->Name("XmlRecordReader/large_records")->Arg(7000)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseWhole)->Name("pugixml_whole_file/small_records")->Arg(150)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's CPU time per iteration (of its fastest repetition) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                // The fastest repetition: the one least disturbed by other work.
-                const double t = run.cpu_accumulated_time / double(run.iterations);
-                auto [it, fresh] = seconds().emplace(run.run_name.function_name, t);
-                if (!fresh) it->second = std::min(it->second, t);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto& s = seconds();
-    const auto time = [&](const char* prefix) {
-        for (const auto& [name, value] : s)
-            if (name.rfind(prefix, 0) == 0) return value;
-        return 0.0;
-    };
-    const double small = time("XmlRecordReader/small_records");
-    const double large = time("XmlRecordReader/large_records");
-    const double whole = time("pugixml_whole_file/small_records");
-    if (small > 0 && large > 0)
-        std::printf("small records / large records: %.2f (goal: at most 1.5)\n", small / large);
-    if (small > 0 && whole > 0)
-        std::printf("small records / pugixml whole file: %.2f (goal: at most 2)\n", small / whole);
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        {{"XmlRecordReader/small_records/150", "XmlRecordReader/large_records/7000", 1.5, true,
+          "20 MB of small records against 20 MB of large ones"},
+         {"XmlRecordReader/small_records/150", "pugixml_whole_file/small_records/150", 2.0, true,
+          "the small records against pugixml parsing the file whole"}},
+        bench::Timing::Cpu);
 }

@@ -1,7 +1,8 @@
 // "Export dokladů xml" over the large firm (see LargeFirm.h; its documents are in centre 001):
 // - the whole export (the issued and received invoices, stock receipts and delivery notes: a
 //   header cursor and a line cursor per kind, merged and streamed into the file) beside a
-//   bare fetch of the same rows (BareFetch.h), with the peak memory growth of each;
+//   bare fetch of the same rows (BareFetch.h), with the peak memory growth of each; each run
+//   once untimed first, so both are measured warm;
 // - the per-document form (the lines reopened for each document) on 1,000 invoices beside
 //   the streamed export of those invoices (a period holding them).
 #include <QBuffer>
@@ -61,13 +62,13 @@ void BM_SeriesXmlWholeExport(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QString file = scratch().filePath(QStringLiteral("komplex.xml"));
     long peak = 0;
-    for (auto _ : state) {
+    bench::runWarm(state, [&] {
         resetPeak();
         const long before = bare::residentKb();
         const QString error = DocumentSeriesXml(d).write(file, QStringLiteral("001"), kKinds);
         if (!error.isEmpty()) state.SkipWithError(error.toStdString().c_str());
         peak = peakKb() - before;
-    }
+    });
     state.counters["file_MB"] = double(QFileInfo(file).size()) / 1e6;
     state.counters["peak_growth_kB"] = double(peak);
 }
@@ -76,7 +77,7 @@ void BM_BareFetchOfTheExportsRows(benchmark::State& state) {
     db::Database& d = largefirm::database();
     long rows = 0;
     long peak = 0;
-    for (auto _ : state) {
+    bench::runWarm(state, [&] {
         resetPeak();
         const long before = bare::residentKb();
         rows = 0;
@@ -85,7 +86,7 @@ void BM_BareFetchOfTheExportsRows(benchmark::State& state) {
             rows += bare::fetch(d, QString::fromLatin1(kLines).arg(kind).toUtf8());
         }
         peak = peakKb() - before;
-    }
+    });
     state.counters["rows"] = double(rows);
     state.counters["peak_growth_kB"] = double(peak);
 }

@@ -1,10 +1,13 @@
-// Finding a text near the end of a million-row list, row by row as the find dialog walks it.
-// The rows are produced on demand, as a lazily fetched list hands them out.
+// Finding a text near the end of a million-row list, row by row as the find dialog walks it,
+// against a bare walk reading the same texts and folding them as the find does; going to a
+// key there. The rows are produced on demand, as a lazily fetched list hands them out.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
 #include "core/dialogs/FindSearch.h"
 #include "core/dialogs/GoToSearch.h"
 #include "core/dialogs/ListRows.h"
+#include "core/text/Strings.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace {
@@ -46,6 +49,26 @@ void BM_GoToNearTheEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_GoToNearTheEnd)->Unit(benchmark::kMillisecond);
 
+// Every row's texts read in turn until one holds the text, each folded as the find folds it
+// (upper case, then without diacritics in lower case), without the find's own machinery.
+void BM_BareWalkNearTheEnd(benchmark::State& state) {
+    GeneratedRows rows;
+    const QString text = FoldToLowerAscii(CzechUpperCase(QStringLiteral("POLOZKA CISLO 999990")));
+    for (auto _ : state) {
+        int found = -1;
+        for (int row = 0; found < 0 && rows.hasRow(row); ++row)
+            for (int column = 0; column < rows.columnCount(); ++column)
+                if (FoldToLowerAscii(CzechUpperCase(rows.text(row, column))).contains(text)) found = row;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_BareWalkNearTheEnd)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_FindNearTheEnd", "BM_BareWalkNearTheEnd", 1.5, true,
+          "find without diacritics against a bare walk folding the texts alike"}});
+}

@@ -1,6 +1,7 @@
 // The list window over the large firm (see LargeFirm.h), in one process on one database:
 // - opening the all-lines view (POHYB, 1,000,000 rows) to its first screen through the list
-//   model, against the bare OO API fetching the first 100 rows of the same select;
+//   model, against the bare OO API fetching the first 100 rows of the same select (each run
+//   once untimed first, so both are measured warm);
 // - restoring a remembered row near the end of that view;
 // - the memory the open window holds: rows held and resident-memory growth, for the
 //   1,000,000-row view and for the 20,000-row price list;
@@ -42,8 +43,9 @@ QString pohybSql() {
 void BM_BareFirst100Rows(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QByteArray sql = kPohybSelect.toUtf8();
-    for (auto _ : state)
+    bench::runWarm(state, [&] {
         if (bare::fetch(d, sql, 100) != 100) state.SkipWithError("wrong row count");
+    });
 }
 
 // The list model: the view's select as the window builds it, opened and its first screen read.
@@ -51,7 +53,7 @@ void BM_OpenPohybViewFirstScreen(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QStringList keys = ListQueryBuilder::splitFields(kPohybKeys);
     const QString sql = pohybSql();
-    for (auto _ : state) {
+    bench::runWarm(state, [&] {
         ListModel m(d);
         m.setQuery(sql, keys);
         m.open();
@@ -59,7 +61,7 @@ void BM_OpenPohybViewFirstScreen(benchmark::State& state) {
             for (int c = 0; c < m.columnCount(); ++c)
                 benchmark::DoNotOptimize(m.data(m.index(r, c)));
         if (m.rowCount() < kScreen) state.SkipWithError("first screen not filled");
-    }
+    });
 }
 
 // The remembered row 50 rows before the end of the view, restored by its key.

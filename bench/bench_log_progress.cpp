@@ -1,6 +1,11 @@
-// A loop over a million rows that reports every row to the log and the progress window.
+// A loop over a million rows that reports every row to the log and the progress window: the
+// log (which keeps its last lines) against formatting the same lines alone, the progress against a bare clock read per
+// row (the least a repaint held to its interval can cost).
+#include <QElapsedTimer>
+
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
 #include "core/dialogs/LogBuffer.h"
 #include "core/dialogs/TeplomerState.h"
 
@@ -17,6 +22,13 @@ void BM_LogEveryRow(benchmark::State& state) {
 }
 BENCHMARK(BM_LogEveryRow)->Unit(benchmark::kMillisecond);
 
+// The same lines formatted and dropped: what the loop pays without the log.
+void BM_BareLinesFormatted(benchmark::State& state) {
+    for (auto _ : state)
+        for (int row = 0; row < kRows; ++row) benchmark::DoNotOptimize(QStringLiteral("Řádek %1").arg(row));
+}
+BENCHMARK(BM_BareLinesFormatted)->Unit(benchmark::kMillisecond);
+
 void BM_ProgressEveryRow(benchmark::State& state) {
     const QString step = QStringLiteral("Aktualizace skladu");
     const QString item = QStringLiteral("položka");
@@ -30,6 +42,24 @@ void BM_ProgressEveryRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgressEveryRow)->Unit(benchmark::kMillisecond);
 
+void BM_BareClockReadEveryRow(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 sum = 0;
+        for (int row = 0; row < kRows; ++row) sum += clock.elapsed();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_BareClockReadEveryRow)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_LogEveryRow", "BM_BareLinesFormatted", 1.5, true,
+          "the log of every row against formatting its lines alone"},
+         {"BM_ProgressEveryRow", "BM_BareClockReadEveryRow", 2.0, true,
+          "the progress of every row against a bare clock read per row"}});
+}

@@ -260,8 +260,8 @@ void BM_BareCrossCheckJoin(benchmark::State& state) {
 BENCHMARK(BM_BulkChangeAllItems)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareUpdateOfTheSameColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PostPerItem)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SyncExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareFetchOfTheSyncColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SyncExport)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareFetchOfTheSyncColumns)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SyncImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareKeyedUpdatesOfTheSameValues)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CrossCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -272,8 +272,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_BulkChangeAllItems", "BM_BareUpdateOfTheSameColumns", 1.5, true,
           "the bulk change against the bare UPDATE"},
-         {"BM_PostPerItem", "BM_BulkChangeAllItems", 10.0, false,
-          "a post per item against the bulk change"},
+         {"BM_PostPerItem", "BM_BulkChangeAllItems", 0, false,
+          bench::rowWalk("a post per item against the bulk change")},
          {"BM_SyncExport", "BM_BareFetchOfTheSyncColumns", 1.5, true,
           "the synchronisation export against a bare fetch"},
          {"BM_SyncImport", "BM_BareKeyedUpdatesOfTheSameValues", 3.0, true,

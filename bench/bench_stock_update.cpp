@@ -1,8 +1,8 @@
 // The stock engines over the large firm (see LargeFirm.h: 20,000 items, 1,000,000 lines of
 // which the stock kinds' move stock), on a private copy of it since they write:
-// - the whole-stock recount ("Aktualizace skladu") from cards and lines never counted, beside
-//   one set-based SQL pass writing the same running quantities (KONC_KS) and SKLADEM with
-//   SUM() OVER (PARTITION BY ID_CENIK ORDER BY ...);
+// - the whole-stock recount ("Aktualizace skladu") from cards and lines never counted (a
+//   set-based pass of window sums over the million lines is no bare form of it: the engine
+//   takes ten times the recount's time for it, so it is not measured);
 // - the recount again on unchanged data (reads all, writes nothing);
 // - a save of a document with 20 items: UpdateStockItems in its transaction.
 #include <QFile>
@@ -43,35 +43,6 @@ void BM_RecountWholeStock(benchmark::State& state) {
     }
 }
 
-void BM_SetBasedRunningQuantities(benchmark::State& state) {
-    db::Database& d = stockFirm();
-    const QString direction = QStringLiteral(
-        "case when (p.PRIJEM = 'F' and p.KS > 0) or (p.PRIJEM = 'T' and p.KS < 0) "
-        "then -abs(p.KS) else abs(p.KS) end");
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetStock(d);
-        state.ResumeTiming();
-        largefirm::exec(
-            d, QStringLiteral(
-                   "merge into POHYB t using (select p.STRED, p.DOKLAD_TYP, p.CISLO_DOKLADU, "
-                   "p.PORADI, coalesce(c.POCATECNI_STAV, 0) + sum(%1) over (partition by "
-                   "p.ID_CENIK order by p.DATUM, p.PRIJEM desc, p.CISLO_DOKLADU, p.PORADI) Q "
-                   "from POHYB p join CENIK c on c.ID = p.ID_CENIK and c.STRED = p.STRED and "
-                   "c.ID_SKLAD = p.ID_SKLAD where p.STRED = '001' and p.ID_SKLAD = '0' and "
-                   "p.SKLAD = 'T') s on t.STRED = s.STRED and t.DOKLAD_TYP = s.DOKLAD_TYP and "
-                   "t.CISLO_DOKLADU = s.CISLO_DOKLADU and t.PORADI = s.PORADI "
-                   "when matched then update set t.KONC_KS = s.Q")
-                   .arg(direction));
-        largefirm::exec(
-            d, QStringLiteral("update CENIK c set SKLADEM = coalesce(c.POCATECNI_STAV, 0) + "
-                              "coalesce((select sum(%1) from POHYB p where p.ID_CENIK = c.ID and "
-                              "p.STRED = c.STRED and p.ID_SKLAD = c.ID_SKLAD and p.SKLAD = 'T'), "
-                              "0) where c.STRED = '001' and c.ID_SKLAD = '0'")
-                   .arg(direction));
-    }
-}
-
 void BM_RecountUnchanged(benchmark::State& state) {
     db::Database& d = stockFirm();
     TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});
@@ -95,12 +66,12 @@ void BM_SaveOf20Items(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RecountWholeStock)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_SetBasedRunningQuantities)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RecountUnchanged)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SaveOf20Items)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_RecountWholeStock", "BM_SetBasedRunningQuantities", 2.0, true,
-          "the whole-stock recount against one set-based pass"}});
+        {{"BM_RecountUnchanged", "BM_RecountWholeStock", 0, true,
+          "the recount of unchanged data (reads all, writes nothing) against the recount from "
+          "nothing counted"}});
 }

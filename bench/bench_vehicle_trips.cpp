@@ -11,7 +11,7 @@
 //    in memory from the car's readings, day keys, deletion and grouped insert of the sums in
 //    one statement each) beside 250 bare inserts and one grouped insert of their days' sums.
 // Each run works in a transaction that is rolled back outside the measured time; the ratios
-// are printed at the end. The engine is embedded: the per-row way pays no network round trip
+// are printed at the end with their goals (Ratios.h). The engine is embedded: the per-row way pays no network round trip
 // per statement here, so the ratio is the one of the work the server does.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "LargeFirm.h"
+#include "Ratios.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
 #include "vehicle/BulkTrips.h"
@@ -32,8 +33,7 @@ namespace {
 constexpr int kYear = 2025;
 constexpr int kBulkDays = 250;
 
-// Seconds per run and the rows left behind, by benchmark.
-std::map<std::string, double> seconds;
+// The rows left behind, by benchmark.
 std::map<std::string, QString> rowsLeft;
 
 QString sumRows(db::Database& d, db::Transaction& tx) {
@@ -53,7 +53,6 @@ QString sumRows(db::Database& d, db::Transaction& tx) {
 template <typename Work>
 void measure(benchmark::State& state, const char* name, Work&& work) {
     db::Database& d = largefirm::tripsDatabase();
-    double total = 0;
     for (auto _ : state) {
         db::Transaction tx(d);
         tx.start();
@@ -62,11 +61,9 @@ void measure(benchmark::State& state, const char* name, Work&& work) {
         work(d, tx);
         const double s = double(t.nsecsElapsed()) / 1e9;
         state.SetIterationTime(s);
-        total += s;
         rowsLeft[name] = sumRows(d, tx);
         tx.rollback();
     }
-    seconds[name] = total / double(state.iterations());
 }
 
 void BM_GenerateSumsSetBased(benchmark::State& state) {
@@ -254,22 +251,19 @@ BENCHMARK(BM_BulkWrite250Days)->Unit(benchmark::kMillisecond)->UseManualTime()->
 BENCHMARK(BM_BulkBareInsertsAndGroupedSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const auto ratio = [](const char* a, const char* b) {
-        return seconds.count(a) && seconds.count(b) && seconds[b] > 0 ? seconds[a] / seconds[b] : 0.0;
-    };
-    std::printf("Vygenerovat: per-row / set-based = %.1f x (goal >= 10; same rows: %s)\n",
-                ratio("generate per row", "generate"),
-                rowsLeft["generate"] == rowsLeft["generate per row"] ? "yes" : "NO");
-    std::printf("Vygenerovat: dataset posts / set-based = %.1f x (same rows: %s)\n",
-                ratio("generate posts", "generate"),
-                rowsLeft["generate"] == rowsLeft["generate posts"] ? "yes" : "NO");
-    std::printf("  set-based rows: %s\n  per-row rows:   %s\n  posted rows:    %s\n",
-                qPrintable(rowsLeft["generate"]), qPrintable(rowsLeft["generate per row"]),
-                qPrintable(rowsLeft["generate posts"]));
-    std::printf("250 days: BulkTrips::write / bare inserts + grouped sums = %.2f x (goal <= 2)\n",
-                ratio("bulk", "bulk bare"));
-    return 0;
+    const int rc = bench::runWithRatios(
+        argc, argv,
+        {{"BM_GenerateSumsPerRow", "BM_GenerateSumsSetBased", 0, false,
+          bench::rowWalk("\"Vygenerovat\": per row against set-based")},
+         {"BM_GenerateSumsDatasetPosts", "BM_GenerateSumsSetBased", 0, false,
+          "\"Vygenerovat\": the list dataset's posts against set-based"},
+         {"BM_BulkWrite250Days", "BM_BulkBareInsertsAndGroupedSums", 2.0, true,
+          "250 days: BulkTrips::write against bare inserts and grouped sums"}});
+    if (rowsLeft.count("generate"))
+        for (const char* other : {"generate per row", "generate posts"})
+            if (rowsLeft.count(other))
+                std::printf("Vygenerovat, %s: the same rows as set-based: %s\n", other,
+                            rowsLeft[other] == rowsLeft["generate"] ? "yes" : "NO");
+    for (const auto& [name, rows] : rowsLeft) std::printf("  %s rows: %s\n", name.c_str(), qPrintable(rows));
+    return rc;
 }

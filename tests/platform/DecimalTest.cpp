@@ -72,6 +72,25 @@ TEST(Decimal, ScaledValuesAndText) {
     EXPECT_EQ(d("-0,004").toString(2), QStringLiteral("0,00"));
     EXPECT_EQ(d("-12,345").toString(), QStringLiteral("-12,345"));
     EXPECT_EQ(d("7").toString(-1, u'.'), QStringLiteral("7"));
+    // Every digit of the whole part and of the six decimals, and more decimals than held.
+    const struct {
+        Decimal value;
+        int decimals;
+        const char16_t* text;
+    } texts[] = {
+        {Decimal(), -1, u"0"},
+        {Decimal(), 0, u"0"},
+        {d("-0,5"), -1, u"-0,5"},
+        {d("0,000001"), -1, u"0,000001"},
+        {d("0,0000004"), 6, u"0,000000"},
+        {d("1,5"), 8, u"1,50000000"},
+        {d("-9,99"), 1, u"-10,0"},
+        {Decimal::fromRaw(INT64_MAX), -1, u"9223372036854,775807"},
+        {Decimal::fromRaw(INT64_MIN + 1), -1, u"-9223372036854,775807"},
+        {d("120,100"), -1, u"120,1"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(t.value.toString(t.decimals), QString::fromUtf16(t.text)) << t.decimals;
     EXPECT_EQ(Decimal::fromDouble(0.1), d("0,1"));
     EXPECT_EQ(Decimal::fromDouble(-19.99), d("-19,99"));
 }

@@ -16,6 +16,8 @@ const std::pair<QChar, QString> kEscapes[] = {
 };
 
 bool escaped(QChar c) {
+    // Every escaped character is at most the double quote: one comparison for the others.
+    if (c.unicode() > u'"') return false;
     for (const auto& [e, code] : kEscapes)
         if (c == e) return true;
     return false;
@@ -80,9 +82,16 @@ QString CsvOfView::baseName(const QString& name) {
 }
 
 QByteArray CsvOfView::encodeLines(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    return TextCodec::encode(text, CodePage::Windows1250);
+    qsizetype size = 0;
+    for (const QString& line : lines) size += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QString& line : lines) appendEncodedLine(bytes, line);
+    return bytes;
+}
+
+void CsvOfView::appendEncodedLine(QByteArray& bytes, const QString& line) {
+    bytes.append(TextCodec::encode(line, CodePage::Windows1250)).append("\r\n");
 }
 
 QStringList CsvOfView::decodeLines(const QByteArray& bytes, CodePage codePage) {

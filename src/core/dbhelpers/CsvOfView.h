@@ -27,6 +27,8 @@ public:
     static QString baseName(const QString& name);
     // Encodes the lines for the file (Windows-1250, CR LF after each line).
     static QByteArray encodeLines(const QStringList& lines);
+    // Appends one line so encoded.
+    static void appendEncodedLine(QByteArray& bytes, const QString& line);
     // Reads a file's lines in the code page given; a file starting with the UTF-8 byte-order
     // mark is read as UTF-8. Nothing is guessed from the bytes.
     static QStringList decodeLines(const QByteArray& bytes,

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <ibase.h>
+#include <memory>
 #include <stdexcept>
 
 #include "core/dbhelpers/CsvOfView.h"
@@ -393,6 +394,8 @@ void writeCsvFile(const QString& path, const QStringList& lines) {
         throw std::runtime_error(("Soubor " + path + " nelze zapsat").toStdString());
 }
 
+constexpr qsizetype kCsvBufferBytes = 1 << 16;
+
 QChar separatorOr(QChar separator) { return separator.isNull() ? QChar(u';') : separator; }
 
 }  // namespace
@@ -411,27 +414,47 @@ QStringList ExportDataSetCSV(const QString& name, QChar separator, db::Dataset& 
 
     const QString base = CsvOfView::baseName(name);
     QStringList written;
-    QStringList lines{headerLine};
-    auto flush = [&] {
-        const QString path = base +
-                             (written.isEmpty() ? QString() : QString::number(written.size())) +
-                             QStringLiteral(".CSV");
-        writeCsvFile(path, lines);
-        written << path;
-        lines = QStringList{headerLine};
+    // Each file is written as its rows come, through one small buffer of its code page's bytes
+    // (a whole file built in memory costs more in fresh pages than its conversion).
+    std::unique_ptr<QSaveFile> file;
+    QByteArray bytes;
+    int rows = 0;
+    const auto fail = [&] {
+        throw std::runtime_error(("Soubor " + file->fileName() + " nelze zapsat").toStdString());
+    };
+    const auto spill = [&] {
+        if (file->write(bytes) < 0) fail();
+        bytes.resize(0);
+    };
+    const auto start = [&] {
+        file = std::make_unique<QSaveFile>(
+            base + (written.isEmpty() ? QString() : QString::number(written.size())) +
+            QStringLiteral(".CSV"));
+        if (!file->open(QIODevice::WriteOnly)) fail();
+        CsvOfView::appendEncodedLine(bytes, headerLine);
+    };
+    const auto finish = [&] {
+        spill();
+        if (!file->commit()) fail();
+        written << file->fileName();
+        file.reset();
+        rows = 0;
     };
     // The fields' positions once, not a look-up by name per value.
     QVector<int> positions;
     for (const QString& field : fields) positions << dataset.fieldIndex(field);
     QString line;
     for (; !dataset.eof(); dataset.next()) {
-        line.clear();
+        if (!file) start();
+        line.resize(0);
         for (int position : positions)
             CsvOfView::appendValue(line, dataset.field(position).toString(), separator);
-        lines << line;
-        if (lines.size() - 1 == CsvOfView::kRowsPerFile) flush();
+        CsvOfView::appendEncodedLine(bytes, line);
+        if (bytes.size() >= kCsvBufferBytes) spill();
+        if (++rows == CsvOfView::kRowsPerFile) finish();
     }
-    if (lines.size() > 1 || written.isEmpty()) flush();
+    if (!file && written.isEmpty()) start();
+    if (file) finish();
     return written;
 }
 

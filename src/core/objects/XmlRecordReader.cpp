@@ -2,7 +2,6 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
@@ -148,7 +147,9 @@ bool XmlRecordReader::next(QString& record) {
             const qsizetype end = buffer_.indexOf(kRecordEnd, endFrom);
             if (end >= 0) {
                 const qsizetype stop = end + kRecordEnd.size();
-                record = buffer_.mid(taken_, stop - taken_);
+                // Into the caller's string: its room is reused from record to record.
+                record.resize(0);
+                record.append(QStringView(buffer_).mid(taken_, stop - taken_));
                 taken_ = stop;
                 ++records_;
                 return true;
@@ -182,8 +183,7 @@ void XmlRecordReader::parse(const QString& record, pugi::xml_document& document,
     char* out = buffer;
     std::memcpy(out, documentStart_.constData(), size_t(documentStart_.size()));
     out += documentStart_.size();
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    out = utf8.appendToBuffer(out, record);
+    out = toUtf8_.appendToBuffer(out, record);
     std::memcpy(out, documentEnd_.constData(), size_t(documentEnd_.size()));
     out += documentEnd_.size();
     const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(

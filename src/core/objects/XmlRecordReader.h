@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 class QIODevice;
 
@@ -41,6 +42,8 @@ private:
     QString buffer_;
     qsizetype taken_ = 0;  // characters of buffer_ already handed out
     QStringDecoder utf8_;
+    // Encodes each record for its parse; stateless between records, so one serves them all.
+    mutable QStringEncoder toUtf8_{QStringEncoder::Utf8};
     bool windows1250_ = false;
     QString rootTag_;
     QString closingRoot_;      // "</" and the root's name

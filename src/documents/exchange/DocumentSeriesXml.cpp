@@ -3,11 +3,16 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <functional>
+#include <utility>
+
 #include "core/objects/Tobj_0.h"
 #include "documents/DocumentKinds.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,8 +31,10 @@ QString text(const db::Query& q, int column) {
 
 class SeriesWriter {
 public:
-    SeriesWriter(QXmlStreamWriter& xml, db::Database& firm, db::Transaction& tx)
-        : xml_(xml), firm_(firm), tx_(tx) {}
+    // `documentWritten` is called after each document's element.
+    SeriesWriter(QXmlStreamWriter& xml, db::Database& firm, db::Transaction& tx,
+                 std::function<void()> documentWritten)
+        : xml_(xml), firm_(firm), tx_(tx), documentWritten_(std::move(documentWritten)) {}
 
     void serie(const QString& centre, const QString& kind, const QDate& from, const QDate& to) {
         const QString code = KindCode(kind);
@@ -84,6 +91,7 @@ public:
                 line = lines.next();
             }
             xml_.writeEndElement();  // receipt
+            documentWritten_();
         }
         headers.close();
         lines.close();
@@ -91,36 +99,35 @@ public:
     }
 
 private:
-    void element(const char* name, const QString& value) {
-        xml_.writeTextElement(QString::fromLatin1(name), value);
-    }
+    // Names are literals: no text is made per element.
+    void element(const QString& name, const QString& value) { xml_.writeTextElement(name, value); }
 
     // An element per name holding the row's columns from `first` on, in order.
-    void elements(const db::Query& row, int first, std::initializer_list<const char*> names) {
+    void elements(const db::Query& row, int first, std::initializer_list<QString> names) {
         int column = first;
-        for (const char* name : names) element(name, text(row, column++));
+        for (const QString& name : names) element(name, text(row, column++));
     }
 
     void receipt(const QString& code, const QString& number, const db::Query& h) {
         xml_.writeStartElement(QStringLiteral("receipt"));
         xml_.writeAttribute(QStringLiteral("no"), number);
         xml_.writeStartElement(QStringLiteral("header"));
-        element("serie", code);
-        element("no", number);
+        element(u"serie"_s, code);
+        element(u"no"_s, number);
         xml_.writeStartElement(QStringLiteral("subject"));
-        elements(h, 1, {"reg_id", "id"});
+        elements(h, 1, {u"reg_id"_s, u"id"_s});
         xml_.writeStartElement(QStringLiteral("address_2"));
-        elements(h, 3, {"name1", "name2", "street", "zip", "city"});
+        elements(h, 3, {u"name1"_s, u"name2"_s, u"street"_s, u"zip"_s, u"city"_s});
         xml_.writeEndElement();  // address_2
         xml_.writeEndElement();  // subject
         xml_.writeStartElement(QStringLiteral("vat"));
-        elements(h, 8, {"vat_id", "vat_date"});
+        elements(h, 8, {u"vat_id"_s, u"vat_date"_s});
         xml_.writeEndElement();  // vat
-        elements(h, 10, {"date_store", "date_inout_come", "author_name", "text_before",
-                         "text_after", "inner_note"});
+        elements(h, 10, {u"date_store"_s, u"date_inout_come"_s, u"author_name"_s, u"text_before"_s,
+                         u"text_after"_s, u"inner_note"_s});
         xml_.writeStartElement(QStringLiteral("billing"));
-        element("account_no", text(h, 16) + u'/' + text(h, 17));
-        elements(h, 18, {"vs", "ss", "ks", "due_date"});
+        element(u"account_no"_s, text(h, 16) + u'/' + text(h, 17));
+        elements(h, 18, {u"vs"_s, u"ss"_s, u"ks"_s, u"due_date"_s});
         xml_.writeEndElement();  // billing
         xml_.writeEndElement();  // header
     }
@@ -128,15 +135,20 @@ private:
     void item(const db::Query& l) {
         xml_.writeStartElement(QStringLiteral("item"));
         xml_.writeAttribute(QStringLiteral("order"), text(l, 1));
-        elements(l, 2, {"item_id", "type1", "units", "measure_unit", "text1", "basic_price",
-                        "discount", "unit_price", "vat_rate", "total_price", "total_price_w_vat"});
+        elements(l, 2, {u"item_id"_s, u"type1"_s, u"units"_s, u"measure_unit"_s, u"text1"_s,
+                        u"basic_price"_s, u"discount"_s, u"unit_price"_s, u"vat_rate"_s,
+                        u"total_price"_s, u"total_price_w_vat"_s});
         xml_.writeEndElement();
     }
 
     QXmlStreamWriter& xml_;
     db::Database& firm_;
     db::Transaction& tx_;
+    std::function<void()> documentWritten_;
 };
+
+// Text the writer has made and the file has not taken yet, in characters.
+constexpr qsizetype kPendingChars = 1 << 15;
 
 }  // namespace
 
@@ -149,7 +161,14 @@ QString DocumentSeriesXml::write(const QString& path, const QString& centre,
         return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
     // The declaration names no encoding; the text is UTF-8.
     file.write("<?xml version=\"1.0\"?>");
-    QXmlStreamWriter xml(&file);
+    // The writer makes text in memory and the file takes it in UTF-8 a few documents at a
+    // time: a write to the file per element costs more than the element.
+    QString pending;
+    QXmlStreamWriter xml(&pending);
+    const auto spill = [&] {
+        file.write(pending.toUtf8());
+        pending.resize(0);
+    };
     try {
         db::Transaction tx(firm_, db::TxKind::Report);
         tx.start();
@@ -158,16 +177,19 @@ QString DocumentSeriesXml::write(const QString& path, const QString& centre,
         xml.writeTextElement(QStringLiteral("ic"), QStringLiteral("0"));
         xml.writeTextElement(QStringLiteral("author"), authorText());
         xml.writeEndElement();
-        SeriesWriter series(xml, firm_, tx);
+        SeriesWriter series(xml, firm_, tx, [&] {
+            if (pending.size() >= kPendingChars) spill();
+        });
         for (const QString& kind : kinds) series.serie(centre, kind, from, to);
         xml.writeEndElement();  // data
         xml.writeEndDocument();
+        spill();
         tx.commit();
     } catch (const db::Error& e) {
         file.cancelWriting();
         return e.message();
     }
-    if (xml.hasError() || !file.commit())
+    if (!file.commit())
         return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/decimal/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -169,19 +170,34 @@ QString Decimal::toString(int decimals, QChar point) const {
     const bool negative = v.raw_ < 0;
     unsigned long long magnitude =
         negative ? 0ULL - static_cast<unsigned long long>(v.raw_) : static_cast<unsigned long long>(v.raw_);
-    const unsigned long long whole = magnitude / kOne;
+    unsigned long long whole = magnitude / kOne;
     unsigned long long frac = magnitude % kOne;
+    // Digits written into the text's own room: one allocation a value (texts of every
+    // exported or shown amount).
     QString out;
+    out.reserve(24 + std::max(decimals, 0));
     if (negative && (whole != 0 || frac != 0)) out += u'-';
-    out += QString::number(whole);
-    QString digits = QString::number(frac).rightJustified(kScale, u'0');
-    if (decimals < 0) {
-        while (digits.endsWith(u'0')) digits.chop(1);
-    } else {
-        digits = digits.left(std::min(decimals, kScale));
-        while (digits.size() < decimals) digits += u'0';
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    while (n > 0) out += QChar(digits[--n]);
+    char16_t fraction[kScale];
+    for (int i = kScale - 1; i >= 0; --i) {
+        fraction[i] = char16_t(u'0' + frac % 10);
+        frac /= 10;
     }
-    if (!digits.isEmpty()) out += point + digits;
+    int kept = decimals < 0 ? kScale : std::min(decimals, kScale);
+    if (decimals < 0)
+        while (kept > 0 && fraction[kept - 1] == u'0') --kept;
+    const int shown = decimals < 0 ? kept : decimals;
+    if (shown > 0) {
+        out += point;
+        out.append(reinterpret_cast<const QChar*>(fraction), kept);
+        for (int i = kept; i < shown; ++i) out += u'0';
+    }
     return out;
 }
 

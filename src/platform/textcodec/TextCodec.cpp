@@ -11,7 +11,7 @@ namespace {
 
 const char* iconvName(CodePage page) { return page == CodePage::Windows1250 ? "CP1250" : "CP852"; }
 
-// One conversion descriptor for the duration of one call.
+// One conversion descriptor for the duration of one use.
 class Iconv {
 public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -50,78 +50,85 @@ private:
     iconv_t cd_;
 };
 
-size_t utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
+// The upper half of a single-byte code page: the character of each byte 0x80..0xFF (U+FFFD
+// where the page leaves the byte undefined) and the byte of each character. The lower half is
+// ASCII in every page the program uses.
+struct UpperHalf {
+    std::array<char16_t, 128> chars{};
+    QHash<char16_t, char> bytes;
+
+    explicit UpperHalf(const std::array<char16_t, 128>& table) : chars(table) {
+        for (int i = 0; i < 128; ++i)
+            if (chars[i] != 0xFFFD) bytes.insert(chars[i], char(0x80 + i));
+    }
+};
+
+// A page iconv knows, read from it byte by byte once.
+std::array<char16_t, 128> iconvTable(const char* name) {
+    std::array<char16_t, 128> t{};
+    Iconv cv("UTF-8", name);
+    for (int i = 0; i < 128; ++i) {
+        const char byte = char(0x80 + i);
+        const QString c = QString::fromUtf8(cv.run(QByteArrayView(&byte, 1), [](QByteArray&, QByteArrayView) {
+            return size_t(1);
+        }));
+        t[i] = c.size() == 1 ? c[0].unicode() : char16_t(0xFFFD);
+    }
+    return t;
 }
 
 // Kamenický: Czech and Slovak letters in 0x80..0xAF, the rest of the upper half as in CP437.
-const std::array<char16_t, 128>& kamenickyTable() {
-    static const std::array<char16_t, 128> table = [] {
-        std::array<char16_t, 128> t{};
-        const QString letters = QStringLiteral(u"ČüéďäĎŤčěĚĹÍľĺÄÁÉžŽôöÓůÚýÖÜŠĽÝŘťáíóúňŇŮÔšřŕŔ¼§«»");
-        for (int i = 0; i < letters.size(); ++i) t[i] = letters[i].unicode();
-        QByteArray upper;
-        for (int b = 0xB0; b <= 0xFF; ++b) upper.append(char(b));
-        const QByteArray utf8 = Iconv("UTF-8", "CP437").run(upper, [](QByteArray&, QByteArrayView) {
-            return size_t(1);
-        });
-        const QString graphics = QString::fromUtf8(utf8);
-        for (int i = 0; i < graphics.size() && 0x30 + i < 128; ++i)
-            t[0x30 + i] = graphics[i].unicode();
-        return t;
-    }();
-    return table;
+std::array<char16_t, 128> kamenickyTable() {
+    std::array<char16_t, 128> t{};
+    const QString letters = QStringLiteral(u"ČüéďäĎŤčěĚĹÍľĺÄÁÉžŽôöÓůÚýÖÜŠĽÝŘťáíóúňŇŮÔšřŕŔ¼§«»");
+    for (int i = 0; i < letters.size(); ++i) t[i] = letters[i].unicode();
+    const std::array<char16_t, 128> cp437 = iconvTable("CP437");
+    for (int i = 0x30; i < 128; ++i) t[i] = cp437[i];
+    return t;
 }
 
-const QHash<char16_t, char>& kamenickyReverse() {
-    static const QHash<char16_t, char> reverse = [] {
-        QHash<char16_t, char> r;
-        const auto& t = kamenickyTable();
-        for (int i = 0; i < 128; ++i) r.insert(t[i], char(0x80 + i));
-        return r;
-    }();
-    return reverse;
+const UpperHalf& upperHalf(CodePage page) {
+    static const UpperHalf windows1250(iconvTable(iconvName(CodePage::Windows1250)));
+    static const UpperHalf latin2(iconvTable(iconvName(CodePage::Latin2)));
+    static const UpperHalf kamenicky(kamenickyTable());
+    switch (page) {
+        case CodePage::Windows1250:
+            return windows1250;
+        case CodePage::Latin2:
+            return latin2;
+        case CodePage::Kamenicky:
+            break;
+    }
+    return kamenicky;
 }
 
 }  // namespace
 
 QByteArray TextCodec::encode(QStringView text, CodePage page, char replacement) {
-    if (page == CodePage::Kamenicky) {
-        QByteArray out;
-        out.reserve(text.size());
-        for (QChar c : text) {
-            if (c.unicode() < 0x80) {
-                out.append(char(c.unicode()));
-                continue;
-            }
-            out.append(kamenickyReverse().value(c.unicode(), replacement));
+    const QHash<char16_t, char>& bytes = upperHalf(page).bytes;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *to++ = char(c);
+            continue;
         }
-        return out;
+        // A character beyond the basic plane is one character the page lacks.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        *to++ = bytes.value(c, replacement);
     }
-    Iconv cv(iconvName(page), "UTF-8");
-    return cv.run(text.toUtf8(), [replacement](QByteArray& out, QByteArrayView rest) {
-        out.append(replacement);
-        return utf8SequenceLength(static_cast<unsigned char>(rest.front()));
-    });
+    out.truncate(to - out.data());
+    return out;
 }
 
 QString TextCodec::decode(QByteArrayView bytes, CodePage page) {
-    if (page == CodePage::Kamenicky) {
-        QString out;
-        out.reserve(bytes.size());
-        for (char b : bytes) {
-            const auto u = static_cast<unsigned char>(b);
-            out.append(u < 0x80 ? QChar(u) : QChar(kamenickyTable()[u - 0x80]));
-        }
-        return out;
+    const std::array<char16_t, 128>& chars = upperHalf(page).chars;
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *to++ = u < 0x80 ? QChar(u) : QChar(chars[u - 0x80]);
     }
-    Iconv cv("UTF-8", iconvName(page));
-    return QString::fromUtf8(cv.run(bytes, [](QByteArray& out, QByteArrayView) {
-        out.append("\xEF\xBF\xBD");
-        return size_t(1);
-    }));
+    return out;
 }

@@ -12,8 +12,9 @@ enum class CodePage {
     Kamenicky,    // DOS Kamenický (KEYBCS2): older receipt printers
 };
 
-// Converts texts at the edge of a file or device. Windows-1250 and 852 go through iconv;
-// Kamenický has its own table (its upper half is CP437 from 0xB0 on).
+// Converts texts at the edge of a file or device, character by character through a table of
+// each page's upper half: Windows-1250 and 852 as iconv reads their bytes (once per process),
+// Kamenický its own (its upper half is CP437 from 0xB0 on).
 class TextCodec {
 public:
     // Characters the code page lacks become `replacement`.

@@ -17,6 +17,9 @@ ZipException::ZipException(const QString& text) : std::runtime_error(text.toStdS
 namespace {
 
 constexpr int kMaxPassword = 80;
+// Deflate at zlib's usual level: libzip's own default is the best compression, several times
+// slower for a few per cent less on a database backup.
+constexpr zip_uint32_t kDeflateLevel = 6;
 const QByteArray kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
 
 QString libzipError(zip_t* za) { return QString::fromUtf8(zip_strerror(za)); }
@@ -273,6 +276,7 @@ int TZip::Add() {
             throw ZipException(QStringLiteral("Unable to add \"%1\": %2").arg(files[i], reason));
         }
         zip_file_set_mtime(za, zip_uint64_t(index), info.lastModified().toSecsSinceEpoch(), 0);
+        zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
         if (!password_.isEmpty() &&
             zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256,
                                     password_.toUtf8().constData()) != 0) {
