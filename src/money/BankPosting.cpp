@@ -7,7 +7,7 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
 #include "core/login/Tobj_dph.h"
-#include "documents/payments/JournalNumber.h"
+#include "documents/payments/JournalNumberLookup.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -71,21 +71,21 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
     // A few lines (the marked ones, the current one) are read by their key; many (from the
     // current line on) with the book, kept in the scope's order.
     if (scope->size() <= kKeyedScope) {
-        // One statement per account and 500 IDs, the lines then put in the scope's order.
+        // One statement for every batch of IDs of an account (KeyList::kBatch), prepared
+        // once; the lines then put in the scope's order.
         QMap<QString, QStringList> byAccount;
         for (const LineKey& k : *scope) byAccount[k.nasUcet.trimmed()] << k.id.trimmed();
         QList<Line> found;
-        constexpr qsizetype kChunk = 500;
-        for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it)
-            for (qsizetype start = 0; start < it->size(); start += kChunk) {
-                const KeyList keys(it->mid(start, kChunk));
-                q.setSql(columns + QStringLiteral(" and b.NAS_UCET = :U and ") + keys.inList("b.ID"));
-                q.setParam(QStringLiteral("U"), it.key());
-                centre(q);
-                keys.bind(q);
+        q.setSql(columns + QStringLiteral(" and b.NAS_UCET = :U and ") + KeyList::batchList("b.ID"));
+        centre(q);
+        for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it) {
+            q.setParam(QStringLiteral("U"), it.key());
+            for (qsizetype start = 0; start < it->size(); start += KeyList::kBatch) {
+                KeyList::bindBatch(q, *it, start);
                 q.execute();
                 read(q, found);
             }
+        }
         QHash<QPair<QString, QString>, int> at;
         for (int i = 0; i < found.size(); ++i) at.insert({found[i].nasUcet, found[i].id}, i);
         for (const LineKey& k : *scope)
@@ -172,6 +172,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     rules.Bez_hlaseni = true;
     const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(*env_.firm, *env_.tx);
 
+    JournalNumberLookup numbers(*env_.firm, *env_.tx);
     db::Query entryType(*env_.firm, *env_.tx);
     entryType.setSql(QStringLiteral("select NAZEV from JKONTO where ID = :ID"));
     db::Query document(*env_.firm, *env_.tx);
@@ -237,7 +238,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
             db::Savepoint work(*env_.firm, *env_.tx, QStringLiteral("BANKA_JDENIK"));
             try {
                 rules.clearMessages();
-                if (claim(line)) {
+                if (claim(line, numbers)) {
                     postedBefore = true;
                     work.rollback();
                 } else if (rules.drive(*journal, in)) {
@@ -274,13 +275,13 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
 
 // The line's row is taken first (a second workstation posting the same line meets it and
 // stops), then the journals are asked whether its number is booked already: true when it is.
-bool BankPosting::claim(const Line& line) {
+bool BankPosting::claim(const Line& line, JournalNumberLookup& numbers) {
     db::Query q(*env_.firm, *env_.tx);
     q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO = ZAUCTOVANO where NAS_UCET = :U and ID = :ID"));
     q.setParams({{QStringLiteral("U"), line.nasUcet}, {QStringLiteral("ID"), line.id}});
     q.execute();
-    return JournalNumber::find(*env_.firm, *env_.tx, cisloDokladu(line.id),
-                               line.stred.isEmpty() ? env_.stred : line.stred, JournalNumber::Scope::Firm)
+    return numbers.find(cisloDokladu(line.id), line.stred.isEmpty() ? env_.stred : line.stred,
+                        JournalNumber::Scope::Firm)
         .anywhere();
 }
 

@@ -15,6 +15,7 @@
 class Tobj_dph;
 
 class DialogService;
+class JournalNumberLookup;
 class LedgerRoutines;
 namespace db {
 class Database;
@@ -113,7 +114,7 @@ private:
     void clearStale(bool doubleEntry);
     void keepUnposted(QList<Line>& lines);
     void setFlag(const Line& line, const char* flag, bool on = true);
-    bool claim(const Line& line);
+    bool claim(const Line& line, JournalNumberLookup& numbers);
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
     bool byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount, QList<Proposal>& out,
                    QStringList& protocol);
