@@ -76,6 +76,7 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
         QMap<QString, QStringList> byAccount;
         for (const LineKey& k : *scope) byAccount[k.nasUcet.trimmed()] << k.id.trimmed();
         QList<Line> found;
+        found.reserve(scope->size());
         q.setSql(columns + QStringLiteral(" and b.NAS_UCET = :U and ") + KeyList::batchList("b.ID"));
         centre(q);
         for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it) {
@@ -86,11 +87,16 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
                 read(q, found);
             }
         }
+        // Each line once, moved into place: a key the scope names twice is run once.
         QHash<QPair<QString, QString>, int> at;
         for (int i = 0; i < found.size(); ++i) at.insert({found[i].nasUcet, found[i].id}, i);
-        for (const LineKey& k : *scope)
-            if (const auto it = at.constFind({k.nasUcet.trimmed(), k.id.trimmed()}); it != at.cend())
-                out.append(found.at(*it));
+        out.reserve(found.size());
+        for (const LineKey& k : *scope) {
+            const auto it = at.find({k.nasUcet.trimmed(), k.id.trimmed()});
+            if (it == at.end()) continue;
+            out.append(std::move(found[*it]));
+            at.erase(it);
+        }
         return out;
     }
     q.setSql(columns);
