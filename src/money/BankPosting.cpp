@@ -341,11 +341,43 @@ bool BankPosting::byTemplate(const Line& line, QList<Proposal>& out, QStringList
     return true;
 }
 
-bool BankPosting::byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount,
+// The open balances (LedgerRoutines::Get_Saldo_predpisu) of the symbols of the open lines,
+// read per centre in batches of symbols by one statement: the journal does not change while
+// the run writes its proposals.
+QHash<QPair<QString, QString>, QStringList> BankPosting::balances(const QList<Line>& lines) {
+    QMap<QString, QStringList> byCentre;
+    for (const Line& line : lines)
+        if (journalState(line) == State::Open && !line.symbol.isEmpty())
+            byCentre[line.stred.isEmpty() ? env_.stred : line.stred] << line.symbol;
+    QHash<QPair<QString, QString>, QMap<QString, Decimal>> sums;
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select SYMBOL, UCET_MD, UCET_DAL, CASTKA from DENIK where STRED = :S and ") +
+             KeyList::batchList("SYMBOL"));
+    for (auto it = byCentre.begin(); it != byCentre.end(); ++it) {
+        it->removeDuplicates();
+        q.setParam(QStringLiteral("S"), it.key());
+        for (qsizetype start = 0; start < it->size(); start += KeyList::kBatch) {
+            KeyList::bindBatch(q, *it, start);
+            q.execute();
+            while (q.next()) {
+                // A symbol equals the line's as texts compare: but for trailing spaces.
+                QString symbol = q.value(0).toString();
+                while (symbol.endsWith(u' ')) symbol.chop(1);
+                QMap<QString, Decimal>& sum = sums[{it.key(), symbol}];
+                const Decimal amount = q.value(3).toDecimal();
+                const QString md = q.value(1).toString(), dal = q.value(2).toString();
+                if (!md.isEmpty()) sum[md] += amount;
+                if (!dal.isEmpty()) sum[dal] -= amount;
+            }
+        }
+    }
+    QHash<QPair<QString, QString>, QStringList> out;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) out.insert(it.key(), LedgerRoutines::balanceLines(*it));
+    return out;
+}
+
+bool BankPosting::byBalance(const QStringList& balance, const Line& line, const QString& bankAccount,
                             QList<Proposal>& out, QStringList& protocol) {
-    QStringList balance;
-    ledger.Get_Saldo_predpisu(line.stred.isEmpty() ? env_.stred : line.stred,
-                                                           line.symbol, balance);
     if (balance.isEmpty()) {
         protocol << cisloDokladu(line.id) + QStringLiteral(" symbol ") + line.symbol +
                         QStringLiteral(" nemá v deníku předpis (311/321) - nezaúčtováno");
@@ -383,7 +415,7 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
     const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
 
     db::Query ins(*env_.firm, *env_.tx);
-    LedgerRoutines ledger(*env_.firm, *env_.tx);
+    const QHash<QPair<QString, QString>, QStringList> open = balances(lines);
     int byTemplateLines = 0;
     for (const Line& line : lines) {
         const QString n = cisloDokladu(line.id);
@@ -410,7 +442,8 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
         else if (template_)
             ok = byTemplate(line, proposals, r.protocol);
         else
-            ok = byBalance(ledger, line, bankAccount, proposals, r.protocol);
+            ok = byBalance(open.value({line.stred.isEmpty() ? env_.stred : line.stred, line.symbol}), line,
+                           bankAccount, proposals, r.protocol);
         if (!ok) continue;
         const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
         const bool bankOwn = bankAccount.startsWith(QStringLiteral("221."));
