@@ -23,6 +23,15 @@ const QString kUser = QStringLiteral("BENCH");
 
 void run(db::Database& d, const QString& sql) { largefirm::exec(d, sql); }
 
+void addPostedLines(db::Database& d);
+
+// The rows the set-up deleted or changed are collected now, as a firm's book has them collected
+// long before a run: the timed runs read the book, not the garbage of the set-up.
+void collectGarbage(db::Database& d, std::initializer_list<const char*> tables) {
+    for (const char* table : tables)
+        largefirm::scalar(d, QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
+}
+
 // The book's lines and what they need, made once per process (earlier runs' rows removed).
 void prepareBook(db::Database& d, bool withPostedLines) {
     run(d, QStringLiteral("delete from BANKA where ID starting with 'BN'"));
@@ -53,7 +62,12 @@ void prepareBook(db::Database& d, bool withPostedLines) {
                           "STRED, NAZEV from DOKLADY where STRED = '001' and DOKLAD_TYP = 'VFA' and "
                           "UCTO_PREDKONTACE = 'TRZBY' order by CISLO_DOKLADU")
                    .arg(kOpen));
-    if (!withPostedLines) return;
+    if (withPostedLines) addPostedLines(d);
+    collectGarbage(d, {"BANKA", "JDENIK", "DENIK", "POM_DENIK"});
+}
+
+// The 99,000 posted lines with their journal rows.
+void addPostedLines(db::Database& d) {
     const QString n = QStringLiteral("(a.I * 1000 + b.I)");
     run(d, QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, ZPRACOVANI, ZAUCTOVANO, "
                           "ZAUCTOVANO2, PREDKONTACE, STRED, PROTIUCET_NAZEV) with recursive N (I) as (select 0 "
@@ -77,6 +91,7 @@ void resetOpenLines(db::Database& d) {
     run(d, QStringLiteral("delete from JDENIK where CISLO_DOKLADU starting with 'B-BNU'"));
     run(d, QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = 'BENCH'"));
     run(d, QStringLiteral("update BANKA set ZAUCTOVANO = 'F', ZAUCTOVANO2 = 'F' where ID starting with 'BNU'"));
+    collectGarbage(d, {"BANKA", "JDENIK", "POM_DENIK"});
 }
 
 BankPosting::Env env(db::Database& d, db::Transaction& tx, const QString& dump) {

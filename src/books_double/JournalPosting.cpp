@@ -10,7 +10,7 @@
 
 #include "books_double/LedgerRules.h"
 #include "core/login/SazbyDPH.h"
-#include "documents/payments/JournalNumber.h"
+#include "documents/payments/JournalNumberLookup.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
@@ -282,7 +282,7 @@ void JournalPosting::totals(Decimal& md, Decimal& dal) {
     tx.commit();
 }
 
-int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred,
+int JournalPosting::checkDocument(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
                                   const QString& number, QStringList& protocol) {
     db::Query q(db_, tx);
     q.setSql(QStringLiteral(
@@ -354,7 +354,7 @@ int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred,
     // number is the line's in every centre.
     const auto scope = number.startsWith(QStringLiteral("B-")) ? JournalNumber::Scope::Firm
                                                               : JournalNumber::Scope::Centre;
-    if (JournalNumber::find(db_, tx, number, dstred, scope).doubleEntry) {
+    if (numbers.find(number, dstred, scope).doubleEntry) {
         protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number);
         return 2;
     }
@@ -464,8 +464,8 @@ void JournalPosting::fillDocumentCentres(db::Transaction& tx) {
     }
 }
 
-void JournalPosting::postOne(db::Transaction& tx, const QString& dstred, const QString& number,
-                             QStringList& protocol, int& n) {
+void JournalPosting::postOne(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
+                             const QString& number, QStringList& protocol, int& n) {
     // The row the number belongs to is taken first, so a second poster of the same number
     // conflicts at once instead of finding the journal still without it.
     if (isCashNumber(number)) {
@@ -488,7 +488,7 @@ void JournalPosting::postOne(db::Transaction& tx, const QString& dstred, const Q
                      {QStringLiteral("C"), docNumber}});
         q.execute();
     }
-    const int level = checkDocument(tx, dstred, number, protocol);
+    const int level = checkDocument(tx, numbers, dstred, number, protocol);
     if (level >= 2) {
         protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2\r").arg(dstred, number);
         return;
@@ -520,12 +520,13 @@ QStringList JournalPosting::post() {
                 return a.first + u'-' + a.second < b.first + u'-' + b.second;
             });
             int n = 0;
+            JournalNumberLookup numbers(db_, tx);
             for (const auto& [dstred, number] : documents) {
                 // Each document whole or not at all; one that another workstation holds
                 // stays proposed for the next run, and the others are posted.
                 db::Savepoint one(db_, tx, QStringLiteral("POST_DOCUMENT"));
                 try {
-                    postOne(tx, dstred, number, protocol, n);
+                    postOne(tx, numbers, dstred, number, protocol, n);
                     one.release();
                 } catch (const db::Error& e) {
                     if (!e.isUpdateConflict()) throw;

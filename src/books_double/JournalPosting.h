@@ -10,6 +10,7 @@
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
+class JournalNumberLookup;
 namespace db {
 class Database;
 class Query;
@@ -83,9 +84,9 @@ public:
     void totals(Decimal& md, Decimal& dal);
 
     // The check of one proposed document: level 0 clean, 1 warning, 2 refused; lines added to
-    // the protocol.
-    int checkDocument(db::Transaction& tx, const QString& dstred, const QString& number,
-                      QStringList& protocol);
+    // the protocol. `numbers` looks in the journals for the number (one per run).
+    int checkDocument(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
+                      const QString& number, QStringList& protocol);
 
     // "-> DENÍK (F10)": the protocol of the run. The documents are taken in one fixed order;
     // one that another workstation holds is named and stays proposed, the others are posted.
@@ -109,8 +110,8 @@ public:
 
 private:
     // One document of the run into the journal (or refused by its check), in `tx`.
-    void postOne(db::Transaction& tx, const QString& dstred, const QString& number,
-                 QStringList& protocol, int& n);
+    void postOne(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
+                 const QString& number, QStringList& protocol, int& n);
     // `work` as one unit of work: committed when it returns true, rolled back when it returns
     // false or the database fails (the reason shown; false).
     bool inUnit(const std::function<bool(db::Transaction&)>& work);

@@ -158,12 +158,18 @@ void LedgerRoutines::Get_Saldo_predpisu(const QString& centre, const QString& sy
         if (!dal.isEmpty()) debitMinusCredit[dal] -= amount;
     }
     q.close();
+    lines << balanceLines(debitMinusCredit);
+}
+
+QStringList LedgerRoutines::balanceLines(const QMap<QString, Decimal>& debitMinusCredit) {
+    QStringList lines;
     for (auto it = debitMinusCredit.cbegin(); it != debitMinusCredit.cend(); ++it) {
         if (it.key().startsWith(QStringLiteral("311.")))
             lines << it.key() + QStringLiteral(";;") + it.value().toString();
         else if (it.key().startsWith(QStringLiteral("321.")))
             lines << u';' + it.key() + u';' + (-it.value()).toString();
     }
+    return lines;
 }
 
 void LedgerRoutines::Obrat_uctu(const QString& prefix, const QDate& from, const QDate& to,

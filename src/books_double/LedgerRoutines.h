@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,8 @@ public:
     // ";<account>;<amount>", accounts in sorted order, amounts with a decimal comma. Its
     // statement is prepared once per object, so a caller asking for many symbols keeps one.
     void Get_Saldo_predpisu(const QString& centre, const QString& symbol, QStringList& lines);
+    // The lines of Get_Saldo_predpisu from a symbol's debit minus credit by account.
+    static QStringList balanceLines(const QMap<QString, Decimal>& debitMinusCredit);
 
     // The turnover of an account or prefix up to `to` (before / in the period split at
     // `from`), of one job and one cost centre when given. With `reset` the before and period

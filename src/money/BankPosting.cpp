@@ -7,7 +7,7 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_single/JournalRowRules.h"
 #include "core/login/Tobj_dph.h"
-#include "documents/payments/JournalNumber.h"
+#include "documents/payments/JournalNumberLookup.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -71,26 +71,32 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
     // A few lines (the marked ones, the current one) are read by their key; many (from the
     // current line on) with the book, kept in the scope's order.
     if (scope->size() <= kKeyedScope) {
-        // One statement per account and 500 IDs, the lines then put in the scope's order.
+        // One statement for every batch of IDs of an account (KeyList::kBatch), prepared
+        // once; the lines then put in the scope's order.
         QMap<QString, QStringList> byAccount;
         for (const LineKey& k : *scope) byAccount[k.nasUcet.trimmed()] << k.id.trimmed();
         QList<Line> found;
-        constexpr qsizetype kChunk = 500;
-        for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it)
-            for (qsizetype start = 0; start < it->size(); start += kChunk) {
-                const KeyList keys(it->mid(start, kChunk));
-                q.setSql(columns + QStringLiteral(" and b.NAS_UCET = :U and ") + keys.inList("b.ID"));
-                q.setParam(QStringLiteral("U"), it.key());
-                centre(q);
-                keys.bind(q);
+        found.reserve(scope->size());
+        q.setSql(columns + QStringLiteral(" and b.NAS_UCET = :U and ") + KeyList::batchList("b.ID"));
+        centre(q);
+        for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it) {
+            q.setParam(QStringLiteral("U"), it.key());
+            for (qsizetype start = 0; start < it->size(); start += KeyList::kBatch) {
+                KeyList::bindBatch(q, *it, start);
                 q.execute();
                 read(q, found);
             }
+        }
+        // Each line once, moved into place: a key the scope names twice is run once.
         QHash<QPair<QString, QString>, int> at;
         for (int i = 0; i < found.size(); ++i) at.insert({found[i].nasUcet, found[i].id}, i);
-        for (const LineKey& k : *scope)
-            if (const auto it = at.constFind({k.nasUcet.trimmed(), k.id.trimmed()}); it != at.cend())
-                out.append(found.at(*it));
+        out.reserve(found.size());
+        for (const LineKey& k : *scope) {
+            const auto it = at.find({k.nasUcet.trimmed(), k.id.trimmed()});
+            if (it == at.end()) continue;
+            out.append(std::move(found[*it]));
+            at.erase(it);
+        }
         return out;
     }
     q.setSql(columns);
@@ -172,6 +178,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     rules.Bez_hlaseni = true;
     const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(*env_.firm, *env_.tx);
 
+    JournalNumberLookup numbers(*env_.firm, *env_.tx);
     db::Query entryType(*env_.firm, *env_.tx);
     entryType.setSql(QStringLiteral("select NAZEV from JKONTO where ID = :ID"));
     db::Query document(*env_.firm, *env_.tx);
@@ -237,7 +244,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
             db::Savepoint work(*env_.firm, *env_.tx, QStringLiteral("BANKA_JDENIK"));
             try {
                 rules.clearMessages();
-                if (claim(line)) {
+                if (claim(line, numbers)) {
                     postedBefore = true;
                     work.rollback();
                 } else if (rules.drive(*journal, in)) {
@@ -274,13 +281,13 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
 
 // The line's row is taken first (a second workstation posting the same line meets it and
 // stops), then the journals are asked whether its number is booked already: true when it is.
-bool BankPosting::claim(const Line& line) {
+bool BankPosting::claim(const Line& line, JournalNumberLookup& numbers) {
     db::Query q(*env_.firm, *env_.tx);
     q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO = ZAUCTOVANO where NAS_UCET = :U and ID = :ID"));
     q.setParams({{QStringLiteral("U"), line.nasUcet}, {QStringLiteral("ID"), line.id}});
     q.execute();
-    return JournalNumber::find(*env_.firm, *env_.tx, cisloDokladu(line.id),
-                               line.stred.isEmpty() ? env_.stred : line.stred, JournalNumber::Scope::Firm)
+    return numbers.find(cisloDokladu(line.id), line.stred.isEmpty() ? env_.stred : line.stred,
+                        JournalNumber::Scope::Firm)
         .anywhere();
 }
 
@@ -334,11 +341,43 @@ bool BankPosting::byTemplate(const Line& line, QList<Proposal>& out, QStringList
     return true;
 }
 
-bool BankPosting::byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount,
+// The open balances (LedgerRoutines::Get_Saldo_predpisu) of the symbols of the open lines,
+// read per centre in batches of symbols by one statement: the journal does not change while
+// the run writes its proposals.
+QHash<QPair<QString, QString>, QStringList> BankPosting::balances(const QList<Line>& lines) {
+    QMap<QString, QStringList> byCentre;
+    for (const Line& line : lines)
+        if (journalState(line) == State::Open && !line.symbol.isEmpty())
+            byCentre[line.stred.isEmpty() ? env_.stred : line.stred] << line.symbol;
+    QHash<QPair<QString, QString>, QMap<QString, Decimal>> sums;
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select SYMBOL, UCET_MD, UCET_DAL, CASTKA from DENIK where STRED = :S and ") +
+             KeyList::batchList("SYMBOL"));
+    for (auto it = byCentre.begin(); it != byCentre.end(); ++it) {
+        it->removeDuplicates();
+        q.setParam(QStringLiteral("S"), it.key());
+        for (qsizetype start = 0; start < it->size(); start += KeyList::kBatch) {
+            KeyList::bindBatch(q, *it, start);
+            q.execute();
+            while (q.next()) {
+                // A symbol equals the line's as texts compare: but for trailing spaces.
+                QString symbol = q.value(0).toString();
+                while (symbol.endsWith(u' ')) symbol.chop(1);
+                QMap<QString, Decimal>& sum = sums[{it.key(), symbol}];
+                const Decimal amount = q.value(3).toDecimal();
+                const QString md = q.value(1).toString(), dal = q.value(2).toString();
+                if (!md.isEmpty()) sum[md] += amount;
+                if (!dal.isEmpty()) sum[dal] -= amount;
+            }
+        }
+    }
+    QHash<QPair<QString, QString>, QStringList> out;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) out.insert(it.key(), LedgerRoutines::balanceLines(*it));
+    return out;
+}
+
+bool BankPosting::byBalance(const QStringList& balance, const Line& line, const QString& bankAccount,
                             QList<Proposal>& out, QStringList& protocol) {
-    QStringList balance;
-    ledger.Get_Saldo_predpisu(line.stred.isEmpty() ? env_.stred : line.stred,
-                                                           line.symbol, balance);
     if (balance.isEmpty()) {
         protocol << cisloDokladu(line.id) + QStringLiteral(" symbol ") + line.symbol +
                         QStringLiteral(" nemá v deníku předpis (311/321) - nezaúčtováno");
@@ -376,7 +415,7 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
     const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
 
     db::Query ins(*env_.firm, *env_.tx);
-    LedgerRoutines ledger(*env_.firm, *env_.tx);
+    const QHash<QPair<QString, QString>, QStringList> open = balances(lines);
     int byTemplateLines = 0;
     for (const Line& line : lines) {
         const QString n = cisloDokladu(line.id);
@@ -403,7 +442,8 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
         else if (template_)
             ok = byTemplate(line, proposals, r.protocol);
         else
-            ok = byBalance(ledger, line, bankAccount, proposals, r.protocol);
+            ok = byBalance(open.value({line.stred.isEmpty() ? env_.stred : line.stred, line.symbol}), line,
+                           bankAccount, proposals, r.protocol);
         if (!ok) continue;
         const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
         const bool bankOwn = bankAccount.startsWith(QStringLiteral("221."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,7 +16,7 @@
 class Tobj_dph;
 
 class DialogService;
-class LedgerRoutines;
+class JournalNumberLookup;
 namespace db {
 class Database;
 class Query;
@@ -113,9 +114,10 @@ private:
     void clearStale(bool doubleEntry);
     void keepUnposted(QList<Line>& lines);
     void setFlag(const Line& line, const char* flag, bool on = true);
-    bool claim(const Line& line);
+    bool claim(const Line& line, JournalNumberLookup& numbers);
     bool byTemplate(const Line& line, QList<Proposal>& out, QStringList& protocol);
-    bool byBalance(LedgerRoutines& ledger, const Line& line, const QString& bankAccount, QList<Proposal>& out,
+    QHash<QPair<QString, QString>, QStringList> balances(const QList<Line>& lines);
+    bool byBalance(const QStringList& balance, const Line& line, const QString& bankAccount, QList<Proposal>& out,
                    QStringList& protocol);
     // InJournal: the line's own number is in the journal; Posted: an opening document pays it.
     enum class State { Open, InJournal, Posted, Proposed };

@@ -274,6 +274,32 @@ TEST_F(BankBookTest, ImportKeepsTheRangeRefusesBadKeysAndReportsAFailedInsertAlo
     EXPECT_EQ(q.value(6).trimmed(), u"CZK");
 }
 
+// The accounts holding an imported ID are found one by one on the key's index: accounts that
+// sort next to each other (a space after a shared start, one of the column's full width) are
+// each met, so the line takes the first form of its ID no account holds.
+TEST_F(BankBookTest, AnIdHeldByOtherAccountsTakesItsFirstFreeFormWhateverTheAccountsLookLike) {
+    const struct {
+        const char* account;
+        const char* id;
+    } held[] = {{"111", "X"},
+                {"111 /0100", "X#3"},
+                {"1110", "X"},
+                {"12345678901234567890", "X"},
+                {"12345678901234567891", "X#2"},
+                {"2", "Y"}};
+    for (const auto& h : held)
+        exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, CASTKA) values ('%1', '%2', 'CZK', 1)")
+                 .arg(QLatin1String(h.account), QLatin1String(h.id)));
+    tx_->commitRetaining();
+    const BankImport::Result r = BankImport(firm(), QStringLiteral("001"))
+                                     .ImportDoBANKA({item("X", QDate(2024, 3, 10), "9"), item("Y", QDate(2024, 3, 10), "111")},
+                                                    {}, {});
+    EXPECT_EQ(r.imported, 2);
+    tx_->commitRetaining();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where NAS_UCET = '9' and ID = 'X#4'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where NAS_UCET = '111' and ID = 'Y#2'")), 1);
+}
+
 // Two KB accounts number their lines by day alike. Each line keeps its own journal number,
 // and deleting, editing and splitting paired lines keep every invoice's paid amount what the
 // remaining payments say, before and after the payment update.

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
+#include "shell/masterdata/KeyList.h"
 
 namespace {
 
@@ -27,6 +28,73 @@ QHash<QString, int> columnWidths(db::Database& firm, db::Transaction& tx) {
     for (const db::FieldInfo& f : q.fields())
         if (f.isText()) widths.insert(f.name.toUpper(), f.charLength);
     return widths;
+}
+
+// The book's own accounts, each found by one look on the key's index: after an account the
+// next is the first at or above the smallest text of the column's width greater than it (texts
+// compare as if padded with spaces: the account padded to one short of the width, then "!",
+// the smallest character above the space). After an account of the full width, the first
+// greater one.
+QStringList bookAccounts(db::Database& firm, db::Transaction& tx, int width) {
+    db::Query first(firm, tx);
+    first.setSql(QStringLiteral("select first 1 NAS_UCET from BANKA order by NAS_UCET"));
+    db::Query from(firm, tx);
+    from.setSql(QStringLiteral("select first 1 NAS_UCET from BANKA where NAS_UCET >= :B order by NAS_UCET"));
+    db::Query after(firm, tx);
+    after.setSql(QStringLiteral("select first 1 NAS_UCET from BANKA where NAS_UCET > :U order by NAS_UCET"));
+    QStringList accounts;
+    for (db::Query* q = &first;;) {
+        q->execute();
+        const bool found = q->next();
+        const QString account = found ? q->value(0).toString() : QString();
+        q->close();
+        if (!found) return accounts;
+        if (accounts.contains(account)) {
+            if (q != &from) return accounts;
+            // The bound met the last account again: the next one is asked plainly.
+            after.setParam(QStringLiteral("U"), accounts.last());
+            q = &after;
+            continue;
+        }
+        accounts << account;
+        if (account.size() < width) {
+            from.setParam(QStringLiteral("B"), account.leftJustified(width - 1, u' ') + u'!');
+            q = &from;
+        } else {
+            after.setParam(QStringLiteral("U"), account);
+            q = &after;
+        }
+    }
+}
+
+// The accounts holding each of the IDs: one look per account and batch of IDs.
+QHash<QString, QSet<QString>> holdersOf(db::Database& firm, db::Transaction& tx, const QStringList& accounts,
+                                        const QStringList& ids) {
+    QHash<QString, QSet<QString>> holders;
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select ID from BANKA where NAS_UCET = :U and ") + KeyList::batchList("ID"));
+    for (const QString& account : accounts) {
+        q.setParam(QStringLiteral("U"), account);
+        for (qsizetype start = 0; start < ids.size(); start += KeyList::kBatch) {
+            KeyList::bindBatch(q, ids, start);
+            q.execute();
+            while (q.next()) holders[q.value(0).toString()].insert(account);
+        }
+    }
+    return holders;
+}
+
+// The accounts holding the "#n" forms of the ID.
+void readSuffixedForms(db::Database& firm, db::Transaction& tx, const QStringList& accounts, const QString& id,
+                       QHash<QString, QSet<QString>>& holders) {
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select ID from BANKA where NAS_UCET = :U and ID starting with :P"));
+    q.setParam(QStringLiteral("P"), id + u'#');
+    for (const QString& account : accounts) {
+        q.setParam(QStringLiteral("U"), account);
+        q.execute();
+        while (q.next()) holders[q.value(0).toString()].insert(account);
+    }
 }
 
 }  // namespace
@@ -62,15 +130,16 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
     const int accountWidth = widths.value(QStringLiteral("NAS_UCET"));
     const int homebankingWidth = widths.value(QStringLiteral("ID_HOMEBANKING"));
 
-    // The accounts holding each ID of the book, read once (the key leads with the account, so
-    // an ID alone has no index).
-    QHash<QString, QSet<QString>> holders;
-    {
-        db::Query all(firm_, tx);
-        all.setSql(QStringLiteral("select ID, NAS_UCET from BANKA"));
-        all.execute();
-        while (all.next()) holders[all.value(0).toString()].insert(all.value(1).toString());
-    }
+    // The accounts holding each ID of the statement (and, once an ID is met in another
+    // account, its "#n" forms): an import reads what it imports, not the whole book.
+    QStringList ids;
+    for (const Tobj_bank_vypisy::Polozka& p : items)
+        if (!p.id_internetbanking.trimmed().isEmpty() && p.id_internetbanking.size() <= idWidth)
+            ids << p.id_internetbanking;
+    ids.removeDuplicates();
+    const QStringList accounts = bookAccounts(firm_, tx, accountWidth);
+    QHash<QString, QSet<QString>> holders = holdersOf(firm_, tx, accounts, ids);
+    QSet<QString> suffixesRead;
     db::Query exists(firm_, tx);
     exists.setSql(QStringLiteral("select first 1 1 from BANKA where NAS_UCET = :UCET and "
                                  "ID_HOMEBANKING = :IDH"));
@@ -109,6 +178,11 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
         }
         // Journal rows name a line by "B-" + ID alone: an ID another own account already has
         // (KB numbers lines by day, so two accounts meet) gets a suffix making it the line's own.
+        if (const QSet<QString> own = holders.value(id); !own.isEmpty() && own != QSet<QString>{p.nasucet_k} &&
+                                                       id.size() < idWidth && !suffixesRead.contains(id)) {
+            readSuffixedForms(firm_, tx, accounts, id, holders);
+            suffixesRead.insert(id);
+        }
         const QString lineId = freeId(holders, p.nasucet_k, id);
         if (lineId.size() > idWidth) {
             r.report << QStringLiteral("Nebylo naimportováno - ID již má jiný účet a nelze je "

@@ -3,7 +3,7 @@
 #include "books_double/JournalPosting.h"
 #include "books_double/LedgerRoutines.h"
 #include "core/text/Strings.h"
-#include "documents/payments/JournalNumber.h"
+#include "documents/payments/JournalNumberLookup.h"
 #include "money/cash/CashBook.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -47,7 +47,7 @@ std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal 
 struct CashPosting::Statements {
     explicit Statements(db::Database& db)
         : tx(db), document(db, tx), lock(db, tx), templ(db, tx), templRows(db, tx), write(db, tx),
-          ledger(db, tx) {
+          ledger(db, tx), numbers(db, tx) {
         document.setSql(QStringLiteral(
             "select STRED, ID_POKLADNA, RADA, CISLO_DOKLADU, DATUM, CASTKA, coalesce(nullif(trim(UCEL), ''), "
             "JMENO), UCTO_PREDKONTACE, SYMBOL, DD, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, ZAKL_SS2, DAN_SS2, "
@@ -60,6 +60,7 @@ struct CashPosting::Statements {
     db::Transaction tx;
     db::Query document, lock, templ, templRows, write;
     LedgerRoutines ledger;
+    JournalNumberLookup numbers;
 };
 
 CashPosting::CashPosting(db::Database& firm, QString user) : db_(firm), user_(std::move(user)) {}
@@ -117,7 +118,7 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
         // The document's row is taken first: a second workstation proposing it meets the row.
         s.lock.setParam(QStringLiteral("A"), aic);
         s.lock.execute();
-        const JournalNumber booked = JournalNumber::find(db_, tx, number, d.stred, JournalNumber::Scope::Centre);
+        const JournalNumber booked = s.numbers.find(number, d.stred, JournalNumber::Scope::Centre);
         if (booked.singleEntry || booked.doubleEntry || s.ledger.bookedByOpening(number)) {
             p << number + QStringLiteral(" je již zaúčtováno");
             tx.rollback();

@@ -54,17 +54,15 @@ int AdresarChanges::bulkChange(const QList<Key>& partners, const Bulk& bulk) {
     const auto text = [](const QString& t) {
         return t.isEmpty() ? db::Value::null() : db::Value(t);
     };
-    // One statement per cost centre and 100 IDs, every row by its own centre and ID. The
-    // statement is prepared once for every batch (a short batch binds NULL to the rest), so a
-    // batch costs its rows, not compiling a statement of a hundred keys again.
+    // One statement for every batch of IDs of a cost centre, every row by its own centre and
+    // ID, prepared once (KeyList::kBatch).
     QMap<QString, QStringList> byCentre;
     for (const Key& k : partners) byCentre[k.stred.trimmed()] << k.id.trimmed();
     SharedWork work(firm_, tx_);
     int rows = 0;
-    constexpr qsizetype kChunk = 100;
     db::Query q(firm_, tx_);
     q.setSql(QStringLiteral("update ADRESAR set ") + sets.join(QStringLiteral(", ")) +
-             QStringLiteral(" where STRED = :STRED and ") + KeyList(QStringList(kChunk)).inList("ID"));
+             QStringLiteral(" where STRED = :STRED and ") + KeyList::batchList("ID"));
     if (bulk.level) {
         q.setParam(QStringLiteral("HLADINA"), bulk.level->first.trimmed());
         q.setParam(QStringLiteral("KOEF"), *coefficient(bulk.level->second));
@@ -74,10 +72,8 @@ int AdresarChanges::bulkChange(const QList<Key>& partners, const Bulk& bulk) {
     if (bulk.referent) q.setParam(QStringLiteral("REFERENT"), text(*bulk.referent));
     for (auto it = byCentre.cbegin(); it != byCentre.cend(); ++it) {
         q.setParam(QStringLiteral("STRED"), it.key());
-        for (qsizetype start = 0; start < it->size(); start += kChunk) {
-            const QStringList ids = it->mid(start, kChunk);
-            for (qsizetype i = 0; i < kChunk; ++i)
-                q.setParam(QStringLiteral("K%1").arg(i), i < ids.size() ? db::Value(ids[i]) : db::Value());
+        for (qsizetype start = 0; start < it->size(); start += KeyList::kBatch) {
+            KeyList::bindBatch(q, *it, start);
             q.execute();
             rows += int(q.rowsAffected());
         }

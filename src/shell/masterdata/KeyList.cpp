@@ -23,3 +23,11 @@ void KeyList::bind(db::Query& q) const {
     for (int i = 0; i < values_.size(); ++i)
         q.setParam(QStringLiteral("K%1").arg(i), values_[i].trimmed());
 }
+
+QString KeyList::batchList(const char* column) { return KeyList(QStringList(kBatch)).inList(column); }
+
+void KeyList::bindBatch(db::Query& q, const QStringList& keys, qsizetype start) {
+    for (qsizetype i = 0; i < kBatch; ++i)
+        q.setParam(QStringLiteral("K%1").arg(i),
+                   start + i < keys.size() ? db::Value(keys[start + i]) : db::Value());
+}

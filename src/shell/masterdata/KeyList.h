@@ -16,6 +16,16 @@ public:
     void bind(db::Query& q) const;
     const QStringList& values() const { return values_; }
 
+    // The keys one statement of a run takes at a time. The server costs a longer IN list more
+    // per key (at a hundred keys several times a bare statement over the same rows), so a run
+    // prepares one statement of this many keys and binds its keys batch by batch.
+    static constexpr qsizetype kBatch = 25;
+    // "column in (:K0, ..., :K24)"
+    static QString batchList(const char* column);
+    // Binds the batch of `keys` from `start` on as they are, a short batch padded with NULL (no
+    // row's key).
+    static void bindBatch(db::Query& q, const QStringList& keys, qsizetype start);
+
 private:
     QStringList values_;
 };

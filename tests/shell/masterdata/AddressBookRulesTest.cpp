@@ -96,6 +96,24 @@ TEST_F(AddressBookRulesTest, BulkChangeCountsChangesOfThePartnersByTheirWholeKey
               QStringLiteral("002P01"));
 }
 
+// Many partners are changed batch by batch through one statement: every partner given is
+// changed, across the batches and in the short last one, and none beside them.
+TEST_F(AddressBookRulesTest, BulkChangeOfManyPartnersChangesExactlyThoseGiven) {
+    for (int i = 13; i <= 60; ++i)
+        TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED) values ('P%1', '001')").arg(i)});
+    AdresarChanges changes(firm(), *tx, dialogs);
+    AdresarChanges::Bulk bulk;
+    bulk.referent = QStringLiteral("Nová");
+    EXPECT_EQ(changes.bulkChange(keys(QStringLiteral("001"), 2, 59), bulk), 58);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR where REFERENT = 'Nová' and STRED = '001' and "
+                                       "ID between 'P02' and 'P59'")),
+              QStringLiteral("58"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR where REFERENT is distinct from 'Nová' and "
+                                       "STRED || ID in ('001P01', '001P60', '002P01')")),
+              QStringLiteral("3"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADRESAR")), QStringLiteral("61"));
+}
+
 TEST_F(AddressBookRulesTest, ABulkChangeWithABadValueChangesNothing) {
     AdresarChanges changes(firm(), *tx, dialogs);
     struct Case {
