@@ -45,7 +45,7 @@ void Tdp_interni_doklady2::bt_dalsiClick() {
     TDataPohledSeznam::bt_dalsiClick();
     try {
         auto row = newRecord();
-        InternalDocumentEdit edit(database(), editLocks(), logic().env().userId);
+        InternalDocumentEdit edit(database(), editLocks(), logic().env().editLockHolder());
         edit.prepareNew(*row, kind(), logic().env().costCentre, logic().env().userId, year,
                         QDateTime::currentDateTime());
         record_->setEdit(&edit);
@@ -64,7 +64,7 @@ void Tdp_interni_doklady2::bt_opravaClick() {
     try {
         auto row = currentRecord();
         if (!row) return;
-        InternalDocumentEdit edit(database(), editLocks(), logic().env().userId);
+        InternalDocumentEdit edit(database(), editLocks(), logic().env().editLockHolder());
         if (!edit.open(*row)) {
             logic().dialogs().showMessage(edit.refusal());
             return;

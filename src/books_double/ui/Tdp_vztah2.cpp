@@ -39,7 +39,7 @@ void Tdp_vztah2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
     try {
-        PostingTemplateEdit edit(database(), editLocks(), logic().env().userId);
+        PostingTemplateEdit edit(database(), editLocks(), logic().env().editLockHolder());
         record_->setEdit(&edit);
         editNewIn(*record_, [&edit](db::Dataset& row) { edit.prepareNew(row); });
         record_->setEdit(nullptr);
@@ -52,7 +52,7 @@ void Tdp_vztah2::bt_dalsiClick() {
 bool Tdp_vztah2::editCurrent() {
     bool saved = false;
     try {
-        PostingTemplateEdit edit(database(), editLocks(), logic().env().userId);
+        PostingTemplateEdit edit(database(), editLocks(), logic().env().editLockHolder());
         if (!edit.lock(currentValue(QStringLiteral("ID")))) {
             logic().dialogs().showMessage(edit.refusal());
             return false;
@@ -90,7 +90,7 @@ void Tdp_vztah2::ZmenaIDpolozky1Click() {
     QString message;
     bool ok = false;
     try {
-        ok = PostingTemplateEdit(database(), editLocks(), logic().env().userId)
+        ok = PostingTemplateEdit(database(), editLocks(), logic().env().editLockHolder())
                  .changeId(oldId, newId, message);
     } catch (const db::Error& e) {
         message = RecordWindowLogic::errorText(e);

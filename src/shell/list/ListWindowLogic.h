@@ -38,6 +38,7 @@ struct ListWindowEnv {
     // Who holds the edit locks taken from the list: the user's ID, a blank and the
     // workstation's tag (the user's ID alone when empty).
     QString lockHolder;
+    QString editLockHolder() const { return lockHolder.isEmpty() ? userId : lockHolder; }
     QString costCentre;
     bool supervisor = false;
     IniFile* profile = nullptr;  // the user's profile with the grid layouts (the chooser saves)

@@ -120,7 +120,7 @@ DocumentEdit::Env DocumentListWindow::editEnv() {
     e.rates = &Obj_dph();
     e.stred = env.costCentre;
     e.sklad = Akt_program.sklad;
-    e.userId = env.lockHolder.isEmpty() ? env.userId : env.lockHolder;
+    e.userId = env.editLockHolder();
     e.userName = env.userName;
     e.year = Akt_program.rok.toInt();
     e.usualDueDays = Odbyt_params.Obvykla_splatnost;
@@ -260,7 +260,7 @@ void DocumentListWindow::onSelected(
     try {
         DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
                                  copiesFolder(), logic().env().supervisor, editLocks(),
-                                 logic().env().userId});
+                                 logic().env().editLockHolder()});
         action(cycle, keys);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));

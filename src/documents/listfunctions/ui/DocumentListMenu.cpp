@@ -87,7 +87,7 @@ DocumentListFunctions DocumentListMenu::functionsOf(TDP_doklady2& list) {
     e.now = QDateTime::currentDateTime();
     e.roundingStep = Odbyt_zaokrouhleni;
     e.locks = DocumentListWindow::editLocks();
-    e.userId = env.userId;
+    e.userId = env.editLockHolder();
     e.status = [](const QString& text) {
         if (Fmain) Fmain->ZobrazStatus(text);
     };
