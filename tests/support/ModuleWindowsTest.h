@@ -47,6 +47,7 @@ protected:
         e.tx = tx_.get();
         e.counters = &counters_;
         e.userId = QStringLiteral("1");
+        e.lockHolder = lockHolder_;
         e.costCentre = QStringLiteral("001");
         return e;
     }
@@ -79,6 +80,7 @@ protected:
     }
 
     RecordingDialogService dialogs_;
+    QString lockHolder_;  // the user's ID and workstation tag of the edit locks (none: the ID)
     TSyI counters_{dialogs_};
     DataViewCatalogue catalogue_;
     std::unique_ptr<db::Transaction> tx_;

@@ -134,6 +134,8 @@ TEST_F(InternalDocumentWindowTest, ADocumentAnotherUserHasOpenIsRefusedAndOneOpe
     TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK"),
                                  QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, "
                                                 "CISLO_DOKLADU) values ('001', 'INT', '000001')")});
+    // Locks taken here are held under the user's ID and the workstation's tag.
+    lockHolder_ = QStringLiteral("1 ABCD - 1234");
     Tdp_interni_doklady2* list = openList();
     ASSERT_NE(list, nullptr);
     TZamek mine, other;
@@ -153,7 +155,8 @@ TEST_F(InternalDocumentWindowTest, ADocumentAnotherUserHasOpenIsRefusedAndOneOpe
     bool heldWhileOpen = false;
     QTimer::singleShot(0, r, [&] {
         QString holder;
-        heldWhileOpen = !other.TestLock(id, holder) && r->Klic_zamku == id;
+        heldWhileOpen = !other.TestLock(id, holder) && r->Klic_zamku == id &&
+                        holder.startsWith(QStringLiteral("Uživatel 1 ABCD - 1234 platnost do"));
         r->bt_zrusitClick();
     });
     list->bt_opravaClick();

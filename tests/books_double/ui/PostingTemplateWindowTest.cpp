@@ -60,6 +60,8 @@ protected:
 TEST_F(PostingTemplateWindowTest, ATemplateAnotherUserHasOpenIsNeitherOpenedNorRenamed) {
     TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK"),
                                  QStringLiteral("insert into VZTAH (ID) values ('T')")});
+    // Locks taken here are held under the user's ID and the workstation's tag.
+    lockHolder_ = QStringLiteral("1 ABCD - 1234");
     ASSERT_EQ(run("mnu_U2_predkontace"), MenuDispatcher::Outcome::Ran);
     auto* list = qobject_cast<Tdp_vztah2*>(opener_->window(QStringLiteral("VZTAH")));
     ASSERT_NE(list, nullptr);
@@ -85,7 +87,8 @@ TEST_F(PostingTemplateWindowTest, ATemplateAnotherUserHasOpenIsNeitherOpenedNorR
     bool heldWhileOpen = false;
     QTimer::singleShot(0, r, [&] {
         QString holder;
-        heldWhileOpen = !other.TestLock(id, holder) && r->Klic_zamku == id;
+        heldWhileOpen = !other.TestLock(id, holder) && r->Klic_zamku == id &&
+                        holder.startsWith(QStringLiteral("Uživatel 1 ABCD - 1234 platnost do"));
         r->bt_zrusitClick();
     });
     list->bt_opravaClick();
