@@ -70,18 +70,29 @@ std::vector<CenikItem> CenikLookup::byEan(const QString& typed) {
 }
 
 std::optional<CenikItem> CenikLookup::withCurrentStock(const CenikItem& item) {
-    // The recount is read and taken back, so the open edit holds none of the item's rows;
-    // the save recounts the stock for good. While another workstation saves the item, its
-    // card as stored serves.
+    // The recount counts the open edit's held lines and is read and taken back, so the edit
+    // holds none of the item's rows; the save recounts the stock for good. While another
+    // workstation saves the item, its card as stored serves.
+    std::optional<CenikItem> current;
+    try {
+        db::Savepoint::readThroughHeld(firm_, tx_, [&] { current = recounted(item.id); });
+    } catch (const db::Error& e) {
+        if (!e.isUpdateConflict()) throw;
+        return byId(item.id);
+    }
+    return current;
+}
+
+std::optional<CenikItem> CenikLookup::recounted(const QString& id) {
     db::Savepoint recount(firm_, tx_, QStringLiteral("CURRENT_STOCK"));
     try {
-        UpdateStockItem(firm_, tx_, stred_, sklad_, item.id);
+        UpdateStockItem(firm_, tx_, stred_, sklad_, id);
     } catch (const db::Error& e) {
         if (!e.isUpdateConflict()) throw;
         recount.rollback();
-        return byId(item.id);
+        return byId(id);
     }
-    auto current = byId(item.id);
+    auto current = byId(id);
     recount.rollback();
     return current;
 }

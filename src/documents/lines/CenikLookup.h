@@ -21,8 +21,8 @@ public:
 
     std::optional<CenikItem> byId(const QString& id);
     // The item read again after its stock was recounted (the price level "SKLAD" prices
-    // from the current stock price), in the lookup's transaction; the recount is taken back
-    // at once, so an open edit holds no stock row.
+    // from the current stock price), in the lookup's transaction with the lines its open
+    // edit holds; the recount is taken back at once, so an open edit holds no stock row.
     std::optional<CenikItem> withCurrentStock(const CenikItem& item);
 
     // The EAN as typed at the till: a leading ".." is dropped. A code of more than eight
@@ -50,6 +50,7 @@ public:
 private:
     std::vector<CenikItem> select(const QString& where, const QString& paramName,
                                   const QString& value);
+    std::optional<CenikItem> recounted(const QString& id);
 
     db::Database& firm_;
     db::Transaction& tx_;

@@ -815,8 +815,8 @@ TEST_F(DocumentStockScenarioTest, AnOpenDocumentBlocksNoOtherWorkstation) {
 // Workstation 1 changes the quantity of its delivery note's line in the lines window and adds
 // a line, without saving: the changes are held, not written, so workstation 2's write of that
 // line and its receipt of A (whose stock update writes every line of A) go through at once.
-// The lines window and the totals show the held changes; a cancel leaves the lines as they
-// were, a save stores the changes.
+// The lines window, the totals and the item's current stock show the held changes; a cancel
+// leaves the lines as they were, a save stores the changes.
 TEST_F(DocumentStockScenarioTest, LineEditsOfAnOpenDocumentHoldNoRow) {
     saveNew(QStringLiteral("PS"), 10, 120);
     const DocumentKey dl = saveNew(QStringLiteral("DL"), 5, 150);
@@ -842,6 +842,11 @@ TEST_F(DocumentStockScenarioTest, LineEditsOfAnOpenDocumentHoldNoRow) {
                                    dialogs);
         header.setHeader(&first.header());
         EXPECT_EQ(header.computeTotals().celkemBezDph, d("1350"));
+        // The current stock a line priced at the stock price is offered counts the held
+        // quantity of the stored line (7 issued, not 5); the new line moves stock once saved.
+        CenikLookup lookup(firm(), first.tx(), kCentre, kWarehouse);
+        EXPECT_EQ(lookup.withCurrentStock(*lookup.byId(QStringLiteral("A")))->skladem,
+                  card().skladem - d("2"));
 
         EXPECT_EQ(deliveryLines(), stored);
         {
