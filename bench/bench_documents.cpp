@@ -99,7 +99,7 @@ void saveTwentyLines(benchmark::State& state, const QString& kind) {
             line->setField(QStringLiteral("JEDN_CENA"), Decimal(100));
             line->setField(QStringLiteral("CENA_CELKEM"), Decimal(100 * i));
             line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
-            LinesWindowRules::post(*line);
+            lines.post(*line);
         }
         edit.save();
     }

@@ -3,6 +3,10 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -23,6 +27,18 @@ size_t writeChunk(char* ptr, size_t size, size_t count, void* userdata) {
     }
     sink->data->append(ptr, qsizetype(n));
     return n;
+}
+
+std::atomic<bool> stopping{false};
+std::atomic<int> running{0};
+
+struct Running {
+    Running() { ++running; }
+    ~Running() { --running; }
+};
+
+int stopWhenAsked(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return stopping ? 1 : 0;
 }
 
 void initOnce() {
@@ -73,6 +89,11 @@ HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int 
         result.error = QStringLiteral("Adresa není zabezpečená (https): ") + shownAddress(url);
         return result;
     }
+    const Running counted;
+    if (stopping) {
+        result.error = QStringLiteral("Program končí.");
+        return result;
+    }
     initOnce();
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -99,6 +120,8 @@ HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int 
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "V-ORKA SQL");
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpCode);
     curl_easy_cleanup(curl);
@@ -123,4 +146,10 @@ HttpDownload::Result HttpDownload::get(const QString& url, qint64 maxBytes, int 
         result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
     }
     return result;
+}
+
+void HttpDownload::stopAll(int waitMs) {
+    stopping = true;
+    const QDeadlineTimer deadline(waitMs);
+    while (running > 0 && !deadline.hasExpired()) QThread::msleep(10);
 }

@@ -31,4 +31,8 @@ public:
     // The address as messages show it: scheme, host, port and path, without the user, password,
     // query or fragment, which may carry a key.
     static QString shownAddress(const QString& url);
+    // Stops the downloads still running (each ends within about a second) and waits for them
+    // at most `waitMs`; a later get fails at once. The application calls it as it ends, so no
+    // download thread is still inside the TLS library while the process takes it down.
+    static void stopAll(int waitMs = 5000);
 };

@@ -3,8 +3,13 @@
 #include "platform/db/ActionUnit.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ErrorGuard.h"
+#include "platform/net/HttpDownload.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+// A download still running on its own thread (the version check of a window already closed)
+// is stopped before the process ends and tears down the libraries under it.
+GuardedApplication::~GuardedApplication() { HttpDownload::stopAll(); }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     // Each event the program handles is one action: it ends after the recovery below.
