@@ -423,14 +423,16 @@ QStringList ExportDataSetCSV(const QString& name, QChar separator, db::Dataset& 
         throw std::runtime_error(("Soubor " + file->fileName() + " nelze zapsat").toStdString());
     };
     const auto spill = [&] {
-        if (file->write(bytes) < 0) fail();
+        if (file->write(bytes) != bytes.size()) fail();
         bytes.resize(0);
     };
     const auto start = [&] {
         file = std::make_unique<QSaveFile>(
             base + (written.isEmpty() ? QString() : QString::number(written.size())) +
             QStringLiteral(".CSV"));
-        if (!file->open(QIODevice::WriteOnly)) fail();
+        // Unbuffered (the buffer above batches the writes): a write the disk cuts short is
+        // seen at once, not lost in a flush that the commit would not report.
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
         CsvOfView::appendEncodedLine(bytes, headerLine);
     };
     const auto finish = [&] {

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDialogService.h"
 #include "support/TempDb.h"
 
@@ -291,6 +292,19 @@ TEST_F(DbSupportTest, ExportSplitsEvery10001Rows) {
     EXPECT_TRUE(
         first.readAll().contains("\"1\";\"\xF8"
                                  "1\"\r\n"));  // Windows-1250, CR LF
+}
+
+// An export the disk cuts short (here: a file size limit) fails with the file named and
+// leaves no file behind, never a cut one that looks whole.
+TEST_F(DbSupportTest, AnExportTheDiskCutsShortLeavesNoFile) {
+    numbers(3000);
+    QTemporaryDir out;
+    auto rows = dataset("select N, 'ř' || N as NAZEV from N order by N");
+    {
+        const FileSizeLimit full(1000);
+        EXPECT_THROW(ExportDataSetCSV(out.filePath("adresar"), u';', *rows, ""), std::runtime_error);
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(DbSupportTest, CsvRoundTripWithSkippedKeysExactNumbersAndReportedRows) {
