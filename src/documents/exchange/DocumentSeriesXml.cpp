@@ -157,16 +157,20 @@ DocumentSeriesXml::DocumentSeriesXml(db::Database& firm) : firm_(firm) {}
 QString DocumentSeriesXml::write(const QString& path, const QString& centre,
                                  const QStringList& kinds, const QDate& from, const QDate& to) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered (the text goes in large pieces): a write the disk cuts short is seen, never
+    // lost in a flush the commit would not report.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
     // The declaration names no encoding; the text is UTF-8.
-    file.write("<?xml version=\"1.0\"?>");
+    const QByteArray declaration("<?xml version=\"1.0\"?>");
+    bool whole = file.write(declaration) == declaration.size();
     // The writer makes text in memory and the file takes it in UTF-8 a few documents at a
     // time: a write to the file per element costs more than the element.
     QString pending;
     QXmlStreamWriter xml(&pending);
     const auto spill = [&] {
-        file.write(pending.toUtf8());
+        const QByteArray bytes = pending.toUtf8();
+        whole = whole && file.write(bytes) == bytes.size();
         pending.resize(0);
     };
     try {
@@ -189,7 +193,8 @@ QString DocumentSeriesXml::write(const QString& path, const QString& centre,
         file.cancelWriting();
         return e.message();
     }
-    if (!file.commit())
+    if (!whole) file.cancelWriting();
+    if (!whole || !file.commit())
         return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
     return {};
 }

@@ -8,6 +8,7 @@
 #include "documents/exchange/DocumentSeriesXml.h"
 #include "documents/exchange/ui/DocumentExchangeMenu.h"
 #include "shell/mainwindow/MenuDispatcher.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -92,3 +93,21 @@ TEST_F(DocumentSeriesXmlTest, TheMenuItemWritesKomplexXmlIntoTheExportFolder) {
 }
 
 }  // namespace
+
+// A file the disk cuts short (here: a file size limit) is refused with its name and leaves
+// neither a cut file nor the old one changed.
+TEST_F(DocumentSeriesXmlTest, AFileTheDiskCutsShortIsRefusedAndLeavesTheOldOne) {
+    addSeries();
+    const QString path = dir.filePath("komplex.xml");
+    ASSERT_EQ(DocumentSeriesXml(firm()).write(path, kMain, kinds()), QString());
+    const QByteArray before = readBytes(path);
+    QString refusal;
+    {
+        const FileSizeLimit full(100);
+        refusal = DocumentSeriesXml(firm()).write(path, kMain, kinds());
+    }
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Soubor "))) << refusal.toStdString();
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList({"komplex.xml*"}, QDir::Files | QDir::Hidden),
+              QStringList{"komplex.xml"});
+}
