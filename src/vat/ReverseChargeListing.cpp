@@ -170,7 +170,7 @@ QStringList ReverseChargeListing::write(const QString& obdobi, const QString& fi
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
             QString::fromUtf8(side.fileName));
         QSaveFile save(file);
-        if (!QDir().mkpath(folder) || !save.open(QIODevice::WriteOnly) ||
+        if (!QDir().mkpath(folder) || !save.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
             save.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
             !save.commit()) {
             dialogs_.showMessage(

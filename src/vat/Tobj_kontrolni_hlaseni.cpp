@@ -463,7 +463,7 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
         QStringLiteral(" DPH měsíční hlášení.xml"));
     QSaveFile save(file);
     const std::string bytes = out.str();
-    if (!QDir().mkpath(folder) || !save.open(QIODevice::WriteOnly) ||
+    if (!QDir().mkpath(folder) || !save.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         save.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !save.commit()) {
         dialogs_.showMessage(QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, save.errorString()));
         return {};

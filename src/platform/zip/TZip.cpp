@@ -451,7 +451,7 @@ int TZip::Extract() {
             continue;
         }
         QSaveFile out(job.path);
-        bool ok = out.open(QIODevice::WriteOnly);
+        bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         zip_int64_t n = 0;
         quint64 unpacked = 0;
         while (ok && (n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {

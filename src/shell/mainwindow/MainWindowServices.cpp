@@ -58,8 +58,13 @@ QString MainWindowServices::logFilePath() const {
 bool MainWindowServices::saveLog() const {
     QDir().mkpath(Akt_program.dumpdir);
     QSaveFile file(logFilePath());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    for (const QString& line : log_) file.write((line + u'\n').toUtf8());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    QByteArray bytes;
+    for (const QString& line : log_) bytes += (line + u'\n').toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

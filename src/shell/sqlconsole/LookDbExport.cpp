@@ -117,7 +117,7 @@ qint64 LookDbExport::walk(const RowSink& sink, const Progress& progress, QString
 qint64 LookDbExport::toText(const QString& path, const Progress& progress) {
     // Written beside and put in place only when whole: a failed read leaves no partial file.
     QSaveFile file(path);
-    if (IsFileInUse(path) || !file.open(QIODevice::WriteOnly))
+    if (IsFileInUse(path) || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error(("Soubor nelze zapsat (je otevřený jiným programem?): " + path).toStdString());
     QStringList names;
     QVector<bool> memo;
