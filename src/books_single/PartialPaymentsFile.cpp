@@ -88,7 +88,7 @@ bool PartialPaymentsFile::write(const QString& path, const QStringList& lines, Q
     QSaveFile file(path);
     QByteArray bytes;
     for (const QString& line : lines) bytes += TextCodec::encode(line, CodePage::Windows1250) + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

@@ -31,7 +31,7 @@ void PriceListExports::writeLines(const QString& fileName, const QStringList& li
     QString text;
     for (const QString& line : lines) text += line + QStringLiteral("\r\n");
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(TextCodec::encode(text, CodePage::Windows1250)) < 0 || !file.commit())
         throw std::runtime_error(("Soubor " + fileName + " nelze zapsat").toStdString());
 }

@@ -87,7 +87,7 @@ void Tdp_osnova2::printTurnovers(LedgerPrint kind) {
                                                           : GeneralLedgerPrint::completeFile();
     const QString path = QDir(folder).filePath(name);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         logic().dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path);
         return;
     }

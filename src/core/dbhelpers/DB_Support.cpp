@@ -389,7 +389,7 @@ namespace {
 
 void writeCsvFile(const QString& path, const QStringList& lines) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(CsvOfView::encodeLines(lines)) < 0 ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(CsvOfView::encodeLines(lines)) < 0 ||
         !file.commit())
         throw std::runtime_error(("Soubor " + path + " nelze zapsat").toStdString());
 }
@@ -704,7 +704,7 @@ bool CopyRecordToFile(const db::Dataset& dataset, const QString& suffix, const Q
         lines << kMark + field;
         if (value.holds<QByteArray>()) {
             QSaveFile blob(recordFile(dir, field, suffix));
-            if (!blob.open(QIODevice::WriteOnly) || blob.write(value.toBytes()) < 0 ||
+            if (!blob.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || blob.write(value.toBytes()) < 0 ||
                 !blob.commit())
                 return false;
             lines << kBlobMark;
@@ -713,7 +713,7 @@ bool CopyRecordToFile(const db::Dataset& dataset, const QString& suffix, const Q
         }
     }
     QSaveFile file(recordFile(dir, QStringLiteral("record"), suffix));
-    return file.open(QIODevice::WriteOnly) &&
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
            file.write((lines.join(u'\n') + u'\n').toUtf8()) >= 0 && file.commit();
 }
 

@@ -32,10 +32,9 @@ QString LogBuffer::clipboardText() const {
 
 bool LogBuffer::saveToFile(const QString& path) const {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    for (const QString& line : lines_) {
-        file.write(line.toUtf8());
-        file.write("\n");
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    QByteArray bytes;
+    for (const QString& line : lines_) bytes += line.toUtf8() + '\n';
+    file.write(bytes);
     return file.commit();
 }

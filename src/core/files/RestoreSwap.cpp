@@ -81,7 +81,7 @@ QString RestoreSwap::run(const QVector<Entry>& entries) {
         return QStringLiteral("Předchozí obnova dat nebyla dokončena (záznam %1).")
             .arg(journalPath(dataDir_));
     QSaveFile journal(journalPath(dataDir_));
-    if (!journal.open(QIODevice::WriteOnly) || journal.write(journalText(entries)) < 0 ||
+    if (!journal.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || journal.write(journalText(entries)) < 0 ||
         !journal.commit())
         return QStringLiteral("Záznam o výměně souborů nelze zapsat do ") + journalPath(dataDir_);
 

@@ -222,7 +222,7 @@ void Tobj_0::EncodeText(QStringView text, QByteArray& out) {
 bool Tobj_0::WriteFile(const QString& fileName, const QString& rootElement, const QString& version,
                        const QStringList& recordLines) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     QStringList lines = FileHeader(rootElement, version);
     lines += recordLines;
     lines << FileFooter(rootElement);

@@ -114,7 +114,7 @@ void Tobj_csv9::AddRecord(const db::Query& query, const QString& masterId, QStri
 
 bool Tobj_csv9::SaveToFile(const QString& fileName) const {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     QString text;
     for (const QString& line : lines_) text += line + QStringLiteral("\r\n");
     file.write(TextCodec::encode(text, CodePage::Windows1250));

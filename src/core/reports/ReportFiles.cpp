@@ -70,7 +70,7 @@ bool ReportFiles::save(const QString& nazevPts, const QByteArray& content,
     QDir().mkpath(dir_);
     const QString existing = find(dir_, *name);
     QSaveFile file(existing.isEmpty() ? dir_ + QLatin1Char('/') + *name : existing);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size() ||
         !file.commit()) {
         dialogs.error(
             QStringLiteral("Tiskovou sestavu %1 nelze uložit: %2").arg(*name, file.errorString()));

@@ -172,7 +172,7 @@ void StartupSequence::createFolders() {
 bool StartupSequence::writeLog() const {
     if (ukoncit_) return false;
     QSaveFile file(JoinPath(Akt_program.dumpdir, QStringLiteral("StartUp_log.txt")));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     file.write((lines_.join(u'\n') + u'\n').toUtf8());
     return file.commit();
 }

@@ -122,7 +122,7 @@ QString BatchMove::finalMessage() const { return complete_ ? doneText() : incomp
 
 bool BatchMove::saveReport(const QString& path, const QString& title) const {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     QStringList lines{title, QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy HH:mm:ss"))};
     lines << memo_ << finalMessage();
     file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

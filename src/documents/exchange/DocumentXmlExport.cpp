@@ -32,7 +32,7 @@ QString DocumentXmlExport::FileName(const QString& desktop, const QString& kind,
 
 bool DocumentXmlExport::WriteFile(const QString& path, const QVector<DocumentKey>& keys) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         dialogs_.error(QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString()));
         return false;
     }

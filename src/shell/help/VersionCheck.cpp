@@ -102,7 +102,7 @@ VersionCheck::Result VersionCheck::run(const Settings& settings, const QString& 
     QDir().mkpath(folder);
     {
         QSaveFile now(folder + QStringLiteral("/verze_VORKA_2011.now"));
-        if (now.open(QIODevice::WriteOnly)) {
+        if (now.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             now.write((runningVersion() + QStringLiteral("\r\n") + runningDate() + QStringLiteral("\r\n")).toUtf8());
             now.commit();
         }
@@ -113,7 +113,7 @@ VersionCheck::Result VersionCheck::run(const Settings& settings, const QString& 
         return failure(Outcome::DownloadFailed,
                        QStringLiteral("Nepodařilo se stáhnout informace o nových verzích na netu"));
     QSaveFile net(netFile);
-    if (net.open(QIODevice::WriteOnly)) {
+    if (net.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         net.write(got.data);
         net.commit();
     }
