@@ -148,8 +148,10 @@ void BM_PerDocumentFormThousandInvoices(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareFetchOfTheExportsRows)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_SeriesXmlWholeExport)->Unit(benchmark::kSecond)->Iterations(1);
+// One run of each is at the mercy of whatever else the machine does: the ratio takes the median
+// of three.
+BENCHMARK(BM_BareFetchOfTheExportsRows)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SeriesXmlWholeExport)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SeriesXmlThousandInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PerDocumentFormThousandInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -210,9 +210,11 @@ BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DocumentSavedRefreshRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+// A save and a row read take a millisecond or two, so one run of a few iterations is mostly the
+// machine's noise: the ratio of these two takes the median of five runs of 200.
+BENCHMARK(BM_DocumentSavedRefreshRow)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5);
 BENCHMARK(BM_DocumentSavedReopenAtRow)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_DocumentSavedReadOneRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DocumentSavedReadOneRow)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5);
 BENCHMARK(BM_DocumentSavedReadListAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include "LargeFirm.h"
 #include "Ratios.h"
@@ -32,8 +33,13 @@ void collectGarbage(db::Database& d, std::initializer_list<const char*> tables) 
         largefirm::scalar(d, QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
 }
 
-// The book's lines and what they need, made once per process (earlier runs' rows removed).
+// The book's lines and what they need (earlier runs' rows removed), made again only when a
+// benchmark needs the other form: the benchmarks of one form run on the same book, whatever ran
+// before them, so the proposals and the bare inserts meet the same table state.
 void prepareBook(db::Database& d, bool withPostedLines) {
+    static std::optional<bool> made;
+    if (made == withPostedLines) return;
+    made = withPostedLines;
     run(d, QStringLiteral("delete from BANKA where ID starting with 'BN'"));
     run(d, QStringLiteral("delete from JDENIK where CISLO_DOKLADU starting with 'B-BN'"));
     run(d, QStringLiteral("delete from DENIK where CISLO_DOKLADU starting with 'B-BN'"));
@@ -213,11 +219,15 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
 
 }  // namespace
 
+// The benchmarks of the book with its posted lines first, so the book is made twice in a run:
+// once with the posted lines, once without them.
+BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The marked lines' proposals and the bare inserts take a few tens of milliseconds: their ratio
+// takes the median of three runs of 20.
+BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SingleEntryRun_OnlyOpenLines)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(

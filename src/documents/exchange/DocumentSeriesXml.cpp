@@ -79,16 +79,23 @@ public:
         xml_.writeAttribute(QStringLiteral("id"), code);
         headers.execute();
         lines.execute();
-        bool line = lines.next();
+        // The document number of the line the cursor stands on, read once per line.
+        QString lineNumber;
+        const auto nextLine = [&] {
+            const bool found = lines.next();
+            lineNumber = found ? text(lines, 0) : QString();
+            return found;
+        };
+        bool line = nextLine();
         while (headers.next()) {
             const QString number = text(headers, 0);
             receipt(code, number, headers);
             // Lines of no header before this document are passed over; then this document's
             // lines become its items.
-            while (line && text(lines, 0) != number && text(lines, 0) < number) line = lines.next();
-            while (line && text(lines, 0) == number) {
+            while (line && lineNumber < number) line = nextLine();
+            while (line && lineNumber == number) {
                 item(lines);
-                line = lines.next();
+                line = nextLine();
             }
             xml_.writeEndElement();  // receipt
             documentWritten_();
