@@ -25,6 +25,17 @@ namespace {
 
 class DocumentListMenuTest : public DocumentFixture {
 protected:
+    // The lines of receipt PS-00001: 100 in goods and 10 in secondary costs to spread.
+    void addReceiptLines() {
+        addLine(QStringLiteral("PS"), QStringLiteral("00001"), 1, QStringLiteral("1"),
+                QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
+                QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY"),
+                QStringLiteral(", 100, 0, 100, 'Z'"));
+        addLine(QStringLiteral("PS"), QStringLiteral("00001"), 2, QStringLiteral("1"),
+                QStringLiteral("10"), QStringLiteral("12.1"), QStringLiteral("21"),
+                QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY, ROZPUSTIT"),
+                QStringLiteral(", 10, 0, 10, 'S', 'T'"));
+    }
     void SetUp() override {
         DocumentFixture::SetUp();
         TestDatabases::exec(firm(), {QStringLiteral("delete from SYSTEMINFO_F"),
@@ -142,14 +153,7 @@ TEST_F(DocumentListMenuTest, FunctionsAskedForUnderARunningActionAreRefused) {
 TEST_F(DocumentListMenuTest, SpreadingFromAReceiptListRecountsTheHeader) {
     addDocument(QStringLiteral("PS"), QStringLiteral("00001"), QStringLiteral(", SAZBY_DPH"),
                 QStringLiteral(", '0;12;21'"));
-    addLine(QStringLiteral("PS"), QStringLiteral("00001"), 1, QStringLiteral("1"),
-            QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
-            QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY"),
-            QStringLiteral(", 100, 0, 100, 'Z'"));
-    addLine(QStringLiteral("PS"), QStringLiteral("00001"), 2, QStringLiteral("1"),
-            QStringLiteral("10"), QStringLiteral("12.1"), QStringLiteral("21"),
-            QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY, ROZPUSTIT"),
-            QStringLiteral(", 10, 0, 10, 'S', 'T'"));
+    addReceiptLines();
     auto w = window(QStringLiteral("PS"));
     ASSERT_TRUE(item(*w, "mnu_rozpustit")->isVisible());
     w->setCurrentRow(0);
@@ -215,14 +219,7 @@ protected:
         addDocument(QStringLiteral("PS"), QStringLiteral("00001"),
                     QStringLiteral(", SAZBY_DPH, VS, ZAKL22") + extraColumns,
                     QStringLiteral(", '0;12;21', '0012', 100") + extraValues);
-        addLine(QStringLiteral("PS"), QStringLiteral("00001"), 1, QStringLiteral("1"),
-                QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
-                QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY"),
-                QStringLiteral(", 100, 0, 100, 'Z'"));
-        addLine(QStringLiteral("PS"), QStringLiteral("00001"), 2, QStringLiteral("1"),
-                QStringLiteral("10"), QStringLiteral("12.1"), QStringLiteral("21"),
-                QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY, ROZPUSTIT"),
-                QStringLiteral(", 10, 0, 10, 'S', 'T'"));
+        addReceiptLines();
     }
     // The receipt's number, VS, goods line and summary as stored.
     QString receipt() {
