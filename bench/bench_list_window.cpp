@@ -206,8 +206,9 @@ void BM_DocumentSavedReadListAgain(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareFirst100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
+// A few milliseconds each: the ratio of these two takes the median of five runs of 20.
+BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A save and a row read take a millisecond or two, so one run of a few iterations is mostly the

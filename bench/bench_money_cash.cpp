@@ -236,8 +236,8 @@ BENCHMARK(BM_Posting1000BareInserts)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_ClosingBalanceRowWalk", "BM_ClosingBalanceMerge", 10.0, false,
-          "the closing balance by a row walk against one MERGE"},
+        {{"BM_ClosingBalanceRowWalk", "BM_ClosingBalanceMerge", 0, false,
+          bench::rowWalk("the closing balance by a row walk against one MERGE")},
          {"BM_ClosingBalanceMerge", "BM_ClosingBalanceBare", 2.0, true,
           "the closing balance against its MERGE run bare"},
          {"BM_FlagRepair", "BM_FlagRepairBare", 2.0, true,

@@ -30,10 +30,16 @@ db::UpdateSql lineUpdate(db::Database& firm) {
                                     QStringLiteral("CISLO_DOKLADU"), QStringLiteral("PORADI")});
 }
 
-void runStatement(db::Database& firm, db::Transaction& tx, const DocumentKey& key,
-                  const QString& sql, const Extra& extra) {
-    db::Query q(firm, tx);
-    q.setSql(sql);
+// A held statement, prepared when it first runs and kept with its values: the held writes run again before
+// every read of the lines, so a receipt of fifty lines would otherwise prepare fifty
+// statements for each read.
+std::shared_ptr<db::Query> heldStatement(db::Database& firm, db::Transaction& tx, const QString& sql) {
+    auto q = std::make_shared<db::Query>(firm, tx);
+    q->setSql(sql);
+    return q;
+}
+
+void runStatement(db::Query& q, const DocumentKey& key, const Extra& extra) {
     q.setParams({{QStringLiteral("KIND"), key.kind},
                  {QStringLiteral("CISLO"), key.number},
                  {QStringLiteral("STRED"), key.stred}});
@@ -41,16 +47,17 @@ void runStatement(db::Database& firm, db::Transaction& tx, const DocumentKey& ke
     q.execute();
 }
 
-// One line written with its values bound by column name (absent ones null); an update that
-// meets no line fails.
-void writeRow(db::Database& firm, db::Transaction& tx, const QString& sql,
-              const QHash<QString, db::Value>& values) {
-    db::Query q(firm, tx);
-    q.setSql(sql);
-    q.prepare();
-    for (const QString& p : q.paramNames()) q.setParam(p, values.value(p));
+// The line's values bound to the statement by column name (absent ones null).
+void bindRow(db::Query& q, const QHash<QString, db::Value>& values) {
+    q.clearParams();
+    for (const QString& p : q.paramNames())
+        if (const db::Value v = values.value(p); !v.isNull()) q.setParam(p, v);
+}
+
+// One line written by a statement with its values bound; an update that meets no line fails.
+void writeRow(db::Query& q) {
     q.execute();
-    if (sql.startsWith(QStringLiteral("update"), Qt::CaseInsensitive) && q.rowsAffected() == 0)
+    if (q.sql().startsWith(QStringLiteral("update"), Qt::CaseInsensitive) && q.rowsAffected() == 0)
         throw db::Error(QStringLiteral(
             "Záznam nebyl uložen: mezitím jej jiný uživatel smazal nebo změnil jeho klíč."));
 }
@@ -150,7 +157,9 @@ void LinesWindowRules::post(db::Dataset& line, bool markChanged) {
         for (const QString& k : update.keyFields)
             values.insert(QStringLiteral("OLD_") + k, values.value(k));
     }
-    hold([&firm = firm_, &tx = tx_, sql, values] { writeRow(firm, tx, sql, values); });
+    auto q = heldStatement(firm_, tx_, sql);
+    bindRow(*q, values);
+    hold([q] { writeRow(*q); });
 }
 
 void LinesWindowRules::hold(std::function<void()> write) {
@@ -158,14 +167,17 @@ void LinesWindowRules::hold(std::function<void()> write) {
 }
 
 void LinesWindowRules::holdStatements(const QString& sql, QList<Extra> extras) {
-    hold([&firm = firm_, &tx = tx_, key = key_, sql, extras] {
-        for (const Extra& extra : extras) runStatement(firm, tx, key, sql, extra);
+    hold([q = heldStatement(firm_, tx_, sql), key = key_, extras] {
+        for (const Extra& extra : extras) runStatement(*q, key, extra);
     });
 }
 
 void LinesWindowRules::holdInserts(QList<QHash<QString, db::Value>> rows) {
-    hold([&firm = firm_, &tx = tx_, sql = lineUpdate(firm_).insertSql, rows] {
-        for (const auto& row : rows) writeRow(firm, tx, sql, row);
+    hold([q = heldStatement(firm_, tx_, lineUpdate(firm_).insertSql), rows] {
+        for (const auto& row : rows) {
+            bindRow(*q, row);
+            writeRow(*q);
+        }
     });
 }
 

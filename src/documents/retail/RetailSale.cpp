@@ -87,6 +87,10 @@ Decimal RetailSale::PrepocetCelkem() {
         q.next();
         sum = q.value(0).toDecimal();
     });
+    return PrepocetCelkem(sum);
+}
+
+Decimal RetailSale::PrepocetCelkem(const Decimal& sum) {
     const Decimal step = env_.roundingStep > Decimal() ? env_.roundingStep : kCent;
     total_ = RoundToStep(sum, step);
     if (payment_ == card()) cardPart_ = total_;

@@ -52,6 +52,8 @@ public:
 
     // Σ CENA_S_DPH of the lines rounded to the step; a card payment takes all of it by card.
     Decimal PrepocetCelkem();
+    // The same from the lines' Σ CENA_S_DPH already read (the till's grid holds them).
+    Decimal PrepocetCelkem(const Decimal& linesSum);
     Decimal total() const { return total_; }
 
     const QString& payment() const { return payment_; }

@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/db/Database.h"
@@ -55,6 +56,8 @@ ISC_TIME encodeTime(QTime t) {
                                   unsigned(t.msec()) * 10);
 }
 
+}  // namespace
+
 // How one parameter goes into the input message.
 struct ParamPlan {
     unsigned type = SQL_VARYING;
@@ -62,17 +65,25 @@ struct ParamPlan {
     unsigned length = 0;
     unsigned charset = 0;
     unsigned subType = 0;
+
+    // A message built for `built` takes this value too: the same type, and a text no longer
+    // than its room.
+    bool fitsInto(const ParamPlan& built) const {
+        return type == built.type && scale == built.scale && charset == built.charset &&
+               subType == built.subType &&
+               (type == SQL_VARYING ? length <= built.length : length == built.length);
+    }
 };
 
-ParamPlan planFor(const Value& v, unsigned serverType, int serverScale, unsigned serverCharset,
-                  unsigned serverSubType, unsigned serverLength) {
-    ParamPlan p;
-    p.type = serverType;
-    p.scale = serverScale;
-    p.length = serverLength;
-    p.charset = serverCharset;
-    p.subType = serverSubType;
+namespace {
+
+// `server` is the parameter as the statement describes it.
+ParamPlan planFor(const Value& v, const ParamPlan& server) {
+    ParamPlan p = server;
     if (v.isNull()) return p;
+    const unsigned serverType = server.type;
+    const int serverScale = server.scale;
+    const unsigned serverCharset = server.charset;
     const bool serverBlob = serverType == SQL_BLOB;
     const auto& d = v.data();
     if (std::holds_alternative<QString>(d) || std::holds_alternative<QByteArray>(d)) {
@@ -176,14 +187,19 @@ void Query::setSql(const QString& sql) {
     }
     unprepare();
     sql_ = sql;
-    positional_ = paramNamesOf(sql_, paramCheck_);
+    setPositional(paramNamesOf(sql_, paramCheck_));
 }
 
 void Query::setParamCheck(bool on) {
     if (paramCheck_ == on) return;
     unprepare();
     paramCheck_ = on;
-    positional_ = paramNamesOf(sql_, paramCheck_);
+    setPositional(paramNamesOf(sql_, paramCheck_));
+}
+
+void Query::setPositional(QStringList names) {
+    positional_ = std::move(names);
+    known_ = QSet<QString>(positional_.cbegin(), positional_.cend());
 }
 
 QStringList Query::paramNames() const {
@@ -193,12 +209,12 @@ QStringList Query::paramNames() const {
 }
 
 bool Query::hasParam(const QString& name) const {
-    return positional_.contains(name.trimmed().toUpper());
+    return known_.contains(name.trimmed().toUpper());
 }
 
 void Query::setParam(const QString& name, const Value& value) {
     const QString key = name.trimmed().toUpper();
-    if (!positional_.contains(key))
+    if (!known_.contains(key))
         throw Error(QStringLiteral("Neznámý parametr %1 v příkazu\n%2").arg(name, sql_));
     params_.insert(key, value);
 }
@@ -225,11 +241,11 @@ void Query::prepare() {
     if (stmt_) unprepare();
     tx_.ensureStarted();
     QString text = sql_;
-    positional_.clear();
+    setPositional({});
     if (paramCheck_) {
         SqlParams parsed = SqlParams::parse(sql_);
         text = parsed.sql;
-        positional_ = parsed.names;
+        setPositional(parsed.names);
     }
     const QByteArray utf8 = text.toUtf8();
     fb::call(
@@ -240,6 +256,11 @@ void Query::prepare() {
             stmtType_ = stmt_->getType(&st);
             inMeta_ = stmt_->getInputMetadata(&st);
             outMeta_ = stmt_->getOutputMetadata(&st);
+            serverPlans_.resize(inMeta_->getCount(&st));
+            for (unsigned i = 0; i < serverPlans_.size(); ++i)
+                serverPlans_[i] = {inMeta_->getType(&st, i), inMeta_->getScale(&st, i),
+                                   inMeta_->getLength(&st, i), inMeta_->getCharSet(&st, i),
+                                   unsigned(inMeta_->getSubType(&st, i))};
         },
         sql_);
     buildOutput();
@@ -276,48 +297,69 @@ void Query::buildOutput() {
     });
 }
 
+void Query::buildMessage(ThrowStatusWrapper& st, std::vector<ParamPlan> plans) {
+    const unsigned count = unsigned(plans.size());
+    // A text keeps the room of the last message, so a shorter one next time fits.
+    if (builtPlans_.size() == count)
+        for (unsigned i = 0; i < count; ++i)
+            if (plans[i].type == SQL_VARYING && builtPlans_[i].type == SQL_VARYING)
+                plans[i].length = std::max(plans[i].length, builtPlans_[i].length);
+    IMetadataBuilder* builder = inMeta_->getBuilder(&st);
+    fb::FreeOnError builderGuard(builder);
+    for (unsigned i = 0; i < count; ++i) {
+        builder->setType(&st, i, plans[i].type | 1);
+        builder->setScale(&st, i, plans[i].scale);
+        builder->setLength(&st, i, plans[i].length);
+        if (plans[i].type == SQL_TEXT || plans[i].type == SQL_VARYING)
+            builder->setCharSet(&st, i, plans[i].charset);
+        if (plans[i].type == SQL_BLOB) builder->setSubType(&st, i, int(plans[i].subType));
+    }
+    IMessageMetadata* meta = builder->getMetadata(&st);
+    builderGuard.done();
+    builder->release();
+    if (builtMeta_) builtMeta_->release();
+    builtMeta_ = meta;
+    builtPlans_ = std::move(plans);
+    inBuf_.assign(meta->getMessageLength(&st), 0);
+    inOffsets_.resize(count);
+    inNullOffsets_.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+        inOffsets_[i] = meta->getOffset(&st, i);
+        inNullOffsets_[i] = meta->getNullOffset(&st, i);
+    }
+}
+
 void Query::buildInput() {
     fb::call(
         [&](ThrowStatusWrapper& st) {
-            const unsigned count = inMeta_->getCount(&st);
+            const auto count = unsigned(serverPlans_.size());
             if (count == 0) {
                 inBuf_.clear();
                 return;
             }
-            IMetadataBuilder* builder = inMeta_->getBuilder(&st);
-            fb::FreeOnError builderGuard(builder);
             std::vector<ParamPlan> plans(count);
             std::vector<const Value*> values(count);
             static const Value kNull;
+            bool fits = builtPlans_.size() == count;
             for (unsigned i = 0; i < count; ++i) {
                 const QString name = i < unsigned(positional_.size()) ? positional_[int(i)]
                                                                       : QString();
                 auto it = params_.constFind(name);
                 values[i] = it == params_.constEnd() ? &kNull : &it.value();
-                plans[i] = planFor(*values[i], inMeta_->getType(&st, i), inMeta_->getScale(&st, i),
-                                   inMeta_->getCharSet(&st, i), inMeta_->getSubType(&st, i),
-                                   inMeta_->getLength(&st, i));
-                builder->setType(&st, i, plans[i].type | 1);
-                builder->setScale(&st, i, plans[i].scale);
-                builder->setLength(&st, i, plans[i].length);
-                if (plans[i].type == SQL_TEXT || plans[i].type == SQL_VARYING)
-                    builder->setCharSet(&st, i, plans[i].charset);
-                if (plans[i].type == SQL_BLOB) builder->setSubType(&st, i, int(plans[i].subType));
+                plans[i] = planFor(*values[i], serverPlans_[i]);
+                fits = fits && plans[i].fitsInto(builtPlans_[i]);
             }
-            IMessageMetadata* meta = builder->getMetadata(&st);
-            builderGuard.done();
-            builder->release();
-            if (inMeta_) inMeta_->release();
-            inMeta_ = meta;
-            inBuf_.assign(meta->getMessageLength(&st), 0);
+            // The message of the last run serves as long as every value fits it: a statement
+            // run again and again builds its message once.
+            if (!fits) buildMessage(st, std::move(plans));
+            std::fill(inBuf_.begin(), inBuf_.end(), 0);
             for (unsigned i = 0; i < count; ++i) {
-                unsigned char* at = inBuf_.data() + meta->getOffset(&st, i);
-                auto* nullFlag =
-                    reinterpret_cast<short*>(inBuf_.data() + meta->getNullOffset(&st, i));
+                unsigned char* at = inBuf_.data() + inOffsets_[i];
+                auto* nullFlag = reinterpret_cast<short*>(inBuf_.data() + inNullOffsets_[i]);
                 const Value& v = *values[i];
                 *nullFlag = v.isNull() ? -1 : 0;
                 if (v.isNull()) continue;
-                const ParamPlan& p = plans[i];
+                const ParamPlan& p = builtPlans_[i];
                 switch (p.type) {
                     case SQL_VARYING: {
                         QByteArray bytes = v.holds<bool>() ? (v.toBool() ? "T" : "F")
@@ -387,22 +429,17 @@ void Query::execute() {
     close();
     tx_.ensureStarted();
     prepare();
-    // Input metadata is rebuilt for the values of this run; start from the statement's own.
-    if (inMeta_) {
-        inMeta_->release();
-        inMeta_ = nullptr;
-    }
-    fb::call([&](ThrowStatusWrapper& st) { inMeta_ = stmt_->getInputMetadata(&st); });
     buildInput();
     void* in = inBuf_.empty() ? nullptr : inBuf_.data();
+    IMessageMetadata* inMeta = inBuf_.empty() ? inMeta_ : builtMeta_;
     fb::call(
         [&](ThrowStatusWrapper& st) {
             if (isSelect()) {
-                cursor_ = stmt_->openCursor(&st, tx_.handle(), inMeta_, in, outMeta_, 0);
+                cursor_ = stmt_->openCursor(&st, tx_.handle(), inMeta, in, outMeta_, 0);
                 rowsAffected_ = 0;
             } else {
                 const bool hasOutput = !fields_.empty();
-                stmt_->execute(&st, tx_.handle(), inMeta_, in, hasOutput ? outMeta_ : nullptr,
+                stmt_->execute(&st, tx_.handle(), inMeta, in, hasOutput ? outMeta_ : nullptr,
                                hasOutput ? outBuf_.data() : nullptr);
                 hasRow_ = hasOutput;
                 rowsAffected_ = std::int64_t(stmt_->getAffectedRecords(&st));
@@ -471,7 +508,10 @@ void Query::unprepare() {
     close();
     if (inMeta_) inMeta_->release();
     if (outMeta_) outMeta_->release();
-    inMeta_ = outMeta_ = nullptr;
+    if (builtMeta_) builtMeta_->release();
+    inMeta_ = outMeta_ = builtMeta_ = nullptr;
+    builtPlans_.clear();
+    serverPlans_.clear();
     if (stmt_) {
         const bool ended = stale(db_, stmt_, preparedOn_);
         IStatement* s = stmt_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,12 +15,14 @@ namespace Firebird {
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
+class ThrowStatusWrapper;
 }  // namespace Firebird
 
 namespace db {
 
 class Database;
 class Transaction;
+struct ParamPlan;
 
 struct FieldInfo {
     QString name;      // alias as the statement names it
@@ -92,7 +95,10 @@ public:
 private:
     // Whether the last run wrote rows (marks the transaction's pending writes).
     bool writes() const;
+    void setPositional(QStringList names);
     void buildInput();
+    // The input message for these plans, kept for the runs after this one.
+    void buildMessage(Firebird::ThrowStatusWrapper& st, std::vector<ParamPlan> plans);
     void buildOutput();
     Value readBlob(const unsigned char* at, unsigned subType) const;
 
@@ -101,11 +107,17 @@ private:
     QString sql_;
     bool paramCheck_ = true;
     QStringList positional_;           // parameter name per '?'
+    QSet<QString> known_;              // the same names, to check a name bound
     QHash<QString, Value> params_;     // by upper-case name
     Firebird::IStatement* stmt_ = nullptr;
     Firebird::IResultSet* cursor_ = nullptr;
     Firebird::IMessageMetadata* inMeta_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
+    Firebird::IMessageMetadata* builtMeta_ = nullptr;  // the input message as last built
+    std::vector<ParamPlan> builtPlans_;
+    std::vector<ParamPlan> serverPlans_;  // the parameters as the statement describes them
+    std::vector<unsigned> inOffsets_;
+    std::vector<unsigned> inNullOffsets_;
     std::vector<unsigned char> inBuf_;
     std::vector<unsigned char> outBuf_;
     std::vector<FieldInfo> fields_;

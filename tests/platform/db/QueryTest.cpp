@@ -101,6 +101,40 @@ TEST_F(QueryTest, NullsAndUnknownNames) {
     EXPECT_THROW(q.value("nope"), db::Error);
 }
 
+// One statement run again and again keeps its input message while the values fit it: a
+// longer text, a null after a value, a value after a null, another type for a parameter.
+TEST_F(QueryTest, AStatementRunAgainBindsEachRunsOwnValues) {
+    Transaction tx(t.db);
+    Query ins(t.db, tx);
+    ins.setSql(QStringLiteral("insert into T (ID, \"VALUE\", AMOUNT, N) values (:ID, :VALUE, :AMOUNT, :N)"));
+    const struct {
+        const char* id;
+        Value value, amount, n;
+        const char* stored;  // VALUE / AMOUNT / N as read back, "-" for null
+    } runs[] = {
+        {"1", QStringLiteral("dlouhý text"), dec("12,5"), 7, "dlouhý text/12,5000/7"},
+        {"2", QStringLiteral("kr"), Value(), Value(), "kr/-/-"},
+        {"3", QStringLiteral("mnohem delší text"), 3, dec("4"), "mnohem delší text/3,0000/4"},
+        {"4", Value(), QStringLiteral("1.25"), QStringLiteral("5"), "-/1,2500/5"},
+        {"5", 42, dec("-0,0001"), 0, "42/-0,0001/0"},
+    };
+    for (const auto& r : runs) {
+        ins.clearParams();
+        ins.setParams({{"ID", QString::fromLatin1(r.id)}, {"VALUE", r.value}, {"AMOUNT", r.amount}, {"N", r.n}});
+        ins.execute();
+    }
+    Query q(t.db, tx);
+    q.setSql(QStringLiteral("select ID, \"VALUE\", AMOUNT, N from T order by ID"));
+    q.execute();
+    for (const auto& r : runs) {
+        ASSERT_TRUE(q.next());
+        QStringList got;
+        for (int i = 1; i < 4; ++i)
+            got << (q.isNull(i) ? QStringLiteral("-") : i == 2 ? q.value(i).toDecimal().toString(4) : q.value(i).toString());
+        EXPECT_EQ(got.join(u'/'), QString::fromUtf8(r.stored)) << r.id;
+    }
+}
+
 TEST_F(QueryTest, SameNameBindsEveryPlaceAndParamCheckOff) {
     t.exec({"insert into T (ID, N) values ('a', 1)", "insert into T (ID, N) values ('b', 2)"});
     Transaction tx(t.db);

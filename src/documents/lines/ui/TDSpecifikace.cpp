@@ -276,8 +276,8 @@ void TDSpecifikace::BDalsiClick() {
         for (;;) {
             auto line = lines_->newLine(lines_->nextPoradi());
             if (!editWithProgramEditor(*line)) break;
+            // The post reads the lines again with the new one.
             postLine(*line);
-            lines_->reload();
             fill();
             DBGrid1->setCurrentCell(lines_->count() - 1, 0);
         }

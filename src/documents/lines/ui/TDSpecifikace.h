@@ -102,6 +102,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Called once after every refill of the grid (a line added, changed or removed).
     virtual void filled() {}
+    // The lines as the grid shows them.
+    const LinesWindowRules& lines() const { return *lines_; }
 
 private:
     void postLine(db::Dataset& line);

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "core/text/Strings.h"
+#include "documents/lines/LinesWindowRules.h"
 #include "documents/lifecycle/ui/TDVratka.h"
 #include "documents/retail/RetailSale.h"
 #include "platform/dialogs/DialogService.h"
@@ -103,6 +104,15 @@ void TDMaloProdej::showPayment() {
 
 // A new total leaves the card part the cashier typed as it is.
 void TDMaloProdej::PrepocetCelkem() { celkem_->setText(FormatKc(sale_.PrepocetCelkem())); }
+
+// The grid's lines were just read through the held changes: their sum is the total, with no
+// second read of the receipt.
+void TDMaloProdej::filled() {
+    Decimal sum;
+    for (int r = 0; r < lines().count(); ++r)
+        sum += lines().value(r, QStringLiteral("CENA_S_DPH")).toDecimal();
+    celkem_->setText(FormatKc(sale_.PrepocetCelkem(sum)));
+}
 
 void TDMaloProdej::Label5Click() {
     sale_.Label5Click();

@@ -37,7 +37,7 @@ public:
 
 protected:
     // One recount of the total per refill of the grid, not one per cell.
-    void filled() override { PrepocetCelkem(); }
+    void filled() override;
 
 private:
     void showPayment();
