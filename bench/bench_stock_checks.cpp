@@ -8,7 +8,8 @@
 // - repair of types: OpravaTypuPolozky (one UPDATE of the differing lines, rolled back after
 //   each run) against the bare UPDATE;
 // - stocktaking: TObj_sklad_aktualizace::Inventura against the whole-stock pass plus the bare
-//   grouped SELECT of the sums.
+//   grouped SELECT of the same sums (the program writes them into SKLAD2, the bare form only
+//   fetches them).
 // - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
 //   last item located through the list model, against bare keyset selects of the batch the
 //   model reads (ListModel::kBatch rows); five runs each, the last one (warm) counted.
@@ -35,6 +36,8 @@ namespace {
 
 const QString kStred = QStringLiteral("001");
 const QString kSklad = QStringLiteral("0");
+const QDate kFrom(2025, 4, 1);  // the stocktaking's period
+const QDate kTo(2025, 12, 31);
 std::map<std::string, double> seconds;
 
 db::Database& checksFirm() {
@@ -78,6 +81,8 @@ int fetchAll(db::Database& d, const QString& sql) {
     q.setSql(sql);
     if (q.hasParam(QStringLiteral("S"))) q.setParam(QStringLiteral("S"), kStred);
     if (q.hasParam(QStringLiteral("K"))) q.setParam(QStringLiteral("K"), kSklad);
+    if (q.hasParam(QStringLiteral("OD"))) q.setParam(QStringLiteral("OD"), kFrom);
+    if (q.hasParam(QStringLiteral("DO"))) q.setParam(QStringLiteral("DO"), kTo);
     q.execute();
     int n = 0;
     while (q.next()) {
@@ -231,8 +236,7 @@ void BM_Stocktaking(benchmark::State& state) {
     db::Database& d = checksFirm();
     TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});  // counted once before
     timed(state, "stocktaking", [&] {
-        const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, QDate(2025, 4, 1),
-                                                         QDate(2025, 12, 31));
+        const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, kFrom, kTo);
         if (!r.ok) state.SkipWithError(qPrintable(r.error));
         state.counters["rows"] = r.rows;
     });
@@ -243,12 +247,9 @@ void BM_StocktakingBare(benchmark::State& state) {
     timed(state, "stocktaking_bare", [&] {
         TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});
         state.counters["rows"] = fetchAll(
-            d, QStringLiteral(
-                   "select p.ID_CENIK, sum(case when p.DATUM < '2025-04-01' then p.KS else 0 "
-                   "end), sum(case when p.DATUM > '2025-12-31' then p.KS else 0 end), sum(p.KS), "
-                   "sum(cast(p.KS * p.JEDN_CENA_SKLAD as numeric(18,6))), "
-                   "sum(cast(p.KS * p.JEDN_CENA as numeric(18,6))), count(*) from POHYB p where "
-                   "p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' group by p.ID_CENIK"));
+            d, QStringLiteral("select p.ID_CENIK, ") + TObj_sklad_aktualizace::inventorySums() +
+                   QStringLiteral(" from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and "
+                                  "p.SKLAD = 'T' group by p.ID_CENIK"));
     });
 }
 

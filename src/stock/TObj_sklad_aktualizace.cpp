@@ -244,7 +244,7 @@ namespace {
 // KS < 0, everything else a receipt; quantities |KS|, issues negative; values |KS| x
 // JEDN_CENA_SKLAD and |KS| x JEDN_CENA, each line's product cast to six decimals before the
 // sum (the selling price's six decimals are split so no product leaves 64 bits).
-QString inventorySums() {
+QString sumsOfLines() {
     const QString qty = QStringLiteral("abs(coalesce(p.KS, 0))");
     const QString value =
         QStringLiteral("cast(%1 * coalesce(p.JEDN_CENA_SKLAD, 0) as numeric(18,6))").arg(qty);
@@ -337,7 +337,7 @@ int fillInventory(db::Database& firm, db::Transaction& tx, const QString& stred,
     // again below as a fault of the stocktaking.
     q.setSql(QStringLiteral("merge into SKLAD2 t using (select p.ID_CENIK, max(case when "
                             "p.TYP_POLOZKY like 'Z%' then 1 else 0 end) as ZBOZI, ") +
-             inventorySums() +
+             TObj_sklad_aktualizace::inventorySums() +
              QStringLiteral(
                  " from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and p.SKLAD = 'T' and "
                  "p.ID_CENIK is not null") +
@@ -378,6 +378,8 @@ void clearInventory(db::Database& firm, db::Transaction& tx, const QString& stre
 }
 
 }  // namespace
+
+QString TObj_sklad_aktualizace::inventorySums() { return sumsOfLines(); }
 
 bool TObj_sklad_aktualizace::InventuraRadek(db::Database& firm, db::Transaction& tx,
                                             const QString& stred, const QString& sklad,

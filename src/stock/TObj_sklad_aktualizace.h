@@ -60,6 +60,9 @@ public:
     static bool InventuraRadek(db::Database& firm, db::Transaction& tx, const QString& stred,
                                const QString& sklad, const QDate& from, const QDate& to,
                                const QString& id);
+    // The stocktaking's grouped sums of the lines (p = POHYB) as select columns, with the
+    // parameters :OD and :DO.
+    static QString inventorySums();
 
 private:
     db::Database& db_;

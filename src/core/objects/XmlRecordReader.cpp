@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <cstring>
@@ -16,11 +17,14 @@ namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
 const QString kRecordEnd = QStringLiteral("</RECORD>");
+// The tags are looked for once per record: matchers made once spare each search its set-up.
+const QStringMatcher kRecordEndMatcher(kRecordEnd);
+const QStringMatcher kRecordStartMatcher(QStringLiteral("<RECORD"));
 
 // "<RECORD" as a tag of its own, not the start of a longer name.
 qsizetype findRecordStart(const QString& text, qsizetype from) {
-    for (qsizetype at = text.indexOf(QStringLiteral("<RECORD"), from); at >= 0;
-         at = text.indexOf(QStringLiteral("<RECORD"), at + 1)) {
+    for (qsizetype at = kRecordStartMatcher.indexIn(text, from); at >= 0;
+         at = kRecordStartMatcher.indexIn(text, at + 1)) {
         if (at + 7 >= text.size()) return -1;  // cannot tell yet
         const QChar next = text[at + 7];
         if (next.isSpace() || next == u'>' || next == u'/') return at;
@@ -144,7 +148,7 @@ bool XmlRecordReader::next(QString& record) {
         rootFrom = std::max(rootFrom, rootLimit - closingRoot.size() + 1);
         if (start >= 0) {
             if (endFrom < start) endFrom = start;
-            const qsizetype end = buffer_.indexOf(kRecordEnd, endFrom);
+            const qsizetype end = kRecordEndMatcher.indexIn(buffer_, endFrom);
             if (end >= 0) {
                 const qsizetype stop = end + kRecordEnd.size();
                 // Into the caller's string: its room is reused from record to record.
@@ -175,18 +179,18 @@ QString XmlRecordReader::recordDocument(const QString& record) const {
 }
 
 void XmlRecordReader::parse(const QString& record, pugi::xml_document& document, int number) const {
-    // The record's document is encoded straight into a buffer the document then owns: one
-    // allocation and no copy per record.
-    const size_t most = size_t(documentStart_.size() + record.size() * 3 + documentEnd_.size());
-    char* const buffer = static_cast<char*>(pugi::get_memory_allocation_function()(most));
-    if (!buffer) throw std::bad_alloc();
+    // The record's document is encoded into the reader's own buffer, kept from record to
+    // record, and parsed where it stands: no allocation and no copy per record.
+    const qsizetype most = documentStart_.size() + record.size() * 3 + documentEnd_.size();
+    if (parseBuffer_.size() < most) parseBuffer_.resize(most);
+    char* const buffer = parseBuffer_.data();
     char* out = buffer;
     std::memcpy(out, documentStart_.constData(), size_t(documentStart_.size()));
     out += documentStart_.size();
     out = toUtf8_.appendToBuffer(out, record);
     std::memcpy(out, documentEnd_.constData(), size_t(documentEnd_.size()));
     out += documentEnd_.size();
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
         buffer, size_t(out - buffer), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         fail(QStringLiteral("Záznam %1: chybný zápis XML (%2)")

@@ -30,7 +30,8 @@ public:
     // The record as a whole document: the root start tag, the record, the closing root tag.
     QString recordDocument(const QString& record) const;
     // Parses the record (as its whole document, UTF-8) into `document`; a record that is
-    // not well-formed throws RecordImportError naming its number.
+    // not well-formed throws RecordImportError naming its number. The document's texts stand
+    // in the reader's buffer: they hold until the next parse().
     void parse(const QString& record, pugi::xml_document& document, int number) const;
     const QString& rootName() const { return root_; }
 
@@ -44,6 +45,7 @@ private:
     QStringDecoder utf8_;
     // Encodes each record for its parse; stateless between records, so one serves them all.
     mutable QStringEncoder toUtf8_{QStringEncoder::Utf8};
+    mutable QByteArray parseBuffer_;  // the record's document as parse() last made it
     bool windows1250_ = false;
     QString rootTag_;
     QString closingRoot_;      // "</" and the root's name

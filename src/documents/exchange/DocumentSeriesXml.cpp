@@ -1,18 +1,18 @@
 #include "documents/exchange/DocumentSeriesXml.h"
 
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 
 #include <functional>
 #include <utility>
 
 #include "core/objects/Tobj_0.h"
 #include "documents/DocumentKinds.h"
+#include "documents/exchange/XmlTextWriter.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-using namespace Qt::StringLiterals;
+using namespace Qt::StringLiterals;  // "name"_L1
 
 namespace {
 
@@ -32,7 +32,7 @@ QString text(const db::Query& q, int column) {
 class SeriesWriter {
 public:
     // `documentWritten` is called after each document's element.
-    SeriesWriter(QXmlStreamWriter& xml, db::Database& firm, db::Transaction& tx,
+    SeriesWriter(XmlTextWriter& xml, db::Database& firm, db::Transaction& tx,
                  std::function<void()> documentWritten)
         : xml_(xml), firm_(firm), tx_(tx), documentWritten_(std::move(documentWritten)) {}
 
@@ -75,8 +75,8 @@ public:
         if (from.isValid()) lines.setParam(QStringLiteral("OD"), from);
         if (to.isValid()) lines.setParam(QStringLiteral("DO"), to);
 
-        xml_.writeStartElement(QStringLiteral("serie"));
-        xml_.writeAttribute(QStringLiteral("id"), code);
+        xml_.startElement("serie"_L1);
+        xml_.attribute("id"_L1, code);
         headers.execute();
         lines.execute();
         // The document number of the line the cursor stands on, read once per line.
@@ -97,65 +97,65 @@ public:
                 item(lines);
                 line = nextLine();
             }
-            xml_.writeEndElement();  // receipt
+            xml_.endElement();  // receipt
             documentWritten_();
         }
         headers.close();
         lines.close();
-        xml_.writeEndElement();  // serie
+        xml_.endElement();  // serie
     }
 
 private:
     // Names are literals: no text is made per element.
-    void element(const QString& name, const QString& value) { xml_.writeTextElement(name, value); }
+    void element(QLatin1StringView name, const QString& value) { xml_.textElement(name, value); }
 
     // An element per name holding the row's columns from `first` on, in order.
-    void elements(const db::Query& row, int first, std::initializer_list<QString> names) {
+    void elements(const db::Query& row, int first, std::initializer_list<QLatin1StringView> names) {
         int column = first;
-        for (const QString& name : names) element(name, text(row, column++));
+        for (QLatin1StringView name : names) element(name, text(row, column++));
     }
 
     void receipt(const QString& code, const QString& number, const db::Query& h) {
-        xml_.writeStartElement(QStringLiteral("receipt"));
-        xml_.writeAttribute(QStringLiteral("no"), number);
-        xml_.writeStartElement(QStringLiteral("header"));
-        element(u"serie"_s, code);
-        element(u"no"_s, number);
-        xml_.writeStartElement(QStringLiteral("subject"));
-        elements(h, 1, {u"reg_id"_s, u"id"_s});
-        xml_.writeStartElement(QStringLiteral("address_2"));
-        elements(h, 3, {u"name1"_s, u"name2"_s, u"street"_s, u"zip"_s, u"city"_s});
-        xml_.writeEndElement();  // address_2
-        xml_.writeEndElement();  // subject
-        xml_.writeStartElement(QStringLiteral("vat"));
-        elements(h, 8, {u"vat_id"_s, u"vat_date"_s});
-        xml_.writeEndElement();  // vat
-        elements(h, 10, {u"date_store"_s, u"date_inout_come"_s, u"author_name"_s, u"text_before"_s,
-                         u"text_after"_s, u"inner_note"_s});
-        xml_.writeStartElement(QStringLiteral("billing"));
-        element(u"account_no"_s, text(h, 16) + u'/' + text(h, 17));
-        elements(h, 18, {u"vs"_s, u"ss"_s, u"ks"_s, u"due_date"_s});
-        xml_.writeEndElement();  // billing
-        xml_.writeEndElement();  // header
+        xml_.startElement("receipt"_L1);
+        xml_.attribute("no"_L1, number);
+        xml_.startElement("header"_L1);
+        element("serie"_L1, code);
+        element("no"_L1, number);
+        xml_.startElement("subject"_L1);
+        elements(h, 1, {"reg_id"_L1, "id"_L1});
+        xml_.startElement("address_2"_L1);
+        elements(h, 3, {"name1"_L1, "name2"_L1, "street"_L1, "zip"_L1, "city"_L1});
+        xml_.endElement();  // address_2
+        xml_.endElement();  // subject
+        xml_.startElement("vat"_L1);
+        elements(h, 8, {"vat_id"_L1, "vat_date"_L1});
+        xml_.endElement();  // vat
+        elements(h, 10, {"date_store"_L1, "date_inout_come"_L1, "author_name"_L1, "text_before"_L1,
+                         "text_after"_L1, "inner_note"_L1});
+        xml_.startElement("billing"_L1);
+        element("account_no"_L1, text(h, 16) + u'/' + text(h, 17));
+        elements(h, 18, {"vs"_L1, "ss"_L1, "ks"_L1, "due_date"_L1});
+        xml_.endElement();  // billing
+        xml_.endElement();  // header
     }
 
     void item(const db::Query& l) {
-        xml_.writeStartElement(QStringLiteral("item"));
-        xml_.writeAttribute(QStringLiteral("order"), text(l, 1));
-        elements(l, 2, {u"item_id"_s, u"type1"_s, u"units"_s, u"measure_unit"_s, u"text1"_s,
-                        u"basic_price"_s, u"discount"_s, u"unit_price"_s, u"vat_rate"_s,
-                        u"total_price"_s, u"total_price_w_vat"_s});
-        xml_.writeEndElement();
+        xml_.startElement("item"_L1);
+        xml_.attribute("order"_L1, text(l, 1));
+        elements(l, 2, {"item_id"_L1, "type1"_L1, "units"_L1, "measure_unit"_L1, "text1"_L1,
+                        "basic_price"_L1, "discount"_L1, "unit_price"_L1, "vat_rate"_L1,
+                        "total_price"_L1, "total_price_w_vat"_L1});
+        xml_.endElement();
     }
 
-    QXmlStreamWriter& xml_;
+    XmlTextWriter& xml_;
     db::Database& firm_;
     db::Transaction& tx_;
     std::function<void()> documentWritten_;
 };
 
-// Text the writer has made and the file has not taken yet, in characters.
-constexpr qsizetype kPendingChars = 1 << 15;
+// Text the writer has made and the file has not taken yet, in bytes.
+constexpr qsizetype kPendingBytes = 1 << 16;
 
 }  // namespace
 
@@ -171,29 +171,28 @@ QString DocumentSeriesXml::write(const QString& path, const QString& centre,
     // The declaration names no encoding; the text is UTF-8.
     const QByteArray declaration("<?xml version=\"1.0\"?>");
     bool whole = file.write(declaration) == declaration.size();
-    // The writer makes text in memory and the file takes it in UTF-8 a few documents at a
-    // time: a write to the file per element costs more than the element.
-    QString pending;
-    QXmlStreamWriter xml(&pending);
+    // The writer makes UTF-8 in memory and the file takes it a few documents at a time: a
+    // write to the file per element costs more than the element.
+    QByteArray pending;
+    XmlTextWriter xml(pending);
     const auto spill = [&] {
-        const QByteArray bytes = pending.toUtf8();
-        whole = whole && file.write(bytes) == bytes.size();
+        whole = whole && file.write(pending) == pending.size();
         pending.resize(0);
     };
     try {
         db::Transaction tx(firm_, db::TxKind::Report);
         tx.start();
-        xml.writeStartElement(QStringLiteral("data"));
-        xml.writeStartElement(QStringLiteral("file_summary"));
-        xml.writeTextElement(QStringLiteral("ic"), QStringLiteral("0"));
-        xml.writeTextElement(QStringLiteral("author"), authorText());
-        xml.writeEndElement();
+        xml.startElement("data"_L1);
+        xml.startElement("file_summary"_L1);
+        xml.textElement("ic"_L1, QStringLiteral("0"));
+        xml.textElement("author"_L1, authorText());
+        xml.endElement();
         SeriesWriter series(xml, firm_, tx, [&] {
-            if (pending.size() >= kPendingChars) spill();
+            if (pending.size() >= kPendingBytes) spill();
         });
         for (const QString& kind : kinds) series.serie(centre, kind, from, to);
-        xml.writeEndElement();  // data
-        xml.writeEndDocument();
+        xml.endElement();  // data
+        xml.endDocument();
         spill();
         tx.commit();
     } catch (const db::Error& e) {
