@@ -3,7 +3,7 @@
 // lines read again through the held ones, the grid refilled, the total recounted). A till that
 // recounts per cell of the grid, or prepares each held line's statement again for every read,
 // grows faster than the replay of the held lines; the 50th line is held to the first plus a
-// bare replay of 49 lines.
+// bare replay of 49 lines with a read of the receipt's lines.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -88,8 +88,9 @@ void BM_TillLine(benchmark::State& state) {
 BENCHMARK(BM_TillLine)->Arg(0)->Arg(49)->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The lines a receipt holds written again through one prepared statement of every column of
-// the line (as the till's held lines are) and taken back under a savepoint.
-void bareReplay(db::Database& d, db::Transaction& tx, const RetailSale& sale, int lines) {
+// the line (as the till's held lines are), the receipt's lines read, and all taken back under
+// a savepoint.
+void bareReplay(db::Database& d, db::Transaction& tx, const RetailSale& sale, int count) {
     db::Savepoint savepoint(d, tx, QStringLiteral("BARE_REPLAY"));
     db::Query q(d, tx);
     q.setSql(db::UpdateSql::forTable(d, QStringLiteral("POHYB"),
@@ -97,7 +98,7 @@ void bareReplay(db::Database& d, db::Transaction& tx, const RetailSale& sale, in
                                       QStringLiteral("CISLO_DOKLADU"), QStringLiteral("PORADI")})
                  .insertSql);
     q.prepare();
-    for (int n = 0; n < lines; ++n) {
+    for (int n = 0; n < count; ++n) {
         q.clearParams();
         q.setParams({{QStringLiteral("STRED"), sale.env().centre},
                      {QStringLiteral("DOKLAD_TYP"), sale.kind()},
@@ -114,12 +115,23 @@ void bareReplay(db::Database& d, db::Transaction& tx, const RetailSale& sale, in
                      {QStringLiteral("SAZBA_DPH"), Decimal(21)}});
         q.execute();
     }
+    // The receipt's lines read whole, as a grid of them is filled.
+    db::Query lines(d, tx);
+    lines.setSql(QStringLiteral("select * from POHYB where DOKLAD_TYP = :K and CISLO_DOKLADU = :N "
+                                "and STRED = :S order by PORADI + 0"));
+    lines.setParams({{QStringLiteral("K"), sale.kind()},
+                     {QStringLiteral("N"), sale.number()},
+                     {QStringLiteral("S"), sale.env().centre}});
+    lines.execute();
+    while (lines.next())
+        for (int i = 0; i < lines.fieldCount(); ++i) benchmark::DoNotOptimize(lines.value(i));
     savepoint.rollback();
 }
 
-// The first line, then the 49 lines a receipt of 50 holds written again bare and taken back:
-// what entering the 50th line cannot do without, since no line row stays held between the
-// cashier's actions and each read of the lines writes the held ones again first.
+// The first line, then the 49 lines a receipt of 50 holds written again bare and the 50 lines
+// read, all taken back: what entering the 50th line cannot do without, since no line row stays
+// held between the cashier's actions and each read of the lines writes the held ones again
+// first.
 void BM_FirstLineAndBareReplayOf49(benchmark::State& state) {
     withTill(state, 0, [](db::Database& d, db::Transaction& tx, RetailSale& sale, TDMaloProdej& till) {
         till.BDalsiClick();
@@ -139,7 +151,7 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
         {{"BM_TillLine/49", "BM_FirstLineAndBareReplayOf49", 1.5, true,
-          "the 50th line of a receipt against the first and a bare replay of the 49 held lines"},
+          "the 50th line of a receipt against the first and a bare replay and read of the held lines"},
          {"BM_TillLine/49", "BM_TillLine/0", 0, true,
           "the 50th line against the first: the lines are held, not written, until the sale is "
           "saved, so each read of them writes the held ones again and takes them back; that "
