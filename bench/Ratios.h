@@ -96,8 +96,18 @@ inline void printRatio(const Ratio& r, const std::map<std::string, double>& seco
 
 // The whole benchmark program: runs what the command line selects, then prints the ratios
 // whose two benchmarks ran.
+// Interleaved: the repetitions of all benchmarks run in a random order, so a slow spell of the
+// machine falls on both sides of a ratio alike instead of on one benchmark's runs.
+enum class Order { AsRegistered, Interleaved };
+
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
-                         Timing timing = Timing::Wall) {
+                         Timing timing = Timing::Wall, Order order = Order::AsRegistered) {
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (order == Order::Interleaved) args.insert(args.begin() + 1, interleave);
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(timing);

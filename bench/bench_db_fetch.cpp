@@ -115,9 +115,12 @@ void BM_LayerDataset(benchmark::State& state) {
     reportMemory(state, before);
 }
 
-BENCHMARK(BM_BareOoApi)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LayerQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LayerDataset)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each run takes seconds and the goal is tight: the ratios take the median of five runs of
+// each, the runs of the three interleaved at random, in CPU time (the embedded engine fetches
+// in this process and nothing waits or writes).
+BENCHMARK(BM_BareOoApi)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_LayerQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_LayerDataset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
@@ -127,5 +130,6 @@ int main(int argc, char** argv) {
         {{"BM_LayerQuery", "BM_BareOoApi", 1.3, true,
           "the layer's query against a bare OO API loop"},
          {"BM_LayerDataset", "BM_BareOoApi", 1.05, true,
-          "the layer's dataset against a bare OO API loop"}});
+          "the layer's dataset against a bare OO API loop"}},
+        bench::Timing::Cpu, bench::Order::Interleaved);
 }

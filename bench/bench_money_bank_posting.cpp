@@ -223,9 +223,9 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
 // once with the posted lines, once without them.
 BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The marked lines' proposals and the bare inserts take a few tens of milliseconds: their ratio
-// takes the median of three runs of 20.
-BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
-BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+// takes the median of five runs of 20.
+BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SingleEntryRun_OnlyOpenLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -12,7 +12,7 @@
 //   fetches them).
 // - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
 //   last item located through the list model, against bare keyset selects of the batch the
-//   model reads (ListModel::kBatch rows); five runs each, the last one (warm) counted.
+//   model reads (ListModel::kBatch rows); five runs each, their median counted.
 // Ratios are printed at the end.
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
@@ -66,13 +68,19 @@ db::Database& bigPriceList() {
     return d;
 }
 
+// Of several iterations the median counts: neither a cold first one nor one slowed by the
+// machine moves it.
 template <typename Work>
 void timed(benchmark::State& state, const char* name, Work&& work) {
+    std::vector<double> runs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        seconds[name] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    if (runs.empty()) return;
+    std::sort(runs.begin(), runs.end());
+    seconds[name] = runs[runs.size() / 2];
 }
 
 int fetchAll(db::Database& d, const QString& sql) {
