@@ -101,6 +101,14 @@ db::Value LinesWindowRules::value(int row, const QString& field) const {
     return rows_[row][i];
 }
 
+Decimal LinesWindowRules::sum(const QString& field) const {
+    const int i = fields_.indexOf(field);
+    Decimal total;
+    if (i < 0) return total;
+    for (const QVector<db::Value>& row : rows_) total += row[i].toDecimal();
+    return total;
+}
+
 int LinesWindowRules::rowOf(int poradi) const {
     for (int r = 0; r < count(); ++r)
         if (this->poradi(r) == poradi) return r;

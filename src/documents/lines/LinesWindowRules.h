@@ -41,6 +41,8 @@ public:
     const QStringList& fields() const { return fields_; }
     db::Value value(int row, const QString& field) const;
     int poradi(int row) const { return int(value(row, QStringLiteral("PORADI")).toInt()); }
+    // The sum of a column over the lines as last read (null as 0).
+    Decimal sum(const QString& field) const;
     int rowOf(int poradi) const;  // -1 when absent
     const DocumentKey& key() const { return key_; }
 

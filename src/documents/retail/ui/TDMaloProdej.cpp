@@ -108,10 +108,7 @@ void TDMaloProdej::PrepocetCelkem() { celkem_->setText(FormatKc(sale_.PrepocetCe
 // The grid's lines were just read through the held changes: their sum is the total, with no
 // second read of the receipt.
 void TDMaloProdej::filled() {
-    Decimal sum;
-    for (int r = 0; r < lines().count(); ++r)
-        sum += lines().value(r, QStringLiteral("CENA_S_DPH")).toDecimal();
-    celkem_->setText(FormatKc(sale_.PrepocetCelkem(sum)));
+    celkem_->setText(FormatKc(sale_.PrepocetCelkem(lines().sum(QStringLiteral("CENA_S_DPH")))));
 }
 
 void TDMaloProdej::Label5Click() {
