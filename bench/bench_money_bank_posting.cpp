@@ -223,7 +223,7 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
 // once with the posted lines, once without them.
 BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The marked lines' proposals and the bare inserts take a few tens of milliseconds: their ratio
-// takes the median of five runs of 20.
+// takes the median of five runs of 20, the runs of the program interleaved in a random order.
 BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -238,5 +238,6 @@ int main(int argc, char** argv) {
           "the proposals of the 1,000 marked lines against bare inserts of the same rows"},
          {"BM_DoubleEntryProposals", "BM_DoubleEntryBareInserts", 0, true,
           "the proposals over the whole book against the same bare inserts: the run first checks "
-          "the flags of the book's 99,000 posted lines against the journal"}});
+          "the flags of the book's 99,000 posted lines against the journal"}},
+        bench::Timing::Wall, bench::Order::Interleaved);
 }
