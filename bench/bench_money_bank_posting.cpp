@@ -219,8 +219,9 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
 
 }  // namespace
 
-// The benchmarks of the book with its posted lines first, so the book is made twice in a run:
-// once with the posted lines, once without them.
+// The book is made again only when the next benchmark needs the other form: the runs come in a
+// random order, and the one run on the book without the posted lines makes it at most three
+// times in a run.
 BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The marked lines' proposals and the bare inserts take a few tens of milliseconds: their ratio
 // takes the median of five runs of 20, the runs of the program interleaved in a random order.
