@@ -96,7 +96,7 @@ void Dataset::loadCurrent() {
     const int count = select_->fieldCount();
     row_.resize(count);
     Value* at = row_.data();
-    for (int i = 0; i < count; ++i) at[i] = select_->value(i);
+    for (int i = 0; i < count; ++i) select_->readInto(i, at[i]);
 }
 
 std::vector<FieldInfo> Dataset::fieldInfos() const {

@@ -543,6 +543,22 @@ Value Query::value(const QString& name) const {
     return value(i);
 }
 
+void Query::readInto(int index, Value& into) const {
+    const FieldInfo& f = fields_.at(index);
+    if ((f.type != SQL_TEXT && f.type != SQL_VARYING) || isNull(index)) {
+        into = value(index);
+        return;
+    }
+    const auto* at = reinterpret_cast<const char*>(outBuf_.data() + outOffsets_[index]);
+    if (f.type == SQL_TEXT) {
+        into.setUtf8(at, f.length, f.charLength);
+        return;
+    }
+    unsigned short len;
+    std::memcpy(&len, at, 2);
+    into.setUtf8(at + 2, len);
+}
+
 Value Query::value(int index) const {
     if (isNull(index)) return {};
     const FieldInfo& f = fields_.at(index);

@@ -81,6 +81,9 @@ public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     int fieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
     Value value(int index) const;
+    // The same value put into `into`, text into its own buffer where it can (a row read over
+    // the last one).
+    void readInto(int index, Value& into) const;
     Value value(const QString& name) const;  // unknown names throw
     bool isNull(int index) const;
 

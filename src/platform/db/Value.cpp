@@ -1,5 +1,7 @@
 #include "platform/db/Value.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -28,6 +30,21 @@ QString Value::toString() const {
             [](bool v) { return v ? QStringLiteral("T") : QStringLiteral("F"); },
         },
         data_);
+}
+
+void Value::setUtf8(const char* bytes, qsizetype size, qsizetype maxChars) {
+    QString* text = std::get_if<QString>(&data_);
+    const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!text || !ascii) {
+        QString s = QString::fromUtf8(bytes, size);
+        if (maxChars >= 0 && s.size() > maxChars) s.truncate(maxChars);
+        data_ = std::move(s);
+        return;
+    }
+    const qsizetype n = maxChars >= 0 ? std::min(size, maxChars) : size;
+    text->resize(n);  // detaches a shared text; keeps the room of an unshared one
+    QChar* out = text->data();
+    for (qsizetype i = 0; i < n; ++i) out[i] = QChar(char16_t(static_cast<unsigned char>(bytes[i])));
 }
 
 QString Value::trimmed() const {

@@ -37,6 +37,11 @@ public:
 
     static Value null() { return {}; }
 
+    // Makes the value the text of these UTF-8 bytes, at most `maxChars` characters of it (all
+    // when negative). A value that holds an unshared text of room enough takes it in place, so
+    // a row read over the last one allocates nothing for its ASCII texts.
+    void setUtf8(const char* bytes, qsizetype size, qsizetype maxChars = -1);
+
     bool isNull() const { return std::holds_alternative<std::monostate>(data_); }
     const Data& data() const { return data_; }
     template <typename T>

@@ -273,3 +273,36 @@ TEST(MemTable, SortFindSumAndLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each row's texts are read over the last row's: a row shows the same texts as the query reads
+// them (CHAR padding cut to its length, accents, a NULL between texts, a shorter text after a
+// longer one), and a field taken from a row keeps its text when the next row is read.
+TEST_F(DatasetTest, RowsReadOverTheLastKeepTheirOwnTexts) {
+    t.exec({"create table W (N integer not null primary key, C char(4), V varchar(20))",
+            "insert into W values (1, 'ab', 'dlouhý text řádku')", "insert into W values (2, 'abcd', 'krátký')",
+            "insert into W values (3, null, null)", "insert into W values (4, 'žž', 'x')",
+            "insert into W values (5, '', '')"});
+    Transaction tx(t.db);
+    Query q(t.db, tx);
+    q.setSql(QStringLiteral("select C, V from W order by N"));
+    q.execute();
+    QList<std::pair<Value, Value>> expected;
+    while (q.next()) expected.append({q.value(0), q.value(1)});
+    ASSERT_EQ(expected.size(), 5);
+
+    Dataset ds(t.db, tx);
+    ds.setSelectSql(QStringLiteral("select C, V from W order by N"));
+    ds.open();
+    QList<std::pair<Value, Value>> kept;
+    while (!ds.eof()) {
+        kept.append({ds.field(0), ds.field(1)});
+        EXPECT_EQ(ds.field(0), expected.at(kept.size() - 1).first) << kept.size();
+        EXPECT_EQ(ds.field(1), expected.at(kept.size() - 1).second) << kept.size();
+        ds.next();
+    }
+    EXPECT_EQ(kept, expected);
+}
+
+}  // namespace
