@@ -544,14 +544,17 @@ Value Query::value(const QString& name) const {
 }
 
 void Query::readInto(int index, Value& into) const {
-    const FieldInfo& f = fields_.at(index);
-    if ((f.type != SQL_TEXT && f.type != SQL_VARYING) || isNull(index)) {
+    if (fields_.at(index).isText() && !isNull(index))
+        readText(index, into);
+    else
         into = value(index);
-        return;
-    }
+}
+
+void Query::readText(int index, Value& into) const {
+    const FieldInfo& f = fields_[index];
     const auto* at = reinterpret_cast<const char*>(outBuf_.data() + outOffsets_[index]);
     if (f.type == SQL_TEXT) {
-        into.setUtf8(at, f.length, f.charLength);
+        into.setUtf8(at, f.length, f.charLength);  // CHAR's padding cut to its length
         return;
     }
     unsigned short len;
@@ -564,15 +567,11 @@ Value Query::value(int index) const {
     const FieldInfo& f = fields_.at(index);
     const unsigned char* at = outBuf_.data() + outOffsets_[index];
     switch (f.type) {
-        case SQL_TEXT: {
-            QString s = QString::fromUtf8(reinterpret_cast<const char*>(at), int(f.length));
-            if (s.size() > f.charLength) s.truncate(f.charLength);
-            return s;
-        }
+        case SQL_TEXT:
         case SQL_VARYING: {
-            unsigned short len;
-            std::memcpy(&len, at, 2);
-            return QString::fromUtf8(reinterpret_cast<const char*>(at + 2), len);
+            Value text;
+            readText(index, text);
+            return text;
         }
         case SQL_SHORT: {
             std::int16_t v;

@@ -104,6 +104,8 @@ private:
     void buildMessage(Firebird::ThrowStatusWrapper& st, std::vector<ParamPlan> plans);
     void buildOutput();
     Value readBlob(const unsigned char* at, unsigned subType) const;
+    // The current row's CHAR or VARCHAR field `index` (not null) as text into `into`.
+    void readText(int index, Value& into) const;
 
     Database& db_;
     Transaction& tx_;

@@ -34,8 +34,8 @@ QString Value::toString() const {
 
 void Value::setUtf8(const char* bytes, qsizetype size, qsizetype maxChars) {
     QString* text = std::get_if<QString>(&data_);
-    const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!text || !ascii) {
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!text || !std::all_of(bytes, bytes + size, ascii)) {
         QString s = QString::fromUtf8(bytes, size);
         if (maxChars >= 0 && s.size() > maxChars) s.truncate(maxChars);
         data_ = std::move(s);
