@@ -34,15 +34,21 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
     // indexes of the number and the accounts, ranges of every internal document and every 701
     // row, are kept out), the proposals by centre and number (IDX_POM_DENIK_DOKLAD).
     const bool states = qstrcmp(flag, "ZAUCTOVANO2") == 0;
-    const QString stateColumns = states ? QStringLiteral(
-        ", (select first 1 1 from DENIK where CISLO_DOKLADU = 'B-' || trim(b.ID)), "
-        "(select first 1 1 from DENIK where SYMBOL = 'B-' || trim(b.ID) and CISLO_DOKLADU || '' starting with "
-        "'IN' and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')), "
-        "(select first 1 1 from POM_DENIK where DSTRED = coalesce(nullif(trim(b.STRED), ''), :DS) and "
-        "CISLO_DOKLADU = 'B-' || trim(b.ID))") : QString();
-    const QString columns = QStringLiteral("select b.NAS_UCET, b.ID, b.DATUM, b.CASTKA, b.SYMBOL, b.PREDKONTACE, "
-                                           "b.STRED, b.PROTIUCET_NAZEV, b.%1%2 from BANKA b where b.ZPRACOVANI = 'OK'")
-                                .arg(QLatin1String(flag), stateColumns);
+    // The columns over the line's ID as an expression: a line read by its key has it bound,
+    // trimmed already.
+    const auto select = [&](const char* id) {
+        const QString stateColumns = states ? QStringLiteral(
+            ", (select first 1 1 from DENIK where CISLO_DOKLADU = 'B-' || %1), "
+            "(select first 1 1 from DENIK where SYMBOL = 'B-' || %1 and CISLO_DOKLADU || '' starting with "
+            "'IN' and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')), "
+            "(select first 1 1 from POM_DENIK where DSTRED = coalesce(nullif(trim(b.STRED), ''), :DS) and "
+            "CISLO_DOKLADU = 'B-' || %1)").arg(QLatin1String(id)) : QString();
+        return QStringLiteral("select b.NAS_UCET, b.ID, b.DATUM, b.CASTKA, b.SYMBOL, b.PREDKONTACE, b.STRED, "
+                              "b.PROTIUCET_NAZEV, b.%1%2 from ")
+            .arg(QLatin1String(flag), stateColumns);
+    };
+    const QString identified = QStringLiteral(" where b.ZPRACOVANI = 'OK'");
+    const QString columns = select("trim(b.ID)") + QStringLiteral("BANKA b") + identified;
     const auto read = [&](db::Query& q, QList<Line>& out) {
         while (q.next()) {
             out.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(4).trimmed(), q.value(5).trimmed(),
@@ -75,9 +81,11 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
         // once; the lines then put in the scope's order.
         QMap<QString, QStringList> byAccount;
         for (const LineKey& k : *scope) byAccount[k.nasUcet.trimmed()] << k.id.trimmed();
+        for (QStringList& ids : byAccount) ids.removeDuplicates();
         QList<Line> found;
         found.reserve(scope->size());
-        q.setSql(columns + QStringLiteral(" and b.NAS_UCET = :U and ") + KeyList::batchList("b.ID"));
+        q.setSql(select("k.K") + KeyList::batchTable("k", kIdLength) +
+                 QStringLiteral(" join BANKA b on b.NAS_UCET = :U and b.ID = k.K") + identified);
         centre(q);
         for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it) {
             q.setParam(QStringLiteral("U"), it.key());
@@ -351,8 +359,9 @@ QHash<QPair<QString, QString>, QStringList> BankPosting::balances(const QList<Li
             byCentre[line.stred.isEmpty() ? env_.stred : line.stred] << line.symbol;
     QHash<QPair<QString, QString>, QMap<QString, Decimal>> sums;
     db::Query q(*env_.firm, *env_.tx);
-    q.setSql(QStringLiteral("select SYMBOL, UCET_MD, UCET_DAL, CASTKA from DENIK where STRED = :S and ") +
-             KeyList::batchList("SYMBOL"));
+    q.setSql(QStringLiteral("select k.K, d.UCET_MD, d.UCET_DAL, d.CASTKA from ") +
+             KeyList::batchTable("k", kSymbolLength) +
+             QStringLiteral(" join DENIK d on d.STRED = :S and d.SYMBOL = k.K"));
     for (auto it = byCentre.begin(); it != byCentre.end(); ++it) {
         it->removeDuplicates();
         q.setParam(QStringLiteral("S"), it.key());
@@ -360,10 +369,8 @@ QHash<QPair<QString, QString>, QStringList> BankPosting::balances(const QList<Li
             KeyList::bindBatch(q, *it, start);
             q.execute();
             while (q.next()) {
-                // A symbol equals the line's as texts compare: but for trailing spaces.
-                QString symbol = q.value(0).toString();
-                while (symbol.endsWith(u' ')) symbol.chop(1);
-                QMap<QString, Decimal>& sum = sums[{it.key(), symbol}];
+                // The row's symbol as the line gives it (the journal's may end in spaces).
+                QMap<QString, Decimal>& sum = sums[{it.key(), q.value(0).toString()}];
                 const Decimal amount = q.value(3).toDecimal();
                 const QString md = q.value(1).toString(), dal = q.value(2).toString();
                 if (!md.isEmpty()) sum[md] += amount;

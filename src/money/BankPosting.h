@@ -96,6 +96,8 @@ public:
 
 private:
     static constexpr int kKeyedScope = 5000;
+    static constexpr int kIdLength = 27;      // BANKA.ID
+    static constexpr int kSymbolLength = 30;  // BANKA.SYMBOL, the key of a balance
     DocumentRates ratesOn(const QDate& date) const;  // zeros when the day has none
     struct Line {
         QString nasUcet, id, symbol, predkontace, stred, nazev;

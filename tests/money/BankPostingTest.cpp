@@ -145,6 +145,40 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
               (QStringList{u"1/0001"_qs, u"1/0003"_qs, u"1/0007"_qs}));
 }
 
+// Marked lines are read by their keys batch by batch (two batches here, the second short, and a
+// key named twice), and their balances by their symbols the same way: each line is proposed
+// once against its own symbol's open rows, also where the journal keeps the symbol with
+// trailing spaces or owes it on two accounts.
+TEST_F(BankPostingTest, MarkedLinesAreProposedOnceEachAgainstTheirOwnSymbolsBalance) {
+    QList<BankPosting::LineKey> scope;
+    QStringList expected;
+    for (int i = 1; i <= 30; ++i) {
+        const QByteArray id = QStringLiteral("2/%1").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray symbol = QStringLiteral("VFA-%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray amount = QByteArray::number(i * 10);
+        if (i == 5) {
+            denik("VFA-" + symbol, "311.0000", "602.0000", "20", symbol);
+            denik("VFA-" + symbol, "311.0001", "343.0021", "30", symbol);
+        } else {
+            denik("VFA-" + symbol, "311.0000", "602.0000", amount, i == 7 ? symbol + "   " : symbol);
+        }
+        line(id, amount, symbol);
+        scope.append({u"U1"_qs, QString::fromUtf8(id)});
+        if (i == 5) {
+            expected << u"B-2/0005 221.0001/311.0000 20.00 VFA-00005 7 001"_qs
+                     << u"B-2/0005 221.0001/311.0001 30.00 VFA-00005 7 001"_qs;
+        } else {
+            expected << QStringLiteral("B-%1 221.0001/311.0000 %2.00 %3 7 001")
+                            .arg(QString::fromUtf8(id), QString::fromLatin1(amount), QString::fromUtf8(symbol));
+        }
+    }
+    scope.append({u"U1"_qs, u"2/0003"_qs});
+    const BankPosting::Result r = posting().proposeDoubleEntry(scope, QStringLiteral("221.0001"));
+    EXPECT_EQ(r.tried, 30);
+    EXPECT_EQ(r.rows, 31);
+    EXPECT_EQ(proposals(), expected);
+}
+
 TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAFaultyLineUnposted) {
     addInvoice(QStringLiteral("VFA"), QStringLiteral("00021"), QStringLiteral("0"), QStringLiteral("1000"),
                QStringLiteral("210"));

@@ -26,6 +26,13 @@ void KeyList::bind(db::Query& q) const {
 
 QString KeyList::batchList(const char* column) { return KeyList(QStringList(kBatch)).inList(column); }
 
+QString KeyList::batchTable(const char* alias, int length) {
+    QStringList rows;
+    for (qsizetype i = 0; i < kBatch; ++i)
+        rows << QStringLiteral("select cast(:K%1 as varchar(%2)) K from RDB$DATABASE").arg(i).arg(length);
+    return u'(' + rows.join(QStringLiteral(" union all ")) + QStringLiteral(") ") + QString::fromLatin1(alias);
+}
+
 void KeyList::bindBatch(db::Query& q, const QStringList& keys, qsizetype start) {
     for (qsizetype i = 0; i < kBatch; ++i)
         q.setParam(QStringLiteral("K%1").arg(i),
