@@ -24,9 +24,9 @@ public:
     static QString batchList(const char* column);
     // "(select cast(:K0 as varchar(length)) K from RDB$DATABASE union all ...) alias": the batch
     // as a table of its keys, for a select that joins a table on "alias.K". Each key is then one
-    // look-up on the joined table's index: the server prepares an IN list of a batch at several
-    // times the cost and checks each row it fetches against the whole list. Keys are at most
-    // `length` characters (the length of the column they come from).
+    // look-up on the joined table's index: the server takes two to three times as long to
+    // prepare an IN list of a batch and checks each row it fetches against the whole list.
+    // Keys are at most `length` characters (the length of the column they come from).
     static QString batchTable(const char* alias, int length);
     // Binds the batch of `keys` from `start` on as they are, a short batch padded with NULL (no
     // row's key), for either form.
