@@ -124,7 +124,7 @@ void BM_VatBasesGrouped(benchmark::State& state) {
     db::Database& d = exchangeFirm();
     const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
     const DocumentRates rates{Decimal(12), Decimal(21), Decimal(10)};
-    for (auto _ : state) {
+    bench::runWarm(state, [&] {
         TObj_Doklad doklad(d, dialogs());
         Decimal sum;
         for (const DocumentKey& k : keys) {
@@ -132,7 +132,7 @@ void BM_VatBasesGrouped(benchmark::State& state) {
             sum += doklad.GetZakladyDane(rates, false).reduced1;
         }
         benchmark::DoNotOptimize(sum);
-    }
+    });
     state.counters["documents"] = keys.size();
 }
 
@@ -186,7 +186,7 @@ void BM_VatBasesFiveQueries(benchmark::State& state) {
 void BM_VatBasesBareGroupedQuery(benchmark::State& state) {
     db::Database& d = exchangeFirm();
     const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
-    for (auto _ : state) {
+    bench::runWarm(state, [&] {
         TObj_Doklad doklad(d, dialogs());
         db::Query q(d, doklad.transaction());
         q.setSql(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - CENA_CELKEM), "
@@ -201,7 +201,7 @@ void BM_VatBasesBareGroupedQuery(benchmark::State& state) {
             q.close();
         }
         benchmark::DoNotOptimize(sum);
-    }
+    });
 }
 
 // --- XML ------------------------------------------------------------------------------
@@ -216,7 +216,7 @@ QString exportPath() { return folder().filePath(QStringLiteral("doklady.xml")); 
 void BM_XmlExport(benchmark::State& state) {
     db::Database& d = exchangeFirm();
     const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
-    for (auto _ : state) DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), keys);
+    bench::runWarm(state, [&] { DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), keys); });
     state.counters["MB"] = QFileInfo(exportPath()).size() / 1e6;
 }
 
@@ -225,7 +225,7 @@ void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
     const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
     const QString where =
         QStringLiteral(" where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
-    for (auto _ : state) {
+    bench::runWarm(state, [&] {
         db::Transaction tx(d, db::TxKind::Report);
         db::Query header(d, tx), lines(d, tx);
         header.setSql(QStringLiteral("select * from DOKLADY") + where);
@@ -242,7 +242,7 @@ void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(chars);
-    }
+    });
 }
 
 void BM_XmlImportReplacing(benchmark::State& state) {
@@ -322,12 +322,14 @@ void BM_BareDeleteAndInsertOfTheRows(benchmark::State& state) {
 
 BENCHMARK(BM_CsvLinesByScanPerMaster)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CsvLinesByIndex)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VatBasesGrouped)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The VAT bases, the export and their bare forms run warm, the median of three runs each: one
+// cold run of either side moved a ratio by a tenth and more.
+BENCHMARK(BM_VatBasesGrouped)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_FindOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VatBasesFiveQueries)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_VatBasesBareGroupedQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_XmlExport)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BareFetchOfTheExportedRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VatBasesBareGroupedQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_XmlExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareFetchOfTheExportedRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_XmlImportReplacing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareDeleteAndInsertOfTheRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
