@@ -29,23 +29,25 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
     // The flag's name comes from this class (ZAUCTOVANO or ZAUCTOVANO2), never from input.
     // Without a scope the lines not yet flagged (stale flags were cleared before); with one,
     // every identified line of it, the flagged ones checked against the journal.
-    // Double entry reads each line's journal state with it, each look on its index: the
-    // journal by number (IDX_DENIK_CISLO), an opening document by symbol (IDX_DENIK_SYMBOL; the
-    // indexes of the number and the accounts, ranges of every internal document and every 701
-    // row, are kept out), the proposals by centre and number (IDX_POM_DENIK_DOKLAD).
+    // Double entry reads each line's journal states with it, each look on its index: the
+    // journal by number (IDX_DENIK_CISLO) and, when any journal symbol names a bank line at
+    // all, an opening document by symbol (IDX_DENIK_SYMBOL; the indexes of the number and the
+    // accounts, ranges of every internal document and every 701 row, are kept out).
     const bool states = qstrcmp(flag, "ZAUCTOVANO2") == 0;
+    const bool openings = states && symbolsNameBankLines();
     // The columns over the line's ID as an expression: a line read by its key has it bound,
     // trimmed already.
     const auto select = [&](const char* id) {
-        const QString stateColumns = states ? QStringLiteral(
-            ", (select first 1 1 from DENIK where CISLO_DOKLADU = 'B-' || %1), "
+        const QString opening = openings ? QStringLiteral(
             "(select first 1 1 from DENIK where SYMBOL = 'B-' || %1 and CISLO_DOKLADU || '' starting with "
-            "'IN' and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')), "
-            "(select first 1 1 from POM_DENIK where DSTRED = coalesce(nullif(trim(b.STRED), ''), :DS) and "
-            "CISLO_DOKLADU = 'B-' || %1)").arg(QLatin1String(id)) : QString();
+            "'IN' and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.'))")
+                                         : QStringLiteral("cast(null as integer)");
+        const QString stateColumns =
+            states ? QStringLiteral(", (select first 1 1 from DENIK where CISLO_DOKLADU = 'B-' || %1), ") + opening
+                   : QString();
         return QStringLiteral("select b.NAS_UCET, b.ID, b.DATUM, b.CASTKA, b.SYMBOL, b.PREDKONTACE, b.STRED, "
                               "b.PROTIUCET_NAZEV, b.%1%2 from ")
-            .arg(QLatin1String(flag), stateColumns);
+            .arg(QLatin1String(flag), stateColumns.arg(QLatin1String(id)));
     };
     const QString identified = QStringLiteral(" where b.ZPRACOVANI = 'OK'");
     const QString columns = select("trim(b.ID)") + QStringLiteral("BANKA b") + identified;
@@ -57,19 +59,14 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
             if (states) {
                 out.last().inJournal = !q.isNull(9);
                 out.last().byOpening = !q.isNull(10);
-                out.last().proposed = !q.isNull(11);
             }
         }
-    };
-    const auto centre = [&](db::Query& q) {
-        if (states) q.setParam(QStringLiteral("DS"), env_.stred);
     };
     db::Query q(*env_.firm, *env_.tx);
     QList<Line> out;
     if (!scope) {
         q.setSql(columns + QStringLiteral(" and b.%1 is distinct from 'T' order by b.NAS_UCET, b.DATUM, b.ID")
                                .arg(QLatin1String(flag)));
-        centre(q);
         q.execute();
         read(q, out);
         return out;
@@ -86,7 +83,6 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
         found.reserve(scope->size());
         q.setSql(select("k.K") + KeyList::batchTable("k", kIdLength) +
                  QStringLiteral(" join BANKA b on b.NAS_UCET = :U and b.ID = k.K") + identified);
-        centre(q);
         for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it) {
             q.setParam(QStringLiteral("U"), it.key());
             for (qsizetype start = 0; start < it->size(); start += KeyList::kBatch) {
@@ -108,7 +104,6 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
         return out;
     }
     q.setSql(columns);
-    centre(q);
     q.execute();
     QList<Line> all;
     read(q, all);
@@ -118,6 +113,46 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
         if (const auto it = at.constFind({k.nasUcet.trimmed(), k.id.trimmed()}); it != at.cend())
             out.append(all.at(*it));
     return out;
+}
+
+QString BankPosting::centreOf(const Line& line) const { return line.stred.isEmpty() ? env_.stred : line.stred; }
+
+// Whether any journal row's symbol names a bank line ("B-" + ID), as an opening document
+// paying one does: one look at the start of the symbols' index instead of one per line.
+bool BankPosting::symbolsNameBankLines() {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select first 1 1 from DENIK where SYMBOL starting with 'B-'"));
+    q.execute();
+    return q.next();
+}
+
+// The lines' proposals waiting in POM_DENIK (IDX_POM_DENIK_DOKLAD, by centre and number). Each
+// centre of the lines not yet posted is asked once whether any bank line's proposals wait in
+// it; only the lines of a centre where some do are looked up one by one.
+void BankPosting::markProposed(QList<Line>& lines) {
+    db::Query any(*env_.firm, *env_.tx);
+    any.setSql(QStringLiteral("select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU starting with 'B-'"));
+    db::Query one(*env_.firm, *env_.tx);
+    one.setSql(QStringLiteral("select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
+    const auto found = [](db::Query& q) {
+        q.execute();
+        const bool row = q.next();
+        q.close();
+        return row;
+    };
+    QHash<QString, bool> waiting;
+    for (Line& line : lines) {
+        if (line.inJournal || line.byOpening) continue;
+        const QString stred = centreOf(line);
+        auto it = waiting.find(stred);
+        if (it == waiting.end()) {
+            any.setParam(QStringLiteral("S"), stred);
+            it = waiting.insert(stred, found(any));
+        }
+        if (!*it) continue;
+        one.setParams({{QStringLiteral("S"), stred}, {QStringLiteral("C"), cisloDokladu(line.id)}});
+        line.proposed = found(one);
+    }
 }
 
 void BankPosting::clearStale(bool doubleEntry) {
@@ -196,7 +231,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     for (const Line& line : lines) {
         ++r.tried;
         const QString n = cisloDokladu(line.id);
-        const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
+        const QString stred = centreOf(line);
         r.protocol << QString() << QStringLiteral("DOKLAD : ") + datum(line.datum) + u' ' + n;
         rules.setRates(ratesOn(line.datum));
         JournalRowRules::DrivenRow in;
@@ -294,7 +329,7 @@ bool BankPosting::claim(const Line& line, JournalNumberLookup& numbers) {
     q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO = ZAUCTOVANO where NAS_UCET = :U and ID = :ID"));
     q.setParams({{QStringLiteral("U"), line.nasUcet}, {QStringLiteral("ID"), line.id}});
     q.execute();
-    return numbers.find(cisloDokladu(line.id), line.stred.isEmpty() ? env_.stred : line.stred,
+    return numbers.find(cisloDokladu(line.id), centreOf(line),
                         JournalNumber::Scope::Firm)
         .anywhere();
 }
@@ -356,7 +391,7 @@ QHash<QPair<QString, QString>, QStringList> BankPosting::balances(const QList<Li
     QMap<QString, QStringList> byCentre;
     for (const Line& line : lines)
         if (journalState(line) == State::Open && !line.symbol.isEmpty())
-            byCentre[line.stred.isEmpty() ? env_.stred : line.stred] << line.symbol;
+            byCentre[centreOf(line)] << line.symbol;
     QHash<QPair<QString, QString>, QMap<QString, Decimal>> sums;
     db::Query q(*env_.firm, *env_.tx);
     q.setSql(QStringLiteral("select k.K, d.UCET_MD, d.UCET_DAL, d.CASTKA from ") +
@@ -419,7 +454,8 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
     r.protocol << QStringLiteral("Automatizované zaúčtování banky") << QString(62, u'-');
     // The whole book: stale flags cleared by one update. A scope: its flagged lines one by one.
     if (!scope) clearStale(true);
-    const QList<Line> lines = candidates("ZAUCTOVANO2", scope);
+    QList<Line> lines = candidates("ZAUCTOVANO2", scope);
+    markProposed(lines);
 
     db::Query ins(*env_.firm, *env_.tx);
     const QHash<QPair<QString, QString>, QStringList> open = balances(lines);
@@ -449,10 +485,10 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
         else if (template_)
             ok = byTemplate(line, proposals, r.protocol);
         else
-            ok = byBalance(open.value({line.stred.isEmpty() ? env_.stred : line.stred, line.symbol}), line,
+            ok = byBalance(open.value({centreOf(line), line.symbol}), line,
                            bankAccount, proposals, r.protocol);
         if (!ok) continue;
-        const QString stred = line.stred.isEmpty() ? env_.stred : line.stred;
+        const QString stred = centreOf(line);
         const bool bankOwn = bankAccount.startsWith(QStringLiteral("221."));
         // A line's proposals are one unit of work. Its flag stays as it is: the proposals
         // are not in the journal yet, and the flag follows the journal.

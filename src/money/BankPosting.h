@@ -104,8 +104,8 @@ private:
         QDate datum;
         Decimal castka;
         bool flagged = false;  // the run's flag is 'T'
-        // Double entry, read with the line: its number in the journal, an opening document
-        // paying it, its proposals waiting in POM_DENIK.
+        // Double entry: its number in the journal and an opening document paying it, read with
+        // the line; its proposals waiting in POM_DENIK (markProposed).
         bool inJournal = false, byOpening = false, proposed = false;
     };
     struct Proposal {
@@ -113,6 +113,9 @@ private:
         Decimal amount;
     };
     QList<Line> candidates(const char* flag, const std::optional<QList<LineKey>>& scope);
+    QString centreOf(const Line& line) const;  // the line's centre, else the current one
+    bool symbolsNameBankLines();
+    void markProposed(QList<Line>& lines);
     void clearStale(bool doubleEntry);
     void keepUnposted(QList<Line>& lines);
     void setFlag(const Line& line, const char* flag, bool on = true);

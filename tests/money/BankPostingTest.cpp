@@ -179,6 +179,41 @@ TEST_F(BankPostingTest, MarkedLinesAreProposedOnceEachAgainstTheirOwnSymbolsBala
     EXPECT_EQ(proposals(), expected);
 }
 
+// Proposals already waiting count per centre (the line's own, else the current one), and an
+// opening document naming a line by its symbol counts as posted; a symbol naming a line in any
+// other document does not.
+TEST_F(BankPostingTest, LinesWaitingInTheirCentreOrPaidByAnOpeningDocumentAreNotProposed) {
+    run(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('PLATBA', 'Platba')"));
+    run(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                       "('PLATBA', 1, 'CS', '321.0000', '221.0000', 100)"));
+    for (const char* id : {"3/0001", "3/0002", "3/0003", "3/0004", "3/0005", "3/0006"}) line(id, "-100", "", "PLATBA");
+    run(QStringLiteral("update BANKA set STRED = '002' where ID in ('3/0001', '3/0003')"));
+    run(QStringLiteral("update BANKA set STRED = null where ID = '3/0004'"));
+    const auto waiting = [&](const char* dstred, const char* cislo) {
+        run(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, DSTRED) "
+                           "values ('8', '%1', 100, '321.0000', '221.0001', '%2')")
+                .arg(QLatin1String(cislo), QLatin1String(dstred)));
+    };
+    waiting("002", "B-3/0001");
+    waiting("002", "B-3/0002");  // the line is of centre 001
+    waiting("001", "B-3/0004");  // the line has no centre: the current one
+    denik("IN-0001", "221.0001", "701.0000", "100", "B-3/0005");
+    denik("ID-0007", "221.0001", "602.0000", "100", "B-3/0006");
+
+    const BankPosting::Result r = posting().proposeDoubleEntry(
+        QList<BankPosting::LineKey>{{u"U1"_qs, u"3/0001"_qs}, {u"U1"_qs, u"3/0002"_qs}, {u"U1"_qs, u"3/0003"_qs},
+                                    {u"U1"_qs, u"3/0004"_qs}, {u"U1"_qs, u"3/0005"_qs}, {u"U1"_qs, u"3/0006"_qs}},
+        QStringLiteral("221.0001"));
+    EXPECT_EQ(column(QStringLiteral("select CISLO_DOKLADU || ' ' || DSTRED from POM_DENIK where ID_UZIVATEL = '7' "
+                                  "order by CISLO_DOKLADU")),
+              (QStringList{u"B-3/0002 001"_qs, u"B-3/0003 002"_qs, u"B-3/0006 001"_qs}));
+    const QString text = r.protocol.join(u'\n');
+    for (const QString& expected :
+         {u"B-3/0001 je již připraveno k zaúčtování"_qs, u"B-3/0004 je již připraveno k zaúčtování"_qs,
+          u"B-3/0005 je již zaúčtováno"_qs})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
 TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAFaultyLineUnposted) {
     addInvoice(QStringLiteral("VFA"), QStringLiteral("00021"), QStringLiteral("0"), QStringLiteral("1000"),
                QStringLiteral("210"));
