@@ -123,10 +123,13 @@ void BM_ExportClipboardPerRow(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareServicesBackup)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_BackupFL)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_BareFetchOfTheLines)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportTxtOfTheLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The sides of a ratio write and read hundreds of megabytes, at the mercy of the disk and the
+// machine's other work: three runs of each, their order at random across the program's
+// benchmarks, the median counting.
+BENCHMARK(BM_BareServicesBackup)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BackupFL)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareFetchOfTheLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExportTxtOfTheLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ExportXlsPeakMemory)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportClipboardPerRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -136,5 +139,6 @@ int main(int argc, char** argv) {
         {{"BM_BackupFL", "BM_BareServicesBackup", 2.0, true,
           "\"FL\" against a bare services backup"},
          {"BM_ExportTxtOfTheLines", "BM_BareFetchOfTheLines", 2.0, true,
-          "\"-> TXT\" of the lines against a bare fetch"}});
+          "\"-> TXT\" of the lines against a bare fetch"}},
+        bench::Timing::Wall, bench::Order::Interleaved);
 }

@@ -85,7 +85,9 @@ void BM_TillLine(benchmark::State& state) {
     withTill(state, int(state.range(0)),
              [](db::Database&, db::Transaction&, RetailSale&, TDMaloProdej& till) { till.BDalsiClick(); });
 }
-BENCHMARK(BM_TillLine)->Arg(0)->Arg(49)->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
+// Five runs of ten of each, their order at random across the program's benchmarks: a slow spell
+// of the machine falls on both sides of the ratio alike.
+BENCHMARK(BM_TillLine)->Arg(0)->Arg(49)->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // The lines a receipt holds written again through one prepared statement of every column of
 // the line (as the till's held lines are), the receipt's lines read, and all taken back under
@@ -138,7 +140,7 @@ void BM_FirstLineAndBareReplayOf49(benchmark::State& state) {
         bareReplay(d, tx, sale, 49);
     });
 }
-BENCHMARK(BM_FirstLineAndBareReplayOf49)->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLineAndBareReplayOf49)->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -155,5 +157,6 @@ int main(int argc, char** argv) {
          {"BM_TillLine/49", "BM_TillLine/0", 0, true,
           "the 50th line against the first: the lines are held, not written, until the sale is "
           "saved, so each read of them writes the held ones again and takes them back; that "
-          "replay grows with the receipt and is held to its bare form above"}});
+          "replay grows with the receipt and is held to its bare form above"}},
+        bench::Timing::Wall, bench::Order::Interleaved);
 }

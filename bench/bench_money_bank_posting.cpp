@@ -224,9 +224,9 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
 // times in a run.
 BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The marked lines' proposals and the bare inserts take a few tens of milliseconds: their ratio
-// takes the median of five runs of 20, the runs of the program interleaved in a random order.
-BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
-BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+// takes the median of seven runs of 20, the runs of the program interleaved in a random order.
+BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SingleEntryRun_OnlyOpenLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
