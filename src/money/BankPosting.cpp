@@ -131,7 +131,8 @@ bool BankPosting::symbolsNameBankLines() {
 // it; only the lines of a centre where some do are looked up one by one.
 void BankPosting::markProposed(QList<Line>& lines) {
     db::Query any(*env_.firm, *env_.tx);
-    any.setSql(QStringLiteral("select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU starting with 'B-'"));
+    any.setSql(
+        QStringLiteral("select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU starting with 'B-'"));
     db::Query one(*env_.firm, *env_.tx);
     one.setSql(QStringLiteral("select first 1 1 from POM_DENIK where DSTRED = :S and CISLO_DOKLADU = :C"));
     const auto found = [](db::Query& q) {

@@ -17,9 +17,10 @@ ZipException::ZipException(const QString& text) : std::runtime_error(text.toStdS
 namespace {
 
 constexpr int kMaxPassword = 80;
-// Deflate at zlib's usual level: libzip's own default is the best compression, several times
-// slower for a few per cent less on a database backup.
-constexpr zip_uint32_t kDeflateLevel = 6;
+// Deflate at a fast level: a database backup packs to some 15 per cent more than at zlib's usual
+// level 6 in well under half the time, so packing it costs less than making it. libzip's own
+// default, the best compression, is several times slower again.
+constexpr zip_uint32_t kDeflateLevel = 3;
 const QByteArray kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
 
 QString libzipError(zip_t* za) { return QString::fromUtf8(zip_strerror(za)); }
