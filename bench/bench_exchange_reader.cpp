@@ -3,8 +3,8 @@
 // - 20 MB of small records (~150 bytes) beside 20 MB of large ones (~7 KB): the reader's time
 //   grows with the file, not with the number of records in a chunk (goal: within 1.5×);
 // - the small records beside pugixml parsing the same file in one piece (goal: within 2×).
-// The ratios (of CPU time, the median of five repetitions, steadier than wall time on a
-// shared machine) are printed at the end with their goals (Ratios.h).
+// The ratios (of CPU time, the median of five repetitions run in a random order, so a slow
+// spell of a shared machine falls on both sides) are printed at the end with their goals (Ratios.h).
 #include <QBuffer>
 #include <QByteArray>
 
@@ -91,5 +91,5 @@ int main(int argc, char** argv) {
           "20 MB of small records against 20 MB of large ones"},
          {"XmlRecordReader/small_records/150", "pugixml_whole_file/small_records/150", 2.0, true,
           "the small records against pugixml parsing the file whole"}},
-        bench::Timing::Cpu);
+        bench::Timing::Cpu, bench::Order::Interleaved);
 }
