@@ -43,11 +43,12 @@ QList<BankPosting::Line> BankPosting::candidates(const char* flag, const std::op
             "'IN' and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.'))")
                                          : QStringLiteral("cast(null as integer)");
         const QString stateColumns =
-            states ? QStringLiteral(", (select first 1 1 from DENIK where CISLO_DOKLADU = 'B-' || %1), ") + opening
+            states ? (QStringLiteral(", (select first 1 1 from DENIK where CISLO_DOKLADU = 'B-' || %1), ") + opening)
+                         .arg(QLatin1String(id))
                    : QString();
         return QStringLiteral("select b.NAS_UCET, b.ID, b.DATUM, b.CASTKA, b.SYMBOL, b.PREDKONTACE, b.STRED, "
                               "b.PROTIUCET_NAZEV, b.%1%2 from ")
-            .arg(QLatin1String(flag), stateColumns.arg(QLatin1String(id)));
+            .arg(QLatin1String(flag), stateColumns);
     };
     const QString identified = QStringLiteral(" where b.ZPRACOVANI = 'OK'");
     const QString columns = select("trim(b.ID)") + QStringLiteral("BANKA b") + identified;
