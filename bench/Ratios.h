@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/xml/XmlDocumentMemory.h"
+
 namespace bench {
 
 struct Ratio {
@@ -102,6 +104,8 @@ enum class Order { AsRegistered, Interleaved };
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
                          Timing timing = Timing::Wall, Order order = Order::AsRegistered) {
+    // Parsed documents take their memory as in the program.
+    XmlDocumentMemory::install();
     std::vector<char*> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     if (order == Order::Interleaved) args.insert(args.begin() + 1, interleave);

@@ -5,8 +5,10 @@
 #include "app/Program.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/GuardedApplication.h"
+#include "platform/xml/XmlDocumentMemory.h"
 
 int main(int argc, char** argv) {
+    XmlDocumentMemory::install();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(DialogService::applicationTitle());
     // Decimal comma and Czech names; dates are shown d.M.yyyy by the program's own helpers.
