@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScriptSplitter.h"
@@ -478,6 +481,14 @@ inline void writeAsynchronously(const QString& path) {
     if (rc != 0) std::fprintf(stderr, "gfix -write async failed (%d): the copy keeps forced writes\n", rc);
 }
 
+// The copy's pages written to the disk now: left to the kernel, some 800 MB of them would be
+// written back half a minute later, in the middle of whichever benchmark runs then.
+inline void flushToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) std::fprintf(stderr, "Cannot flush %s to the disk\n", qPrintable(path));
+    if (fd >= 0) ::close(fd);
+}
+
 // Generates the firm at basePath() when it is missing.
 inline void ensureBase() {
     const QString path = basePath();
@@ -541,6 +552,7 @@ inline db::Database& database() {
     }
     QFile(copy.path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     writeAsynchronously(copy.path);
+    flushToDisk(copy.path);
     db::ConnectParams p;
     p.path = copy.path;
     copy.database.connect(p);

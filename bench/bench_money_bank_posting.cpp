@@ -69,7 +69,7 @@ void prepareBook(db::Database& d, bool withPostedLines) {
                           "UCTO_PREDKONTACE = 'TRZBY' order by CISLO_DOKLADU")
                    .arg(kOpen));
     if (withPostedLines) addPostedLines(d);
-    collectGarbage(d, {"BANKA", "JDENIK", "DENIK", "POM_DENIK"});
+    collectGarbage(d, {"BANKA", "JDENIK", "DENIK", "POM_DENIK", "DOKLADY"});
 }
 
 // The 99,000 posted lines with their journal rows.
@@ -112,9 +112,18 @@ BankPosting::Env env(db::Database& d, db::Transaction& tx, const QString& dump) 
 }
 
 // Each iteration runs `run` on the open lines reset, in a transaction committed after it; the
-// reset and the start are not timed. The count of the last run.
+// reset and the start are not timed. One run goes first untimed, so the form is measured warm
+// whichever benchmark runs first on the book. The count of the last run.
 int onOpenLines(benchmark::State& state, db::Database& d, const std::function<int(db::Transaction&)>& run) {
-    int count = 0;
+    const auto runOnce = [&] {
+        db::Transaction tx(d);
+        tx.start();
+        const int n = run(tx);
+        tx.commit();
+        return n;
+    };
+    resetOpenLines(d);
+    int count = runOnce();
     for (auto _ : state) {
         state.PauseTiming();
         resetOpenLines(d);
