@@ -1,23 +1,19 @@
 #include "platform/xml/XmlDocumentMemory.h"
 
+#include <malloc.h>
+
 #include <pugixml.hpp>
 
-#include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-// Each block starts with its size and a mark telling it from one the C library gave out
-// before installation; the caller's part follows, as aligned as malloc's own.
-struct alignas(16) Header {
-    std::uint64_t mark;
-    std::size_t size;
-};
-constexpr std::uint64_t kMark = 0xf3a9c2e1'7b5d0896ULL;
+// Blocks larger than this go back at once: only a document's pages are worth keeping.
+constexpr std::size_t kMostKept = 1024 * 1024;
 
 // The kept block of this thread, freed when the thread ends.
 struct KeptBlock {
-    Header* block = nullptr;
+    void* block = nullptr;
     ~KeptBlock() {
         std::free(block);
         block = nullptr;
@@ -25,33 +21,28 @@ struct KeptBlock {
 };
 thread_local KeptBlock kept;
 
-Header* headerOf(void* p) { return static_cast<Header*>(p) - 1; }
-
+// The kept block when it holds `size` bytes without wasting more than as much again.
 void* allocate(std::size_t size) {
-    if (kept.block && kept.block->size == size) {
-        Header* h = kept.block;
-        kept.block = nullptr;
-        return h + 1;
+    if (kept.block) {
+        const std::size_t room = malloc_usable_size(kept.block);
+        if (room >= size && room / 2 <= size) {
+            void* block = kept.block;
+            kept.block = nullptr;
+            return block;
+        }
     }
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + size));
-    if (!h) return nullptr;
-    *h = {kMark, size};
-    return h + 1;
+    return std::malloc(size);
 }
 
-void deallocate(void* p) {
-    if (!p) return;
-    Header* h = headerOf(p);
-    if (h->mark != kMark) {
-        std::free(p);  // from before installation: the C library's own block
+// The block freed last is kept: a document going and the next one coming ask for the same.
+void deallocate(void* block) {
+    if (!block) return;
+    if (malloc_usable_size(block) > kMostKept) {
+        std::free(block);
         return;
     }
-    // The block freed last is kept: a document going and the next one coming ask for the same.
-    if (kept.block) {
-        kept.block->mark = 0;
-        std::free(kept.block);
-    }
-    kept.block = h;
+    std::free(kept.block);
+    kept.block = block;
 }
 
 }  // namespace

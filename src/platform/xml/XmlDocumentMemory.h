@@ -7,7 +7,7 @@
 // thread) and handed to the next document that asks for a page of that size.
 class XmlDocumentMemory {
 public:
-    // Called first thing in main(), before any document exists; later calls do nothing. A
-    // block allocated before it is still freed as it should be.
+    // Called first thing in main(); later calls do nothing. Every block is the C library's
+    // own, so a document made before the call is freed as it should be.
     static void install();
 };
