@@ -122,6 +122,7 @@ qint64 LookDbExport::toText(const QString& path, const Progress& progress) {
     QStringList names;
     QVector<bool> memo;
     QString block;
+    db::Value field;
     bool failed = false;
     auto flush = [&] {
         const QByteArray bytes = block.toUtf8();
@@ -135,9 +136,11 @@ qint64 LookDbExport::toText(const QString& path, const Progress& progress) {
                 block += QLatin1String("\r\n");
                 return;
             }
+            // Each field read over the last one's value and appended where it stands.
             for (int i = 0; i < q.fieldCount(); ++i) {
-                const QString value = q.value(i).toString();
-                block += (memo[i] ? encodeBase64(value) : value) + u'\t';
+                q.readInto(i, field);
+                block += memo[i] ? encodeBase64(field.toString()) : field.toString();
+                block += u'\t';
             }
             block += QLatin1String("\r\n");
             if ((row + 1) % kBlockRows == 0) flush();
