@@ -299,9 +299,12 @@ void BM_OnlyOpenSymbolsScanningDeletes(benchmark::State& state) {
 }  // namespace
 
 // Argument 0: the year 2026 (about 500,000 rows in the period); 1: January 2026 (about 40,000).
-BENCHMARK(BM_CompleteLedgerOnePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The ledger over the year and its bare statements take seconds each and a slow spell of the
+// machine lasts as long: three runs of each, interleaved at random with the rest, the median of
+// their CPU time counting (the embedded engine works in this thread and nothing is synced).
+BENCHMARK(BM_CompleteLedgerOnePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 BENCHMARK(BM_CompleteLedgerAccountByAccount)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CompleteLedgerBareStatements)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompleteLedgerBareStatements)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 BENCHMARK(BM_JournalPrintOneStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JournalPrintRowByRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_JournalPrintBareStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -319,5 +322,6 @@ int main(int argc, char** argv) {
          {"BM_JournalPrintRowByRow", "BM_JournalPrintOneStatement", 0, false,
           "row by row against one statement: the embedded engine makes a row's insert a call, "
           "not a round trip, so one statement cannot be five times faster; the print is held to "
-          "its bare statement instead"}});
+          "its bare statement instead"}},
+        bench::Timing::Cpu, bench::Order::Interleaved);
 }
