@@ -35,7 +35,7 @@ namespace {
 const QString kOpening = QStringLiteral("701.");
 const QString kColumns = QStringLiteral(
     "DATUM, CISLO_DOKLADU, POPIS, STRED, CASTKA, UCET_MD, UCET_DAL, SYMBOL, ZAKAZKA, AIC");
-const QString kDate = QStringLiteral("d.M.yyyy");
+const QString kLedgerDate = QStringLiteral("d.M.yyyy");
 
 // A journal row read in the order of kColumns.
 template <class RowT>
@@ -116,7 +116,7 @@ QString GeneralLedgerPrint::syntheticFile(const QString& account) {
 
 QString GeneralLedgerPrint::rowLine(const Row& r, const QString& account) {
     QString counter;
-    QString line = (r.datumNull ? QString() : r.datum.toString(kDate)).rightJustified(10, u' ') + u' ' +
+    QString line = (r.datumNull ? QString() : r.datum.toString(kLedgerDate)).rightJustified(10, u' ') + u' ' +
                    r.cislo.leftJustified(15, u' ') + r.popis.left(40).leftJustified(40, u' ') + u' ' +
                    r.stred.leftJustified(3, u' ') + u' ';
     if (r.md.contains(account)) {
@@ -311,7 +311,7 @@ void GeneralLedgerPrint::head(const QString& title, const QString& firm, const Q
                               const QDate& to, int emptyLines, const Sink& out) {
     out(title);
     out(QStringLiteral("Firma ") + firm);
-    out(QStringLiteral("Obraty OD %1 DO %2").arg(from.toString(kDate), to.toString(kDate)));
+    out(QStringLiteral("Obraty OD %1 DO %2").arg(from.toString(kLedgerDate), to.toString(kLedgerDate)));
     for (int i = 0; i < emptyLines; ++i) out(QString());
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString general(Decimal d) { return d.toString(-1, u','); }
+QString generalNumber(Decimal d) { return d.toString(-1, u','); }
 QString twoDecimals(Decimal d) { return d.toString(2, u'.'); }
 QString date(const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); }
 
@@ -89,8 +89,8 @@ std::optional<JournalReports::Print> JournalReports::movementTypeTurnover(const 
     const Decimal in = q.value(0).toDecimal(), out = q.value(1).toDecimal();
     p.variables[23] = pohyb + QStringLiteral(" - ") + name(QStringLiteral("JPOHYBY"), pohyb);
     for (int i = 24; i <= 27; ++i) p.variables[i].clear();
-    if (!in.isZero()) p.variables[24] = general(in);
-    if (!out.isZero()) p.variables[25] = general(out);
+    if (!in.isZero()) p.variables[24] = generalNumber(in);
+    if (!out.isZero()) p.variables[25] = generalNumber(out);
     p.variables[28] = period(from, to);
     return p;
 }
@@ -118,7 +118,7 @@ std::optional<JournalReports::Print> JournalReports::entryTypeTurnover(const QSt
     p.variables[23] = konto + QStringLiteral(" - ") + name(QStringLiteral("JKONTO"), konto);
     for (int i = 0; i < 4; ++i) {
         const Decimal v = q.value(i).toDecimal();
-        p.variables[24 + i] = v.isZero() ? QString() : general(v);
+        p.variables[24 + i] = v.isZero() ? QString() : generalNumber(v);
     }
     p.variables[28] = period(from, to);
     return p;

@@ -76,7 +76,7 @@ QString text(const db::Dataset& row, const QString& column) {
 
 void put(db::Dataset& row, const QString& column, Decimal value) { row.setField(column, value); }
 
-const Decimal kCent = Decimal::fromRaw(10'000);
+const Decimal kRowCent = Decimal::fromRaw(10'000);
 
 // Rows are found by document kind and number in the centre; rows without a centre take the
 // first document of any centre.
@@ -141,7 +141,7 @@ void JournalRowRules::check(bool ok, const QString& message) {
     fail(message);
 }
 
-bool JournalRowRules::differs(Decimal a, Decimal b) { return (a - b).abs() >= kCent; }
+bool JournalRowRules::differs(Decimal a, Decimal b) { return (a - b).abs() >= kRowCent; }
 
 Decimal JournalRowRules::vatOf(Decimal gross, Decimal rate) {
     // gross × rate / (100 + rate), rounded once to hellers, halves away from zero.
@@ -209,7 +209,7 @@ bool JournalRowRules::settle(db::Dataset& row, Side side) {
         put(row, p.column, take);
         rest -= take;
     }
-    if (rest >= kCent) put(row, c.z0, amt(row, c.z0) + rest);
+    if (rest >= kRowCent) put(row, c.z0, amt(row, c.z0) + rest);
     return true;
 }
 

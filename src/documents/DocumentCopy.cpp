@@ -11,13 +11,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-namespace {
-
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
-
-}  // namespace
-
 DocumentCopy::DocumentCopy(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
                            Tobj_dph& rates, const QString& centre)
     : db_(firm), tx_(tx), dialogs_(dialogs), rates_(rates), centre_(centre) {}

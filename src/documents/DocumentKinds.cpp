@@ -55,6 +55,9 @@ QString SkladovePriznakyDruhu(const QString& kind) {
     return k ? k->stockFlags : QString();
 }
 
+const QString kWhereDocument =
+    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
+
 QString DocumentReference(const QString& kind, const QString& number) {
     return KindCode(kind) + u'-' + number.trimmed();
 }

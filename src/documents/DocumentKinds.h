@@ -41,5 +41,8 @@ QString SkladovePriznakyDruhu(const QString& kind);
 // How other tables name a document: kind, "-" and number, no blank ("PS-00012").
 QString DocumentReference(const QString& kind, const QString& number);
 
+// The where clause that finds a document's rows in DOKLADY or POHYB by :KIND, :CISLO and :STRED.
+extern const QString kWhereDocument;
+
 // The key of a document's edit lock: centre, 0xF7, kind, 0xF7, number.
 QString DocumentLockKey(const QString& centre, const QString& kind, const QString& number);

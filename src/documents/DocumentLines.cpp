@@ -8,9 +8,6 @@
 
 namespace {
 
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
-
 void bindDocument(db::Query& q, const QString& centre, const QString& kind, const QString& number) {
     q.setParam(QStringLiteral("KIND"), KindCode(kind));
     q.setParam(QStringLiteral("CISLO"), number.trimmed());

@@ -24,7 +24,7 @@ QString pole(const QString& text) {
 
 QString castka(const Decimal& d) { return d.toString(-1, u','); }
 
-QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+QString orderDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
 
 bool zapis(const QString& path, const QStringList& lines) {
     QFile f(path);
@@ -212,7 +212,7 @@ bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& 
     for (const Polozka& p : polozky()) {
         suma += p.castka;
         const QString popis = pole(WinToAscii(p.popis));
-        radky.append(QStringList{datum(splatnost), castka(p.castka), QStringLiteral("CZK"), QStringLiteral("0"),
+        radky.append(QStringList{orderDate(splatnost), castka(p.castka), QStringLiteral("CZK"), QStringLiteral("0"),
                                  pole(p.ucet), pole(p.kodBanky), pole(p.vs), pole(p.ks), pole(p.ss), popis,
                                  QString(), QString(), QString(), popis}
                          .join(u';'));
@@ -225,7 +225,7 @@ bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& 
     }
     const QStringList hlavicka{
         QStringLiteral("DATUM_VYTVORENI;ZDROJOVY_UCET;KOD_BANKY;SUMA_KC;MENA;SS;RADEK;ID_PRIKAZU_KONTROLA"),
-        QStringList{datum(dnes), pole(ucet), pole(kod), castka(celkem), QStringLiteral("CZK"), pole(ss),
+        QStringList{orderDate(dnes), pole(ucet), pole(kod), castka(celkem), QStringLiteral("CZK"), pole(ss),
                     QStringLiteral("0"), guid}
             .join(u';')};
     // Both files are written under temporary names and take their names only when both are

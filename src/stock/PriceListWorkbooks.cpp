@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kMaxErrors = 30;
+constexpr int kMaxWorkbookErrors = 30;
 constexpr int kPopisLength = 120;
 
 QString idOf(QString text) { return text.trimmed().replace(u' ', u'-'); }
@@ -186,7 +186,7 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::appendDescriptions(const QS
         "select POPIS from CENIK where ID = :ID and STRED = :STRED and ID_SKLAD = :SKLAD"));
     QHash<QString, QString> popis;  // ID -> the description after the rows so far
     QStringList order;
-    for (int i = 0; i < rows.size() && r.errors.size() < kMaxErrors; ++i) {
+    for (int i = 0; i < rows.size() && r.errors.size() < kMaxWorkbookErrors; ++i) {
         const QString id = idOf(rows[i][0]);
         const QString& text = rows[i][1];
         if (text.isEmpty()) continue;
@@ -242,7 +242,7 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::openingStates(const QString
         QString name;
     };
     QVector<Change> changes;
-    for (int i = 0; i < rows.size() && r.errors.size() < kMaxErrors; ++i) {
+    for (int i = 0; i < rows.size() && r.errors.size() < kMaxWorkbookErrors; ++i) {
         const auto numbers =
             twoNumbers(rows[i], 2, 3, i + 2, QStringLiteral("počáteční cena a stav"), r.errors);
         if (numbers) changes.append({idOf(rows[i][0]), numbers->first, numbers->second, rows[i][1]});
@@ -277,7 +277,7 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::priceLevelD(const QString& 
     QVector<QStringList> rows;
     if (!readRows(fileName, 2, 3, rows, r)) return r;
     QVector<QPair<QString, Decimal>> prices;
-    for (int i = 0; i < rows.size() && r.errors.size() < kMaxErrors; ++i) {
+    for (int i = 0; i < rows.size() && r.errors.size() < kMaxWorkbookErrors; ++i) {
         const auto numbers =
             twoNumbers(rows[i], 1, 2, i + 2, QStringLiteral("cena a dělitel"), r.errors);
         if (!numbers) continue;

@@ -9,17 +9,17 @@
 
 namespace {
 
-bool digits(const QString& text, int maxLength) {
+bool allDigits(const QString& text, int maxLength) {
     static const QRegularExpression re(QStringLiteral("^[0-9]+$"));
     return !text.isEmpty() && text.size() <= maxLength && re.match(text).hasMatch();
 }
 
-void set(pugi::xml_node node, const char* name, const QString& value) {
+void setAttribute(pugi::xml_node node, const char* name, const QString& value) {
     node.append_attribute(name).set_value(value.toUtf8().constData());
 }
 
 void setIf(pugi::xml_node node, const char* name, const QString& value) {
-    if (!value.isEmpty()) set(node, name, value);
+    if (!value.isEmpty()) setAttribute(node, name, value);
 }
 
 }  // namespace
@@ -46,15 +46,15 @@ QStringList VatTaxpayer::faults(const QMap<QString, QString>& f, const QString& 
     auto col = [&f](const char* name) { return f.value(QString::fromLatin1(name)); };
     QStringList faults;
     if (f.isEmpty()) faults << QStringLiteral("Firma %1 nebyla nalezena.").arg(firmId);
-    if (!digits(dic(f), 10))
+    if (!allDigits(dic(f), 10))
         faults << QStringLiteral("Firma: DIČ \"%1\" není 1 až 10 číslic.").arg(col("DIC"));
-    if (!digits(col("FU_C_UFO"), 3))
+    if (!allDigits(col("FU_C_UFO"), 3))
         faults << QStringLiteral("Firma: číslo finančního úřadu (c_ufo) \"%1\" není 1 až 3 číslice.")
                       .arg(col("FU_C_UFO"));
     if (col("TYP_DS").isEmpty()) faults << QStringLiteral("Firma: chybí typ daňového subjektu.");
-    if (!col("FU_C_POP").isEmpty() && !digits(col("FU_C_POP"), 6))
+    if (!col("FU_C_POP").isEmpty() && !allDigits(col("FU_C_POP"), 6))
         faults << QStringLiteral("Firma: číslo popisné \"%1\" není 1 až 6 číslic.").arg(col("FU_C_POP"));
-    if (!col("FU_C_PRACUFO").isEmpty() && !digits(col("FU_C_PRACUFO"), 4))
+    if (!col("FU_C_PRACUFO").isEmpty() && !allDigits(col("FU_C_PRACUFO"), 4))
         faults << QStringLiteral("Firma: číslo pracoviště \"%1\" není 1 až 4 číslice.")
                       .arg(col("FU_C_PRACUFO"));
     const std::pair<const char*, int> limits[] = {
@@ -75,7 +75,7 @@ QStringList VatTaxpayer::faults(const QMap<QString, QString>& f, const QString& 
 void VatTaxpayer::writeVetaP(pugi::xml_node form, const QMap<QString, QString>& f) {
     auto col = [&f](const char* name) { return f.value(QString::fromLatin1(name)); };
     pugi::xml_node p = form.append_child("VetaP");
-    set(p, "typ_ds", col("TYP_DS"));
+    setAttribute(p, "typ_ds", col("TYP_DS"));
     if (col("TYP_DS") == u"P") {
         setIf(p, "zkrobchjm", col("FU_NAZEVPO"));
     } else if (col("TYP_DS") == u"F") {
@@ -93,6 +93,6 @@ void VatTaxpayer::writeVetaP(pugi::xml_node form, const QMap<QString, QString>& 
         {"sest_prijmeni", "FU_SEST_PRIJMENI"}, {"sest_telef", "FU_SEST_TELEFON"},
         {"email", "FU_EMAIL"}};
     for (const auto& [attr, column] : texts) setIf(p, attr, col(column));
-    set(p, "dic", dic(f));
-    set(p, "stat", QStringLiteral("ČESKÁ REPUBLIKA"));
+    setAttribute(p, "dic", dic(f));
+    setAttribute(p, "stat", QStringLiteral("ČESKÁ REPUBLIKA"));
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // A trip row: written "F", but rows of older versions may hold NULL.
-const QString kTrip = QStringLiteral("SOUCTOVY_RADEK is distinct from 'T'");
+const QString kTripRow = QStringLiteral("SOUCTOVY_RADEK is distinct from 'T'");
 
 QString amount(Decimal v) { return v.toString(2, u'.').rightJustified(12); }
 
@@ -151,7 +151,7 @@ void TripLog::writeSums(const QList<QDate>& days) {
         QStringLiteral(" from (select DATUM, cast(coalesce(sum(KM), 0) as numeric(18,4)), "
                        "cast(coalesce(sum(KMS), 0) as numeric(18,4)), "
                        "cast(coalesce(sum(CAS), 0) as numeric(18,4)) from JIZDY where DATUM "
-                       "between :F and :L and ") + kTrip +
+                       "between :F and :L and ") + kTripRow +
         (gaps ? QStringLiteral(" and ") + inSetSql(QStringLiteral("DATUM")) : QString()) +
         QStringLiteral(" group by DATUM) S (X, KM, KMS, CAS)"));
     bindSet(sums, days);
@@ -162,7 +162,7 @@ void TripLog::writeSums(const QList<QDate>& days) {
                  QStringLiteral("select '-', X, 999, :POPIS, 'T', 0, 0, 0, ") +
                  weekdaySql(QStringLiteral("X")) +
                  QStringLiteral(" from L where not exists (select 1 from JIZDY J where J.DATUM = "
-                                "L.X and ") + kTrip + QStringLiteral(")"));
+                                "L.X and ") + kTripRow + QStringLiteral(")"));
     bindSet(zeros, days);
     zeros.setParam(QStringLiteral("POPIS"), sumCaption(Decimal()));
     zeros.execute();
@@ -261,7 +261,7 @@ void TripLog::saveTrip(db::Dataset& row, const QDate& oldDay) {
 
 std::optional<QDate> TripLog::tripDay(int aic) {
     db::Query q(db_, tx_);
-    q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTrip);
+    q.setSql(QStringLiteral("select DATUM from JIZDY where AIC = :A and ") + kTripRow);
     q.setParam(QStringLiteral("A"), aic);
     q.execute();
     if (!q.next()) return std::nullopt;
@@ -326,7 +326,7 @@ int TripLog::changeTrips(const QList<int>& aics, const BulkChange& change) {
         changed = 0;
         db::Query up(db_, tx_);
         up.setSql(QStringLiteral("update JIZDY set ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" where AIC = :AIC and ") + kTrip);
+                  QStringLiteral(" where AIC = :AIC and ") + kTripRow);
         for (int aic : aics) {
             for (const auto& [column, value] : columns)
                 if (*value) up.setParam(QString::fromLatin1(column), **value);
@@ -347,7 +347,7 @@ void TripLog::rebuildAllSums(int year) {
         const QString weekday = weekdaySql(QStringLiteral("DATUM"));
         db::Query up(db_, tx_);
         up.setSql(QStringLiteral("update JIZDY set SOUCTOVY_RADEK = 'F', DOV = ") + weekday +
-                  QStringLiteral(" where ") + kTrip +
+                  QStringLiteral(" where ") + kTripRow +
                   QStringLiteral(" and (SOUCTOVY_RADEK is distinct from 'F' or DOV is distinct from ") +
                   weekday + QStringLiteral(")"));
         up.execute();
@@ -360,7 +360,7 @@ std::optional<Decimal> TripLog::previousEnd(const QString& car, const QDate& day
                                             int aic) {
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral(
-        "select first 1 KONC_STAV from JIZDY where AUTO_SPZ = :C and ") + kTrip +
+        "select first 1 KONC_STAV from JIZDY where AUTO_SPZ = :C and ") + kTripRow +
         QStringLiteral(" and (DATUM < :D or (DATUM = :D and (PORADI < :P or "
                        "(PORADI = :P and AIC < :A)))) order by DATUM desc, PORADI desc, AIC desc"));
     q.setParams({{QStringLiteral("C"), car},
@@ -383,7 +383,7 @@ QStringList TripLog::monthlyTables(const QString& car, const QString& firm) {
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral("select DATUM, coalesce(KM, 0), coalesce(KMS, 0), coalesce(CAS, 0) "
                             "from JIZDY where AUTO_SPZ = :C and ") +
-             kTrip + QStringLiteral(" order by DATUM, PORADI, AIC"));
+             kTripRow + QStringLiteral(" order by DATUM, PORADI, AIC"));
     q.setParam(QStringLiteral("C"), car);
     q.execute();
     Decimal yKm, yKms, yCas, mKm, mKms, mCas;

@@ -2,9 +2,9 @@
 
 #include "documents/DocumentRowColour.h"
 
-namespace {
+#include "support/DecimalText.h"
 
-Decimal D(const char* t) { return *Decimal::parse(QString::fromLatin1(t)); }
+namespace {
 
 TEST(DocumentRowColour, ByKindTable) {
     using C = RowTextColour;
@@ -34,7 +34,7 @@ TEST(DocumentRowColour, ByKindTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.paid);
-        const DocumentRowState row{D(c.paid), D(c.total), QString::fromLatin1(c.closed),
+        const DocumentRowState row{dec(c.paid), dec(c.total), QString::fromLatin1(c.closed),
                                    QString::fromLatin1(c.fullyPaid),
                                    QString::fromLatin1(c.partner)};
         EXPECT_EQ(DocumentRowColour(QString::fromLatin1(c.kind), row, QStringLiteral("001")),

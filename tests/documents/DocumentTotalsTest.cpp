@@ -5,16 +5,15 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/DocumentTotals.h"
 #include "platform/db/Transaction.h"
+#include "support/DecimalText.h"
 #include "support/TestDatabases.h"
 
 namespace {
 
-Decimal D(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 VatLine line(const char* ks, const char* price, const char* withVat, const char* rate,
              const char* type = "Z") {
-    VatLine l{D(ks), D(price), D(withVat), std::nullopt, QString::fromLatin1(type)};
-    if (rate) l.sazbaDph = D(rate);
+    VatLine l{dec(ks), dec(price), dec(withVat), std::nullopt, QString::fromLatin1(type)};
+    if (rate) l.sazbaDph = dec(rate);
     return l;
 }
 
@@ -41,7 +40,7 @@ TEST(DocumentRates, ClassesByTheDocumentsOwnRates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate ? c.rate : "none");
-        EXPECT_EQ(c.rates.classify(c.rate ? std::optional(D(c.rate)) : std::nullopt), c.expected);
+        EXPECT_EQ(c.rates.classify(c.rate ? std::optional(dec(c.rate)) : std::nullopt), c.expected);
     }
 }
 
@@ -116,19 +115,19 @@ TEST(DocumentTotals, RoundingTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zakl22);
         VatSums sums;
-        sums.zakl22 = D(c.zakl22);
-        sums.dph22 = D(c.dph22);
-        const DocumentTotals t = RoundDocumentTotals(sums, D(c.step));
+        sums.zakl22 = dec(c.zakl22);
+        sums.dph22 = dec(c.dph22);
+        const DocumentTotals t = RoundDocumentTotals(sums, dec(c.step));
         EXPECT_EQ(t.celkemBezDph, t.zakl22);
         EXPECT_EQ(t.celkemDph, t.dph22);
-        EXPECT_EQ(t.celkemKc, D(c.celkemKc));
-        EXPECT_EQ(t.zaokrouhleni, D(c.zaokrouhleni));
+        EXPECT_EQ(t.celkemKc, dec(c.celkemKc));
+        EXPECT_EQ(t.zaokrouhleni, dec(c.zaokrouhleni));
     }
 }
 
 TEST(DocumentTotals, OneLineExampleAndRetailTotal) {
     const VatSums sums = SumVatLines({line("3", "100", "363", "21")}, kRates2026);
-    const DocumentTotals t = RoundDocumentTotals(sums, D("0,5"));
+    const DocumentTotals t = RoundDocumentTotals(sums, dec("0,5"));
     EXPECT_EQ(TotalsValues(t), (QList<Decimal>{0, 0, 300, 0, 63, 300, 63, 363, 0}));
 
     // A retail sale pays the sum of its prices with VAT, rounded to the step.
@@ -139,19 +138,19 @@ TEST(DocumentTotals, OneLineExampleAndRetailTotal) {
     EXPECT_EQ(r.celkemKc - r.zaokrouhleni, r.celkemBezDph + r.celkemDph);
 
     // No lines: all zero.
-    EXPECT_EQ(RoundDocumentTotals(SumVatLines({}, kRates2026), D("0,5")), DocumentTotals{});
+    EXPECT_EQ(RoundDocumentTotals(SumVatLines({}, kRates2026), dec("0,5")), DocumentTotals{});
 }
 
 TEST(DocumentTotals, DifferenceOfOneHellerCounts) {
     DocumentTotals stored;
-    stored.celkemKc = D("363");
+    stored.celkemKc = dec("363");
     DocumentTotals computed = stored;
-    computed.celkemKc = D("363,009");
+    computed.celkemKc = dec("363,009");
     EXPECT_FALSE(TotalsDiffer(stored, computed));
-    computed.celkemKc = D("363,01");
+    computed.celkemKc = dec("363,01");
     EXPECT_TRUE(TotalsDiffer(stored, computed));
     computed = stored;
-    computed.zaokrouhleni = D("-0,01");
+    computed.zaokrouhleni = dec("-0,01");
     EXPECT_TRUE(TotalsDiffer(stored, computed));
     EXPECT_EQ(TotalsFromValues(TotalsValues(computed)), computed);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString A = QStringLiteral("A"), B = QStringLiteral("B"), C = QStringLiteral("C");
+const QString kItemA = QStringLiteral("A"), kItemB = QStringLiteral("B"), kItemC = QStringLiteral("C");
 const QDate kFrom(2026, 3, 1), kTo(2026, 3, 31);
 
 }  // namespace
@@ -28,13 +28,13 @@ protected:
     // A: opening 0, PS 10 at 50 in the period, DL 4 sold at 80 after it.
     // B: opening 5 at 20, no lines. C: opening 3 at 10, a return PS -2 before the period.
     void seed() {
-        addItem(A, "0", "0");
-        addItem(B, "5", "20");
-        addItem(C, "3", "10");
+        addItem(kItemA, "0", "0");
+        addItem(kItemB, "5", "20");
+        addItem(kItemC, "3", "10");
         addItem(QStringLiteral("SLUZBA"), "0", "0", QStringLiteral("S"));
-        addLine({"PS", "0001", 1, QDate(2026, 3, 15), "T", "10", "50", A});
-        addLine({"DL", "0001", 1, QDate(2026, 4, 10), "F", "4", "80", A});
-        addLine({"PS", "0000", 1, QDate(2026, 2, 1), "T", "-2", "10", C});
+        addLine({"PS", "0001", 1, QDate(2026, 3, 15), "T", "10", "50", kItemA});
+        addLine({"DL", "0001", 1, QDate(2026, 4, 10), "F", "4", "80", kItemA});
+        addLine({"PS", "0000", 1, QDate(2026, 2, 1), "T", "-2", "10", kItemC});
         // Not this centre's stock: another warehouse, a line of no stock, another centre.
         exec(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
                             "ID_CENIK, ID_SKLAD, SKLAD, PRIJEM, KS, JEDN_CENA) values "
@@ -72,19 +72,19 @@ TEST_F(StocktakingTest, SumsByPeriodAndDirectionEndAtTheRecountedStock) {
     struct Case {
         QString id, columns, expected;
     } cases[] = {
-        {A, "PRIJEM_OBDOBI, PRIJEM_OBDOBI_KC, VYDEJ_OBDOBI", "10|500|0"},
-        {A, "VYDEJ_PO, VYDEJ_PO_KC, VYDEJ2_PO_KC, PRIJEM_PO", "-4|-200|-320|0"},
-        {A, "CELKEM_KONEC_OBDOBI, CELKEM_KONEC_OBDOBI_KC, CELKEM_TOTAL, CELKEM_TOTAL_KC",
+        {kItemA, "PRIJEM_OBDOBI, PRIJEM_OBDOBI_KC, VYDEJ_OBDOBI", "10|500|0"},
+        {kItemA, "VYDEJ_PO, VYDEJ_PO_KC, VYDEJ2_PO_KC, PRIJEM_PO", "-4|-200|-320|0"},
+        {kItemA, "CELKEM_KONEC_OBDOBI, CELKEM_KONEC_OBDOBI_KC, CELKEM_TOTAL, CELKEM_TOTAL_KC",
          "10|500|6|300"},
-        {B, "SKLADEM_1_1, SKLADOVA_CENA_CELKEM_1_1, CELKEM_KONEC_OBDOBI, CELKEM_TOTAL",
+        {kItemB, "SKLADEM_1_1, SKLADOVA_CENA_CELKEM_1_1, CELKEM_KONEC_OBDOBI, CELKEM_TOTAL",
          "5|100|5|5"},
         // A return on a receipt (PS -2) issues stock, as the engines count it.
-        {C, "VYDEJ_PRED, VYDEJ_PRED_KC, PRIJEM_PRED, CELKEM_TOTAL", "-2|-20|0|1"},
-        {C, "ID_SKLAD, TISKNOUT", "1|F"},
+        {kItemC, "VYDEJ_PRED, VYDEJ_PRED_KC, PRIJEM_PRED, CELKEM_TOTAL", "-2|-20|0|1"},
+        {kItemC, "ID_SKLAD, TISKNOUT", "1|F"},
     };
     for (const Case& c : cases) EXPECT_EQ(row(c.id, c.columns), c.expected) << c.columns.toStdString();
     EXPECT_EQ(row(QStringLiteral("SLUZBA"), QStringLiteral("CENIK_ID")), "");
-    for (const QString& id : {A, B, C})
+    for (const QString& id : {kItemA, kItemB, kItemC})
         EXPECT_EQ(row(id, QStringLiteral("CELKEM_TOTAL")),
                   card(id).section(u'|', 0, 0)) << id.toStdString();
     EXPECT_EQ(r.faults.first(), "Závady inventura");
@@ -110,7 +110,7 @@ TEST_F(StocktakingTest, RebuildsOnlyItsCentreAndAFailureChangesNothing) {
               (QStringList{"S1/A", "S1/B", "S1/C", "S2/CIZI"}));
 
     const QStringList before = rows(QStringLiteral("select * from SKLAD2 order by 1, 2, 3"), {});
-    addLine({"PS", "0003", 1, QDate(2026, 3, 4), "T", "5", "1", B});
+    addLine({"PS", "0003", 1, QDate(2026, 3, 4), "T", "5", "1", kItemB});
     TestDatabases::exec(
         firm(), {QStringLiteral("create exception E_INV_TEST 'injected'"),
                  QStringLiteral("create trigger TRG_INV_TEST for SKLAD2 before insert as "
@@ -143,8 +143,8 @@ TEST_F(StocktakingTest, StoredStatesAreReplacedUnderTheSameLabel) {
     {
         db::Transaction tx(firm());
         Tobj_stavy_skladu stavy(firm(), tx);
-        EXPECT_TRUE(stavy.Find(kStred, A, kSklad, QStringLiteral("2026-03")));
-        EXPECT_FALSE(stavy.Find(kStred, A, kSklad, QStringLiteral("2026-04")));
+        EXPECT_TRUE(stavy.Find(kStred, kItemA, kSklad, QStringLiteral("2026-03")));
+        EXPECT_FALSE(stavy.Find(kStred, kItemA, kSklad, QStringLiteral("2026-04")));
     }
     TestDatabases::exec(
         firm(), {QStringLiteral("create exception E_ST_TEST 'injected'"),

@@ -24,14 +24,6 @@ namespace {
 
 constexpr long kIoError = 335544344;  // isc_io_error: the file could not be opened
 
-db::ConnectParams paramsFor(const QString& path) {
-    db::ConnectParams p;
-    p.path = path;
-    p.user = Akt_program.dbuser;
-    p.password = Akt_program.dbpassword;
-    return p;
-}
-
 DatabaseStructureSettings structureSettings() {
     return {Akt_program.sqldir, Akt_program.dumpdir, Akt_program.dbuser, Akt_program.dbpassword};
 }
@@ -176,7 +168,7 @@ void FirmLogin::closeFirmDatabase() {
 }
 
 void FirmLogin::reconnectFirm(const QString& path) {
-    dm_.Database_firma.connect(paramsFor(path));
+    dm_.Database_firma.connect(ProgramConnectParams(path));
     dm_.restartTransaction();
 }
 
@@ -188,12 +180,12 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
     if (!isOpen(path)) {
         try {
             db::Database trial;
-            trial.connect(paramsFor(path));
+            trial.connect(ProgramConnectParams(path));
         } catch (const db::Error& e) {
             // Only a database that is not there is created; anything else is reported, so a
             // broken network or a locked file never leads to an empty new database.
             const bool missing =
-                paramsFor(path).isRemote() ? e.hasCode(kIoError) : !QFileInfo::exists(path);
+                ProgramConnectParams(path).isRemote() ? e.hasCode(kIoError) : !QFileInfo::exists(path);
             if (!missing) {
                 dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2")
                                    .arg(path, e.message()));

@@ -1,11 +1,21 @@
 #include "core/startup/ProgramState.h"
 
+#include "platform/db/Database.h"
+
 takt_program Akt_program;
 tmalo_params Malo_params;
 todbyt_params Odbyt_params;
 tsklad_params Sklad_params;
 vorka_params Pokladna2_params;
 Decimal Odbyt_zaokrouhleni = Decimal::fromRaw(500000);
+
+db::ConnectParams ProgramConnectParams(const QString& path) {
+    db::ConnectParams p;
+    p.path = path;
+    p.user = Akt_program.dbuser;
+    p.password = Akt_program.dbpassword;
+    return p;
+}
 
 int Velikost_pisma = 10;
 bool Autor = false;

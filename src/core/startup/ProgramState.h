@@ -76,6 +76,12 @@ struct vorka_params {
 };
 
 extern takt_program Akt_program;
+
+namespace db {
+struct ConnectParams;
+}
+// A database file opened as the program's database user (Akt_program's dbuser and dbpassword).
+db::ConnectParams ProgramConnectParams(const QString& path);
 extern tmalo_params Malo_params;
 extern todbyt_params Odbyt_params;
 extern tsklad_params Sklad_params;

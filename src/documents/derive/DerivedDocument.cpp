@@ -13,9 +13,6 @@
 
 namespace {
 
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
-
 // What a derived header takes in place of the source's value. It keeps the source's dates,
 // payment state (until it is recounted or paid), issuer, time stamp and credit-note link, and
 // starts unclosed and unposted, of this year, outside any control statement or EET record.

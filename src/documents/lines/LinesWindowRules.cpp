@@ -17,9 +17,6 @@
 
 namespace {
 
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
-
 constexpr int kNumberLength = 10;  // CISLO_DOKLADU
 
 using Extra = QList<std::pair<QString, db::Value>>;

@@ -11,9 +11,6 @@
 
 namespace {
 
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
-
 // Kinds found by their number or VS alone.
 bool matchedByNumber(const QString& kind) {
     return QStringLiteral("PRO;VFA;DVF;PHO;").contains(kind + u';');

@@ -8,13 +8,6 @@
 #include "documents/DocumentTotals.h"
 #include "platform/db/Query.h"
 
-namespace {
-
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
-
-}  // namespace
-
 HeaderRecount::HeaderRecount(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
                              Tobj_dph& rates, const QString& centre, Decimal roundingStep)
     : db_(firm), tx_(tx), dialogs_(dialogs), rates_(rates), centre_(centre), step_(roundingStep) {}

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
 const Decimal kStep = Decimal::fromRaw(1);  // 0.000001
 const Decimal kSpread = Decimal(-100);      // the discount of a line whose price was spread
 

@@ -4,13 +4,6 @@
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Query.h"
 
-namespace {
-
-const QString kWhereDocument =
-    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
-
-}  // namespace
-
 DocumentLineRoutines::DocumentLineRoutines(db::Database& firm, db::Transaction& tx,
                                            const QString& centre, const QString& warehouse)
     : db_(firm), tx_(tx), centre_(centre), warehouse_(warehouse) {}

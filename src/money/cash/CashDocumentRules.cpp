@@ -24,7 +24,7 @@ const Decimal kCent = Decimal::fromRaw(10'000);
 Decimal amt(const db::Dataset& row, const char* column) {
     return row.field(QString::fromLatin1(column)).toDecimal();
 }
-QString text(const db::Dataset& row, const char* column) {
+QString trimmedField(const db::Dataset& row, const char* column) {
     return row.field(QString::fromLatin1(column)).trimmed();
 }
 void put(db::Dataset& row, const char* column, const db::Value& value) {
@@ -108,9 +108,9 @@ std::unique_ptr<db::Dataset> CashDocumentRules::editDocument(db::Database& firm,
     ds->open();
     if (ds->eof()) return nullptr;
     ds->edit();
-    if (text(*ds, "UZAVRENO").isEmpty()) put(*ds, "UZAVRENO", QStringLiteral("F"));
-    if (text(*ds, "DD").isEmpty()) put(*ds, "DD", QStringLiteral("F"));
-    if (text(*ds, "GUID").isEmpty()) put(*ds, "GUID", newGuid());
+    if (trimmedField(*ds, "UZAVRENO").isEmpty()) put(*ds, "UZAVRENO", QStringLiteral("F"));
+    if (trimmedField(*ds, "DD").isEmpty()) put(*ds, "DD", QStringLiteral("F"));
+    if (trimmedField(*ds, "GUID").isEmpty()) put(*ds, "GUID", newGuid());
     return ds;
 }
 
@@ -195,7 +195,7 @@ void CashDocumentRules::fillEmptyAmount(db::Dataset& row) {
 }
 
 bool CashDocumentRules::leaveDesk(db::Dataset& row) {
-    const QString desk = text(row, "ID_POKLADNA").toUpper();
+    const QString desk = trimmedField(row, "ID_POKLADNA").toUpper();
     if (desk.isEmpty()) return true;
     put(row, "ID_POKLADNA", desk);
     db::Query q(*env_.firm, *env_.tx);
@@ -214,11 +214,11 @@ bool CashDocumentRules::leaveDesk(db::Dataset& row) {
 }
 
 void CashDocumentRules::leaveSeries(db::Dataset& row) {
-    const QString series = text(row, "RADA").left(5);
+    const QString series = trimmedField(row, "RADA").left(5);
     put(row, "RADA", series);
-    const QString desk = text(row, "ID_POKLADNA");
-    if (!text(row, "CISLO_DOKLADU").isEmpty() || desk.isEmpty() || series.isEmpty()) return;
-    const QString stred = text(row, "STRED").isEmpty() ? env_.stred : text(row, "STRED");
+    const QString desk = trimmedField(row, "ID_POKLADNA");
+    if (!trimmedField(row, "CISLO_DOKLADU").isEmpty() || desk.isEmpty() || series.isEmpty()) return;
+    const QString stred = trimmedField(row, "STRED").isEmpty() ? env_.stred : trimmedField(row, "STRED");
     try {
         proposed_ = NextNumberInSeries(*env_.firm, *env_.tx, NumberedTable::cashDocuments(),
                                        {stred, desk, series});
@@ -229,7 +229,7 @@ void CashDocumentRules::leaveSeries(db::Dataset& row) {
 }
 
 void CashDocumentRules::leaveNumber(db::Dataset& row) {
-    const QString n = text(row, "CISLO_DOKLADU");
+    const QString n = trimmedField(row, "CISLO_DOKLADU");
     if (!n.isEmpty() && n.size() < 4) put(row, "CISLO_DOKLADU", PadLeftChar(n, 4, u'0'));
 }
 
@@ -261,7 +261,7 @@ bool CashDocumentRules::settle(db::Dataset& row, const QString& kind, const QStr
     const QString name = q.value(1).trimmed(), street = q.value(2).trimmed(),
                   town = q.value(3).trimmed();
     q.close();
-    const QString oldSymbol = text(row, "SYMBOL");
+    const QString oldSymbol = trimmedField(row, "SYMBOL");
     const QString symbol = kind + u'-' + number;
     put(row, "SYMBOL", symbol);
     if (!oldSymbol.isEmpty() && oldSymbol != symbol) put(row, "CASTKA", Decimal());
@@ -295,23 +295,23 @@ bool CashDocumentRules::checkClosed(const db::Dataset& row) {
 
 bool CashDocumentRules::bt_okClick(db::Dataset& row) {
     failedField_.clear();
-    if (text(row, "ID_POKLADNA").isEmpty()) {
+    if (trimmedField(row, "ID_POKLADNA").isEmpty()) {
         put(row, "ID_POKLADNA", QStringLiteral("KC"));
         failedField_ = QStringLiteral("ID_POKLADNA");
         fail(QStringLiteral("ID pokladny musí být vyplněno..."));
         return false;
     }
-    if (text(row, "RADA").isEmpty()) {
+    if (trimmedField(row, "RADA").isEmpty()) {
         put(row, "RADA", amt(row, "CASTKA") > Decimal() ? QStringLiteral("PD") : QStringLiteral("VD"));
         failedField_ = QStringLiteral("RADA");
         fail(QStringLiteral("Řada dokladu musí být vyplněna..."));
         return false;
     }
-    if (text(row, "DD") == QLatin1String("T") && (amt(row, "CASTKA") - sums(row).total).abs() > kCent) {
+    if (trimmedField(row, "DD") == QLatin1String("T") && (amt(row, "CASTKA") - sums(row).total).abs() > kCent) {
         fail(QStringLiteral("Nesouhlasí rozpočet DPH a částka uvedená na dokladu"));
         return false;
     }
-    const QString templ = text(row, "UCTO_PREDKONTACE");
+    const QString templ = trimmedField(row, "UCTO_PREDKONTACE");
     if (!templ.isEmpty()) {
         db::Query q(*env_.firm, *env_.tx);
         q.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
@@ -325,8 +325,8 @@ bool CashDocumentRules::bt_okClick(db::Dataset& row) {
     }
     if (!checkClosed(row)) return false;
     leaveNumber(row);
-    if (text(row, "CISLO_DOKLADU").size() > 7) {
-        fail(QStringLiteral("Číslo dokladu ") + text(row, "CISLO_DOKLADU") +
+    if (trimmedField(row, "CISLO_DOKLADU").size() > 7) {
+        fail(QStringLiteral("Číslo dokladu ") + trimmedField(row, "CISLO_DOKLADU") +
              QStringLiteral(" je delší než 7 znaků."));
         return false;
     }
@@ -344,15 +344,15 @@ bool CashDocumentRules::write(db::Dataset& row) {
     tx.ensureStarted();
     const bool inserting = row.state() == db::DatasetState::Insert;
     const EditedRowValues typed(row);
-    if (text(row, "STRED").isEmpty()) put(row, "STRED", env_.stred);
-    const QString number = text(row, "CISLO_DOKLADU");
+    if (trimmedField(row, "STRED").isEmpty()) put(row, "STRED", env_.stred);
+    const QString number = trimmedField(row, "CISLO_DOKLADU");
     try {
         db::Savepoint sp(firm, tx, QStringLiteral("POKLADNA_DOC"));
         const Stored before = stored(firm, tx, row.field(QStringLiteral("AIC")));
         if (inserting && (number.isEmpty() || number == proposed_)) {
             InsertUnderNextNumber(
                 firm, tx, NumberedTable::cashDocuments(),
-                {text(row, "STRED"), text(row, "ID_POKLADNA"), text(row, "RADA")},
+                {trimmedField(row, "STRED"), trimmedField(row, "ID_POKLADNA"), trimmedField(row, "RADA")},
                 [&](const QString& n) {
                     put(row, "CISLO_DOKLADU", n);
                     row.post();
@@ -363,12 +363,12 @@ bool CashDocumentRules::write(db::Dataset& row) {
                 row.post();
             } catch (const db::Error& e) {
                 if (!e.isUniqueViolation()) throw;
-                throw db::Error(QStringLiteral("Doklad ") + text(row, "RADA") + u'-' + number +
-                                QStringLiteral(" pokladny ") + text(row, "ID_POKLADNA") +
+                throw db::Error(QStringLiteral("Doklad ") + trimmedField(row, "RADA") + u'-' + number +
+                                QStringLiteral(" pokladny ") + trimmedField(row, "ID_POKLADNA") +
                                 QStringLiteral(" již existuje - zvolte jiné číslo dokladu."));
             }
         }
-        const QString symbol = text(row, "SYMBOL"), stred = text(row, "STRED");
+        const QString symbol = trimmedField(row, "SYMBOL"), stred = trimmedField(row, "STRED");
         updatePayments(before.stred, before.symbol);
         if (symbol != before.symbol || stred != before.stred) updatePayments(stred, symbol);
         sp.release();

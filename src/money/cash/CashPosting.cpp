@@ -12,7 +12,7 @@
 
 namespace {
 
-const Decimal kCent = Decimal::fromRaw(10'000);
+const Decimal kOneCent = Decimal::fromRaw(10'000);
 
 struct Entry {
     QString md, dal;
@@ -218,7 +218,7 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
         }
         tx.commit();
         run.ok += written + (templ.isEmpty() ? 0 : 1);
-        if ((cashNet - d.castka).abs() >= kCent)
+        if ((cashNet - d.castka).abs() >= kOneCent)
             p << number + QStringLiteral(" - pohyb na účtu ") + cash + QStringLiteral(" ") + cashNet.toString() +
                      QStringLiteral(" nesouhlasí s částkou dokladu ") + d.castka.toString();
     } catch (const db::Error& e) {

@@ -29,7 +29,7 @@ QString stripZeros(const QString& s, int minLength) {
 
 QString fit(const QString& s, int width) { return s.left(width); }
 
-QString money(Decimal d) { return d.toString(2, u'.'); }
+QString amountText(Decimal d) { return d.toString(2, u'.'); }
 
 }  // namespace
 
@@ -152,10 +152,10 @@ void Tobj_bank_vypisy::SectiObratyPolozek() {
 
 bool Tobj_bank_vypisy::kontrola(Hlavicka& h, const QString& tag, bool itemCounts) {
     protokol_ << QStringLiteral("Obraty v souboru") << QString()
-              << QStringLiteral("Počáteční stav  = ") + money(h.stav_1)
-              << QStringLiteral("Obrat CR = %1 (%2)").arg(money(h.pol_obrat_cr)).arg(h.pol_pocet_cr)
-              << QStringLiteral("Obrat DT = %1 (%2)").arg(money(h.pol_obrat_dt)).arg(h.pol_pocet_dt)
-              << QStringLiteral("Koncový stav  = ") + money(h.stav_k) << QString() << QString()
+              << QStringLiteral("Počáteční stav  = ") + amountText(h.stav_1)
+              << QStringLiteral("Obrat CR = %1 (%2)").arg(amountText(h.pol_obrat_cr)).arg(h.pol_pocet_cr)
+              << QStringLiteral("Obrat DT = %1 (%2)").arg(amountText(h.pol_obrat_dt)).arg(h.pol_pocet_dt)
+              << QStringLiteral("Koncový stav  = ") + amountText(h.stav_k) << QString() << QString()
               << QStringLiteral("Provádím kontrolu konzistence souboru (%1)").arg(tag);
     bool ok = true;
     if (itemCounts && h.hl_pocet_vet_celkem != h.pol_pocet_vet_celkem) {
@@ -179,14 +179,14 @@ bool Tobj_bank_vypisy::kontrola(Hlavicka& h, const QString& tag, bool itemCounts
     const Decimal tolerance = Decimal::fromScaled(1, 3);
     if (h.hl_obrat_cr && (h.pol_obrat_cr - *h.hl_obrat_cr).abs() > tolerance) {
         protokol_ << QStringLiteral("Nesouhlasí obraty CR v %1").arg(tag)
-                  << QStringLiteral("hl_obrat_cr ") + money(*h.hl_obrat_cr)
-                  << QStringLiteral("pol_obrat_cr ") + money(h.pol_obrat_cr);
+                  << QStringLiteral("hl_obrat_cr ") + amountText(*h.hl_obrat_cr)
+                  << QStringLiteral("pol_obrat_cr ") + amountText(h.pol_obrat_cr);
         ok = false;
     }
     if (h.hl_obrat_dt && (h.pol_obrat_dt - *h.hl_obrat_dt).abs() > tolerance) {
         protokol_ << QStringLiteral("Nesouhlasí obraty DT v %1").arg(tag)
-                  << QStringLiteral("hl_obrat_dt ") + money(*h.hl_obrat_dt)
-                  << QStringLiteral("pol_obrat_dt ") + money(h.pol_obrat_dt);
+                  << QStringLiteral("hl_obrat_dt ") + amountText(*h.hl_obrat_dt)
+                  << QStringLiteral("pol_obrat_dt ") + amountText(h.pol_obrat_dt);
         ok = false;
     }
     if ((h.stav_1 + h.pol_obrat_cr + h.pol_obrat_dt - h.stav_k).abs() > tolerance) {
@@ -262,7 +262,7 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
     // again with the reading finally taken.
     qsizetype debitLine = -1;
     const auto debitText = [](const Decimal& d) {
-        return QStringLiteral("Obraty DT ") + money(d) + QStringLiteral(" Kč");
+        return QStringLiteral("Obraty DT ") + amountText(d) + QStringLiteral(" Kč");
     };
     const auto resultText = [](const Hlavicka& h) {
         return QStringLiteral("relativní výsledek dle hlavičky výpisu (věta 074) ") +
@@ -335,11 +335,11 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
                           << QStringLiteral("Název účtu ") + h.nazev
                           << QStringLiteral("Starý zůstatek ze dne  ") +
                                  h.datum_od.toString(QStringLiteral("d.M.yyyy"))
-                          << QStringLiteral("Ve výši ") + money(h.stav_1) + QStringLiteral(" Kč")
+                          << QStringLiteral("Ve výši ") + amountText(h.stav_1) + QStringLiteral(" Kč")
                           << QStringLiteral("Koncový stav ze dne  ") +
                                  h.datum_do.toString(QStringLiteral("d.M.yyyy"))
-                          << QStringLiteral("Ve výši ") + money(h.stav_k) + QStringLiteral(" Kč")
-                          << QStringLiteral("Obraty CR ") + money(*h.hl_obrat_cr) +
+                          << QStringLiteral("Ve výši ") + amountText(h.stav_k) + QStringLiteral(" Kč")
+                          << QStringLiteral("Obraty CR ") + amountText(*h.hl_obrat_cr) +
                                  QStringLiteral(" Kč");
                 debitLine = protokol_.size();
                 protokol_ << debitText(*h.hl_obrat_dt) << resultText(h) << QString();

@@ -34,7 +34,7 @@
 
 namespace {
 
-DialogService& dialogs() { return DialogService::instance(); }
+DialogService& dialogService() { return DialogService::instance(); }
 
 // The columns the window's rules read from the list's rows.
 Tdatapohled withFields(Tdatapohled v) {
@@ -70,7 +70,7 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         q.execute();
         while (q.next()) addSeries(q.value(0).trimmed());
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
     }
     series_.removeDuplicates();
     series_.sort();
@@ -93,7 +93,7 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
     };
     showLines = &BookPrints::showLines;
     askDefinition = &BookPrints::chooseTitle;
-    showReport = BookPrints::reportPreview(this, dialogs());
+    showReport = BookPrints::reportPreview(this, dialogService());
     askScope = [](int marked) {
         TFVyberCo* d = TFVyberCo::program();
         return d ? d->Zvolit(QStringLiteral("VYBER"), marked) : QStringLiteral("STORNO");
@@ -158,9 +158,9 @@ void Tdp_pokladna2::showEvent(QShowEvent* event) {
     if (event->spontaneous() || !logic().env().counters) return;
     bool repaired = false;
     try {
-        repaired = book().repairKeysOnce(*logic().env().counters, dialogs());
+        repaired = book().repairKeysOnce(*logic().env().counters, dialogService());
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
     }
     if (repaired) Nacti_data();
 }
@@ -217,7 +217,7 @@ void Tdp_pokladna2::bt_dalsiClick() {
         row = CashDocumentRules::newDocument(database(), tx(), logic().env().costCentre);
         row->setField(QStringLiteral("CISLO"), cislo + 1);
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
         startTimer1();
         return;
     }
@@ -237,7 +237,7 @@ void Tdp_pokladna2::bt_opravaClick() {
     try {
         row = CashDocumentRules::editDocument(database(), tx(), aic.toLongLong());
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
     }
     if (!row) {
         startTimer1();
@@ -256,11 +256,11 @@ void Tdp_pokladna2::bt_zrusitClick() {
     bool deleted = false;
     try {
         deleted = rules.deleteDocuments(keys(markedOrCurrent(QStringLiteral("AIC"))), [] {
-            return dialogs().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"),
+            return dialogService().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"),
                                  DialogButton::No);
         });
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
     }
     if (!deleted) return;
     tx().commitRetaining();
@@ -272,12 +272,12 @@ void Tdp_pokladna2::bt_zrusitClick() {
 bool Tdp_pokladna2::runPrint(const QString& code, bool reports, const QHash<int, QString>& variables) {
     if (!logic().env().system) return false;
     const std::optional<ReportDefinition> definition =
-        BookPrints::definition(*logic().env().system, code, reports, dialogs(), askDefinition);
+        BookPrints::definition(*logic().env().system, code, reports, dialogService(), askDefinition);
     if (!definition) return false;
     const QStringList values = BookPrints::variables(variables);
     tx().commitRetaining();
     return BookPrints::prepareAndShow([&] { return functions().prepare(*definition, currentRow(), values); },
-                                      showReport, dialogs());
+                                      showReport, dialogService());
 }
 
 void Tdp_pokladna2::bt_TiskClick() {
@@ -320,7 +320,7 @@ void Tdp_pokladna2::Koncovstavzvolenpokladny1Click() {
         }))
         return;
     Nacti_data();
-    dialogs().showMessage(CashBook::closingText(desk, balance));
+    dialogService().showMessage(CashBook::closingText(desk, balance));
     // The report starts from the desk's opening balance (variable 25).
     runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, opening.toString(2, u'.')}});
 }
@@ -329,7 +329,7 @@ void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
     std::optional<CashBook::Statement> s = askStatement();
     if (!s) return;
     if (!s->from.isValid() || !s->to.isValid()) {
-        dialogs().warning(QStringLiteral("Zadejte období (Datum OD a Datum DO)."));
+        dialogService().warning(QStringLiteral("Zadejte období (Datum OD a Datum DO)."));
         return;
     }
     s->sort = Aktualni_trideni;
@@ -340,11 +340,11 @@ void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
     try {
         lines = book().statement(*s);
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
         return;
     }
     if (const QString failed = writeDumpFile(CashBook::statementFileName(), lines); !failed.isEmpty())
-        dialogs().warning(failed);
+        dialogService().warning(failed);
     showLines(lines);
 }
 
@@ -353,23 +353,23 @@ void Tdp_pokladna2::KontrolaIDpokladny1Click() {
     try {
         foreign = book().foreignDesks();
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
         return;
     }
     for (qint64 aic : foreign) {
         const int at = logic().reopenAt({db::Value(aic)});
         if (at < 0) continue;
         setCurrentRow(at);
-        dialogs().warning(QStringLiteral("Toto ID pokladny nesouhlasí..."));
+        dialogService().warning(QStringLiteral("Toto ID pokladny nesouhlasí..."));
         bt_opravaClick();
     }
 }
 
 void Tdp_pokladna2::Kontrolnpepoetmodeoznaench1Click() {
     try {
-        dialogs().showMessage(book().controlSums(keys(markedOrCurrent(QStringLiteral("AIC")))));
+        dialogService().showMessage(book().controlSums(keys(markedOrCurrent(QStringLiteral("AIC")))));
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
     }
 }
 
@@ -383,7 +383,7 @@ void Tdp_pokladna2::Hromadnzmnyvdatabzi1Click() {
         })) {
         if (change->series) addSeries(change->seriesText.trimmed().left(5));
         if (!closed.isEmpty())
-            dialogs().warning(QStringLiteral("Uzavřené doklady nebyly změněny (nejprve \"Odemknout tento "
+            dialogService().warning(QStringLiteral("Uzavřené doklady nebyly změněny (nejprve \"Odemknout tento "
                                              "doklad\"):\n") +
                               closed.join(QStringLiteral(", ")));
     }
@@ -392,7 +392,7 @@ void Tdp_pokladna2::Hromadnzmnyvdatabzi1Click() {
 
 void Tdp_pokladna2::Odemknouttentodoklad1Click() {
     if (!logic().env().supervisor) {
-        dialogs().warning(QStringLiteral("Tuto funkci může použít pouze supervisor"));
+        dialogService().warning(QStringLiteral("Tuto funkci může použít pouze supervisor"));
         return;
     }
     const QString aic = currentValue(QStringLiteral("AIC"));
@@ -409,7 +409,7 @@ void Tdp_pokladna2::PeslovatIDpokladny1Click() {
     const bool renumbered = changeBook([&] {
         const QStringList refused = book().renumber();
         if (refused.isEmpty()) return true;
-        dialogs().warning(QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
+        dialogService().warning(QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
                                          "uzavřené nebo vykázané v kontrolním hlášení a jejich čísla by "
                                          "se změnila:\n") +
                           refused.join(u'\n'));
@@ -417,7 +417,7 @@ void Tdp_pokladna2::PeslovatIDpokladny1Click() {
     });
     if (!renumbered) return;
     Nacti_data();
-    dialogs().showMessage(QStringLiteral("Přečíslování pokladny provedeno..."));
+    dialogService().showMessage(QStringLiteral("Přečíslování pokladny provedeno..."));
 }
 
 void Tdp_pokladna2::OznaeitGUIDem1Click() {
@@ -427,7 +427,7 @@ void Tdp_pokladna2::OznaeitGUIDem1Click() {
         }))
         return;
     Nacti_data();
-    dialogs().showMessage(QStringLiteral("Hotovo pro všechny"));
+    dialogService().showMessage(QStringLiteral("Hotovo pro všechny"));
 }
 
 void Tdp_pokladna2::ExportvybranchdoXML1Click() {
@@ -435,32 +435,32 @@ void Tdp_pokladna2::ExportvybranchdoXML1Click() {
     if (aics.isEmpty()) return;
     const QString folder = ExportFolder::ensure();
     if (folder.isEmpty()) {
-        dialogs().error(QStringLiteral("Složku pro export nelze vytvořit: ") + ExportFolder::path());
+        dialogService().error(QStringLiteral("Složku pro export nelze vytvořit: ") + ExportFolder::path());
         return;
     }
     const QString path = QDir(folder).filePath(Tobj_pokladna::fileName(QDateTime::currentDateTime()));
     try {
-        Tobj_pokladna obj(database(), dialogs());
+        Tobj_pokladna obj(database(), dialogService());
         if (!obj.ExportXML(path, aics)) {
-            dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path);
+            dialogService().error(QStringLiteral("Soubor nelze zapsat: ") + path);
             return;
         }
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
         return;
     }
     Nacti_data();
-    dialogs().showMessage(QStringLiteral("Soubor byl uložen do souboru ") + path);
+    dialogService().showMessage(QStringLiteral("Soubor byl uložen do souboru ") + path);
 }
 
 void Tdp_pokladna2::ImportXML1Click() {
     stopTimer1();
     tx().commitRetaining();
-    Tobj_pokladna obj(database(), dialogs(),
+    Tobj_pokladna obj(database(), dialogService(),
                       Akt_program.jucto ? DocumentPaymentState::Books::SingleEntry
                                         : DocumentPaymentState::Books::DoubleEntry);
     obj.importMode = QStringLiteral("IR");
-    const XmlImportResult r = obj.ImportLargeXMLFile(pickXmlFile, dialogs());
+    const XmlImportResult r = obj.ImportLargeXMLFile(pickXmlFile, dialogService());
     if (r.ok && r.records > 0) logic().incrementCounter();
     Nacti_data();
     startTimer1();
@@ -471,7 +471,7 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
     if (scope.isEmpty() || scope == QLatin1String("STORNO")) return;
     const std::optional<QString> account = askCashAccount();
     if (!account || !account->trimmed().startsWith(QLatin1String("211."))) {
-        dialogs().warning(QStringLiteral("Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat."));
+        dialogService().warning(QStringLiteral("Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat."));
         return;
     }
     QList<qint64> aics;
@@ -482,7 +482,7 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
     tx().commitRetaining();
     const CashPosting::Run run = CashPosting(database(), logic().env().userId).propose(aics, account->trimmed());
     if (const QString failed = writeDumpFile(QStringLiteral("pokladna.txt"), run.protocol); !failed.isEmpty())
-        dialogs().warning(failed);
+        dialogService().warning(failed);
     showPosting(run.protocol);
     OpravitpznakZATOVNO1Click();
     startTimer1();
@@ -495,7 +495,7 @@ void Tdp_pokladna2::OpravitpznakZATOVNO1Click() {
         }))
         return;
     Nacti_data();
-    dialogs().showMessage(QStringLiteral("Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven"));
+    dialogService().showMessage(QStringLiteral("Hotovo - příznak \"ZAÚČTOVÁNO\" obnoven"));
 }
 
 bool Tdp_pokladna2::changeBook(const std::function<bool()>& work) {
@@ -505,7 +505,7 @@ bool Tdp_pokladna2::changeBook(const std::function<bool()>& work) {
         logic().incrementCounter();
         return true;
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        dialogService().error(e.message());
         return false;
     }
 }

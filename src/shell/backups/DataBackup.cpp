@@ -39,15 +39,7 @@ QString base() {
 
 QString datePart(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
-db::ConnectParams paramsFor(const QString& path) {
-    db::ConnectParams p;
-    p.path = path;
-    p.user = Akt_program.dbuser;
-    p.password = Akt_program.dbpassword;
-    return p;
-}
-
-bool isLocal(const QString& path) { return !paramsFor(path).isRemote(); }
+bool isLocal(const QString& path) { return !ProgramConnectParams(path).isRemote(); }
 
 QString systemDatabase() { return Akt_program.datadir + QStringLiteral("System_data.gdb"); }
 
@@ -203,7 +195,7 @@ QStringList DataBackup::backupInto(const QStringList& databases, const QString& 
         status_.showStatus(QStringLiteral("Provádím zálohu databáze ") + QFileInfo(path).fileName() +
                            QStringLiteral("... "));
         try {
-            db::ServiceManager::backup(paramsFor(path), fbk,
+            db::ServiceManager::backup(ProgramConnectParams(path), fbk,
                                        [&progress, i, total](const QString&) { progress.bytesDone(i, total); });
             files.push_back({fbk, entry});
         } catch (const db::Error& e) {

@@ -22,14 +22,6 @@
 
 namespace {
 
-db::ConnectParams paramsFor(const QString& path) {
-    db::ConnectParams p;
-    p.path = path;
-    p.user = Akt_program.dbuser;
-    p.password = Akt_program.dbpassword;
-    return p;
-}
-
 struct Job {
     QString entry;
     QString fbk;
@@ -54,7 +46,7 @@ QString DataRestore::databaseFor(const QString& entryName) {
 bool DataRestore::reopen() {
     try {
         if (!dm_.Database_system.isConnected()) dm_.Database_system.connect(
-            paramsFor(Akt_program.datadir + QStringLiteral("System_data.gdb")));
+            ProgramConnectParams(Akt_program.datadir + QStringLiteral("System_data.gdb")));
         dm_.startSystemTransaction();
     } catch (const db::Error& e) {
         dialogs_.error(QStringLiteral("Systémovou databázi nelze otevřít: ") + e.message());
@@ -74,7 +66,7 @@ QString DataRestore::systemDatabaseWarning() {
 
 bool DataRestore::Restore(const QString& archive) {
     const QString dataDir = Akt_program.datadir;
-    const bool remote = paramsFor(dataDir).isRemote();
+    const bool remote = ProgramConnectParams(dataDir).isRemote();
     // A swap a crash interrupted is finished (or undone) before anything else.
     if (!remote) {
         const QStringList mended = RestoreSwap::recover(dataDir);
@@ -152,7 +144,7 @@ bool DataRestore::Restore(const QString& archive) {
         status_.showStatus(QStringLiteral("Obnovuji databázi ") + QFileInfo(j.live).fileName() +
                            QStringLiteral("..."));
         try {
-            db::ServiceManager::restore(j.fbk, paramsFor(j.fresh));
+            db::ServiceManager::restore(j.fbk, ProgramConnectParams(j.fresh));
             checkRestored(j.fresh);
         } catch (const db::Error& e) {
             dropFresh();
@@ -168,7 +160,7 @@ bool DataRestore::Restore(const QString& archive) {
         if (!QFileInfo::exists(j.live)) continue;
         try {
             db::Database check;
-            check.connect(paramsFor(j.live));
+            check.connect(ProgramConnectParams(j.live));
             if (DatabaseStructure::otherAttachments(check)) {
                 dropFresh();
                 status_.showStatus(QString());
@@ -228,7 +220,7 @@ bool DataRestore::Restore(const QString& archive) {
 
 void DataRestore::checkRestored(const QString& path) {
     db::Database restored;
-    restored.connect(paramsFor(path));
+    restored.connect(ProgramConnectParams(path));
     db::Transaction tx(restored, db::TxKind::Report);
     db::Query q(restored, tx);
     q.setSql(QStringLiteral("select count(*) from RDB$RELATIONS"));

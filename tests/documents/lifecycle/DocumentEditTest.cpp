@@ -19,6 +19,7 @@
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/textcodec/TextCodec.h"
+#include "support/DecimalText.h"
 #include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
@@ -573,8 +574,6 @@ namespace {
 
 const QString kWarehouse = QStringLiteral("0");
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 // What the stock card of the item shows.
 struct Card {
     Decimal skladem;
@@ -702,20 +701,20 @@ protected:
 
 TEST_F(DocumentStockScenarioTest, ReceiptAndDeliveryMoveTheCardAndDeletingTheReceiptTakesItBack) {
     const DocumentKey ps = saveNew(QStringLiteral("PS"), 10, 120);
-    EXPECT_EQ(card(), (Card{d("20"), d("110"), d("10")}));
+    EXPECT_EQ(card(), (Card{dec("20"), dec("110"), dec("10")}));
     saveNew(QStringLiteral("DL"), 5, 150);
-    EXPECT_EQ(card(), (Card{d("15"), d("110"), d("5")}));
+    EXPECT_EQ(card(), (Card{dec("15"), dec("110"), dec("5")}));
     // Opening and saving the delivery note again moves nothing more.
     {
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting({kCentre, QStringLiteral("DL"), QStringLiteral("00001")}));
         edit.save();
     }
-    EXPECT_EQ(card(), (Card{d("15"), d("110"), d("5")}));
+    EXPECT_EQ(card(), (Card{dec("15"), dec("110"), dec("5")}));
     remove(ps);
-    EXPECT_EQ(card(), (Card{d("5"), d("100"), d("-5")}));
+    EXPECT_EQ(card(), (Card{dec("5"), dec("100"), dec("-5")}));
     expectRecountChangesNothing();
-    EXPECT_EQ(card(), (Card{d("5"), d("100"), d("-5")}));
+    EXPECT_EQ(card(), (Card{dec("5"), dec("100"), dec("-5")}));
 }
 
 // A cash sale (an issued invoice paid in cash) moves stock as a delivery note does; an
@@ -723,9 +722,9 @@ TEST_F(DocumentStockScenarioTest, ReceiptAndDeliveryMoveTheCardAndDeletingTheRec
 TEST_F(DocumentStockScenarioTest, CashSaleIssuesStockAndAnInvoiceOnAccountDoesNot) {
     saveNew(QStringLiteral("PS"), 10, 120);
     saveNew(QStringLiteral("VFA"), 3, 150);
-    EXPECT_EQ(card(), (Card{d("20"), d("110"), d("10")}));
+    EXPECT_EQ(card(), (Card{dec("20"), dec("110"), dec("10")}));
     saveNew(QStringLiteral("PHO"), 5, 150);
-    EXPECT_EQ(card(), (Card{d("15"), d("110"), d("5")}));
+    EXPECT_EQ(card(), (Card{dec("15"), dec("110"), dec("5")}));
     expectRecountChangesNothing();
 }
 
@@ -734,7 +733,7 @@ TEST_F(DocumentStockScenarioTest, CashSaleIssuesStockAndAnInvoiceOnAccountDoesNo
 TEST_F(DocumentStockScenarioTest, CopiedAndDerivedDeliveryNotesIssueOnce) {
     saveNew(QStringLiteral("PS"), 10, 120);
     const DocumentKey dl = saveNew(QStringLiteral("DL"), 5, 150);
-    EXPECT_EQ(card().skladem, d("15"));
+    EXPECT_EQ(card().skladem, dec("15"));
     {
         db::Transaction tx(firm());
         db::Query header(firm(), tx);
@@ -753,10 +752,10 @@ TEST_F(DocumentStockScenarioTest, CopiedAndDerivedDeliveryNotesIssueOnce) {
                         QDateTime(QDate(2026, 3, 5), QTime(10, 0)), 2026, kWarehouse});
         tx.commit();
     }
-    EXPECT_EQ(card(), (Card{d("10"), d("110"), d("0")}));
+    EXPECT_EQ(card(), (Card{dec("10"), dec("110"), dec("0")}));
 
     const DocumentKey order = saveNew(QStringLiteral("OBC"), 4, 150);
-    EXPECT_EQ(card().skladem, d("10"));
+    EXPECT_EQ(card().skladem, dec("10"));
     QString derived;
     {
         db::Transaction tx(firm());
@@ -765,14 +764,14 @@ TEST_F(DocumentStockScenarioTest, CopiedAndDerivedDeliveryNotesIssueOnce) {
                                            order.number, QStringLiteral("SV"));
         tx.commit();
     }
-    EXPECT_EQ(card(), (Card{d("6"), d("110"), d("-4")}));
+    EXPECT_EQ(card(), (Card{dec("6"), dec("110"), dec("-4")}));
     // The derived note opened and saved again issues nothing more.
     {
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting({kCentre, QStringLiteral("DL"), derived}));
         edit.save();
     }
-    EXPECT_EQ(card(), (Card{d("6"), d("110"), d("-4")}));
+    EXPECT_EQ(card(), (Card{dec("6"), dec("110"), dec("-4")}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB where SKLAD = 'T'")), 4);
     expectRecountChangesNothing();
 }
@@ -791,15 +790,15 @@ TEST_F(DocumentStockScenarioTest, AnOpenDocumentBlocksNoOtherWorkstation) {
     CenikLookup lookup(firm(), first.tx(), kCentre, kWarehouse);
     const auto item = lookup.byId(QStringLiteral("A"));
     ASSERT_TRUE(item);
-    EXPECT_EQ(lookup.withCurrentStock(*item)->skladem, d("15"));
+    EXPECT_EQ(lookup.withCurrentStock(*item)->skladem, dec("15"));
     EXPECT_TRUE(lookup.completeEan(*item, QStringLiteral("8590000004321")));
     EXPECT_TRUE(lookup.addSupplierCode(QStringLiteral("A"), QStringLiteral("K.77")));
 
     receiptOnSecondWorkstation();
-    EXPECT_EQ(card().skladem, d("20"));
+    EXPECT_EQ(card().skladem, dec("20"));
 
     EXPECT_NO_THROW(first.save());
-    EXPECT_EQ(card().skladem, d("20"));
+    EXPECT_EQ(card().skladem, dec("20"));
     db::Transaction tx(firm());
     db::Query q(firm(), tx);
     q.setSql(QStringLiteral("select EAN, DODAVATELSKE_KODY from CENIK where ID = 'A'"));
@@ -832,7 +831,7 @@ TEST_F(DocumentStockScenarioTest, LineEditsOfAnOpenDocumentHoldNoRow) {
             line->setField(QStringLiteral("KS"), Decimal(7));
             line->setField(QStringLiteral("CENA_CELKEM"), Decimal(1050));
             lines.post(*line);
-            EXPECT_EQ(lines.value(0, QStringLiteral("KS")).toDecimal(), d("7"));
+            EXPECT_EQ(lines.value(0, QStringLiteral("KS")).toDecimal(), dec("7"));
         }
         enterLine(first, 2, 150);
         LinesWindowRules reopened(firm(), first.tx(), first.key(), kWarehouse, dialogs);
@@ -841,12 +840,12 @@ TEST_F(DocumentStockScenarioTest, LineEditsOfAnOpenDocumentHoldNoRow) {
         DocumentHeaderLogic header({&firm(), nullptr, &first.tx(), &rates, kCentre, {}, {}},
                                    dialogs);
         header.setHeader(&first.header());
-        EXPECT_EQ(header.computeTotals().celkemBezDph, d("1350"));
+        EXPECT_EQ(header.computeTotals().celkemBezDph, dec("1350"));
         // The current stock a line priced at the stock price is offered counts the held
         // quantity of the stored line (7 issued, not 5); the new line moves stock once saved.
         CenikLookup lookup(firm(), first.tx(), kCentre, kWarehouse);
         EXPECT_EQ(lookup.withCurrentStock(*lookup.byId(QStringLiteral("A")))->skladem,
-                  card().skladem - d("2"));
+                  card().skladem - dec("2"));
 
         EXPECT_EQ(deliveryLines(), stored);
         {

@@ -7,12 +7,11 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "support/DecimalText.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
 namespace {
-
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 class LineEditorLogicTest : public SharedDatabasesTest {
 protected:
@@ -131,9 +130,9 @@ TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {
     auto e = editor(*line);
     e.show();
     ASSERT_TRUE(e.lookupById());
-    EXPECT_EQ(line->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("110"));
-    EXPECT_EQ(line->field(QStringLiteral("SAZBA_DPH")).toDecimal(), d("21"));
-    EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), d("133.1"));
+    EXPECT_EQ(line->field(QStringLiteral("ZAKL_CENA")).toDecimal(), dec("110"));
+    EXPECT_EQ(line->field(QStringLiteral("SAZBA_DPH")).toDecimal(), dec("21"));
+    EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), dec("133.1"));
     EXPECT_EQ(line->field(QStringLiteral("MJ")).trimmed(), QStringLiteral("m"));
 
     params.psPismeno = 4;  // PC_E with VAT
@@ -147,9 +146,9 @@ TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {
     EXPECT_EQ(v.unitPriceWithVat(), QStringLiteral("121.00"));
     withVat->setField(QStringLiteral("KS"), Decimal(2));
     ASSERT_TRUE(v.reprice());
-    EXPECT_EQ(withVat->field(QStringLiteral("CENA_S_DPH")).toDecimal(), d("242"));
-    EXPECT_EQ(withVat->field(QStringLiteral("CENA_CELKEM")).toDecimal(), d("200"));
-    EXPECT_EQ(withVat->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("100"));
+    EXPECT_EQ(withVat->field(QStringLiteral("CENA_S_DPH")).toDecimal(), dec("242"));
+    EXPECT_EQ(withVat->field(QStringLiteral("CENA_CELKEM")).toDecimal(), dec("200"));
+    EXPECT_EQ(withVat->field(QStringLiteral("ZAKL_CENA")).toDecimal(), dec("100"));
     // Quantity 0 with the price entered with VAT cannot be saved.
     withVat->setField(QStringLiteral("KS"), Decimal(0));
     EXPECT_FALSE(v.save({}));
@@ -167,15 +166,15 @@ TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {
     s.show();
     ASSERT_TRUE(s.lookupById());
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("POZOR ! Prodáváte pod skladovou cenou !"));
-    EXPECT_EQ(stock->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("36"));
+    EXPECT_EQ(stock->field(QStringLiteral("ZAKL_CENA")).toDecimal(), dec("36"));
     auto negative = lines.newLine(4);
     negative->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z2"));
     auto n = editor(*negative);
     n.show();
     ASSERT_TRUE(n.lookupById());
     EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("POZOR ! skladová cena")));
-    EXPECT_EQ(negative->field(QStringLiteral("ZAKL_CENA")).toDecimal(), d("9"));
-    EXPECT_EQ(negative->field(QStringLiteral("SAZBA_DPH")).toDecimal(), d("12"));
+    EXPECT_EQ(negative->field(QStringLiteral("ZAKL_CENA")).toDecimal(), dec("9"));
+    EXPECT_EQ(negative->field(QStringLiteral("SAZBA_DPH")).toDecimal(), dec("12"));
 }
 
 // F2 on the serial numbers offers the item's numbers on stock and appends the chosen one.

@@ -1,34 +1,34 @@
 #include <gtest/gtest.h>
 
 #include "core/login/SazbyDPH.h"
+
+#include "support/DecimalText.h"
 #include "documents/lines/LineEditorLogic.h"
 #include "documents/lines/LinePricing.h"
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 TEST(LinePricingTest, BasePriceGivesDiscountedUnitTotalAndTotalWithVat) {
-    auto p = LinePricing::fromBasePrice(d("110"), d("0"), d("1"), d("21"));
-    EXPECT_EQ(p.jednCena, d("110"));
-    EXPECT_EQ(p.cenaCelkem, d("110"));
-    EXPECT_EQ(p.cenaSDph, d("133.1"));
-    p = LinePricing::fromBasePrice(d("100"), d("-10"), d("2"), d("21"));
-    EXPECT_EQ(p.jednCena, d("90"));
-    EXPECT_EQ(p.cenaCelkem, d("180"));
-    EXPECT_EQ(p.cenaSDph, d("217.8"));
+    auto p = LinePricing::fromBasePrice(dec("110"), dec("0"), dec("1"), dec("21"));
+    EXPECT_EQ(p.jednCena, dec("110"));
+    EXPECT_EQ(p.cenaCelkem, dec("110"));
+    EXPECT_EQ(p.cenaSDph, dec("133.1"));
+    p = LinePricing::fromBasePrice(dec("100"), dec("-10"), dec("2"), dec("21"));
+    EXPECT_EQ(p.jednCena, dec("90"));
+    EXPECT_EQ(p.cenaCelkem, dec("180"));
+    EXPECT_EQ(p.cenaSDph, dec("217.8"));
 }
 
 TEST(LinePricingTest, PriceWithVatWorksBackwardsAndRefusesWhatDividesByZero) {
-    auto p = LinePricing::fromPriceWithVat(d("121"), d("0"), d("2"), d("21"));
+    auto p = LinePricing::fromPriceWithVat(dec("121"), dec("0"), dec("2"), dec("21"));
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->cenaSDph, d("242"));
-    EXPECT_EQ(p->cenaCelkem, d("200"));
-    EXPECT_EQ(p->jednCena, d("100"));
-    EXPECT_EQ(p->zaklCena, d("100"));
-    EXPECT_FALSE(LinePricing::fromPriceWithVat(d("121"), d("0"), d("0"), d("21")));
-    EXPECT_FALSE(LinePricing::fromPriceWithVat(d("121"), d("-100"), d("1"), d("21")));
-    EXPECT_EQ(LinePricing::unitPriceWithVatText(d("100"), d("21")), QStringLiteral("121.00"));
+    EXPECT_EQ(p->cenaSDph, dec("242"));
+    EXPECT_EQ(p->cenaCelkem, dec("200"));
+    EXPECT_EQ(p->jednCena, dec("100"));
+    EXPECT_EQ(p->zaklCena, dec("100"));
+    EXPECT_FALSE(LinePricing::fromPriceWithVat(dec("121"), dec("0"), dec("0"), dec("21")));
+    EXPECT_FALSE(LinePricing::fromPriceWithVat(dec("121"), dec("-100"), dec("1"), dec("21")));
+    EXPECT_EQ(LinePricing::unitPriceWithVatText(dec("100"), dec("21")), QStringLiteral("121.00"));
 }
 
 TEST(LinePricingTest, RateIsCheckedAsAWholeValueOfTheList) {
@@ -52,10 +52,10 @@ TEST(LinePricingTest, VatClassesOfThePriceListAndTheCoefficient) {
     EXPECT_EQ(LinePricing::rateOfClass(QStringLiteral("4")), QStringLiteral("0"));
     EXPECT_EQ(LinePricing::rateOfClass(QStringLiteral("15")), QStringLiteral("15"));
 
-    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("1,10")), d("1.1"));
-    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("0")), d("0.01"));
-    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("25")), d("10"));
-    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("abc")), d("1"));
+    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("1,10")), dec("1.1"));
+    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("0")), dec("0.01"));
+    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("25")), dec("10"));
+    EXPECT_EQ(LinePricing::coefficient(QStringLiteral("abc")), dec("1"));
     EXPECT_EQ(LinePricing::coefficientText(QStringLiteral("1,1")), QStringLiteral("1.10"));
 }
 

@@ -8,13 +8,12 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Error.h"
 #include "shell/masterdata/Committed.h"
+#include "support/DecimalText.h"
 #include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
 namespace {
-
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 class LinesWindowRulesTest : public SharedDatabasesTest {
 protected:
@@ -40,7 +39,7 @@ protected:
         if (!item.isEmpty()) line->setField(QStringLiteral("ID_CENIK"), item);
         line->setField(QStringLiteral("KS"), Decimal(ks));
         line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
-        if (zakl) line->setField(QStringLiteral("ZAKL_CENA"), d(zakl));
+        if (zakl) line->setField(QStringLiteral("ZAKL_CENA"), dec(zakl));
         l.post(*line);
         l.reload();
     }
@@ -105,9 +104,9 @@ TEST_F(LinesWindowRulesTest, DiscountOnAllPricedLinesAndATypoChangesNothing) {
     EXPECT_TRUE(lines.value(0, QStringLiteral("SLEVA")).isNull());
     EXPECT_FALSE(lines.applyDiscount(QStringLiteral(" % ")));
     ASSERT_TRUE(lines.applyDiscount(QStringLiteral("- 10 %")));
-    EXPECT_EQ(lines.value(0, QStringLiteral("JEDN_CENA")).toDecimal(), d("90"));
-    EXPECT_EQ(lines.value(0, QStringLiteral("CENA_CELKEM")).toDecimal(), d("180"));
-    EXPECT_EQ(lines.value(0, QStringLiteral("CENA_S_DPH")).toDecimal(), d("217.8"));
+    EXPECT_EQ(lines.value(0, QStringLiteral("JEDN_CENA")).toDecimal(), dec("90"));
+    EXPECT_EQ(lines.value(0, QStringLiteral("CENA_CELKEM")).toDecimal(), dec("180"));
+    EXPECT_EQ(lines.value(0, QStringLiteral("CENA_S_DPH")).toDecimal(), dec("217.8"));
     EXPECT_TRUE(lines.value(1, QStringLiteral("SLEVA")).isNull());
     EXPECT_EQ(lines.search(QStringLiteral("kabel"), 0), 0);
 }
@@ -133,7 +132,7 @@ TEST_F(LinesWindowRulesTest, FeeLinesSumTheQuantitiesAtTheGivenRate) {
     EXPECT_EQ(lines.value(5, QStringLiteral("KS")).toDecimal(), Decimal(5));
     EXPECT_EQ(lines.value(5, QStringLiteral("MJ")).trimmed(), QStringLiteral("rec"));
     EXPECT_EQ(lines.value(5, QStringLiteral("SAZBA_DPH")).toDecimal(), Decimal(21));
-    EXPECT_EQ(lines.value(5, QStringLiteral("CENA_S_DPH")).toDecimal(), d("60.5"));
+    EXPECT_EQ(lines.value(5, QStringLiteral("CENA_S_DPH")).toDecimal(), dec("60.5"));
 }
 
 TEST_F(LinesWindowRulesTest, TakeOverAppendsAnotherDocumentsLinesOfAKnownKind) {

@@ -3,14 +3,9 @@
 #include "../DocumentFixture.h"
 #include "documents/statistics/DocumentStatistics.h"
 #include "platform/db/Error.h"
+#include "support/DecimalText.h"
 #include "support/OtherWorkstation.h"
 #include "support/TableDump.h"
-
-namespace {
-
-Decimal dec(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
-}  // namespace
 
 class DocumentStatisticsTest : public DocumentFixture {
 protected:

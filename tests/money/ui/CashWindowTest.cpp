@@ -38,7 +38,7 @@
 
 namespace {
 
-class NoWindows : public MoneyMenu::Ui {
+class QuietMoneyUi : public MoneyMenu::Ui {
 public:
     TwoBarProgress* progress() override { return nullptr; }
     void showLines(const QStringList&) override {}
@@ -120,7 +120,7 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
                                                 "UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', "
                                                 "'00001', 2026, current_date, 1000, 210, 1210, 'Odběratel', "
                                                 "'Hlavní 1', 'Brno', 0, 'F')")});
-    NoWindows ui;
+    QuietMoneyUi ui;
     MoneyMenu menu([this] { return menuEnv(); }, ui, dialogs_);
     menu.registerHandlers(dispatcher_);
 
