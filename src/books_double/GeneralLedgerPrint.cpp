@@ -116,9 +116,10 @@ QString GeneralLedgerPrint::syntheticFile(const QString& account) {
 
 QString GeneralLedgerPrint::rowLine(const Row& r, const QString& account) {
     QString counter;
-    QString line = (r.datumNull ? QString() : r.datum.toString(kLedgerDate)).rightJustified(10, u' ') + u' ' +
-                   r.cislo.leftJustified(15, u' ') + r.popis.left(40).leftJustified(40, u' ') + u' ' +
-                   r.stred.leftJustified(3, u' ') + u' ';
+    QString line =
+        (r.datumNull ? QString() : r.datum.toString(kLedgerDate)).rightJustified(10, u' ') + u' ' +
+        r.cislo.leftJustified(15, u' ') + r.popis.left(40).leftJustified(40, u' ') + u' ' +
+        r.stred.leftJustified(3, u' ') + u' ';
     if (r.md.contains(account)) {
         line += fixed(r.castka) + u' ';
         counter = r.dal;
@@ -311,7 +312,8 @@ void GeneralLedgerPrint::head(const QString& title, const QString& firm, const Q
                               const QDate& to, int emptyLines, const Sink& out) {
     out(title);
     out(QStringLiteral("Firma ") + firm);
-    out(QStringLiteral("Obraty OD %1 DO %2").arg(from.toString(kLedgerDate), to.toString(kLedgerDate)));
+    out(QStringLiteral("Obraty OD %1 DO %2")
+            .arg(from.toString(kLedgerDate), to.toString(kLedgerDate)));
     for (int i = 0; i < emptyLines; ++i) out(QString());
 }
 

@@ -24,7 +24,9 @@ QString pole(const QString& text) {
 
 QString castka(const Decimal& d) { return d.toString(-1, u','); }
 
-QString orderDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+QString orderDate(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
 
 bool zapis(const QString& path, const QStringList& lines) {
     QFile f(path);
@@ -212,9 +214,10 @@ bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& 
     for (const Polozka& p : polozky()) {
         suma += p.castka;
         const QString popis = pole(WinToAscii(p.popis));
-        radky.append(QStringList{orderDate(splatnost), castka(p.castka), QStringLiteral("CZK"), QStringLiteral("0"),
-                                 pole(p.ucet), pole(p.kodBanky), pole(p.vs), pole(p.ks), pole(p.ss), popis,
-                                 QString(), QString(), QString(), popis}
+        radky.append(QStringList{orderDate(splatnost), castka(p.castka), QStringLiteral("CZK"),
+                                 QStringLiteral("0"), pole(p.ucet), pole(p.kodBanky), pole(p.vs),
+                                 pole(p.ks), pole(p.ss), popis, QString(), QString(), QString(),
+                                 popis}
                          .join(u';'));
     }
     if ((suma - celkem).abs() > Decimal::fromScaled(1, 2)) {
@@ -224,9 +227,10 @@ bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& 
         return false;
     }
     const QStringList hlavicka{
-        QStringLiteral("DATUM_VYTVORENI;ZDROJOVY_UCET;KOD_BANKY;SUMA_KC;MENA;SS;RADEK;ID_PRIKAZU_KONTROLA"),
-        QStringList{orderDate(dnes), pole(ucet), pole(kod), castka(celkem), QStringLiteral("CZK"), pole(ss),
-                    QStringLiteral("0"), guid}
+        QStringLiteral(
+            "DATUM_VYTVORENI;ZDROJOVY_UCET;KOD_BANKY;SUMA_KC;MENA;SS;RADEK;ID_PRIKAZU_KONTROLA"),
+        QStringList{orderDate(dnes), pole(ucet), pole(kod), castka(celkem), QStringLiteral("CZK"),
+                    pole(ss), QStringLiteral("0"), guid}
             .join(u';')};
     // Both files are written under temporary names and take their names only when both are
     // complete, so the exporter finds either the whole pair or none.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "documents/DocumentRowColour.h"
-
 #include "support/DecimalText.h"
 
 namespace {

@@ -13,7 +13,8 @@
 
 namespace {
 
-const QString kItemA = QStringLiteral("A"), kItemB = QStringLiteral("B"), kItemC = QStringLiteral("C");
+const QString kItemA = QStringLiteral("A"), kItemB = QStringLiteral("B"),
+              kItemC = QStringLiteral("C");
 const QDate kFrom(2026, 3, 1), kTo(2026, 3, 31);
 
 }  // namespace

@@ -184,8 +184,8 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
         } catch (const db::Error& e) {
             // Only a database that is not there is created; anything else is reported, so a
             // broken network or a locked file never leads to an empty new database.
-            const bool missing =
-                ProgramConnectParams(path).isRemote() ? e.hasCode(kIoError) : !QFileInfo::exists(path);
+            const bool missing = ProgramConnectParams(path).isRemote() ? e.hasCode(kIoError)
+                                                                       : !QFileInfo::exists(path);
             if (!missing) {
                 dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2")
                                    .arg(path, e.message()));

@@ -4,6 +4,10 @@
 
 #include "platform/decimal/Decimal.h"
 
+namespace db {
+struct ConnectParams;
+}
+
 // Where the program, its data and its folders are, and which firm, year, cost centre and
 // warehouse are current. Folder fields end with "/" where they serve as prefixes.
 struct takt_program {
@@ -76,12 +80,6 @@ struct vorka_params {
 };
 
 extern takt_program Akt_program;
-
-namespace db {
-struct ConnectParams;
-}
-// A database file opened as the program's database user (Akt_program's dbuser and dbpassword).
-db::ConnectParams ProgramConnectParams(const QString& path);
 extern tmalo_params Malo_params;
 extern todbyt_params Odbyt_params;
 extern tsklad_params Sklad_params;
@@ -101,6 +99,9 @@ extern bool Autor;
 // Switches of the main window, both off at start.
 extern bool Provadet_log;
 extern bool Editace_sestav;
+
+// A database file opened as the program's database user (Akt_program's dbuser and dbpassword).
+db::ConnectParams ProgramConnectParams(const QString& path);
 
 // Puts every module setting back to its default (what a missing INI file gives).
 void ResetModuleSettings();

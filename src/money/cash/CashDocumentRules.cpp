@@ -218,7 +218,8 @@ void CashDocumentRules::leaveSeries(db::Dataset& row) {
     put(row, "RADA", series);
     const QString desk = trimmedField(row, "ID_POKLADNA");
     if (!trimmedField(row, "CISLO_DOKLADU").isEmpty() || desk.isEmpty() || series.isEmpty()) return;
-    const QString stred = trimmedField(row, "STRED").isEmpty() ? env_.stred : trimmedField(row, "STRED");
+    const QString stred =
+        trimmedField(row, "STRED").isEmpty() ? env_.stred : trimmedField(row, "STRED");
     try {
         proposed_ = NextNumberInSeries(*env_.firm, *env_.tx, NumberedTable::cashDocuments(),
                                        {stred, desk, series});
@@ -307,7 +308,8 @@ bool CashDocumentRules::bt_okClick(db::Dataset& row) {
         fail(QStringLiteral("Řada dokladu musí být vyplněna..."));
         return false;
     }
-    if (trimmedField(row, "DD") == QLatin1String("T") && (amt(row, "CASTKA") - sums(row).total).abs() > kCent) {
+    if (trimmedField(row, "DD") == QLatin1String("T") &&
+        (amt(row, "CASTKA") - sums(row).total).abs() > kCent) {
         fail(QStringLiteral("Nesouhlasí rozpočet DPH a částka uvedená na dokladu"));
         return false;
     }
@@ -352,7 +354,8 @@ bool CashDocumentRules::write(db::Dataset& row) {
         if (inserting && (number.isEmpty() || number == proposed_)) {
             InsertUnderNextNumber(
                 firm, tx, NumberedTable::cashDocuments(),
-                {trimmedField(row, "STRED"), trimmedField(row, "ID_POKLADNA"), trimmedField(row, "RADA")},
+                {trimmedField(row, "STRED"), trimmedField(row, "ID_POKLADNA"),
+                 trimmedField(row, "RADA")},
                 [&](const QString& n) {
                     put(row, "CISLO_DOKLADU", n);
                     row.post();
@@ -363,8 +366,9 @@ bool CashDocumentRules::write(db::Dataset& row) {
                 row.post();
             } catch (const db::Error& e) {
                 if (!e.isUniqueViolation()) throw;
-                throw db::Error(QStringLiteral("Doklad ") + trimmedField(row, "RADA") + u'-' + number +
-                                QStringLiteral(" pokladny ") + trimmedField(row, "ID_POKLADNA") +
+                throw db::Error(QStringLiteral("Doklad ") + trimmedField(row, "RADA") + u'-' +
+                                number + QStringLiteral(" pokladny ") +
+                                trimmedField(row, "ID_POKLADNA") +
                                 QStringLiteral(" již existuje - zvolte jiné číslo dokladu."));
             }
         }

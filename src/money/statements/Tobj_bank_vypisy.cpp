@@ -151,12 +151,13 @@ void Tobj_bank_vypisy::SectiObratyPolozek() {
 }
 
 bool Tobj_bank_vypisy::kontrola(Hlavicka& h, const QString& tag, bool itemCounts) {
-    protokol_ << QStringLiteral("Obraty v souboru") << QString()
-              << QStringLiteral("Počáteční stav  = ") + amountText(h.stav_1)
-              << QStringLiteral("Obrat CR = %1 (%2)").arg(amountText(h.pol_obrat_cr)).arg(h.pol_pocet_cr)
-              << QStringLiteral("Obrat DT = %1 (%2)").arg(amountText(h.pol_obrat_dt)).arg(h.pol_pocet_dt)
-              << QStringLiteral("Koncový stav  = ") + amountText(h.stav_k) << QString() << QString()
-              << QStringLiteral("Provádím kontrolu konzistence souboru (%1)").arg(tag);
+    protokol_
+        << QStringLiteral("Obraty v souboru") << QString()
+        << QStringLiteral("Počáteční stav  = ") + amountText(h.stav_1)
+        << QStringLiteral("Obrat CR = %1 (%2)").arg(amountText(h.pol_obrat_cr)).arg(h.pol_pocet_cr)
+        << QStringLiteral("Obrat DT = %1 (%2)").arg(amountText(h.pol_obrat_dt)).arg(h.pol_pocet_dt)
+        << QStringLiteral("Koncový stav  = ") + amountText(h.stav_k) << QString() << QString()
+        << QStringLiteral("Provádím kontrolu konzistence souboru (%1)").arg(tag);
     bool ok = true;
     if (itemCounts && h.hl_pocet_vet_celkem != h.pol_pocet_vet_celkem) {
         protokol_ << QStringLiteral("Nesouhlasí počet vět v %1").arg(tag)
@@ -335,10 +336,12 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
                           << QStringLiteral("Název účtu ") + h.nazev
                           << QStringLiteral("Starý zůstatek ze dne  ") +
                                  h.datum_od.toString(QStringLiteral("d.M.yyyy"))
-                          << QStringLiteral("Ve výši ") + amountText(h.stav_1) + QStringLiteral(" Kč")
+                          << QStringLiteral("Ve výši ") + amountText(h.stav_1) +
+                                 QStringLiteral(" Kč")
                           << QStringLiteral("Koncový stav ze dne  ") +
                                  h.datum_do.toString(QStringLiteral("d.M.yyyy"))
-                          << QStringLiteral("Ve výši ") + amountText(h.stav_k) + QStringLiteral(" Kč")
+                          << QStringLiteral("Ve výši ") + amountText(h.stav_k) +
+                                 QStringLiteral(" Kč")
                           << QStringLiteral("Obraty CR ") + amountText(*h.hl_obrat_cr) +
                                  QStringLiteral(" Kč");
                 debitLine = protokol_.size();

@@ -257,7 +257,7 @@ void Tdp_pokladna2::bt_zrusitClick() {
     try {
         deleted = rules.deleteDocuments(keys(markedOrCurrent(QStringLiteral("AIC"))), [] {
             return dialogService().ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"),
-                                 DialogButton::No);
+                                       DialogButton::No);
         });
     } catch (const db::Error& e) {
         dialogService().error(e.message());
@@ -271,13 +271,14 @@ void Tdp_pokladna2::bt_zrusitClick() {
 
 bool Tdp_pokladna2::runPrint(const QString& code, bool reports, const QHash<int, QString>& variables) {
     if (!logic().env().system) return false;
-    const std::optional<ReportDefinition> definition =
-        BookPrints::definition(*logic().env().system, code, reports, dialogService(), askDefinition);
+    const std::optional<ReportDefinition> definition = BookPrints::definition(
+        *logic().env().system, code, reports, dialogService(), askDefinition);
     if (!definition) return false;
     const QStringList values = BookPrints::variables(variables);
     tx().commitRetaining();
-    return BookPrints::prepareAndShow([&] { return functions().prepare(*definition, currentRow(), values); },
-                                      showReport, dialogService());
+    return BookPrints::prepareAndShow(
+        [&] { return functions().prepare(*definition, currentRow(), values); }, showReport,
+        dialogService());
 }
 
 void Tdp_pokladna2::bt_TiskClick() {
@@ -367,7 +368,8 @@ void Tdp_pokladna2::KontrolaIDpokladny1Click() {
 
 void Tdp_pokladna2::Kontrolnpepoetmodeoznaench1Click() {
     try {
-        dialogService().showMessage(book().controlSums(keys(markedOrCurrent(QStringLiteral("AIC")))));
+        dialogService().showMessage(
+            book().controlSums(keys(markedOrCurrent(QStringLiteral("AIC")))));
     } catch (const db::Error& e) {
         dialogService().error(e.message());
     }
@@ -383,9 +385,10 @@ void Tdp_pokladna2::Hromadnzmnyvdatabzi1Click() {
         })) {
         if (change->series) addSeries(change->seriesText.trimmed().left(5));
         if (!closed.isEmpty())
-            dialogService().warning(QStringLiteral("Uzavřené doklady nebyly změněny (nejprve \"Odemknout tento "
-                                             "doklad\"):\n") +
-                              closed.join(QStringLiteral(", ")));
+            dialogService().warning(
+                QStringLiteral("Uzavřené doklady nebyly změněny (nejprve \"Odemknout tento "
+                               "doklad\"):\n") +
+                closed.join(QStringLiteral(", ")));
     }
     Nacti_data();
 }
@@ -409,10 +412,11 @@ void Tdp_pokladna2::PeslovatIDpokladny1Click() {
     const bool renumbered = changeBook([&] {
         const QStringList refused = book().renumber();
         if (refused.isEmpty()) return true;
-        dialogService().warning(QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
-                                         "uzavřené nebo vykázané v kontrolním hlášení a jejich čísla by "
-                                         "se změnila:\n") +
-                          refused.join(u'\n'));
+        dialogService().warning(
+            QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
+                           "uzavřené nebo vykázané v kontrolním hlášení a jejich čísla by "
+                           "se změnila:\n") +
+            refused.join(u'\n'));
         return false;
     });
     if (!renumbered) return;
@@ -435,7 +439,8 @@ void Tdp_pokladna2::ExportvybranchdoXML1Click() {
     if (aics.isEmpty()) return;
     const QString folder = ExportFolder::ensure();
     if (folder.isEmpty()) {
-        dialogService().error(QStringLiteral("Složku pro export nelze vytvořit: ") + ExportFolder::path());
+        dialogService().error(QStringLiteral("Složku pro export nelze vytvořit: ") +
+                              ExportFolder::path());
         return;
     }
     const QString path = QDir(folder).filePath(Tobj_pokladna::fileName(QDateTime::currentDateTime()));
@@ -471,7 +476,8 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
     if (scope.isEmpty() || scope == QLatin1String("STORNO")) return;
     const std::optional<QString> account = askCashAccount();
     if (!account || !account->trimmed().startsWith(QLatin1String("211."))) {
-        dialogService().warning(QStringLiteral("Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat."));
+        dialogService().warning(
+            QStringLiteral("Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat."));
         return;
     }
     QList<qint64> aics;

@@ -195,8 +195,9 @@ QStringList DataBackup::backupInto(const QStringList& databases, const QString& 
         status_.showStatus(QStringLiteral("Provádím zálohu databáze ") + QFileInfo(path).fileName() +
                            QStringLiteral("... "));
         try {
-            db::ServiceManager::backup(ProgramConnectParams(path), fbk,
-                                       [&progress, i, total](const QString&) { progress.bytesDone(i, total); });
+            db::ServiceManager::backup(
+                ProgramConnectParams(path), fbk,
+                [&progress, i, total](const QString&) { progress.bytesDone(i, total); });
             files.push_back({fbk, entry});
         } catch (const db::Error& e) {
             failures << path + QStringLiteral(": ") + e.message();

@@ -45,8 +45,9 @@ QString DataRestore::databaseFor(const QString& entryName) {
 
 bool DataRestore::reopen() {
     try {
-        if (!dm_.Database_system.isConnected()) dm_.Database_system.connect(
-            ProgramConnectParams(Akt_program.datadir + QStringLiteral("System_data.gdb")));
+        if (!dm_.Database_system.isConnected())
+            dm_.Database_system.connect(
+                ProgramConnectParams(Akt_program.datadir + QStringLiteral("System_data.gdb")));
         dm_.startSystemTransaction();
     } catch (const db::Error& e) {
         dialogs_.error(QStringLiteral("Systémovou databázi nelze otevřít: ") + e.message());

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/login/SazbyDPH.h"
-
-#include "support/DecimalText.h"
 #include "documents/lines/LineEditorLogic.h"
 #include "documents/lines/LinePricing.h"
+#include "support/DecimalText.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "documents/linedialogs/LineBulkChange.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/Transaction.h"
 #include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "shell/masterdata/Committed.h"
 #include "support/DecimalText.h"
 #include "support/OtherWorkstation.h"
