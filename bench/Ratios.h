@@ -39,9 +39,12 @@ void runWarm(benchmark::State& state, Work work) {
     for (auto _ : state) work();
 }
 
-// What a ratio divides: wall time per iteration, or CPU time per iteration (steadier on a
-// shared machine for work that neither waits nor writes). Of repeated runs the median counts:
-// neither one disturbed by other work nor one lucky run moves it.
+// What a ratio divides: wall time per iteration, or CPU time per iteration (for work that
+// neither waits nor writes). Of repeated runs of wall time the median counts: neither one
+// disturbed by other work nor one lucky run moves it. Of CPU time the fastest run counts: the
+// same work in the same process is only ever lengthened by the machine (a core shared with other
+// guests, caches taken by them), in spells of tens of seconds that can cover most runs of one
+// side of a ratio, and no run is faster than the work itself.
 enum class Timing { Wall, Cpu };
 
 // Reports as the console does and keeps each benchmark's seconds per iteration.
@@ -64,13 +67,17 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Each benchmark's seconds per iteration: the median of its runs.
+    // Each benchmark's seconds per iteration: the median of its runs of wall time, the fastest
+    // of its runs of CPU time.
     std::map<std::string, double> seconds() const {
         std::map<std::string, double> out;
         for (auto [name, times] : samples_) {
             std::sort(times.begin(), times.end());
             const std::size_t n = times.size();
-            out[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+            if (timing_ == Timing::Cpu)
+                out[name] = times.front();
+            else
+                out[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
         }
         return out;
     }

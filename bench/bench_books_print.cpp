@@ -300,7 +300,7 @@ void BM_OnlyOpenSymbolsScanningDeletes(benchmark::State& state) {
 
 // Argument 0: the year 2026 (about 500,000 rows in the period); 1: January 2026 (about 40,000).
 // The ledger over the year and its bare statements take seconds each and a slow spell of the
-// machine lasts as long: three runs of each, interleaved at random with the rest, the median of
+// machine lasts as long: three runs of each, interleaved at random with the rest, the fastest of
 // their CPU time counting (the embedded engine works in this thread and nothing is synced).
 BENCHMARK(BM_CompleteLedgerOnePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 BENCHMARK(BM_CompleteLedgerAccountByAccount)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);

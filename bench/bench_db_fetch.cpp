@@ -115,7 +115,7 @@ void BM_LayerDataset(benchmark::State& state) {
     reportMemory(state, before);
 }
 
-// Each run takes seconds and the goal is tight: the ratios take the median of seven runs of
+// Each run takes seconds and the goal is tight: the ratios take the fastest of seven runs of
 // each, the runs of the three interleaved at random, in CPU time (the embedded engine fetches
 // in this process and nothing waits or writes).
 BENCHMARK(BM_BareOoApi)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);

@@ -3,8 +3,8 @@
 // - 20 MB of small records (~150 bytes) beside 20 MB of large ones (~7 KB): the reader's time
 //   grows with the file, not with the number of records in a chunk (goal: within 1.5×);
 // - the small records beside pugixml parsing the same file in one piece (goal: within 2×).
-// The ratios (of CPU time, the median of five repetitions run in a random order, so a slow
-// spell of a shared machine falls on both sides) are printed at the end with their goals (Ratios.h).
+// The ratios (of CPU time, the fastest of five repetitions run in a random order, so a slow
+// spell of a shared machine falls on neither side) are printed at the end with their goals (Ratios.h).
 #include <QBuffer>
 #include <QByteArray>
 
