@@ -9,7 +9,7 @@
 //   each run) against the bare UPDATE;
 // - stocktaking: TObj_sklad_aktualizace::Inventura against the whole-stock pass plus the bare
 //   grouped SELECT of the same sums (the program writes them into SKLAD2, the bare form only
-//   fetches them).
+//   fetches them), by turns in three rounds, the median of each counting.
 // - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
 //   last item located through the list model, against bare keyset selects of the batch the
 //   model reads (ListModel::kBatch rows); five runs each, their median counted.
@@ -68,6 +68,18 @@ db::Database& bigPriceList() {
     return d;
 }
 
+double median(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+template <typename Work>
+double secondsOf(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Of several iterations the median counts: neither a cold first one nor one slowed by the
 // machine moves it.
 template <typename Work>
@@ -78,9 +90,7 @@ void timed(benchmark::State& state, const char* name, Work&& work) {
         work();
         runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (runs.empty()) return;
-    std::sort(runs.begin(), runs.end());
-    seconds[name] = runs[runs.size() / 2];
+    if (!runs.empty()) seconds[name] = median(runs);
 }
 
 int fetchAll(db::Database& d, const QString& sql) {
@@ -240,25 +250,29 @@ void BM_TypeRepairBare(benchmark::State& state) {
     });
 }
 
-void BM_Stocktaking(benchmark::State& state) {
+// The stocktaking and its bare form run by turns, three rounds, the median of each counting: a
+// slow spell of the machine, which lasts about as long as a round, falls on both sides alike.
+void BM_StocktakingByTurns(benchmark::State& state) {
     db::Database& d = checksFirm();
     TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});  // counted once before
-    timed(state, "stocktaking", [&] {
-        const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, kFrom, kTo);
-        if (!r.ok) state.SkipWithError(qPrintable(r.error));
-        state.counters["rows"] = r.rows;
-    });
-}
-
-void BM_StocktakingBare(benchmark::State& state) {
-    db::Database& d = checksFirm();
-    timed(state, "stocktaking_bare", [&] {
-        TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});
-        state.counters["rows"] = fetchAll(
-            d, QStringLiteral("select p.ID_CENIK, ") + TObj_sklad_aktualizace::inventorySums() +
-                   QStringLiteral(" from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and "
-                                  "p.SKLAD = 'T' group by p.ID_CENIK"));
-    });
+    std::vector<double> form, bare;
+    for (auto _ : state) {
+        form.push_back(secondsOf([&] {
+            const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, kFrom, kTo);
+            if (!r.ok) state.SkipWithError(qPrintable(r.error));
+            state.counters["rows"] = r.rows;
+        }));
+        bare.push_back(secondsOf([&] {
+            TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});
+            state.counters["bare_rows"] = fetchAll(
+                d, QStringLiteral("select p.ID_CENIK, ") + TObj_sklad_aktualizace::inventorySums() +
+                       QStringLiteral(" from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and "
+                                      "p.SKLAD = 'T' group by p.ID_CENIK"));
+        }));
+    }
+    if (form.empty()) return;
+    seconds["stocktaking"] = median(form);
+    seconds["stocktaking_bare"] = median(bare);
 }
 
 }  // namespace
@@ -288,8 +302,7 @@ BENCHMARK(BM_PriceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BM_PriceListFirstScreenBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PriceListLocateLast)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PriceListLocateLastBare)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Stocktaking)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_StocktakingBare)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StocktakingByTurns)->Unit(benchmark::kSecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -56,6 +56,18 @@ ISC_TIME encodeTime(QTime t) {
                                   unsigned(t.msec()) * 10);
 }
 
+// An integer column into `into`: exact Decimal where the column has a scale (NUMERIC), int64
+// where it has none.
+template <typename Int>
+void readInteger(const unsigned char* at, int scale, Value& into) {
+    Int v;
+    std::memcpy(&v, at, sizeof v);
+    if (scale < 0)
+        into.set(Decimal::fromScaled(v, -scale));
+    else
+        into.set(std::int64_t(v));
+}
+
 }  // namespace
 
 // How one parameter goes into the input message.
@@ -544,10 +556,62 @@ Value Query::value(const QString& name) const {
 }
 
 void Query::readInto(int index, Value& into) const {
-    if (fields_.at(index).isText() && !isNull(index))
-        readText(index, into);
-    else
-        into = value(index);
+    if (isNull(index)) {
+        into = Value();
+        return;
+    }
+    const FieldInfo& f = fields_[index];
+    const unsigned char* at = outBuf_.data() + outOffsets_[index];
+    switch (f.type) {
+        case SQL_TEXT:
+        case SQL_VARYING: readText(index, into); return;
+        case SQL_SHORT: readInteger<std::int16_t>(at, f.scale, into); return;
+        case SQL_LONG: readInteger<std::int32_t>(at, f.scale, into); return;
+        case SQL_INT64: readInteger<std::int64_t>(at, f.scale, into); return;
+        case SQL_FLOAT: {
+            float v;
+            std::memcpy(&v, at, sizeof v);
+            into.set(double(v));
+            return;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double v;
+            std::memcpy(&v, at, sizeof v);
+            into.set(v);
+            return;
+        }
+        case SQL_BOOLEAN: into.set(*at != 0); return;
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, at, sizeof d);
+            into = decodeDate(d);
+            return;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, at, sizeof t);
+            into = decodeTime(t);
+            return;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, at, sizeof ts);
+            into = QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+            return;
+        }
+        case SQL_BLOB: {
+            unsigned subType = 0;
+            fb::call([&](ThrowStatusWrapper& st) {
+                subType = unsigned(outMeta_->getSubType(&st, unsigned(index)));
+            });
+            into = readBlob(at, subType);
+            return;
+        }
+        case SQL_NULL: into = Value(); return;
+        default:
+            throw Error(QStringLiteral("Nepodporovaný typ pole %1 (%2)").arg(f.name).arg(f.type));
+    }
 }
 
 void Query::readText(int index, Value& into) const {
@@ -563,69 +627,9 @@ void Query::readText(int index, Value& into) const {
 }
 
 Value Query::value(int index) const {
-    if (isNull(index)) return {};
-    const FieldInfo& f = fields_.at(index);
-    const unsigned char* at = outBuf_.data() + outOffsets_[index];
-    switch (f.type) {
-        case SQL_TEXT:
-        case SQL_VARYING: {
-            Value text;
-            readText(index, text);
-            return text;
-        }
-        case SQL_SHORT: {
-            std::int16_t v;
-            std::memcpy(&v, at, sizeof v);
-            return f.scale < 0 ? Value(Decimal::fromScaled(v, -f.scale)) : Value(std::int64_t(v));
-        }
-        case SQL_LONG: {
-            std::int32_t v;
-            std::memcpy(&v, at, sizeof v);
-            return f.scale < 0 ? Value(Decimal::fromScaled(v, -f.scale)) : Value(std::int64_t(v));
-        }
-        case SQL_INT64: {
-            std::int64_t v;
-            std::memcpy(&v, at, sizeof v);
-            return f.scale < 0 ? Value(Decimal::fromScaled(v, -f.scale)) : Value(v);
-        }
-        case SQL_FLOAT: {
-            float v;
-            std::memcpy(&v, at, sizeof v);
-            return double(v);
-        }
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double v;
-            std::memcpy(&v, at, sizeof v);
-            return v;
-        }
-        case SQL_BOOLEAN: return *at != 0;
-        case SQL_TYPE_DATE: {
-            ISC_DATE d;
-            std::memcpy(&d, at, sizeof d);
-            return decodeDate(d);
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME t;
-            std::memcpy(&t, at, sizeof t);
-            return decodeTime(t);
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP ts;
-            std::memcpy(&ts, at, sizeof ts);
-            return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
-        }
-        case SQL_BLOB: {
-            unsigned subType = 0;
-            fb::call([&](ThrowStatusWrapper& st) {
-                subType = unsigned(outMeta_->getSubType(&st, unsigned(index)));
-            });
-            return readBlob(at, subType);
-        }
-        case SQL_NULL: return {};
-        default:
-            throw Error(QStringLiteral("Nepodporovaný typ pole %1 (%2)").arg(f.name).arg(f.type));
-    }
+    Value v;
+    readInto(index, v);
+    return v;
 }
 
 Value Query::readBlob(const unsigned char* at, unsigned subType) const {

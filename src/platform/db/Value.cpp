@@ -42,8 +42,8 @@ void Value::setUtf8(const char* bytes, qsizetype size, qsizetype maxChars) {
         return;
     }
     const qsizetype n = maxChars >= 0 ? std::min(size, maxChars) : size;
-    text->resize(n);  // detaches a shared text; keeps the room of an unshared one
-    QChar* out = text->data();
+    if (text->size() != n) text->resize(n);  // keeps the room of an unshared text
+    QChar* out = text->data();                // detaches a shared text
     for (qsizetype i = 0; i < n; ++i) out[i] = QChar(char16_t(static_cast<unsigned char>(bytes[i])));
 }
 

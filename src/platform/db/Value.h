@@ -42,6 +42,16 @@ public:
     // a row read over the last one allocates nothing for its ASCII texts.
     void setUtf8(const char* bytes, qsizetype size, qsizetype maxChars = -1);
 
+    // Makes the value `v`; a value that holds a T already takes it by plain assignment (a row
+    // read over the last one meets that for every field).
+    template <typename T>
+    void set(T v) {
+        if (T* held = std::get_if<T>(&data_))
+            *held = std::move(v);
+        else
+            data_ = std::move(v);
+    }
+
     bool isNull() const { return std::holds_alternative<std::monostate>(data_); }
     const Data& data() const { return data_; }
     template <typename T>

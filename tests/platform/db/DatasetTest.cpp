@@ -276,30 +276,37 @@ TEST(MemTable, SortFindSumAndLoad) {
 
 namespace {
 
-// Each row's texts are read over the last row's: a row shows the same texts as the query reads
-// them (CHAR padding cut to its length, accents, a NULL between texts, a shorter text after a
-// longer one), and a field taken from a row keeps its text when the next row is read.
-TEST_F(DatasetTest, RowsReadOverTheLastKeepTheirOwnTexts) {
-    t.exec({"create table W (N integer not null primary key, C char(4), V varchar(20))",
-            "insert into W values (1, 'ab', 'dlouhý text řádku')", "insert into W values (2, 'abcd', 'krátký')",
-            "insert into W values (3, null, null)", "insert into W values (4, 'žž', 'x')",
-            "insert into W values (5, '', '')"});
+// Each row's values are read over the last row's: a row shows the same values as the query
+// reads them (CHAR padding cut to its length, accents, NULLs between values, a shorter text after
+// a longer one, numbers with and without a scale, dates), and a field taken from a row keeps its
+// value when the next row is read.
+TEST_F(DatasetTest, RowsReadOverTheLastKeepTheirOwnValues) {
+    t.exec({"create table W (N integer not null primary key, C char(4), V varchar(20), "
+            "A numeric(15,2), K integer, D date)",
+            "insert into W values (1, 'ab', 'dlouhý text řádku', 12.5, 7, '2026-01-31')",
+            "insert into W values (2, 'abcd', 'krátký', -0.01, 8, '2026-02-01')",
+            "insert into W values (3, null, null, null, null, null)",
+            "insert into W values (4, 'žž', 'x', 3, -2, '2025-12-31')",
+            "insert into W values (5, '', '', 0, 0, '2026-06-30')"});
+    const QString select = QStringLiteral("select C, V, A, K, D from W order by N");
     Transaction tx(t.db);
     Query q(t.db, tx);
-    q.setSql(QStringLiteral("select C, V from W order by N"));
+    q.setSql(select);
     q.execute();
-    QList<std::pair<Value, Value>> expected;
-    while (q.next()) expected.append({q.value(0), q.value(1)});
+    QList<QList<Value>> expected;
+    while (q.next()) expected.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
     ASSERT_EQ(expected.size(), 5);
+    EXPECT_EQ(expected.at(1).at(2), Value(Decimal::fromScaled(-1, 2)));
+    EXPECT_EQ(expected.at(0).at(3), Value(7));
+    EXPECT_EQ(expected.at(3).at(4), Value(QDate(2025, 12, 31)));
 
     Dataset ds(t.db, tx);
-    ds.setSelectSql(QStringLiteral("select C, V from W order by N"));
+    ds.setSelectSql(select);
     ds.open();
-    QList<std::pair<Value, Value>> kept;
+    QList<QList<Value>> kept;
     while (!ds.eof()) {
-        kept.append({ds.field(0), ds.field(1)});
-        EXPECT_EQ(ds.field(0), expected.at(kept.size() - 1).first) << kept.size();
-        EXPECT_EQ(ds.field(1), expected.at(kept.size() - 1).second) << kept.size();
+        kept.append({ds.field(0), ds.field(1), ds.field(2), ds.field(3), ds.field(4)});
+        EXPECT_EQ(kept.last(), expected.at(kept.size() - 1)) << kept.size();
         ds.next();
     }
     EXPECT_EQ(kept, expected);
