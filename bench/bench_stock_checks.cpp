@@ -85,11 +85,7 @@ double secondsOf(Work&& work) {
 template <typename Work>
 void timed(benchmark::State& state, const char* name, Work&& work) {
     std::vector<double> runs;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (auto _ : state) runs.push_back(secondsOf(work));
     if (!runs.empty()) seconds[name] = median(runs);
 }
 
