@@ -229,15 +229,17 @@ void BM_DoubleEntryBareInserts(benchmark::State& state) {
 }  // namespace
 
 // The book is made again only when the next benchmark needs the other form: the runs come in a
-// random order, and the one run on the book without the posted lines makes it at most three
+// random order, and the three runs on the book without the posted lines make it at most seven
 // times in a run.
 BENCHMARK(BM_DoubleEntryProposals)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The marked lines' proposals and the bare inserts take a few tens of milliseconds: their ratio
 // takes the median of seven runs of 20, the runs of the program interleaved in a random order.
 BENCHMARK(BM_DoubleEntryProposals_MarkedLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 BENCHMARK(BM_DoubleEntryBareInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
-BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SingleEntryRun_OnlyOpenLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The single-entry runs take seconds: three runs of three each, interleaved with the others, so
+// a slow spell of the machine over one run of a side does not move the median.
+BENCHMARK(BM_SingleEntryRun_WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_SingleEntryRun_OnlyOpenLines)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(

@@ -26,12 +26,7 @@ Savepoint::~Savepoint() {
     }
 }
 
-void Savepoint::exec(const QString& sql) {
-    Query q(db_, tx_);
-    q.setParamCheck(false);
-    q.setSql(sql);
-    q.execute();
-}
+void Savepoint::exec(const QString& sql) { tx_.executeSimple(db_, sql); }
 
 void Savepoint::release() {
     if (!open_) return;

@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "platform/db/ActionUnit.h"
 #include "platform/db/Database.h"
 #include "platform/db/FbApi.h"
+#include "platform/db/Query.h"
 
 using namespace Firebird;
 
@@ -88,6 +90,7 @@ Transaction::Transaction(std::vector<Database*> databases, TxKind kind)
     : databases_(std::move(databases)), kind_(kind) {}
 
 Transaction::~Transaction() {
+    prepared_.clear();
     dropIfStale(this, databases_, tra_);
     if (tra_) {
         try {
@@ -98,6 +101,23 @@ Transaction::~Transaction() {
     }
     std::lock_guard lock(startedMutex);
     startedOn().erase(this);
+}
+
+void Transaction::executeSimple(Database& db, const QString& sql) {
+    // The statements are a handful of fixed texts; a caller making them up is kept from
+    // growing the list without end.
+    constexpr size_t kKept = 16;
+    auto it = std::find_if(prepared_.begin(), prepared_.end(),
+                           [&](const Prepared& p) { return p.db == &db && p.sql == sql; });
+    if (it == prepared_.end()) {
+        if (prepared_.size() == kKept) prepared_.erase(prepared_.begin());
+        auto query = std::make_unique<Query>(db, *this);
+        query->setParamCheck(false);
+        query->setSql(sql);
+        prepared_.push_back({&db, sql, std::move(query)});
+        it = prepared_.end() - 1;
+    }
+    it->query->execute();
 }
 
 void Transaction::setDatabases(std::vector<Database*> databases) {
@@ -165,6 +185,7 @@ void Transaction::commit() {
     fb::call([&](ThrowStatusWrapper& st) { tra_->commit(&st); });
     tra_ = nullptr;
     pendingSince_.reset();
+    prepared_.clear();
 }
 
 void Transaction::commitRetaining() {
@@ -179,6 +200,7 @@ void Transaction::commitRetaining() {
 }
 
 void Transaction::rollback() {
+    prepared_.clear();
     held_.clear();
     pendingSince_.reset();
     dropIfStale(this, databases_, tra_);

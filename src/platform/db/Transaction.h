@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +15,7 @@ class ITransaction;
 namespace db {
 
 class Database;
+class Query;
 
 // Transaction parameters, named by what the transaction is for.
 enum class TxKind {
@@ -59,6 +63,12 @@ public:
     // A savepoint taken back: the pending writes are again what they were when it was taken.
     void restorePendingWrites(std::optional<std::uint64_t> since) { pendingSince_ = since; }
 
+    // Runs a statement without parameters or rows (a savepoint's) on one of its databases. It
+    // is prepared once per database and kept until the transaction ends (commit or rollback;
+    // the retaining forms keep it), so a run that takes a savepoint per row does not have the
+    // engine parse one per row, and an ended transaction holds no statement of its databases.
+    void executeSimple(Database& db, const QString& sql);
+
     // Sets the databases the next start spans; the transaction must not be active.
     void setDatabases(std::vector<Database*> databases);
     const std::vector<Database*>& databases() const { return databases_; }
@@ -72,6 +82,12 @@ private:
     std::vector<std::function<void()>> held_;
     bool heldApplied_ = false;
     std::optional<std::uint64_t> pendingSince_;
+    struct Prepared {
+        Database* db;
+        QString sql;
+        std::unique_ptr<Query> query;
+    };
+    std::vector<Prepared> prepared_;
 };
 
 // A unit of work: commits on commit(), rolls back in its destructor otherwise.

@@ -75,4 +75,34 @@ TEST_F(HeldWritesTest, ReadThroughTheHeldWritesHoldsNoRowAndOnlyTheCommitWritesT
     EXPECT_EQ(committed(), u"uno,two");
 }
 
+// A transaction keeps its savepoint statements prepared: they take back and keep the right rows
+// step after step, after the transaction was committed and started again, and after the
+// connection was renewed.
+TEST_F(HeldWritesTest, SavepointsHoldAcrossCommitsAndANewConnection) {
+    const auto step = [&](const char* sql, bool keep) {
+        Savepoint sp(t.db, tx, QStringLiteral("STEP"));
+        exec(sql);
+        keep ? sp.release() : sp.rollback();
+    };
+    step("insert into T values (2, 'two')", false);
+    step("insert into T values (3, 'three')", true);
+    tx.commit();
+    EXPECT_EQ(committed(), u"one,three");
+
+    tx.start();
+    step("delete from T where ID = 1", false);
+    step("insert into T values (4, 'four')", true);
+    tx.commitRetaining();
+    EXPECT_EQ(committed(), u"one,three,four");
+
+    // The connection goes while the transaction still holds its statements.
+    t.db.disconnect();
+    t.db.connect(t.params());
+    tx.start();
+    step("delete from T", false);
+    step("insert into T values (5, 'five')", true);
+    tx.commit();
+    EXPECT_EQ(committed(), u"one,three,four,five");
+}
+
 }  // namespace
