@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ByTurns.h"
+#include "Seconds.h"
 #include "platform/xml/XmlDocumentMemory.h"
 
 namespace bench {
@@ -39,14 +42,6 @@ void runWarm(benchmark::State& state, Work work) {
     for (auto _ : state) work();
 }
 
-// What a ratio divides: wall time per iteration, or CPU time per iteration (for work that
-// neither waits nor writes). Of repeated runs of wall time the median counts: neither one
-// disturbed by other work nor one lucky run moves it. Of CPU time the fastest run counts: the
-// same work in the same process is only ever lengthened by the machine (a core shared with other
-// guests, caches taken by them), in spells of tens of seconds that can cover most runs of one
-// side of a ratio, and no run is faster than the work itself.
-enum class Timing { Wall, Cpu };
-
 // Reports as the console does and keeps each benchmark's seconds per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -68,17 +63,11 @@ public:
     }
 
     // Each benchmark's seconds per iteration: the median of its runs of wall time, the fastest
-    // of its runs of CPU time.
+    // of its runs of CPU time; and the median of each form run by turns (ByTurns).
     std::map<std::string, double> seconds() const {
-        std::map<std::string, double> out;
-        for (auto [name, times] : samples_) {
-            std::sort(times.begin(), times.end());
-            const std::size_t n = times.size();
-            if (timing_ == Timing::Cpu)
-                out[name] = times.front();
-            else
-                out[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-        }
+        std::map<std::string, double> out = ByTurns::seconds();
+        for (const auto& [name, times] : samples_)
+            out[name] = timing_ == Timing::Cpu ? *std::min_element(times.begin(), times.end()) : median(times);
         return out;
     }
 
@@ -87,11 +76,15 @@ private:
     std::map<std::string, std::vector<double>> samples_;
 };
 
+// Prints a ratio whose two sides ran: of two forms run by turns together the median of the
+// rounds' ratios, otherwise the ratio of the two sides' seconds.
 inline void printRatio(const Ratio& r, const std::map<std::string, double>& seconds) {
+    std::optional<double> ratio = ByTurns::ratio(r.numerator, r.denominator);
     const auto a = seconds.find(r.numerator);
     const auto b = seconds.find(r.denominator);
-    if (a == seconds.end() || b == seconds.end() || b->second <= 0) return;
-    const double value = a->second / b->second * r.scale;
+    if (!ratio && a != seconds.end() && b != seconds.end() && b->second > 0) ratio = a->second / b->second;
+    if (!ratio) return;
+    const double value = *ratio * r.scale;
     if (r.goal <= 0) {
         std::printf("%s / %s = %.2f (for information)%s%s\n", r.numerator.c_str(), r.denominator.c_str(), value,
                     r.note.empty() ? "" : " - ", r.note.c_str());

@@ -64,17 +64,22 @@ void warmUp(db::Database& d) {
     tx.commit();
 }
 
+// One pass of the complete ledger up to `to`: its lines counted and hashed.
+qint64 completeLedgerOnePass(db::Database& d, const QStringList& list, const QDate& to) {
+    db::Transaction tx(d, db::TxKind::Report);
+    Digest digest;
+    GeneralLedgerPrint(d, tx).complete(list, QDate(2026, 1, 1), to, QStringLiteral("F"), digest.sink());
+    tx.commit();
+    return digest.lines;
+}
+
+// January 2026 alone: its lines and the resident memory after each run.
 void BM_CompleteLedgerOnePass(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QStringList list = accounts(d);
     warmUp(d);
     for (auto _ : state) {
-        db::Transaction tx(d, db::TxKind::Report);
-        Digest digest;
-        GeneralLedgerPrint(d, tx).complete(list, QDate(2026, 1, 1), to(state), QStringLiteral("F"),
-                                           digest.sink());
-        tx.commit();
-        state.counters["lines"] = double(digest.lines);
+        state.counters["lines"] = double(completeLedgerOnePass(d, list, to(state)));
         state.counters["rss_mb"] = residentMb();
     }
 }
@@ -98,42 +103,60 @@ void BM_CompleteLedgerAccountByAccount(benchmark::State& state) {
     }
 }
 
-void BM_CompleteLedgerBareStatements(benchmark::State& state) {
-    db::Database& d = largefirm::database();
-    warmUp(d);
-    for (auto _ : state) {
-        db::Transaction tx(d, db::TxKind::Report);
-        std::int64_t rows = 0;
-        db::Query chart(d, tx);
-        chart.setSql(QStringLiteral("select ID, NAZEV, POC_MD, POC_DAL from OSNOVA"));
-        chart.execute();
-        while (chart.next()) ++rows;
-        db::Query before(d, tx);
-        before.setSql(QStringLiteral(
-            "select 0, UCET_MD, case when UCET_DAL starting with '701.' then 1 else 0 end, "
-            "sum(CASTKA) from DENIK where DATUM < :OD and UCET_MD is not null group by 2, 3 "
-            "union all select 1, UCET_DAL, case when UCET_MD starting with '701.' then 1 else 0 "
-            "end, sum(CASTKA) from DENIK where DATUM < :OD and UCET_DAL is not null group by 2, 3"));
-        before.setParam(QStringLiteral("OD"), QDate(2026, 1, 1));
-        before.execute();
-        while (before.next()) benchmark::DoNotOptimize(before.value(3).toDecimal());
-        for (const char* side : {"UCET_MD", "UCET_DAL"}) {
-            db::Query q(d, tx);
-            q.setSql(QStringLiteral("select DATUM, CISLO_DOKLADU, POPIS, STRED, CASTKA, UCET_MD, "
-                                    "UCET_DAL, SYMBOL, ZAKAZKA, AIC from DENIK where DATUM >= :OD "
-                                    "and DATUM <= :DO and %1 is not null order by %1, DATUM, "
-                                    "CISLO_DOKLADU, AIC")
-                         .arg(QLatin1String(side)));
-            q.setParams({{QStringLiteral("OD"), QDate(2026, 1, 1)}, {QStringLiteral("DO"), to(state)}});
-            q.execute();
-            while (q.next()) {
-                for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(q.value(i));
-                ++rows;
-            }
+// The ledger's statements run bare up to `to`: the chart, the sums before the period and the
+// ordered pass of each side, every field read; the rows read.
+std::int64_t completeLedgerBareStatements(db::Database& d, const QDate& to) {
+    db::Transaction tx(d, db::TxKind::Report);
+    std::int64_t rows = 0;
+    db::Query chart(d, tx);
+    chart.setSql(QStringLiteral("select ID, NAZEV, POC_MD, POC_DAL from OSNOVA"));
+    chart.execute();
+    while (chart.next()) ++rows;
+    db::Query before(d, tx);
+    before.setSql(QStringLiteral(
+        "select 0, UCET_MD, case when UCET_DAL starting with '701.' then 1 else 0 end, "
+        "sum(CASTKA) from DENIK where DATUM < :OD and UCET_MD is not null group by 2, 3 "
+        "union all select 1, UCET_DAL, case when UCET_MD starting with '701.' then 1 else 0 "
+        "end, sum(CASTKA) from DENIK where DATUM < :OD and UCET_DAL is not null group by 2, 3"));
+    before.setParam(QStringLiteral("OD"), QDate(2026, 1, 1));
+    before.execute();
+    while (before.next()) benchmark::DoNotOptimize(before.value(3).toDecimal());
+    for (const char* side : {"UCET_MD", "UCET_DAL"}) {
+        db::Query q(d, tx);
+        q.setSql(QStringLiteral("select DATUM, CISLO_DOKLADU, POPIS, STRED, CASTKA, UCET_MD, "
+                                "UCET_DAL, SYMBOL, ZAKAZKA, AIC from DENIK where DATUM >= :OD "
+                                "and DATUM <= :DO and %1 is not null order by %1, DATUM, "
+                                "CISLO_DOKLADU, AIC")
+                     .arg(QLatin1String(side)));
+        q.setParams({{QStringLiteral("OD"), QDate(2026, 1, 1)}, {QStringLiteral("DO"), to}});
+        q.execute();
+        while (q.next()) {
+            for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(q.value(i));
+            ++rows;
         }
-        tx.commit();
-        state.counters["rows"] = double(rows);
     }
+    tx.commit();
+    return rows;
+}
+
+// The year's ledger in one pass and its bare statements, by turns in five rounds, in CPU time
+// (the embedded engine works in this thread and nothing is synced). Each run takes seconds and
+// a slow spell of the machine lasts as long: the fastest of separate runs once set a slow run of
+// one side against a quick one of the other.
+void BM_CompleteLedgerByTurns(benchmark::State& state) {
+    db::Database& d = largefirm::database();
+    const QStringList list = accounts(d);
+    const QDate year(2026, 12, 31);
+    warmUp(d);
+    qint64 lines = 0;
+    std::int64_t rows = 0;
+    bench::ByTurns::run(state,
+                        {{"BM_CompleteLedgerOnePass/0", [&] { lines = completeLedgerOnePass(d, list, year); }},
+                         {"BM_CompleteLedgerBareStatements/0", [&] { rows = completeLedgerBareStatements(d, year); }}},
+                        bench::Timing::Cpu);
+    state.counters["lines"] = double(lines);
+    state.counters["rows"] = double(rows);
+    state.counters["rss_mb"] = residentMb();
 }
 
 JournalPrintOptions synthetic311() {
@@ -146,10 +169,6 @@ JournalPrintOptions synthetic311() {
     return o;
 }
 
-void BM_JournalPrintOneStatement(benchmark::State& state) {
-    db::Database& d = largefirm::database();
-    for (auto _ : state) state.counters["rows"] = JournalPrint(d, QStringLiteral("BPRINT")).fill(synthetic311());
-}
 
 void BM_JournalPrintRowByRow(benchmark::State& state) {
     db::Database& d = largefirm::database();
@@ -205,25 +224,36 @@ void BM_JournalPrintRowByRow(benchmark::State& state) {
 
 // The same rows as one hand-written INSERT ... SELECT, its delete and commit: the work the
 // engine must do whatever the program adds.
-void BM_JournalPrintBareStatement(benchmark::State& state) {
+void journalPrintBareStatement(db::Database& d) {
+    db::Transaction tx(d);
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral("delete from DENIK_TISK where ID_UZIVATEL = 'BBARE'"));
+    q.execute();
+    q.setSql(QStringLiteral(
+        "insert into DENIK_TISK (ID_UZIVATEL, GROUP_SYMBOL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, "
+        "CASTKA_MD, CASTKA_DAL, PROTIUCET, UCET_MD, UCET_DAL, SYMBOL, SYMBOL2, STRED, ZAKAZKA) "
+        "select 'BBARE', extract(year from DATUM) || lpad(extract(month from DATUM), 2, '0'), DATUM, "
+        "CISLO_DOKLADU, POPIS, CASTKA, iif(UCET_MD starting with '311', CASTKA, null), "
+        "iif(UCET_DAL starting with '311', CASTKA, null), iif(UCET_MD starting with '311', UCET_DAL, "
+        "UCET_MD), UCET_MD, UCET_DAL, SYMBOL, SYMBOL2, STRED, ZAKAZKA from DENIK where DATUM >= "
+        "'2026-01-01' and DATUM <= '2026-12-31' and (UCET_MD starting with '311' or UCET_DAL "
+        "starting with '311') order by 2, DATUM, AIC"));
+    q.execute();
+    tx.commit();
+}
+
+// The journal print and its bare statement by turns, five rounds, in CPU time (the embedded
+// engine works in this thread and nothing is synced): one run of each, a slow spell of the
+// machine over one of them moved the ratio by a fifth.
+void BM_JournalPrintByTurns(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        db::Transaction tx(d);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral("delete from DENIK_TISK where ID_UZIVATEL = 'BBARE'"));
-        q.execute();
-        q.setSql(QStringLiteral(
-            "insert into DENIK_TISK (ID_UZIVATEL, GROUP_SYMBOL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, "
-            "CASTKA_MD, CASTKA_DAL, PROTIUCET, UCET_MD, UCET_DAL, SYMBOL, SYMBOL2, STRED, ZAKAZKA) "
-            "select 'BBARE', extract(year from DATUM) || lpad(extract(month from DATUM), 2, '0'), DATUM, "
-            "CISLO_DOKLADU, POPIS, CASTKA, iif(UCET_MD starting with '311', CASTKA, null), "
-            "iif(UCET_DAL starting with '311', CASTKA, null), iif(UCET_MD starting with '311', UCET_DAL, "
-            "UCET_MD), UCET_MD, UCET_DAL, SYMBOL, SYMBOL2, STRED, ZAKAZKA from DENIK where DATUM >= "
-            "'2026-01-01' and DATUM <= '2026-12-31' and (UCET_MD starting with '311' or UCET_DAL "
-            "starting with '311') order by 2, DATUM, AIC"));
-        q.execute();
-        tx.commit();
-    }
+    int rows = 0;
+    bench::ByTurns::run(state,
+                        {{"BM_JournalPrintOneStatement",
+                          [&] { rows = JournalPrint(d, QStringLiteral("BPRINT")).fill(synthetic311()); }},
+                         {"BM_JournalPrintBareStatement", [&] { journalPrintBareStatement(d); }}},
+                        bench::Timing::Cpu);
+    state.counters["rows"] = rows;
 }
 
 // A user's work rows: two per symbol, every other symbol balanced.
@@ -299,15 +329,11 @@ void BM_OnlyOpenSymbolsScanningDeletes(benchmark::State& state) {
 }  // namespace
 
 // Argument 0: the year 2026 (about 500,000 rows in the period); 1: January 2026 (about 40,000).
-// The ledger over the year and its bare statements take seconds each and a slow spell of the
-// machine lasts as long: three runs of each, interleaved at random with the rest, the fastest of
-// their CPU time counting (the embedded engine works in this thread and nothing is synced).
-BENCHMARK(BM_CompleteLedgerOnePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_CompleteLedgerByTurns)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompleteLedgerOnePass)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompleteLedgerAccountByAccount)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CompleteLedgerBareStatements)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(BM_JournalPrintOneStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JournalPrintByTurns)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JournalPrintRowByRow)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_JournalPrintBareStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OnlyOpenSymbolsKeyed)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OnlyOpenSymbolsScanningDeletes)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
@@ -323,5 +349,5 @@ int main(int argc, char** argv) {
           "row by row against one statement: the embedded engine makes a row's insert a call, "
           "not a round trip, so one statement cannot be five times faster; the print is held to "
           "its bare statement instead"}},
-        bench::Timing::Cpu, bench::Order::Interleaved);
+        bench::Timing::Cpu);
 }

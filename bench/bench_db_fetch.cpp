@@ -1,6 +1,7 @@
 // Fetching a wide table of 1,000,000 rows forward: through the database layer (Query and
 // Dataset) against a bare loop over the Firebird OO API, in one process on one database.
-// Counters: rows per second and the growth of the resident memory during the fetch.
+// The three forms run by turns; counters: each form's median seconds and its growth of the
+// resident memory during a fetch.
 #include <benchmark/benchmark.h>
 
 #include "Ratios.h"
@@ -9,6 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 #include "BareFetch.h"
 #include "platform/db/Database.h"
@@ -59,68 +64,69 @@ Database& benchDb() {
     return d;
 }
 
-void reportMemory(benchmark::State& state, long before) {
-    state.counters["rss_growth_kb"] = double(bare::residentKb() - before);
-    state.counters["rows_per_s"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 // Bare OO API: fetch every row and decode every field into the same C++ values.
-void BM_BareOoApi(benchmark::State& state) {
-    Database& d = benchDb();
-    const long before = bare::residentKb();
-    for (auto _ : state)
-        if (bare::fetch(d, kSelect) != kRows) state.SkipWithError("wrong row count");
-    reportMemory(state, before);
+void bareOoApi(Database& d) {
+    if (bare::fetch(d, kSelect) != kRows) throw std::runtime_error("bare loop: wrong row count");
 }
 
 // The layer's Query: fetch and read every field as a Value.
-void BM_LayerQuery(benchmark::State& state) {
-    Database& d = benchDb();
-    const long before = bare::residentKb();
-    for (auto _ : state) {
-        Transaction tx(d, TxKind::ReadList);
-        Query q(d, tx);
-        q.setSql(QString::fromLatin1(kSelect));
-        q.execute();
-        long rows = 0;
-        while (q.next()) {
-            ++rows;
-            for (int i = 0; i < q.fieldCount(); ++i) benchmark::DoNotOptimize(q.value(i));
-        }
-        if (rows != kRows) state.SkipWithError("wrong row count");
-        tx.commit();
+void layerQuery(Database& d) {
+    Transaction tx(d, TxKind::ReadList);
+    Query q(d, tx);
+    q.setSql(QString::fromLatin1(kSelect));
+    q.execute();
+    long rows = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < q.fieldCount(); ++i) benchmark::DoNotOptimize(q.value(i));
     }
-    reportMemory(state, before);
+    if (rows != kRows) throw std::runtime_error("query: wrong row count");
+    tx.commit();
 }
 
 // The layer's Dataset: each row becomes the current row with all its fields.
-void BM_LayerDataset(benchmark::State& state) {
-    Database& d = benchDb();
-    const long before = bare::residentKb();
-    for (auto _ : state) {
-        Transaction tx(d, TxKind::ReadList);
-        Dataset ds(d, tx);
-        ds.setSelectSql(QString::fromLatin1(kSelect));
-        ds.open();
-        long rows = 0;
-        while (!ds.eof()) {
-            ++rows;
-            benchmark::DoNotOptimize(ds.field(0));
-            ds.next();
-        }
-        if (rows != kRows) state.SkipWithError("wrong row count");
-        tx.commit();
+void layerDataset(Database& d) {
+    Transaction tx(d, TxKind::ReadList);
+    Dataset ds(d, tx);
+    ds.setSelectSql(QString::fromLatin1(kSelect));
+    ds.open();
+    long rows = 0;
+    while (!ds.eof()) {
+        ++rows;
+        benchmark::DoNotOptimize(ds.field(0));
+        ds.next();
     }
-    reportMemory(state, before);
+    if (rows != kRows) throw std::runtime_error("dataset: wrong row count");
+    tx.commit();
 }
 
-// Each run takes seconds and the goal is tight: the ratios take the fastest of seven runs of
-// each, the runs of the three interleaved at random, in CPU time (the embedded engine fetches
-// in this process and nothing waits or writes).
-BENCHMARK(BM_BareOoApi)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_LayerQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_LayerDataset)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+// Each run takes seconds and the goal is tight: the three forms run by turns in seven rounds, in
+// CPU time (the embedded engine fetches in this process and nothing waits or writes), and each
+// ratio is the median of the rounds' ratios. The counters give each form's median seconds and the
+// most its fetch grew the resident memory.
+void BM_FetchByTurns(benchmark::State& state) {
+    Database& d = benchDb();
+    std::map<std::string, long> growth;
+    const auto form = [&](const std::string& name, void (*fetch)(Database&)) {
+        return bench::ByTurns::Form{name, [&d, &growth, name, fetch] {
+                                        const long before = bare::residentKb();
+                                        fetch(d);
+                                        growth[name] = std::max(growth[name], bare::residentKb() - before);
+                                    }};
+    };
+    try {
+        bench::ByTurns::run(state,
+                            {form("BM_BareOoApi", bareOoApi), form("BM_LayerQuery", layerQuery),
+                             form("BM_LayerDataset", layerDataset)},
+                            bench::Timing::Cpu);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (const auto& [name, kb] : growth) state.counters[name + "_rss_growth_kb"] = double(kb);
+}
+
+BENCHMARK(BM_FetchByTurns)->Unit(benchmark::kSecond)->Iterations(7);
 
 }  // namespace
 
@@ -131,5 +137,5 @@ int main(int argc, char** argv) {
           "the layer's query against a bare OO API loop"},
          {"BM_LayerDataset", "BM_BareOoApi", 1.05, true,
           "the layer's dataset against a bare OO API loop"}},
-        bench::Timing::Cpu, bench::Order::Interleaved);
+        bench::Timing::Cpu);
 }

@@ -120,20 +120,15 @@ void BM_CsvLinesByIndex(benchmark::State& state) {
 
 constexpr int kVatDocuments = 20'000;
 
-void BM_VatBasesGrouped(benchmark::State& state) {
-    db::Database& d = exchangeFirm();
-    const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
+void vatBasesGrouped(db::Database& d, const QVector<DocumentKey>& keys) {
     const DocumentRates rates{Decimal(12), Decimal(21), Decimal(10)};
-    bench::runWarm(state, [&] {
-        TObj_Doklad doklad(d, dialogs());
-        Decimal sum;
-        for (const DocumentKey& k : keys) {
-            doklad.Find(k.stred, k.kind, k.number);
-            sum += doklad.GetZakladyDane(rates, false).reduced1;
-        }
-        benchmark::DoNotOptimize(sum);
-    });
-    state.counters["documents"] = keys.size();
+    TObj_Doklad doklad(d, dialogs());
+    Decimal sum;
+    for (const DocumentKey& k : keys) {
+        doklad.Find(k.stred, k.kind, k.number);
+        sum += doklad.GetZakladyDane(rates, false).reduced1;
+    }
+    benchmark::DoNotOptimize(sum);
 }
 
 // Finding the documents alone, the part both ways share.
@@ -183,25 +178,31 @@ void BM_VatBasesFiveQueries(benchmark::State& state) {
 }
 
 // The grouped query the program runs, bare: prepared once, run and read per found document.
-void BM_VatBasesBareGroupedQuery(benchmark::State& state) {
+void vatBasesBareGroupedQuery(db::Database& d, const QVector<DocumentKey>& keys) {
+    TObj_Doklad doklad(d, dialogs());
+    db::Query q(d, doklad.transaction());
+    q.setSql(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - CENA_CELKEM), "
+                            "sum(CENA_S_DPH), count(*) from POHYB where DOKLAD_TYP = :T and "
+                            "CISLO_DOKLADU = :C and STRED = :S group by SAZBA_DPH"));
+    Decimal sum;
+    for (const DocumentKey& k : keys) {
+        doklad.Find(k.stred, k.kind, k.number);
+        q.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
+        q.execute();
+        while (q.next()) sum += q.value(1).toDecimal();
+        q.close();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+// The VAT bases and their bare grouped query by turns, warm, five rounds: run one after the
+// other, a slow spell of the machine over one side's runs moved the ratio by a half.
+void BM_VatBasesByTurns(benchmark::State& state) {
     db::Database& d = exchangeFirm();
     const QVector<DocumentKey> keys = firstDocuments(d, kVatDocuments);
-    bench::runWarm(state, [&] {
-        TObj_Doklad doklad(d, dialogs());
-        db::Query q(d, doklad.transaction());
-        q.setSql(QStringLiteral("select SAZBA_DPH, sum(CENA_CELKEM), sum(CENA_S_DPH - CENA_CELKEM), "
-                                "sum(CENA_S_DPH), count(*) from POHYB where DOKLAD_TYP = :T and "
-                                "CISLO_DOKLADU = :C and STRED = :S group by SAZBA_DPH"));
-        Decimal sum;
-        for (const DocumentKey& k : keys) {
-            doklad.Find(k.stred, k.kind, k.number);
-            q.setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
-            q.execute();
-            while (q.next()) sum += q.value(1).toDecimal();
-            q.close();
-        }
-        benchmark::DoNotOptimize(sum);
-    });
+    bench::ByTurns::run(state, {{"BM_VatBasesGrouped", [&] { vatBasesGrouped(d, keys); }},
+                                {"BM_VatBasesBareGroupedQuery", [&] { vatBasesBareGroupedQuery(d, keys); }}});
+    state.counters["documents"] = keys.size();
 }
 
 // --- XML ------------------------------------------------------------------------------
@@ -213,36 +214,39 @@ const QString kXmlKind = QStringLiteral("VFA");
 
 QString exportPath() { return folder().filePath(QStringLiteral("doklady.xml")); }
 
-void BM_XmlExport(benchmark::State& state) {
-    db::Database& d = exchangeFirm();
-    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
-    bench::runWarm(state, [&] { DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), keys); });
-    state.counters["MB"] = QFileInfo(exportPath()).size() / 1e6;
+void xmlExport(db::Database& d, const QVector<DocumentKey>& keys) {
+    DocumentXmlExport(d, dialogs()).WriteFile(exportPath(), keys);
 }
 
-void BM_BareFetchOfTheExportedRows(benchmark::State& state) {
-    db::Database& d = exchangeFirm();
-    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
+// The rows the export writes, fetched bare with every field read as text.
+void bareFetchOfTheExportedRows(db::Database& d, const QVector<DocumentKey>& keys) {
     const QString where =
         QStringLiteral(" where DOKLAD_TYP = :T and CISLO_DOKLADU = :C and STRED = :S");
-    bench::runWarm(state, [&] {
-        db::Transaction tx(d, db::TxKind::Report);
-        db::Query header(d, tx), lines(d, tx);
-        header.setSql(QStringLiteral("select * from DOKLADY") + where);
-        lines.setSql(QStringLiteral("select * from POHYB") + where +
-                     QStringLiteral(" order by PORADI + 0"));
-        qsizetype chars = 0;
-        for (const DocumentKey& k : keys) {
-            for (db::Query* q : {&header, &lines}) {
-                q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
-                q->execute();
-                while (q->next())
-                    for (int i = 0; i < q->fieldCount(); ++i)
-                        if (!q->isNull(i)) chars += q->value(i).toString().size();
-            }
+    db::Transaction tx(d, db::TxKind::Report);
+    db::Query header(d, tx), lines(d, tx);
+    header.setSql(QStringLiteral("select * from DOKLADY") + where);
+    lines.setSql(QStringLiteral("select * from POHYB") + where + QStringLiteral(" order by PORADI + 0"));
+    qsizetype chars = 0;
+    for (const DocumentKey& k : keys) {
+        for (db::Query* q : {&header, &lines}) {
+            q->setParams({{"T", k.kind}, {"C", k.number}, {"S", k.stred}});
+            q->execute();
+            while (q->next())
+                for (int i = 0; i < q->fieldCount(); ++i)
+                    if (!q->isNull(i)) chars += q->value(i).toString().size();
         }
-        benchmark::DoNotOptimize(chars);
-    });
+    }
+    benchmark::DoNotOptimize(chars);
+}
+
+// The export and its bare fetch by turns, warm, five rounds: the two ran one after the other
+// before, and a slow spell of the machine over the export's runs moved the ratio by a half.
+void BM_XmlExportByTurns(benchmark::State& state) {
+    db::Database& d = exchangeFirm();
+    const QVector<DocumentKey> keys = firstDocuments(d, kXmlDocuments, kXmlKind);
+    bench::ByTurns::run(state, {{"BM_XmlExport", [&] { xmlExport(d, keys); }},
+                                {"BM_BareFetchOfTheExportedRows", [&] { bareFetchOfTheExportedRows(d, keys); }}});
+    state.counters["MB"] = QFileInfo(exportPath()).size() / 1e6;
 }
 
 void BM_XmlImportReplacing(benchmark::State& state) {
@@ -322,14 +326,10 @@ void BM_BareDeleteAndInsertOfTheRows(benchmark::State& state) {
 
 BENCHMARK(BM_CsvLinesByScanPerMaster)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CsvLinesByIndex)->Unit(benchmark::kMillisecond);
-// The VAT bases, the export and their bare forms run warm, the median of three runs each: one
-// cold run of either side moved a ratio by a tenth and more.
-BENCHMARK(BM_VatBasesGrouped)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_VatBasesByTurns)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FindOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VatBasesFiveQueries)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_VatBasesBareGroupedQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_XmlExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_BareFetchOfTheExportedRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_XmlExportByTurns)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_XmlImportReplacing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareDeleteAndInsertOfTheRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -9,7 +9,7 @@
 //   each run) against the bare UPDATE;
 // - stocktaking: TObj_sklad_aktualizace::Inventura against the whole-stock pass plus the bare
 //   grouped SELECT of the same sums (the program writes them into SKLAD2, the bare form only
-//   fetches them), by turns in three rounds, the median of each counting.
+//   fetches them), by turns in three rounds, the median of the rounds' ratios counting.
 // - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
 //   last item located through the list model, against bare keyset selects of the batch the
 //   model reads (ListModel::kBatch rows); five runs each, their median counted.
@@ -20,8 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -68,25 +66,13 @@ db::Database& bigPriceList() {
     return d;
 }
 
-double median(std::vector<double> runs) {
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
-template <typename Work>
-double secondsOf(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Of several iterations the median counts: neither a cold first one nor one slowed by the
 // machine moves it.
 template <typename Work>
 void timed(benchmark::State& state, const char* name, Work&& work) {
     std::vector<double> runs;
-    for (auto _ : state) runs.push_back(secondsOf(work));
-    if (!runs.empty()) seconds[name] = median(runs);
+    for (auto _ : state) runs.push_back(bench::secondsOf(work));
+    if (!runs.empty()) seconds[name] = bench::median(runs);
 }
 
 int fetchAll(db::Database& d, const QString& sql) {
@@ -246,29 +232,24 @@ void BM_TypeRepairBare(benchmark::State& state) {
     });
 }
 
-// The stocktaking and its bare form run by turns, three rounds, the median of each counting: a
-// slow spell of the machine, which lasts about as long as a round, falls on both sides alike.
+// The stocktaking and its bare form run by turns, three rounds (ByTurns): a slow spell of the
+// machine, which lasts about as long as a round, falls on both sides alike.
 void BM_StocktakingByTurns(benchmark::State& state) {
     db::Database& d = checksFirm();
     TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});  // counted once before
-    std::vector<double> form, bare;
-    for (auto _ : state) {
-        form.push_back(secondsOf([&] {
-            const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, kFrom, kTo);
-            if (!r.ok) state.SkipWithError(qPrintable(r.error));
-            state.counters["rows"] = r.rows;
-        }));
-        bare.push_back(secondsOf([&] {
-            TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});
-            state.counters["bare_rows"] = fetchAll(
-                d, QStringLiteral("select p.ID_CENIK, ") + TObj_sklad_aktualizace::inventorySums() +
-                       QStringLiteral(" from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and "
-                                      "p.SKLAD = 'T' group by p.ID_CENIK"));
-        }));
-    }
-    if (form.empty()) return;
-    seconds["stocktaking"] = median(form);
-    seconds["stocktaking_bare"] = median(bare);
+    const auto stocktaking = [&] {
+        const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, kFrom, kTo);
+        if (!r.ok) state.SkipWithError(qPrintable(r.error));
+        state.counters["rows"] = r.rows;
+    };
+    const auto bare = [&] {
+        TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});
+        state.counters["bare_rows"] = fetchAll(
+            d, QStringLiteral("select p.ID_CENIK, ") + TObj_sklad_aktualizace::inventorySums() +
+                   QStringLiteral(" from POHYB p where p.STRED = :S and p.ID_SKLAD = :K and "
+                                  "p.SKLAD = 'T' group by p.ID_CENIK"));
+    };
+    bench::ByTurns::run(state, {{"stocktaking", stocktaking}, {"stocktaking_bare", bare}});
 }
 
 }  // namespace
