@@ -233,10 +233,10 @@ void BM_TypeRepairBare(benchmark::State& state) {
 }
 
 // The stocktaking and its bare form run by turns, three rounds (ByTurns): a slow spell of the
-// machine, which lasts about as long as a round, falls on both sides alike.
+// machine, which lasts about as long as a round, falls on both sides alike. The untimed first run
+// of each counts the stock once before the timed rounds.
 void BM_StocktakingByTurns(benchmark::State& state) {
     db::Database& d = checksFirm();
-    TObj_sklad_aktualizace::AktualizujVse(d, kStred, kSklad, {});  // counted once before
     const auto stocktaking = [&] {
         const auto r = TObj_sklad_aktualizace::Inventura(d, kStred, kSklad, kFrom, kTo);
         if (!r.ok) state.SkipWithError(qPrintable(r.error));
