@@ -9,7 +9,8 @@
 #include <utility>
 
 #include "books_double/LedgerRules.h"
-#include "core/login/SazbyDPH.h"
+#include "core/login/Tobj_dph.h"
+#include "documents/DocumentRates.h"
 #include "documents/payments/JournalNumberLookup.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -63,21 +64,35 @@ void bindCashDocument(db::Query& q, const QString& dstred, const QString& number
                  {QStringLiteral("PRC"), dash < 0 ? QString() : rest.mid(dash + 1)}});
 }
 
-// The line's amount for a template row's code by the line's rate; nothing for any other pair.
-std::optional<Decimal> lineAmount(const QString& code, const QString& rate, Decimal withVat,
+// The line's amount for a template row's code by the class of the line's rate in its
+// document's own rates; nothing for any other pair.
+std::optional<Decimal> lineAmount(const QString& code, VatClass rate, Decimal withVat,
                                   Decimal withoutVat) {
     const Decimal tax = withVat - withoutVat;
-    if (rate == QStringLiteral("0")) {
+    if (rate == VatClass::Zero) {
         if (code == u"Z0" || code == u"CB" || code == u"CS") return withVat;
         return std::nullopt;
     }
-    const bool reduced = rate == Akt_sazba1_s;
-    const bool basic = rate == Akt_sazba2_s;
+    const bool reduced = rate == VatClass::Reduced;
+    const bool basic = rate == VatClass::Basic;
     if (!reduced && !basic) return std::nullopt;
     if (code == u"CB" || (reduced && code == u"Z5") || (basic && code == u"Z2")) return withoutVat;
     if (code == u"CS") return withVat;
     if (code == u"CD" || (reduced && code == u"D5") || (basic && code == u"D2")) return tax;
     return std::nullopt;
+}
+
+// The rates of a document: its own list or those of its tax point date; none when the firm
+// has no rate for that date (every taxed line is then of an unknown rate).
+std::optional<DocumentRates> ratesOfDocument(db::Database& firm, db::Transaction& tx,
+                                             const QString& list, const QDate& taxDate) {
+    Tobj_dph table;
+    table.SetDatabase(firm, tx);
+    try {
+        return DocumentRates::ofDocument(list, taxDate, table);
+    } catch (const Tobj_dph::MissingRate&) {
+        return std::nullopt;
+    }
 }
 
 // The rate text of a line as the document shows it: whole percent without decimals.
@@ -110,7 +125,7 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
     db::Query h(db_, tx);
     h.setSql(QStringLiteral(
         "select UCTO_PREDKONTACE, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
-        "CELKEMKC, ZAOKROUHLENI, DATUM_DPH, NAZEV from DOKLADY where STRED = :S and "
+        "CELKEMKC, ZAOKROUHLENI, DATUM_DPH, NAZEV, SAZBY_DPH from DOKLADY where STRED = :S and "
         "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
     h.setParams({{QStringLiteral("S"), key.stred},
                  {QStringLiteral("T"), key.kind},
@@ -120,6 +135,7 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
     const QString templateId = h.value(0).trimmed();
     proposal.date = h.value(QStringLiteral("DATUM_DPH")).toDate();
     proposal.name = h.value(QStringLiteral("NAZEV")).toString().left(50);
+    const QString rateList = h.value(QStringLiteral("SAZBY_DPH")).trimmed();
     QMap<QString, Decimal> header;
     for (const char* c : {"ZAKL0", "ZAKL5", "ZAKL22", "DPH5", "DPH22", "CELKEM_BEZ_DPH",
                           "CELKEM_DPH", "CELKEMKC", "ZAOKROUHLENI"})
@@ -159,12 +175,23 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
         addEntry(entries, LedgerRules::missingAccount(), LedgerRules::missingAccount(), sum);
         return true;
     }
+    // Lines are sorted into VAT classes by the document's own rates, whatever rates the
+    // session shows for another document.
+    const bool perLine =
+        std::any_of(rows.cbegin(), rows.cend(), [](const TemplateRow& r) { return r.perLine; });
+    const std::optional<DocumentRates> rates =
+        perLine ? ratesOfDocument(db_, tx, rateList, proposal.date) : std::nullopt;
+    const auto classOf = [&rates](const db::Value& rate) {
+        if (rate.isNull()) return VatClass::Unknown;
+        if (rate.toDecimal().isZero()) return VatClass::Zero;
+        return rates ? rates->classify(rate.toDecimal()) : VatClass::Unknown;
+    };
     for (const TemplateRow& r : rows) {
         const QString column = headerColumn(r.code);
         const Decimal target = column.isEmpty() ? Decimal() : header.value(column);
         if (!r.perLine) {
             if (column.isEmpty()) continue;
-            const Decimal koef = r.koef.rounded(0, Rounding::HalfToEven);
+            const Decimal koef = LedgerRules::templateCoefficient(r.koef);
             addEntry(entries, r.md, r.dal, (target * koef / Decimal::fromInt(100)).rounded(4));
             continue;
         }
@@ -179,7 +206,8 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
         l.execute();
         while (l.next()) {
             const QString rate = rateText(l.value(2));
-            if (!rate.isEmpty() && rate != u"0" && rate != Akt_sazba1_s && rate != Akt_sazba2_s)
+            const VatClass rateClass = classOf(l.value(2));
+            if (!rate.isEmpty() && rateClass == VatClass::Unknown)
                 dialogs_.warning(QStringLiteral("U tohoto dokladu %1-%2 identifikována neznámá "
                                                 "sazbe DPH %3\rNávrh zaúčtování tedy bude špatně ! "
                                                 "Opravte prosím nejdřív doklad")
@@ -191,7 +219,7 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
             const QString md = costs.isEmpty() ? r.md : LedgerRules::normaliseAccount(costs);
             const QString dal = revenues.isEmpty() ? r.dal : LedgerRules::normaliseAccount(revenues);
             const auto amount =
-                lineAmount(r.code, rate, l.value(0).toDecimal(), l.value(1).toDecimal());
+                lineAmount(r.code, rateClass, l.value(0).toDecimal(), l.value(1).toDecimal());
             if (!amount) continue;
             addEntry(entries, md, dal, *amount);
             sum += *amount;

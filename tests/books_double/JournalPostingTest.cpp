@@ -16,8 +16,6 @@ class JournalPostingTest : public LedgerFixture {
 protected:
     void SetUp() override {
         LedgerFixture::SetUp();
-        Akt_sazba1_s = QStringLiteral("12");
-        Akt_sazba2_s = QStringLiteral("21");
         for (const char* a : {"311.0000", "343.0000", "602.0000", "604.0000", "504.0000",
                               "321.0000", "221.0000", "518.0000"})
             addAccount(QString::fromLatin1(a), QStringLiteral("účet"));
@@ -30,16 +28,24 @@ protected:
         QString predkontace = QStringLiteral("VFA");
         QString stred = QStringLiteral("001");
         QString kind = QStringLiteral("VFA");
+        const char* datumDph = "2026-03-05";
+        const char* sazby = nullptr;  // SAZBY_DPH, the document's own rate list
     };
     static void addDocument(const Doc& d, const QString& user = kAnna) {
-        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
-                            "UCTO_PREDKONTACE, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
-                            "ZAOKROUHLENI, CELKEMKC, ZAUCTOVANO2) values (:S, :T, :C, 2026, '2026-03-05', "
-                            "'Novák', :P, 0, 0, :Z, 0, :D, :Z, :D, 0, :K, 'F')"),
+        exec(QStringLiteral(
+                 "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                 "UCTO_PREDKONTACE, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
+                 "ZAOKROUHLENI, CELKEMKC, ZAUCTOVANO2, SAZBY_DPH) values (:S, :T, :C, 2026, :DD, "
+                 "'Novák', :P, 0, 0, :Z, 0, :D, :Z, :D, 0, :K, 'F', :SD)"),
              {{QStringLiteral("S"), d.stred},
+              {QStringLiteral("DD"),
+               QDate::fromString(QString::fromLatin1(d.datumDph), Qt::ISODate)},
+              {QStringLiteral("SD"),
+               d.sazby ? db::Value(QString::fromLatin1(d.sazby)) : db::Value()},
               {QStringLiteral("T"), d.kind},
               {QStringLiteral("C"), d.number},
-              {QStringLiteral("P"), d.predkontace.isEmpty() ? db::Value() : db::Value(d.predkontace)},
+              {QStringLiteral("P"),
+               d.predkontace.isEmpty() ? db::Value() : db::Value(d.predkontace)},
               {QStringLiteral("Z"), dec(d.zakl22)},
               {QStringLiteral("D"), dec(d.dph22)},
               {QStringLiteral("K"), dec(d.celkem)}});
@@ -205,6 +211,59 @@ TEST_F(JournalPostingTest, LinesBookOnTheirOwnAccountsAndTheRestOnTheRow) {
     anna.post();
     EXPECT_EQ(proposals(), "");
     expectLedgerSound();
+}
+
+// A document's lines are classed by its own rates (its list, else those of its tax point
+// date), whatever rates another document opened or printed left in the session.
+TEST_F(JournalPostingTest, LinesAreClassedByTheirDocumentsOwnRates) {
+    const auto kept = std::tuple(Akt_sazba1_s, Akt_sazba2_s, Akt_sazba3_s);
+    std::tie(Akt_sazba1_s, Akt_sazba2_s, Akt_sazba3_s) = std::tuple(u"15"_qs, u"21"_qs, u"10"_qs);
+    setTemplate(QStringLiteral("VFA"),
+                {{"CB", "311.0000", "602.0000", "100", true}, {"CD", "311.0000", "343.0000"}});
+    struct Line {
+        const char *bez, *s, *rate;
+    };
+    struct Case {
+        const char* what;
+        Doc doc;
+        QList<Line> lines;
+        const char* expected;
+    };
+    const auto doc = [](const char* number, const char* bez, const char* dph, const char* date,
+                        const char* list = nullptr) {
+        Doc d{QString::fromLatin1(number), bez, dph};
+        d.datumDph = date;
+        d.sazby = list;
+        return d;
+    };
+    const Case cases[] = {
+        {"2026: the reduced rate is 12 %",
+         doc("1", "1500", "225", "2026-03-05"),
+         {{"1000", "1120", "12"}, {"500", "605", "21"}},
+         "311.0000|604.0000|1500;311.0000|343.0000|225"},
+        {"2023: 15 % and the second reduced 10 %",
+         doc("2", "1200", "170", "2023-12-15"),
+         {{"1000", "1150", "15"}, {"200", "220", "10"}},
+         "311.0000|604.0000|1200;311.0000|343.0000|170"},
+        {"the document's own list 0;5;19",
+         doc("3", "200", "24", "2026-03-05", "0;5;19"),
+         {{"100", "119", "19"}, {"100", "105", "5"}},
+         "311.0000|604.0000|200;311.0000|343.0000|24"},
+    };
+    for (const Case& c : cases) {
+        addDocument(c.doc);
+        int poradi = 0;
+        for (const Line& l : c.lines)
+            addLine(c.doc.number, ++poradi, l.bez, l.s, l.rate, {}, QStringLiteral("604"));
+        EXPECT_EQ(anna.propose(keys({c.doc.number})), 1) << c.what;
+        EXPECT_EQ(text(QStringLiteral("select UCET_MD, UCET_DAL, CASTKA from POM_DENIK where "
+                                      "CISLO_DOKLADU = 'VFA-%1' order by AIC")
+                           .arg(c.doc.number)),
+                  QString::fromLatin1(c.expected))
+            << c.what;
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    std::tie(Akt_sazba1_s, Akt_sazba2_s, Akt_sazba3_s) = kept;
 }
 
 TEST_F(JournalPostingTest, ChecksDecideWhatIsPosted) {
