@@ -81,7 +81,7 @@ void LineEditorLogic::fillFromItem(const CenikItem& item) {
     if (codeKind_ == 2) line_.setField(QStringLiteral("DK"), item.uzivKod2.left(20));
     if (settings_.vatPayer) {
         const QString rate = settings_.presetRate.isEmpty()
-                                 ? LinePricing::rateOfClass(item.sazbaDph)
+                                 ? LinePricing::rateOfClass(item.sazbaDph, settings_.rates)
                                  : settings_.presetRate;
         line_.setField(QStringLiteral("SAZBA_DPH"), decimalOrNull(rate));
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "documents/DocumentRates.h"
 #include "documents/lines/CenikItem.h"
 #include "shell/mainwindow/ModuleOpening.h"
 
@@ -33,6 +34,7 @@ public:
         bool userCode1 = false;  // [Sklad] Používat_UKOD1
         bool userCode2 = false;  // [Sklad] Používat_UKOD2
         QString presetRate;      // replaces the item's own rate when not empty
+        DocumentRates rates;     // the document's own: an item's rate class is read in them
     };
 
     LineEditorLogic(db::Dataset& line, const ModuleOpening::LineParams& params, CenikLookup& lookup,

@@ -39,12 +39,12 @@ QString LinePricing::unitPriceWithVatText(Decimal zaklCena, Decimal sazba) {
     return FloatToStrWD(RoundToStep(factor(sazba) * zaklCena, kStep), 0, 2);
 }
 
-QString LinePricing::rateOfClass(const QString& cenikClass) {
+QString LinePricing::rateOfClass(const QString& cenikClass, const DocumentRates& rates) {
     const QString c = cenikClass.trimmed();
     if (c == u"0") return QStringLiteral("0");
-    if (c == u"4") return Akt_sazba3_s;
-    if (c == u"5") return Akt_sazba1_s;
-    if (c == u"22") return Akt_sazba2_s;
+    if (c == u"4") return SazbaText(rates.rate3);
+    if (c == u"5") return SazbaText(rates.rate1);
+    if (c == u"22") return SazbaText(rates.rate2);
     return c;
 }
 

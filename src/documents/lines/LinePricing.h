@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "documents/DocumentRates.h"
 #include "platform/decimal/Decimal.h"
 
 // The price columns of a document line and the rules that fill them: from the price without
@@ -28,9 +29,9 @@ public:
     // The unit price with VAT of a stored line, as the editor shows it ("133.10").
     static QString unitPriceWithVatText(Decimal zaklCena, Decimal sazba);
 
-    // The line's rate text for the VAT class of a price-list item ("0", "4", "5", "22"); any
-    // other class is kept as it is. The current rate texts come from the rate list in force.
-    static QString rateOfClass(const QString& cenikClass);
+    // The line's rate text for the VAT class of a price-list item ("0", "4", "5", "22") in the
+    // document's own rates; any other class is kept as it is.
+    static QString rateOfClass(const QString& cenikClass, const DocumentRates& rates);
     // The rate is one of the list's rates ("0;12;21"), compared as whole values.
     static bool isValidRate(const QString& rate, const QString& rateList);
 

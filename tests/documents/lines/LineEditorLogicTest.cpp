@@ -44,6 +44,7 @@ protected:
     }
     LineEditorLogic editor(db::Dataset& line, LineEditorLogic::Settings s = {}) {
         if (s.rateList.isEmpty()) s.rateList = QStringLiteral("0;12;21");
+        if (s.rates == DocumentRates{}) s.rates = {Decimal(12), Decimal(21), Decimal()};
         return LineEditorLogic(line, params, lookup, dialogs, s);
     }
     RecordingDialogService dialogs;

@@ -42,14 +42,27 @@ TEST(LinePricingTest, RateIsCheckedAsAWholeValueOfTheList) {
 }
 
 TEST(LinePricingTest, VatClassesOfThePriceListAndTheCoefficient) {
-    Akt_sazba1_s = QStringLiteral("12");
-    Akt_sazba2_s = QStringLiteral("21");
-    Akt_sazba3_s = QStringLiteral("0");
-    EXPECT_EQ(LinePricing::rateOfClass(QStringLiteral("0")), QStringLiteral("0"));
-    EXPECT_EQ(LinePricing::rateOfClass(QStringLiteral("5")), QStringLiteral("12"));
-    EXPECT_EQ(LinePricing::rateOfClass(QStringLiteral("22")), QStringLiteral("21"));
-    EXPECT_EQ(LinePricing::rateOfClass(QStringLiteral("4")), QStringLiteral("0"));
-    EXPECT_EQ(LinePricing::rateOfClass(QStringLiteral("15")), QStringLiteral("15"));
+    // The classes read in the document's own rates, whatever the session shows.
+    Akt_sazba1_s = QStringLiteral("15");
+    const DocumentRates of2026{Decimal(12), Decimal(21), Decimal()};
+    const DocumentRates of2023{Decimal(15), Decimal(21), Decimal(10)};
+    struct Case {
+        const char* cenikClass;
+        const char* in2026;
+        const char* in2023;
+    } cases[] = {{"0", "0", "0"},
+                 {"5", "12", "15"},
+                 {"22", "21", "21"},
+                 {"4", "0", "10"},
+                 {"15", "15", "15"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinePricing::rateOfClass(QString::fromLatin1(c.cenikClass), of2026),
+                  QLatin1String(c.in2026))
+            << c.cenikClass;
+        EXPECT_EQ(LinePricing::rateOfClass(QString::fromLatin1(c.cenikClass), of2023),
+                  QLatin1String(c.in2023))
+            << c.cenikClass;
+    }
 
     EXPECT_EQ(LinePricing::coefficient(QStringLiteral("1,10")), dec("1.1"));
     EXPECT_EQ(LinePricing::coefficient(QStringLiteral("0")), dec("0.01"));

@@ -317,6 +317,14 @@ void RegisterDocumentLifeCycle(ModuleOpener& opener) {
                               row->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
                               row->field(QStringLiteral("CISLO_DOKLADU")).trimmed()},
                              !readOnly, &header);
+        // The lines take the rates of the header as it is edited, not of another document
+        // the session showed last; a date without rates is said when a line needs them.
+        try {
+            window.rates = DocumentRates::ofDocument(
+                row->field(QStringLiteral("SAZBY_DPH")).trimmed(),
+                row->field(QStringLiteral("DATUM_DPH")).toDate(), Obj_dph());
+        } catch (const Tobj_dph::MissingRate&) {
+        }
         window.exec();
     };
 }

@@ -247,13 +247,35 @@ void TDSpecifikace::setCurrentPoradi(int poradi) {
     if (row >= 0) DBGrid1->setCurrentCell(row, 0);
 }
 
+DocumentRates TDSpecifikace::documentRates() {
+    if (rates) return *rates;
+    db::Query header(firm_, tx_);
+    header.setSql(
+        QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :STRED and "
+                       "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
+    header.setParams({{QStringLiteral("STRED"), lines_->key().stred},
+                      {QStringLiteral("KIND"), lines_->key().kind},
+                      {QStringLiteral("CISLO"), lines_->key().number}});
+    header.execute();
+    if (!header.next()) return {Akt_sazba1, Akt_sazba2, Akt_sazba3};  // no stored header: today's
+    return DocumentRates::ofDocument(header.value(0).trimmed(), header.value(1).toDate(),
+                                     Obj_dph());
+}
+
 bool TDSpecifikace::editWithProgramEditor(db::Dataset& line) {
     if (lineEditor) return lineEditor(line);
     LineEditorLogic::Settings s;
     s.kind = lines_->key().kind;
     s.vatPayer = Akt_program.platcedph;
-    s.rateList = Akt_sazby_s;
-    s.basicRate = Akt_sazba2_s;
+    try {
+        s.rates = documentRates();
+    } catch (const Tobj_dph::MissingRate&) {
+        DialogService::instance().showMessage(Tobj_dph::MissingRate::text());
+        return false;
+    }
+    s.rateList =
+        SeznamSazeb(SazbaText(s.rates.rate1), SazbaText(s.rates.rate2), SazbaText(s.rates.rate3));
+    s.basicRate = SazbaText(s.rates.rate2);
     s.externalCode = Sklad_params.Externi_kod;
     s.userCode1 = Sklad_params.Pouzivat_UKOD1;
     s.userCode2 = Sklad_params.Pouzivat_UKOD2;
@@ -369,26 +391,13 @@ void TDSpecifikace::mnu_remaClick() {
         "Pokud nějaká položka nemá uveden ID_REMA, bude na ni upozorněno.\n"
         "U položek kde nemá být REMA vyčíslena uveďte neexistující REMA kód, např. \"REMA0\""));
     // The fee lines take the basic rate of the document's own rate set.
-    db::Query header(firm_, tx_);
-    header.setSql(
-        QStringLiteral("select SAZBY_DPH, DATUM_DPH from DOKLADY where STRED = :STRED and "
-                       "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-    header.setParams({{QStringLiteral("STRED"), lines_->key().stred},
-                      {QStringLiteral("KIND"), lines_->key().kind},
-                      {QStringLiteral("CISLO"), lines_->key().number}});
-    header.execute();
-    Decimal rate = Akt_sazba2;
-    if (header.next()) {
-        try {
-            rate = DocumentRates::ofDocument(header.value(0).trimmed(), header.value(1).toDate(),
-                                             Obj_dph())
-                       .rate2;
-        } catch (const Tobj_dph::MissingRate&) {
-            DialogService::instance().showMessage(Tobj_dph::MissingRate::text());
-            return;
-        }
+    Decimal rate;
+    try {
+        rate = documentRates().rate2;
+    } catch (const Tobj_dph::MissingRate&) {
+        DialogService::instance().showMessage(Tobj_dph::MissingRate::text());
+        return;
     }
-    header.close();
     lines_->addRemaLines(rate);
     fill();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "documents/DocumentRates.h"
 #include "documents/lifecycle/DocumentKey.h"
 #include "shell/mainwindow/ModuleOpening.h"
 
@@ -42,6 +43,9 @@ public:
     AskText askText;                                          // one-line input
     std::function<bool(const QString& warning)> confirmCode;  // the confirmation code
     std::function<void(const QString& path)> openFile;        // opens the exported workbook
+    // The document's own rates, at which lines take an item's rate class and fee lines the
+    // basic rate; the opener sets them from the header it edits, else the stored header's.
+    std::optional<DocumentRates> rates;
 
     LinesWindowRules& lines() { return *lines_; }
     int currentPoradi() const;
@@ -111,6 +115,9 @@ private:
     void applyLayout(const struct GridLayout& layout);
     QString layoutSection() const;
     bool editWithProgramEditor(db::Dataset& line);
+    // `rates`, else those of the stored header (today's without one). Throws
+    // Tobj_dph::MissingRate when the firm has no rate for the document's date.
+    DocumentRates documentRates();
     std::optional<QString> ask(const QString& caption, const QString& prompt,
                                const QString& proposal);
 

@@ -37,6 +37,7 @@ TDMaloProdej::TDMaloProdej(db::Database& firm, db::Transaction& tx, RetailSale& 
     : TDSpecifikace(firm, tx, {sale.env().centre, sale.kind(), sale.number()}, true, parent),
       sale_(sale) {
     setObjectName(QStringLiteral("DMaloProdej"));
+    rates = sale.env().rates;  // the sale's lines are classed by today's rates, as its totals
     ModuleOpening::prepareRetailLineParams(lineParams());
     setWindowTitle(QStringLiteral("Maloobchodní prodej"));
     auto* top = new QHBoxLayout;

@@ -39,6 +39,7 @@ bool typeLine(db::Dataset& line, CenikLookup& lookup, const Typed& typed) {
     LineEditorLogic::Settings s;
     s.rateList = Akt_sazby_s;
     s.basicRate = Akt_sazba2_s;
+    s.rates = {Decimal(12), Decimal(21), Decimal()};
     TFPolozkaSpecifikace editor(TDSpecifikace::lineParams(), s);
     editor.begin(line, lookup);
     if (!typed.ean.isEmpty()) {

@@ -195,6 +195,7 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     params.chbEan = 0;
     LineEditorLogic::Settings s;
     s.rateList = Akt_sazby_s;
+    s.rates = {Decimal(12), Decimal(21), Decimal()};
     TFPolozkaSpecifikace editor(params, s);
     CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
     {
