@@ -289,6 +289,7 @@ void Tzaz_jdenik::fromDocument(const QString& kind) {
     const bool expense = kind == QLatin1String("PFA") || kind == QLatin1String("DVF");
     pages_->setCurrentIndex(expense ? 1 : 0);
     onRow([&](db::Dataset& r) { rules_->fillFromDocument(r, kind, number, rules_->env().stred); });
+    leaveDate();  // the document may have brought its date
 }
 
 void Tzaz_jdenik::fromBankLine() {
@@ -298,6 +299,7 @@ void Tzaz_jdenik::fromBankLine() {
     onRow([&](db::Dataset& r) {
         rules_->fillFromBankLine(r, db::Value(date).toDate(), amount, vs, ss, text);
     });
+    leaveDate();
 }
 
 void Tzaz_jdenik::refreshSums() {
@@ -325,9 +327,14 @@ void Tzaz_jdenik::setRateCaptions() {
 
 void Tzaz_jdenik::FormShow() {
     TZaznamPolozky::FormShow();
-    rules_->setRates(DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3});
-    missingRate_ = ChybejiciDnesniSazby();
-    setRateCaptions();
+    // A row that has its date splits at that date's rates, a row without one at today's.
+    if (dataset() && dataset()->field(QStringLiteral("DATUM")).toDate().isValid()) {
+        leaveDate();
+    } else {
+        rules_->setRates(DocumentRates{Akt_sazba1, Akt_sazba2, Akt_sazba3});
+        missingRate_ = ChybejiciDnesniSazby();
+        setRateCaptions();
+    }
     const bool payer = rules_->env().vatPayer;
     if (QWidget* dd = control(QStringLiteral("DD"))) dd->setEnabled(payer);
     for (QWidget* p : vatPanel_) {

@@ -317,6 +317,29 @@ TEST_F(JournalWindowTest, RateButtonsRefuseWithoutTheRatesOfTheRowsDate) {
     EXPECT_EQ(splitAfter, u"1000");
 }
 
+// A stored row opened again splits at the rates of its own date, not at today's.
+TEST_F(JournalWindowTest, AStoredRowSplitsAtTheRatesOfItsDate) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, DD) "
+                                "values ('2023-12-15', 'BANKA', 'TRZBY', 1150, 0, 'T')")});
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    w.setCurrentRow(0);
+    QString caption, split;
+    QTimer::singleShot(0, w.record(), [&] {
+        Tzaz_jdenik* r = w.record();
+        QPushButton* reduced =
+            r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate1);
+        caption = reduced->text();
+        reduced->click();
+        split = r->value(QStringLiteral("PZ5")) + u'/' + r->value(QStringLiteral("PDPH5"));
+        r->bt_zrusitClick();
+    });
+    w.bt_opravaClick();
+    EXPECT_TRUE(caption.startsWith(u"15")) << caption.toStdString();
+    EXPECT_EQ(split, u"1000/150");
+}
+
 // The row check walks the rows of the list as it stands: a failing row the filter hides is
 // not met; without the filter the failing row is opened.
 TEST_F(JournalWindowTest, TheRowCheckAndTheLineNumbersInAFilteredList) {
