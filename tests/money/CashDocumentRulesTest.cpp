@@ -96,6 +96,41 @@ TEST_F(CashDocumentRulesTest, RatesComeFromTheDocumentsDate) {
     EXPECT_EQ(rules.rates().rate3, Decimal());
 }
 
+// A document moved to a date the firm has no rate for: the taxed splits are refused with the
+// message and change nothing, not made at the rates of the date before; the 0 % split needs no
+// rate. Back on a date with rates, they split again.
+TEST_F(CashDocumentRulesTest, ADateWithoutRatesRefusesTheTaxedSplits) {
+    rates.forget();
+    CashDocumentRules::Env e = env();
+    e.vatRates = &rates;
+    CashDocumentRules rules(e);
+    auto row = fresh();
+    row->setField(QStringLiteral("CASTKA"), dec("121"));
+    row->setField(QStringLiteral("DATUM"), QDate(2026, 12, 15));
+    ASSERT_TRUE(rules.ratesForDate(*row));
+    row->setField(QStringLiteral("DATUM"), QDate(2003, 12, 31));
+    dialogs.clear();
+    EXPECT_FALSE(rules.ratesForDate(*row));
+    for (Rate button : {Rate::Rate1, Rate::Rate2, Rate::Rate3}) {
+        EXPECT_FALSE(rules.splitAtRate(*row, button));
+        EXPECT_FALSE(rules.splitAtRate(*row, button, dec("50")));
+    }
+    for (const char* c : {"ZAKL0", "ZAKL5", "DPH5", "ZAKL22", "DPH22", "ZAKL_SS2", "DAN_SS2"})
+        EXPECT_TRUE(col(*row, c).isZero()) << c;
+    ASSERT_EQ(dialogs.texts().size(), 7);
+    for (const QString& text : dialogs.texts()) {
+        EXPECT_TRUE(text.startsWith(Tobj_dph::MissingRate::text())) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"31.12.2003")) << text.toStdString();
+    }
+    EXPECT_TRUE(rules.splitAtRate(*row, Rate::Zero));
+    EXPECT_EQ(col(*row, "ZAKL0"), dec("121"));
+
+    row->setField(QStringLiteral("DATUM"), QDate(2027, 1, 4));
+    ASSERT_TRUE(rules.ratesForDate(*row));
+    ASSERT_TRUE(rules.splitAtRate(*row, Rate::Rate2));
+    EXPECT_EQ(col(*row, "DPH22"), dec("21"));
+}
+
 // Numbers per centre, desk and series in numeric order; a typed number is padded.
 TEST_F(CashDocumentRulesTest, NumbersFollowTheSeriesInNumericOrder) {
     CashDocumentRules rules(env());

@@ -126,14 +126,22 @@ bool CashDocumentRules::ratesForDate(const db::Dataset& row) {
     try {
         const Tobj_dph::Rates& r = env_.vatRates->ratesOn(Tobj_dph::Domestic, date);
         env_.rates = DocumentRates{r.sazba1, r.sazba2, r.sazba3};
+        missingRate_.clear();
         return true;
-    } catch (const Tobj_dph::MissingRate&) {
-        fail(Tobj_dph::MissingRate::text());
+    } catch (const Tobj_dph::MissingRate& e) {
+        // Nothing is split at another date's rates until the date has its own.
+        env_.rates = {};
+        missingRate_ = QString::fromStdString(e.what());
+        fail(missingRate_);
         return false;
     }
 }
 
 bool CashDocumentRules::splitAtRate(db::Dataset& row, RateButton button, Decimal amount) {
+    if (button != RateButton::Zero && !missingRate_.isEmpty()) {
+        fail(missingRate_);
+        return false;
+    }
     Decimal rate;
     const char* base = "ZAKL0";
     const char* tax = nullptr;

@@ -51,7 +51,10 @@ public:
     const Env& env() const { return env_; }
     void setCostCentre(const QString& stred) { env_.stred = stred; }
     const DocumentRates& rates() const { return env_.rates; }
-    void setRates(const DocumentRates& rates) { env_.rates = rates; }
+    void setRates(const DocumentRates& rates) {
+        env_.rates = rates;
+        missingRate_.clear();
+    }
     const QStringList& messages() const { return messages_; }
     void clearMessages() { messages_.clear(); }
 
@@ -66,13 +69,14 @@ public:
     // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
     static QString newGuid();
 
-    // The rates of the document's date (today when it has none); false, rates kept, when
-    // the table has no rate for the date.
+    // The rates of the document's date (today when it has none); false, with the message,
+    // when the table has no rate for the date: the rates are cleared then.
     bool ratesForDate(const db::Dataset& row);
 
     // The rate buttons: `amount` not zero adds its split at the rate; zero splits the whole
     // CASTKA, replacing, and clears the other rates' columns (the second reduced rate only
-    // by its own button). A rate of -100 changes nothing.
+    // by its own button). A rate of -100 changes nothing. While the document's date has no
+    // rate, a taxed split is refused with the message and changes nothing.
     bool splitAtRate(db::Dataset& row, RateButton button, Decimal amount = {});
     // "Smazat rozpis DPH" (the second reduced rate stays).
     void clearVat(db::Dataset& row);
@@ -122,4 +126,5 @@ private:
     QStringList messages_;
     QString proposed_;  // the number the series proposed for the row being added
     QString failedField_;
+    QString missingRate_;  // why the document's date has no rates; empty when it has
 };
