@@ -117,14 +117,17 @@ QHash<QString, DocumentPaymentState::Paid> DocumentPaymentState::payments(const 
                              "max(DATUM) from ARCHIV_UHRAD where %FILTER% and ") +
                   kOwnCentre.arg(QString()) + QStringLiteral(" group by SYMBOL"),
               stred, kind, number);
-    // Cash documents and bank lines count until their journal document is there.
-    addSource(paid,
-              QStringLiteral("select p.SYMBOL, sum(coalesce(p.CASTKA, 0)), max(p.DATUM) "
-                             "from POKLADNA p where %FILTER_P% and p.STRED = :STRED and not "
-                             "exists (select 1 from %1 j where j.CISLO_DOKLADU = 'P-' || "
-                             "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU%2) group by p.SYMBOL")
-                  .arg(journal, single ? QString() : QStringLiteral(" and j.DSTRED = p.STRED")),
-              stred, kind, number);
+    // Cash documents count until their journal document is there. A single-entry firm never
+    // transfers them: its cash payments are the journal rows the user writes for them.
+    if (!single)
+        addSource(paid,
+                  QStringLiteral("select p.SYMBOL, sum(coalesce(p.CASTKA, 0)), max(p.DATUM) from "
+                                 "POKLADNA p where %FILTER_P% and p.STRED = :STRED and not exists "
+                                 "(select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
+                                 "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and j.DSTRED = "
+                                 "p.STRED) group by p.SYMBOL"),
+                  stred, kind, number);
+    // Bank lines count until their "B-" journal document is there, in both kinds of books.
     addSource(paid,
               QStringLiteral("select b.SYMBOL, sum(coalesce(b.CASTKA, 0)), max(b.DATUM) "
                              "from BANKA b where %FILTER_B% and ") +

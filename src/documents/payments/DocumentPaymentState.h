@@ -29,11 +29,13 @@ class Transaction;
 //    with "70" nor with "000.");
 //  - single-entry: JDENIK rows (PRIJEM - VYDEJ) of the centre or of none;
 //  - in both: the archive of earlier years' payments ARCHIV_UHRAD (its bases and taxes), of
-//    the centre or of none (a double-entry firm's transfer from the previous year fills it);
-//    cash documents (POKLADNA, CASTKA) of the centre and paired bank lines (BANKA,
-//    CASTKA, of the centre or of none) that are not in that journal yet (no journal document
-//    "P-<desk>-<series><number>" under the cash document's centre, or "B-<line ID>"), so a
-//    payment counts before and after posting, never twice.
+//    the centre or of none (a double-entry firm's transfer from the previous year fills it),
+//    and paired bank lines (BANKA, CASTKA, of the centre or of none) that are not in that
+//    journal yet (no journal document "B-<line ID>");
+//  - double-entry also: cash documents (POKLADNA, CASTKA) of the centre without their journal
+//    document "P-<desk>-<series><number>" under the cash document's centre. Single-entry
+//    books never transfer cash documents: there the journal rows written for them count.
+// So a payment counts before and after posting, never twice.
 // Received invoices and credit notes of issued invoices (PFA, DVF) turn the sign. The paid
 // amount is the sum, the payment date the latest payment's, and the document is complete when
 // |paid - CELKEMKC| < 0.01 and some payment row names it. A document without payments is

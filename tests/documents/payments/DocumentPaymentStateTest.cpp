@@ -145,6 +145,28 @@ TEST_F(DocumentPaymentStateTest, CashAndBankPaymentsCountOnceBeforeAndAfterPosti
     EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "1210|4.3.|T");
 }
 
+// Single-entry books: a receipt kept in the cash book is also written into the journal, which
+// is what counts; a bank line counts until its "B-" journal row is there.
+TEST_F(DocumentPaymentStateTest, SingleEntryCashReceiptAndItsJournalRowPayOnce) {
+    invoice(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral("1000"));
+    invoice(QStringLiteral("VFA"), QStringLiteral("00002"), QStringLiteral("500"));
+    run("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+        "CASTKA, SYMBOL) values (1, 1, 'KC', '001', 'PD', '0001', '2026-03-02', 1000, "
+        "'VFA-00001')");
+    run("insert into JDENIK (AIC, DATUM, CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, VYDEJ) values "
+        "(1, '2026-03-02', 'PD0001', 'VFA-00001', '001', 1000, 0)");
+    run("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values "
+        "('123', '5/0001', 'CZK', '2026-03-04', 500, 'VFA-00002', '001')");
+    update(Books::SingleEntry, QStringLiteral("VFA"));
+    EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "1000|2.3.|T");
+    EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00002")), "500|4.3.|T");
+
+    run("insert into JDENIK (AIC, DATUM, CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, VYDEJ) values "
+        "(2, '2026-03-04', 'B-5/0001', 'VFA-00002', '001', 500, 0)");
+    EXPECT_EQ(update(Books::SingleEntry, QStringLiteral("VFA")).changed, 0);
+    EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00002")), "500|4.3.|T");
+}
+
 TEST_F(DocumentPaymentStateTest, ASeriesUpdateResetsUnpaidDocumentsAndLeavesRetailSalesAlone) {
     invoice(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral("100"));
     run("update DOKLADY set UHRAZENO_KC = 100, UHRADA_DATUM = '2026-01-01', "
