@@ -48,6 +48,11 @@ public:
     static bool balances(Decimal debit, Decimal credit, Decimal tolerance = Decimal()) {
         return (debit - credit).abs() <= tolerance;
     }
+    // A posting template row's KOEF as every posting applies it: a whole percent, an exact
+    // half to the even neighbour (50.5 -> 50, 99.5 -> 100).
+    static Decimal templateCoefficient(Decimal koef) {
+        return koef.rounded(0, Rounding::HalfToEven);
+    }
     // The journal number of a document of DOKLADY: "<kind>-<number>".
     static QString journalNumber(const QString& kind, const QString& number) {
         return kind.trimmed() + u'-' + number.trimmed();

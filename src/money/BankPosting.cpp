@@ -5,6 +5,7 @@
 #include "books_double/JournalPosting.h"
 #include "books_double/LedgerReportFile.h"
 #include "books_double/LedgerRoutines.h"
+#include "books_double/LedgerRules.h"
 #include "books_single/JournalRowRules.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/payments/JournalNumberLookup.h"
@@ -380,7 +381,7 @@ bool BankPosting::byTemplate(const Line& line, QList<Proposal>& out, QStringList
     q.setParam(QStringLiteral("ID"), line.predkontace);
     q.execute();
     while (q.next()) {
-        const Decimal koef = q.value(2).toDecimal().rounded(0);
+        const Decimal koef = LedgerRules::templateCoefficient(q.value(2).toDecimal());
         out.append({q.value(0).trimmed(), q.value(1).trimmed(), (line.castka * koef / Decimal::fromInt(100)).abs()});
     }
     return true;

@@ -154,6 +154,62 @@ TEST_F(CashPostingTest, ASettlementIsSpreadByTheOpenBalances) {
                                                 "dokladu -100"_qs));
 }
 
+// A template's coefficient is taken alike by the posting of a document, of a cash document and
+// of a bank line: a whole percent, an exact half to the even neighbour.
+TEST_F(CashPostingTest, TheTemplateCoefficientIsRoundedAlikeInEveryPosting) {
+    struct Case {
+        const char* koef;
+        const char* booked;  // of 10 000
+    } cases[] = {
+        {"99.5", "10000.00"}, {"50.5", "5000.00"}, {"100.5", "10000.00"}, {"49.6", "5000.00"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString id = QStringLiteral("K%1").arg(++n);
+        const QString number = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+        run(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('%1', 'x')").arg(id));
+        run(QStringLiteral(
+                "insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+                "VARUCET_DAL) values ('%1', 1, 'CS', '211.0000', '604.0000', %2, 'F', 'F')")
+                .arg(id, QLatin1String(c.koef)));
+        addDocument(QStringLiteral("VFA"), number, QStringLiteral(", CELKEMKC, UCTO_PREDKONTACE"),
+                    QStringLiteral(", 10000, '%1'").arg(id));
+        const int receipt =
+            cash("2026-03-05", "10000", number, QStringLiteral(", UCTO_PREDKONTACE"),
+                 QStringLiteral(", '%1'").arg(id));
+        run(QStringLiteral(
+                "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PREDKONTACE, ZPRACOVANI, "
+                "ZAUCTOVANO, ZAUCTOVANO2, STRED) values ('U1', '9/%1', 'CZK', '2026-03-10', 10000, "
+                "'%2', 'OK', 'F', 'F', '001')")
+                .arg(number, id));
+
+        DocumentProposal document;
+        ASSERT_TRUE(JournalPosting(firm(), dialogs, QStringLiteral("7"))
+                        .buildProposal(*tx, {centre(), QStringLiteral("VFA"), number}, document));
+        ASSERT_EQ(document.entries.size(), 1) << c.koef;
+        propose({receipt});
+        BankPosting::Env e;
+        e.firm = &firm();
+        e.tx = tx.get();
+        e.dialogs = &dialogs;
+        e.user = QStringLiteral("7");
+        e.stred = centre();
+        BankPosting(e).proposeDoubleEntry(
+            QList<BankPosting::LineKey>{{u"U1"_qs, u"9/"_qs + number}}, QStringLiteral("221.0001"));
+        const auto booked = [this](const QString& journalNumber) {
+            return scalar(
+                       QStringLiteral("select cast(CASTKA as numeric(18,2)) from POM_DENIK where "
+                                      "CISLO_DOKLADU = '%1'")
+                           .arg(journalNumber))
+                .toDecimal()
+                .toString(2, u'.');
+        };
+        EXPECT_EQ(document.entries.front().amount.toString(2, u'.'), QLatin1String(c.booked))
+            << c.koef;
+        EXPECT_EQ(booked(u"P-KC-PD"_qs + number), QLatin1String(c.booked)) << c.koef;
+        EXPECT_EQ(booked(u"B-9/"_qs + number), QLatin1String(c.booked)) << c.koef;
+    }
+}
+
 // Centres that share desk, series and number are posted each under its own centre; F10 closes
 // them, the repair follows the journal, and a run killed while writing keeps whole documents.
 TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {

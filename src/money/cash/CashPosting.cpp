@@ -2,6 +2,7 @@
 
 #include "books_double/JournalPosting.h"
 #include "books_double/LedgerRoutines.h"
+#include "books_double/LedgerRules.h"
 #include "core/text/Strings.h"
 #include "documents/payments/JournalNumberLookup.h"
 #include "money/cash/CashBook.h"
@@ -161,7 +162,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
             r.setParam(QStringLiteral("ID"), templ);
             r.execute();
             while (r.next()) {
-                const auto a = amountOf(r.value(0).trimmed().toUpper(), d, Decimal(int(r.value(3).toDecimal().toInt())));
+                const auto a = amountOf(r.value(0).trimmed().toUpper(), d,
+                                        LedgerRules::templateCoefficient(r.value(3).toDecimal()));
                 if (a) entries << Entry{r.value(1).trimmed(), r.value(2).trimmed(), *a};
             }
         } else {
