@@ -222,11 +222,9 @@ DocumentEdit::Saved DocumentEdit::save() {
     auto& h = *header_;
     Saved saved;
     stillLocked();
-    // The price-list writes of the line look-ups go in with the save.
-    auto heldWrites = tx_->takeHeldWrites();
+    // The held line changes and price-list writes go in with the save, all or nothing.
     try {
-        db::Savepoint::retryOnConflict(*env_.firm, *tx_, QStringLiteral("DOCUMENT_SAVE"), [&] {
-            for (const auto& write : heldWrites) write();
+        db::Savepoint::saveWithHeld(*env_.firm, *tx_, QStringLiteral("DOCUMENT_SAVE"), [&] {
             if (h.state() == db::DatasetState::Browse) h.edit();
             if (isCashKind(key_.kind)) {
                 h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), T);
@@ -243,12 +241,10 @@ DocumentEdit::Saved DocumentEdit::save() {
             saved.amount = h.field(QStringLiteral("CELKEMKC")).toDecimal();
             saved.card = h.field(QStringLiteral("KARTOU_KC")).toDecimal();
         });
-        tx_->commit();
     } catch (...) {
         // The edit goes on where it was: the header back in edit state with what was typed,
         // the lines as the user left them.
         if (tx_->isActive() && h.state() == db::DatasetState::Browse) h.edit();
-        for (auto& write : heldWrites) tx_->holdUntilSave(std::move(write));
         throw;
     }
     finished_ = true;

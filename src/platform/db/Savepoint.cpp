@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <vector>
+
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -127,9 +129,29 @@ void Savepoint::holdTried(Database& database, Transaction& tx, std::function<voi
             if (then) then();
         });
     } catch (...) {
-        std::vector<std::function<void()>> back = tx.takeHeldWrites();
-        back.pop_back();
-        for (auto& w : back) tx.holdUntilSave(std::move(w));
+        tx.dropLastHeldWrite();
+        throw;
+    }
+}
+
+void Savepoint::saveWithHeld(Database& database, Transaction& tx, const QString& name,
+                             const std::function<void()>& work, bool retaining) {
+    std::vector<std::function<void()>> held = tx.takeHeldWrites();
+    bool written = false;
+    try {
+        retryOnConflict(database, tx, name, [&] {
+            for (const auto& write : held) write();
+            work();
+        });
+        written = true;
+        retaining ? tx.commitRetaining() : tx.commit();
+    } catch (...) {
+        // Taken back with the step, or gone with the transaction: held again. A commit that
+        // failed in a running transaction keeps them written there, so they are not.
+        if (!written || !tx.isActive()) {
+            tx.takeHeldWrites();
+            for (auto& write : held) tx.holdUntilSave(std::move(write));
+        }
         throw;
     }
 }

@@ -38,6 +38,13 @@ public:
     static bool commitWhole(Database& database, Transaction& tx, const QString& name,
                             const std::function<bool()>& work);
 
+    // The save of a unit of work that holds writes: the held writes in order, then `work`, as
+    // one step tried again a little later when another workstation holds a row; then the
+    // transaction is committed (kept open when `retaining`). When it fails, nothing of it
+    // stays, the held writes are held again for the next try and the error is thrown on.
+    static void saveWithHeld(Database& database, Transaction& tx, const QString& name,
+                             const std::function<void()>& work, bool retaining = false);
+
     // Runs `read` with the transaction's held writes applied under a savepoint that is taken
     // back right after it: the read sees the unit of work as its save will write it, and no
     // row stays held by it. A held write that meets a row held by another workstation is

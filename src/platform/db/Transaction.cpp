@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FbApi.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 
 using namespace Firebird;
 
@@ -161,13 +162,23 @@ void Transaction::holdUntilSave(std::function<void()> write) { held_.push_back(s
 std::vector<std::function<void()>> Transaction::takeHeldWrites() { return std::exchange(held_, {}); }
 
 void Transaction::runHeldWrites() {
+    if (held_.empty()) return;
     auto writes = takeHeldWrites();
     try {
+        std::vector<std::unique_ptr<Savepoint>> before;
+        for (Database* d : databases_)
+            before.push_back(std::make_unique<Savepoint>(*d, *this, QStringLiteral("HELD_RUN")));
         for (const auto& write : writes) write();
+        for (auto& savepoint : before) savepoint->release();
     } catch (...) {
+        // The savepoints took back what ran; anything a write held meanwhile goes with it.
         held_ = std::move(writes);
         throw;
     }
+}
+
+void Transaction::dropLastHeldWrite() {
+    if (!held_.empty()) held_.pop_back();
 }
 
 void Transaction::applyHeldWrites() {

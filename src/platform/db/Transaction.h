@@ -47,8 +47,13 @@ public:
     // commit, and are dropped with a rollback.
     void holdUntilSave(std::function<void()> write);
     std::vector<std::function<void()>> takeHeldWrites();
-    void runHeldWrites();  // taken and run; given back when one fails
+    // Takes and runs them, all or nothing: when one fails, what those before it wrote is taken
+    // back (a savepoint on each database) and all are held again, so the next try runs each
+    // once. The commits run them so.
+    void runHeldWrites();
     bool hasHeldWrites() const { return !held_.empty(); }
+    // Drops the write held last (tried and refused, or part of an action that failed after it).
+    void dropLastHeldWrite();
     // Runs the held writes without taking them (for a read that must see them; see
     // Savepoint::readThroughHeld). While they are applied, heldApplied() is true.
     void applyHeldWrites();

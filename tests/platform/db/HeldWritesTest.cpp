@@ -4,7 +4,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
+#include "support/OtherWorkstation.h"
 #include "support/TempDb.h"
+
+#include <functional>
 
 using namespace db;
 
@@ -73,6 +76,46 @@ TEST_F(HeldWritesTest, ReadThroughTheHeldWritesHoldsNoRowAndOnlyTheCommitWritesT
     EXPECT_EQ(throughHeld(), u"");
     tx.rollback();
     EXPECT_EQ(committed(), u"uno,two");
+}
+
+// A held write meets a row another workstation holds when the writes are run, by the saver or
+// by a commit: what the writes before it wrote is taken back and all stay held, so the next
+// try, the row free again, writes each once.
+TEST_F(HeldWritesTest, AFailedRunLeavesNothingAndTheNextRunWritesEachOnce) {
+    TempDb second(QStringLiteral("second.fdb"));  // the transaction spans two databases
+    const std::pair<const char*, std::function<void(Transaction&)>> ways[] = {
+        {"run, then commit",
+         [](Transaction& both) {
+             both.runHeldWrites();
+             both.commit();
+         }},
+        {"commit", [](Transaction& both) { both.commit(); }},
+        {"commit retaining", [](Transaction& both) { both.commitRetaining(); }},
+    };
+    for (const auto& [name, save] : ways) {
+        SCOPED_TRACE(name);
+        t.exec({"delete from T where ID > 1", "update T set TXT = 'one'"});
+        Transaction both({&t.db, &second.db});
+        both.start();
+        const auto hold = [&](const char* sql) {
+            Savepoint::holdTried(t.db, both, [this, &both, sql] {
+                Query q(t.db, both);
+                q.setSql(QString::fromLatin1(sql));
+                q.execute();
+            });
+        };
+        hold("insert into T values (2, 'two')");
+        hold("update T set TXT = 'uno' where ID = 1");
+        OtherWorkstation other(t.params());
+        other.hold(QStringLiteral("update T set TXT = TXT where ID = 1"));
+        EXPECT_THROW(save(both), Error);
+        EXPECT_TRUE(both.isActive());
+        EXPECT_EQ(texts(both), u"one");
+        other.letGo();
+        EXPECT_NO_THROW(save(both));
+        if (both.isActive()) both.commit();
+        EXPECT_EQ(committed(), u"uno,two");
+    }
 }
 
 // A transaction keeps its savepoint statements prepared: they take back and keep the right rows
