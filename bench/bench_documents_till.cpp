@@ -63,7 +63,7 @@ void withTill(benchmark::State& state, int before, Work work) {
         tx.start();
         RetailSale sale(d, tx, dialogs, saleEnv());
         sale.begin();
-        TDMaloProdej till(d, tx, sale);
+        TDMaloProdej till(d, sale);
         int wanted = before;
         till.lineEditor = [&](db::Dataset& line) {
             if (wanted-- <= 0) return false;
@@ -73,7 +73,7 @@ void withTill(benchmark::State& state, int before, Work work) {
         till.BDalsiClick();
         wanted = 1;
         state.ResumeTiming();
-        work(d, tx, sale, till);
+        work(d, sale.tx(), sale, till);  // the till holds its lines in the sale's unit
         state.PauseTiming();
         till.reject();
         if (tx.isActive()) tx.rollback();

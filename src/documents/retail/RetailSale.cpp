@@ -33,14 +33,21 @@ const QString& RetailSale::card() {
     return s;
 }
 
-RetailSale::RetailSale(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Env env)
-    : firm_(firm), tx_(tx), dialogs_(dialogs), env_(std::move(env)), payment_(cash()) {}
+RetailSale::RetailSale(db::Database& firm, db::Transaction& shared, DialogService& dialogs,
+                       Env env)
+    : firm_(firm),
+      tx_(std::make_unique<db::Transaction>(shared.databases())),
+      dialogs_(dialogs),
+      env_(std::move(env)),
+      payment_(cash()) {}
+
+RetailSale::~RetailSale() = default;  // what is still held goes with the transaction
 
 QString RetailSale::begin(const QString& kind) {
     kind_ = kind;
     QString first;
     if (env_.askFirstNumber &&
-        DalsiCisloDokladu(firm_, tx_, kind, env_.centre, env_.year) == u"00001") {
+        DalsiCisloDokladu(firm_, *tx_, kind, env_.centre, env_.year) == u"00001") {
         const auto typed = env_.askFirstNumber(QStringLiteral("První číslo dokladové řady ") + kind,
                                                QStringLiteral("Číslo - 6 a více číslic"),
                                                QStringLiteral("000001"));
@@ -48,8 +55,8 @@ QString RetailSale::begin(const QString& kind) {
         if (typed && digits.match(typed->trimmed()).hasMatch()) first = typed->trimmed();
     }
     number_ =
-        InsertUnderNextNumber(firm_, tx_, kind, env_.centre, env_.year, [&](const QString& n) {
-            db::Query q(firm_, tx_);
+        InsertUnderNextNumber(firm_, *tx_, kind, env_.centre, env_.year, [&](const QString& n) {
+            db::Query q(firm_, *tx_);
             q.setSql(QStringLiteral(
                 "insert into DOKLADY (STRED, ID_SKLAD, DOKLAD_TYP, CISLO_DOKLADU, UZAVRENO, "
                 "KOMPLETNE_UHRAZENO, DATUM_DPH, DATUM_SKLAD, SPLATNOST, UHRADA_DATUM, VYSTAVIL, "
@@ -68,15 +75,15 @@ QString RetailSale::begin(const QString& kind) {
                          {QStringLiteral("YEAR"), env_.year}});
             q.execute();
         }, first);
-    tx_.commitRetaining();
+    tx_->commitRetaining();
     return number_;
 }
 
 Decimal RetailSale::PrepocetCelkem() {
     // The lines as the till's held changes leave them.
     Decimal sum;
-    db::Savepoint::readThroughHeld(firm_, tx_, [&] {
-        db::Query q(firm_, tx_);
+    db::Savepoint::readThroughHeld(firm_, *tx_, [&] {
+        db::Query q(firm_, *tx_);
         q.setSql(
             QStringLiteral("select coalesce(sum(CENA_S_DPH), 0) from POHYB where "
                            "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER and STRED = :CENTRE"));
@@ -123,7 +130,7 @@ bool RetailSale::setCardPart(Decimal value) {
 
 RetailSale::Summary RetailSale::summary() {
     // Each rate's base and tax: the base taxed at its own rate, then summed per class.
-    db::Query q(firm_, tx_);
+    db::Query q(firm_, *tx_);
     q.setSql(QStringLiteral(
         "select SAZBA_DPH, coalesce(sum(cast(KS * JEDN_CENA as numeric(18,4))), 0), count(*) "
         "from POHYB where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER and STRED = :CENTRE "
@@ -163,7 +170,7 @@ RetailSale::Summary RetailSale::summary() {
 }
 
 RetailSale::Summary RetailSale::prepared() {
-    DocumentLines(firm_, tx_, dialogs_, env_.centre)
+    DocumentLines(firm_, *tx_, dialogs_, env_.centre)
         .AktualizujRadkyDokladu(kind_, number_, {{}, env_.today, {}, QStringLiteral("SV")},
                                 env_.rates);
     PrepocetCelkem();
@@ -174,7 +181,7 @@ bool RetailSale::save() {
     // Checked first through the lines the till holds, so a refused save writes nothing and
     // the till goes on holding no line row.
     Summary s;
-    db::Savepoint::readThroughHeld(firm_, tx_, [&] { s = prepared(); });
+    db::Savepoint::readThroughHeld(firm_, *tx_, [&] { s = prepared(); });
     if (s.lines == 0) {
         dialogs_.warning(QStringLiteral("Odesílaný doklad je prázdný !!! -  nebude uložen"));
         deleteSale();
@@ -182,56 +189,56 @@ bool RetailSale::save() {
     }
     if (payment_ == card()) cardPart_ = total_;
     if (!cardPartFits(cardPart_)) return false;
-    tx_.runHeldWrites();
-    s = prepared();
-    if (payment_ == card()) cardPart_ = total_;
-    // A stock card held by another workstation is tried again; a save that still fails is
-    // taken back whole and thrown, and the sale stays as it was, lines and all, to be saved
-    // again.
-    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("RETAIL_SAVE"), [&] {
-        const Decimal withoutVat = s.zakl0 + s.zakl5 + s.zakl22;
-        db::Query q(firm_, tx_);
-        q.setSql(QStringLiteral(
-            "update DOKLADY set ZAKL0 = :Z0, ZAKL5 = :Z5, ZAKL22 = :Z22, DPH5 = :D5, "
-            "DPH22 = :D22, CELKEM_BEZ_DPH = :BEZ, CELKEM_DPH = :DPH, CELKEMKC = :TOTAL, "
-            "ZAOKROUHLENI = :ROUND, KOMPLETNE_UHRAZENO = 'T', UHRAZENO_KC = :TOTAL, "
-            "UHRADA_DATUM = DATUM_DPH, DATUM_PRIJEM = DATUM_DPH, \"TIMESTAMP\" = :STAMP, "
-            "ZPUSOB_PLATBY = :PAYMENT, KARTOU_KC = :CARD "
-            "where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER and STRED = :CENTRE"));
-        q.setParams(
-            {{QStringLiteral("Z0"), s.zakl0},
-             {QStringLiteral("Z5"), s.zakl5},
-             {QStringLiteral("Z22"), s.zakl22},
-             {QStringLiteral("D5"), s.dph5},
-             {QStringLiteral("D22"), s.dph22},
-             {QStringLiteral("BEZ"), withoutVat},
-             {QStringLiteral("DPH"), s.dph5 + s.dph22},
-             {QStringLiteral("TOTAL"), total_},
-             {QStringLiteral("ROUND"),
-              RoundToStep(total_ - (withoutVat + s.dph5 + s.dph22), kKrokRozdilu)},
-             {QStringLiteral("STAMP"), (env_.clock ? env_.clock() : QDateTime::currentDateTime())
-                                              .toString(QStringLiteral("d.M.yyyy H:mm:ss"))},
-             {QStringLiteral("PAYMENT"), payment_},
-             {QStringLiteral("CARD"), cardPart_},
-             {QStringLiteral("KIND"), kind_},
-             {QStringLiteral("NUMBER"), number_},
-             {QStringLiteral("CENTRE"), env_.centre}});
-        q.execute();
-        DocumentStock::recount(firm_, tx_, env_.centre, env_.warehouse,
-                               DocumentStock::goodsItems(firm_, tx_, env_.centre, kind_, number_));
-    });
-    tx_.commitRetaining();
+    db::Savepoint::saveWithHeld(
+        firm_, *tx_, QStringLiteral("RETAIL_SAVE"),
+        [&] {
+            s = prepared();
+            if (payment_ == card()) cardPart_ = total_;
+            const Decimal withoutVat = s.zakl0 + s.zakl5 + s.zakl22;
+            db::Query q(firm_, *tx_);
+            q.setSql(QStringLiteral(
+                "update DOKLADY set ZAKL0 = :Z0, ZAKL5 = :Z5, ZAKL22 = :Z22, DPH5 = :D5, "
+                "DPH22 = :D22, CELKEM_BEZ_DPH = :BEZ, CELKEM_DPH = :DPH, CELKEMKC = :TOTAL, "
+                "ZAOKROUHLENI = :ROUND, KOMPLETNE_UHRAZENO = 'T', UHRAZENO_KC = :TOTAL, "
+                "UHRADA_DATUM = DATUM_DPH, DATUM_PRIJEM = DATUM_DPH, \"TIMESTAMP\" = :STAMP, "
+                "ZPUSOB_PLATBY = :PAYMENT, KARTOU_KC = :CARD "
+                "where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER and STRED = :CENTRE"));
+            q.setParams(
+                {{QStringLiteral("Z0"), s.zakl0},
+                 {QStringLiteral("Z5"), s.zakl5},
+                 {QStringLiteral("Z22"), s.zakl22},
+                 {QStringLiteral("D5"), s.dph5},
+                 {QStringLiteral("D22"), s.dph22},
+                 {QStringLiteral("BEZ"), withoutVat},
+                 {QStringLiteral("DPH"), s.dph5 + s.dph22},
+                 {QStringLiteral("TOTAL"), total_},
+                 {QStringLiteral("ROUND"),
+                  RoundToStep(total_ - (withoutVat + s.dph5 + s.dph22), kKrokRozdilu)},
+                 {QStringLiteral("STAMP"),
+                  (env_.clock ? env_.clock() : QDateTime::currentDateTime())
+                      .toString(QStringLiteral("d.M.yyyy H:mm:ss"))},
+                 {QStringLiteral("PAYMENT"), payment_},
+                 {QStringLiteral("CARD"), cardPart_},
+                 {QStringLiteral("KIND"), kind_},
+                 {QStringLiteral("NUMBER"), number_},
+                 {QStringLiteral("CENTRE"), env_.centre}});
+            q.execute();
+            DocumentStock::recount(
+                firm_, *tx_, env_.centre, env_.warehouse,
+                DocumentStock::goodsItems(firm_, *tx_, env_.centre, kind_, number_));
+        },
+        true);
     saved_ = true;
     return true;
 }
 
 void RetailSale::deleteSale() {
     try {
-        tx_.runHeldWrites();  // the price-list writes of the look-ups stay; the lines go
+        tx_->runHeldWrites();  // the price-list writes of the look-ups stay; the lines go
         const QStringList items =
-            DocumentStock::goodsItems(firm_, tx_, env_.centre, kind_, number_);
+            DocumentStock::goodsItems(firm_, *tx_, env_.centre, kind_, number_);
         for (const char* table : {"POHYB", "DOKLADY"}) {
-            db::Query q(firm_, tx_);
+            db::Query q(firm_, *tx_);
             q.setSql(QStringLiteral("delete from %1 where DOKLAD_TYP = :KIND and "
                                     "CISLO_DOKLADU = :NUMBER and STRED = :CENTRE")
                          .arg(QString::fromLatin1(table)));
@@ -240,11 +247,11 @@ void RetailSale::deleteSale() {
                          {QStringLiteral("CENTRE"), env_.centre}});
             q.execute();
         }
-        DocumentStock::recount(firm_, tx_, env_.centre, env_.warehouse, items);
-        tx_.commitRetaining();
+        DocumentStock::recount(firm_, *tx_, env_.centre, env_.warehouse, items);
+        tx_->commitRetaining();
         deleted_ = true;
     } catch (...) {
-        tx_.rollbackRetaining();
+        tx_->rollbackRetaining();
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDate>
@@ -20,7 +21,10 @@ class Transaction;
 
 // The rules of one quick retail sale (kind MAL) at the till: the header made when the sale
 // starts, the total recounted as lines are posted, the payment (cash, card, or cash with a
-// card part), the save with the VAT summary and the stock, the abandon, the receipt.
+// card part), the save with the VAT summary and the stock, the abandon, the receipt. The sale
+// is a unit of work of its own: its lines are held in its own transaction (over the
+// databases of the program's shared one) until the save, so an error that makes the program
+// take back its shared transaction leaves the receipt's lines as the till shows them.
 class RetailSale {
 public:
     struct Env {
@@ -40,7 +44,12 @@ public:
     static const QString& cash();  // "Hotově"
     static const QString& card();  // "Platební kartou"
 
-    RetailSale(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Env env);
+    RetailSale(db::Database& firm, db::Transaction& shared, DialogService& dialogs, Env env);
+    ~RetailSale();
+    RetailSale(const RetailSale&) = delete;
+    RetailSale& operator=(const RetailSale&) = delete;
+    // The sale's own transaction: the till's lines window works in it.
+    db::Transaction& tx() { return *tx_; }
 
     // Writes the header of a new sale under the next free number and commits, so lines can
     // refer to it. On an empty series the first number is asked: six or more digits typed
@@ -63,9 +72,11 @@ public:
     // The card part of a cash payment; refused (message, false) above the total or negative.
     bool setCardPart(Decimal value);
 
-    // The save: the header pushed into the lines, the VAT summary with each rate's base taxed
-    // at its own rate, paid in full, and the stock of the goods. False for an empty sale
-    // (its header deleted) or a refused card part.
+    // The save: the held lines written, the header pushed into them, the VAT summary with
+    // each rate's base taxed at its own rate, paid in full, and the stock of the goods, all
+    // in one step (a stock card another workstation holds tried again) or nothing of it, the
+    // lines then still held for the next save. False for an empty sale (its header deleted)
+    // or a refused card part.
     bool save();
     bool saved() const { return saved_; }
     bool deleted() const { return deleted_; }
@@ -83,7 +94,7 @@ private:
     void deleteSale();
 
     db::Database& firm_;
-    db::Transaction& tx_;
+    std::unique_ptr<db::Transaction> tx_;
     DialogService& dialogs_;
     Env env_;
     QString kind_;

@@ -12,11 +12,13 @@
 class RetailSaleTest : public DocumentFixture {
 protected:
     RetailSale::Env env(const char* rates = "0;12;21") { return TestSaleEnv(centre(), rates); }
+    // A line of the sale, stored (the sale reads in a transaction of its own).
     void item(RetailSale& s, int poradi, const char* ks, const char* price, const char* withVat,
               const char* rate) {
         addLine(s.kind(), s.number(), poradi, QString::fromLatin1(ks), QString::fromLatin1(price),
                 QString::fromLatin1(withVat), QString::fromLatin1(rate), u", TEXT"_qs,
                 u", 'Zboží'"_qs);
+        tx->commitRetaining();
     }
     db::Value header(const RetailSale& s, const char* column) {
         return scalar(QStringLiteral("select %1 from DOKLADY where DOKLAD_TYP = 'MAL' and "
@@ -145,6 +147,7 @@ TEST_F(RetailSaleTest, FailedSaveKeepsTheLinesForTheNextSave) {
     s.begin();
     addLine(s.kind(), s.number(), 1, u"2"_qs, u"100"_qs, u"121"_qs, u"21"_qs,
             u", TEXT, ID_CENIK, TYP_POLOZKY, ID_SKLAD"_qs, u", 'Zboží', 'ZB1', 'Z', '0'"_qs);
+    tx->commitRetaining();
     {
         db::Transaction other(firm());
         db::Query hold(firm(), other);
@@ -167,6 +170,7 @@ TEST_F(RetailSaleTest, AnEmptySeriesAsksForItsFirstNumberOnce) {
                  {std::nullopt, "00001"}};
     for (const auto& c : cases) {
         run(u"delete from DOKLADY"_qs);
+        tx->commitRetaining();
         int asked = 0;
         RetailSale::Env e = env();
         e.askFirstNumber = [&](const QString& caption, const QString&, const QString& value) {

@@ -30,7 +30,7 @@ int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
         };
         RetailSale sale(firm, tx, DialogService::instance(), env);
         sale.begin();
-        TDMaloProdej window(firm, tx, sale, parent);
+        TDMaloProdej window(firm, sale, parent);
         window.printReceipt = [&] {
             CashRegisterFiles(firm, tx, env.centre, Akt_program.dumpdir, Akt_program.exedir)
                 .ZapisPokladniUctenku(sale.kind(), sale.number(),

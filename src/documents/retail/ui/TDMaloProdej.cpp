@@ -32,9 +32,9 @@ private:
 
 }  // namespace
 
-TDMaloProdej::TDMaloProdej(db::Database& firm, db::Transaction& tx, RetailSale& sale,
-                           QWidget* parent)
-    : TDSpecifikace(firm, tx, {sale.env().centre, sale.kind(), sale.number()}, true, parent),
+TDMaloProdej::TDMaloProdej(db::Database& firm, RetailSale& sale, QWidget* parent)
+    : TDSpecifikace(firm, sale.tx(), {sale.env().centre, sale.kind(), sale.number()}, true,
+                    parent),
       sale_(sale) {
     setObjectName(QStringLiteral("DMaloProdej"));
     rates = sale.env().rates;  // the sale's lines are classed by today's rates, as its totals

@@ -15,8 +15,7 @@ class TDVratka;
 class TDMaloProdej : public TDSpecifikace {
     Q_OBJECT
 public:
-    TDMaloProdej(db::Database& firm, db::Transaction& tx, RetailSale& sale,
-                 QWidget* parent = nullptr);
+    TDMaloProdej(db::Database& firm, RetailSale& sale, QWidget* parent = nullptr);
 
     // The change calculator shown after a cash sale (modal in the program; tests replace it).
     std::function<void(TDVratka&)> showChange;

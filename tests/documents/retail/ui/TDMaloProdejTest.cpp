@@ -28,6 +28,7 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/retail/ui/RetailSaleLoop.h"
 #include "shell/mainwindow/MenuDispatcher.h"
+#include "platform/db/Error.h"
 #include "support/GuardedRun.h"
 #include "support/TableDump.h"
 
@@ -55,7 +56,7 @@ protected:
     std::function<bool(db::Dataset&)> scanner(std::vector<std::pair<QString, QString>> scans) {
         return [this, scans, next = size_t(0)](db::Dataset& line) mutable {
             if (next == scans.size()) return false;
-            CenikLookup lookup(firm(), *tx, centre(), u"0"_qs);
+            CenikLookup lookup(firm(), line.transaction(), centre(), u"0"_qs);
             LineEditorLogic::Settings s;
             s.kind = u"MAL"_qs;
             s.rateList = u"0;12;21"_qs;
@@ -73,7 +74,7 @@ protected:
     QString sellAndPrint(std::vector<std::pair<QString, QString>> scans, const QString& card) {
         RetailSale sale(firm(), *tx, dialogs, env());
         sale.begin();
-        TDMaloProdej w(firm(), *tx, sale);
+        TDMaloProdej w(firm(), sale);
         w.lineEditor = scanner(std::move(scans));
         w.showChange = [](TDVratka&) {};
         w.printReceipt = [&] {
@@ -91,6 +92,18 @@ protected:
         w.BTiskClick();
         EXPECT_EQ(w.result(), int(QDialog::Accepted));
         return sale.number();
+    }
+
+    // The sale's lines as stored: "item ks" in order.
+    QString storedLines(const RetailSale& sale) {
+        db::Query q(firm(), *tx);
+        q.setSql(u"select ID_CENIK, KS from POHYB where DOKLAD_TYP = 'MAL' and CISLO_DOKLADU = "
+                 u":N order by PORADI"_qs);
+        q.setParam(u"N"_qs, sale.number());
+        q.execute();
+        QStringList rows;
+        while (q.next()) rows << q.value(0).trimmed() + u' ' + q.value(1).toDecimal().toString();
+        return rows.join(u'|');
     }
 
     ModuleOpening::LineParams params;
@@ -137,7 +150,7 @@ TEST_F(TDMaloProdejTest, FromScanToReceipt) {
                                         u"WIN"_qs, dir.filePath(u"mprodej.for"_qs)};
     RetailSale sale(firm(), *tx, dialogs, env());
     sale.begin();
-    TDMaloProdej w(firm(), *tx, sale);
+    TDMaloProdej w(firm(), sale);
     w.lineEditor = scanner({{u"8590000000101"_qs, u"2"_qs}, {u"8590000000202"_qs, u"1"_qs}});
     QString change;
     w.showChange = [&](TDVratka& d) { change = d.EdHotove->text(); };
@@ -184,7 +197,7 @@ TEST_F(TDMaloProdejTest, FromScanToReceipt) {
 TEST_F(TDMaloProdejTest, TheTypedCardPartSurvivesANewLineAndCountsAtTheTill) {
     RetailSale sale(firm(), *tx, dialogs, env());
     sale.begin();
-    TDMaloProdej w(firm(), *tx, sale);
+    TDMaloProdej w(firm(), sale);
     w.lineEditor = scanner({{u"8590000000101"_qs, u"2"_qs}});
     QString change;
     w.showChange = [&](TDVratka& d) { change = d.EdHotove->text(); };
@@ -273,6 +286,57 @@ TEST_F(TDMaloProdejTest, FailedReceiptNamesTheReason) {
     EXPECT_EQ(scalar(u"select count(*) from DOKLADY where DOKLAD_TYP = 'MAL'"_qs).toInt(), 1);
 }
 
+// An error elsewhere makes the program take back its shared transaction while the cashier has
+// scanned two lines: the receipt keeps them, and F12 saves them.
+TEST_F(TDMaloProdejTest, TheProgramTakingBackItsSharedWorkKeepsTheReceiptsLines) {
+    RetailSale sale(firm(), *tx, dialogs, env());
+    sale.begin();
+    TDMaloProdej w(firm(), sale);
+    w.lineEditor = scanner({{u"8590000000101"_qs, u"2"_qs}, {u"8590000000202"_qs, u"1"_qs}});
+    w.showChange = [](TDVratka&) {};
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(w.lines().count(), 2, 5000);
+    const GuardedRun r =
+        GuardedRun::run([] { throw db::Error(u"Chyba jinde"_qs); }, *tx, dialogs);
+    ASSERT_EQ(r.errors.size(), 1);
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(sale.saved());
+    EXPECT_EQ(storedLines(sale), u"R1 2|M1 1"_qs);
+    EXPECT_EQ(scalar(u"select CELKEMKC from DOKLADY where DOKLAD_TYP = 'MAL'"_qs).toDecimal(),
+              Decimal(298));
+}
+
+// A save whose writing of the receipt's lines fails part-way (a fault injected into the
+// second line's insert) stores nothing; the next F12 stores each line once.
+TEST_F(TDMaloProdejTest, ASaveThatFailedPartWayStoresEachLineOnceNextTime) {
+    TestDatabases::exec(
+        firm(), {"create exception E_TILL_TEST 'injected'", "create sequence G_TILL_TEST",
+                 "create trigger TRG_TILL_TEST for POHYB before insert as begin "
+                 "if (new.PORADI = 2 and gen_id(G_TILL_TEST, 0) > 0) then "
+                 "if (gen_id(G_TILL_TEST, -1) = 0) then exception E_TILL_TEST; end"});
+    {
+        RetailSale sale(firm(), *tx, dialogs, env());
+        sale.begin();
+        TDMaloProdej w(firm(), sale);
+        w.lineEditor = scanner({{u"8590000000101"_qs, u"2"_qs}, {u"8590000000202"_qs, u"1"_qs}});
+        w.showChange = [](TDVratka&) {};
+        w.show();
+        QTRY_COMPARE_WITH_TIMEOUT(w.lines().count(), 2, 5000);
+        // The save's check reads through the lines once; writing them then fails.
+        scalar(u"select gen_id(G_TILL_TEST, 2) from RDB$DATABASE"_qs);
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_FALSE(sale.saved());
+        EXPECT_TRUE(dialogs.texts().last().contains(u"injected"_qs));
+        EXPECT_EQ(storedLines(sale), u""_qs);
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_TRUE(sale.saved());
+        EXPECT_EQ(storedLines(sale), u"R1 2|M1 1"_qs);
+    }
+    TestDatabases::exec(firm(), {"drop trigger TRG_TILL_TEST", "drop sequence G_TILL_TEST",
+                                 "drop exception E_TILL_TEST"});
+}
+
 // An invoice for a partner at level B x 0.9 set the line parameters; each sale at the till
 // starts again from the retail settings at coefficient 1.
 TEST_F(TDMaloProdejTest, EverySaleStartsAtTheRetailPriceLevel) {
@@ -286,7 +350,7 @@ TEST_F(TDMaloProdejTest, EverySaleStartsAtTheRetailPriceLevel) {
     ModuleOpening::takePartnerLevel(p, u"PC_B"_qs, u"0,9"_qs, u"X"_qs);
     RetailSale sale(firm(), *tx, dialogs, env());
     sale.begin();
-    TDMaloProdej w(firm(), *tx, sale);
+    TDMaloProdej w(firm(), sale);
     EXPECT_EQ(p.psPismeno, 4);
     EXPECT_EQ(p.priceLevel, 4);
     EXPECT_EQ(p.chbEan, 0);
