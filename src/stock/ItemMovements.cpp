@@ -1,5 +1,8 @@
 #include "stock/ItemMovements.h"
 
+#include <memory>
+
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
@@ -62,12 +65,14 @@ std::optional<ItemMovements::Card> ItemMovements::card(const QString& item) {
     return c;
 }
 
+QString ItemMovements::viewCondition(int view) {
+    if (view == StockLines) return QStringLiteral(" and SKLAD = 'T'");
+    if (view == LiveLines) return QStringLiteral(" and DOKLAD_TYP not in ('PRO', 'NAB', 'OBC', 'OBV')");
+    return {};
+}
+
 QString ItemMovements::where(int view) {
-    QString sql = QStringLiteral(" where ID_CENIK = :ITEM and STRED = :STRED");
-    if (view == StockLines) sql += QStringLiteral(" and SKLAD = 'T'");
-    if (view == LiveLines)
-        sql += QStringLiteral(" and DOKLAD_TYP not in ('PRO', 'NAB', 'OBC', 'OBV')");
-    return sql;
+    return QStringLiteral(" where ID_CENIK = :ITEM and STRED = :STRED") + viewCondition(view);
 }
 
 QList<ItemMovements::Line> ItemMovements::read(const QString& item, int view) {
@@ -91,69 +96,145 @@ QList<ItemMovements::Line> ItemMovements::read(const QString& item, int view) {
     return lines;
 }
 
-template <typename Write>
-void ItemMovements::inOwnUnit(const QString& name, Write&& write) {
-    db::UnitOfWork unit(db_);
-    db::Savepoint::retryOnConflict(db_, unit.tx(), name, [&] { write(unit.tx()); });
-    unit.commit();
+namespace {
+
+const QString kWhereDocument =
+    QStringLiteral(" where DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO and STRED = :STRED");
+
+}  // namespace
+
+ItemMovements::Document ItemMovements::documentOf(const Line& line) const {
+    return {centre_.trimmed(), line.kind.trimmed(), line.number.trimmed()};
+}
+
+bool ItemMovements::isOpen(const Document& document) const {
+    return openDocument_ && openDocument_->stred.trimmed() == document.stred &&
+           openDocument_->kind.trimmed() == document.kind &&
+           openDocument_->number.trimmed() == document.number;
+}
+
+ItemMovements::Runs& ItemMovements::runsOf(QList<Runs>& runs, const Document& document) {
+    for (Runs& r : runs)
+        if (r.document == document) return r;
+    runs.append({document, {}});
+    return runs.last();
+}
+
+int ItemMovements::runOver(db::Query& q, const Runs& runs, bool oneLineEach) {
+    int met = 0;
+    for (const Params& params : runs.params) {
+        q.setParams({{QStringLiteral("KIND"), runs.document.kind},
+                     {QStringLiteral("CISLO"), runs.document.number},
+                     {QStringLiteral("STRED"), runs.document.stred}});
+        for (const auto& [name, value] : params) q.setParam(name, value);
+        q.execute();
+        if (oneLineEach && q.rowsAffected() == 0)
+            throw db::Error(QStringLiteral("Řádek %1 dokladu %2-%3 se mezitím změnil, změna "
+                                           "nebyla provedena.")
+                                .arg(q.param(QStringLiteral("PORADI")).toString(),
+                                     runs.document.kind, runs.document.number));
+        met += int(q.rowsAffected());
+    }
+    return met;
+}
+
+int ItemMovements::change(const QString& name, const QString& sql, const QList<Runs>& runs,
+                          bool oneLineEach, const Unit& unit) {
+    int changed = 0;
+    bool held = false;
+    QList<Runs> others;
+    for (const Runs& r : runs) {
+        if (!isOpen(r.document)) {
+            others << r;
+            continue;
+        }
+        // Tried on the lines as the document's held changes leave them, and held with them.
+        auto q = std::make_shared<db::Query>(db_, tx_);
+        q->setSql(sql);
+        db::Savepoint::holdTried(db_, tx_, [q, r, oneLineEach] { runOver(*q, r, oneLineEach); });
+        held = true;
+        changed += int(r.params.size());
+    }
+    if (others.isEmpty()) return changed;
+    QList<Document> documents;
+    for (const Runs& r : others) documents << r.document;
+    const auto write = [&](const QList<Document>& taken) {
+        if (taken.isEmpty()) return;
+        db::UnitOfWork own(db_);
+        int written = 0;
+        db::Savepoint::retryOnConflict(db_, own.tx(), name, [&] {
+            written = 0;
+            db::Query q(db_, own.tx());
+            q.setSql(sql);
+            const auto writeLines = [&] {
+                for (const Runs& r : others)
+                    if (taken.contains(r.document)) written += runOver(q, r, oneLineEach);
+            };
+            unit ? unit(own.tx(), writeLines) : writeLines();
+        });
+        own.commit();
+        changed += written;
+    };
+    try {
+        locks_ ? locks_(documents, write) : write(documents);
+    } catch (...) {
+        if (held) tx_.dropLastHeldWrite();  // the change fails whole
+        throw;
+    }
+    return changed;
 }
 
 void ItemMovements::lockLines(const QString& item, int view) {
-    inOwnUnit(QStringLiteral("LOCK_OBRATY"), [&](db::Transaction& tx) {
-        db::Query q(db_, tx);
-        q.setSql(QStringLiteral("update POHYB set \"LOCK\" = 'T'") + where(view));
-        q.setParam(QStringLiteral("ITEM"), item);
-        q.setParam(QStringLiteral("STRED"), centre_);
-        q.execute();
-    });
+    QList<Line> lines;
+    db::Savepoint::readThroughHeld(db_, tx_, [&] { lines = read(item, view); });
+    QList<Runs> runs;
+    for (const Line& line : lines) {
+        Runs& r = runsOf(runs, documentOf(line));
+        if (r.params.isEmpty()) r.params << Params{{QStringLiteral("ITEM"), item}};
+    }
+    change(QStringLiteral("LOCK_OBRATY"),
+           QStringLiteral("update POHYB set \"LOCK\" = 'T'") + kWhereDocument +
+               QStringLiteral(" and ID_CENIK = :ITEM") + viewCondition(view),
+           runs, false);
 }
 
 void ItemMovements::setLinePrice(const Line& line, bool unitPrice, Decimal price) {
-    inOwnUnit(QStringLiteral("SKLADOVA_CENA"), [&](db::Transaction& tx) {
-        db::Query q(db_, tx);
-        q.setSql(QStringLiteral("update POHYB set ") +
-                 (unitPrice ? QStringLiteral("JEDN_CENA_SKLAD") : QStringLiteral("SKLADOVA_CENA1")) +
-                 QStringLiteral(" = :PRICE, \"LOCK\" = 'T' where DOKLAD_TYP = :KIND and "
-                                "CISLO_DOKLADU = :CISLO and PORADI = :PORADI and STRED = :STRED"));
-        q.setParams({{QStringLiteral("PRICE"), price},
-                     {QStringLiteral("KIND"), line.kind},
-                     {QStringLiteral("CISLO"), line.number},
-                     {QStringLiteral("PORADI"), line.poradi},
-                     {QStringLiteral("STRED"), centre_}});
-        q.execute();
-    });
+    QList<Runs> runs;
+    runsOf(runs, documentOf(line)).params << Params{{QStringLiteral("PRICE"), price},
+                                                    {QStringLiteral("PORADI"), line.poradi},
+                                                    {QStringLiteral("ITEM"), line.item}};
+    change(QStringLiteral("SKLADOVA_CENA"),
+           QStringLiteral("update POHYB set ") +
+               (unitPrice ? QStringLiteral("JEDN_CENA_SKLAD") : QStringLiteral("SKLADOVA_CENA1")) +
+               QStringLiteral(" = :PRICE, \"LOCK\" = 'T'") + kWhereDocument +
+               QStringLiteral(" and PORADI = :PORADI and ID_CENIK = :ITEM"),
+           runs, true);
 }
 
 int ItemMovements::moveLines(const QString& from, const QList<Line>& lines, const QString& to,
                              const QString& sklad) {
-    int moved = 0;
-    inOwnUnit(QStringLiteral("PRERAZENI"), [&](db::Transaction& tx) {
-        moved = 0;
-        db::Query lock(db_, tx);
-        lock.setSql(QStringLiteral("select ID from CENIK where STRED = :S and ID_SKLAD = :K and "
-                                   "ID in (:A, :B) order by ID for update with lock"));
-        lock.setParams({{QStringLiteral("S"), centre_},
-                        {QStringLiteral("K"), sklad},
-                        {QStringLiteral("A"), from},
-                        {QStringLiteral("B"), to}});
-        lock.execute();
-        while (lock.next()) {
-        }
-        db::Query q(db_, tx);
-        q.setSql(QStringLiteral(
-            "update POHYB set ID_CENIK = :NEW where DOKLAD_TYP = :KIND and CISLO_DOKLADU = "
-            ":CISLO and PORADI = :PORADI and STRED = :STRED"));
-        for (const Line& line : lines) {
-            q.setParams({{QStringLiteral("NEW"), to},
-                         {QStringLiteral("KIND"), line.kind},
-                         {QStringLiteral("CISLO"), line.number},
-                         {QStringLiteral("PORADI"), line.poradi},
-                         {QStringLiteral("STRED"), centre_}});
-            q.execute();
-            moved += int(q.rowsAffected());
-        }
-        UpdateStockItem(db_, tx, centre_, sklad, from);
-        UpdateStockItem(db_, tx, centre_, sklad, to);
-    });
-    return moved;
+    QList<Runs> runs;
+    for (const Line& line : lines)
+        runsOf(runs, documentOf(line)).params << Params{{QStringLiteral("NEW"), to},
+                                                        {QStringLiteral("PORADI"), line.poradi},
+                                                        {QStringLiteral("ITEM"), from}};
+    return change(
+        QStringLiteral("PRERAZENI"),
+        QStringLiteral("update POHYB set ID_CENIK = :NEW") + kWhereDocument +
+            QStringLiteral(" and PORADI = :PORADI and ID_CENIK = :ITEM"),
+        runs, true, [&](db::Transaction& tx, const std::function<void()>& writeLines) {
+            db::Query lock(db_, tx);
+            lock.setSql(QStringLiteral("select ID from CENIK where STRED = :S and ID_SKLAD = :K "
+                                       "and ID in (:A, :B) order by ID for update with lock"));
+            lock.setParams({{QStringLiteral("S"), centre_},
+                            {QStringLiteral("K"), sklad},
+                            {QStringLiteral("A"), from},
+                            {QStringLiteral("B"), to}});
+            lock.execute();
+            while (lock.next()) {
+            }
+            writeLines();
+            UpdateStockItem(db_, tx, centre_, sklad, from);
+            UpdateStockItem(db_, tx, centre_, sklad, to);
+        });
 }

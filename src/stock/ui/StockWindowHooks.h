@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "stock/ItemMovements.h"
+
 class DialogService;
 class QWidget;
 namespace db {
@@ -20,6 +22,8 @@ struct StockWindowHooks {
     std::function<void(db::Database& firm, db::Transaction& tx, const QString& centre,
                        const QString& kind, const QString& number, QWidget* parent)>
         showDocumentLines;
+    // The edit locks the item movements take before they change other documents' lines.
+    ItemMovements::DocumentLocks documentLocks;
     // "Výpis SN": the serial-number turnover of an item in a cost centre.
     std::function<void(db::Database& firm, db::Transaction& tx, const QString& centre,
                        const QString& item, DialogService& dialogs)>

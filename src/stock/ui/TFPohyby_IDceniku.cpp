@@ -165,7 +165,12 @@ TFPohyby_IDceniku::TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, co
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
     connect(ComboBox1, &QComboBox::activated, this, &TFPohyby_IDceniku::Nastav_zobrazeni);
+    movements_.setDocumentLocks(StockWindowHooks::get().documentLocks);
     resize(980, 520);
+}
+
+void TFPohyby_IDceniku::setOpenDocument(const ItemMovements::Document& document) {
+    movements_.setOpenDocument(document);
 }
 
 std::function<void(TFPohyby_IDceniku&)>& TFPohyby_IDceniku::showWindow() {
@@ -307,6 +312,8 @@ void TFPohyby_IDceniku::previousYear() {
         db::Transaction tx(before);
         TFPohyby_IDceniku window(before, tx, centre_, year_ - 1, this);
         window.previousYear_ = true;
+        // The edit locks of this year's documents are no locks of that year's database.
+        window.movements_.setDocumentLocks({});
         window.pickItem = pickItem;
         window.Nastav_polozku(item_, QString(), QString(), item_, QString());
         window.move(pos() + QPoint(10, 10));
@@ -351,9 +358,11 @@ void TFPohyby_IDceniku::showSummary() {
 }
 
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent) {
+                         const QString& item, QWidget* parent,
+                         const std::optional<ItemMovements::Document>& openDocument) {
     if (item.trimmed().isEmpty()) return;
     TFPohyby_IDceniku window(firm, tx, centre, year, parent);
+    if (openDocument) window.setOpenDocument(*openDocument);
     try {
         const auto card = ItemMovements(firm, tx, centre).card(item.trimmed());
         window.Nastav_polozku(item.trimmed(), card ? card->openingQty.toString() : QString(),

@@ -20,14 +20,18 @@ class Transaction;
 
 // "Přehled pohybů daného ID z Ceníku": the document lines of one price-list item, by view
 // (stock lines, live lines, all), the stock lines summed into the item's end state; stock
-// lines on green, issues in red. Reads in the caller's transaction; its changes ("Lock
-// obraty", a stock price, a move) are each committed at once in a unit of their own, never
-// left in the caller's (an open document's or card's) unit.
+// lines on green, issues in red. Reads in the caller's transaction. Its changes ("Lock
+// obraty", a stock price, a move) of the lines of the document the caller edits go into
+// that document's held changes; those of other documents' lines take their edit locks and
+// are committed at once in a unit of their own, never left in the caller's unit.
 class TFPohyby_IDceniku : public QDialog {
     Q_OBJECT
 public:
     TFPohyby_IDceniku(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
                       QWidget* parent = nullptr);
+
+    // Opened from the document edited in the caller's transaction.
+    void setOpenDocument(const ItemMovements::Document& document);
 
     // Prepares the window for the item: the opening quantity and unit price as texts, the
     // caption "Přehled pohybů položky  <first>   <second>", the first view.
@@ -84,6 +88,7 @@ private:
 };
 
 // The movements of the item with its card's name and opening state, shown modally; nothing
-// for an empty item.
+// for an empty item. `openDocument`: the document edited in `tx`, when opened from it.
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent);
+                         const QString& item, QWidget* parent,
+                         const std::optional<ItemMovements::Document>& openDocument = {});

@@ -150,10 +150,10 @@ TEST_F(TFPohyby_IDcenikuTest, MovingLinesToAnotherItemRecountsBoth) {
     EXPECT_EQ(window.lines().front().lock, QStringLiteral("T"));
 }
 
-// The window opened from an open document (its unit still open): "Lock obraty", a typed
-// stock price and a move are committed when the user acts; the document's unit holds no row
-// of them, so another workstation writes those lines and cards at once, and the document
-// closed with Esc takes none of them back.
+// The window opened from a record window (its unit still open) over lines of other
+// documents: "Lock obraty", a typed stock price and a move are committed when the user acts;
+// the record's unit holds no row of them, so another workstation writes those lines and cards
+// at once, and the record closed with Esc takes none of them back.
 TEST_F(TFPohyby_IDcenikuTest, ChangesFromAnOpenDocumentAreTheirOwnUnitAndHoldNoRow) {
     addItem(QStringLiteral("B"), "0", "0");
     TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
@@ -177,6 +177,23 @@ TEST_F(TFPohyby_IDcenikuTest, ChangesFromAnOpenDocumentAreTheirOwnUnitAndHoldNoR
                                   "where SKLAD = 'T' order by DOKLAD_TYP"),
                    {}),
               QStringList({"DL|B|T|", "PS|A|T|99"}));
+}
+
+// A line another workstation put on another item after the window read it: the typed stock
+// price is refused with the reason and lands on no line.
+TEST_F(TFPohyby_IDcenikuTest, APriceForALineChangedMeanwhileLandsOnNoLine) {
+    addItem(QStringLiteral("B"), "0", "0");
+    TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
+    window.Nastav_polozku(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("100"), {}, {});
+    exec(QStringLiteral("update POHYB set ID_CENIK = 'B' where DOKLAD_TYP = 'DL'"), {});
+    window.askPrice = [] { return std::optional<QString>(QStringLiteral("99")); };
+    window.DBGrid1->setCurrentCell(1, 0);
+    window.setLinePrice(false);
+    EXPECT_TRUE(dialogs.texts().last().contains(QStringLiteral("se mezitím změnil")))
+        << dialogs.texts().last().toStdString();
+    tx.commit();
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from POHYB where \"LOCK\" = 'T'"), {}),
+              QStringList({"0"}));
 }
 
 // The year label opens the same item in the firm's database of the year before, in its own

@@ -233,8 +233,14 @@ void TDSpecifikace::fill() {
 void TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click() {
     const int row = DBGrid1->currentRow();
     if (row < 0 || row >= lines_->count()) return;
-    ZobrazPohybyPolozky(firm_, tx_, lines_->key().stred, Akt_program.rok.toInt(),
-                        lines_->value(row, QStringLiteral("ID_CENIK")).trimmed(), this);
+    const DocumentKey& key = lines_->key();
+    std::optional<ItemMovements::Document> open;
+    if (Editace) open = ItemMovements::Document{key.stred, key.kind, key.number};
+    ZobrazPohybyPolozky(firm_, tx_, key.stred, Akt_program.rok.toInt(),
+                        lines_->value(row, QStringLiteral("ID_CENIK")).trimmed(), this, open);
+    // Its changes of this document's lines are held with the others.
+    lines_->reload();
+    fill();
 }
 
 int TDSpecifikace::currentPoradi() const {

@@ -379,7 +379,11 @@ bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
 
 void TFPolozkaSpecifikace::POhybyExecute() {
     if (!line_) return;
-    ZobrazPohybyPolozky(line_->database(), line_->transaction(),
-                        line_->field(QStringLiteral("STRED")).trimmed(), Akt_program.rok.toInt(),
-                        DBEdit2->text().trimmed(), this);
+    // The line editor edits a line of the document open in its transaction.
+    const QString centre = line_->field(QStringLiteral("STRED")).trimmed();
+    ZobrazPohybyPolozky(line_->database(), line_->transaction(), centre, Akt_program.rok.toInt(),
+                        DBEdit2->text().trimmed(), this,
+                        ItemMovements::Document{
+                            centre, line_->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
+                            line_->field(QStringLiteral("CISLO_DOKLADU")).trimmed()});
 }

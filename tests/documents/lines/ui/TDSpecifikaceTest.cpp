@@ -330,3 +330,259 @@ TEST_F(TDSpecifikaceTest, GridLayoutIsKeptInTheUsersProfilePerKind) {
 }
 
 }  // namespace
+
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/catalogue/TZamek.h"
+#include "core/login/Tobj_dph.h"
+#include "documents/DocumentKinds.h"
+#include "documents/lifecycle/DocumentEdit.h"
+#include "documents/lifecycle/ui/DocumentListWindow.h"
+#include "documents/ui/DocumentWindows.h"
+#include "platform/db/Query.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
+#include "stock/ui/StockWindowHooks.h"
+#include "support/OtherWorkstation.h"
+
+namespace {
+
+// F9 in the lines window of a delivery note being edited: the item's movements window, whose
+// changes of that note's lines go into the note's held changes and whose changes of other
+// documents' lines take their edit locks first. Item A (10 in stock at 100) and item B.
+class TDSpecifikaceOpenDocumentTest : public SharedDatabasesTest {
+protected:
+    void SetUp() override {
+        TestDatabases::exec(
+            firm(),
+            {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+             QStringLiteral("delete from ZAMEK"),
+             QStringLiteral("delete from CENIK where ID in ('A', 'B')"),
+             QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, MJ, "
+                            "SAZBA_DPH, POCATECNI_STAV, POCATECNI_CENA) values ('A', '000', '0', "
+                            "'Zboží A', 'Z', 'ks', 21, 10, 100)"),
+             QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, MJ, "
+                            "SAZBA_DPH) values ('B', '000', '0', 'Zboží B', 'Z', 'ks', 21)")});
+        Akt_program.stred = QStringLiteral("000");
+        Akt_program.sklad = QStringLiteral("0");
+        locks.SetDatabase(firm());
+        other.SetDatabase(firm());
+        rates.SetDatabase(firm(), ratesTx);
+        DocumentListWindow::locks() = &locks;
+        RegisterDocumentWindows(opener);
+    }
+    void TearDown() override {
+        TFPohyby_IDceniku::showWindow() = savedShow;
+        StockWindowHooks::get() = savedHooks;
+        DocumentListWindow::locks() = nullptr;
+        rates.forget();
+    }
+    DocumentEdit::Env env() {
+        DocumentEdit::Env e;
+        e.firm = &firm();
+        e.locks = &locks;
+        e.dialogs = &dialogs;
+        e.rates = &rates;
+        e.stred = QStringLiteral("000");
+        e.sklad = QStringLiteral("0");
+        e.userId = QStringLiteral("7");
+        e.year = 2026;
+        e.today = [] { return QDate(2026, 3, 5); };
+        return e;
+    }
+    // A line of the item with the quantity, as the line editor leaves it.
+    static void fillLine(db::Dataset& line, const char* item, int ks) {
+        line.setField(QStringLiteral("ID_CENIK"), QString::fromLatin1(item));
+        line.setField(QStringLiteral("TEXT"), QString::fromLatin1(item));
+        line.setField(QStringLiteral("TYP_POLOZKY"), QStringLiteral("Z"));
+        line.setField(QStringLiteral("KS"), Decimal(ks));
+        line.setField(QStringLiteral("JEDN_CENA"), Decimal(150));
+        line.setField(QStringLiteral("CENA_CELKEM"), Decimal(150 * ks));
+        line.setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
+    }
+    // A saved delivery note with lines of item A of these quantities.
+    DocumentKey deliveryNote(const QList<int>& quantities) {
+        DocumentEdit edit(env());
+        EXPECT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DL")));
+        LinesWindowRules lines(firm(), edit.tx(), edit.key(), QStringLiteral("0"), dialogs);
+        for (int ks : quantities) {
+            auto line = lines.newLine(lines.nextPoradi());
+            fillLine(*line, "A", ks);
+            lines.post(*line);
+        }
+        edit.save();
+        return edit.key();
+    }
+    // F9 on a row of the open note's lines window; `act` works in the movements window.
+    void f9(TDSpecifikace& window, const std::function<void(TFPohyby_IDceniku&)>& act,
+            int row = 0) {
+        TFPohyby_IDceniku::showWindow() = act;
+        window.DBGrid1->setCurrentCell(row, 0);
+        for (QAction* a : window.actions())
+            if (a->shortcut() == QKeySequence(Qt::Key_F9)) a->trigger();
+    }
+    // The movements window's row of a document line.
+    static int rowOf(const TFPohyby_IDceniku& w, const DocumentKey& key, int poradi) {
+        for (int r = 0; r < w.lines().size(); ++r)
+            if (w.lines()[r].number == key.number && w.lines()[r].poradi == poradi) return r;
+        return -1;
+    }
+    static void moveToB(TFPohyby_IDceniku& w, const DocumentKey& key, int poradi) {
+        w.pickItem = [] { return QStringLiteral("B"); };
+        w.DBGrid1->setCurrentCell(rowOf(w, key, poradi), 0);
+        w.moveLines();
+    }
+    // What other workstations see of the note: "poradi item ks" per line, with "T price" for a
+    // line locked at a stock price.
+    static QString committedLines(const DocumentKey& key) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral(
+            "select PORADI, ID_CENIK, KS, \"LOCK\", SKLADOVA_CENA1 from POHYB "
+            "where DOKLAD_TYP = 'DL' and CISLO_DOKLADU = :N order by PORADI"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        QStringList rows;
+        while (q.next()) {
+            QString row = QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).trimmed(),
+                                                         q.value(2).toDecimal().toString());
+            if (q.value(3).trimmed() == u"T")
+                row += QStringLiteral(" T ") + q.value(4).toDecimal().toString();
+            rows << row;
+        }
+        return rows.join(u'|');
+    }
+    static QString stock(const char* item) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select coalesce(SKLADEM, 0) from CENIK where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), QString::fromLatin1(item));
+        q.execute();
+        return q.next() ? q.value(0).toDecimal().toString() : QString();
+    }
+
+    RecordingDialogService dialogs;
+    TZamek locks;
+    TZamek other;
+    db::Transaction ratesTx{firm()};
+    Tobj_dph rates;
+    DataViewCatalogue catalogue;
+    ModuleOpener opener{catalogue, [] { return ListWindowEnv{}; }, nullptr};
+    std::function<void(TFPohyby_IDceniku&)> savedShow = TFPohyby_IDceniku::showWindow();
+    StockWindowHooks savedHooks = StockWindowHooks::get();
+};
+
+// "Přeřadit na jinou skladovou kartu" on a line of the open note goes into its held changes:
+// nothing is written meanwhile, Cancel leaves the line on A, the save moves it to B with the
+// stock of both, also after the edit lock lapsed and was taken again.
+TEST_F(TDSpecifikaceOpenDocumentTest, AMoveOfTheOpenDocumentsLineIsSavedOrCancelledWithIt) {
+    const struct {
+        const char* name;
+        bool save;
+        bool lockLapsed;
+        const char* lines;
+        const char* stockA;
+        const char* stockB;
+    } cases[] = {{"cancelled", false, false, "1 A 2|2 A 3", "5", "0"},
+                 {"saved", true, false, "1 B 2|2 A 3", "7", "-2"},
+                 {"saved after the lock lapsed", true, true, "1 B 2|2 A 3", "7", "-2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const DocumentKey key = deliveryNote({2, 3});
+        const QString stored = committedLines(key);
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        {
+            TDSpecifikace window(firm(), edit.tx(), edit.key(), true);
+            f9(window, [&](TFPohyby_IDceniku& w) {
+                moveToB(w, key, 1);
+                EXPECT_EQ(rowOf(w, key, 1), -1);  // no longer a line of A
+            });
+            EXPECT_EQ(window.lines().value(0, QStringLiteral("ID_CENIK")).trimmed(), u"B");
+        }
+        EXPECT_EQ(committedLines(key), stored);
+        {
+            OtherWorkstation elsewhere(dbs().firmParams());
+            EXPECT_NO_THROW(elsewhere.hold(QStringLiteral("update POHYB set KS = KS")));
+            EXPECT_NO_THROW(elsewhere.hold(QStringLiteral("update CENIK set NAZEV = NAZEV")));
+        }
+        if (c.lockLapsed) locks.ReleaseLock(edit.lockKey());
+        if (c.save)
+            EXPECT_NO_THROW(edit.save());
+        else
+            edit.cancel();
+        EXPECT_EQ(committedLines(key), QString::fromLatin1(c.lines));
+        EXPECT_EQ(stock("A"), QString::fromLatin1(c.stockA));
+        EXPECT_EQ(stock("B"), QString::fromLatin1(c.stockB));
+    }
+}
+
+// After "Vložit" the lines below moved one down in the held changes: a stock price set on
+// the first stored line lands on it, not on the stored line that had its number; a line
+// that exists only in the held changes gets its price too.
+TEST_F(TDSpecifikaceOpenDocumentTest, AStockPriceLandsOnTheLineTheWindowShowed) {
+    const DocumentKey key = deliveryNote({2, 3});
+    DocumentEdit edit(env());
+    ASSERT_TRUE(edit.openExisting(key));
+    {
+        TDSpecifikace window(firm(), edit.tx(), edit.key(), true);
+        int typed = 0;
+        window.lineEditor = [&](db::Dataset& line) {
+            if (typed++ > 0) return false;
+            fillLine(line, "B", 1);
+            return true;
+        };
+        window.setCurrentPoradi(1);
+        window.BVlozitClick();
+        typed = 0;
+        window.lineEditor = [&](db::Dataset& line) {
+            if (typed++ > 0) return false;
+            fillLine(line, "A", 4);
+            return true;
+        };
+        window.BDalsiClick();
+        ASSERT_EQ(window.lines().count(), 4);
+        f9(window, [&](TFPohyby_IDceniku& w) {
+            // The new line takes its stock flags with the save: it shows among all lines.
+            w.Nastav_zobrazeni(ItemMovements::AllLines);
+            for (const auto& [poradi, price] : {std::pair{2, "99"}, std::pair{4, "77"}}) {
+                w.askPrice = [price] { return std::optional<QString>(QString::fromLatin1(price)); };
+                w.DBGrid1->setCurrentCell(rowOf(w, key, poradi), 0);
+                w.setLinePrice(false);
+            }
+        }, 1);
+    }
+    EXPECT_EQ(committedLines(key), u"1 A 2|2 A 3");
+    EXPECT_NO_THROW(edit.save());
+    EXPECT_EQ(committedLines(key), u"1 B 1|2 A 2 T 99|3 A 3|4 A 4 T 77");
+}
+
+// A line of another note moves only once that note's edit lock is taken: while another user
+// has the note open it is named and left as it is; then the move is committed at once, the
+// open note's cancel takes nothing of it back, and the lock is released.
+TEST_F(TDSpecifikaceOpenDocumentTest, AnotherDocumentsLineMovesUnderItsEditLock) {
+    const DocumentKey open = deliveryNote({2});
+    const DocumentKey second = deliveryNote({1});
+    const QString heldLock = DocumentLockKey(second.stred, second.kind, second.number);
+    ASSERT_TRUE(other.TakeLock(heldLock, QStringLiteral("Petr"), 60));
+
+    DocumentEdit edit(env());
+    ASSERT_TRUE(edit.openExisting(open));
+    TDSpecifikace window(firm(), edit.tx(), edit.key(), true);
+    f9(window, [&](TFPohyby_IDceniku& w) { moveToB(w, second, 1); });
+    EXPECT_TRUE(dialogs.texts().last().startsWith(
+        u"Doklady otevřené k úpravám jiným uživatelem nebyly změněny:\rDL-"_qs + second.number +
+        u" - "_qs))
+        << dialogs.texts().last().toStdString();
+    EXPECT_EQ(committedLines(second), u"1 A 1");
+
+    other.ReleaseLock(heldLock);
+    f9(window, [&](TFPohyby_IDceniku& w) { moveToB(w, second, 1); });
+    edit.cancel();
+    EXPECT_EQ(committedLines(second), u"1 B 1");
+    EXPECT_EQ(stock("A"), u"8");
+    EXPECT_EQ(stock("B"), u"-1");
+    QString holder;
+    EXPECT_TRUE(locks.TestLock(heldLock, holder));
+}
+
+}  // namespace
