@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 #include "core/reports/ParameterDialog.h"
@@ -84,7 +85,7 @@ void applyCaption(ParameterRequest& r, const QString& line) {
         r.text2Label = text;
 }
 
-db::Value valueOf(const MacroDef& m, const MacroContext& c, const ParameterValues& v) {
+QString valueOf(const MacroDef& m, const MacroContext& c, const ParameterValues& v) {
     const QString name = QString::fromLatin1(m.name);
     if (name == QLatin1String("STR")) return c.costCentre;
     if (name == QLatin1String("SKL")) return c.warehouse;
@@ -96,8 +97,17 @@ db::Value valueOf(const MacroDef& m, const MacroContext& c, const ParameterValue
     if (name == QLatin1String("VSTR1")) return v.text1;
     if (name == QLatin1String("VSTR2")) return v.text2;
     const int box = name.right(1).toInt() - 1;
-    return QString(v.check[box] ? QStringLiteral("T") : QStringLiteral("F"));
+    return v.check[box] ? QStringLiteral("T") : QStringLiteral("F");
 }
+
+// The macros that stand for a date: the period, the date input and today.
+bool isDate(const MacroDef& m) {
+    const QString name = QString::fromLatin1(m.name);
+    return name == u"VOBD1" || name == u"VOBD2" || name == u"VDAT1" || name == u"TOD";
+}
+
+// The longest text a parameter takes (Firebird's VARCHAR of four-byte characters).
+constexpr qsizetype kLongestText = 8191;
 
 // The macro that begins at position i of the text, if any.
 const MacroDef* macroAt(const QString& text, qsizetype i) {
@@ -112,10 +122,21 @@ public:
     Binder(const MacroContext& c, const ParameterValues& v, ExpandedSql& out)
         : context_(c), values_(v), out_(out) {}
 
-    QString param(const MacroDef& m) {
+    // The macro as a bound parameter cast to its kind, so that the statement prepares
+    // whatever stands around it: a date where the macro stands for a whole value, otherwise
+    // the text as the dialog shows it, typed as text of its length.
+    QString param(const MacroDef& m, bool wholeValue) {
         const QString name = QStringLiteral("MAKRO_%1").arg(out_.params.size() + 1);
-        out_.params.insert(name, valueOf(m, context_, values_));
-        return QLatin1Char(':') + name;
+        const QString text = valueOf(m, context_, values_);
+        if (wholeValue && isDate(m)) {
+            // The database reads the date as it read the pasted literal ("1.1.2026").
+            const QString date = text.trimmed();
+            out_.params.insert(name, date.isEmpty() ? db::Value() : db::Value(date));
+            return QStringLiteral("cast(:%1 as date)").arg(name);
+        }
+        out_.params.insert(name, text);
+        const qsizetype length = std::clamp<qsizetype>(text.size(), 1, kLongestText);
+        return QStringLiteral("cast(:%1 as varchar(%2))").arg(name).arg(length);
     }
 
     // Rewrites one line: macros outside literals become parameters, a literal holding
@@ -143,7 +164,7 @@ public:
                 out += literal(body);
                 i = j + 1;
             } else if (const MacroDef* m = macroAt(text, i)) {
-                out += param(*m);
+                out += param(*m, true);
                 i += 1 + qsizetype(qstrlen(m->name));
             } else {
                 out += c;
@@ -155,6 +176,10 @@ public:
 
 private:
     QString literal(const QString& body) {
+        // A literal that is just the macro becomes the macro's value.
+        if (const MacroDef* m = body.isEmpty() ? nullptr : macroAt(body, 0);
+            m && body.size() == 1 + qsizetype(qstrlen(m->name)))
+            return param(*m, true);
         QStringList parts;
         QString piece;
         bool hasMacro = false;
@@ -162,7 +187,7 @@ private:
             if (const MacroDef* m = macroAt(body, i)) {
                 if (!piece.isEmpty()) parts << QLatin1Char('\'') + piece + QLatin1Char('\'');
                 piece.clear();
-                parts << param(*m);
+                parts << param(*m, false);
                 hasMacro = true;
                 i += 1 + qsizetype(qstrlen(m->name));
             } else {

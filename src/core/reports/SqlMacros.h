@@ -21,7 +21,8 @@ struct MacroContext {
 };
 
 // A statement after its macros were expanded: every macro value is a bound parameter
-// (MAKRO_1, MAKRO_2 ...), never text pasted into the SQL.
+// (MAKRO_1, MAKRO_2 ...), never text pasted into the SQL, cast to its kind so the statement
+// prepares wherever the macro stands (cast(:MAKRO_1 as varchar(5)), cast(:MAKRO_2 as date)).
 struct ExpandedSql {
     QString sql;
     QHash<QString, db::Value> params;
@@ -33,7 +34,10 @@ struct ExpandedSql {
 // inputs and become empty; ßSTR, ßSKL and ßTOD stand for the cost centre, warehouse and
 // today; ßVOBD1, ßVOBD2, ßVDAT1, ßVFIR1, ßVCHB1..3, ßVSTR1, ßVSTR2 ask the parameter dialog.
 // A macro inside a quoted literal splits the literal around a parameter ('a ßX b' becomes
-// 'a ' || :MAKRO_1 || ' b'; a literal that is only the macro becomes the parameter).
+// 'a ' || cast(:MAKRO_1 as varchar(n)) || ' b', the value as text of its length; a literal
+// that is only the macro becomes the parameter). A date macro (ßVOBD1, ßVOBD2, ßVDAT1, ßTOD)
+// standing for a whole value is a date, read by the database from the text the dialog shows;
+// every other macro, and a date inside longer text, is text.
 class SqlMacros {
 public:
     static QChar sharpS() { return QChar(0x00DF); }

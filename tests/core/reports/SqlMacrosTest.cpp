@@ -51,7 +51,9 @@ TEST(SqlMacrosTest, PeriodFilterAsksLabelsAndBindsBothDates) {
     EXPECT_TRUE(dialog.asked.period);
     EXPECT_FALSE(dialog.asked.date);
     EXPECT_EQ(dialog.asked.periodLabel, u"Období dokladů"_qs);
-    EXPECT_EQ(out->sql, "select * from DOKLADY\nwhere DATUM between :MAKRO_1 and :MAKRO_2\n");
+    EXPECT_EQ(out->sql,
+              "select * from DOKLADY\nwhere DATUM between cast(:MAKRO_1 as date) and "
+              "cast(:MAKRO_2 as date)\n");
     EXPECT_EQ(out->params.value("MAKRO_1").toString(), "1.1.2026");
     EXPECT_EQ(out->params.value("MAKRO_2").toString(), "31.3.2026");
     EXPECT_TRUE(out->summary.startsWith("Od : 1.1.2026 Do: 31.3.2026"));
@@ -113,8 +115,10 @@ TEST(SqlMacrosTest, CheckBoxesFixedMacrosAndSplitLiterals) {
     ASSERT_TRUE(out);
     EXPECT_EQ(
         out->sql,
-        "where A = :MAKRO_1 and B = :MAKRO_2 and STRED=:MAKRO_3\n"
-        "and T like '%' || :MAKRO_4 || '%' and D = :MAKRO_5 and S = :MAKRO_6 and Q = 'it''s'\n");
+        "where A = cast(:MAKRO_1 as varchar(1)) and B = cast(:MAKRO_2 as varchar(1)) and "
+        "STRED=cast(:MAKRO_3 as varchar(2))\n"
+        "and T like '%' || cast(:MAKRO_4 as varchar(1)) || '%' and D = cast(:MAKRO_5 as date) and "
+        "S = cast(:MAKRO_6 as varchar(2)) and Q = 'it''s'\n");
     EXPECT_EQ(out->params.value("MAKRO_1").toString(), "T");
     EXPECT_EQ(out->params.value("MAKRO_2").toString(), "F");
     EXPECT_EQ(out->params.value("MAKRO_3").toString(), "01");
@@ -185,6 +189,65 @@ TEST_F(SqlMacrosDbTest, PeriodTextsCompareWithDates) {
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+// Runs an expanded statement and gives its rows, each row's columns joined by "|".
+QStringList runExpanded(db::Database& database, const ExpandedSql& expanded) {
+    db::Transaction tx(database, db::TxKind::Report);
+    tx.start();
+    db::Query q(database, tx);
+    q.setSql(expanded.sql);
+    for (auto it = expanded.params.begin(); it != expanded.params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.fieldCount(); ++i) cells << q.value(i).trimmed();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// A text input compared with an empty literal and searched for, as saved filters write it:
+// an empty input lists everything, a name lists its rows.
+TEST_F(SqlMacrosDbTest, TextInputRunsBesideAnEmptyLiteral) {
+    TestDatabases::exec(firm(), {"delete from DOKLADY",
+                                 "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                                 "NAZEV) values ('01', 'VFA', '1', 2026, 'Jan Novák')",
+                                 "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, "
+                                 "NAZEV) values ('01', 'VFA', '2', 2026, 'Petr Svoboda')"});
+    RecordingDialogService dialogs;
+    ScriptedDialog dialog;
+    const QStringList filter = {m("select CISLO_DOKLADU from DOKLADY"),
+                                m("where ('ßVSTR1' = '' or NAZEV containing 'ßVSTR1')"),
+                                m("order by CISLO_DOKLADU")};
+    const struct {
+        const char* typed;
+        QStringList rows;
+    } cases[] = {{"Novák", {"1"}}, {"", {"1", "2"}}, {"svob", {"2"}}, {"x' or ''='", {}}};
+    for (const auto& c : cases) {
+        dialog.values.text1 = QString::fromUtf8(c.typed);
+        const auto out = SqlMacros::expand(filter, context, &dialog, dialogs);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(runExpanded(firm(), *out), c.rows) << c.typed;
+    }
+}
+
+// A date macro standing alone is a date the statement can select; inside longer text it is
+// the text the dialog shows; the fixed macros are values too.
+TEST_F(SqlMacrosDbTest, DatesAndTextsPrepareWhereverTheyStand) {
+    RecordingDialogService dialogs;
+    ScriptedDialog dialog;
+    dialog.values.from = QStringLiteral("1.1.2026");
+    dialog.values.to = QStringLiteral("31.03.2026");
+    const auto out = SqlMacros::expand(
+        {m("select 'ßVOBD1' as OD, ßVOBD2 as DO, 'Období ßVOBD1 - ßVOBD2' as POPIS,"),
+         m("'ßSTR' as STRED, dateadd(1 day to 'ßTOD') as ZITRA from RDB$DATABASE")},
+        context, &dialog, dialogs);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(runExpanded(system(), *out),
+              QStringList{u"1.1.2026|31.3.2026|Období 1.1.2026 - 31.03.2026|01|12.12.2026"_qs});
 }
 
 TEST(PeriodPresetsTest, PresetsFollowTheAccountingYearAndTheCreationMonth) {
