@@ -99,14 +99,11 @@ bool VatReport::SumVatBySeries(const QString& periodText, const QDate& from, con
                 if (!centres.contains(key.first)) centres << key.first;
         }
 
+        // The period's rows are this run's alone, one centre's or all: rows other centres
+        // kept from an earlier run would be summed with them as if they were current.
         db::Query del(firm_, tx);
-        // With one centre only that centre's rows and the journal's are replaced.
-        del.setSql(onlyCentre.isEmpty()
-                       ? QStringLiteral("delete from VYKAZ_DPH where OBDOBI = :O")
-                       : QStringLiteral("delete from VYKAZ_DPH where OBDOBI = :O and (STRED = :S "
-                                        "or STRED = '-')"));
+        del.setSql(QStringLiteral("delete from VYKAZ_DPH where OBDOBI = :O"));
         del.setParam(QStringLiteral("O"), periodText);
-        if (!onlyCentre.isEmpty()) del.setParam(QStringLiteral("S"), onlyCentre);
         del.execute();
 
         db::Query ins(firm_, tx);

@@ -26,8 +26,9 @@ public:
 
     VatReport(db::Database& firm, DialogService& dialogs);
 
-    // Replaces the period's rows (all centres, or with `onlyCentre` just that centre's and the
-    // journal's) in one unit of work; false after a message, nothing changed. Received
+    // Replaces the period's rows by this run's (every centre's, or with `onlyCentre` just that
+    // centre's, and the journal's) in one unit of work, so the period's summary is always one
+    // run's; false after a message, nothing changed. Received
     // documents counted as domestic whose partner has another country's DIČ are named after
     // the save.
     bool SumVatBySeries(const QString& periodText, const QDate& from, const QDate& to,

@@ -535,36 +535,47 @@ TEST_F(ControlStatementTest, TheVatReportSumsThePeriodAndGivesTheReturnsFigures)
               2 + 15 * count("select count(*) from STRED"));
     EXPECT_EQ(rowsOf(QString::number(TestDatabases::year()) + "-02").size(), 1);
 
-    // Only the current centre: centre 002's rows stay.
-    exec("delete from DOKLADY where STRED = '002'");
+    // The return's figures of every centre: output 2 325 (incl. the credit note -21, PHO +21,
+    // centre 002 +105), input 4 200 + 22, reverse charge 210.
+    VatReport report(firm(), dialogs_);
+    QMap<int, QString> v = report.summary(period());
+    EXPECT_EQ(v[49], "10500");
+    EXPECT_EQ(v[51], "2205");
+    EXPECT_EQ(v[53], "2325");
+    EXPECT_EQ(v[59], "2535");
+    EXPECT_EQ(v[62], "1897");
+
+    // A new invoice of centre 002, then a report of the current centre only: the period holds
+    // that run's rows alone, so no figure of 002 from the earlier run is summed in.
+    exec(
+        "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, ZAKL22, DPH22) "
+        "values ('002', 'VFA', '00002', 2026, " +
+        sqlDate(3, 20) + ", 1000, 210)");
     w->choosePeriod = [&](const QStringList&) {
         return std::optional<Tdp_vykaz_dph2::Choice>({ui.period, true});
     };
     w->bt_dalsiClick();
-    EXPECT_TRUE(rowsOf(period()).contains("002|VFA|1|0.00|0.00|500.00|0.00|105.00|605.00"));
-
-    // The return's figures: output 2 220 (incl. the credit note -21, PHO +21, centre 002 +105),
-    // input 4 200 + 22, reverse charge 210.
-    VatReport report(firm(), dialogs_);
-    const QMap<int, QString> v = report.summary(period());
-    EXPECT_EQ(v[49], "10500");
-    EXPECT_EQ(v[51], "2205");
+    for (const QString& row : rowsOf(period())) EXPECT_FALSE(row.startsWith("002|")) << row.toStdString();
+    EXPECT_EQ(count("select count(*) from VYKAZ_DPH where OBDOBI = '" + period() + "'"), 2 + 15);
+    v = report.summary(period());
+    EXPECT_EQ(v[49], "10000");
+    EXPECT_EQ(v[51], "2100");
     EXPECT_EQ(v[52], "120");
-    EXPECT_EQ(v[53], "2325");
+    EXPECT_EQ(v[53], "2220");
     EXPECT_EQ(v[57], "22");
     EXPECT_EQ(v[58], "4222");
     EXPECT_EQ(v[65], "1000");
     EXPECT_EQ(v[66], "210");
-    EXPECT_EQ(v[59], "2535");
+    EXPECT_EQ(v[59], "2430");
     EXPECT_EQ(v[60], "4432");
     EXPECT_EQ(v[61], "");
-    EXPECT_EQ(v[62], "1897");
+    EXPECT_EQ(v[62], "2002");
 
     // "&Sestavy" prints the period of the current row (the last after a new report).
     VyprazdniPromenneSestav();
     w->setSummaryVariables();
-    EXPECT_EQ(Promenne_sestav.value(62), "1897");
-    EXPECT_EQ(Promenne_sestav.value(53), "2325");
+    EXPECT_EQ(Promenne_sestav.value(62), "2002");
+    EXPECT_EQ(Promenne_sestav.value(53), "2220");
 }
 
 // The new user's March: output tax 2 220, input 4 200, excess deduction 1 980; equal taxes
