@@ -86,16 +86,17 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
                             tx);
     const QString number =
         derived.VytvorNavaznyDoklad(target, source.kind, source.number, flagsOf(target));
-    const QString sourceRef = DocumentReference(source.kind, source.number);
-    // The source's statistics take in what was made from it: a delivery note or receipt as
-    // its stock side, a credit note on its own.
+    if (env_.status)
+        env_.status(derivedStatus(target) + DocumentReference(source.kind, source.number));
+    if (target == u"DL") convertToCrowns(tx, source, number);
+    // The source's statistics take in what was made from it, as it stands in crowns: a
+    // delivery note or receipt as its stock side, a credit note on its own.
     if (target == u"DL" || target == u"PS" || target == u"DVF" || target == u"DPF") {
         DocumentStatistics statistics(*env_.firm, tx, *env_.dialogs, env_.centre);
         statistics.setLog(env_.log);
         statistics.GetCastky3(KindCode(source.kind), source.number,
                               target == u"DL" || target == u"PS" ? target : QString());
     }
-    if (env_.status) env_.status(derivedStatus(target) + sourceRef);
 
     if (target == u"VFA" || target == u"PFA") {
         db::Query link(*env_.firm, tx);
@@ -108,28 +109,34 @@ QString DocumentListFunctions::deriveOne(db::Transaction& tx, const QString& tar
                         {QStringLiteral("N"), source.number}});
         link.execute();
     }
-    if (target == u"DL") {
-        db::Query rate(*env_.firm, tx);
-        rate.setSql(
-            QStringLiteral("select EURO_KURS from DOKLADY where STRED = :S and "
-                           "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
-        rate.setParams({{QStringLiteral("S"), env_.centre},
-                        {QStringLiteral("T"), KindCode(source.kind)},
-                        {QStringLiteral("N"), source.number}});
-        rate.execute();
-        const bool hasRate = rate.next() && !rate.isNull(0);
-        const Decimal kurs = hasRate ? rate.value(0).toDecimal() : Decimal(1);
-        rate.close();
-        if (kurs != Decimal(1) && !kurs.isZero()) {
-            if (env_.status) env_.status(QStringLiteral("Přepočet kurzem DL-") + number);
-            LinePrices(*env_.firm, tx, *env_.dialogs, env_.centre)
-                .PrepocitejCenyRadku(target, number, {}, kurs);
-            HeaderRecount(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.centre,
-                          env_.roundingStep)
-                .recount(target, number);
-        }
-    }
     return number;
+}
+
+void DocumentListFunctions::convertToCrowns(db::Transaction& tx, const DocumentKey& source,
+                                            const QString& note) {
+    db::Query rate(*env_.firm, tx);
+    rate.setSql(
+        QStringLiteral("select EURO_KURS from DOKLADY where STRED = :S and "
+                       "DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+    rate.setParams({{QStringLiteral("S"), env_.centre},
+                    {QStringLiteral("T"), KindCode(source.kind)},
+                    {QStringLiteral("N"), source.number}});
+    rate.execute();
+    const bool hasRate = rate.next() && !rate.isNull(0);
+    const Decimal kurs = hasRate ? rate.value(0).toDecimal() : Decimal(1);
+    rate.close();
+    if (kurs == Decimal(1) || kurs.isZero()) return;
+    if (env_.status) env_.status(QStringLiteral("Přepočet kurzem DL-") + note);
+    LinePrices(*env_.firm, tx, *env_.dialogs, env_.centre)
+        .PrepocitejCenyRadku(QStringLiteral("DL"), note, {}, kurs);
+    // The note is in crowns now: the copied rate would convert it a second time.
+    rate.setSql(
+        QStringLiteral("update DOKLADY set EURO_KURS = 1 where STRED = :S and "
+                       "DOKLAD_TYP = 'DL' and CISLO_DOKLADU = :N"));
+    rate.setParams({{QStringLiteral("S"), env_.centre}, {QStringLiteral("N"), note}});
+    rate.execute();
+    HeaderRecount(*env_.firm, tx, *env_.dialogs, *env_.rates, env_.centre, env_.roundingStep)
+        .recount(QStringLiteral("DL"), note);
 }
 
 QStringList DocumentListFunctions::derive(const QString& targetKind,

@@ -76,6 +76,9 @@ private:
     template <typename Work>
     bool inUnitOfWork(Work&& work);
     QString deriveOne(db::Transaction& tx, const QString& target, const DocumentKey& source);
+    // A delivery note made from a document in another currency: its lines repriced by the
+    // source's rate (EURO_KURS) and the note's own rate 1, as it is in crowns then.
+    void convertToCrowns(db::Transaction& tx, const DocumentKey& source, const QString& note);
 
     Env env_;
 };

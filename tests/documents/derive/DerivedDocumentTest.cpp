@@ -182,6 +182,13 @@ TEST_F(DerivedDocumentTest, DeliveryNoteIsRepricedByTheSourcesRate) {
               Decimal(7500));
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("CELKEM_BEZ_DPH")), u"7500");
     EXPECT_TRUE(statuses.contains(QStringLiteral("Přepočet kurzem DL-00001")));
+    // The note is in crowns and says so; the invoice's statistics count it in crowns, so
+    // the whole invoice is delivered.
+    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("EURO_KURS")), u"1");
+    EXPECT_EQ(header(QStringLiteral("VFA"), QStringLiteral("DOKLAD_ZBOZI")), u"7500");
+    EXPECT_EQ(header(QStringLiteral("VFA"), QStringLiteral("SKLAD_ZBOZI")), u"7500");
+    EXPECT_EQ(header(QStringLiteral("VFA"), QStringLiteral("NEDODANO_KC")), u"0");
+    EXPECT_EQ(header(QStringLiteral("VFA"), QStringLiteral("ROZDIL_DOKLAD_SKLAD")), u"0");
 }
 
 TEST_F(DerivedDocumentTest, AFailingDerivationLeavesNothing) {
