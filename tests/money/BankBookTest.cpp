@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "core/catalogue/TZamek.h"
+#include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "money/BankFixtures.h"
 #include "money/BankPosting.h"
@@ -820,6 +822,40 @@ TEST_F(BankBookTest, TheLineWindowRefusesAMissingDateAmountOrTemplate) {
         record.setDataset(nullptr);
         if (row.state() != db::DatasetState::Browse) row.cancel();
     }
+}
+
+// The firm's account with its bank code is taken whole, as long as a Czech account gets.
+TEST_F(BankBookTest, TheFirmsOwnAccountIsStoredWhole) {
+    TestDatabases::exec(system(),
+                        {QStringLiteral("update FIRMY set UCET_CISLO = '123456-1234567890', "
+                                        "KOD_BANKY = '0100', MENA1 = 'CZK' where ID = 'DEMO'")});
+    struct Restore {
+        takt_program state = Akt_program;
+        TDM1* dm = DM1;
+        ~Restore() {
+            Akt_program = state;
+            DM1 = dm;
+        }
+    } restore;
+    TDM1 dm;
+    dm.Database_system.connect({system().path(), TestDatabases::user(), QString()});
+    dm.startSystemTransaction();
+    DM1 = &dm;
+    Akt_program.firma = QStringLiteral("DEMO");
+    RegisterMoneyWindows(*opener_);
+    Tdp_banka2* w = openBank("mnu_banka1");
+    ASSERT_NE(w, nullptr);
+    Tzaz_banka* r = w->record();
+    QTimer::singleShot(0, r, [&] {
+        r->NasUcet(1);
+        EXPECT_EQ(r->value(QStringLiteral("NAS_UCET")), u"123456-1234567890/0100");
+        r->setValue(QStringLiteral("ID"), QStringLiteral("1/0001"));
+        r->setValue(QStringLiteral("DATUM"), QStringLiteral("3.4.2024"));
+        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("15"));
+        r->bt_okClick();
+    });
+    w->bt_dalsiClick();
+    EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("123456-1234567890/0100")), u"||15,00");
 }
 
 TEST_F(BankBookTest, ANewLineTakesTheAccountDateAndNextNumberOfTheLastOne) {

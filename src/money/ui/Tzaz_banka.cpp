@@ -31,7 +31,7 @@ Tzaz_banka::Tzaz_banka(QWidget* parent) : TZaznamPolozky(parent) {
 
     auto* basic = new QWidget(tabs);
     auto* form = new QFormLayout(basic);
-    addEdit(form, QStringLiteral("Účet"), QStringLiteral("NAS_UCET"), 20);
+    addEdit(form, QStringLiteral("Účet"), QStringLiteral("NAS_UCET"), 40);
     addEdit(form, QStringLiteral("Měna"), QStringLiteral("MENA"), 8);
     auto* accounts = new QHBoxLayout;
     for (int i = 1; i <= 3; ++i) {

@@ -84,10 +84,12 @@ protected:
 };
 
 // The first firm script, a later one whose firms already had part of the changes, and the
-// last script of version 92.
+// last scripts of versions 92 and 93.
 TEST_F(StructureUpgradeTest, FirmOfEveryKeptOlderStructureUpgradesToTheNewOne) {
-    const std::pair<const char*, int> scripts[] = {
-        {"firma-03f794b.met", 91}, {"firma-1f90c31.met", 91}, {"firma-c149728.met", 92}};
+    const std::pair<const char*, int> scripts[] = {{"firma-03f794b.met", 91},
+                                                   {"firma-1f90c31.met", 91},
+                                                   {"firma-c149728.met", 92},
+                                                   {"firma-6b036eb.met", 93}};
     for (const auto& [script, version] : scripts) {
         SCOPED_TRACE(script);
         const QString path = oldDatabase(QString::fromLatin1(script));
@@ -209,7 +211,8 @@ TEST_F(StructureUpgradeTest, CollidingRowsAreKeptApartAndReported) {
 // others get "#2", "#3" (cut before the suffix when too long); each journal row "B-" + ID goes
 // to the line it fits by date, symbol, centre and amount, or between equal lines by the 221
 // account or movement type only that line's account posts with elsewhere; a row fitting none
-// or several stays, reported.
+// or several stays, reported. Every line of such an ID ends with the posted flags of its own
+// journal rows, the line that kept the ID too.
 TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRows) {
     const QString path = oldDatabase(QStringLiteral("firma-c149728.met"));
     ASSERT_EQ(structure().FirmDatabaseVersion(path), 92);
@@ -233,6 +236,11 @@ TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRow
           line.arg("200/0100", "KB-6", "2026-03-01", "-15", "null", "'000'", "null", "'T'"),
           line.arg("100/0100", "KB-7", "2026-03-04", "-15", "null", "'000'", "null", "null"),
           line.arg("200/0100", "KB-7", "2026-03-04", "-15", "null", "'000'", "null", "null"),
+          // Both flagged by the rows they shared, which fit the second line only.
+          line.arg("100/0100", "KB-8", "2026-03-05", "70", "'S1'", "'000'", "'T'", "'T'"),
+          line.arg("200/0100", "KB-8", "2026-03-05", "-80", "'S2'", "'000'", "'T'", "'T'"),
+          jdenik.arg("7", "2026-03-05", "KB-8", "0", "80", "'S2'", "BKB8"),
+          denik.arg("20", "2026-03-05", "KB-8", "80", "568.0000", "221.0008", "'S2'", "000"),
           jdenik.arg("1", "2026-03-02", "KB-1", "500", "0", "'VFA-00001'", "BKB"),
           jdenik.arg("2", "2026-03-02", "KB-1", "0", "300", "'PFA-00002'", "BKB"),
           // The amount was changed by hand: it fits no line.
@@ -268,20 +276,23 @@ TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRow
     EXPECT_EQ(structure().FirmDatabaseVersion(path), DatabaseStructure::FirmVersionRequired);
     EXPECT_EQ(rows(path, lines),
               (QStringList{"100/0100|" + longId + "|||", "100/0100|KB-1||T|T", "100/0100|KB-5|||T",
-                           "100/0100|KB-7|||", "200/0100|ABCDEFGHIJKLMNOPQRSTUVWXY#2|" + longId + "||T",
+                           "100/0100|KB-7|||T", "100/0100|KB-8||F|F",
+                           "200/0100|ABCDEFGHIJKLMNOPQRSTUVWXY#2|" + longId + "||T",
                            "200/0100|KB-1#2|KB-1|T|T", "200/0100|KB-6|||T", "200/0100|KB-7#2|KB-7|T|T",
-                           "300/0100|KB-1#3|KB-1|F|T"}));
+                           "200/0100|KB-8#2|KB-8|T|T", "300/0100|KB-1#3|KB-1|F|T"}))
+        << rows(path, lines).join(u' ').toStdString();
     const QStringList journalRows = {"J|1|B-KB-1",   "J|2|B-KB-1#2",  "J|3|B-KB-1",
                                      "J|4|B-KB-5",   "J|5|B-KB-6",    "J|6|B-KB-7#2",
-                                     "D|11|B-KB-1",  "D|12|B-KB-1#2", "D|13|B-KB-1#3",
-                                     "D|14|B-ABCDEFGHIJKLMNOPQRSTUVWXY#2", "D|15|B-KB-5",
-                                     "D|16|B-KB-6",  "D|17|B-KB-7#2", "D|18|B-KB-7",
-                                     "D|19|B-KB-7",  "P|21|B-KB-1#2"};
-    EXPECT_EQ(rows(path, journals), journalRows);
+                                     "J|7|B-KB-8#2", "D|11|B-KB-1",   "D|12|B-KB-1#2",
+                                     "D|13|B-KB-1#3", "D|14|B-ABCDEFGHIJKLMNOPQRSTUVWXY#2",
+                                     "D|15|B-KB-5",  "D|16|B-KB-6",   "D|17|B-KB-7#2",
+                                     "D|18|B-KB-7",  "D|19|B-KB-7",   "D|20|B-KB-8#2",
+                                     "P|21|B-KB-1#2"};
+    EXPECT_EQ(rows(path, journals), journalRows) << rows(path, journals).join(u' ').toStdString();
     EXPECT_EQ(rows(path, firstLine), firstBefore);
 
     const QString notes = r.notes.join(u'\n');
-    EXPECT_EQ(r.notes.size(), 13) << notes.toStdString();
+    EXPECT_EQ(r.notes.size(), 16) << notes.toStdString();
     for (const QString& note :
          {QStringLiteral("Bankovní řádek účtu 200/0100 měl stejné ID ") + longId +
               QStringLiteral(" jako řádek účtu 100/0100: má nyní ID ABCDEFGHIJKLMNOPQRSTUVWXY#2 (ID je "
@@ -296,12 +307,16 @@ TEST_F(StructureUpgradeTest, BankLinesSharingAnIdAreToldApartWithTheirJournalRow
                          "řádkům účtů ")})
         EXPECT_TRUE(notes.contains(note)) << note.toStdString() << "\n" << notes.toStdString();
 
-    // A second run finds nothing left to tell apart.
-    const UpgradeResult again = structure().UpgradeFirmDatabase(path, 92, 93);
-    ASSERT_TRUE(again.complete()) << again.reason.toStdString();
-    EXPECT_TRUE(again.notes.isEmpty()) << again.notes.join(u'\n').toStdString();
-    EXPECT_EQ(rows(path, journals), journalRows);
-    EXPECT_EQ(rows(path, firstLine), firstBefore);
+    // A second run of either step finds nothing left to change.
+    const QStringList linesAfter = rows(path, lines);
+    for (int from : {92, 93}) {
+        const UpgradeResult again = structure().UpgradeFirmDatabase(path, from, from + 1);
+        ASSERT_TRUE(again.complete()) << again.reason.toStdString();
+        EXPECT_TRUE(again.notes.isEmpty()) << again.notes.join(u'\n').toStdString();
+        EXPECT_EQ(rows(path, journals), journalRows);
+        EXPECT_EQ(rows(path, lines), linesAfter);
+        EXPECT_EQ(rows(path, firstLine), firstBefore);
+    }
 }
 
 // A step that fails puts the database back as it was before the step and says why; the next
@@ -342,7 +357,8 @@ struct VersionStructure {
     const char* fingerprint;
     bool released;
 };
-const VersionStructure kFirmStructures[] = {{92, "afeaa33c7467fcad", true}, {93, "c68836e7449d4e34", false}};
+const VersionStructure kFirmStructures[] = {
+    {92, "afeaa33c7467fcad", true}, {93, "c68836e7449d4e34", true}, {94, "3fde61df99c08b00", false}};
 const VersionStructure kSystemStructures[] = {{11, "8d439208be654e97", false}};
 
 template <std::size_t N>
