@@ -130,7 +130,14 @@ bool PriceListBrowse::ZmenaID(const QString& oldId, const QString& newId, QStrin
     }
 }
 
-int PriceListBrowse::groupsByFirstPart() {
+QString PriceListBrowse::cutGroupsText(const QStringList& cut) {
+    if (cut.isEmpty()) return {};
+    return QStringLiteral("Skupina má nejvýše %1 znaků, tyto skupiny byly zkráceny:\n")
+               .arg(kGroupWidth) +
+           cut.join(u'\n');
+}
+
+PriceListBrowse::Groups PriceListBrowse::groupsByFirstPart() {
     return unit([&](db::Transaction& tx) {
         struct Item {
             QString id, name;
@@ -146,6 +153,7 @@ int PriceListBrowse::groupsByFirstPart() {
         }
         QSet<QString> ids;
         QMap<QString, bool> groups;  // sorted, without duplicates
+        QMap<QString, QString> cut;  // first part -> the group it was cut to
         db::Query set(db_, tx);
         set.setSql(QStringLiteral(
             "update CENIK set SKUPINA = :G, TYP_POLOZKY = coalesce(cast(:T as char(3)), "
@@ -153,8 +161,11 @@ int PriceListBrowse::groupsByFirstPart() {
             "and ID_SKLAD = :K"));
         for (const Item& item : items) {
             ids.insert(item.id);
-            // A group wider than the column is cut to it, as every group of that start.
-            const QString group = item.id.section(u'-', 0, 0).left(kGroupWidth);
+            // A group wider than the column is cut to it, as every group of that start, and
+            // the user is told.
+            const QString firstPart = item.id.section(u'-', 0, 0);
+            const QString group = firstPart.left(kGroupWidth);
+            if (group != firstPart) cut.insert(firstPart, group);
             groups.insert(group, true);
             db::Value typ;
             if (item.name.startsWith(QStringLiteral(">> ")))
@@ -168,7 +179,9 @@ int PriceListBrowse::groupsByFirstPart() {
                            {QStringLiteral("K"), sklad_}});
             set.execute();
         }
-        int added = 0;
+        Groups result;
+        for (auto it = cut.cbegin(); it != cut.cend(); ++it)
+            result.cut << it.key() + QStringLiteral(" -> ") + it.value();
         db::Query add(db_, tx);
         add.setSql(QStringLiteral(
             "insert into CENIK (ID, SKUPINA, NAZEV, TYP_POLOZKY, STRED, ID_SKLAD, "
@@ -180,9 +193,9 @@ int PriceListBrowse::groupsByFirstPart() {
                            {QStringLiteral("S"), stred_},
                            {QStringLiteral("K"), sklad_}});
             add.execute();
-            ++added;
+            ++result.added;
         }
-        return added;
+        return result;
     });
 }
 

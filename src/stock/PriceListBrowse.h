@@ -33,8 +33,15 @@ public:
     // "Vytvoření skupin zboží dle první části ID": every item of the centre and warehouse gets
     // its group from the part of its ID before the first "-" (">> " / "> " names make
     // subgroup / group rows), and a group row is added for each group without an item of
-    // that ID. Returns the group rows added.
-    int groupsByFirstPart();
+    // that ID. A first part longer than the group column is cut to it and named in `cut`
+    // ("ABCDEFGHIJ -> ABCDEFGH", once per first part, sorted).
+    struct Groups {
+        int added = 0;  // group rows added
+        QStringList cut;
+    };
+    Groups groupsByFirstPart();
+    // What the user is told of the cut groups; empty when none was cut.
+    static QString cutGroupsText(const QStringList& cut);
     // "Vytvoření skupin dle prvních X znaků ID": 1..8 characters; false (nothing changed)
     // for anything else.
     bool groupsByLeadingChars(int count);

@@ -150,7 +150,7 @@ TEST_F(PriceListRepairsTest, GroupsAndItemsFromLines) {
     addCard(QStringLiteral("DEF-1"), kStred, kSklad, QStringLiteral("> skupina"));
     addCard(QStringLiteral("AB"), kStred, kSklad);
     PriceListBrowse browse(firm(), kStred, kSklad);
-    EXPECT_EQ(browse.groupsByFirstPart(), 1);  // DEF; ABC and XYZ exist
+    EXPECT_EQ(browse.groupsByFirstPart().added, 1);  // DEF; ABC and XYZ exist
     const QString groups = QStringLiteral(
         "select ID || '/' || SKUPINA || '/' || TYP_POLOZKY || '/' || coalesce(NAZEV, '') from "
         "CENIK order by ID");
@@ -180,6 +180,26 @@ TEST_F(PriceListRepairsTest, GroupsAndItemsFromLines) {
 
 // Check 1 lists the missing items with their documents, check 2 the lines without a header
 // of their own centre, padded as the report prints them.
+// A first part longer than the group column is cut, and each such part is named once.
+TEST_F(PriceListRepairsTest, GroupsCutToTheColumnAreNamed) {
+    addCard(QStringLiteral("ŠROUBOVÁKY-1"), kStred, kSklad);
+    addCard(QStringLiteral("ŠROUBOVÁKY-2"), kStred, kSklad);
+    addCard(QStringLiteral("ŠROUBOVÁ-3"), kStred, kSklad);
+    addCard(QStringLiteral("MATKY-1"), kStred, kSklad);
+    const PriceListBrowse::Groups groups =
+        PriceListBrowse(firm(), kStred, kSklad).groupsByFirstPart();
+    EXPECT_EQ(groups.added, 2);  // MATKY and ŠROUBOVÁ, which both cut parts share
+    EXPECT_EQ(groups.cut, QStringList{u"ŠROUBOVÁKY -> ŠROUBOVÁ"_qs});
+    EXPECT_EQ(
+        PriceListBrowse::cutGroupsText(groups.cut),
+        u"Skupina má nejvýše 8 znaků, tyto skupiny byly zkráceny:\nŠROUBOVÁKY -> ŠROUBOVÁ"_qs);
+    EXPECT_TRUE(PriceListBrowse::cutGroupsText({}).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select ID || '/' || SKUPINA from CENIK order by ID"), {}),
+              (QStringList{u"MATKY/MATKY"_qs, u"MATKY-1/MATKY"_qs, u"ŠROUBOVÁ/ŠROUBOVÁ"_qs,
+                           u"ŠROUBOVÁ-3/ŠROUBOVÁ"_qs, u"ŠROUBOVÁKY-1/ŠROUBOVÁ"_qs,
+                           u"ŠROUBOVÁKY-2/ŠROUBOVÁ"_qs}));
+}
+
 TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
     addCard(A, kStred, kSklad);
     addRawLine(kStred, QStringLiteral("DL"), QStringLiteral("123"), A);

@@ -313,14 +313,17 @@ void TDP_cenik2::VpisSN1Click() {
 }
 
 void TDP_cenik2::VytvoenskupinzbodleprvnstiID1Click() {
+    PriceListBrowse::Groups groups;
     try {
         if (tx().isActive()) tx().commitRetaining();
-        PriceListBrowse(database(), stred(), sklad()).groupsByFirstPart();
+        groups = PriceListBrowse(database(), stred(), sklad()).groupsByFirstPart();
     } catch (const db::Error& e) {
         logic().dialogs().error(e.message());
         return;
     }
     logic().dialogs().showMessage(QStringLiteral("Hotovo..."));
+    if (!groups.cut.isEmpty())
+        logic().dialogs().warning(PriceListBrowse::cutGroupsText(groups.cut));
     rereadStandingOn(currentValue(QStringLiteral("ID")).trimmed());
 }
 
