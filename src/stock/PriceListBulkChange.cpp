@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 #include "core/dbhelpers/DB_Support.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -48,6 +50,22 @@ std::optional<StepRounding> stepRounding(const Decimal& step) {
         if (step == power * Decimal(5)) return StepRounding{-n - 1, true};
     }
     return std::nullopt;
+}
+
+// source × factor rounded once to `decimals` (half away from zero) at full precision: two
+// six-decimal numbers multiplied in SQL need twelve decimals, which overflow 64 bits from a
+// price of about 9 million. The whole part and the fraction of the source are multiplied
+// apart; the product of the whole part is split at the rounding place, so that only a small
+// remainder meets the fraction's product before the one rounding. The parts share the sign
+// of the product, so the sum rounds as the product would.
+QString roundedProduct(const QString& source, const QString& factor, int decimals) {
+    const QString whole = QStringLiteral("(cast(trunc(%1) as bigint) * %2)").arg(source, factor);
+    const QString fraction = QStringLiteral("((%1 - trunc(%1)) * %2)").arg(source, factor);
+    return QStringLiteral(
+               "(trunc(%1, %3) + cast(round(%1 - trunc(%1, %3) + %2, %3) as numeric(18, %4)))")
+        .arg(whole, fraction)
+        .arg(decimals)
+        .arg(std::max(decimals, 0));
 }
 
 int decimalsOf(const Decimal& value) {
@@ -138,9 +156,12 @@ int PriceListBulkChange::apply(const QString& stred, const QString& sklad, Scope
         if (changes.derive && column == changes.derive->source) setLevel = i;
         sets << column + QStringLiteral(" = :V%1").arg(i);
     }
+    // The derivation's factor: the coefficient, doubled for a step of five (rounded to the
+    // step's ten, then halved).
+    Decimal factor;
     if (const auto& d = changes.derive) {
-        const Decimal k = *coefficient(d->coefficient);
         const StepRounding r = *stepRounding(*Decimal::parse(d->step.trimmed()));
+        factor = r.five ? *coefficient(d->coefficient) * Decimal(2) : *coefficient(d->coefficient);
         const auto levelValue = [&](const QString& column) -> QString {
             if (setLevel >= 0 && changes.assign[setLevel].first == column)
                 return QStringLiteral("cast(:V%1 as numeric(18, 6))").arg(setLevel);
@@ -148,11 +169,10 @@ int PriceListBulkChange::apply(const QString& stred, const QString& sklad, Scope
         };
         const QString source = levelValue(sourceColumn(d->source));
         const QString current = levelValue(d->target);
-        const QString product =
-            source + QStringLiteral(" * cast(:KOEF as numeric(18, %1))").arg(decimalsOf(k));
-        const QString rounded =
-            r.five ? QStringLiteral("round(%1 * 2, %2) / 2").arg(product).arg(r.decimals)
-                   : QStringLiteral("round(%1, %2)").arg(product).arg(r.decimals);
+        const QString product = roundedProduct(
+            source, QStringLiteral("cast(:KOEF as numeric(18, %1))").arg(decimalsOf(factor)),
+            r.decimals);
+        const QString rounded = r.five ? product + QStringLiteral(" * 0.5") : product;
         const QString written = d->onlyIncrease
                                     ? rounded + QStringLiteral(" >= coalesce(") + current +
                                           QStringLiteral(", 0)")
@@ -165,7 +185,7 @@ int PriceListBulkChange::apply(const QString& stred, const QString& sklad, Scope
     const auto bindValues = [&](db::Query& q) {
         for (int i = 0; i < values.size(); ++i)
             if (q.hasParam(QStringLiteral("V%1").arg(i))) q.setParam(QStringLiteral("V%1").arg(i), values[i]);
-        if (changes.derive) q.setParam(QStringLiteral("KOEF"), *coefficient(changes.derive->coefficient));
+        if (changes.derive) q.setParam(QStringLiteral("KOEF"), factor);
         q.setParams({{QStringLiteral("DNES"), today},
                      {QStringLiteral("STRED"), stred},
                      {QStringLiteral("SKLAD"), sklad}});

@@ -39,7 +39,8 @@ protected:
 };
 
 // The derivation rounds source × coefficient to the step exactly as RoundToStep does (halves
-// away from zero), on every step the dialog offers, and writes only values of at least 0,01.
+// away from zero), on every step the dialog offers and for prices in the tens of millions,
+// and writes only values of at least 0,01.
 TEST_F(PriceListBulkTest, DerivationRoundsToTheStepLikeRoundToStep) {
     const struct {
         const char* source;
@@ -54,6 +55,11 @@ TEST_F(PriceListBulkTest, DerivationRoundsToTheStepLikeRoundToStep) {
         {"0.05", "1", "0,1", "0,1"},         {"15", "1", "10", "20"},
         {"4", "0,001", "0,01", ""},          {"1234567.891", "1.5", "0,01", "1851851,84"},
         {"7", "-1", "1", ""},
+        // Prices whose product has more digits than 64 bits hold at twelve decimals.
+        {"10000000", "1,123456", "0,01", "11234560"},
+        {"9999999.99", "1,123456", "0,01", "11234559,99"},
+        {"9999999.99", "1,123456", "5", "11234560"},
+        {"12345678.123456", "99,999999", "0,01", "1234567800"},
     };
     int n = 0;
     for (const auto& c : cases) {
