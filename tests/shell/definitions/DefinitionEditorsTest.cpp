@@ -109,6 +109,43 @@ TEST_F(DefinitionEditorsTest, AuthorDefinitionsKeepAllButOrderAndActiveAndCopies
     w.bt_dalsiClick();
 }
 
+// "Pořadí" is a number read as typed elsewhere: a decimal comma is a fraction and an empty
+// field no order at all, in filters and report definitions alike.
+TEST_F(DefinitionEditorsTest, OrderTakesADecimalCommaAndEmptyIsNone) {
+    TDP_filtry2 filters(env(true), catalogue_.Datapohled("FILTRY"));
+    show(filters);
+    const struct {
+        const char* cislo;
+        const char* poradi;
+        const char* stored;
+    } cases[] = {{"8", "2,5", "2,5"}, {"9", "", ""}, {"10", " 1 000,25 ", "1000,25"}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, filters.record(), [&] {
+            TZaznam_filtry& r = *filters.record();
+            r.Cislo->setText(c.cislo);
+            r.Poradi->setText(c.poradi);
+            r.IdDatabaze->setText("ADR");
+            r.Nazev->setText("Filtr");
+            r.bt_okClick();
+            if (r.isVisible()) r.bt_zrusitClick();
+        });
+        filters.bt_dalsiClick();
+        EXPECT_EQ(one(QStringLiteral("select PORADI from FILTRY where CISLO = ") + c.cislo),
+                  c.stored)
+            << c.poradi;
+    }
+
+    TDP_sestavy2 reports(env(true), catalogue_.Datapohled("SEST"));
+    show(reports);
+    reports.setCurrentRow(0);
+    QTimer::singleShot(0, reports.record(), [&] {
+        reports.record()->Poradi->setText("1,5");
+        reports.record()->bt_okClick();
+    });
+    reports.bt_opravaClick();
+    EXPECT_EQ(one("select PORADI from SESTAVY where AIC = 1"), "1,5");
+}
+
 // The author's installation ([Obecne] Autor=1) numbers every definition as the author's and
 // exports the author definitions; elsewhere the first refuses and the second does nothing.
 // OK after an edit writes the list's statement to DUMP/sql.txt.

@@ -9,8 +9,20 @@
 void FieldEdits::add(QLineEdit* edit, const QString& field) {
     bindings_ << Binding{edit, field};
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this, field](const QString& text) {
-        if (row_ && !loading_) row_->setField(field, text);
+        if (row_ && !loading_) row_->setField(field, typed(field, text));
     });
+}
+
+db::Value FieldEdits::typed(const QString& field, const QString& text) const {
+    bool number = false;
+    for (const db::FieldInfo& f : row_->fieldInfos())
+        if (f.name.compare(field, Qt::CaseInsensitive) == 0) number = f.isNumber();
+    if (!number) return text;
+    // A number is read as typed anywhere else ("2,5", "1 234,5"); an empty field is no value.
+    // Text that is no number stays as typed, and the save refuses it.
+    if (text.trimmed().isEmpty()) return db::Value::null();
+    if (const std::optional<Decimal> value = Decimal::parse(text)) return *value;
+    return text;
 }
 
 void FieldEdits::add(QPlainTextEdit* edit, const QString& field) {

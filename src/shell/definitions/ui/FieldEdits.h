@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/Value.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -14,7 +16,8 @@ class Dataset;
 }
 
 // Binds plain edits and check boxes ("T"/"F") of a record window to the fields of its row:
-// load() fills them from the row, every change goes into the row at once.
+// load() fills them from the row, every change goes into the row at once. An edit of a number
+// field gives the row the number typed with a decimal comma, or no value when it is empty.
 class FieldEdits {
 public:
     void add(QLineEdit* edit, const QString& field);
@@ -25,6 +28,8 @@ public:
     void setWritable(const QStringList& fields);
 
 private:
+    db::Value typed(const QString& field, const QString& text) const;
+
     struct Binding {
         QWidget* widget;
         QString field;
