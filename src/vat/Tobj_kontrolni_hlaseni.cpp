@@ -15,6 +15,7 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/exchange/PeriodVatBases.h"
 #include "documents/exchange/TObj_Doklad.h"
+#include "documents/payments/ReportedCashDocument.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -193,8 +194,8 @@ void Tobj_kontrolni_hlaseni::cash(db::Query& insert, bool income) {
         const QString rada = q.value(10).trimmed(), number = q.value(11).trimmed();
         const QString own = q.value(9).trimmed();
         row.evid = own.isEmpty() ? rada + u'-' + number : own;
-        row.interni = QStringLiteral("P-") + q.value(12).trimmed() + u'-' + q.value(13).trimmed() +
-                      u'-' + rada + u'-' + number;
+        row.interni =
+            ReportedCashDocument::id(q.value(12).trimmed(), q.value(13).trimmed(), rada, number);
         row.duzp = q.value(0).toDate();
         row.dppp = q.isNull(14) ? row.duzp : q.value(14).toDate();
         row.zd1 = q.value(3).toDecimal() * s;

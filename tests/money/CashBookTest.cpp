@@ -5,6 +5,7 @@
 #include "CashFixture.h"
 #include "core/dbhelpers/TSyI.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "documents/payments/ReportedCashDocument.h"
 #include "platform/db/Error.h"
 
 namespace {
@@ -130,6 +131,13 @@ TEST_F(CashBookTest, RenumberingFollowsTheDatesAndKeepsPostedNumbers) {
     EXPECT_EQ(rows(QStringLiteral("select CISLO_DOKLADU from POKLADNA where AIC = %1").arg(second)),
               QStringList{u"0007"_qs});
     run(QStringLiteral("delete from DENIK"));
+    // A control statement that reported the document keeps its number too.
+    run(QStringLiteral("insert into KONTROLNI_HLASENI_DET (ID_KONTROLNIHLASENI, ODDIL, "
+                       "ID_DOKLADU_INTERNI) values ('2026-01', 'A5', '%1')")
+            .arg(ReportedCashDocument::id(centre(), QStringLiteral("KC"), QStringLiteral("PD"),
+                                          QStringLiteral("0007"))));
+    EXPECT_EQ(book().renumber(), QStringList{u"PD-0007 (pokladna KC, středisko 001)"_qs});
+    run(QStringLiteral("delete from KONTROLNI_HLASENI_DET"));
     EXPECT_TRUE(book().renumber().isEmpty());
     EXPECT_EQ(rows(QStringLiteral("select AIC, CISLO, RADA, CISLO_DOKLADU from POKLADNA order by CISLO")),
               (QStringList{QStringLiteral("%1|1|VD|0001").arg(first), QStringLiteral("%1|2|PD|0002").arg(second),

@@ -7,6 +7,7 @@
 
 #include "core/catalogue/TZamek.h"
 #include "core/dialogs/LogBuffer.h"
+#include "documents/payments/ReportedCashDocument.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/ModuleWindowsTest.h"
@@ -384,6 +385,10 @@ TEST_F(ControlStatementTest, CashAndJournalRowsTakeTheirOwnSide) {
                            "A5|J-1||-|1000.00|0.00|0.00|210.00|0.00|0.00",
                            "B2|F-123|11223344|-|10000.00|0.00|0.00|2100.00|0.00|0.00",
                            "B3|J-1||-|500.00|0.00|0.00|105.00|0.00|0.00"}));
+    // A reported cash document is recorded under the name the cash book looks for.
+    EXPECT_EQ(count("select count(*) from KONTROLNI_HLASENI_DET where ID_DOKLADU_INTERNI = '" +
+                    ReportedCashDocument::id("001", "1", "PP", "0001") + "'"),
+              1);
     EXPECT_EQ(XmlSchemaErrors(fileName(), schema()), QString());
 }
 

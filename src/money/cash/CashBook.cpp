@@ -1,9 +1,9 @@
 #include "money/cash/CashBook.h"
 
-
 #include "core/dbhelpers/DB_Support.h"
 #include "core/dbhelpers/TSyI.h"
 #include "core/text/Strings.h"
+#include "documents/payments/ReportedCashDocument.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -36,10 +36,13 @@ QString CashBook::journalNumber(const QString& desk, const QString& series, cons
 }
 
 QString CashBook::fixedCondition() {
+    // Reported: named in a control statement built over it, or marked with one by hand.
     return QStringLiteral(
-        "(coalesce(p.UZAVRENO, 'F') = 'T' or coalesce(trim(p.ID_KONTROLNIHLASENI), '') <> '' or exists (select 1 "
-        "from DENIK j where j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || "
-        "p.CISLO_DOKLADU and (j.DSTRED = p.STRED or j.DSTRED is null)))");
+               "(coalesce(p.UZAVRENO, 'F') = 'T' or coalesce(trim(p.ID_KONTROLNIHLASENI), '') <> "
+               "'' or %1 or exists (select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
+               "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and (j.DSTRED = p.STRED or "
+               "j.DSTRED is null)))")
+        .arg(ReportedCashDocument::reportedSql(QStringLiteral("p")));
 }
 
 CashBook::Desk CashBook::desk(const QString& id) {
