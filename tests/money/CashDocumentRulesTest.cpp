@@ -233,6 +233,61 @@ TEST_F(CashDocumentRulesTest, OnlyADocumentPassingItsChecksIsStored) {
     EXPECT_EQ(count(), 2);
 }
 
+// A receipt series with an expense amount or the other way round is named and the user says
+// which is meant: Yes turns the amount and its VAT split round, No keeps them, Cancel keeps
+// the document in editing; series and sign that agree ask nothing.
+TEST_F(CashDocumentRulesTest, ASeriesAndASignThatDisagreeAreAsked) {
+    const struct {
+        const char* series;
+        const char* amount;
+        DialogButton answer;  // None: nothing is asked
+        const char* stored;   // CASTKA|ZAKL22|DPH22 stored; empty: nothing stored
+    } cases[] = {
+        {"VD", "605", DialogButton::Yes, "-605|-500|-105"},
+        {"VD", "605", DialogButton::No, "605|500|105"},
+        {"VD", "605", DialogButton::Cancel, ""},
+        {"PD", "-605", DialogButton::Yes, "605|500|105"},
+        {"VD", "-605", DialogButton::None, "-605|-500|-105"},
+        {"PD", "605", DialogButton::None, "605|500|105"},
+    };
+    CashDocumentRules rules(env());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.series) + " " + c.amount);
+        run(QStringLiteral("delete from POKLADNA"));
+        auto row = document(rules, c.amount, c.series);
+        const Decimal sign = dec(c.amount) < Decimal() ? Decimal(-1) : Decimal(1);
+        row->setField(QStringLiteral("DD"), QStringLiteral("T"));
+        row->setField(QStringLiteral("ZAKL22"), dec("500") * sign);
+        row->setField(QStringLiteral("DPH22"), dec("105") * sign);
+        dialogs.clear();
+        if (c.answer != DialogButton::None) dialogs.answer(c.answer);
+        EXPECT_EQ(rules.bt_okClick(*row), *c.stored != 0);
+        if (c.answer == DialogButton::None) {
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.shown().front().text,
+                      CashDocumentRules::seriesSignQuestion(QString::fromLatin1(c.series),
+                                                            dec(c.amount)));
+        }
+        if (!*c.stored) {
+            EXPECT_EQ(count(), 0);
+            EXPECT_EQ(rules.failedField(), u"CASTKA");
+            EXPECT_EQ(col(*row, "CASTKA"), dec(c.amount));
+            row->cancel();
+            continue;
+        }
+        EXPECT_EQ(scalar(QStringLiteral("select cast(CASTKA as integer) || '|' || cast(ZAKL22 as "
+                                        "integer) || '|' || cast(DPH22 as integer) from POKLADNA"))
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+    }
+    EXPECT_EQ(CashDocumentRules::seriesSignQuestion(u"VD"_qs, dec("605")),
+              u"Doklad řady VD (výdej) má kladnou částku 605,00, podle znaménka se počítá jako "
+              "příjem (výkaz DPH, kontrolní hlášení).\n\nJde o výdej?\nAno - uložit částku "
+              "-605,00 jako výdej\nNe - uložit jako příjem\nZruš - zpět k dokladu"_qs);
+}
+
 // The settlement fills the fields only; the save pays the invoice, another symbol moves the
 // payment, the delete takes it back.
 TEST_F(CashDocumentRulesTest, SettlementPaysTheDocumentWhenTheCashDocumentIsSaved) {

@@ -340,7 +340,44 @@ bool CashDocumentRules::bt_okClick(db::Dataset& row) {
              QStringLiteral(" je delší než 7 znaků."));
         return false;
     }
+    if (!confirmSeriesSign(row)) return false;
     return write(row);
+}
+
+QString CashDocumentRules::seriesSignQuestion(const QString& series, const Decimal& amount) {
+    const bool expense = amount > Decimal();  // the series is an expense one
+    const QString meant = expense ? QStringLiteral("výdej") : QStringLiteral("příjem");
+    const QString counted = expense ? QStringLiteral("příjem") : QStringLiteral("výdej");
+    return QStringLiteral(
+               "Doklad řady %1 (%2) má %3 částku %4, podle znaménka se počítá jako "
+               "%5 (výkaz DPH, kontrolní hlášení).\n\nJde o %2?\n"
+               "Ano - uložit částku %6 jako %2\nNe - uložit jako %5\n"
+               "Zruš - zpět k dokladu")
+        .arg(series, meant, expense ? QStringLiteral("kladnou") : QStringLiteral("zápornou"),
+             amount.toString(2), counted, (-amount).toString(2));
+}
+
+bool CashDocumentRules::confirmSeriesSign(db::Dataset& row) {
+    if (Bez_hlaseni || !env_.dialogs || trimmedField(row, "UZAVRENO") == QLatin1String("T"))
+        return true;
+    const QString series = trimmedField(row, "RADA").toUpper();
+    const Decimal amount = amt(row, "CASTKA");
+    const bool disagree =
+        (series == u"VD" && amount > Decimal()) || (series == u"PD" && amount < Decimal());
+    if (!disagree) return true;
+    const DialogButton answer = env_.dialogs->message(
+        DialogType::Confirmation, seriesSignQuestion(series, amount),
+        DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::Yes);
+    if (answer == DialogButton::No) return true;
+    if (answer != DialogButton::Yes) {
+        failedField_ = QStringLiteral("CASTKA");
+        return false;
+    }
+    // The amount and its VAT split carry one sign.
+    for (const char* column : {"CASTKA", "ZAKL0", "ZAKL5", "DPH5", "ZAKL22", "DPH22", "ZAKL_SS2",
+                               "DAN_SS2", "ZAOKROUHLENI"})
+        if (!row.field(QString::fromLatin1(column)).isNull()) put(row, column, -amt(row, column));
+    return true;
 }
 
 void CashDocumentRules::updatePayments(const QString& stred, const QString& symbol) {

@@ -105,6 +105,10 @@ public:
 
     // F10: the checks in their order, then the write. False leaves the row in editing.
     bool bt_okClick(db::Dataset& row);
+    // The question of a save whose series and sign disagree ("VD" with a positive amount,
+    // "PD" with a negative one): the sign decides how the document counts, so the user says
+    // which is meant.
+    static QString seriesSignQuestion(const QString& series, const Decimal& amount);
     // The field whose check failed the last save (its default, if any, already in the row),
     // for the window to focus with its text selected; empty when none is named.
     const QString& failedField() const { return failedField_; }
@@ -118,6 +122,10 @@ public:
 
 private:
     void fail(const QString& text);
+    // Asks the question above when series and sign disagree: Yes turns the amount and its
+    // VAT split round, No keeps them as typed, Cancel (false) keeps the window open on the
+    // amount. Not asked of a closed document or without messages.
+    bool confirmSeriesSign(db::Dataset& row);
     bool checkClosed(const db::Dataset& row);
     bool write(db::Dataset& row);
     void updatePayments(const QString& stred, const QString& symbol);
