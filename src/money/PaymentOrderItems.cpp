@@ -93,6 +93,11 @@ QString PaymentOrderItems::checkItem(const Item& item, const QString& castkaText
             focus = QString::fromLatin1(field);
             dialogs.warning(messages.value(focus));
         }
+    // An order pays out: a negative item would be sent to the bank as it stands.
+    if (item.castka < Decimal()) {
+        focus = QStringLiteral("CASTKA");
+        dialogs.warning(QStringLiteral("ČÁSTKA nesmí být záporná."));
+    }
     if (!item.ucet.trimmed().isEmpty() && !OvereniUctu::OverCisloUctu(item.ucet.trimmed(), dialogs)) {
         dialogs.warning(QStringLiteral("Číslo účtu není správně. MODULO11"));
         focus = QStringLiteral("UCET");

@@ -52,9 +52,9 @@ public:
     void save(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo) const;
 
     // The checks of the item dialog's "OK (F10)", in their order: an empty bank code,
-    // account, amount (`castkaText` as typed) or variable symbol, each shown, then an account
-    // failing the modulo-11 test. The field of the last failure (KOD_BANKY, UCET, CASTKA, VS)
-    // is returned for the focus; empty when the item may be stored.
+    // account, amount (`castkaText` as typed) or variable symbol, each shown, a negative
+    // amount, then an account failing the modulo-11 test. The field of the last failure
+    // (KOD_BANKY, UCET, CASTKA, VS) is returned for the focus; empty when the item may be stored.
     static QString checkItem(const Item& item, const QString& castkaText, DialogService& dialogs);
 
     // "&PFA" / "&DVF": the document's amount, name, symbols and bank account copied into the

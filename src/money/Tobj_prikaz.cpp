@@ -173,6 +173,7 @@ bool Tobj_prikaz::KontrolaUctu() {
         if (!JenCislice(p.vs)) line += QStringLiteral(" pole VS obsahuje nepovolené znaky;");
         if (!JenCislice(p.ss)) line += QStringLiteral(" pole SS obsahuje nepovolené znaky;");
         if (!JenCislice(p.ks)) line += QStringLiteral(" pole KS obsahuje nepovolené znaky;");
+        if (p.castka < Decimal()) line += QStringLiteral(" záporná částka;");
         if (line.endsWith(u';')) ok = false;
         log_.append(line);
     }

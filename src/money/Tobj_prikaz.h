@@ -37,7 +37,8 @@ public:
     void FinalizePrikaz();
     // Makes the order current; true when it exists.
     bool LocatePrikaz(const QString& stred, int cislo);
-    // True when every item of the current order passes the account, bank-code and symbol checks.
+    // True when every item of the current order passes the account, bank-code and symbol checks
+    // and pays out no negative amount.
     bool KontrolaUctu();
     // Writes "prikaz_domaci_det.csv" and "prikaz_domaci_hlav.csv" into the folder; an empty
     // guid gets a new one. The old pair is removed first, so a refused export leaves none.

@@ -248,6 +248,7 @@ TEST_F(PaymentOrdersWindowTest, TheItemDialogChecksItsFieldsInOrderAndFillsFromA
         {"19-123457", "0800", "100", "", {u"VS je povinným údajem."_qs}, "VS", QDialog::Rejected},
         {"123456", "0800", "100", "1", {}, "UCET", QDialog::Rejected},
         {"19-123457", "0800", "0", "1", {}, nullptr, QDialog::Rejected},
+        {"19-123457", "0800", "-1500", "1", {u"ČÁSTKA nesmí být záporná."_qs}, "CASTKA", QDialog::Rejected},
         {"19-123457", "0800", "100,5", "1", {}, nullptr, QDialog::Accepted},
     };
     for (const Case& c : cases) {

@@ -144,4 +144,29 @@ TEST_F(Tobj_prikazTest, AnOrderWithoutItemsIsRemovedAndATotalThatDiffersIsRefuse
     EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty());
 }
 
+// An order pays out: an item stored with a negative amount (by an earlier build) is named and
+// the order is not sent to the bank.
+TEST_F(Tobj_prikazTest, ANegativeItemIsNotExported) {
+    Tobj_prikaz p(dbs_.firm(), tx_, kody_, dialogs_);
+    p.NovyPrikaz(QStringLiteral("2000145399"), QStringLiteral("0800"), QStringLiteral("P1"));
+    p.NovaPolozka(QStringLiteral("19-123457"), QStringLiteral("0800"), Decimal::fromInt(1500),
+                  QStringLiteral("12"), QString(), QString(), QStringLiteral("a"), QString());
+    p.FinalizePrikaz();
+    {
+        db::Query q(dbs_.firm(), tx_);
+        q.setSql(QStringLiteral("update DPRIKAZ set CASTKA = -1500 where STRED = 'P1'"));
+        q.execute();
+        q.setSql(QStringLiteral("update PRIKAZ set CELKOVA_CASTKA = -1500 where STRED = 'P1'"));
+        q.execute();
+    }
+    ASSERT_TRUE(p.LocatePrikaz(QStringLiteral("P1"), 1));
+    dialogs_.clear();
+    QString guid;
+    EXPECT_FALSE(p.ExportUDR1(out_.path(), guid));
+    EXPECT_EQ(dialogs_.texts(),
+              QStringList{QStringLiteral("Exportovat tento příkaz do UDR nelze z důvodů chyb")});
+    EXPECT_EQ(p.log(), QStringList{QStringLiteral("1 19-123457/0800 záporná částka;")});
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty());
+}
+
 }  // namespace
