@@ -242,7 +242,7 @@ TEST_F(BankBookTest, ImportKeepsTheRangeRefusesBadKeysAndReportsAFailedInsertAlo
         item("A", from),                                   // twice in one file: present
         item("", from),                                    // no identification: refused
         item("1234567890123456789012345678", from),        // longer than the line ID: refused
-        item("E", from, "123456-1234567890/0100"),         // account longer than its column
+        item("E", from, "1234567890123456789012345678901234567/0100"),  // account too long
         item("T1", from),                                  // key taken by a typed line: failed
     };
     const BankImport::Result r = BankImport(firm(), QStringLiteral("001")).ImportDoBANKA(items, from, to);
