@@ -13,6 +13,7 @@
 #include "core/startup/ProgramState.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
+#include "stock/PriceListBrowse.h"
 #include "stock/ui/PriceListFunctions.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "StockWindowsFixture.h"
@@ -102,6 +103,16 @@ TEST_F(PriceListFunctionsTest, BulkChangeOfMarkedItemsThroughTheMenu) {
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("Koef nesmí být menší než 0,001 nebo větší než 100"));
     EXPECT_EQ(priceE(QStringLiteral("B")), QStringLiteral("120"));
+}
+
+// Groups by the first part of the ID: the window says which parts were cut to a group.
+TEST_F(PriceListFunctionsTest, GroupsCutToTheirColumnAreSaid) {
+    addItem(QStringLiteral("ŠROUBOVÁKY-1"), "0", "0");
+    open();
+    item("VytvoenskupinzbodleprvnstiID1")->trigger();
+    EXPECT_EQ(dialogs.texts().mid(dialogs.texts().size() - 2),
+              (QStringList{QStringLiteral("Hotovo..."),
+                           PriceListBrowse::cutGroupsText({u"ŠROUBOVÁKY -> ŠROUBOVÁ"_qs})}));
 }
 
 // Functions of the price list meeting an item another workstation holds: each shows the
