@@ -3,13 +3,34 @@
 #include "platform/dialogs/DialogService.h"
 
 #include <ibase.h>
+#include <langinfo.h>
 
+#include <clocale>
+#include <strings.h>
 #include <vector>
 
 namespace db::fb {
 
+namespace {
+
+// The engine takes file names in UTF-8 (isc_dpb_utf8_filename, isc_spb_utf8_filename) and
+// turns them into the character set of the locale it starts under. Qt writes every path in
+// UTF-8 whatever the locale, so under a locale of another character set ("C", one that is not
+// generated) a name like "Zálohy dat" cannot be turned and the engine refuses it. Before the
+// engine starts, the character classes become UTF-8 ones; language, dates and numbers stay.
+void characterSetForFileNames() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0)) return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+}  // namespace
+
 Firebird::IMaster* master() {
-    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* m = [] {
+        characterSetForFileNames();
+        return Firebird::fb_get_master_interface();
+    }();
     return m;
 }
 

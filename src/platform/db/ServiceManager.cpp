@@ -5,9 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <ibase.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/db/FbApi.h"
@@ -20,28 +18,8 @@ using namespace Firebird;
 
 // A restore whose engine says nothing for this long is taken as hanging.
 constexpr int kRestoreSilenceSeconds = 900;
-
-// The process's standard input comes from /dev/null while the object lives.
-class InputFromNothing {
-public:
-    InputFromNothing() {
-        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (nothing < 0) return;
-        saved_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
-        ::dup2(nothing, STDIN_FILENO);
-        ::close(nothing);
-    }
-    ~InputFromNothing() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDIN_FILENO);
-        ::close(saved_);
-    }
-    InputFromNothing(const InputFromNothing&) = delete;
-    InputFromNothing& operator=(const InputFromNothing&) = delete;
-
-private:
-    int saved_ = -1;
-};
+// The most backup data handed to the engine in one question (its length field has 16 bits).
+constexpr qint64 kMaxStdinChunk = 65000;
 
 struct Target {
     QString service;  // "service_mgr" or "host:service_mgr"
@@ -83,51 +61,69 @@ public:
         svc_->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
     }
 
-    // Reads the running service's text lines until it ends; with a limit, a service silent
-    // for longer than `silenceLimitSeconds` fails.
-    void readLines(const ServiceManager::Progress& progress, const QString& context,
+    // Reads the running service's text lines until it ends, handing it the data of `in` as it
+    // asks for them (a restore from "stdin"; at the end of the data the engine is told so). With
+    // a limit, a service silent for longer than `silenceLimitSeconds` fails.
+    void readLines(QFile* in, const ServiceManager::Progress& progress, const QString& context,
                    int silenceLimitSeconds = 0) {
-        const unsigned char items[] = {isc_info_svc_line};
-        // Each question waits at most a second for a line, so the silence can be measured.
-        const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+        const unsigned char items[] = {isc_info_svc_stdin, isc_info_svc_line};
+        std::vector<unsigned char> send;
         std::vector<unsigned char> buffer(16384);
+        unsigned requested = 0;
         QElapsedTimer silence;
         silence.start();
         for (;;) {
+            send.clear();
+            if (in && requested > 0) {
+                // The engine is waiting for this much; nothing read means the end of the data.
+                const qint64 chunk = qMin<qint64>(requested, kMaxStdinChunk);
+                send.resize(size_t(3 + chunk));
+                const qint64 got = in->read(reinterpret_cast<char*>(send.data() + 3), chunk);
+                if (got < 0)
+                    throw Error(context + QStringLiteral(": soubor zálohy nelze přečíst: ") +
+                                in->errorString());
+                send.resize(size_t(3 + got));
+                send[0] = isc_info_svc_line;
+                send[1] = static_cast<unsigned char>(got & 0xff);
+                send[2] = static_cast<unsigned char>((got >> 8) & 0xff);
+            }
+            // Each question waits at most a second, so the silence can be measured.
+            send.insert(send.end(), {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0});
+            requested = 0;
             QString line;
             bool done = false;
-            bool timedOut = false;
+            bool waiting = false;
             fb::call([&](ThrowStatusWrapper& st) {
-                svc_->query(&st, silenceLimitSeconds > 0 ? unsigned(sizeof send) : 0u,
-                            silenceLimitSeconds > 0 ? send : nullptr, sizeof items, items,
+                svc_->query(&st, unsigned(send.size()), send.data(), sizeof items, items,
                             unsigned(buffer.size()), buffer.data());
             }, context);
             const unsigned char* p = buffer.data();
             const unsigned char* end = p + buffer.size();
             while (p < end && *p != isc_info_end) {
                 const unsigned char item = *p++;
-                if (item == isc_info_svc_line && p + 2 <= end) {
+                if (item == isc_info_svc_stdin && p + 4 <= end) {
+                    requested = unsigned(isc_portable_integer(p, 4));
+                    p += 4;
+                } else if (item == isc_info_svc_line && p + 2 <= end) {
                     const int length = int(isc_portable_integer(p, 2));
                     p += 2;
                     if (length == 0) done = true;
                     else line = QString::fromUtf8(reinterpret_cast<const char*>(p), qMin(length, int(end - p)));
                     p += length;
                 } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
-                    timedOut = true;
+                    waiting = true;
                 } else {
                     break;
                 }
             }
-            if (timedOut && line.isEmpty()) {
-                if (silenceLimitSeconds > 0 && silence.elapsed() > qint64(silenceLimitSeconds) * 1000)
-                    throw Error(context + QStringLiteral(": databázový stroj neodpověděl %1 s, "
-                                                         "akce byla ukončena.")
-                                              .arg(silenceLimitSeconds));
-                continue;
-            }
-            if (done) return;
-            silence.restart();
+            if (requested > 0 || !line.isEmpty()) silence.restart();
             if (progress && !line.isEmpty()) progress(line);
+            if (requested > 0 || !line.isEmpty()) continue;
+            if (done && !waiting) return;
+            if (silenceLimitSeconds > 0 && silence.elapsed() > qint64(silenceLimitSeconds) * 1000)
+                throw Error(context + QStringLiteral(": databázový stroj neodpověděl %1 s, "
+                                                     "akce byla ukončena.")
+                                          .arg(silenceLimitSeconds));
         }
     }
 
@@ -197,7 +193,7 @@ void ServiceManager::backup(const ConnectParams& database, const QString& backup
             throw Error(QStringLiteral("Zálohu nelze zapsat do ") + backupFile);
         service.readToFile(out, context);
     } else {
-        service.readLines(progress, context);
+        service.readLines(nullptr, progress, context);
     }
     if (!QFileInfo::exists(backupFile) || QFileInfo(backupFile).size() == 0)
         throw Error(context + QStringLiteral(": soubor zálohy nevznikl."));
@@ -209,15 +205,17 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
         throw Error(QStringLiteral("Obnovu databáze na serveru provádí správce serveru."));
     const QString context = QStringLiteral("Obnova databáze ") + target.path;
     const bool existed = QFileInfo::exists(target.path);
-    // The embedded engine asks for the next volume of a cut backup on the program's terminal
-    // and waits for its answer: with no input it refuses the file at once.
-    const InputFromNothing noInput;
+    // The engine reads the backup from us, not from the file: at the end of a cut backup it
+    // would ask a terminal for the next volume and wait for the answer.
+    QFile in(backupFile);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(context + QStringLiteral(": soubor zálohy nelze přečíst: ") + backupFile);
     Service service(QStringLiteral("service_mgr"), target);
     fb::call([&](ThrowStatusWrapper& st) {
         IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
         fb::FreeOnError<IXpbBuilder> freeSpb(spb);
         spb->insertTag(&st, isc_action_svc_restore);
-        spb->insertString(&st, isc_spb_bkp_file, QFile::encodeName(backupFile).constData());
+        spb->insertString(&st, isc_spb_bkp_file, "stdin");
         spb->insertString(&st, isc_spb_dbname, target.path.toUtf8().constData());
         spb->insertInt(&st, isc_spb_options, isc_spb_res_create);
         // The report carries gbak's errors: a damaged backup ends without a failure status.
@@ -226,20 +224,30 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
     }, context);
     QStringList errors;
     bool finished = false;
-    service.readLines(
-        [&](const QString& line) {
-            if (isRestoreError(line)) errors << line.trimmed();
-            // gbak's last words of a restore that read the whole backup.
-            if (line.contains(QStringLiteral("finishing, closing, and going home"))) finished = true;
-            if (progress) progress(line);
-        },
-        context, kRestoreSilenceSeconds);
-    if (!finished && errors.isEmpty())
-        errors << QStringLiteral("Záloha je poškozená nebo neúplná: obnova skončila před jejím koncem.");
-    if (!errors.isEmpty()) {
+    try {
+        service.readLines(
+            &in,
+            [&](const QString& line) {
+                if (isRestoreError(line)) errors << line.trimmed();
+                // gbak's last words of a restore that read the whole backup.
+                if (line.contains(QStringLiteral("finishing, closing, and going home"))) finished = true;
+                if (progress) progress(line);
+            },
+            context, kRestoreSilenceSeconds);
+    } catch (const Error& e) {
+        // A backup cut short ends the service with the engine's error.
+        errors << e.message();
+        finished = false;
+    }
+    if (!finished || !errors.isEmpty()) {
         // What was restored of a damaged backup is not a database to use.
         if (!existed) QFile::remove(target.path);
-        throw Error(context + QStringLiteral(" selhala:\n") + errors.join(u'\n'));
+        QString text = context + QStringLiteral(
+                                     " selhala: záloha je poškozená nebo neúplná (nebo na disku "
+                                     "nezbývá místo). Obnovte prosím data z jiné zálohy.");
+        if (!errors.isEmpty())
+            text += QStringLiteral("\nZpráva databázového stroje:\n") + errors.join(u'\n');
+        throw Error(text);
     }
     if (!QFileInfo::exists(target.path))
         throw Error(context + QStringLiteral(": databáze nevznikla."));

@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -9,6 +8,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/ServiceManager.h"
+#include "support/ChildTest.h"
 #include "support/TableDump.h"
 #include "support/TempDb.h"
 
@@ -66,44 +66,66 @@ TEST(ServiceManagerTest, AMissingDatabaseOrBackupIsAnError) {
 }
 
 // A backup cut short (a broken copy, a full disk) restores only part of its rows while the
-// engine reports no failure status: its report's errors fail the restore and no file stays.
+// engine reports no failure status: the restore fails, in Czech with the engine's reason after
+// it, and no file stays.
 TEST(ServiceManagerTest, ACutBackupIsRefusedAndLeavesNoDatabase) {
     TempDb temp;
     temp.exec({"create table RADKY (ID integer not null primary key, TEXT varchar(60))",
                "insert into RADKY select first 20000 row_number() over (), "
                "'řádek s textem, aby záloha nesla hlavně data' from RDB$TYPES a cross join RDB$TYPES b"});
-    const QString fbk = temp.dir.filePath(QStringLiteral("cut.fbk"));
-    db::ServiceManager::backup(temp.params(), fbk);
-    QFile file(fbk);
-    ASSERT_TRUE(file.resize(file.size() * 6 / 10));
+    const QString whole = temp.dir.filePath(QStringLiteral("whole.fbk"));
+    db::ServiceManager::backup(temp.params(), whole);
+    for (const int percent : {60, 5}) {
+        const QString fbk = temp.dir.filePath(QStringLiteral("cut%1.fbk").arg(percent));
+        ASSERT_TRUE(QFile::copy(whole, fbk));
+        QFile file(fbk);
+        ASSERT_TRUE(file.resize(file.size() * percent / 100));
 
-    const db::ConnectParams target = temp.params(QStringLiteral("cut.fdb"));
-    QStringList lines;
-    try {
-        db::ServiceManager::restore(fbk, target, [&lines](const QString& l) { lines << l; });
-        ADD_FAILURE() << "restored:\n" << lines.join(u'\n').toStdString();
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("poškozená nebo neúplná"))) << e.message().toStdString();
+        const db::ConnectParams target = temp.params(QStringLiteral("cut%1.fdb").arg(percent));
+        QStringList lines;
+        try {
+            db::ServiceManager::restore(fbk, target, [&lines](const QString& l) { lines << l; });
+            ADD_FAILURE() << percent << " % restored:\n" << lines.join(u'\n').toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Obnova databáze ") + target.path +
+                                               QStringLiteral(" selhala: záloha je poškozená nebo neúplná")))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(target.path)) << percent;
     }
-    EXPECT_FALSE(QFile::exists(target.path));
 }
 
-// Started from a terminal, the program has an input that stays open: the engine's question
-// for the rest of a cut backup must not wait for it. The test above runs in a child process
-// whose standard input is a pipe nobody writes to or closes.
-TEST(ServiceManagerTest, ACutBackupIsRefusedAtOnceWhileTheProgramsInputStaysOpen) {
-    if (qEnvironmentVariableIsSet("VORKA_TEST_CHILD")) GTEST_SKIP();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VORKA_TEST_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                {QStringLiteral("--gtest_filter=ServiceManagerTest.ACutBackupIsRefusedAndLeavesNoDatabase")});
-    ASSERT_TRUE(child.waitForStarted());
-    const bool ended = child.waitForFinished(60000);
-    if (!ended) child.kill();
-    child.waitForFinished();
-    ASSERT_TRUE(ended) << child.readAll().toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+// Started from a terminal, the program shares it with the engine, which would ask there for
+// the rest of a cut backup and wait for an answer nobody types.
+TEST(ServiceManagerTest, ACutBackupIsRefusedAtOnceWhenTheProgramRunsInATerminal) {
+    if (isTestChild()) GTEST_SKIP();
+    const ChildTestRun run = runTestInChild(
+        QStringLiteral("ServiceManagerTest.ACutBackupIsRefusedAndLeavesNoDatabase"), {}, ChildTerminal::Pseudo);
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("Press return"))) << run.output.toStdString();
+}
+
+// Paths reach the engine in UTF-8 whatever the locale the program starts under.
+TEST(ServiceManagerTest, FoldersWithCzechNamesWorkUnderAnyLocale) {
+    if (!isTestChild()) {
+        for (const char* locale : {"C", "cs_CZ.UTF-8", "cs_CZ.ISO-8859-2"}) {
+            const ChildTestRun run = runTestInChild(
+                QStringLiteral("ServiceManagerTest.FoldersWithCzechNamesWorkUnderAnyLocale"),
+                {{QStringLiteral("LANG"), QString::fromLatin1(locale)}, {QStringLiteral("LC_ALL"), {}},
+                 {QStringLiteral("LC_CTYPE"), {}}});
+            EXPECT_TRUE(run.ended && run.exitCode == 0) << locale << "\n" << run.output.toStdString();
+        }
+        return;
+    }
+    TempDb temp(QStringLiteral("Účetnictví.fdb"));
+    temp.exec({"create table T (ID integer)", "insert into T values (7)"});
+    ASSERT_TRUE(QDir(temp.dir.path()).mkdir(QStringLiteral("Zálohy dat")));
+    const QString fbk = temp.dir.filePath(QStringLiteral("Zálohy dat/záloha.fbk"));
+    db::ServiceManager::backup(temp.params(QStringLiteral("Účetnictví.fdb")), fbk);
+    const db::ConnectParams restored = temp.params(QStringLiteral("Zálohy dat/obnovená.fdb"));
+    db::ServiceManager::restore(fbk, restored);
+    db::Database check;
+    check.connect(restored);
+    EXPECT_EQ(dumpTables(check), dumpTables(temp.db));
 }
