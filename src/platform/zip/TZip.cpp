@@ -12,7 +12,8 @@
 
 #include "platform/dialogs/DialogService.h"
 
-ZipException::ZipException(const QString& text) : std::runtime_error(text.toStdString()) {}
+ZipException::ZipException(const QString& text, ZipFault fault, QString entry)
+    : std::runtime_error(text.toStdString()), fault_(fault), entry_(std::move(entry)) {}
 
 namespace {
 
@@ -147,7 +148,7 @@ void TZip::ListContents() {
         if (file.open(QIODevice::ReadOnly) && file.size() == kEmptyArchive.size() &&
             file.readAll() == kEmptyArchive)
             return;
-        throw ZipException(notAZip(archive_));
+        throw ZipException(notAZip(archive_), ZipFault::NotAZip);
     }
     int commentLength = 0;
     if (const char* comment = zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_GUESS))
@@ -159,7 +160,7 @@ void TZip::ListContents() {
         if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
             zip_discard(za);
             entries_.clear();
-            throw ZipException(QStringLiteral("Error reading CentralFileHeader."));
+            throw ZipException(QStringLiteral("Error reading CentralFileHeader."), ZipFault::NotAZip);
         }
         TFileInfo info;
         info.fileName = QString::fromUtf8(st.name);
@@ -359,7 +360,7 @@ int TZip::Extract() {
 
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(archive_).constData(), ZIP_RDONLY, &error);
-    if (!za) throw ZipException(notAZip(archive_));
+    if (!za) throw ZipException(notAZip(archive_), ZipFault::NotAZip);
     if (!password_.isEmpty()) zip_set_default_password(za, password_.toUtf8().constData());
 
     // The deepest folder of the path that exists already must lie inside the target, so a
@@ -383,12 +384,13 @@ int TZip::Extract() {
                                           "bytes, %3 are free. Nothing was extracted.")
                                .arg(root)
                                .arg(state.total)
-                               .arg(space));
+                               .arg(space),
+                           ZipFault::NoSpace);
     }
-    const auto fail = [&](const QString& text) {
+    const auto fail = [&](const QString& text, ZipFault fault = ZipFault::Other, const QString& entry = {}) {
         zip_discard(za);
         if (progress) progress->finished();
-        throw ZipException(text);
+        throw ZipException(text, fault, entry);
     };
     const auto stop = [&](int count) {
         zip_discard(za);
@@ -463,7 +465,8 @@ int TZip::Extract() {
                 fail(QStringLiteral("\"%1\" unpacks to more than its stated %2 bytes; it was not "
                                     "extracted.")
                          .arg(entry.fileName)
-                         .arg(entry.uncompressedSize));
+                         .arg(entry.uncompressedSize),
+                     ZipFault::DamagedEntry, entry.fileName);
             }
             ok = out.write(buffer.constData(), n) == n;
             done += quint64(n);
@@ -474,8 +477,11 @@ int TZip::Extract() {
         const QString reason = QString::fromUtf8(zip_file_strerror(zf));
         zip_fclose(zf);
         if (ok && n < 0) {
-            if (readError != ZIP_ER_CRC)
-                fail(QStringLiteral("\"%1\" may be corrupted (%2).").arg(entry.fileName, reason));
+            if (readError != ZIP_ER_CRC || !AskOnCrcError) {
+                out.cancelWriting();
+                fail(QStringLiteral("\"%1\" may be corrupted (%2).").arg(entry.fileName, reason),
+                     ZipFault::DamagedEntry, entry.fileName);
+            }
             const DialogButton keep = [&] {
                 const ProgressHidden hidden(progress);
                 return dialogs_.message(

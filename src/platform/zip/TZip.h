@@ -12,11 +12,25 @@
 
 class DialogService;
 
+// What kind of trouble a ZipException reports, for callers that word their own message.
+enum class ZipFault {
+    Other,
+    NotAZip,       // the file is no zip archive (or its directory is damaged)
+    DamagedEntry,  // an entry does not unpack as stored (a CRC or data error); see entry()
+    NoSpace,       // the entries to extract do not fit the free space
+};
+
 // Raised by TZip for an archive it cannot use; the caller shows the text.
 class ZipException : public std::runtime_error {
 public:
-    explicit ZipException(const QString& text);
+    explicit ZipException(const QString& text, ZipFault fault = ZipFault::Other, QString entry = {});
     QString text() const { return QString::fromUtf8(what()); }
+    ZipFault fault() const { return fault_; }
+    QString entry() const { return entry_; }
+
+private:
+    ZipFault fault_;
+    QString entry_;
 };
 
 // One entry of an archive's central directory.
@@ -109,6 +123,9 @@ public:
     // Shows the progress window of the factory during Add and Extract (when no progress is
     // set by the caller).
     bool ShowProgressDialog = true;
+    // False: an entry failing its CRC check ends the extract with ZipFault::DamagedEntry
+    // instead of the question whether to write it anyway.
+    bool AskOnCrcError = true;
     void setProgress(ZipProgress* progress) { progress_ = progress; }
 
     // Adds the specified files; the number of files stored, 0 when none (with the message

@@ -57,6 +57,30 @@ bool DataRestore::reopen() {
     return login_.login_firma(Akt_program.firma, Akt_program.rok);
 }
 
+QString DataRestore::unreadableArchive(const QString& archive, const ZipException& e) {
+    const QString unchanged = QStringLiteral(" Data zůstala beze změny.");
+    switch (e.fault()) {
+    case ZipFault::NotAZip:
+        return QStringLiteral("Zálohu nelze přečíst: soubor ") + archive +
+               QStringLiteral(" není archiv ZIP, nebo je poškozený či neúplný. Vyberte prosím jinou "
+                              "zálohu.") +
+               unchanged;
+    case ZipFault::DamagedEntry:
+        return QStringLiteral("Zálohu nelze přečíst: soubor ") + e.entry() +
+               QStringLiteral(" je v archivu ") + archive +
+               QStringLiteral(" poškozený (nesouhlasí jeho kontrolní součet). Vyberte prosím jinou "
+                              "zálohu.") +
+               unchanged;
+    case ZipFault::NoSpace:
+        return QStringLiteral("Zálohu nelze rozbalit: na disku s daty není dost volného místa. "
+                              "Uvolněte místo a obnovu opakujte.") +
+               unchanged + u'\n' + e.text();
+    case ZipFault::Other:
+        break;
+    }
+    return QStringLiteral("Zálohu nelze přečíst: ") + e.text();
+}
+
 QString DataRestore::systemDatabaseWarning() {
     return QStringLiteral(
         "Záloha obsahuje také systémovou databázi. Má se obnovit i ona?\n\n"
@@ -83,6 +107,8 @@ bool DataRestore::Restore(const QString& archive) {
     try {
         if (!staging.isValid() || !stagingLock.tryLock(0))
             throw ZipException(QStringLiteral("Dočasnou složku pro obnovu nelze vytvořit v ") + dataDir);
+        if (!QFileInfo(archive).isFile())
+            throw ZipException(QStringLiteral("soubor ") + archive + QStringLiteral(" neexistuje."));
         TZip zip(dialogs_);
         zip.OpenArchive(archive);
         const QString systemLive = databaseFor(QStringLiteral("DATA/System_data.fbk"));
@@ -104,12 +130,14 @@ bool DataRestore::Restore(const QString& archive) {
             return false;
         }
         zip.ExtractFolder = staging.path();
+        // A damaged backup is refused, never restored "anyway".
+        zip.AskOnCrcError = false;
         status_.showStatus(QStringLiteral("Rozbaluji zálohu..."));
         if (zip.Extract() < jobs.size())
             throw ZipException(QStringLiteral("rozbalení bylo přerušeno, data zůstala beze změny."));
     } catch (const ZipException& e) {
         status_.showStatus(QString());
-        dialogs_.error(QStringLiteral("Zálohu nelze přečíst: ") + e.text());
+        dialogs_.error(unreadableArchive(archive, e));
         return false;
     }
 

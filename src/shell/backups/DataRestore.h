@@ -8,6 +8,7 @@ class DialogService;
 class FirmLogin;
 class StatusReporter;
 class TDM1;
+class ZipException;
 
 // "Obnova dat ze zálohy": puts the databases of a backup archive back in place. The archive
 // is unpacked into a folder beside the live data; each firm's DATA/<name>.fbk, and the
@@ -33,6 +34,8 @@ public:
 
     // The question before the shared system database is restored too.
     static QString systemDatabaseWarning();
+    // What the user is told when the archive cannot be unpacked.
+    static QString unreadableArchive(const QString& archive, const ZipException& e);
 
 private:
     bool reopen();

@@ -103,6 +103,7 @@ TEST(TZipTest, OpeningAMissingArchiveMakesAnEmptyOneAndShortFilesAreNoZip) {
         FAIL() << "a file of 21 bytes is no zip";
     } catch (const ZipException& e) {
         EXPECT_EQ(e.text(), QStringLiteral("\"%1\"\nis not a valid Zip file.").arg(shortFile));
+        EXPECT_EQ(e.fault(), ZipFault::NotAZip);
     }
     EXPECT_THROW(zip.SetPassword(QString(81, u'x')), ZipException);
     zip.SetPassword(QString(80, u'x'));
@@ -388,6 +389,25 @@ TEST(TZipTest, ACorruptedEntryAndAnExistingFileAreAskedAbout) {
         EXPECT_EQ(dialogs.texts()[0],
                   QStringLiteral("\"data.txt\" may be corrupted (CRC error).\nExtract this file anyway? ..."));
         EXPECT_EQ(QFile::exists(out.filePath(QStringLiteral("data.txt"))), c.extracted == 1);
+    }
+
+    // Told not to ask, the extract fails naming the damaged entry and writes nothing.
+    {
+        QTemporaryDir out;
+        dialogs.clear();
+        TZip zip(dialogs);
+        zip.OpenArchive(archive);
+        zip.ExtractFolder = out.path();
+        zip.AskOnCrcError = false;
+        try {
+            zip.Extract();
+            ADD_FAILURE() << "a damaged entry was extracted";
+        } catch (const ZipException& e) {
+            EXPECT_EQ(e.fault(), ZipFault::DamagedEntry);
+            EXPECT_EQ(e.entry(), QStringLiteral("data.txt"));
+        }
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(QDir(out.path()).isEmpty());
     }
 
     ProgramFolder folder;

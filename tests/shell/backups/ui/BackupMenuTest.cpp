@@ -165,14 +165,14 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
     EXPECT_EQ(w.partners(), 1);
 }
 
-// A backup whose database file is damaged restores nothing: the live firm stays as it is.
+// A damaged backup restores nothing and says so in Czech, asking nothing: the live firm stays
+// as it is and nothing of the restore is left.
 TEST(BackupMenuTest, ADamagedBackupIsRefusedAndTheFirmStaysAsItIs) {
     BackupWindow w;
     ASSERT_TRUE(w.window->mnu_prihlaseniClick());
     w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
     const QString archive = DataBackup::archiveNameFor(QStringLiteral("FL"), QDate::currentDate());
     ASSERT_TRUE(QFile::exists(archive));
-    // The firm's backup cut to 60 %, packed again.
     QTemporaryDir unpacked;
     {
         TZip zip(w.dialogs);
@@ -180,31 +180,68 @@ TEST(BackupMenuTest, ADamagedBackupIsRefusedAndTheFirmStaysAsItIs) {
         zip.ExtractFolder = unpacked.path();
         ASSERT_GE(zip.Extract(), 2);
     }
-    const QString fbk = unpacked.filePath(QStringLiteral("DATA/DEMO-%1.fbk").arg(TestDatabases::year()));
-    QFile cut(fbk);
-    ASSERT_TRUE(cut.resize(cut.size() * 6 / 10));
-    const QString damaged = unpacked.filePath(QStringLiteral("poskozena.zip"));
-    {
+    const QString firmFbk = QStringLiteral("DATA/DEMO-%1.fbk").arg(TestDatabases::year());
+    // The backups of both databases packed again, the firm's cut to a share of its length.
+    const auto packCut = [&](const QString& name, int percent) {
+        const QString folder = unpacked.filePath(name);
+        QDir().mkpath(folder + QStringLiteral("/DATA"));
+        for (const QString& entry : {firmFbk, QStringLiteral("DATA/System_data.fbk")})
+            QFile::copy(unpacked.filePath(entry), folder + u'/' + entry);
+        QFile cut(folder + u'/' + firmFbk);
+        cut.resize(cut.size() * percent / 100);
         TZip zip(w.dialogs);
-        zip.OpenArchive(damaged);
+        zip.OpenArchive(folder + QStringLiteral(".zip"));
         zip.AddOptions = TZip::AddKeepFolders;
-        zip.BaseFolder = unpacked.path();
+        zip.BaseFolder = folder;
         zip.FileSpecs = {QStringLiteral("DATA/*.fbk")};
-        ASSERT_EQ(zip.Add(), 2);
+        zip.Add();
+        return folder + QStringLiteral(".zip");
+    };
+    // The whole archive with a byte of its packed data changed.
+    const QString broken = unpacked.filePath(QStringLiteral("zmeneny.zip"));
+    QFile::copy(archive, broken);
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray all = f.readAll();
+        all[all.size() / 3] = char(all[all.size() / 3] ^ 0x5a);
+        f.seek(0);
+        f.write(all);
     }
+    const QString notZip = unpacked.filePath(QStringLiteral("faktura.zip"));
+    {
+        QFile f(notZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 not an archive");
+    }
+    const struct {
+        QString archive;
+        QString said;
+    } cases[] = {
+        {packCut(QStringLiteral("cut60"), 60),
+         QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.\nObnova databáze ")},
+        {packCut(QStringLiteral("cut5"), 5),
+         QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.\nObnova databáze ")},
+        {broken, QStringLiteral("Zálohu nelze přečíst: soubor DATA/")},
+        {notZip, QStringLiteral("Zálohu nelze přečíst: soubor ") + notZip + QStringLiteral(" není archiv ZIP")},
+    };
     w.exec(QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('ZK1', '000', 'Zkouška')"));
     const QStringList before = dumpTables(w.dm.Database_firma);
-
-    BackupMenu::setArchivePicker([&damaged](const QString&) { return damaged; });
-    w.dialogs.clear();
-    w.trigger("mnu_obnova");
-    ASSERT_TRUE(w.dm.Database_firma.isConnected());
-    EXPECT_EQ(dumpTables(w.dm.Database_firma), before);
-    ASSERT_FALSE(w.dialogs.shown().isEmpty());
-    EXPECT_EQ(w.dialogs.shown().last().type, DialogType::Error);
-    EXPECT_TRUE(w.dialogs.texts().last().startsWith(QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.")))
-        << w.dialogs.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(w.leftovers().isEmpty()) << w.leftovers().join(u',').toStdString();
+    for (const auto& c : cases) {
+        BackupMenu::setArchivePicker([&c](const QString&) { return c.archive; });
+        w.dialogs.clear();
+        // The system database is offered and taken too.
+        w.dialogs.answer(DialogButton::Yes);
+        w.trigger("mnu_obnova");
+        const QString said = w.dialogs.texts().join(u'\n');
+        ASSERT_TRUE(w.dm.Database_firma.isConnected()) << said.toStdString();
+        EXPECT_EQ(dumpTables(w.dm.Database_firma), before) << said.toStdString();
+        ASSERT_FALSE(w.dialogs.shown().isEmpty()) << c.archive.toStdString();
+        EXPECT_EQ(w.dialogs.shown().last().type, DialogType::Error) << said.toStdString();
+        EXPECT_TRUE(w.dialogs.texts().last().startsWith(c.said)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("anyway"))) << said.toStdString();
+        EXPECT_TRUE(w.leftovers().isEmpty()) << w.leftovers().join(u',').toStdString();
+    }
 }
 
 // The firm's backups take the database files that are there, whatever the firm's year bounds
