@@ -1,5 +1,7 @@
 #include "core/files/RestoreSwap.h"
 
+#include "core/files/RunFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,14 +56,6 @@ QString RestoreSwap::journalPath(const QString& dataDir) {
 
 QString RestoreSwap::lockPath(const QString& dataDir) {
     return withSlash(dataDir) + QStringLiteral(".obnova-vymena.lock");
-}
-
-QString RestoreSwap::stagingTemplate(const QString& dataDir) {
-    return withSlash(dataDir) + QStringLiteral(".obnova-XXXXXX");
-}
-
-QString RestoreSwap::stagingLock(const QString& stagingFolder) {
-    return withSlash(stagingFolder) + QStringLiteral(".zamek");
 }
 
 bool RestoreSwap::hasRestoreLeftovers(const QString& live) {
@@ -168,21 +162,10 @@ QStringList RestoreSwap::recover(const QString& dataDir) {
         }
     }
     // Staging folders whose restore no longer runs.
-    const QDir dir(dataDir);
-    bool restoreRuns = false;
-    for (const QString& name :
-         dir.entryList({QStringLiteral(".obnova-??????")}, QDir::Dirs | QDir::Hidden)) {
-        const QString folder = dir.filePath(name);
-        QLockFile owner(stagingLock(folder));
-        if (!owner.tryLock(0)) {
-            restoreRuns = true;
-            continue;
-        }
-        owner.unlock();
-        QDir(folder).removeRecursively();
-    }
+    const bool restoreRuns = RunFolder::removeAbandoned(dataDir, stagingPrefix());
     // Databases a killed restore made beside the live ones: no swap needs them once no
     // restore runs and no journal names them.
+    const QDir dir(dataDir);
     if (!restoreRuns && !exists(path))
         for (const QString& name : dir.entryList({QStringLiteral("*.obnova")}, QDir::Files | QDir::Hidden))
             QFile::remove(dir.filePath(name));

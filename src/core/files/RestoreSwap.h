@@ -36,11 +36,9 @@ public:
     // not be replaced by a new empty database.
     static bool hasRestoreLeftovers(const QString& live);
 
-    // The folder a restore unpacks into (beside the live data, so that an archive on
-    // read-only media can be restored); removed by `recover` when its restore is gone.
-    static QString stagingTemplate(const QString& dataDir);
-    // The lock a running restore holds in its staging folder.
-    static QString stagingLock(const QString& stagingFolder);
+    // The prefix of the RunFolder a restore unpacks into (beside the live data, so that an
+    // archive on read-only media can be restored); removed by `recover` when its restore is gone.
+    static QString stagingPrefix() { return QStringLiteral(".obnova"); }
 
 private:
     static QString journalPath(const QString& dataDir);

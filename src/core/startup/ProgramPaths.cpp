@@ -40,3 +40,9 @@ QString OldPresetTextFolder(const QString& firm, const QString& year) {
 QString TillReceiptFolder(const QString& exeFolder) {
     return JoinPath(exeFolder, QStringLiteral("Data/MAL doklady"));
 }
+
+QString BackupFolder() { return JoinPath(Akt_program.basedir, QStringLiteral("Zálohy dat")); }
+
+QString SupportBackupFolder() { return JoinPath(Akt_program.basedir, QStringLiteral("Zálohy pro support")); }
+
+QString BackupRunPrefix() { return QStringLiteral(".zaloha"); }

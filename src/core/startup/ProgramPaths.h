@@ -26,3 +26,10 @@ QString OldPresetTextFolder(const QString& firm, const QString& year);
 
 // Where the till keeps a copy of every receipt it prints: program folder + "Data/MAL doklady".
 QString TillReceiptFolder(const QString& exeFolder);
+
+// Where the backups of "Zálohy dat (lokálně)" go: base folder + "Zálohy dat".
+QString BackupFolder();
+// Where the support archives go: base folder + "Zálohy pro support".
+QString SupportBackupFolder();
+// The prefix of the working folder (a RunFolder) a backup makes in those folders.
+QString BackupRunPrefix();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/files/RestoreSwap.h"
+#include "core/files/RunFolder.h"
 #include "core/structure/DatabaseStructure.h"
 #include "core/startup/IniSettings.h"
 #include "core/startup/ProgramPaths.h"
@@ -88,6 +89,9 @@ bool StartupSequence::checkStructure() {
 }
 
 void StartupSequence::finishInterruptedRestore() {
+    // What backups killed on the way left: their runs have ended, no program holds them.
+    for (const QString& folder : {BackupFolder(), SupportBackupFolder()})
+        RunFolder::removeAbandoned(folder, BackupRunPrefix());
     db::ConnectParams local;
     local.path = Akt_program.datadir;
     if (local.isRemote()) return;

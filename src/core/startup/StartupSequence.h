@@ -50,7 +50,8 @@ public:
     static Wait sleepWait();
 
 private:
-    // A restore that a crash interrupted is finished or undone before any database opens.
+    // A restore that a crash interrupted is finished or undone before any database opens;
+    // what killed backups left in their folders goes.
     void finishInterruptedRestore();
     bool openSystemDatabase();
     // A system database that opens but lacks its tables or VERZE ends the start with the reason.

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "core/files/FilesUtils.h"
 #include "core/files/IniFile.h"
+#include "core/files/RunFolder.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -101,7 +101,7 @@ DataBackup::DataBackup(TDM1& dm, DialogService& dialogs, StatusReporter& status)
 QDate DataBackup::today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
 
 QString DataBackup::archiveNameFor(const QString& kind, const QDate& day) {
-    const QString folder = base() + QStringLiteral("Zálohy dat/") + datePart(day);
+    const QString folder = BackupFolder() + u'/' + datePart(day);
     const QString firmYear = Akt_program.firma + u'-' + Akt_program.rok;
     if (kind == QLatin1String("FL")) return folder + QStringLiteral(" zaloha firma ") + firmYear + QStringLiteral(".zip");
     if (kind == QLatin1String("FLB"))
@@ -112,7 +112,7 @@ QString DataBackup::archiveNameFor(const QString& kind, const QDate& day) {
 }
 
 QString DataBackup::supportArchiveNameFor(const QDate& day) {
-    return base() + QStringLiteral("Zálohy pro support/") + datePart(day) +
+    return SupportBackupFolder() + u'/' + datePart(day) +
            QStringLiteral(" SUPPORT zaloha firma ") + Akt_program.firma + u'-' + Akt_program.rok +
            QStringLiteral(".zip");
 }
@@ -207,14 +207,31 @@ QStringList DataBackup::backupInto(const QStringList& databases, const QString& 
     return failures;
 }
 
-int DataBackup::pack(const QString& archive, const QString& password,
-                     const QVector<QPair<QString, QString>>& files, const QStringList& specs,
-                     Progress& progress, QString& error) {
+int DataBackup::pack(const RunFolder& run, const QString& archive, bool addToArchive,
+                     const QString& password, const QVector<QPair<QString, QString>>& files,
+                     const QStringList& specs, Progress& progress, QString& error) {
+    // The archive is made in the run's folder and takes its name only when whole; an archive
+    // it adds to is its start (linked, not copied) and stays as it was until then.
+    const std::filesystem::path staged = QFile::encodeName(run.filePath(QFileInfo(archive).fileName())).toStdString();
+    const std::filesystem::path target = QFile::encodeName(archive).toStdString();
+    std::error_code failed;
+    if (addToArchive && QFileInfo::exists(archive)) {
+        std::filesystem::create_hard_link(target, staged, failed);
+        if (failed) {
+            failed.clear();
+            std::filesystem::copy_file(target, staged, failed);
+        }
+        if (failed) {
+            error = QStringLiteral("Archiv ") + archive + QStringLiteral(" nelze doplnit: ") +
+                    QString::fromStdString(failed.message());
+            return 0;
+        }
+    }
     int count = 0;
     try {
         TZip zip(dialogs_);
         zip.setProgress(&progress);
-        zip.OpenArchive(archive);
+        zip.OpenArchive(QFile::decodeName(staged.c_str()));
         if (!password.isEmpty()) zip.SetPassword(password);
         zip.AddOptions = TZip::AddKeepFolders;
         zip.BaseFolder = base();
@@ -225,6 +242,13 @@ int DataBackup::pack(const QString& archive, const QString& password,
         error = e.text();
     }
     status_.showStatus(QString());
+    if (count <= 0) return count;
+    std::filesystem::rename(staged, target, failed);
+    if (failed) {
+        error = QStringLiteral("Archiv ") + archive + QStringLiteral(" nelze zapsat: ") +
+                QString::fromStdString(failed.message());
+        return 0;
+    }
     return count;
 }
 
@@ -240,25 +264,27 @@ bool DataBackup::BackupData(const QString& kind) {
     // What the user has done so far belongs into the backup.
     dm_.commitRetaining();
     const QString archive = archiveNameFor(kind, today());
-    ForceFolder(QFileInfo(archive).absolutePath());
-    QTemporaryDir staging(QFileInfo(archive).absolutePath() + QStringLiteral("/.zaloha-XXXXXX"));
+    ForceFolder(BackupFolder());
+    RunFolder::removeAbandoned(BackupFolder(), BackupRunPrefix());
+    const RunFolder run(BackupFolder(), BackupRunPrefix());
     const std::unique_ptr<ZipProgress> window = TZip::newProgressWindow();
     Progress progress(status_, window.get());
     QVector<QPair<QString, QString>> files;
     const QStringList failures =
-        staging.isValid() ? backupInto(databasesFor(kind), staging.path(), files, progress)
-                          : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
+        run.isValid() ? backupInto(databasesFor(kind), run.path(), files, progress)
+                      : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
     QString zipError;
-    const int count = progress.cancelled() ? 0
-                                           : pack(archive, QString(), files,
-                                                  QStringList(commonSpecs()) << base() + QStringLiteral("VORKA.INI"),
-                                                  progress, zipError);
+    const int count = progress.cancelled() || files.isEmpty()
+                          ? 0
+                          : pack(run, archive, true, QString(), files,
+                                 QStringList(commonSpecs()) << base() + QStringLiteral("VORKA.INI"),
+                                 progress, zipError);
     if (window) window->finished();
     if (progress.cancelled()) {
         sayNotDone(QStringLiteral("Záloha byla zrušena."), {});
         return false;
     }
-    if (count <= 0 || files.isEmpty()) {
+    if (count <= 0) {
         sayNotDone(zipError, failures);
         return false;
     }
@@ -291,17 +317,18 @@ QString DataBackup::SupportBackup() {
     status_.showStatus(QStringLiteral("Provádím zálohu databází... "));
     dm_.commitRetaining();
     const QString archive = supportArchiveNameFor(today());
-    ForceFolder(QFileInfo(archive).absolutePath());
-    // The archive is made under another name and replaces one of the same day when whole.
-    const QString building = archive + QStringLiteral(".novy");
-    QFile::remove(building);
-    QTemporaryDir staging(QFileInfo(archive).absolutePath() + QStringLiteral("/.zaloha-XXXXXX"));
+    ForceFolder(SupportBackupFolder());
+    RunFolder::removeAbandoned(SupportBackupFolder(), BackupRunPrefix());
+    // The archive replaces one of the same day when whole (pack); older versions built it
+    // under this name beside it.
+    QFile::remove(archive + QStringLiteral(".novy"));
+    const RunFolder run(SupportBackupFolder(), BackupRunPrefix());
     Progress progress(status_, nullptr);
     QVector<QPair<QString, QString>> files;
     const QStringList failures =
-        staging.isValid() ? backupInto(databasesFor(QStringLiteral("FL")), staging.path(), files, progress)
-                          : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
-    const QString ini = staging.path() + QStringLiteral("/VORKA.INI");
+        run.isValid() ? backupInto(databasesFor(QStringLiteral("FL")), run.path(), files, progress)
+                      : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
+    const QString ini = run.filePath(QStringLiteral("VORKA.INI"));
     {
         QFile source(base() + QStringLiteral("VORKA.INI"));
         QFile copy(ini);
@@ -315,22 +342,18 @@ QString DataBackup::SupportBackup() {
 
     const QString dump = QDir(Akt_program.dumpdir).absolutePath();
     QString zipError;
-    const int count = pack(building, password, files,
-                           {TillReceiptFolder(Akt_program.exedir) + QStringLiteral("/*.TXT"),
-                            dump + QStringLiteral("/*"), base() + QStringLiteral("SQL/*"),
-                            base() + QStringLiteral("PTS/*.pts"),
-                            base() + QStringLiteral("PTS/autor/*.pts"),
-                            base() + QStringLiteral("Profily/*.ini"),
-                            base() + QStringLiteral("v-orka*.txt")},
-                           progress, zipError);
-    std::error_code renamed;
-    if (count > 0 && !files.isEmpty())
-        std::filesystem::rename(QFile::encodeName(building).toStdString(),
-                                QFile::encodeName(archive).toStdString(), renamed);
-    if (count <= 0 || files.isEmpty() || renamed) {
-        if (renamed) zipError = QString::fromStdString(renamed.message());
+    const int count = files.isEmpty()
+                          ? 0
+                          : pack(run, archive, false, password, files,
+                                 {TillReceiptFolder(Akt_program.exedir) + QStringLiteral("/*.TXT"),
+                                  dump + QStringLiteral("/*"), base() + QStringLiteral("SQL/*"),
+                                  base() + QStringLiteral("PTS/*.pts"),
+                                  base() + QStringLiteral("PTS/autor/*.pts"),
+                                  base() + QStringLiteral("Profily/*.ini"),
+                                  base() + QStringLiteral("v-orka*.txt")},
+                                 progress, zipError);
+    if (count <= 0) {
         sayNotDone(zipError, failures);
-        QFile::remove(building);
         return {};
     }
     QString text = QStringLiteral("Záloha provedena do souboru ZIP s názvem: \r") + archive +

@@ -7,6 +7,7 @@
 #include <QPair>
 
 class DialogService;
+class RunFolder;
 class StatusReporter;
 class TDM1;
 
@@ -57,12 +58,13 @@ private:
     // each naming its database.
     QStringList backupInto(const QStringList& databases, const QString& folder,
                            QVector<QPair<QString, QString>>& files, Progress& progress);
-    // Packs the files and those matching `specs` into `archive` (encrypted with `password`
-    // when one is given): the number packed, with the packer's reason in `error` when it
-    // failed.
-    int pack(const QString& archive, const QString& password,
-             const QVector<QPair<QString, QString>>& files, const QStringList& specs,
-             Progress& progress, QString& error);
+    // Packs the files and those matching `specs` into `archive` (added to an archive of that
+    // name when `addToArchive`, else replacing it; encrypted with `password` when one is
+    // given), made in the run's folder and put in place when whole: the number packed, with
+    // the reason in `error` when it failed (the archive then as it was).
+    int pack(const RunFolder& run, const QString& archive, bool addToArchive,
+             const QString& password, const QVector<QPair<QString, QString>>& files,
+             const QStringList& specs, Progress& progress, QString& error);
     // "Záloha nebyla provedena !" with the packer's reason and the databases that failed.
     void sayNotDone(const QString& zipError, const QStringList& failures);
     QDate today() const;

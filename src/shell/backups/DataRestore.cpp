@@ -3,11 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include "core/files/RestoreSwap.h"
+#include "core/files/RunFolder.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/StatusReporter.h"
@@ -101,11 +100,9 @@ bool DataRestore::Restore(const QString& archive) {
     QVector<Job> jobs;
     // Unpacked beside the live data (the archive may lie on read-only media); a restore that
     // is killed leaves the folder to the next start's clean-up.
-    QTemporaryDir staging(remote ? QDir::tempPath() + QStringLiteral("/.obnova-XXXXXX")
-                                 : RestoreSwap::stagingTemplate(dataDir));
-    QLockFile stagingLock(RestoreSwap::stagingLock(staging.path()));
+    RunFolder staging(remote ? QDir::tempPath() : dataDir, RestoreSwap::stagingPrefix());
     try {
-        if (!staging.isValid() || !stagingLock.tryLock(0))
+        if (!staging.isValid())
             throw ZipException(QStringLiteral("Dočasnou složku pro obnovu nelze vytvořit v ") + dataDir);
         if (!QFileInfo(archive).isFile())
             throw ZipException(QStringLiteral("soubor ") + archive + QStringLiteral(" neexistuje."));
@@ -143,8 +140,7 @@ bool DataRestore::Restore(const QString& archive) {
 
     if (remote) {
         // Kept for the administrator of the server.
-        staging.setAutoRemove(false);
-        stagingLock.unlock();
+        staging.keep();
         QStringList lines;
         for (const Job& j : jobs) lines << j.fbk + QStringLiteral("  ->  ") + j.live;
         status_.showStatus(QString());

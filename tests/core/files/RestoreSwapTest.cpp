@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "core/files/RestoreSwap.h"
+#include "core/files/RunFolder.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(RestoreSwapTest, OnlyStagingFoldersOfEndedRestoresAreRemoved) {
     const QString other = dir.filePath(QStringLiteral("obnova-zaloha"));
     for (const QString& f : {ended, running, other}) QDir().mkpath(f + QStringLiteral("/DATA"));
     write(ended + QStringLiteral("/DATA/DEMO-2026.fbk"), "zbytek");
-    QLockFile held(RestoreSwap::stagingLock(running));
+    QLockFile held(RunFolder::lockPath(running));
     ASSERT_TRUE(held.lock());
     RestoreSwap::recover(dir.path());
     EXPECT_FALSE(QFileInfo::exists(ended));
@@ -124,7 +125,7 @@ TEST(RestoreSwapTest, TheDatabaseOfAKilledRestoreGoesWhenNoRestoreRuns) {
     const QString running = dir.filePath(QStringLiteral(".obnova-Xy7zQ1"));
     QDir().mkpath(running);
     {
-        QLockFile held(RestoreSwap::stagingLock(running));
+        QLockFile held(RunFolder::lockPath(running));
         ASSERT_TRUE(held.lock());
         RestoreSwap::recover(dir.path());
         EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral(".obnova")));

@@ -71,6 +71,10 @@ TEST_F(StartupSequenceTest, StartsOnThePresentSystemDatabase) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Data]\r\nusername=SYSDBA\r\npassword=Tajne-Heslo-42\r\n");
     }
+    // What two backups killed on the way left.
+    const QStringList killedBackups{folder + QStringLiteral("/Zálohy dat/.zaloha-aB3dE9"),
+                                    folder + QStringLiteral("/Zálohy pro support/.zaloha-Xy7zQ1")};
+    for (const QString& left : killedBackups) ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("/DATA")));
     TDM1 dm;
     StartupSequence startup(dm, screen, dialogs, recordWaits());
     startup.appendLine(QStringLiteral("Start aplikace"));
@@ -84,6 +88,7 @@ TEST_F(StartupSequenceTest, StartsOnThePresentSystemDatabase) {
     EXPECT_EQ(Akt_program.dbpassword, QStringLiteral("Tajne-Heslo-42"));
     EXPECT_TRUE(QDir(folder + QStringLiteral("/PTS")).exists());
     EXPECT_TRUE(QDir(folder + QStringLiteral("/SQL")).exists());
+    for (const QString& left : killedBackups) EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
     const QString exe = folder + u'/';
     const QStringList expected = {
         QStringLiteral("Start aplikace"),

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Query.h"
@@ -30,6 +32,7 @@
 #include "shell/sqlconsole/LookDbModel.h"
 #include "shell/users/PasswordChange.h"
 #include "shell/users/Tobj_user.h"
+#include "support/ChildTest.h"
 #include "support/FakePath.h"
 #include "support/RecordingDialogService.h"
 #include "support/SupervisorWindow.h"
@@ -283,25 +286,117 @@ TEST(BackupMenuTest, TheBackupsOfAllYearsAndAllFirmsTakeEveryDatabaseFileOfTheDa
     }
 }
 
-// The Cancel of the backup's progress window stops it: no archive is left, and one made
-// earlier that day stays as it was.
+namespace {
+
+// The backup's progress window, pressed Cancel in (or killed at) the moment given: as it
+// starts, or when the archive is being packed.
+class ProgressStoppedAt : public TProgressForm {
+public:
+    enum class At { Start, Packing };
+    ProgressStoppedAt(At at, bool kill) : at_(at), kill_(kill) {}
+    void fileStarted(const QString& name) override {
+        packing_ = packing_ || name.endsWith(QStringLiteral(".zip"));
+        TProgressForm::fileStarted(name);
+    }
+    bool bytesDone(quint64 done, quint64 total) override {
+        if (at_ == At::Start || packing_) {
+            if (kill_) std::raise(SIGKILL);
+            cancelButton()->click();
+        }
+        return TProgressForm::bytesDone(done, total);
+    }
+
+private:
+    At at_;
+    bool kill_;
+    bool packing_ = false;
+};
+
+QStringList backupFolderEntries() {
+    return QDir(BackupFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The Cancel of the backup's progress window stops it, before or while the archive is packed:
+// no archive of that name appears, one made earlier that day stays as it was, and nothing
+// else is left.
 TEST(BackupMenuTest, ACancelledBackupLeavesNoArchive) {
     BackupWindow w;
     ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    const QString archive = DataBackup::archiveNameFor(QStringLiteral("FA"), QDate::currentDate());
+    for (const bool earlier : {false, true}) {
+        for (const auto at : {ProgressStoppedAt::At::Start, ProgressStoppedAt::At::Packing}) {
+            SCOPED_TRACE(testing::Message() << "earlier archive " << earlier << ", at " << int(at));
+            if (earlier && !QFile::exists(archive)) w.trigger("Zlohaaktulnfirmyvechnyrokyasystmovdatabze1");
+            const QByteArray before = fileBytes(archive);
+            ASSERT_EQ(before.isEmpty(), !earlier);
+            TZip::setProgressWindowFactory([at]() -> std::unique_ptr<ZipProgress> {
+                return std::make_unique<ProgressStoppedAt>(at, false);
+            });
+            w.dialogs.clear();
+            w.trigger("Zlohaaktulnfirmyvechnyrokyasystmovdatabze1");
+            TZip::setProgressWindowFactory({});
+            EXPECT_EQ(fileBytes(archive), before);
+            EXPECT_EQ(backupFolderEntries(),
+                      earlier ? QStringList{QFileInfo(archive).fileName()} : QStringList());
+            ASSERT_EQ(w.dialogs.shown().size(), 1);
+            EXPECT_EQ(w.dialogs.texts()[0], QStringLiteral("Záloha nebyla provedena !\nZáloha byla zrušena."));
+        }
+    }
+}
+
+// The child of the test below: backs the firm up into the base folder it is given and is
+// killed while the archive is being packed.
+TEST(BackupMenuTest, ChildKilledWhilePacking) {
+    const QString base = qEnvironmentVariable("VORKA_BACKUP_BASE");
+    if (!isTestChild() || base.isEmpty()) GTEST_SKIP() << "run by AKilledBackupLeavesNothingBehindTheNextOne";
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    Akt_program.basedir = base + u'/';
     TZip::setProgressWindowFactory([]() -> std::unique_ptr<ZipProgress> {
-        auto window = std::make_unique<TProgressForm>();
-        window->cancelButton()->click();
-        return window;
+        return std::make_unique<ProgressStoppedAt>(ProgressStoppedAt::At::Packing, true);
     });
+    w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
+}
+
+// A backup killed on the way leaves its working folder (the databases' backups, the archive
+// half made) but no archive under its name; the next backup removes what it left.
+TEST(BackupMenuTest, AKilledBackupLeavesNothingBehindTheNextOne) {
+    if (isTestChild()) GTEST_SKIP();
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    const ChildTestRun child = runTestInChild(QStringLiteral("BackupMenuTest.ChildKilledWhilePacking"),
+                                              {{QStringLiteral("VORKA_BACKUP_BASE"), w.dbs.folder()}});
+    ASSERT_TRUE(child.ended) << child.output.toStdString();
+    ASSERT_NE(child.exitCode, 0) << child.output.toStdString();
+    const QString archive = DataBackup::archiveNameFor(QStringLiteral("FL"), QDate::currentDate());
+    const QStringList left = backupFolderEntries();
+    ASSERT_EQ(left.size(), 1) << left.join(u',').toStdString();
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".zaloha-"))) << left[0].toStdString();
+    EXPECT_FALSE(QDir(BackupFolder() + u'/' + left[0]).entryList({QStringLiteral("*.fbk")}).isEmpty());
+
     w.dialogs.clear();
-    w.trigger("Zlohaaktulnfirmyvechnyrokyasystmovdatabze1");
-    TZip::setProgressWindowFactory({});
-    EXPECT_FALSE(QFile::exists(DataBackup::archiveNameFor(QStringLiteral("FA"), QDate::currentDate())));
-    EXPECT_TRUE(QDir(w.dbs.folder() + QStringLiteral("/Zálohy dat"))
-                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                    .isEmpty());
-    ASSERT_EQ(w.dialogs.shown().size(), 1);
-    EXPECT_EQ(w.dialogs.texts()[0], QStringLiteral("Záloha nebyla provedena !\nZáloha byla zrušena."));
+    w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
+    EXPECT_EQ(backupFolderEntries(), QStringList{QFileInfo(archive).fileName()})
+        << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(entryNames(archive).contains(QStringLiteral("DATA/DEMO-%1.fbk").arg(TestDatabases::year())));
+}
+
+// Under a locale the system lacks (or "C") the paths still reach the engine whole: the backup
+// into "Zálohy dat" and its restore work.
+TEST(BackupMenuTest, BackupAndRestoreWorkUnderTheCLocale) {
+    if (isTestChild()) GTEST_SKIP();
+    const ChildTestRun child = runTestInChild(
+        QStringLiteral("BackupMenuTest.APartnerDeletedAfterTheBackupComesBackWithTheRestore"),
+        {{QStringLiteral("LANG"), QStringLiteral("C")}, {QStringLiteral("LC_ALL"), {}},
+         {QStringLiteral("LC_CTYPE"), {}}, {QStringLiteral("LANGUAGE"), {}}});
+    EXPECT_TRUE(child.ended && child.exitCode == 0) << child.output.toStdString();
 }
 
 TEST(BackupMenuTest, RestoreIsForTheSupervisorAlone) {
