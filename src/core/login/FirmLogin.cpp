@@ -16,6 +16,7 @@
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "core/structure/DatabaseStructure.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -176,19 +177,65 @@ bool FirmLogin::isOpen(const QString& path) const {
     return dm_.Database_firma.isConnected() && dm_.Database_firma.path() == path;
 }
 
+QString FirmLogin::restoreHint() {
+    return QStringLiteral("Obnovte prosím databázi firmy ze zálohy (Soubor / Zálohy dat "
+                          "(lokálně) / Obnova dat ze zálohy).");
+}
+
+QString FirmLogin::damagedFileFault(const QString& path) {
+    if (ProgramConnectParams(path).isRemote() || !QFileInfo::exists(path)) return {};
+    const db::DatabaseFile file = db::DatabaseFile::check(path);
+    const QString notOpened = QStringLiteral(" Firma nebyla otevřena a do souboru se nic nezapsalo. ");
+    switch (file.verdict) {
+    case db::DatabaseFile::Verdict::NotADatabase:
+        return QStringLiteral("Soubor %1 není databáze firmy (je prázdný, příliš krátký nebo jiného "
+                              "druhu).")
+                   .arg(path) +
+               notOpened + restoreHint();
+    case db::DatabaseFile::Verdict::Cut:
+        return QStringLiteral("Soubor databáze firmy %1 je poškozený: je kratší, než databáze "
+                              "potřebuje (%2 z %3 stránek), chybí mu konec - například po "
+                              "přerušeném kopírování nebo na zaplněném disku.")
+                   .arg(path)
+                   .arg(file.pagesInFile)
+                   .arg(file.pagesTaken) +
+               notOpened + restoreHint();
+    case db::DatabaseFile::Verdict::Whole:
+    case db::DatabaseFile::Verdict::Unknown:
+        break;
+    }
+    return {};
+}
+
 bool FirmLogin::prepareFirmDatabase(const QString& path) {
     if (!isOpen(path)) {
+        // A damaged file is refused before the engine opens it: the engine writes into every
+        // file it opens and grows a cut one back, which then fails only later, page by page.
+        if (const QString fault = damagedFileFault(path); !fault.isEmpty()) {
+            dialogs_.error(fault);
+            return false;
+        }
         try {
             db::Database trial;
             trial.connect(ProgramConnectParams(path));
+            if (DatabaseStructure::isSystemDatabase(trial)) {
+                dialogs_.error(QStringLiteral("Soubor %1 není databáze firmy, ale systémová databáze "
+                                              "programu (seznam firem, uživatelé, sestavy). Firma "
+                                              "nebyla otevřena. ")
+                                   .arg(path) +
+                               restoreHint());
+                return false;
+            }
         } catch (const db::Error& e) {
             // Only a database that is not there is created; anything else is reported, so a
             // broken network or a locked file never leads to an empty new database.
             const bool missing = ProgramConnectParams(path).isRemote() ? e.hasCode(kIoError)
                                                                        : !QFileInfo::exists(path);
             if (!missing) {
-                dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\n%2")
-                                   .arg(path, e.message()));
+                dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\nJe-li soubor "
+                                              "poškozený, nepoužívejte jej. ")
+                                   .arg(path) +
+                               restoreHint() + QStringLiteral("\n\n") + e.message());
                 return false;
             }
             // Files of an interrupted restore or upgrade beside it: the firm is there, only

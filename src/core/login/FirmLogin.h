@@ -51,6 +51,11 @@ public:
     static bool isSafeFirmId(const QString& firm);
     // Account text of report variable 6: "1234 / 0100", with " SS:77" when SS is not empty.
     static QString accountText(const QString& account, const QString& bankCode, const QString& ss);
+    // Where the user restores a damaged firm database from.
+    static QString restoreHint();
+    // What is wrong with the local firm database file, read without opening it (a file cut
+    // short, no database at all), in words for the user; "" when nothing is seen.
+    static QString damagedFileFault(const QString& path);
 
 private:
     struct FirmRecord;

@@ -225,6 +225,19 @@ bool DatabaseStructure::onlyAttachment(db::Database& database) {
     return q.next() && q.value(0).toInt() == 0;
 }
 
+bool DatabaseStructure::isSystemDatabase(db::Database& database) {
+    db::Transaction tx(database, db::TxKind::ReadList);
+    db::Query q(database, tx);
+    q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                            "WHERE RDB$RELATION_NAME IN (:SYSTEM, :FIRM)"));
+    q.setParam(QStringLiteral("SYSTEM"), systemKind().table);
+    q.setParam(QStringLiteral("FIRM"), firmKind().table);
+    q.execute();
+    QStringList tables;
+    while (q.next()) tables << q.value(0).trimmed();
+    return tables == QStringList{systemKind().table};
+}
+
 UpgradeResult DatabaseStructure::upgrade(const QString& file, int from, int to, const Kind& kind) {
     UpgradeResult r;
     r.version = from;

@@ -118,6 +118,8 @@ public:
     static bool otherAttachments(db::Database& database);
     // True when no other attachment at all, this program's own included, holds the database.
     static bool onlyAttachment(db::Database& database);
+    // True when the database is the system database (its key/value table, no firm's one).
+    static bool isSystemDatabase(db::Database& database);
 
 private:
     struct Kind;

@@ -225,21 +225,52 @@ TEST_F(FailedSwitchTest, YearSetAsideByAnInterruptedRestoreIsNotCreatedEmpty) {
     }
 }
 
-TEST_F(FirmLoginTest, ExistingFileThatCannotBeOpenedIsReportedNotReplaced) {
-    const QString path =
-        FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001"));
-    QFile broken(path);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a database");
-    broken.close();
-
-    EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), QStringLiteral("2001")));
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().startsWith(QStringLiteral("Databázi firmy nelze otevřít")));
-    EXPECT_FALSE(dm.Database_firma.isConnected());
-    QFile check(path);
-    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
-    EXPECT_EQ(check.readAll(), QByteArray("not a database"));
+// A firm file that is damaged is refused at login, named, with the way to its backup; it is
+// never replaced, and a damaged one is not even opened (the engine would write into it, grow a
+// cut file back and fail only later, reading a page that is gone).
+TEST_F(FirmLoginTest, ADamagedFirmFileIsRefusedAndLeftAsItIs) {
+    dbs.disconnect();
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray firm = bytesOf(dbs.firmPath());
+    const QByteArray system = bytesOf(dbs.systemPath());
+    ASSERT_FALSE(firm.isEmpty());
+    const struct {
+        const char* what;
+        QByteArray content;
+        QString said;
+        bool opened;
+    } cases[] = {
+        {"cut to half", firm.left(firm.size() / 2), QStringLiteral("je kratší, než databáze potřebuje"), false},
+        {"cut to 30 %", firm.left(firm.size() * 3 / 10), QStringLiteral("je kratší, než databáze potřebuje"), false},
+        {"1000 bytes", firm.left(1000), QStringLiteral("není databáze firmy (je prázdný"), false},
+        {"empty", QByteArray(), QStringLiteral("není databáze firmy (je prázdný"), false},
+        {"text", QByteArray("not a database"), QStringLiteral("není databáze firmy (je prázdný"), false},
+        {"the system database", system, QStringLiteral("není databáze firmy, ale systémová databáze"), true},
+    };
+    const QString path = FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        dialogs.clear();
+        EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), QStringLiteral("2001")));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown()[0].type, DialogType::Error);
+        const QString said = dialogs.texts()[0];
+        EXPECT_TRUE(said.contains(path)) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Obnova dat ze zálohy"))) << said.toStdString();
+        EXPECT_FALSE(dm.Database_firma.isConnected());
+        if (c.opened)
+            EXPECT_EQ(bytesOf(path).size(), c.content.size());
+        else
+            EXPECT_TRUE(bytesOf(path) == c.content);
+    }
 }
 
 TEST_F(FirmLoginTest, UpgradeThatStopsShortEndsTheLogin) {
