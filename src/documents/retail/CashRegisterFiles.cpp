@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "core/files/FilesUtils.h"
 #include "core/files/SafeFileName.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -23,10 +24,10 @@ namespace {
     throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
 }
 
+// A receipt's copy is there whole or not at all: a kill or a full disk leaves the previous file.
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fileError(path, file);
-    if (file.write(bytes) != bytes.size()) fileError(path, file);
+    const QString failure = WriteFileWhole(path, bytes);
+    if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
 }
 
 QByteArray windows1250Text(const QStringList& lines) {

@@ -7,6 +7,7 @@
 
 #include "../DocumentFixture.h"
 #include "documents/retail/CashRegisterFiles.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -122,6 +123,22 @@ TEST_F(CashRegisterFilesTest, FailuresThrowAndKeepTheCopies) {
     settings.formFile = dir.filePath(u"missing.for"_qs);
     EXPECT_THROW(files().ZapisPokladniUctenku(u"MAL"_qs, u"000001"_qs, settings),
                  std::runtime_error);
+}
+
+// A copy that cannot be written whole (a full disk) leaves the previous receipt as it was.
+TEST_F(CashRegisterFilesTest, ACopyIsWrittenWholeOrNotAtAll) {
+    files().ZapisPokladniUctenku(u"MAL"_qs, u"000001"_qs, settings);
+    const QString copy = QDir(dumpDir()).filePath(u"MAL-000001.txt"_qs);
+    const QByteArray before = readAll(copy);
+    QByteArray longer = kForm;
+    for (int i = 0; i < 20; ++i) longer += "#D #I\r\n";
+    writeBytes(formPath(), longer);
+    {
+        const FileSizeLimit disk(rlim_t(before.size() + 10));
+        EXPECT_THROW(files().ZapisPokladniUctenku(u"MAL"_qs, u"000001"_qs, settings), std::runtime_error);
+    }
+    EXPECT_EQ(readAll(copy), before);
+    EXPECT_EQ(QDir(dumpDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"MAL-000001.txt"_qs});
 }
 
 TEST_F(CashRegisterFilesTest, ClosingReportFromTheStoredClosing) {
