@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "TripLogFixture.h"
+#include "support/FileSizeLimit.h"
 #include "vehicle/BulkTrips.h"
 #include "vehicle/TripLog.h"
 #include "vehicle/VehicleMenu.h"
@@ -455,8 +456,19 @@ TEST_F(TripLogTest, ANewTripFromTheMenuGetsItsRouteWeekdayOdometerAndDaySum) {
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Součtové tabulky auta  1AB2345.txt")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("  3       410.00")));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(QString::fromUtf8(written).contains(QStringLiteral("  3       410.00")));
     file.close();
+    // A write the disk cuts short is said and leaves the tables of the last run.
+    dialogs_.clear();
+    {
+        const FileSizeLimit disk(100);
+        EXPECT_TRUE(w->SouctoveTabulky().isEmpty());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
+    file.close();
+    EXPECT_EQ(dialogs_.shown().size(), 1);
     // A car's mark with a path in it still names a file in the DUMP folder.
     TestDatabases::exec(firm(), {QStringLiteral("UPDATE JIZDY SET AUTO_SPZ = '../X/1' WHERE AUTO_SPZ = '1AB2345'")});
     w->Nacti_data();

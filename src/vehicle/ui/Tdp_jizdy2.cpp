@@ -1,11 +1,11 @@
 #include "vehicle/ui/Tdp_jizdy2.h"
 
 #include <QDir>
-#include <QFile>
 #include <QKeySequence>
 
 #include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/startup/ProgramState.h"
+#include "core/files/FilesUtils.h"
 #include "core/files/SafeFileName.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -160,13 +160,12 @@ QString Tdp_jizdy2::SouctoveTabulky() {
     const QString path =
         QDir(dumpDir).filePath(QStringLiteral("Součtové tabulky auta  ") + name + QStringLiteral(".txt"));
     QDir().mkpath(dumpDir);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        logic().dialogs().error(QStringLiteral("Soubor nelze zapsat: ") + path);
+    // Written whole: a failed write leaves the tables of the last run.
+    const QString failure = WriteFileWhole(path, lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    if (!failure.isEmpty()) {
+        logic().dialogs().error(failure);
         return {};
     }
-    file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-    file.close();
     TRTF_tisk::present(lines);
     return path;
 }
