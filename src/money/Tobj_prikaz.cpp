@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUuid>
 
+#include "core/files/FilesUtils.h"
 #include "core/text/Strings.h"
 #include "money/OvereniUctu.h"
 #include "platform/db/Query.h"
@@ -29,12 +30,21 @@ QString orderDate(const QDate& d) {
 }
 
 bool zapis(const QString& path, const QStringList& lines) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     QString text;
     for (const QString& l : lines) text += l + QStringLiteral("\r\n");
-    const QByteArray bytes = TextCodec::encode(text, CodePage::Windows1250);
-    return f.write(bytes) == bytes.size() && f.flush();
+    return WriteFileWhole(path, TextCodec::encode(text, CodePage::Windows1250)).isEmpty();
+}
+
+// The fields of the lines of an export file after its title line.
+QList<QStringList> rowsOf(const QString& path) {
+    QString error;
+    const std::optional<QByteArray> bytes = ReadFileLimited(path, error);
+    QList<QStringList> rows;
+    if (!bytes) return rows;
+    QStringList lines = TextCodec::decode(*bytes, CodePage::Windows1250).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (int i = 1; i < lines.size(); ++i) rows << lines[i].split(u';');
+    return rows;
 }
 
 }  // namespace
@@ -180,6 +190,21 @@ bool Tobj_prikaz::KontrolaUctu() {
     return ok;
 }
 
+bool Tobj_prikaz::PairBelongsTogether(const QString& folder, const QString& guid) {
+    const QDir dir(folder);
+    const QList<QStringList> header = rowsOf(dir.filePath(souborHlavicky()));
+    const QList<QStringList> items = rowsOf(dir.filePath(souborPolozek()));
+    if (header.size() != 1 || header[0].size() < 8 || header[0][7] != guid || items.isEmpty()) return false;
+    Decimal sum;
+    for (const QStringList& item : items) {
+        const std::optional<Decimal> amount = item.size() > 1 ? Decimal::parse(item[1]) : std::nullopt;
+        if (!amount) return false;
+        sum += *amount;
+    }
+    const std::optional<Decimal> total = Decimal::parse(header[0][3]);
+    return total && (sum - *total).abs() <= Decimal::fromScaled(1, 2);
+}
+
 bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& dnes) {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("."))) {
@@ -233,8 +258,9 @@ bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& 
         QStringList{orderDate(dnes), pole(ucet), pole(kod), castka(celkem), QStringLiteral("CZK"),
                     pole(ss), QStringLiteral("0"), guid}
             .join(u';')};
-    // Both files are written under temporary names and take their names only when both are
-    // complete, so the exporter finds either the whole pair or none.
+    // Both files are written whole under temporary names and take their names only when both
+    // are complete, the items first: the header, which names the export, completes the pair.
+    // An old file that could not be removed fails the export (a rename never replaces it).
     const QString detTmp = det + QStringLiteral(".tmp"), hlavTmp = hlav + QStringLiteral(".tmp");
     const bool ok = zapis(detTmp, radky) && zapis(hlavTmp, hlavicka) && QFile::rename(detTmp, det) &&
                     QFile::rename(hlavTmp, hlav);

@@ -43,6 +43,10 @@ public:
     // Writes "prikaz_domaci_det.csv" and "prikaz_domaci_hlav.csv" into the folder; an empty
     // guid gets a new one. The old pair is removed first, so a refused export leaves none.
     bool ExportUDR1(const QString& folder, QString& guid, const QDate& dnes = QDate::currentDate());
+    // True when the folder holds a whole pair of export files of the export `guid`: the header
+    // names it and its total is the sum of the items beside it (a reader never takes a new file
+    // with an old partner, or one alone).
+    static bool PairBelongsTogether(const QString& folder, const QString& guid);
 
     static bool JenCislice(const QString& text);
 

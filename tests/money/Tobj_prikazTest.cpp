@@ -84,6 +84,42 @@ TEST_F(Tobj_prikazTest, AnOrderIsExportedForTheBankInBothFiles) {
     EXPECT_TRUE(read(Tobj_prikaz::souborHlavicky()).endsWith(";CZK;;0;" + fresh.toLatin1() + "\r\n"));
 }
 
+// The bank's exporter takes the pair only as one export wrote it: never the items of another
+// order beside the header, never one file alone (what a kill between the renames leaves).
+TEST_F(Tobj_prikazTest, APairIsTakenOnlyWhenItsFilesBelongTogether) {
+    Tobj_prikaz p(dbs_.firm(), tx_, kody_, dialogs_);
+    p.NovyPrikaz(QStringLiteral("2000145399"), QStringLiteral("0800"), QStringLiteral("P1"));
+    p.NovaPolozka(QStringLiteral("19-123457"), QStringLiteral("0800"), Decimal::fromInt(1000),
+                  QStringLiteral("12"), QString(), QString(), QStringLiteral("A"), QString());
+    p.FinalizePrikaz();
+    p.NovyPrikaz(QStringLiteral("2000145399"), QStringLiteral("0800"), QStringLiteral("P1"));
+    p.NovaPolozka(QStringLiteral("19-123457"), QStringLiteral("0800"), Decimal::fromInt(700),
+                  QStringLiteral("13"), QString(), QString(), QStringLiteral("B"), QString());
+    p.FinalizePrikaz();
+    setHeader(1, QString());
+    setHeader(2, QString());
+    const QDir out(out_.path());
+    QTemporaryDir other;
+    QString second;
+    ASSERT_TRUE(p.LocatePrikaz(QStringLiteral("P1"), 2));
+    ASSERT_TRUE(p.ExportUDR1(other.path(), second));
+    QString first;
+    ASSERT_TRUE(p.LocatePrikaz(QStringLiteral("P1"), 1));
+    ASSERT_TRUE(p.ExportUDR1(out_.path(), first));
+    EXPECT_TRUE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));
+    EXPECT_FALSE(Tobj_prikaz::PairBelongsTogether(out_.path(), second));
+
+    const QByteArray items = read(Tobj_prikaz::souborPolozek());
+    const QString itemFile = out.filePath(Tobj_prikaz::souborPolozek());
+    QFile::remove(itemFile);
+    EXPECT_FALSE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));  // the header alone
+    ASSERT_TRUE(QFile::copy(QDir(other.path()).filePath(Tobj_prikaz::souborPolozek()), itemFile));
+    EXPECT_FALSE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));  // another order's items
+    QFile::remove(out.filePath(Tobj_prikaz::souborHlavicky()));
+    EXPECT_FALSE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));  // the items alone
+    EXPECT_FALSE(items.isEmpty());
+}
+
 TEST_F(Tobj_prikazTest, ABadItemIsWarnedWrittenAndThenRefusedByTheExport) {
     {
         // An earlier export leaves its pair behind.

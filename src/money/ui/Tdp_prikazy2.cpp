@@ -93,5 +93,6 @@ void Tdp_prikazy2::Exportpkazudobanky1Click() {
     QString guid;
     lastExportOk_ = prikaz.ExportUDR1(slozkaExportu(), guid);
     // The bank's exporter runs only over a complete pair of files of this order.
-    if (lastExportOk_) PaymentOrders::runExporter(exporter(), slozkaExportu(), dialogs);
+    if (lastExportOk_ && Tobj_prikaz::PairBelongsTogether(slozkaExportu(), guid))
+        PaymentOrders::runExporter(exporter(), slozkaExportu(), dialogs);
 }
