@@ -185,15 +185,15 @@ QString FirmLogin::restoreHint() {
 QString FirmLogin::damagedFileFault(const QString& path) {
     if (ProgramConnectParams(path).isRemote() || !QFileInfo::exists(path)) return {};
     const db::DatabaseFile file = db::DatabaseFile::check(path);
-    const QString notOpened = QStringLiteral(" Firma nebyla otevřena a do souboru se nic nezapsalo. ");
+    const QString notOpened = QStringLiteral("\nFirma nebyla otevřena a do souboru se nic nezapsalo.\n");
     switch (file.verdict) {
     case db::DatabaseFile::Verdict::NotADatabase:
-        return QStringLiteral("Soubor %1 není databáze firmy (je prázdný, příliš krátký nebo jiného "
+        return QStringLiteral("Soubor %1 není databáze firmy\n(je prázdný, příliš krátký nebo jiného "
                               "druhu).")
                    .arg(path) +
                notOpened + restoreHint();
     case db::DatabaseFile::Verdict::Cut:
-        return QStringLiteral("Soubor databáze firmy %1 je poškozený: je kratší, než databáze "
+        return QStringLiteral("Soubor databáze firmy %1 je poškozený:\nje kratší, než databáze "
                               "potřebuje (%2 z %3 stránek), chybí mu konec - například po "
                               "přerušeném kopírování nebo na zaplněném disku.")
                    .arg(path)
@@ -219,9 +219,9 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
             db::Database trial;
             trial.connect(ProgramConnectParams(path));
             if (DatabaseStructure::isSystemDatabase(trial)) {
-                dialogs_.error(QStringLiteral("Soubor %1 není databáze firmy, ale systémová databáze "
-                                              "programu (seznam firem, uživatelé, sestavy). Firma "
-                                              "nebyla otevřena. ")
+                dialogs_.error(QStringLiteral("Soubor %1 není databáze firmy,\nale systémová databáze "
+                                              "programu (seznam firem, uživatelé, sestavy).\nFirma "
+                                              "nebyla otevřena.\n")
                                    .arg(path) +
                                restoreHint());
                 return false;
@@ -233,7 +233,7 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
                                                                        : !QFileInfo::exists(path);
             if (!missing) {
                 dialogs_.error(QStringLiteral("Databázi firmy nelze otevřít:\n%1\n\nJe-li soubor "
-                                              "poškozený, nepoužívejte jej. ")
+                                              "poškozený, nepoužívejte jej.\n")
                                    .arg(path) +
                                restoreHint() + QStringLiteral("\n\n") + e.message());
                 return false;

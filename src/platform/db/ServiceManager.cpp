@@ -243,8 +243,8 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
         // What was restored of a damaged backup is not a database to use.
         if (!existed) QFile::remove(target.path);
         QString text = context + QStringLiteral(
-                                     " selhala: záloha je poškozená nebo neúplná (nebo na disku "
-                                     "nezbývá místo). Obnovte prosím data z jiné zálohy.");
+                                     " selhala:\nzáloha je poškozená nebo neúplná (nebo na disku "
+                                     "nezbývá místo).\nObnovte prosím data z jiné zálohy.");
         if (!errors.isEmpty())
             text += QStringLiteral("\nZpráva databázového stroje:\n") + errors.join(u'\n');
         throw Error(text);

@@ -57,21 +57,21 @@ bool DataRestore::reopen() {
 }
 
 QString DataRestore::unreadableArchive(const QString& archive, const ZipException& e) {
-    const QString unchanged = QStringLiteral(" Data zůstala beze změny.");
+    const QString unchanged = QStringLiteral("\nData zůstala beze změny.");
     switch (e.fault()) {
     case ZipFault::NotAZip:
         return QStringLiteral("Zálohu nelze přečíst: soubor ") + archive +
-               QStringLiteral(" není archiv ZIP, nebo je poškozený či neúplný. Vyberte prosím jinou "
+               QStringLiteral(" není archiv ZIP, nebo je poškozený či neúplný.\nVyberte prosím jinou "
                               "zálohu.") +
                unchanged;
     case ZipFault::DamagedEntry:
         return QStringLiteral("Zálohu nelze přečíst: soubor ") + e.entry() +
                QStringLiteral(" je v archivu ") + archive +
-               QStringLiteral(" poškozený (nesouhlasí jeho kontrolní součet). Vyberte prosím jinou "
+               QStringLiteral(" poškozený (nesouhlasí jeho kontrolní součet).\nVyberte prosím jinou "
                               "zálohu.") +
                unchanged;
     case ZipFault::NoSpace:
-        return QStringLiteral("Zálohu nelze rozbalit: na disku s daty není dost volného místa. "
+        return QStringLiteral("Zálohu nelze rozbalit: na disku s daty není dost volného místa.\n"
                               "Uvolněte místo a obnovu opakujte.") +
                unchanged + u'\n' + e.text();
     case ZipFault::Other:

@@ -245,10 +245,10 @@ TEST_F(FirmLoginTest, ADamagedFirmFileIsRefusedAndLeftAsItIs) {
     } cases[] = {
         {"cut to half", firm.left(firm.size() / 2), QStringLiteral("je kratší, než databáze potřebuje"), false},
         {"cut to 30 %", firm.left(firm.size() * 3 / 10), QStringLiteral("je kratší, než databáze potřebuje"), false},
-        {"1000 bytes", firm.left(1000), QStringLiteral("není databáze firmy (je prázdný"), false},
-        {"empty", QByteArray(), QStringLiteral("není databáze firmy (je prázdný"), false},
-        {"text", QByteArray("not a database"), QStringLiteral("není databáze firmy (je prázdný"), false},
-        {"the system database", system, QStringLiteral("není databáze firmy, ale systémová databáze"), true},
+        {"1000 bytes", firm.left(1000), QStringLiteral("není databáze firmy\n(je prázdný"), false},
+        {"empty", QByteArray(), QStringLiteral("není databáze firmy\n(je prázdný"), false},
+        {"text", QByteArray("not a database"), QStringLiteral("není databáze firmy\n(je prázdný"), false},
+        {"the system database", system, QStringLiteral("není databáze firmy,\nale systémová databáze"), true},
     };
     const QString path = FirmLogin::firmDatabasePath(QStringLiteral("DEMO"), QStringLiteral("2001"));
     for (const auto& c : cases) {

@@ -88,7 +88,7 @@ TEST(ServiceManagerTest, ACutBackupIsRefusedAndLeavesNoDatabase) {
             ADD_FAILURE() << percent << " % restored:\n" << lines.join(u'\n').toStdString();
         } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Obnova databáze ") + target.path +
-                                               QStringLiteral(" selhala: záloha je poškozená nebo neúplná")))
+                                               QStringLiteral(" selhala:\nzáloha je poškozená nebo neúplná")))
                 << e.message().toStdString();
         }
         EXPECT_FALSE(QFile::exists(target.path)) << percent;
