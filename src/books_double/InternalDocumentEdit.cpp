@@ -48,6 +48,7 @@ void InternalDocumentEdit::prepareNew(db::Dataset& header, const QString& kind,
     isNew_ = true;
     posted_ = false;
     lines.clear();
+    stored_.clear();
 }
 
 bool InternalDocumentEdit::open(db::Dataset& header) {

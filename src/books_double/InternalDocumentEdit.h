@@ -49,6 +49,8 @@ public:
     // A new line after the last one (PORADI the last + 1); not in `lines` until added.
     InternalLine newLine() const;
     InternalDocuments::Sums sums() const { return InternalDocuments::sums(lines); }
+    // Whether `lines` differ from the stored lines (a line added, changed or removed).
+    bool linesChanged() const { return lines != stored_; }
 
     // Writes header (with the sums of the stored lines) and lines in one unit of work. On a
     // database error, or when another user holds the lock now or changed or removed what this

@@ -24,6 +24,7 @@ struct InternalLine {
     QString symbol, symbol2;
     QString stred2;  // empty: the document's own centre
     QString zakazka;
+    bool operator==(const InternalLine&) const = default;
 };
 
 // An internal document is addressed by its centre, kind ("INT", "IND") and number; in the

@@ -61,6 +61,7 @@ void PostingTemplateEdit::prepareNew(db::Dataset& header) {
     id_.clear();
     isNew_ = true;
     rows.clear();
+    stored_.clear();
 }
 
 bool PostingTemplateEdit::lock(const QString& id) {

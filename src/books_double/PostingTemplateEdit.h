@@ -24,6 +24,7 @@ struct TemplateRow {
     QString md, dal;
     Decimal koef = Decimal::fromInt(100);
     bool varMd = false, varDal = false;
+    bool operator==(const TemplateRow&) const = default;
 };
 
 // The posting templates as their windows change them (VZTAH with its rows DVZTAH): the edit
@@ -62,6 +63,8 @@ public:
     // The rows in their order; save() numbers them 1, 2, ... in this order.
     QList<TemplateRow> rows;
     TemplateRow newRow() const;  // PORADI the last + 1, KOEF 100, flags off
+    // Whether `rows` differ from the stored rows (a row added, changed, moved or removed).
+    bool rowsChanged() const { return rows != stored_; }
     // A variable account applies to an expense (MD 5xx) or revenue (DAL 6xx) account only.
     static bool mayVaryMd(const QString& md) { return md.trimmed().startsWith(u'5'); }
     static bool mayVaryDal(const QString& dal) { return dal.trimmed().startsWith(u'6'); }

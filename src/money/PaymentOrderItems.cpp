@@ -18,6 +18,7 @@ void PaymentOrderItems::load(db::Database& firm, db::Transaction& tx, const QStr
         items_.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed(), q.value(3).trimmed(),
                        q.value(4).trimmed(), q.value(5).toString(), q.value(6).trimmed(), q.value(7).toDecimal(),
                        q.value(8).toDate()});
+    loaded_ = items_;
 }
 
 PaymentOrderItems::Item PaymentOrderItems::newItem(const QDate& splatnost) const {

@@ -23,6 +23,7 @@ public:
         QString ucet, kodBanky, vs, ss, ks, popis, iban;
         Decimal castka;
         QDate splatnost;
+        bool operator==(const Item&) const = default;
     };
 
     // The items of order `cislo` of the cost centre, in PORADI order (none for a new order).
@@ -46,6 +47,9 @@ public:
     void clear() { items_.clear(); }
     // CELKOVA_CASTKA of the order: the sum of the items' amounts.
     Decimal total() const;
+    // Whether the items differ from those read by load() (an item added, corrected, moved or
+    // removed).
+    bool changed() const { return items_ != loaded_; }
 
     // Replaces the stored items of order `cislo` of the cost centre by these, numbered
     // 1, 2, 3 …, in the caller's unit of work (nothing is committed here).
@@ -68,4 +72,5 @@ public:
 
 private:
     QList<Item> items_;
+    QList<Item> loaded_;
 };

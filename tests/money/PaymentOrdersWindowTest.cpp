@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "core/login/PromenneSestav.h"
@@ -26,6 +27,7 @@
 #include "money/ui/Tzaz_prikaz.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "shell/masterdata/Committed.h"
 #include "support/ModuleWindowsTest.h"
 
@@ -179,6 +181,50 @@ TEST_F(PaymentOrdersWindowTest, EditingRenumbersTheItemsOnSaveAndACancelledWindo
               (QStringList{u"1:19-123457:10.00"_qs, u"2:2000145399:30.00"_qs, u"3:19-123457:25.00"_qs}));
     EXPECT_EQ(committed(QStringLiteral("select cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ where CISLO = 1")),
               QStringList{u"65"_qs});
+}
+
+// An item corrected through "&Oprava" in the item dialog: Esc there with typed values asks
+// first and "Ne" keeps them to be confirmed; Esc on the order, its fields untouched, then asks
+// before the corrected item is dropped, and the stored items stay as they were.
+TEST_F(PaymentOrdersWindowTest, EscAsksBeforeDroppingACorrectedItem) {
+    storeOrder(QStringLiteral("001"), 1, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a"),
+                                          item("2000145399", "0800", Decimal::fromInt(30), "3", "c")});
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    Tzaz_prikaz* r = w->record();
+    bool itemDialogKept = false, orderKept = false;
+    QStringList askedInDialog, askedOnOrder;
+    QTimer::singleShot(0, r, [&] {
+        QTimer::singleShot(0, r, [&] {
+            auto* d = qobject_cast<TPolozkaPrikazu*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->field(QStringLiteral("UCET"))->setText(QStringLiteral("123457"));
+            d->field(QStringLiteral("VS"))->setText(QStringLiteral("99"));
+            dialogs_.clear();
+            dialogs_.answer(DialogButton::No);
+            QTest::keyClick(d->field(QStringLiteral("VS")), Qt::Key_Escape);
+            itemDialogKept = d->isVisible();
+            askedInDialog = dialogs_.texts();
+            d->bt_okClick();
+        });
+        r->setCurrentItem(0);
+        r->bt_opravaClick();
+        EXPECT_EQ(r->items().at(0).vs, u"99");
+        dialogs_.clear();
+        dialogs_.answer(DialogButton::No);
+        QTest::keyClick(r, Qt::Key_Escape);
+        orderKept = r->isVisible();
+        dialogs_.answer(DialogButton::Yes);
+        QTest::keyClick(r, Qt::Key_Escape);
+        askedOnOrder = dialogs_.texts();
+    });
+    press([&] { w->bt_opravaClick(); });
+    EXPECT_TRUE(itemDialogKept);
+    EXPECT_EQ(askedInDialog, QStringList{RecordWindowLogic::dropChangesText()});
+    EXPECT_TRUE(orderKept);
+    EXPECT_EQ(askedOnOrder, QStringList(2, RecordWindowLogic::dropChangesText()));
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1),
+              (QStringList{u"1:19-123457:10.00"_qs, u"2:2000145399:30.00"_qs}));
 }
 
 // The header's number taken meanwhile by another workstation: the save fails, nothing of the

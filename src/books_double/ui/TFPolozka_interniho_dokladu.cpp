@@ -14,6 +14,7 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 TFPolozka_interniho_dokladu::TFPolozka_interniho_dokladu(QWidget* parent) : QDialog(parent) {
@@ -74,7 +75,8 @@ TFPolozka_interniho_dokladu::TFPolozka_interniho_dokladu(QWidget* parent) : QDia
     buttons->addWidget(bt_zavrit);
     all->addLayout(buttons);
     connect(bt_ok, &QPushButton::clicked, this, &TFPolozka_interniho_dokladu::bt_okClick);
-    connect(bt_zavrit, &QPushButton::clicked, this, &QDialog::reject);
+    question_ = new ChangesQuestion(*this, *this, DialogService::instance());
+    connect(bt_zavrit, &QPushButton::clicked, question_, &ChangesQuestion::closeAsked);
     auto* f10 = new QAction(this);
     f10->setShortcut(QKeySequence(Qt::Key_F10));
     connect(f10, &QAction::triggered, this, &TFPolozka_interniho_dokladu::bt_okClick);
@@ -100,6 +102,7 @@ void TFPolozka_interniho_dokladu::setLine(const InternalLine& line, bool readOnl
     bt_ok->setEnabled(!readOnly);
     showNames();
     ed_popis->setFocus();
+    question_->remember();
 }
 
 void TFPolozka_interniho_dokladu::showNames() {

@@ -6,13 +6,15 @@
 
 #include "books_double/InternalDocuments.h"
 
+class ChangesQuestion;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "Položka interního dokladu": one line of an internal document. Leaving an account edit
 // normalises the account and shows its name; F2 picks an account (F2 in "Zakázka" a job).
-// The amount must be a number; nothing else is checked here.
+// The amount must be a number; nothing else is checked here. Esc and "Zavřít" ask first when
+// something was typed.
 class TFPolozka_interniho_dokladu : public QDialog {
     Q_OBJECT
 public:
@@ -38,4 +40,5 @@ protected:
 private:
     void showNames();
     InternalLine line_;
+    ChangesQuestion* question_ = nullptr;
 };

@@ -65,6 +65,8 @@ Tzaz_dvztah::Tzaz_dvztah(QWidget* parent)
     RowsGrid::onF4(this, [this] { bt_dalsiClick(); });
 }
 
+bool Tzaz_dvztah::holdsChanges() const { return edit_ && edit_->rowsChanged(); }
+
 void Tzaz_dvztah::FormShow() {
     TZaznamPolozky::FormShow();
     fillRows();

@@ -28,6 +28,8 @@ public:
 
 protected:
     void FormShow() override;
+    // Rows added, changed or removed since the template was read.
+    bool holdsChanges() const override;
 
 private:
     void fillRows();

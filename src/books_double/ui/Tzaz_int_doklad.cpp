@@ -166,6 +166,8 @@ void Tzaz_int_doklad::FormShow() {
     if (QWidget* d = control(QStringLiteral("DATUM"))) d->setFocus();
 }
 
+bool Tzaz_int_doklad::holdsChanges() const { return edit_ && edit_->linesChanged(); }
+
 void Tzaz_int_doklad::applyPosted() {
     const bool posted = edit_ && edit_->posted();
     for (QPushButton* b : {bt_zauctovat, bt_dalsi, bt_vlozit, bt_smazat, bt_init})
@@ -282,6 +284,7 @@ void Tzaz_int_doklad::bt_zauctovatClick() {
     loadFields();
     fillLines();
     showSums();
+    fieldsSaved();
     DialogService::instance().showMessage(r.message);
     applyPosted();
 }

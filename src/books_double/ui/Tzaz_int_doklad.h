@@ -43,6 +43,8 @@ public Q_SLOTS:
 
 protected:
     void FormShow() override;
+    // Lines added, changed or removed since the document was read or saved.
+    bool holdsChanges() const override;
 
 private:
     void fillLines();

@@ -499,6 +499,10 @@ bool TZaznam1::editingRow() const {
                          dataset()->state() == db::DatasetState::Insert);
 }
 
+bool TZaznam1::holdsChanges() const {
+    return dataset() && dataset()->transaction().hasHeldWrites();
+}
+
 void TZaznam1::DBEdit3Exit() {
     if (!editingRow() || !edit(QStringLiteral("NAZEV"))->text().isEmpty()) return;
     const QString id = edit(QStringLiteral("FIRMA_ID"))->text().trimmed();

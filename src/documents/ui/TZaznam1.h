@@ -73,6 +73,9 @@ protected:
     // Whether the row is still being edited: a field left as the saved window closes finds
     // it stored already, and its exit then does nothing.
     bool editingRow() const;
+    // The line changes of the lines window and the repricing, held in the document's unit of
+    // work until its save, count as the window's own.
+    bool holdsChanges() const override;
     // False (the reason shown, the field focused) while a number field reads as no number.
     bool numbersValid();
 

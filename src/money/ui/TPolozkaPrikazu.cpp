@@ -10,6 +10,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 TPolozkaPrikazu::TPolozkaPrikazu(db::Database& firm, db::Transaction& tx, QString stred, QWidget* parent)
@@ -46,7 +47,8 @@ TPolozkaPrikazu::TPolozkaPrikazu(db::Database& firm, db::Transaction& tx, QStrin
     button(QStringLiteral("&Adresář"), QStringLiteral("bt_adresar"), [this] { bt_adresarClick(); });
     buttons->addStretch();
     button(QStringLiteral("OK (F10)"), QStringLiteral("bt_ok"), [this] { bt_okClick(); });
-    button(QStringLiteral("Esc"), QStringLiteral("bt_zrusit"), [this] { reject(); });
+    question_ = new ChangesQuestion(*this, *this, DialogService::instance());
+    button(QStringLiteral("Esc"), QStringLiteral("bt_zrusit"), [this] { question_->closeAsked(); });
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { bt_okClick(); });
 
@@ -98,6 +100,7 @@ PaymentOrderItems::Item TPolozkaPrikazu::item() const {
 
 bool TPolozkaPrikazu::edit(PaymentOrderItems::Item& item) {
     setItem(item);
+    question_->remember();
     edits_[QStringLiteral("UCET")]->setFocus();
     if (exec() != QDialog::Accepted) return false;
     item = this->item();

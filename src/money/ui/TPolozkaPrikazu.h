@@ -8,6 +8,7 @@
 
 #include "money/PaymentOrderItems.h"
 
+class ChangesQuestion;
 class DateEdit;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +20,7 @@ class Transaction;
 // "Položka příkazu k úhradě": one item of a payment order, filled by hand, from a received
 // invoice or credit note ("&PFA", "&DVF") or from the address book ("&Adresář"). "OK (F10)"
 // checks the item (PaymentOrderItems::checkItem) and keeps the dialog open on a fault; an
-// amount of 0 closes it as cancelled.
+// amount of 0 closes it as cancelled. Esc asks first when something was typed.
 class TPolozkaPrikazu : public QDialog {
     Q_OBJECT
 public:
@@ -51,4 +52,5 @@ private:
     QString stred_;
     QHash<QString, QLineEdit*> edits_;
     DateEdit* splatnost_ = nullptr;
+    ChangesQuestion* question_ = nullptr;
 };

@@ -102,7 +102,7 @@ void Tzaz_prikaz::FormShow() {
         // A new order has no stored items; an edited one starts from what is stored.
         items_.load(dataset()->database(), dataset()->transaction(), stred(), cislo());
     } else {
-        items_.clear();
+        items_ = PaymentOrderItems();
     }
     showItems(0);
 }

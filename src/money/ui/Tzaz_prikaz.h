@@ -45,6 +45,8 @@ public:
 
 protected:
     void FormShow() override;
+    // Items added, corrected or removed since the order was read.
+    bool holdsChanges() const override { return items_.changed(); }
 
 private:
     void showItems(int current);

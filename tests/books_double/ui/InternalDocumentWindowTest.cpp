@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/list/ListModel.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
@@ -163,6 +165,88 @@ TEST_F(InternalDocumentWindowTest, ADocumentAnotherUserHasOpenIsRefusedAndOneOpe
     EXPECT_TRUE(heldWhileOpen);
     QString holder;
     EXPECT_TRUE(other.TestLock(id, holder));  // released when the window closed
+}
+
+// A stored document's line changed (the amount kept) or its zero line deleted, the header
+// untouched: Esc asks before the lines are dropped, "Ne" keeps the window, "Ano" leaves the
+// stored lines as they were. Typing in the line dialog and Esc there asks the same way; once
+// the document is posted, Esc closes it without a question.
+TEST_F(InternalDocumentWindowTest, EscAsksBeforeDroppingChangedOrDeletedLines) {
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, DATUM) "
+                        "values ('001', 'INT', '000001', '2026-03-31')"),
+         QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                        "PORADI, UCET_MD, UCET_DAL, CASTKA) values ('001', 'INT', '000001', 1, "
+                        "'518.0000', '211.0000', 100)"),
+         QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                        "PORADI, CASTKA) values ('001', 'INT', '000001', 2, 0)")});
+    const QString stored = QStringLiteral("1|518.0000|100;2||0");
+    const QString lines = QStringLiteral(
+        "select PORADI, UCET_MD, CASTKA from INTERNI_DOKLADY_DETAIL order by PORADI");
+    Tdp_interni_doklady2* list = openList();
+    ASSERT_NE(list, nullptr);
+    Tzaz_int_doklad* r = list->record();
+    const auto changeFirstAccount = [r] {
+        QTimer::singleShot(0, r->polozka(), [r] {
+            r->polozka()->ed_md->setText(QStringLiteral("501.0000"));
+            r->polozka()->bt_okClick();
+        });
+        r->lines()->setCurrentCell(0, 0);
+        r->bt_opravaClick();
+    };
+    const auto deleteZeroLine = [r] {
+        r->lines()->setCurrentCell(1, 0);
+        r->bt_smazatClick();
+    };
+    for (const auto& change : {std::function<void()>(changeFirstAccount),
+                               std::function<void()>(deleteZeroLine)}) {
+        bool keptOpen = false;
+        QTimer::singleShot(0, r, [&] {
+            change();
+            dialogs_.clear();
+            dialogs_.answer(DialogButton::No);
+            QTest::keyClick(r, Qt::Key_Escape);
+            keptOpen = r->isVisible();
+            dialogs_.answer(DialogButton::Yes);
+            QTest::keyClick(r, Qt::Key_Escape);
+        });
+        list->bt_opravaClick();
+        EXPECT_TRUE(keptOpen);
+        EXPECT_EQ(dialogs_.texts(), QStringList(2, RecordWindowLogic::dropChangesText()));
+        EXPECT_EQ(scalar(lines), stored);
+    }
+
+    bool dialogKeptOpen = false;
+    QString kept;
+    QStringList asked;
+    QTimer::singleShot(0, r, [&] {
+        TFPolozka_interniho_dokladu* p = r->polozka();
+        QTimer::singleShot(0, p, [&, p] {
+            QTest::keyClicks(p->ed_popis, QStringLiteral("oprava"));
+            dialogs_.clear();
+            dialogs_.answer(DialogButton::No);
+            QTest::keyClick(p->ed_popis, Qt::Key_Escape);
+            dialogKeptOpen = p->isVisible();
+            kept = p->ed_popis->text();
+            dialogs_.answer(DialogButton::Yes);
+            QTest::keyClick(p->ed_popis, Qt::Key_Escape);
+        });
+        r->lines()->setCurrentCell(0, 0);
+        r->bt_opravaClick();
+        asked = dialogs_.texts();
+        changeFirstAccount();
+        r->bt_zauctovatClick();
+        dialogs_.clear();
+        QTest::keyClick(r, Qt::Key_Escape);
+    });
+    list->bt_opravaClick();
+    EXPECT_TRUE(dialogKeptOpen);
+    EXPECT_EQ(kept, u"oprava");
+    EXPECT_EQ(asked, QStringList(2, RecordWindowLogic::dropChangesText()));
+    EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'|').toStdString();
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(scalar(lines), QStringLiteral("1|501.0000|100;2||0"));
 }
 
 TEST_F(InternalDocumentWindowTest, ACopyTakesTheNextNumberWithItsLinesAndSumsDrawRed) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/list/ListModel.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
@@ -137,14 +139,18 @@ TEST_F(PostingTemplateWindowTest, ATemplateIsWrittenCheckedRenamedAndExported) {
     EXPECT_EQ(scalar(QStringLiteral("select PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH order by PORADI")),
               "1|Z2|311.0000|602.0000|100;2|D2|311.0000|343.0000|100");
 
-    // Editing: the first row removed, closed with Esc - nothing changes; saved - renumbered.
+    // Editing: the first row removed, Esc asks before dropping it and with "Ano" nothing
+    // changes; saved - renumbered.
     QTimer::singleShot(0, r, [&] {
         EXPECT_TRUE(r->edit(QStringLiteral("ID"))->isReadOnly());
         r->rows()->setCurrentCell(0, 0);
         r->bt_smazatClick();
-        r->bt_zrusitClick();
+        dialogs_.clear();
+        dialogs_.answer(DialogButton::Yes);
+        QTest::keyClick(r, Qt::Key_Escape);
     });
     list->bt_opravaClick();
+    EXPECT_EQ(dialogs_.texts(), QStringList{RecordWindowLogic::dropChangesText()});
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from DVZTAH")), "2");
     QTimer::singleShot(0, r, [&] {
         r->rows()->setCurrentCell(0, 0);

@@ -24,6 +24,7 @@
 #include "documents/lines/LinePricing.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 
@@ -109,7 +110,8 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &TFPolozkaSpecifikace::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    question_ = new ChangesQuestion(*this, *this, DialogService::instance());
+    connect(Button2, &QPushButton::clicked, question_, &ChangesQuestion::closeAsked);
     connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
             &TFPolozkaSpecifikace::Button1Click);
     connect(new QShortcut(Qt::Key_F3, this), &QShortcut::activated, this,
@@ -209,6 +211,7 @@ void TFPolozkaSpecifikace::begin(db::Dataset& line, CenikLookup& lookup) {
     if (codeHelp_) codeHelp_->setVisible(logic_->codeKind() == 0);
     QLineEdit* first = params_.chbEan == 0 ? Edit1 : (params_.chbEan == 2 ? edit3 : DBEdit2);
     first->setFocus();
+    question_->remember();
     logShow("END");
 }
 

@@ -8,6 +8,7 @@
 #include "documents/lines/LineEditorLogic.h"
 
 class CenikLookup;
+class ChangesQuestion;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,8 @@ class Dataset;
 
 // "Položka specifikace": edits one document line that the lines window has put into insert or
 // edit state. The item is found by number, EAN or code and priced by the line parameters; the
-// window closes with OK ("Uložit (F10)") or Cancel and never posts the line itself.
+// window closes with OK ("Uložit (F10)") or Cancel and never posts the line itself; Esc and
+// Cancel ask first when something was typed.
 class TFPolozkaSpecifikace : public QDialog {
     Q_OBJECT
 public:
@@ -84,4 +86,5 @@ private:
     std::unique_ptr<LineEditorLogic> logic_;
     QHash<QLineEdit*, QString> fields_;
     bool loading_ = false;
+    ChangesQuestion* question_ = nullptr;
 };

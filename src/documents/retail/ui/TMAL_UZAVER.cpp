@@ -11,7 +11,9 @@
 
 #include "core/text/Strings.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "platform/ui/TextInputDialog.h"
 
@@ -74,7 +76,8 @@ TMAL_UZAVER::TMAL_UZAVER(RetailClosing& rules, QWidget* parent) : QDialog(parent
     layout->addLayout(form);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &TMAL_UZAVER::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    question_ = new ChangesQuestion(*this, *this, DialogService::instance());
+    connect(buttons, &QDialogButtonBox::rejected, question_, &ChangesQuestion::closeAsked);
     connect(tisk, &QPushButton::clicked, this, &TMAL_UZAVER::BT_tiskClick);
     connect(datum_, &DateEdit::editingFinished, this, &TMAL_UZAVER::DBDateEdit1Exit);
     connect(odvodHotove_, &QLineEdit::editingFinished, this, &TMAL_UZAVER::PrepocetKoncovehoStavu);
@@ -111,6 +114,7 @@ void TMAL_UZAVER::load(const ClosingRecord& record, Decimal opening, bool isNew,
     }
     showTakings();
     PrepocetKoncovehoStavu();
+    question_->remember();
 }
 
 void TMAL_UZAVER::showTakings() {
@@ -154,6 +158,7 @@ void TMAL_UZAVER::BT_tiskClick() {
     doklad_->setText(QStringLiteral("UZA ") + record_.number);  // maybe the next free one
     isNew_ = false;  // stored: OK now saves it as an existing closing
     datum_->setEnabled(false);
+    question_->remember();
 }
 
 void TMAL_UZAVER::accept() {

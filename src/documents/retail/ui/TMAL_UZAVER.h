@@ -6,6 +6,7 @@
 
 #include "documents/retail/RetailClosing.h"
 
+class ChangesQuestion;
 class DateEdit;
 class QLabel;
 class QLineEdit;
@@ -13,7 +14,8 @@ class QPushButton;
 
 // The record window of one daily retail closing ("Uzávěrka maloobchodního prodeje"). A new
 // closing recounts its takings when its date changes; OK stores it with the lock of its
-// sales ("Tisk" stores it the same way first), an existing one is saved as edited.
+// sales ("Tisk" stores it the same way first), an existing one is saved as edited. Esc and
+// Cancel ask first when something was typed since it was shown or stored.
 class TMAL_UZAVER : public QDialog {
     Q_OBJECT
 public:
@@ -66,4 +68,5 @@ private:
     QLabel* koncovy_;
     QLineEdit* vystavil_;
     QPushButton* ok_;
+    ChangesQuestion* question_ = nullptr;
 };

@@ -1,19 +1,11 @@
 #include "shell/list/ui/TZaznam0.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QAction>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,6 +20,7 @@
 #include "platform/ui/ScreenBoundScrollArea.h"
 #include "platform/ui/WindowFit.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "shell/list/ui/ChangesQuestion.h"
 
 TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::instance()) {
     setObjectName(QStringLiteral("Zaznam0"));
@@ -58,6 +51,8 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
     connect(bt_ok, &QPushButton::clicked, this, &TZaznam0::bt_okClick);
     connect(bt_zrusit, &QPushButton::clicked, this, &TZaznam0::closeAsked);
     popupEscape_ = new PopupEscapeGuard(this);
+    question_ = new ChangesQuestion(*this, *body_, dialogs_);
+    question_->setHeld([this] { return holdsChanges(); });
 
     auto add = [this](const char* name, const QKeySequence& key, void (TZaznam0::*handler)()) {
         auto* a = new QAction(QString::fromLatin1(name), this);
@@ -98,29 +93,12 @@ void TZaznam0::showEvent(QShowEvent* event) {
         WindowFit::fit(*this, WindowFit::availableFor(*this));
     }
     FormShow();
-    shownState_ = fieldState();
+    question_->remember();
 }
 
-QStringList TZaznam0::fieldState() const {
-    QStringList state;
-    for (const QWidget* w : body_->findChildren<QWidget*>()) {
-        if (const auto* e = qobject_cast<const QLineEdit*>(w))
-            state << e->text();
-        else if (const auto* p = qobject_cast<const QPlainTextEdit*>(w))
-            state << p->toPlainText();
-        else if (const auto* t = qobject_cast<const QTextEdit*>(w))
-            state << t->toPlainText();
-        else if (const auto* c = qobject_cast<const QComboBox*>(w))
-            state << c->currentText();
-        else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
-            state << QString::number(b->isChecked());
-        else if (const auto* n = qobject_cast<const QAbstractSpinBox*>(w))
-            state << n->text();
-    }
-    return state;
-}
+bool TZaznam0::hasChanges() const { return question_->hasChanges(); }
 
-bool TZaznam0::hasChanges() const { return fieldState() != shownState_; }
+void TZaznam0::fieldsSaved() { question_->remember(); }
 
 void TZaznam0::escapePressed() {
     // An Esc that closed an open drop-down list closes nothing else.
@@ -128,29 +106,7 @@ void TZaznam0::escapePressed() {
     closeAsked();
 }
 
-void TZaznam0::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        escapePressed();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TZaznam0::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && hasChanges() &&
-        !dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No)) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TZaznam0::closeAsked() {
-    if (hasChanges() && !dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No))
-        return;
-    bt_zrusitClick();
-}
+void TZaznam0::closeAsked() { question_->closeAsked(); }
 
 void TZaznam0::FormShow() {
     Timer1->start();

@@ -8,6 +8,7 @@
 
 #include "core/catalogue/Tdatapohled.h"
 
+class ChangesQuestion;
 class DialogService;
 class IniFile;
 class PopupEscapeGuard;
@@ -23,8 +24,8 @@ class Dataset;
 // The base of every record window: edits one row that its list window has put into insert
 // or edit state. F10 saves (a database error is explained and the window stays open with
 // the user's input), Esc and the "Zavřít (Esc)" button close without saving (after a
-// question when fields were changed; an Esc that closes an open drop-down list closes only
-// the list), the edit lock of Klic_zamku is renewed while
+// question while the window holds changes: changed fields, or what holdsChanges() reports;
+// an Esc that closes an open drop-down list closes only the list), the edit lock of Klic_zamku is renewed while
 // the window is shown, and the firm profile may rename or hide its labels. Descendants put
 // their controls into body() and call the base show first.
 class TZaznam0 : public QDialog {
@@ -61,10 +62,11 @@ public:
 
     virtual void bt_okClick();
     // Closes without saving (the caller then cancels the row). The button and Esc come
-    // through closeAsked(), which asks first when fields were changed.
+    // through closeAsked(), which asks first while the window holds changes.
     void bt_zrusitClick() { reject(); }
-    // Whether a field differs from what the window showed when it opened.
-    virtual bool hasChanges() const;
+    // Whether the window holds changes: a field differs from what the window showed when it
+    // opened (or last saved with the window open), or holdsChanges() says so.
+    bool hasChanges() const;
     void Import_record_z_txtExecute();
 
 public Q_SLOTS:
@@ -72,12 +74,12 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Esc that reaches the window as a key (its shortcut waits for an active window, which a
-    // desktop without a window manager may not give back after a message) and the window
-    // system's close ask as the button does.
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     virtual void FormShow();
+    // What the window holds besides its fields and has not saved (lines in memory, writes
+    // held for the save of its unit of work).
+    virtual bool holdsChanges() const { return false; }
+    // The fields as they show now count as unchanged: after a save that keeps the window open.
+    void fieldsSaved();
     // Every date field holds a real date or nothing; otherwise the first other one is named
     // and gets the focus, and the row is not saved.
     bool datesValid();
@@ -88,7 +90,6 @@ private:
     void applyFirmProfile();
     void escapePressed();
     void closeAsked();
-    QStringList fieldState() const;
 
     DialogService& dialogs_;
     db::Dataset* dataset_ = nullptr;
@@ -100,6 +101,9 @@ private:
     QPushButton* bt_zrusit = nullptr;
     QTimer* Timer1 = nullptr;
     PopupEscapeGuard* popupEscape_ = nullptr;
-    QStringList shownState_;
+    // Esc reaching the window as a key (its shortcut waits for an active window, which a
+    // desktop without a window manager may not give back after a message) and the window
+    // system's close ask, as the button does.
+    ChangesQuestion* question_ = nullptr;
     bool sized_ = false;
 };

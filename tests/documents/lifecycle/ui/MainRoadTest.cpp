@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "support/RecordingDialogService.h"
@@ -27,11 +29,13 @@
 
 namespace {
 
-// The lines a user types into the line editor: EAN or item number and quantity.
+// The lines a user types into the line editor: EAN or item number and quantity, or the text
+// of a text line.
 struct Typed {
     QString ean;
     QString item;
     QString ks;
+    QString text;
 };
 
 // Drives the real line editor over the line, as the user would fill it and press F10.
@@ -45,19 +49,24 @@ bool typeLine(db::Dataset& line, CenikLookup& lookup, const Typed& typed) {
     if (!typed.ean.isEmpty()) {
         editor.Edit1->setText(typed.ean);
         Q_EMIT editor.Edit1->editingFinished();
-    } else {
+    } else if (!typed.item.isEmpty()) {
         editor.DBEdit2->setText(typed.item);
         Q_EMIT editor.DBEdit2->editingFinished();
+    } else {
+        editor.DBEdit3->setText(typed.text);
+        Q_EMIT editor.DBEdit3->editingFinished();
     }
-    editor.DBEdit9->setText(typed.ks);
-    Q_EMIT editor.DBEdit9->editingFinished();
+    if (!typed.ks.isEmpty()) {
+        editor.DBEdit9->setText(typed.ks);
+        Q_EMIT editor.DBEdit9->editingFinished();
+    }
     editor.Button1Click();
     return editor.result() == QDialog::Accepted;
 }
 
 // The lines window of the header window's document (F9) with the user's typing; closed with
-// OK after the last typed line. An empty document starts new lines at once, one with lines
-// by "Další".
+// OK after the last typed line (or a line the editor refused). An empty document starts new
+// lines at once, one with lines by "Další".
 void typeLines(TZaznam1& header, bool readOnly, const QList<Typed>& typed) {
     db::Dataset* row = header.dataset();
     TDSpecifikace lines(row->database(), row->transaction(),
@@ -69,7 +78,7 @@ void typeLines(TZaznam1& header, bool readOnly, const QList<Typed>& typed) {
                        QStringLiteral("0"));
     int next = 0;
     lines.lineEditor = [&](db::Dataset& line) {
-        if (next < typed.size()) return typeLine(line, lookup, typed[next++]);
+        if (next < typed.size() && typeLine(line, lookup, typed[next++])) return true;
         QTimer::singleShot(0, &lines, [&lines] { lines.Bt_ulozit->click(); });
         return false;
     };
@@ -297,6 +306,64 @@ TEST_F(MainRoad, SaveWhileAnotherWorkstationHoldsTheStockCardKeepsTheWindowOpen)
               QStringLiteral("2"));
     EXPECT_EQ(scalar(firm, QStringLiteral("select SKLADEM from CENIK where ID = 'KABEL'")),
               QStringLiteral("7"));
+    EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from ZAMEK")), QStringLiteral("0"));
+}
+
+// An existing delivery note: in its lines window (F9) a text line is added and saved there,
+// the new totals are not taken ("Změny částek" closed with Esc), the header stays untouched.
+// Esc on the header asks before the line is dropped; "Ne" keeps the window, F10 saves the line.
+TEST_F(MainRoad, EscOnAnUnchangedHeaderAsksBeforeDroppingTheLinesChanges) {
+    auto* list = openList("mnu_dl", "DL");
+    ASSERT_NE(list, nullptr);
+    db::Database& firm = dm.Database_firma;
+    DocumentListWindow::askText() = [](const QString&, const QString&, const QString& proposal) {
+        return std::optional<QString>(proposal);
+    };
+    TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
+        typeLines(header, readOnly, {{{}, QStringLiteral("KABEL"), QStringLiteral("3")}});
+    };
+    DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
+        record.askChanges = [](const DocumentTotals&, const DocumentTotals& computed, bool) {
+            return std::optional<DocumentTotals>(computed);
+        };
+        QTimer::singleShot(0, &record, [&record] {
+            record.BSpecifikaceClick();
+            record.okButton()->click();
+        });
+        return record.editRow(header);
+    };
+    list->button(QStringLiteral("bt_dalsi"))->click();
+    ASSERT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("1"));
+
+    TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
+        typeLines(header, readOnly, {{{}, {}, {}, QStringLiteral("Dodáno na stavbu")}});
+    };
+    bool keptOpen = false;
+    QStringList asked;
+    DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
+        record.askChanges = [](const DocumentTotals&, const DocumentTotals&, bool) {
+            return std::optional<DocumentTotals>();
+        };
+        QTimer::singleShot(0, &record, [&] {
+            QApplication::setActiveWindow(&record);
+            QTest::keyClick(&record, Qt::Key_F9);
+            dialogs.clear();
+            dialogs.answer(DialogButton::No);
+            QTest::keyClick(&record, Qt::Key_Escape);
+            keptOpen = record.isVisible();
+            asked = dialogs.texts();
+            // The lines window gave the activation back (no window manager does it here).
+            QApplication::setActiveWindow(&record);
+            QTest::keyClick(&record, Qt::Key_F10);
+        });
+        return record.editRow(header);
+    };
+    ASSERT_GE(list->currentRow(), 0);
+    list->button(QStringLiteral("bt_oprava"))->click();
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(asked, QStringList{RecordWindowLogic::dropChangesText()});
+    EXPECT_EQ(scalar(firm, QStringLiteral("select TEXT from POHYB where PORADI = 2")),
+              QStringLiteral("Dodáno na stavbu"));
     EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from ZAMEK")), QStringLiteral("0"));
 }
 

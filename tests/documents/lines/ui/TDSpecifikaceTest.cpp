@@ -21,6 +21,7 @@
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 #include "support/RecordingDialogService.h"
 #include "support/RecordingMainWindowLink.h"
@@ -231,6 +232,40 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     editor.Button1Click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
+}
+
+// Esc in the line editor with a typed quantity asks before the line is dropped: "Ne" keeps
+// the editor and the text, "Ano" closes it unsaved. An untouched editor closes at once.
+TEST_F(TDSpecifikaceTest, LineEditorEscAsksBeforeDroppingTypedValues) {
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("KAB"));
+    ModuleOpening::LineParams params;
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    bool keptOpen = false;
+    QString kept;
+    {
+        TFPolozkaSpecifikace editor(params, {});
+        QTimer::singleShot(0, &editor, [&] {
+            QTest::keyClicks(editor.DBEdit9, QStringLiteral("3"));
+            dialogs.answer(DialogButton::No);
+            QTest::keyClick(editor.DBEdit9, Qt::Key_Escape);
+            keptOpen = editor.isVisible();
+            kept = editor.DBEdit9->text();
+            dialogs.answer(DialogButton::Yes);
+            QTest::keyClick(editor.DBEdit9, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(editor.editLine(*line, lookup));
+    }
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(kept, u"3");
+    EXPECT_EQ(dialogs.texts(), QStringList(2, RecordWindowLogic::dropChangesText()));
+
+    dialogs.clear();
+    TFPolozkaSpecifikace editor(params, {});
+    QTimer::singleShot(0, &editor, [&] { QTest::keyClick(editor.DBEdit9, Qt::Key_Escape); });
+    EXPECT_FALSE(editor.editLine(*line, lookup));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 // F2 in the unit, job, account and serial-number fields of the line editor picks the value.

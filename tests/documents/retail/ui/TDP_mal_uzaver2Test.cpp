@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shell/list/RecordWindowLogic.h"
 
 namespace {
 
@@ -165,6 +167,48 @@ TEST_F(TDP_mal_uzaver2Test, OkAfterAPrintStoresTheCorrectionOrStaysOpenWithTheRe
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->handedOver, Decimal(300));
     EXPECT_EQ(stored->balance, Decimal(700));
+}
+
+// Esc in a new closing with a typed hand-over asks before dropping it: "Ne" keeps the window
+// and the amount, "Ano" stores nothing. Once "Tisk" has stored it, Esc closes without a question.
+TEST_F(TDP_mal_uzaver2Test, EscAsksBeforeDroppingTypedValuesButNotWhatThePrintStored) {
+    sale(u"000001"_qs, "1000", "0");
+    auto w = window(false);
+    bool keptOpen = false;
+    QString kept;
+    w->runRecord = [&](TMAL_UZAVER& r) {
+        QTimer::singleShot(0, &r, [&] {
+            r.handedOverEdit()->setText(u"300"_qs);
+            dialogs.clear();
+            dialogs.answer(DialogButton::No);
+            QTest::keyClick(r.handedOverEdit(), Qt::Key_Escape);
+            keptOpen = r.isVisible();
+            kept = r.handedOverEdit()->text();
+            dialogs.answer(DialogButton::Yes);
+            QTest::keyClick(r.handedOverEdit(), Qt::Key_Escape);
+        });
+        return r.exec();
+    };
+    w->bt_dalsiClick();
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(kept, u"300"_qs);
+    EXPECT_EQ(dialogs.texts(), QStringList(2, RecordWindowLogic::dropChangesText()));
+    EXPECT_FALSE(w->rules().read(u"000001"_qs));
+
+    w->runRecord = [&](TMAL_UZAVER& r) {
+        QTimer::singleShot(0, &r, [&] {
+            r.handedOverEdit()->setText(u"300"_qs);
+            r.BT_tiskClick();
+            dialogs.clear();
+            QTest::keyClick(r.handedOverEdit(), Qt::Key_Escape);
+        });
+        return r.exec();
+    };
+    w->bt_dalsiClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    const auto stored = w->rules().read(u"000001"_qs);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->handedOver, Decimal(300));
 }
 
 TEST_F(TDP_mal_uzaver2Test, FunctionsMenuRecountsBalances) {
