@@ -46,7 +46,12 @@ bool ChangesQuestion::hasChanges() const {
 }
 
 bool ChangesQuestion::mayDrop() const {
-    return !hasChanges() || dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No);
+    if (!hasChanges() || dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No))
+        return true;
+    // Kept open: its keys go to it again (without a window manager nobody gives the
+    // activation back after the question's box).
+    window_.activateWindow();
+    return false;
 }
 
 bool ChangesQuestion::closeAsked() {
