@@ -1,6 +1,8 @@
 #include "vat/Tobj_kontrolni_hlaseni.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
@@ -12,6 +14,7 @@
 
 #include "core/catalogue/TZamek.h"
 #include "core/dialogs/LogBuffer.h"
+#include "core/files/SafeFileName.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/exchange/PeriodVatBases.h"
 #include "documents/exchange/TObj_Doklad.h"
@@ -302,6 +305,47 @@ bool Tobj_kontrolni_hlaseni::build() {
     return true;
 }
 
+namespace {
+
+// "2026-1" or "2026-Q1" from the VetaD element of a statement.
+QString periodOf(const pugi::xml_node& vetaD) {
+    const QString year = QString::fromUtf8(vetaD.attribute("rok").value());
+    const QString quarter = QString::fromUtf8(vetaD.attribute("ctvrt").value());
+    return year + u'-' +
+           (quarter.isEmpty() ? QString::fromUtf8(vetaD.attribute("mesic").value())
+                              : u'Q' + quarter);
+}
+
+// The period of the statement a file holds; empty when the file is none of ours.
+QString periodOfFile(const QString& path) {
+    constexpr qint64 kLargest = 16 * 1024 * 1024;
+    QFile f(path);
+    if (f.size() > kLargest || !f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()))) return {};
+    const pugi::xml_node d = doc.child("Pisemnost").child("DPHKH1").child("VetaD");
+    return d ? periodOf(d) : QString();
+}
+
+}  // namespace
+
+QString Tobj_kontrolni_hlaseni::fileFor(const QString& folder, const QString& period) const {
+    // The day's name serves the first statement of the day; a statement of another period
+    // takes the name with its own ID, so neither file is lost. A file of the same period is
+    // replaced, as making the statement again means.
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                        QStringLiteral(" DPH měsíční hlášení");
+    const QString own = SafeFileName::replaced(statementId.trimmed());
+    const QStringList names = {day, day + u' ' + own};
+    for (int n = 0;; ++n) {
+        const QString name = n < names.size() ? names.at(n)
+                                              : names.last() + QStringLiteral(" (%1)").arg(n);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".xml"));
+        if (!QFileInfo::exists(path) || periodOfFile(path) == period) return path;
+    }
+}
+
 QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId,
                                      const QString& folder) {
     log(QStringLiteral("tobj_kontrolni_hlaseni.akce 1"));
@@ -459,9 +503,7 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
 
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    const QString file = QDir(folder).filePath(
-        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-        QStringLiteral(" DPH měsíční hlášení.xml"));
+    const QString file = fileFor(folder, periodOf(d));
     QSaveFile save(file);
     const std::string bytes = out.str();
     if (!QDir().mkpath(folder) || !save.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||

@@ -45,9 +45,10 @@ public:
     const QStringList& skipped() const { return skipped_; }
 
     // Writes the statement's rows with the firm's record (system database, FIRMY.ID = firmId)
-    // as "<yyyy-MM-dd> DPH měsíční hlášení.xml" in `folder` (created as needed). Rows or firm
-    // data the office would refuse are listed in a message and nothing is written. Answers the
-    // file written, or empty.
+    // as "<yyyy-MM-dd> DPH měsíční hlášení.xml" in `folder` (created as needed); when that
+    // file holds a statement of another period, as "<yyyy-MM-dd> DPH měsíční hlášení <ID>.xml"
+    // beside it. Rows or firm data the office would refuse are listed in a message and nothing
+    // is written. Answers the file written, or empty.
     QString akce(db::Database& system, const QString& firmId, const QString& folder);
 
     // An amount as the form writes it: rounded once to 0.01, "." as the point, right-aligned
@@ -64,6 +65,8 @@ private:
     void cash(db::Query& insert, bool income);
     void journal(db::Query& insert, bool income);
     static void write(db::Query& insert, const Row& row);
+    // The file for a statement of `period` ("2026-1", "2026-Q1") in the folder.
+    QString fileFor(const QString& folder, const QString& period) const;
 
     db::Database& firm_;
     DialogService& dialogs_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -245,6 +247,39 @@ TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
     ASSERT_EQ(run("Kotnrolnhlen1"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(rows(period()).size(), 3);
     EXPECT_EQ(XmlSchemaErrors(file, schema()), QString());
+}
+
+// Statements of two periods made on one day keep both files: the second takes its ID into its
+// name; making one of them again replaces only its own file.
+TEST_F(ControlStatementTest, StatementsOfTwoPeriodsMadeOnOneDayKeepBothFiles) {
+    scenario();
+    const QString year = QString::number(TestDatabases::year());
+    const auto monthOf = [](const QString& file) {
+        pugi::xml_document doc;
+        doc.load_file(file.toUtf8().constData());
+        return QString::fromUtf8(
+            doc.child("Pisemnost").child("DPHKH1").child("VetaD").attribute("mesic").value());
+    };
+    const QDir folder(QFileInfo(fileName()).path());
+    const QString march = fileName().chopped(4) + u' ' + year + QStringLiteral("-03.xml");
+
+    ui.period = "M " + year + "-02";
+    ASSERT_EQ(run("Kotnrolnhlen1"), MenuDispatcher::Outcome::Ran);
+    ui.period = "M " + year + "-03";
+    ASSERT_EQ(run("Kotnrolnhlen1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(dialogs_.texts().last(), "Soubor kontrolního hlášení je umístěn zde " + march);
+    EXPECT_EQ(monthOf(fileName()), "2");
+    EXPECT_EQ(monthOf(march), "3");
+    EXPECT_EQ(XmlSchemaErrors(march, schema()), QString());
+
+    // March again: its own file is replaced, February's stays.
+    exec("delete from DOKLADY where DOKLAD_TYP = 'PFA'");
+    ASSERT_EQ(run("Kotnrolnhlen1"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(monthOf(fileName()), "2");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(march.toUtf8().constData()));
+    EXPECT_TRUE(doc.child("Pisemnost").child("DPHKH1").child("VetaB2").empty());
 }
 
 // Sections by rule: reverse charge, the threshold above 10 000 with VAT, a partner's VAT
