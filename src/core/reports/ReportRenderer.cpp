@@ -20,27 +20,6 @@ namespace {
 
 std::string s(const QString& text) { return text.toStdString(); }
 
-QString grouped(const QString& digits) {
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(' ');
-        out += digits.at(i);
-    }
-    return out;
-}
-
-// "1 234,50": thousands apart, two decimals at least, more when the value has them.
-QString money(Decimal v) {
-    QString text = v.toString(6);
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative) text.remove(0, 1);
-    QString whole = text.section(QLatin1Char(','), 0, 0);
-    QString frac = text.section(QLatin1Char(','), 1);
-    while (frac.size() > 2 && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
-    return (negative ? QStringLiteral("-") : QString()) + grouped(whole) + QLatin1Char(',') + frac;
-}
-
 bool isNumber(const db::Value& v) { return v.holds<Decimal>() || v.holds<double>(); }
 
 }  // namespace
@@ -57,7 +36,7 @@ struct ReportRenderer::Impl {
         mu::data d = common;
         for (const QString& f : sumOrder) {
             const Decimal v = sums.value(f);
-            d.set(s(QStringLiteral("SUMA_") + f), s(money(v)));
+            d.set(s(QStringLiteral("SUMA_") + f), s(FormatAmount(v)));
             try {
                 d.set(s(QStringLiteral("SUMA_") + f + QStringLiteral("_SLOVY")),
                       s(CastkaSlovy(QStringLiteral("korun"), QStringLiteral("haléřů"), 100, v)));
@@ -134,8 +113,8 @@ ReportRenderer::~ReportRenderer() = default;
 
 QString ReportRenderer::czech(const db::Value& v) {
     if (v.isNull()) return {};
-    if (v.holds<Decimal>()) return money(v.toDecimal());
-    if (v.holds<double>()) return money(Decimal::fromDouble(v.toDouble()).rounded(2));
+    if (v.holds<Decimal>()) return FormatAmount(v.toDecimal());
+    if (v.holds<double>()) return FormatAmount(Decimal::fromDouble(v.toDouble()).rounded(2));
     if (v.holds<QDate>()) return v.toDate().toString(QStringLiteral("d.M.yyyy"));
     if (v.holds<QDateTime>()) return v.toDateTime().toString(QStringLiteral("d.M.yyyy H:mm"));
     return v.trimmed();

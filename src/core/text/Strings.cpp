@@ -454,6 +454,21 @@ QString FormatKc(Decimal amount) {
     return text;
 }
 
+QString FormatAmount(Decimal amount) {
+    QString text = amount.toString(6);
+    const bool negative = text.startsWith(u'-');
+    if (negative) text.remove(0, 1);
+    const QString whole = text.section(u',', 0, 0);
+    QString fraction = text.section(u',', 1);
+    while (fraction.size() > 2 && fraction.endsWith(u'0')) fraction.chop(1);
+    QString out = negative ? QStringLiteral("-") : QString();
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += u' ';
+        out += whole.at(i);
+    }
+    return out + u',' + fraction.leftJustified(2, u'0');
+}
+
 QString FormatKcDash(Decimal amount) {
     QString text = FormatKc(amount);
     if (text.endsWith(QStringLiteral(",00"))) text = text.chopped(2) + u'-';

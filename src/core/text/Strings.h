@@ -134,6 +134,9 @@ QString GetDaysText(int n);
 QString FormatKc(Decimal amount);
 // The same with ",-" for ",00": 1.234,-
 QString FormatKcDash(Decimal amount);
+// An amount as lists and prints show it: a blank between thousands, two decimals at least and
+// more when the value has them: 1 234,50, -8 409,50, 12,3456.
+QString FormatAmount(Decimal amount);
 
 // --- Accents and code pages ------------------------------------------------------------
 

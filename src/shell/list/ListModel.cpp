@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/Strings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 
@@ -389,6 +390,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     const db::Value& v = rows_[size_t(index.row())].at(columns_[index.column()]);
     switch (role) {
         case Qt::DisplayRole:
+            // Amounts as the record windows and prints show them: "8 409,50".
+            if (v.holds<Decimal>()) return FormatAmount(v.toDecimal());
             return v.trimmed();
         case Qt::TextAlignmentRole:
             if (const auto a = alignments_.constFind(columnField(index.column()).toUpper());

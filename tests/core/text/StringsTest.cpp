@@ -246,6 +246,14 @@ TEST(StringsMoneyTest, CzechMoneyTexts) {
     EXPECT_EQ(FormatKc(Decimal(0)), "0,00");
     EXPECT_EQ(FormatKcDash(dec("1234")), "1.234,-");
     EXPECT_EQ(FormatKcDash(dec("1234.1")), "1.234,10");
+    // Lists and prints: blanks between thousands, no decimal dropped.
+    const std::pair<const char*, const char*> amounts[] = {
+        {"8409.5", "8 409,50"},     {"-1234567.891", "-1 234 567,891"},
+        {"0", "0,00"},              {"-0.5", "-0,50"},
+        {"123", "123,00"},          {"12.3456", "12,3456"},
+        {"100000", "100 000,00"},
+    };
+    for (const auto& [value, text] : amounts) EXPECT_EQ(FormatAmount(dec(value)), text) << value;
 }
 
 TEST(StringsCodePageTest, FoldingTables) {

@@ -118,11 +118,17 @@ TEST_F(ListModelTest, AShortListOpenedAtItsEndStandsOnItsLastRow) {
 
 TEST_F(ListModelTest, ValuesKeepTheirTypesAndDisplayAsText) {
     ListModel m(t.db);
-    m.setQuery(QStringLiteral("select * from T order by ID"), {QStringLiteral("ID")});
+    m.setQuery(QStringLiteral("select T.*, AMOUNT * 100 + 0.5 as BIG from T order by ID"),
+               {QStringLiteral("ID")});
     m.open();
     EXPECT_TRUE(m.value(3, QStringLiteral("AMOUNT")).holds<Decimal>());
-    EXPECT_EQ(m.data(m.index(3, m.columnOfField(QStringLiteral("AMOUNT")))).toString(),
-              QStringLiteral("3,25"));
+    // Amounts show two decimals and blanks between thousands.
+    const auto shown = [&](int row, const char* field) {
+        return m.data(m.index(row, m.columnOfField(QString::fromLatin1(field)))).toString();
+    };
+    EXPECT_EQ(shown(3, "AMOUNT"), QStringLiteral("3,25"));
+    EXPECT_EQ(shown(84, "BIG"), QStringLiteral("8 425,50"));
+    EXPECT_EQ(shown(84, "ID"), QStringLiteral("84"));
     EXPECT_EQ(m.values(0, {QStringLiteral("ID"), QStringLiteral("MISSING")}).at(1).isNull(), true);
 }
 
