@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/text/Strings.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -163,8 +164,10 @@ bool VatReport::SumVatBySeries(const QString& periodText, const QDate& from, con
         write(QStringLiteral("-"), "JDEN", "2", journalIn);
         write(QStringLiteral("-"), "JDEN", "1", journalOut);
         const QStringList foreign = foreignPurchases(tx, from, to, onlyCentre);
+        const QStringList left = leftOut(tx, from, to, onlyCentre);
         work.commit();
         if (!foreign.isEmpty()) dialogs_.warning(foreignPurchasesText(foreign));
+        if (!left.isEmpty()) dialogs_.warning(leftOutText(left));
     } catch (const db::Error& e) {
         dialogs_.showMessage(e.message());
         return false;
@@ -190,6 +193,36 @@ QStringList VatReport::foreignPurchases(db::Transaction& tx, const QDate& from, 
                      .arg(q.value(0).trimmed(), q.value(1).trimmed(), q.value(3).trimmed());
     }
     return named;
+}
+
+QStringList VatReport::leftOut(db::Transaction& tx, const QDate& from, const QDate& to,
+                               const QString& onlyCentre) {
+    // The kinds whose rows take only an empty VAT type or "92e"; pro-formas and retail sales
+    // count whatever their type.
+    db::Query q(firm_, tx);
+    q.setSql(QStringLiteral(
+        "select DOKLAD_TYP, CISLO_DOKLADU, STRED, TYP_DPH, coalesce(ZAKL0, 0) + "
+        "coalesce(ZAKL5, 0) + coalesce(ZAKL22, 0), coalesce(DPH5, 0) + coalesce(DPH22, 0) from "
+        "DOKLADY where DATUM_DPH >= :D1 and DATUM_DPH <= :D2 and DOKLAD_TYP in ('VFA', 'PFA', "
+        "'DVF', 'DPF', 'PHO') and coalesce(trim(TYP_DPH), '') not in ('', '92e') and (STRED = "
+        ":S or cast(:S as varchar(8)) = '') order by DOKLAD_TYP, STRED, CISLO_DOKLADU"));
+    q.setParams({{QStringLiteral("D1"), from},
+                 {QStringLiteral("D2"), to},
+                 {QStringLiteral("S"), onlyCentre}});
+    q.execute();
+    QStringList named;
+    while (q.next())
+        named << QStringLiteral("%1-%2 (středisko %3, typ DPH \"%4\"): základ %5 Kč, DPH %6 Kč")
+                     .arg(q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed(),
+                          q.value(3).trimmed(), FormatAmount(q.value(4).toDecimal()),
+                          FormatAmount(q.value(5).toDecimal()));
+    return named;
+}
+
+QString VatReport::leftOutText(const QStringList& documents) {
+    return QStringLiteral("Výkaz DPH nezahrnuje tyto doklady - jejich typ DPH není běžný ani "
+                          "přenesená daňová povinnost \"92e\". Uveďte je v přiznání sami:\n") +
+           documents.join(u'\n');
 }
 
 QString VatReport::foreignPurchasesText(const QStringList& documents) {

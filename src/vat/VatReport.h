@@ -39,6 +39,9 @@ public:
     QMap<int, QString> summary(const QString& periodText);
 
     static QString foreignPurchasesText(const QStringList& documents);
+    // The documents of the period no row counts (a VAT type neither empty nor "92e") with
+    // their amounts, shown after the save so the user can report them.
+    static QString leftOutText(const QStringList& documents);
     // The titles of the report list's columns by field: the captions the program gives the
     // bases, taxes and sums elsewhere.
     static QHash<QString, QString> columnTitles();
@@ -46,6 +49,8 @@ public:
 private:
     QStringList foreignPurchases(db::Transaction& tx, const QDate& from, const QDate& to,
                                  const QString& onlyCentre);
+    QStringList leftOut(db::Transaction& tx, const QDate& from, const QDate& to,
+                        const QString& onlyCentre);
 
     db::Database& firm_;
     DialogService& dialogs_;

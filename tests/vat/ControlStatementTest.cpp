@@ -620,6 +620,36 @@ TEST_F(ControlStatementTest, TheVatReportSumsThePeriodAndGivesTheReturnsFigures)
 
 // The new user's March: output tax 2 220, input 4 200, excess deduction 1 980; equal taxes
 // give 0 to pay; halves round away from zero.
+// A document of a VAT type the report has no row for (an EU supply typed "EU") is counted
+// nowhere: the report names it with its amounts; a pro-forma of that type and documents of
+// the usual types are not named.
+TEST_F(ControlStatementTest, TheVatReportNamesTheDocumentsItLeavesOut) {
+    scenario();
+    document("VFA", "00003", 12, "DE123456789", "7500", "0", "0", "0", "0", ", TYP_DPH", ", 'EU'");
+    exec("update DOKLADY set ZAKL0 = 7500 where CISLO_DOKLADU = '00003'");
+    document("PRO", "00001", 12, "DE123456789", "7500", "0", "0", "0", "0",
+             ", TYP_DPH, DANOVY_DOKLAD", ", 'EU', 'T'");
+    document("DPF", "00001", 13, "", "-121", "-100", "-21", "0", "0", ", TYP_DPH", ", 'X'");
+    const int year = TestDatabases::year();
+
+    VatReport report(firm(), dialogs_);
+    ASSERT_TRUE(report.SumVatBySeries(period(), QDate(year, 3, 1), QDate(year, 3, 31)));
+    EXPECT_EQ(count("select sum(Z0) from VYKAZ_DPH where OBDOBI = '" + period() +
+                    "' and DOKLADOVA_RADA = 'VFA'"),
+              0);
+    EXPECT_TRUE(dialogs_.texts().contains(VatReport::leftOutText(
+        {QString::fromUtf8("DPF-00001 (středisko 001, typ DPH \"X\"): základ -100,00 Kč, DPH "
+                           "-21,00 Kč"),
+         QString::fromUtf8("VFA-00003 (středisko 001, typ DPH \"EU\"): základ 7 500,00 Kč, "
+                           "DPH 0,00 Kč")})))
+        << dialogs_.texts().join("\n").toStdString();
+
+    // Another centre's report alone does not name them.
+    dialogs_.clear();
+    ASSERT_TRUE(report.SumVatBySeries(period(), QDate(year, 3, 1), QDate(year, 3, 31), "002"));
+    EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join("\n").toStdString();
+}
+
 TEST_F(ControlStatementTest, TheReturnsFiguresOfTheScenarioAndItsEdges) {
     scenario();
     const auto p = Tobj_obdobi::parse(ui.period);
