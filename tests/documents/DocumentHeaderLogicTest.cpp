@@ -11,10 +11,10 @@ class DocumentHeaderLogicTest : public DocumentFixture {
 protected:
     void SetUp() override {
         DocumentFixture::SetUp();
-        run("insert into ADRESAR (ID, STRED, NAZEV, ULICE, MESTO, PSC, ICO, JMENO, "
+        run("insert into ADRESAR (ID, STRED, NAZEV, ULICE, MESTO, PSC, STAT, ICO, JMENO, "
             "KONTAKT_VYMAHANI, SPLATNOST_FAKTUR, ID_FAKTURACNI_ADRESY, ZPRAVA) values ('P01', "
-            "'001', 'Odběratel', 'Dlouhá 1', 'Brno', '602 00', '111', 'Jan Novák', 'účtárna', "
-            "21, 'P02', 'Platí pozdě')");
+            "'001', 'Odběratel', 'Dlouhá 1', 'Brno', '602 00', 'Česká republika', '111', "
+            "'Jan Novák', 'účtárna', 21, 'P02', 'Platí pozdě')");
         run("insert into ADRESAR (ID, STRED, NAZEV, ULICE, MESTO, PSC) values ('P02', '001', "
             "'Centrála', 'Krátká 2', 'Praha', '110 00')");
         run("insert into ADRESAR (ID, STRED, NAZEV) values ('P03', '002', 'Jiné středisko')");
@@ -51,6 +51,7 @@ TEST_F(DocumentHeaderLogicTest, PartnerFillsDeliveryAndBillingAddress) {
     EXPECT_TRUE(h.partnerLookup("P01"));
     EXPECT_EQ(field("FIRMA_ID"), "P01");
     EXPECT_EQ(field("NAZEV"), "Odběratel");
+    EXPECT_EQ(field("STAT"), "Česká republika");
     EXPECT_EQ(field("PRIJEM"), "Jan Novák");
     EXPECT_EQ(field("KONTAKT_VYMAHANI"), "účtárna");
     EXPECT_EQ(field("FAKT_FIRMA_ID"), "P02");

@@ -1,6 +1,7 @@
 #include "core/reports/AuthorDefinitions.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/CsvOfView.h"
@@ -54,11 +55,20 @@ AuthorDefinitions::Row documentForm(const QString& kind) {
     form.sestava = QStringLiteral("F");
     form.detail = QStringLiteral("T");
     // OZNACENI_DOKLADU is the reference the customer copies into the VAT control statement
-    // ("VFA-00012").
+    // ("VFA-00012"). VS_DOKLADU is the variable symbol to pay with: on a document the firm
+    // issues without one, its number, by which the bank lines find it.
+    static const QStringList issued = {QStringLiteral("VFA"), QStringLiteral("DVF"),
+                                       QStringLiteral("PRO"), QStringLiteral("PHO")};
+    const QString vs = issued.contains(kind)
+                           ? QStringLiteral("coalesce(nullif(trim(VS), ''), trim(CISLO_DOKLADU))")
+                           : QStringLiteral("VS");
     form.sql1 = QStringLiteral(
-        "select DOKLADY.*, trim(DOKLAD_TYP) || '-' || trim(CISLO_DOKLADU) as OZNACENI_DOKLADU "
-        "from DOKLADY where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
-        "CISLO_DOKLADU = :CISLO_DOKLADU");
+                    "select DOKLADY.*, trim(DOKLAD_TYP) || '-' || trim(CISLO_DOKLADU) as "
+                    "OZNACENI_DOKLADU, ") +
+                vs +
+                QStringLiteral(
+                    " as VS_DOKLADU from DOKLADY where STRED = :STRED and DOKLAD_TYP = "
+                    ":DOKLAD_TYP and CISLO_DOKLADU = :CISLO_DOKLADU");
     form.sql2 = QStringLiteral(
         "select * from POHYB where STRED = :STRED and DOKLAD_TYP = :DOKLAD_TYP and "
         "CISLO_DOKLADU = :CISLO_DOKLADU order by PORADI + 0");

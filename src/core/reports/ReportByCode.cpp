@@ -73,6 +73,7 @@ std::optional<PreparedReport> ReportByCode::prepare(const ReportDefinition& defi
     p.description = QStringLiteral("V-ORKA SQL ") + definition.title;
     for (const std::optional<ExpandedSql>& s : {std::optional<ExpandedSql>(p.master), p.detail})
         if (s && !s->summary.isEmpty()) p.variables[PromenneIndex::Filtry] = s->summary;
+    p.variables[98].clear();
     p.variables[99].clear();
     p.variables[100].clear();
     return p;

@@ -179,19 +179,25 @@ std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& def
     if (!p) return p;
     documentVariables(p->source.currentRow, p->variables, p->description);
     const ReportRow& row = p->source.currentRow;
-    if (documentDiscount() && row.names.contains(QStringLiteral("DOKLAD_TYP")) &&
-        row.names.contains(QStringLiteral("CISLO_DOKLADU"))) {
-        const QString centre = row.names.contains(QStringLiteral("STRED"))
-                                   ? row.value(QStringLiteral("STRED")).trimmed()
-                                   : logic_.env().costCentre;
-        try {
-            discountVariables(documentDiscount()(logic_.database(), centre,
-                                                 row.value(QStringLiteral("DOKLAD_TYP")).trimmed(),
-                                                 row.value(QStringLiteral("CISLO_DOKLADU")).trimmed()),
+    if (!row.names.contains(QStringLiteral("DOKLAD_TYP")) ||
+        !row.names.contains(QStringLiteral("CISLO_DOKLADU")))
+        return p;
+    const QString centre = row.names.contains(QStringLiteral("STRED"))
+                               ? row.value(QStringLiteral("STRED")).trimmed()
+                               : logic_.env().costCentre;
+    const QString kind = row.value(QStringLiteral("DOKLAD_TYP")).trimmed();
+    const QString number = row.value(QStringLiteral("CISLO_DOKLADU")).trimmed();
+    // The discount and the note are extras of the print: without them the report still runs.
+    try {
+        if (documentDiscount())
+            discountVariables(documentDiscount()(logic_.database(), centre, kind, number),
                               p->variables);
-        } catch (const std::exception&) {
-            // The discount is an extra of the print: without it the report still runs.
-        }
+    } catch (const std::exception&) {
+    }
+    try {
+        if (documentNote())
+            p->variables[kNoteVariable] = documentNote()(logic_.database(), centre, kind, number);
+    } catch (const std::exception&) {
     }
     return p;
 }
@@ -199,6 +205,11 @@ std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& def
 ListFunctions::DocumentDiscount& ListFunctions::documentDiscount() {
     static DocumentDiscount discount;
     return discount;
+}
+
+ListFunctions::DocumentNote& ListFunctions::documentNote() {
+    static DocumentNote note;
+    return note;
 }
 
 void ListFunctions::discountVariables(Decimal discount, QStringList& variables) {

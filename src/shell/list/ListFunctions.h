@@ -63,6 +63,12 @@ public:
     using DocumentDiscount = std::function<Decimal(db::Database& firm, const QString& centre,
                                                    const QString& kind, const QString& number)>;
     static DocumentDiscount& documentDiscount();
+    // The note a tax document must carry on why it charges no VAT (an exempt supply), which
+    // the document module plugs in; a report of a document shows it in variable 98.
+    using DocumentNote = std::function<QString(db::Database& firm, const QString& centre,
+                                               const QString& kind, const QString& number)>;
+    static DocumentNote& documentNote();
+    static constexpr int kNoteVariable = 98;
     // Variables 99 and 100 from the discount: rounded to 0.1, "  1.50 Kč" (two decimals, a
     // point, at least five characters), and the sentence about the discount above 1.
     static void discountVariables(Decimal discount, QStringList& variables);

@@ -11,6 +11,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/DocumentListFunctions.h"
+#include "documents/listfunctions/DocumentTaxNote.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
 #include "documents/prices/LinePrices.h"
 #include "documents/ui/TZaznam1.h"
@@ -64,6 +65,12 @@ void DocumentListMenu::Register() {
         db::Transaction tx(firm, db::TxKind::Report);
         return LinePrices(firm, tx, DialogService::instance(), centre)
             .SlevaDokladuCelkem(kind, number);
+    };
+    // A tax document without VAT to a payer of another member state says why (variable 98).
+    ListFunctions::documentNote() = [](db::Database& firm, const QString& centre,
+                                       const QString& kind, const QString& number) {
+        db::Transaction tx(firm, db::TxKind::Report);
+        return DocumentTaxNote::read(firm, tx, centre, kind, number);
     };
     // "Kurz" of the header window reprices the lines in the document's own unit of work,
     // held until its save as the lines window's changes are.
