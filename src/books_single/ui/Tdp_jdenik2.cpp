@@ -31,6 +31,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/textcodec/TextCodec.h"
 #include "platform/ui/TextInputDialog.h"
+#include "shell/list/ListFunctions.h"
 
 namespace {
 
@@ -378,10 +379,7 @@ bool Tdp_jdenik2::runPrint(const JournalReports::Print& print, bool reports) {
         source.currentRow.names = m.fieldNames();
         for (int i = 0; i < m.fieldNames().size(); ++i) source.currentRow.values << m.value(row, i);
     }
-    for (int c = 0; c < m.columnCount(); ++c) {
-        source.columns << m.columnField(c);
-        source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
-    }
+    ListFunctions::addColumns(source, m, gridWidths());
     const QStringList variables = BookPrints::variables(print.variables);
     tx().commitRetaining();
     const auto expand = [](const QStringList& lines) -> std::optional<ExpandedSql> {

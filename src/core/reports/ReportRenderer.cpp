@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <numeric>
 #include <kainjow/mustache.hpp>
 
 #include "core/text/Strings.h"
@@ -28,6 +29,9 @@ struct ReportRenderer::Impl {
     QMap<QString, std::shared_ptr<mu::mustache>> bands;
     mu::data common;
     QStringList columns;
+    QHash<QString, QString> titles;  // the list's title of a column's field
+    QVector<int> widths;             // the columns' widths in grid pixels
+    QVector<int> percents;           // their shares of the row
     QHash<QString, Decimal> sums;
     QStringList sumOrder;
     int count = 0;
@@ -53,18 +57,17 @@ struct ReportRenderer::Impl {
             const std::string text = s(ReportRenderer::czech(row.values.value(i)));
             d.set(s(row.names[i]), text);
             mu::data field;
-            field.set("NAZEV", s(row.names[i]));
+            field.set("NAZEV", s(titles.value(row.names[i], row.names[i])));
             field.set("HODNOTA", text);
             all.push_back(field);
         }
         d.set("POLE", all);
         mu::data cells{mu::data::type::list};
-        const std::string width = s(QString::number(100 / std::max<qsizetype>(1, columns.size())));
-        for (const QString& c : columns) {
+        for (int i = 0; i < columns.size(); ++i) {
             mu::data cell;
-            const db::Value v = row.value(c);
+            const db::Value v = row.value(columns[i]);
             cell.set("HODNOTA", s(ReportRenderer::czech(v)));
-            cell.set("SIRKA", width);
+            cell.set("SIRKA", s(QString::number(percents.value(i))));
             if (isNumber(v) || v.holds<std::int64_t>()) cell.set("CISLO", true);
             cells.push_back(cell);
         }
@@ -80,7 +83,7 @@ struct ReportRenderer::Impl {
 
 ReportRenderer::ReportRenderer(const ReportTemplate& tmpl, const QStringList& variables,
                                const QString& title, const QStringList& columns,
-                               const QStringList& columnTitles)
+                               const QStringList& columnTitles, const QVector<int>& columnWidths)
     : d_(std::make_unique<Impl>()), css_(tmpl.part(QStringLiteral("css"))) {
     for (const QString& band : ReportTemplate::bandNames()) {
         const QString text = tmpl.part(band);
@@ -97,16 +100,27 @@ ReportRenderer::ReportRenderer(const ReportTemplate& tmpl, const QStringList& va
     d_->common.set("FILTR", s(variables.value(22)));
     d_->common.set("NAZEV_SESTAVY", s(title));
     d_->common.set("DATUM_TISKU", s(QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))));
+    d_->columns = columns;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int w = columnWidths.value(i);
+        d_->widths << (w > 0 ? w : kDefaultColumnPixels);
+        if (i < columnTitles.size()) d_->titles.insert(columns[i].toUpper(), columnTitles[i]);
+    }
+    const int total = std::max(1, std::accumulate(d_->widths.cbegin(), d_->widths.cend(), 0));
+    for (int w : d_->widths) d_->percents << std::max(1, w * 100 / total);
     mu::data titles{mu::data::type::list};
-    const std::string width = s(QString::number(100 / std::max<qsizetype>(1, columnTitles.size())));
-    for (const QString& t : columnTitles) {
+    for (int i = 0; i < columnTitles.size(); ++i) {
         mu::data cell;
-        cell.set("NAZEV", s(t));
-        cell.set("SIRKA", width);
+        cell.set("NAZEV", s(columnTitles[i]));
+        cell.set("SIRKA", s(QString::number(
+                              d_->percents.value(i, 100 / std::max<int>(1, columnTitles.size())))));
         titles.push_back(cell);
     }
     d_->common.set("SLOUPCE", titles);
-    d_->columns = columns;
+}
+
+double ReportRenderer::columnsWidthMm() const {
+    return std::accumulate(d_->widths.cbegin(), d_->widths.cend(), 0) * kMillimetresPerGridPixel;
 }
 
 ReportRenderer::~ReportRenderer() = default;

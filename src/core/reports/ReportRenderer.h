@@ -20,18 +20,27 @@ struct ReportRow {
 
 // Renders the HTML bands of a template with Mustache. Every band sees the report variables
 // P0..P100, FIRMA (P0), NAZEV_SESTAVY, FILTR (P22), DATUM_TISKU, SLOUPCE (the list's column
-// titles) and the sums so far (SUMA_<field> and SUMA_<field>_SLOVY in words, POCET); a row's
-// bands add its fields in Czech form (5.3.2026, "1 234,50") and RADEK (its values of the
-// list's columns). Page bands add STRANA and STRAN. Mustache escapes every value for HTML.
+// titles, each with its SIRKA in percent of the row as the grid's widths share it) and the sums
+// so far (SUMA_<field> and SUMA_<field>_SLOVY in words, POCET); a row's bands add its fields in
+// Czech form (5.3.2026, "1 234,50"), POLE (every field with its NAZEV: the list's title of a
+// column, else the field's name) and RADEK (its values of the list's columns). Page bands add
+// STRANA and STRAN. Mustache escapes every value for HTML.
 class ReportRenderer {
 public:
+    // A 7 pt print of a grid column takes this much of the page per pixel of its width.
+    static constexpr double kMillimetresPerGridPixel = 0.2;
+    static constexpr int kDefaultColumnPixels = 80;
+
     ReportRenderer(const ReportTemplate& tmpl, const QStringList& variables, const QString& title,
-                   const QStringList& columns, const QStringList& columnTitles);
+                   const QStringList& columns, const QStringList& columnTitles,
+                   const QVector<int>& columnWidths = {});
     ~ReportRenderer();
 
     static QString czech(const db::Value& value);
 
     bool hasBand(const QString& name) const;
+    // The width the list's columns need on paper.
+    double columnsWidthMm() const;
     QString css() const { return css_; }
 
     QString pageBand(const QString& name, int page, int pages) const;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,7 @@ struct ReportSource {
     ReportRow currentRow;
     QStringList columns;
     QStringList columnTitles;
+    QVector<int> columnWidths;  // the grid's widths in pixels, beside the columns; empty: equal
 };
 
 // A rendered band in print order.

@@ -83,6 +83,27 @@ bool ReportTemplate::landscape() const {
                .compare(QLatin1String("na sirku"), Qt::CaseInsensitive) == 0;
 }
 
+bool ReportTemplate::landscapeWhenWide() const {
+    return setting(QStringLiteral("orientace"))
+               .compare(QLatin1String("podle sloupcu"), Qt::CaseInsensitive) == 0;
+}
+
+bool ReportTemplate::landscapeFor(double contentWidthMm) const {
+    if (landscape()) return true;
+    if (!landscapeWhenWide()) return false;
+    const double room =
+        paperWidthMm() - margin(QStringLiteral("levy")) - margin(QStringLiteral("pravy"));
+    return contentWidthMm > room;
+}
+
+double ReportTemplate::paperWidthMm() const {
+    const QString p = paper();
+    if (p.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0) return 148;
+    if (p.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0) return 297;
+    if (p.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0) return 215.9;
+    return 210;
+}
+
 double ReportTemplate::margin(const QString& side) const {
     bool ok = false;
     const double v = setting(QStringLiteral("okraj_") + side).toDouble(&ok);

@@ -37,6 +37,12 @@ public:
     // Page setup: paper "A4"/"A5"/"Letter", landscape, margins in millimetres.
     QString paper() const;
     bool landscape() const;
+    // "orientace=podle sloupcu": portrait while the list's columns fit its width, else landscape.
+    bool landscapeWhenWide() const;
+    // Whether a page of `contentWidthMm` of content is printed in landscape.
+    bool landscapeFor(double contentWidthMm) const;
+    // The width of the paper held upright, in millimetres.
+    double paperWidthMm() const;
     double margin(const QString& side) const;  // "levy", "pravy", "horni", "dolni"
 
 private:

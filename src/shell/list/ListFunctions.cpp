@@ -159,8 +159,19 @@ void ListFunctions::documentVariables(const ReportRow& row, QStringList& variabl
         mena.isEmpty() || mena == QLatin1String("CZK") ? QStringLiteral("Kč") : mena;
 }
 
+void ListFunctions::addColumns(ReportSource& source, const ListModel& model,
+                               const QVector<int>& gridWidths) {
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (!gridWidths.isEmpty() && gridWidths.value(c) <= 0) continue;
+        source.columns << model.columnField(c);
+        source.columnTitles << model.headerData(c, Qt::Horizontal).toString();
+        if (!gridWidths.isEmpty()) source.columnWidths << gridWidths.value(c);
+    }
+}
+
 std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& definition,
-                                                     int currentRow, const QStringList& variables) {
+                                                     int currentRow, const QStringList& variables,
+                                                     const QVector<int>& gridWidths) {
     ReportSource source;
     ListModel& m = logic_.model();
     source.database = &logic_.database();
@@ -171,10 +182,7 @@ std::optional<PreparedReport> ListFunctions::prepare(const ReportDefinition& def
         for (int i = 0; i < m.fieldNames().size(); ++i)
             source.currentRow.values << m.value(currentRow, i);
     }
-    for (int c = 0; c < m.columnCount(); ++c) {
-        source.columns << m.columnField(c);
-        source.columnTitles << m.headerData(c, Qt::Horizontal).toString();
-    }
+    addColumns(source, m, gridWidths);
     std::optional<PreparedReport> p = ReportByCode::prepare(definition, source, variables, expand_);
     if (!p) return p;
     documentVariables(p->source.currentRow, p->variables, p->description);

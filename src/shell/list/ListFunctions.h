@@ -11,6 +11,7 @@
 #include "core/reports/SqlMacros.h"
 #include "platform/decimal/Decimal.h"
 
+class ListModel;
 class ListWindowLogic;
 namespace db {
 class Database;
@@ -49,9 +50,14 @@ public:
     std::optional<int> applySort(const QString& fields, int currentRow);
 
     // Expands the statements and collects the run's data for the list's row; nothing when
-    // the parameter dialog was cancelled.
+    // the parameter dialog was cancelled. `gridWidths` are the grid's column widths (a hidden
+    // column 0 or less; empty: every column at one width).
     std::optional<PreparedReport> prepare(const ReportDefinition& definition, int currentRow,
-                                          const QStringList& variables);
+                                          const QStringList& variables,
+                                          const QVector<int>& gridWidths = {});
+    // The list's shown columns with their titles and widths, as a list print takes them.
+    static void addColumns(ReportSource& source, const ListModel& model,
+                           const QVector<int>& gridWidths);
 
     // The document fields of a list row into the run's variables 6, 7, 18 and 23 and its
     // description; lists that are not documents leave them as they are.

@@ -1,6 +1,8 @@
 #include <QDir>
+#include <QPageLayout>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "core/reports/AuthorFilters.h"
 #include "core/reports/ParameterDialog.h"
 #include "core/reports/ui/ReportOutput.h"
+#include "core/reports/ui/ReportPainter.h"
 #include "platform/db/Transaction.h"
 #include "shell/list/ListFunctions.h"
 #include "shell/list/ListModelRows.h"
@@ -277,6 +280,8 @@ TEST_F(ListFunctionsTest, ListAndRowPrintsAsPdf) {
         EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"Cizí"_qs));
 
+    // The row print names the list's columns by their titles.
+    logic_->model().setTitles({{QStringLiteral("NAZEV"), u"Název firmy"_qs}});
     ReportDefinition card{u"Tisk záznamu"_qs, "ZAZNAM", "", "", false, false};
     const auto one = functions_->prepare(card, rowOf("P0004"), vars);
     const auto zaznam = output.load("ZAZNAM");
@@ -285,7 +290,45 @@ TEST_F(ListFunctionsTest, ListAndRowPrintsAsPdf) {
     const QString row = pdfText(dir.path() + "/zaznam.pdf");
     EXPECT_TRUE(row.contains("Echo"));
     EXPECT_TRUE(row.contains("4000"));
+    // (the PDF's text may join "fi" into one glyph)
+    EXPECT_TRUE(row.contains(QRegularExpression(u"Název (fi|\uFB01)rmy +Echo"_qs)))
+        << row.toStdString();
+    EXPECT_FALSE(row.contains(QRegularExpression("^NAZEV ", QRegularExpression::MultilineOption)));
     EXPECT_FALSE(row.contains("Delta"));
+}
+
+// A list print takes the grid's shown columns with their titles, shares the row as the grid's
+// widths do, and turns the page when the columns need more than its upright width.
+TEST_F(ListFunctionsTest, AListPrintTakesTheShownColumnsAndTurnsWhenTheyDoNotFit) {
+    ListModel& m = logic_->model();
+    m.setTitles({{QStringLiteral("NAZEV"), u"Název firmy"_qs}});
+    QVector<int> widths(m.columnCount(), 0);
+    widths[m.columnOfField("ID")] = 60;
+    widths[m.columnOfField("NAZEV")] = 240;
+    const QStringList vars(PocetPromennychSestav);
+    const auto report =
+        functions_->prepare({u"Tisk seznamu"_qs, "SEZNAM", "", "", false, true}, 0, vars, widths);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->source.columns, (QStringList{"ID", "NAZEV"}));
+    EXPECT_EQ(report->source.columnTitles, (QStringList{"ID", u"Název firmy"_qs}));
+
+    QFile f(QStringLiteral(VORKA_SOURCE_DIR "/data/PTS/autor/SEZNAM.PTS"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const ReportTemplate tmpl = ReportTemplate::parse(f.readAll(), "SEZNAM.PTS");
+    ReportRenderer two(tmpl, vars, "Seznam", report->source.columns, report->source.columnTitles,
+                       report->source.columnWidths);
+    EXPECT_EQ(ReportPainter(tmpl, two).pageLayout().orientation(), QPageLayout::Portrait);
+    const QString header = two.pageBand("zahlavi_stranky", 1, 1);
+    EXPECT_TRUE(header.contains(u"<th width=\"20%\">ID</th>"_qs)) << header.toStdString();
+    EXPECT_TRUE(header.contains(u"<th width=\"80%\">Název firmy</th>"_qs));
+
+    // Twelve columns of 80 pixels need more than an upright A4 page.
+    const QStringList many(12, QStringLiteral("NAZEV"));
+    ReportRenderer wide(tmpl, vars, "Seznam", many, many, QVector<int>(12, 80));
+    EXPECT_EQ(ReportPainter(tmpl, wide).pageLayout().orientation(), QPageLayout::Landscape);
+    ReportRenderer fits(tmpl, vars, "Seznam", many.mid(0, 11), many.mid(0, 11),
+                        QVector<int>(11, 80));
+    EXPECT_EQ(ReportPainter(tmpl, fits).pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(ListFunctionsTest, RunsGetTheirOwnDocumentVariablesAndCancelRunsNothing) {

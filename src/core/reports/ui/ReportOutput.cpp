@@ -38,7 +38,8 @@ int ReportOutput::writePdf(const PreparedReport& report, const ReportTemplate& t
                            const QString& path) {
     try {
         ReportRenderer renderer(tmpl, report.variables, report.definition.title,
-                                report.source.columns, report.source.columnTitles);
+                                report.source.columns, report.source.columnTitles,
+                                report.source.columnWidths);
         ReportPainter painter(tmpl, renderer);
         ReportRun::run(report, renderer, painter.sink());
         return painter.writePdf(path);
@@ -63,7 +64,8 @@ void ReportOutput::show(const PreparedReport& report, Mode mode, QWidget* parent
     }
     try {
         ReportRenderer renderer(*tmpl, report.variables, report.definition.title,
-                                report.source.columns, report.source.columnTitles);
+                                report.source.columns, report.source.columnTitles,
+                                report.source.columnWidths);
         ReportPainter painter(*tmpl, renderer);
         ReportRun::run(report, renderer, painter.sink());
         QPrinter printer(QPrinter::HighResolution);

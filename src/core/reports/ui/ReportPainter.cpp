@@ -33,7 +33,8 @@ void ReportPainter::add(const ReportBand& band) {
 QPageLayout ReportPainter::pageLayout() const {
     return QPageLayout(
         pageSizeOf(tmpl_.paper()),
-        tmpl_.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+        tmpl_.landscapeFor(renderer_.columnsWidthMm()) ? QPageLayout::Landscape
+                                                       : QPageLayout::Portrait,
         QMarginsF(tmpl_.margin(QStringLiteral("levy")), tmpl_.margin(QStringLiteral("horni")),
                   tmpl_.margin(QStringLiteral("pravy")), tmpl_.margin(QStringLiteral("dolni"))),
         QPageLayout::Millimeter);

@@ -20,7 +20,8 @@ public:
     ReportRun::Sink sink() {
         return [this](const ReportBand& b) { add(b); };
     }
-    // The page setup of the template.
+    // The page setup of the template; a list print whose columns need more than the upright
+    // page's width turns to landscape.
     QPageLayout pageLayout() const;
     // Lays out and paints on the device (its page layout already set); the number of pages,
     // 0 when the device cannot be painted on.

@@ -783,6 +783,13 @@ std::optional<ReportDefinition> TDataPohled0::chooseDefinition(bool reports) {
     return i < 0 ? std::nullopt : std::optional<ReportDefinition>(all[i]);
 }
 
+QVector<int> TDataPohled0::gridWidths() const {
+    QVector<int> widths;
+    for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+        widths << (DBGrid1->isColumnHidden(c) ? 0 : std::max(1, DBGrid1->columnWidth(c)));
+    return widths;
+}
+
 void TDataPohled0::bt_TiskClick() {
     stopTimer1();
     Tisk_formulare(false);
@@ -816,7 +823,7 @@ void TDataPohled0::Tisk_sestavy(const ReportDefinition& definition, bool print) 
         return;
     }
     const std::optional<PreparedReport> report =
-        functions_->prepare(definition, currentRow(), Promenne_sestav);
+        functions_->prepare(definition, currentRow(), Promenne_sestav, gridWidths());
     if (!report) return;  // the parameters were cancelled: nothing runs
     output.show(*report, print ? ReportOutput::Mode::Print : ReportOutput::Mode::Preview, this);
 }

@@ -41,6 +41,8 @@ public:
     Tdatapohled& Datapohled() { return logic_.view(); }
     ListWindowLogic& logic() { return logic_; }
     QTableView* grid() const { return DBGrid1; }
+    // The grid's column widths in pixels, 0 for a hidden column: what a list print takes.
+    QVector<int> gridWidths() const;
     QPushButton* button(const QString& name) const;
     QAction* action(const QString& name) const;
     QLabel* heartbeat() const { return Label3; }
