@@ -695,6 +695,27 @@ TEST_F(BankBookTest, WizardFiltersFilesAndCodePages) {
     EXPECT_EQ(BankStatementWizard::navrhniKodovani(TextCodec::encode(czech, CodePage::Latin2)), CodePage::Latin2);
 }
 
+// The range of dates (the last 30 days by default) also filters the statement: the result
+// says how many of its lines the range leaves out and of which dates, again as it changes.
+TEST_F(BankBookTest, TheWizardSaysWhatTheRangeOfDatesLeavesOut) {
+    TFPruvodceVypisy wizard(dialogs_);
+    wizard.ComboBox1->setCurrentText(QStringLiteral("FIO | GPC"));
+    wizard.FilenameEdit1->setText(statementFile());
+    wizard.Button1Click();
+    const QString today = QDate::currentDate().toString(QStringLiteral("d.M.yyyy"));
+    const QString monthAgo = QDate::currentDate().addDays(-30).toString(QStringLiteral("d.M.yyyy"));
+    EXPECT_EQ(wizard.lab_vysledek->text(),
+              u"Import OK - počet záznamů 2, mimo rozsah dat "_qs + monthAgo + u" - "_qs + today +
+                  u": 2 (5.1.2024), ty se nenaimportují"_qs);
+    wizard.DateTimePicker1->setDate(QDate(2024, 1, 5));
+    wizard.DateTimePicker2->setDate(QDate(2024, 1, 5));
+    EXPECT_EQ(wizard.lab_vysledek->text(), u"Import OK - počet záznamů 2"_qs);
+    wizard.DateTimePicker1->setDate(QDate(2024, 1, 6));
+    EXPECT_EQ(wizard.lab_vysledek->text(),
+              u"Import OK - počet záznamů 2, mimo rozsah dat 6.1.2024 - 5.1.2024: 2 (5.1.2024), "
+              u"ty se nenaimportují"_qs);
+}
+
 TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, ID_HOMEBANKING, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
                         "values ('A/0100', 'Q1', 'CZK', '2024-04-03', 1000, '2', '001', 'F', 'F')"));

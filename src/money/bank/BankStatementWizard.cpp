@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/dialogs/DialogService.h"
@@ -136,11 +137,41 @@ BankStatementWizard::Shown BankStatementWizard::otevri(const QString& filter, QS
 
 BankStatementWizard::Shown BankStatementWizard::result() {
     Shown s;
-    const int n = int(vypisy_.polozky().size());
-    s.obsahCaption = QStringLiteral("Datový obsah importu (%1)").arg(n);
+    s.obsahCaption = QStringLiteral("Datový obsah importu (%1)").arg(vypisy_.polozky().size());
     s.prenos = vypisy_.vypis_ok();
-    s.vysledek = (s.prenos ? QStringLiteral("Import OK - počet záznamů ")
-                           : QStringLiteral("Neplatný import - počet záznamů ")) +
-                 QString::number(n);
+    s.vysledek = resultText();
     return s;
+}
+
+QString BankStatementWizard::resultText() const {
+    return (vypisy_.vypis_ok() ? QStringLiteral("Import OK - počet záznamů ")
+                               : QStringLiteral("Neplatný import - počet záznamů ")) +
+           QString::number(vypisy_.polozky().size()) + outsideRange();
+}
+
+QString BankStatementWizard::outsideRange() const {
+    constexpr int kNamed = 5;
+    int count = 0;
+    QList<QDate> dates;
+    for (const Tobj_bank_vypisy::Polozka& p : vypisy_.polozky()) {
+        if (p.datum.isValid() && p.datum >= datumOd && p.datum <= datumDo) continue;
+        ++count;
+        if (!dates.contains(p.datum)) dates << p.datum;
+    }
+    if (count == 0) return {};
+    std::sort(dates.begin(), dates.end());
+    QStringList named;
+    for (const QDate& d : dates.mid(0, kNamed))
+        named << (d.isValid() ? d.toString(QStringLiteral("d.M.yyyy")) : QStringLiteral("bez data"));
+    if (dates.size() > kNamed) named << QStringLiteral("…");
+    return QStringLiteral(", mimo rozsah dat %1 - %2: %3 (%4), ty se nenaimportují")
+        .arg(datumOd.toString(QStringLiteral("d.M.yyyy")), datumDo.toString(QStringLiteral("d.M.yyyy")))
+        .arg(count)
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+QString BankStatementWizard::rangeChanged() {
+    if (!shown_.changed || vypisy_.polozky().empty()) return {};
+    shown_.vysledek = resultText();
+    return shown_.vysledek;
 }

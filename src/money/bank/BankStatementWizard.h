@@ -52,9 +52,15 @@ public:
 
     // The import range: set once when the wizard opens (the last 30 days up to today).
     QDate datumOd, datumDo;
+    // The result label again after the range changed: it names the items the range leaves
+    // out. Answers the new text (empty when no statement was read).
+    QString rangeChanged();
 
 private:
     Shown result();
+    QString resultText() const;
+    // ", mimo rozsah dat 1.2.2026 - 28.2.2026: 2 (5.1.2026, 9.1.2026), ty se nenaimportují"
+    QString outsideRange() const;
 
     DialogService& dialogs_;
     Tobj_bank_vypisy vypisy_;

@@ -59,8 +59,18 @@ TFPruvodceVypisy::TFPruvodceVypisy(DialogService& dialogs, QWidget* parent)
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     DateTimePicker2->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DateTimePicker2->setCalendarPopup(true);
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this](QDate d) { wizard_.datumOd = d; });
-    connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this](QDate d) { wizard_.datumDo = d; });
+    // A changed range tells at once what it leaves out of the statement read.
+    const auto rangeChanged = [this] {
+        if (const QString text = wizard_.rangeChanged(); !text.isEmpty()) lab_vysledek->setText(text);
+    };
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this, rangeChanged](QDate d) {
+        wizard_.datumOd = d;
+        rangeChanged();
+    });
+    connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this, rangeChanged](QDate d) {
+        wizard_.datumDo = d;
+        rangeChanged();
+    });
     form->addRow(QStringLiteral("Importovat pouze od data:"), DateTimePicker1);
     form->addRow(QStringLiteral("do data"), DateTimePicker2);
     auto* open = new QPushButton(QStringLiteral("Otevřít datový soubor"), first);
