@@ -76,6 +76,12 @@ QAction* TDataPohledSeznam::addFunction(const QString& caption, const QString& n
 
 bool TDataPohledSeznam::editNewIn(TZaznamPolozky& record, const Prepare& prepare) {
     auto row = newRecord();
+    // A list chosen by the values of some columns (the bank movement types of a pick) gives
+    // its new rows those values, so a new row shows in the list it was added from.
+    const QHash<QString, db::Value> params = logic().params();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        if (row->fieldIndex(it.key()) >= 0 && row->field(it.key()).trimmed().isEmpty())
+            row->setField(it.key(), it.value());
     if (prepare) prepare(*row);
     record.setFieldReadOnly(QStringLiteral("ID"), false);
     return editInRecordWindow(record, *row);

@@ -42,7 +42,8 @@ public:
     bool standOn(const QString& id);
     QAction* addFunction(const QString& caption, const QString& name, std::function<void()> run);
 
-    // The second half of new and edit: the new row (filled by `prepare`) or the current row
+    // The second half of new and edit: the new row (given the values of the list's parameters
+    // that name its columns, then filled by `prepare`) or the current row
     // put into edit state, shown in the record window with an ID that belongs to the view's
     // key writable only for a new row, unless the view lets its records' IDs change. False
     // when there was no row or it was not saved.
