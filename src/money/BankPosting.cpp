@@ -231,6 +231,12 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     document.setSql(QStringLiteral("select NAZEV, UCTO_PREDKONTACE from DOKLADY where STRED = :S and "
                                    "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
 
+    // Where the entry types are set up, said once, at the first line that misses one.
+    bool hinted = false;
+    const auto hint = [&] {
+        if (!hinted) r.protocol << entryTypesHint();
+        hinted = true;
+    };
     for (const Line& line : lines) {
         ++r.tried;
         const QString n = cisloDokladu(line.id);
@@ -258,6 +264,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
             } else {
                 fault = true;
                 r.protocol << QStringLiteral("Předkontace uvedená v záznamu není v JKONTO uvedena - ") + line.predkontace;
+                hint();
             }
             entryType.close();
         } else if (!line.symbol.isEmpty()) {
@@ -275,6 +282,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
                 if (in.konto.isEmpty()) {
                     fault = true;
                     r.protocol << QStringLiteral("Doklad nemá uvedenu předkontaci");
+                    hint();
                 }
             }
             document.close();

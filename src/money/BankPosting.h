@@ -93,6 +93,15 @@ public:
     static QString cisloDokladu(const QString& id) { return QStringLiteral("B-") + id; }
     static QString singleEntryProtocolName() { return QStringLiteral("Zauctovani Banka - JDENIK.txt"); }
     static QString doubleEntryProtocolName() { return QStringLiteral("banka.txt"); }
+    // Where a single-entry firm sets up what the posting needs (in the protocol of a line
+    // missing its entry type).
+    static QString entryTypesHint() {
+        return QStringLiteral(
+            "   Typy zápisů (předkontace) se zakládají v menu Daňová evidence / Typy zápisů "
+            "(SOC,ZDR,REZ,OSO...), pohyby v Daňová evidence / Pohyby (banka, pokladna..); "
+            "doklad dostane typ zápisu v poli \"Předkontace účto\" na kartě Dodatky, řádek "
+            "výpisu v poli \"Předkontace\".");
+    }
 
 private:
     static constexpr int kKeyedScope = 5000;

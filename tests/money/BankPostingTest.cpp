@@ -256,6 +256,8 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
           u"Konec zpracování"_qs})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(text.count(u"Chyba při pokusu uzavřít a zaúčtovat řádek.."_qs), 3);
+    // Where the missing entry types are set up, said once.
+    EXPECT_EQ(r.protocol.count(BankPosting::entryTypesHint()), 1);
     EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(QStringLiteral("Zauctovani Banka - JDENIK.txt"))));
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("00021")).kompletne, u"T");
     DocumentPaymentState(firm(), *tx, DocumentPaymentState::Books::SingleEntry).update(centre(), QStringLiteral("VFA"));
