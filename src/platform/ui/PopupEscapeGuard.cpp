@@ -14,6 +14,10 @@ PopupEscapeGuard::~PopupEscapeGuard() {
 bool PopupEscapeGuard::takeClosedPopup() {
     const bool closed = closedPopup_;
     closedPopup_ = false;
+    // A completer's list gets the Esc only after the window's shortcuts, which take it: the
+    // list is closed here, as its own handling of the key would.
+    if (closed)
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
     return closed;
 }
 

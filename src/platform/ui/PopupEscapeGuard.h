@@ -11,7 +11,8 @@ public:
     explicit PopupEscapeGuard(QObject* parent = nullptr);
     ~PopupEscapeGuard() override;
 
-    // True once after an Esc that a pop-up took; the next key clears it.
+    // True once after an Esc that belongs to a pop-up, which is closed if it is still open;
+    // the next key clears it.
     bool takeClosedPopup();
 
 protected:

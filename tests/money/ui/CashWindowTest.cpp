@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QCompleter>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -316,6 +317,33 @@ TEST_F(CashWindowTest, TheSeriesProposalIsReplacedByWhatIsTypedAndTheIniMovesThe
         EXPECT_EQ(focused, QString::fromLatin1(c.focused)) << c.desk << c.series;
     }
     Pokladna2_params = kept;
+}
+
+// F2 in "Řada - Číslo" lists the series; Esc closes the list and only the list.
+TEST_F(CashWindowTest, EscClosesTheSeriesListAndNotTheWindow) {
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    bool listShown = false, listClosed = false, windowOpen = false;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_pokladna* r = w->record();
+        QApplication::setActiveWindow(r);
+        QLineEdit* rada = r->edit(QStringLiteral("RADA"));
+        rada->setFocus();
+        QTest::keyClick(rada, Qt::Key_F2);
+        QWidget* list = rada->completer() ? rada->completer()->popup() : nullptr;
+        listShown = list && list->isVisible();
+        // The key goes where the window system sends it: to the open list.
+        QWidget* target = QApplication::activePopupWidget();
+        QTest::keyClick(target ? target : QApplication::focusWidget(), Qt::Key_Escape);
+        listClosed = list && !list->isVisible();
+        windowOpen = r->isVisible();
+        r->reject();
+    });
+    press([&] { w->bt_dalsiClick(); });
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(windowOpen);
 }
 
 // A new document takes the record number of the last row of the list in its order plus one.
