@@ -13,7 +13,7 @@ class Database;
 class MenuDispatcher;
 class TwoBarProgress;
 
-// The main-menu items of the vehicle log, jobs and work reports ("&Další moduly") that are not list windows:
+// The main-menu items of the vehicle log, jobs and work reports ("Da&lší moduly") that are not list windows:
 // "Hromadné přidání jízd" and "Kalendář".
 // Each item is a member run through the dispatcher; what needs a window (progress, a text
 // report, a file choice ...) comes through VehicleMenu::Ui, which the main window gives with

@@ -137,8 +137,8 @@ const std::vector<MainMenuItem> kItems = {
     {"mnu_UcZakazky", "mnu_ucto2", "Účetní zakázky", "", 'T', "mnu_UcZakazkyClick", H},
     {"ManulkmoduluUCTO1", "mnu_ucto2", "Manuál k modulu UCTO", "", U, "", D | H},
 
-    // &Další moduly
-    {"mnu_zakazky", "", "&Další moduly", "", U, ""},
+    // Da&lší moduly (Alt+D opens "&Daňová evidence")
+    {"mnu_zakazky", "", "Da&lší moduly", "", U, ""},
     {"mnu_KnihaJizd", "mnu_zakazky", "kniha &Jízd", "", U, "", H},
     {"mnu_jizdy", "mnu_KnihaJizd", "&Jízdy", "", 'J', "mnu_jizdyClick", D},
     {"mnu_jizdyhromadne", "mnu_KnihaJizd", "&Hromadné přidání jízd", "", 'J', "mnu_jizdyhromadneClick", D},

@@ -33,6 +33,19 @@ TEST(MainMenuTable, NamesParentsAndShortcutsAreSound) {
     EXPECT_EQ(MainMenu::children(QString()).size(), 9u);
 }
 
+// Each top-level menu opens with its own Alt+letter.
+TEST(MainMenuTable, TopLevelMenusHaveTheirOwnAltKeys) {
+    QSet<QString> keys;
+    for (const MainMenuItem* item : MainMenu::children(QString())) {
+        const QString caption = QString::fromUtf8(item->caption);
+        const qsizetype amp = caption.indexOf(u'&');
+        ASSERT_GE(amp, 0) << item->name;
+        const QString key = caption.mid(amp + 1, 1).toUpper();
+        EXPECT_FALSE(keys.contains(key)) << item->name << " shares Alt+" << key.toStdString();
+        keys.insert(key);
+    }
+}
+
 TEST(MainMenuTable, OnlyTheDesignedItemsShareAHandler) {
     QHash<QString, QStringList> byHandler;
     for (const MainMenuItem& item : MainMenu::items())
