@@ -149,7 +149,7 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
 
     auto* more = new QWidget(pages_);
     auto* moreForm = new QFormLayout(more);
-    addEdit(moreForm, QStringLiteral("AIC"), QStringLiteral("AIC"));
+    addEdit(moreForm, QStringLiteral("Interní číslo záznamu"), QStringLiteral("AIC"));
     setFieldReadOnly(QStringLiteral("AIC"), true);
     addEdit(moreForm, QStringLiteral("Číslo řádku"), QStringLiteral("CISLO"));
     addEdit(moreForm, QStringLiteral("Adresa:"), QStringLiteral("ADRESA"), 60);
@@ -168,9 +168,13 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     moneyForm->addRow(new QLabel(QStringLiteral("Na této kartě se neprovádějí žádné editace - slouží "
                                                 "pouze pro tisk a kontrolu"),
                                  money));
-    for (const char* f : {"B_PRIJEM", "H_PRIJEM", "PP_PRIJEM", "B_VYDEJ", "H_VYDEJ", "PP_VYDEJ"}) {
-        addEdit(moneyForm, QString::fromLatin1(f), QString::fromLatin1(f));
-        setFieldReadOnly(QString::fromLatin1(f), true);
+    const std::pair<const char*, const char*> flows[] = {
+        {"Příjem bankou", "B_PRIJEM"},          {"Příjem hotově", "H_PRIJEM"},
+        {"Příjem průběžná položka", "PP_PRIJEM"}, {"Výdej bankou", "B_VYDEJ"},
+        {"Výdej hotově", "H_VYDEJ"},            {"Výdej průběžná položka", "PP_VYDEJ"}};
+    for (const auto& [caption, field] : flows) {
+        addEdit(moneyForm, QString::fromUtf8(caption), QString::fromLatin1(field));
+        setFieldReadOnly(QString::fromLatin1(field), true);
     }
     addEdit(moneyForm, QStringLiteral("Koncový stav"), QStringLiteral("KONC_STAV"));
     setFieldReadOnly(QStringLiteral("KONC_STAV"), true);

@@ -216,7 +216,7 @@ bool CashDocumentRules::leaveDesk(db::Dataset& row) {
         return true;
     }
     fail(QStringLiteral("ID pokladny >") + desk +
-         QStringLiteral("< neexistuje.\rDoplňte toto prosím v F10/Účetnictví/Číselníky/Pokladny "
+         QStringLiteral("< neexistuje.\rDoplňte toto prosím v menu Účetnictví / Pokladny "
                         "nebo importem \"Pokladny\" z minulého roku."));
     return false;
 }

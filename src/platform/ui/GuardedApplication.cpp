@@ -4,6 +4,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "platform/net/HttpDownload.h"
+#include "platform/ui/ReadOnlyLook.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -15,7 +16,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     // Each event the program handles is one action: it ends after the recovery below.
     const db::ActionUnit action;
     try {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        if (event->type() == QEvent::ReadOnlyChange) ReadOnlyLook::apply(receiver);
+        return handled;
     } catch (const std::exception& e) {
         showLater(ErrorGuard::recover(e));
     } catch (...) {

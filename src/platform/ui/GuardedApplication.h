@@ -5,7 +5,8 @@
 // The application object of the program (and of the tests): every event passes through
 // notify, so an error thrown by a slot, an action or an event handler is caught here, the
 // program recovers (ErrorGuard) and the message is shown once the event has returned. The
-// event loop goes on; the other windows keep their work.
+// event loop goes on; the other windows keep their work. A read-only edit looks read-only
+// (ReadOnlyLook).
 class GuardedApplication : public QApplication {
     Q_OBJECT
 public:

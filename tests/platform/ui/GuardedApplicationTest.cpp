@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +99,23 @@ TEST_F(GuardedApplicationTest, AnErrorInsideAModalDialogLeavesTheDialogRunning) 
     EXPECT_TRUE(closedByHand);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("deadlock")});
     EXPECT_EQ(recovered, QStringList{QStringLiteral("deadlock")});
+}
+
+// A field the user cannot change looks so, whenever it becomes read-only, and looks as an edit
+// again when it becomes editable.
+TEST(ReadOnlyLookTest, ReadOnlyEditsTakeTheWindowsBackground) {
+    const QPalette standard = QApplication::palette();
+    ASSERT_NE(standard.color(QPalette::Base), standard.color(QPalette::Window));
+    QLineEdit line;
+    QPlainTextEdit memo;
+    line.setReadOnly(true);
+    memo.setReadOnly(true);
+    EXPECT_EQ(line.palette().color(QPalette::Base), standard.color(QPalette::Window));
+    EXPECT_EQ(memo.palette().color(QPalette::Base), standard.color(QPalette::Window));
+    line.setReadOnly(false);
+    memo.setReadOnly(false);
+    EXPECT_EQ(line.palette().color(QPalette::Base), standard.color(QPalette::Base));
+    EXPECT_EQ(memo.palette().color(QPalette::Base), standard.color(QPalette::Base));
 }
 
 }  // namespace
