@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/DialogService.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,6 +25,8 @@ public:
                          DialogButton defaultButton = DialogButton::None) override;
 
     void answer(DialogButton button) { answers_.push_back(button); }
+    // The answer to the message of exactly this text, whenever it is shown (before any queued).
+    void answerTo(const QString& text, DialogButton button) { answersTo_.insert(text, button); }
     const QList<Shown>& shown() const { return shown_; }
     QStringList texts() const;
     void clear() { shown_.clear(); }
@@ -31,5 +34,6 @@ public:
 private:
     QList<Shown> shown_;
     std::deque<DialogButton> answers_;
+    QHash<QString, DialogButton> answersTo_;
     DialogService* previous_ = nullptr;
 };

@@ -64,6 +64,7 @@ struct FirmLogin::FirmRecord {
 };
 
 bool FirmLogin::login_firma(const QString& firm, const QString& year) {
+    damagedFile_.clear();
     bool ok = false;
     const int yearNumber = year.trimmed().toInt(&ok);
     if (!ok || yearNumber <= 0) {
@@ -179,7 +180,8 @@ bool FirmLogin::isOpen(const QString& path) const {
 
 QString FirmLogin::restoreHint() {
     return QStringLiteral("Obnovte prosím databázi firmy ze zálohy (Soubor / Zálohy dat "
-                          "(lokálně) / Obnova dat ze zálohy).");
+                          "(lokálně) / Obnova dat ze zálohy); obnovu může provést jen "
+                          "supervizor.");
 }
 
 QString FirmLogin::damagedFileFault(const QString& path) {
@@ -212,6 +214,7 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
         // A damaged file is refused before the engine opens it: the engine writes into every
         // file it opens and grows a cut one back, which then fails only later, page by page.
         if (const QString fault = damagedFileFault(path); !fault.isEmpty()) {
+            damagedFile_ = path;
             dialogs_.error(fault);
             return false;
         }
@@ -219,6 +222,7 @@ bool FirmLogin::prepareFirmDatabase(const QString& path) {
             db::Database trial;
             trial.connect(ProgramConnectParams(path));
             if (DatabaseStructure::isSystemDatabase(trial)) {
+                damagedFile_ = path;
                 dialogs_.error(QStringLiteral("Soubor %1 není databáze firmy,\nale systémová databáze "
                                               "programu (seznam firem, uživatelé, sestavy).\nFirma "
                                               "nebyla otevřena.\n")

@@ -43,6 +43,9 @@ public:
 
     bool login_firma(const QString& firm, const QString& year);
     void SetCostCentre(const QString& centre);
+    // The firm file the last login_firma refused as damaged (cut short, no database, the
+    // system database in a firm's place); "" when it refused none.
+    const QString& damagedFile() const { return damagedFile_; }
 
     // Data folder + firm + "-" + year + ".gdb".
     static QString firmDatabasePath(const QString& firm, const QString& year);
@@ -51,7 +54,7 @@ public:
     static bool isSafeFirmId(const QString& firm);
     // Account text of report variable 6: "1234 / 0100", with " SS:77" when SS is not empty.
     static QString accountText(const QString& account, const QString& bankCode, const QString& ss);
-    // Where the user restores a damaged firm database from.
+    // Where the user restores a damaged firm database from, and who may.
     static QString restoreHint();
     // What is wrong with the local firm database file, read without opening it (a file cut
     // short, no database at all), in words for the user; "" when nothing is seen.
@@ -84,4 +87,5 @@ private:
     std::function<void()> rebuildCatalogue_;
     std::function<bool()> importSystemTables_;
     QDate today_;
+    QString damagedFile_;
 };

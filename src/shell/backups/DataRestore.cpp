@@ -12,6 +12,7 @@
 #include "core/startup/StatusReporter.h"
 #include "core/startup/TDM1.h"
 #include "core/structure/DatabaseStructure.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -180,9 +181,13 @@ bool DataRestore::Restore(const QString& archive) {
         }
     }
 
-    // No other program may work with a database that is replaced.
+    // No other program may work with a database that is replaced. A file cut short is not
+    // opened for the check: the engine would write into it and grow it back, and it is kept
+    // as it was.
     for (const Job& j : jobs) {
-        if (!QFileInfo::exists(j.live)) continue;
+        if (!QFileInfo::exists(j.live) ||
+            db::DatabaseFile::check(j.live).verdict == db::DatabaseFile::Verdict::Cut)
+            continue;
         try {
             db::Database check;
             check.connect(ProgramConnectParams(j.live));

@@ -180,17 +180,37 @@ bool Tobj_user::finish(const Credentials& typed) {
     Supervisor = row->supervisor;
     MainWindowLink::instance().showPanel(MainWindowLink::PanelUzivatel,
                                          statusText(Jmeno, Supervisor));
+    firm_ = row->firma;
+    year_ = row->obdobi;
+    centre_ = row->stredisko.isEmpty() ? QStringLiteral("000") : row->stredisko;
+    return openFirm();
+}
+
+bool Tobj_user::openFirm() {
     // Logged in from here on: the firm login below may already need the user's access.
     outcome_ = Outcome::LoggedIn;
-    const QString centre = row->stredisko.isEmpty() ? QStringLiteral("000") : row->stredisko;
-    Akt_program.stred = centre;
-    if (!firms_.login_firma(row->firma, row->obdobi)) {
+    Akt_program.stred = centre_;
+    if (!firms_.login_firma(firm_, year_)) {
         outcome_ = Outcome::FirmNotOpened;
         return false;
     }
-    firms_.SetCostCentre(centre);
+    firms_.SetCostCentre(centre_);
     ReadIni(IniPart::Modules);
     return true;
+}
+
+bool Tobj_user::restoreDamagedFirm(const std::function<bool()>& restore) {
+    if (outcome_ != Outcome::FirmNotOpened || firms_.damagedFile().isEmpty() || !Supervisor ||
+        !restore)
+        return false;
+    if (!dialogs_.ask(restoreQuestion(), DialogButton::Yes) || !restore()) return false;
+    try {
+        return openFirm();
+    } catch (const db::Error& e) {
+        outcome_ = Outcome::FirmNotOpened;
+        dialogs_.error(e.message());
+        return false;
+    }
 }
 
 bool Tobj_user::rememberFirm(const QString& firm, const QString& year) {
@@ -212,7 +232,7 @@ bool Tobj_user::rememberFirm(const QString& firm, const QString& year) {
 }
 
 bool Tobj_user::requireSupervisor() {
-    if (isLoggedIn() && Supervisor) return true;
+    if ((isLoggedIn() || outcome_ == Outcome::FirmNotOpened) && Supervisor) return true;
     dialogs_.warning(MenuDispatcher::refusalText(MenuDispatcher::Outcome::SupervisorOnly));
     return false;
 }

@@ -50,8 +50,17 @@ public:
     bool isLoggedIn() const { return outcome_ == Outcome::LoggedIn; }
     MenuAccess access(bool busy = false) const;
 
+    // After a login whose firm file was refused as damaged, a supervisor is asked whether
+    // to restore the data from a backup now; `restore` runs the restore (true when done) and
+    // the firm is then opened again. True when the firm is open in the end; false at once for
+    // any other outcome and for a user who is not a supervisor.
+    bool restoreDamagedFirm(const std::function<bool()>& restore);
+    static QString restoreQuestion() { return QStringLiteral("Obnovit data ze zálohy nyní?"); }
+
     // Actions that only a supervisor may take: changing rights letters or the supervisor
-    // flag, changing stored SQL (reports, filters, code lists). Shows the refusal otherwise.
+    // flag, changing stored SQL (reports, filters, code lists), restoring data. Shows the
+    // refusal otherwise. A supervisor whose password was accepted qualifies also when the
+    // firm did not open (a damaged firm file is restored that way).
     bool requireSupervisor();
     // A user may change his own password; anyone else's only a supervisor.
     bool mayChangePasswordOf(const QString& userId) const;
@@ -83,6 +92,8 @@ private:
     bool systemDatabaseReady();
     QStringList userNames();
     bool finish(const Credentials& typed);
+    // Opens the firm, year and cost centre of the user's record read at the login.
+    bool openFirm();
     void clear();
 
     TDM1& dm_;
@@ -92,6 +103,7 @@ private:
     AskLogin askLogin_;
     AskPasswordChange askPassword_;
     Outcome outcome_ = Outcome::None;
+    QString firm_, year_, centre_;
 };
 
 // The program-wide user object, created with the main window.

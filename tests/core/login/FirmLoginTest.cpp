@@ -265,6 +265,7 @@ TEST_F(FirmLoginTest, ADamagedFirmFileIsRefusedAndLeftAsItIs) {
         EXPECT_TRUE(said.contains(path)) << said.toStdString();
         EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("Obnova dat ze zálohy"))) << said.toStdString();
+        EXPECT_EQ(login.damagedFile(), path);
         EXPECT_FALSE(dm.Database_firma.isConnected());
         if (c.opened)
             EXPECT_EQ(bytesOf(path).size(), c.content.size());

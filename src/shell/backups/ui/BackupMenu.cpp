@@ -39,6 +39,29 @@ void backup(TFmain& window, const char* kind) {
     DataBackup(*DM1, DialogService::instance(), window).BackupData(QString::fromLatin1(kind));
 }
 
+// "Obnova dat ze zálohy": a supervisor's action, behind the choice of the archive and the
+// confirmation code. True when the data were restored.
+bool restore(TFmain& w) {
+    if (!DM1 || !w.firmLogin()) return false;
+    if (!w.user() || !w.user()->requireSupervisor()) return false;
+    const QString folder = backupFolder();
+    ForceFolder(folder);
+    const QString archive =
+        picker() ? picker()(folder)
+                 : AskOpenFileName(&w, QStringLiteral("Obnova dat ze zálohy"), folder,
+                                   QStringLiteral("Zálohy dat (*.zip)"));
+    if (archive.isEmpty()) return false;
+    if (w.PotvrzeniKodem(QStringLiteral("Data budou nahrazena daty ze zálohy ") +
+                         QFileInfo(archive).fileName() +
+                         QStringLiteral(". Změny provedené po záloze budou ztraceny.")) ==
+        DialogButton::Cancel)
+        return false;
+    // The list windows read the databases that are replaced: they close first and open
+    // anew on the restored data.
+    if (auto* modules = w.findChild<ModuleOpener*>()) modules->closeAll();
+    return DataRestore(*DM1, *w.firmLogin(), DialogService::instance(), w).Restore(archive);
+}
+
 }  // namespace
 
 void setArchivePicker(std::function<QString(const QString&)> p) { picker() = std::move(p); }
@@ -53,27 +76,8 @@ void Register(TFmain& window) {
                       [w] { backup(*w, "FA"); });
     d.registerHandler(QStringLiteral("Zlohavechdatovchsouborvechfiremasystmovdatabze1Click"),
                       [w] { backup(*w, "ALL"); });
-    d.registerHandler(QStringLiteral("mnu_obnovaClick"), [w] {
-        DialogService& dialogs = DialogService::instance();
-        if (!DM1 || !w->firmLogin()) return;
-        if (!w->user() || !w->user()->requireSupervisor()) return;
-        const QString folder = backupFolder();
-        ForceFolder(folder);
-        const QString archive =
-            picker() ? picker()(folder)
-                     : AskOpenFileName(w, QStringLiteral("Obnova dat ze zálohy"), folder,
-                                       QStringLiteral("Zálohy dat (*.zip)"));
-        if (archive.isEmpty()) return;
-        if (w->PotvrzeniKodem(QStringLiteral("Data budou nahrazena daty ze zálohy ") +
-                              QFileInfo(archive).fileName() +
-                              QStringLiteral(". Změny provedené po záloze budou ztraceny.")) ==
-            DialogButton::Cancel)
-            return;
-        // The list windows read the databases that are replaced: they close first and open
-        // anew on the restored data.
-        if (auto* modules = w->findChild<ModuleOpener*>()) modules->closeAll();
-        DataRestore(*DM1, *w->firmLogin(), dialogs, *w).Restore(archive);
-    });
+    d.registerHandler(QStringLiteral("mnu_obnovaClick"), [w] { restore(*w); });
+    window.setFirmRestore([w] { return restore(*w); });
     d.registerHandler(QStringLiteral("mnu_odeslatDATAClick"), [w] {
         if (!DM1) return;
         DialogService& dialogs = DialogService::instance();

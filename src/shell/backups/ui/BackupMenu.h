@@ -7,7 +7,8 @@
 class TFmain;
 
 // The handlers of the backups ("Zálohy dat (lokálně)" and "Obnova dat ze zálohy"), of
-// "Odeslat datové soubory mailem" and "Odeslat LOG mailem", registered on the main window.
+// "Odeslat datové soubory mailem" and "Odeslat LOG mailem", registered on the main window;
+// the restore is also the one the window offers when the login refused a damaged firm file.
 namespace BackupMenu {
 
 void Register(TFmain& window);

@@ -34,6 +34,7 @@
 #include "core/dialogs/ui/TTeplomer.h"
 #include "core/structure/ui/TUkazatel_Konverze.h"
 #include "platform/db/Error.h"
+#include "platform/dialogs/ErrorGuard.h"
 #include "shell/help/VersionCheck.h"
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/WindowPlacement.h"
@@ -333,10 +334,20 @@ bool TFmain::mnu_prihlaseniClick() {
     // The new login replaces user, rights and firm database: the list windows made for the
     // previous one go first (they read through the firm attachment the login replaces).
     if (modules_) modules_->closeAll();
-    if (user_ && user_->Login()) return true;
+    if (user_ && (user_->Login() || restoreDamagedFirm())) return true;
     // A failed or cancelled login ends the program.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return false;
+}
+
+bool TFmain::restoreDamagedFirm() {
+    // Runs outside any menu action: an error ends as a message and a failed login.
+    try {
+        return user_->restoreDamagedFirm(firmRestore_);
+    } catch (const std::exception& e) {
+        ErrorGuard::handle(e, dialogs_);
+        return false;
+    }
 }
 
 void TFmain::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 #include "core/startup/MainWindowLink.h"
@@ -55,8 +56,12 @@ public:
     bool JeBlokovano() const { return services_.JeBlokovano(); }
     bool BarvySchematu(int scheme, MainWindowServices::BarvySchema& out);
 
-    // Runs the login; on failure the program ends. True when the user is logged in.
+    // Runs the login; on failure the program ends. True when the user is logged in. When the
+    // firm file was refused as damaged, a supervisor is offered the restore first.
     bool mnu_prihlaseniClick();
+    // The restore from a backup ("Obnova dat ze zálohy"; true when the data were restored),
+    // offered when the login refused a damaged firm file.
+    void setFirmRestore(std::function<bool()> restore) { firmRestore_ = std::move(restore); }
     // Off: showing the window does not start the login (tests).
     void setLoginOnShow(bool on) { loginOnShow_ = on; }
 
@@ -101,6 +106,7 @@ private:
     void releaseLocks();
     void trigger(const QString& name);
     MenuAccess access() const;
+    bool restoreDamagedFirm();
 
     DialogService& dialogs_;
     MainMenuState menu_;
@@ -117,6 +123,7 @@ private:
     QList<QLabel*> panels_;
     QLabel* databaseLabel_ = nullptr;
     QTimer* Timer1 = nullptr;
+    std::function<bool()> firmRestore_;
     bool loginOnShow_ = true;
     bool loginStarted_ = false;
 };

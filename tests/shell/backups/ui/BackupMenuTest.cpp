@@ -399,6 +399,96 @@ TEST(BackupMenuTest, BackupAndRestoreWorkUnderTheCLocale) {
     EXPECT_TRUE(child.ended && child.exitCode == 0) << child.output.toStdString();
 }
 
+namespace {
+
+// The firm database backed up by the engine and packed as the backups pack it.
+QString firmBackupArchive(BackupWindow& w) {
+    const QString folder = BackupFolder() + QStringLiteral("/pred-orezanim");
+    QDir().mkpath(folder + QStringLiteral("/DATA"));
+    db::ServiceManager::backup(
+        w.dbs.firmParams(),
+        folder + QStringLiteral("/DATA/DEMO-%1.fbk").arg(TestDatabases::year()));
+    TZip zip(w.dialogs);
+    zip.OpenArchive(folder + QStringLiteral(".zip"));
+    zip.AddOptions = TZip::AddKeepFolders;
+    zip.BaseFolder = folder;
+    zip.FileSpecs = {QStringLiteral("DATA/*.fbk")};
+    zip.Add();
+    return folder + QStringLiteral(".zip");
+}
+
+}  // namespace
+
+// A firm file cut to half is refused at the start, and the refusal says who restores it. A
+// supervisor is offered the restore at once: restored, the firm opens and the program runs on;
+// declined, the login fails as it did (the program ends) and the cut file stays as it was. The
+// file the restore sets aside is the cut one as it was.
+TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogin) {
+    const struct {
+        const char* what;
+        bool supervisor;
+        DialogButton answer;  // to the question whether to restore now
+        bool code;
+        bool restored;
+    } cases[] = {
+        {"restored", true, DialogButton::Yes, true, true},
+        {"declined", true, DialogButton::No, true, false},
+        {"confirmation code cancelled", true, DialogButton::Yes, false, false},
+        {"not a supervisor", false, DialogButton::Yes, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackupWindow w;
+        TestDatabases::exec(w.dbs.firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) "
+                                                          "values ('ZK1', '000', 'Zkouška')")});
+        const QString archive = firmBackupArchive(w);
+        if (!c.supervisor)
+            TestDatabases::exec(w.dbs.system(), {QStringLiteral("update UZIVATEL set SUPERVISOR "
+                                                                "= 'F' where ID = 'SUPER'")});
+        w.dbs.disconnect();
+        const QString firmPath = w.dbs.firmPath();
+        QByteArray cut = fileBytes(firmPath);
+        cut.truncate(cut.size() / 2);
+        {
+            QFile f(firmPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(cut);
+        }
+        bool picked = false;
+        BackupMenu::setArchivePicker([&](const QString&) {
+            picked = true;
+            return archive;
+        });
+        w.confirmCode = c.code;
+        w.dialogs.answerTo(Tobj_user::restoreQuestion(), c.answer);
+
+        const bool loggedIn = w.window->mnu_prihlaseniClick();
+        const QStringList said = w.dialogs.texts();
+        const std::string saidText = said.join(u'\n').toStdString();
+        const QStringList refusal = said.filter(QStringLiteral("je kratší, než databáze potřebuje"));
+        ASSERT_EQ(refusal.size(), 1) << saidText;
+        EXPECT_TRUE(refusal[0].contains(firmPath)) << saidText;
+        EXPECT_TRUE(refusal[0].contains(QStringLiteral("obnovu může provést jen supervizor")))
+            << saidText;
+        EXPECT_EQ(said.contains(Tobj_user::restoreQuestion()), c.supervisor) << saidText;
+        EXPECT_EQ(picked, c.supervisor && c.answer == DialogButton::Yes);
+        EXPECT_EQ(loggedIn, c.restored) << saidText;
+        EXPECT_EQ(w.window->user()->isLoggedIn(), c.restored);
+        if (c.restored) {
+            ASSERT_TRUE(w.dm.Database_firma.isConnected()) << saidText;
+            EXPECT_EQ(w.dm.Database_firma.path(), firmPath);
+            EXPECT_EQ(Akt_program.firma, QStringLiteral("DEMO"));
+            EXPECT_EQ(w.partners(), 1);
+            ASSERT_EQ(w.leftovers().size(), 1) << w.leftovers().join(u',').toStdString();
+            EXPECT_TRUE(fileBytes(w.dbs.dataDir() + u'/' + w.leftovers()[0]) == cut);
+        } else {
+            EXPECT_FALSE(w.dm.Database_firma.isConnected());
+            EXPECT_TRUE(fileBytes(firmPath) == cut);
+            EXPECT_TRUE(w.leftovers().isEmpty()) << w.leftovers().join(u',').toStdString();
+        }
+    }
+}
+
 TEST(BackupMenuTest, RestoreIsForTheSupervisorAlone) {
     BackupWindow w;
     ASSERT_TRUE(w.window->mnu_prihlaseniClick());
