@@ -115,6 +115,8 @@ bool DocumentEdit::ZalozHlavickuDokladu(const QString& kind, int year) {
         h.setField(QStringLiteral("DATUM_DPH"), today);
         h.setField(QStringLiteral("ROK"), rok);
         h.setField(QStringLiteral("DATUM_SKLAD"), today);
+        // The issue (or receipt) date the printed document shows; today, as for a copy.
+        h.setField(QStringLiteral("DATUM_PRIJEM"), today);
         h.setField(QStringLiteral("SPLATNOST"), today.addDays(env_.usualDueDays));
         h.setField(QStringLiteral("SAZBY_DPH"), QStringLiteral("-"));
         h.setField(QStringLiteral("VYSTAVIL"), env_.userName);

@@ -103,6 +103,7 @@ TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) 
         EXPECT_EQ(h.field(QStringLiteral("OZNACENI_DOKLADU")).toString(),
                   QStringLiteral("Opravný daňový doklad"));
         EXPECT_EQ(h.field(QStringLiteral("SPLATNOST")).toDate(), QDate(2026, 3, 19));
+        EXPECT_EQ(h.field(QStringLiteral("DATUM_PRIJEM")).toDate(), QDate(2026, 3, 5));
         EXPECT_EQ(h.field(QStringLiteral("VYSTAVIL")).toString(), QStringLiteral("Novák"));
         EXPECT_EQ(h.field(QStringLiteral("ROK")).toInt(), 2026);
         EXPECT_EQ(h.field(QStringLiteral("UHRAZENO_KC")).toDecimal(), Decimal(0));
