@@ -28,7 +28,9 @@ TEST(Decimal, ParsesCzechAndPlainForms) {
         ASSERT_TRUE(v.has_value()) << c.text;
         EXPECT_EQ(v->raw(), c.raw) << c.text;
     }
-    for (const char* bad : {"", "-", "1,2,3", "abc", "1e5", "12a"}) {
+    // Letters typed into an amount are never read past ("2x0" is no 20, nor 2, nor 0).
+    for (const char* bad : {"", "-", "1,2,3", "abc", "1e5", "12a", "2x0", "15o0", "6O5", "2 ks",
+                            "10 %"}) {
         EXPECT_FALSE(Decimal::parse(QString::fromUtf8(bad)).has_value()) << bad;
     }
 }

@@ -14,6 +14,7 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/NumberInput.h"
 #include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
@@ -141,18 +142,11 @@ bool TFPolozka_interniho_dokladu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFPolozka_interniho_dokladu::bt_okClick() {
-    const QString amount = ed_castka->text().trimmed();
-    std::optional<Decimal> castka = amount.isEmpty() ? Decimal() : Decimal::parse(amount);
-    if (!castka) {
-        DialogService::instance().warning(
-            QStringLiteral("\"%1\" není platná částka.").arg(amount));
-        ed_castka->setFocus();
-        return;
-    }
+    if (NumberInput::refuse(ed_castka, DialogService::instance())) return;
     line_.popis = ed_popis->text().trimmed();
     line_.md = LedgerRules::normaliseAccount(ed_md->text().trimmed());
     line_.dal = LedgerRules::normaliseAccount(ed_dal->text().trimmed());
-    line_.castka = *castka;
+    line_.castka = Decimal::parse(ed_castka->text().trimmed()).value_or(Decimal());
     line_.symbol = ed_symbol->text().trimmed();
     line_.symbol2 = ed_symbol2->text().trimmed();
     line_.zakazka = ed_zakazka->text().trimmed();

@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/NumberInput.h"
 
 void FieldBinder::bind(QLineEdit* edit, const QString& field) {
     bindings_ << Binding{edit, field, {}};
@@ -48,10 +49,15 @@ QLineEdit* FieldBinder::invalidNumber() const {
     return nullptr;
 }
 
-void FieldBinder::loadOne(const Binding& b) {
+void FieldBinder::loadOne(Binding& b, bool keepTyped) {
     const db::Value v = dataset_->field(b.field);
-    if (auto* e = qobject_cast<QLineEdit*>(b.widget)) {
-        e->setText(v.trimmed());
+    const QString value = v.trimmed();
+    auto* e = qobject_cast<QLineEdit*>(b.widget);
+    if (keepTyped && e && b.number && value == b.shown && !NumberInput::readable(e->text()))
+        return;
+    b.shown = value;
+    if (e) {
+        e->setText(value);
         e->setCursorPosition(0);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) {
         m->setPlainText(v.toString());
@@ -98,8 +104,14 @@ void FieldBinder::storeOne(const Binding& b) {
 
 void FieldBinder::load() {
     if (!dataset_) return;
-    for (const Binding& b : bindings_)
-        if (dataset_->fieldIndex(b.field) >= 0) loadOne(b);
+    for (Binding& b : bindings_)
+        if (dataset_->fieldIndex(b.field) >= 0) loadOne(b, false);
+}
+
+void FieldBinder::reload() {
+    if (!dataset_) return;
+    for (Binding& b : bindings_)
+        if (dataset_->fieldIndex(b.field) >= 0) loadOne(b, true);
 }
 
 void FieldBinder::store() {

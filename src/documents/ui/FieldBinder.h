@@ -28,7 +28,11 @@ public:
     // A combo box of shown texts with the stored value of each.
     void bind(QComboBox* combo, const QString& field, const QList<QPair<QString, QString>>& items);
 
+    // Shows the row just opened: every control from its column.
     void load();
+    // Shows the row again after a change of it: a number edit keeps a typed text that is no
+    // number while its column still holds what the edit showed (never stored, not lost).
+    void reload();
     void store();
     // One control's value into its column (when the user leaves the control).
     void store(QWidget* control);
@@ -43,8 +47,9 @@ private:
         QString field;
         QList<QPair<QString, QString>> items;
         bool number = false;
+        QString shown;  // the column's value last shown
     };
-    void loadOne(const Binding& b);
+    void loadOne(Binding& b, bool keepTyped);
     void storeOne(const Binding& b);
 
     db::Dataset* dataset_ = nullptr;

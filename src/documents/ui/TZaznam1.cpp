@@ -29,6 +29,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/LookupServices.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -421,7 +422,7 @@ bool TZaznam1::guarded(const std::function<void()>& action) {
     return false;
 }
 
-void TZaznam1::reload() { fields_.load(); }
+void TZaznam1::reload() { fields_.reload(); }
 
 void TZaznam1::markUndelivered() {
     QLineEdit* e = edit(QStringLiteral("ROZDIL_DOKLAD_SKLAD"));
@@ -450,7 +451,7 @@ void TZaznam1::FormShow() {
                 dataset()->setField(QStringLiteral("TEXT_PRED"), *text);
         }
     });
-    reload();
+    fields_.load();
     BT_prepocet->setEnabled(!logic_.closed());
     bt_kurz->setEnabled(!logic_.closed() && bool(repriceLines()));
     Button7->setEnabled(true);
@@ -593,11 +594,8 @@ void TZaznam1::bt_kurzClick() {
 
 bool TZaznam1::numbersValid() {
     QLineEdit* bad = fields_.invalidNumber();
-    if (!bad) return true;
     // Saved with the amount it had, the typed one would be lost without a word.
-    dialogs_.warning(QStringLiteral("\"%1\" není platné číslo.").arg(bad->text().trimmed()));
-    bad->setFocus();
-    return false;
+    return !bad || !NumberInput::refuse(bad, dialogs_);
 }
 
 void TZaznam1::bt_okClick() {

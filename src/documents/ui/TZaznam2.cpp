@@ -98,7 +98,7 @@ void TZaznam2::partnerLeft() {
     const QDate duzp = dataset()->field(QStringLiteral("DATUM_DPH")).toDate();
     if (!duzp.isValid()) return;
     dataset()->setField(QStringLiteral("SPLATNOST"), duzp.addDays(SplatnostFaktur()));
-    fields().load();
+    fields().reload();
 }
 
 bool TZaznam2::eventFilter(QObject* watched, QEvent* event) {

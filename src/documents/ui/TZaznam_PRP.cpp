@@ -27,7 +27,7 @@ void TZaznam_PRP::pickCentre() {
         !dataset()->field(QStringLiteral("NAZEV")).trimmed().isEmpty())
         return;
     dataset()->setField(QStringLiteral("FIRMA_ID"), id);
-    fields().load();
+    fields().reload();
 }
 
 void TZaznam_PRP::Edit3Exit() {
@@ -47,7 +47,7 @@ void TZaznam_PRP::Edit3Exit() {
             DialogService::instance().showMessage(TransferPartner::notFoundMessage(text));
             return;
         case TransferPartner::Result::Filled:
-            fields().load();
+            fields().reload();
             if (QLineEdit* pay = edit(QStringLiteral("ZPUSOB_PLATBY"))) pay->setFocus();
             return;
     }

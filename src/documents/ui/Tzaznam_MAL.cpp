@@ -15,6 +15,7 @@ Tzaznam_MAL::Tzaznam_MAL(DocumentHeaderLogic::Env env, QWidget* parent)
     setObjectName(QStringLiteral("zaznam_MAL"));
     auto* card = new QLineEdit;
     card->setObjectName(QStringLiteral("KARTOU_KC"));
+    card->setAccessibleName(QStringLiteral("Kartou Kč"));  // its caption is the button beside it
     fields().bindNumber(card, QStringLiteral("KARTOU_KC"));
     BKartou = new QPushButton(QStringLiteral("Kartou Kč (F12-přenos celého)  ->"));
     taxGroup()->addWidget(BKartou, 4, 0);
@@ -55,7 +56,7 @@ void Tzaznam_MAL::BKartouClick() {
     if (!dataset() || closed()) return;
     fields().store();
     dataset()->setField(QStringLiteral("KARTOU_KC"), dataset()->field(QStringLiteral("CELKEMKC")));
-    fields().load();
+    fields().reload();
 }
 
 void Tzaznam_MAL::pickPaymentMethod() {
@@ -63,7 +64,7 @@ void Tzaznam_MAL::pickPaymentMethod() {
     if (auto chosen = choose(QStringLiteral("Způsob úhrady"),
                              QStringLiteral("Hotově;Platební kartou"), QStringLiteral("Hotově"))) {
         dataset()->setField(QStringLiteral("ZPUSOB_PLATBY"), *chosen);
-        fields().load();
+        fields().reload();
     }
 }
 
@@ -74,7 +75,7 @@ void Tzaznam_MAL::bt_okClick() {
         if (dataset()->field(QStringLiteral("ZPUSOB_PLATBY")).trimmed() == u"Platební kartou")
             dataset()->setField(QStringLiteral("KARTOU_KC"),
                                 dataset()->field(QStringLiteral("CELKEMKC")));
-        fields().load();
+        fields().reload();
     }
     TZaznam2::bt_okClick();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -124,12 +125,8 @@ void TPolozkaPrikazu::bt_adresarClick() {
 }
 
 void TPolozkaPrikazu::bt_okClick() {
+    if (NumberInput::refuse(edits_[QStringLiteral("CASTKA")], DialogService::instance())) return;
     const QString castkaText = edits_[QStringLiteral("CASTKA")]->text().trimmed();
-    if (!castkaText.isEmpty() && !Decimal::parse(castkaText)) {
-        DialogService::instance().warning(QStringLiteral("\"%1\" není platná částka.").arg(castkaText));
-        edits_[QStringLiteral("CASTKA")]->setFocus();
-        return;
-    }
     if (!splatnost_->isValidInput()) {
         DialogService::instance().warning(QStringLiteral("\"%1\" není platné datum.").arg(splatnost_->text()));
         splatnost_->setFocus();

@@ -82,7 +82,7 @@ TEST_F(ChartOfAccountsWindowTest, ANumberTakesADecimalCommaAndTextThatIsNoNumber
         r->edit(QStringLiteral("POC_MD"))->setText(QStringLiteral("12x"));
         r->bt_okClick();  // refused on the field, the window stays open on the same edit
         EXPECT_TRUE(r->isVisible());
-        EXPECT_EQ(dialogs_.texts().last(), "\"12x\" není platné číslo.");
+        EXPECT_EQ(dialogs_.texts().last(), "\"12x\" v poli \"MD\" není platné číslo.");
         r->edit(QStringLiteral("POC_MD"))->setText(QStringLiteral("1 234,50"));
         r->bt_okClick();
     });

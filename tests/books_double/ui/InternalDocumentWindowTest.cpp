@@ -125,7 +125,7 @@ TEST_F(InternalDocumentWindowTest, ANonNumberOnTheVatPageKeepsTheWindowOpen) {
         list->bt_dalsiClick();
         EXPECT_TRUE(stayed) << post;
         EXPECT_EQ(focused, r->edit(QStringLiteral("ZAKL22"))) << post;
-        EXPECT_TRUE(dialogs_.texts().contains(QStringLiteral("\"sto\" není platné číslo."))) << post;
+        EXPECT_TRUE(dialogs_.texts().contains(QStringLiteral("\"sto\" v poli \"Základ základní\" není platné číslo."))) << post;
         dialogs_.clear();
     }
     EXPECT_EQ(scalar(QStringLiteral("select ZAKL22, POPIS from INTERNI_DOKLADY order by CISLO_DOKLADU")),

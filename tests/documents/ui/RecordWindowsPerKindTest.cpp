@@ -69,9 +69,11 @@ TEST_F(RecordWindowsPerKindTest, AnAmountThatIsNoNumberKeepsTheWindowOpen) {
     struct Case {
         const char* kind;
         const char* field;
+        const char* caption;
     };
-    for (const Case c : {Case{"VFA", "UHRAZENO_KC"}, Case{"VFA", "EURO_KURS"},
-                         Case{"MAL", "KARTOU_KC"}}) {
+    for (const Case c : {Case{"VFA", "UHRAZENO_KC", "Uhrazeno Kč"},
+                         Case{"VFA", "EURO_KURS", "Kurz pro faktury v Cizí Měně"},
+                         Case{"MAL", "KARTOU_KC", "Kartou Kč"}}) {
         SCOPED_TRACE(c.field);
         const QString kind = QString::fromLatin1(c.kind);
         run(QStringLiteral("delete from DOKLADY"));
@@ -95,7 +97,9 @@ TEST_F(RecordWindowsPerKindTest, AnAmountThatIsNoNumberKeepsTheWindowOpen) {
             },
             false));
         EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("\"1 210,-\" není platné číslo."));
+        EXPECT_EQ(dialogs.texts().value(0),
+                  QStringLiteral("\"1 210,-\" v poli \"%1\" není platné číslo.")
+                      .arg(QString::fromUtf8(c.caption)));
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from DOKLADY where POPIS = 'nové'"))
                       .toInt(),
                   0);

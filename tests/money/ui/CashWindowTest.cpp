@@ -245,7 +245,11 @@ TEST_F(CashWindowTest, ARefusedOrCancelledDocumentLeavesNothing) {
     const Case cases[] = {
         {"VAT split not matching the amount", "121", nullptr, "T", "PD",
          u"Nesouhlasí rozpočet DPH a částka uvedená na dokladu"_qs},
-        {"amount that is no number", "-100", "-100x", "F", "VD", u"\"-100x\" není platné číslo."_qs},
+        {"amount that is no number", "-100", "-100x", "F", "VD",
+         u"\"-100x\" v poli \"Částka\" není platné číslo."_qs},
+        // Kept through the series' own recount of the row, and named there already.
+        {"amount that is no number before the series", "2x0", nullptr, "F", "VD",
+         u"\"2x0\" v poli \"Částka\" není platné číslo."_qs},
     };
     ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
     auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/dialogs/ui/TDVolba.h"
@@ -24,6 +25,7 @@
 #include "documents/lines/LinePricing.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/NumberInput.h"
 #include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
@@ -200,7 +202,7 @@ void TFPolozkaSpecifikace::begin(db::Dataset& line, CenikLookup& lookup) {
     logic_->show();
     logShow("point2");
     Edit1->clear();
-    load();
+    load(false);
     showPriceEntry();
     Panel1->setVisible(logic_->creditNotePanel());
     DBEdit8->setReadOnly(!settings_.vatPayer);
@@ -220,20 +222,41 @@ bool TFPolozkaSpecifikace::editLine(db::Dataset& line, CenikLookup& lookup) {
     return exec() == QDialog::Accepted;
 }
 
-void TFPolozkaSpecifikace::load() {
+void TFPolozkaSpecifikace::load(bool keepTyped) {
     loading_ = true;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const db::Value v = line_->field(it.value());
-        it.key()->setText(v.isNull()
-                              ? QString()
-                              : (kNumericFields.contains(it.value()) ? v.toString() : v.trimmed()));
+        showValue(it.key(),
+                  v.isNull() ? QString()
+                             : (kNumericFields.contains(it.value()) ? v.toString() : v.trimmed()),
+                  keepTyped);
     }
-    edit2->setText(logic_->unitPriceWithVat());
+    showValue(edit2, logic_->unitPriceWithVat(), keepTyped);
     DBCheckBox1->setChecked(line_->field(QStringLiteral("ROZPUSTIT")).trimmed() == u"T");
     loading_ = false;
 }
 
+void TFPolozkaSpecifikace::showValue(QLineEdit* edit, const QString& value, bool keepTyped) {
+    const bool number = numberEdits().contains(edit);
+    if (keepTyped && number && shown_.value(edit) == value && !NumberInput::readable(edit->text()))
+        return;
+    if (number) shown_.insert(edit, value);
+    edit->setText(value);
+}
+
+QList<QLineEdit*> TFPolozkaSpecifikace::numberEdits() const {
+    return {DBEdit9, DBEdit8, zakl_cena, Sleva, edit2, Jedn_cena, Cena_celkem, Cena_S_DPh};
+}
+
+void TFPolozkaSpecifikace::tellUnreadable(QLineEdit* edit, bool again) {
+    if (!again && told_ == qMakePair(edit, edit->text())) return;
+    told_ = qMakePair(edit, edit->text());
+    NumberInput::refuse(edit, DialogService::instance());
+}
+
 void TFPolozkaSpecifikace::store(QLineEdit* edit) {
+    // A number that cannot be read is never stored (nor taken as zero); its text stays.
+    if (numberEdits().contains(edit) && !NumberInput::readable(edit->text())) return;
     if (edit == edit2) {
         logic_->setUnitPriceWithVat(edit2->text());
         return;
@@ -256,6 +279,17 @@ void TFPolozkaSpecifikace::storeAll() {
 
 void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
     if (!line_ || loading_) return;
+    if (numberEdits().contains(edit)) {
+        if (!NumberInput::readable(edit->text())) {
+            // Said once the focus change has settled, and only while the window is open.
+            QTimer::singleShot(0, this, [this, edit] {
+                if (isVisible() && !NumberInput::readable(edit->text()))
+                    tellUnreadable(edit, false);
+            });
+            return;
+        }
+        if (told_.first == edit) told_ = {};
+    }
     store(edit);
     if (edit == DBEdit2) {
         logic_->lookupById();
@@ -317,6 +351,11 @@ void TFPolozkaSpecifikace::Zmena_typu_dkExecute() {
 }
 
 void TFPolozkaSpecifikace::Button1Click() {
+    for (QLineEdit* e : numberEdits()) {
+        if (!e->isEnabled() || e->isReadOnly() || NumberInput::readable(e->text())) continue;
+        tellUnreadable(e, true);
+        return;
+    }
     storeAll();
     if (!logic_->save(edit3->text().trimmed())) {
         load();

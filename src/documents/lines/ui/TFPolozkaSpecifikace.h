@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QPair>
 
 #include <memory>
 
@@ -71,7 +73,14 @@ protected:
 private:
     QLineEdit* addEdit(class QGridLayout* grid, int row, int column, const QString& label,
                        const QString& field, int maxLength = 0);
-    void load();
+    // Shows the line; with keepTyped a number field keeps a typed text that is no number while
+    // the line still holds what the field showed (the text was never stored).
+    void load(bool keepTyped = true);
+    void showValue(QLineEdit* edit, const QString& value, bool keepTyped);
+    QList<QLineEdit*> numberEdits() const;
+    // Says that the edit's text is no number, naming the field; `again` also when that text
+    // was already said.
+    void tellUnreadable(QLineEdit* edit, bool again);
     // A step of showing the editor, written to the main window's log while logging is on.
     static void logShow(const char* step);
     void store(QLineEdit* edit);
@@ -85,6 +94,8 @@ private:
     db::Dataset* line_ = nullptr;
     std::unique_ptr<LineEditorLogic> logic_;
     QHash<QLineEdit*, QString> fields_;
+    QHash<QLineEdit*, QString> shown_;  // a number field's value last shown
+    QPair<QLineEdit*, QString> told_;   // the unreadable text last said
     bool loading_ = false;
     ChangesQuestion* question_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/NumberInput.h"
 #include "shell/masterdata/ui/TypedKeyFilter.h"
 
 TZaznamPolozky::TZaznamPolozky(QWidget* parent) : TZaznam0(parent) {}
@@ -128,8 +129,7 @@ QLineEdit* TZaznamPolozky::edit(const QString& field) const {
 
 QString TZaznamPolozky::widgetValue(const Binding& b) const {
     // A date goes to its column with a four-digit year.
-    if (auto* d = qobject_cast<DateEdit*>(b.widget); d && d->date().isValid())
-        return DateEdit::format(d->date());
+    if (auto* d = qobject_cast<DateEdit*>(b.widget)) return d->dateText();
     if (auto* e = qobject_cast<QLineEdit*>(b.widget)) return e->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget)) return m->toPlainText();
     if (auto* c = qobject_cast<QCheckBox*>(b.widget))
@@ -211,14 +211,30 @@ bool TZaznamPolozky::eventFilter(QObject* watched, QEvent* event) {
     return TZaznam0::eventFilter(watched, event);
 }
 
-void TZaznamPolozky::loadFields() {
+QSet<QString> TZaznamPolozky::numberFields() const {
+    QSet<QString> numbers;
+    if (db::Dataset* row = dataset())
+        for (const db::FieldInfo& f : row->fieldInfos())
+            if (f.isNumber()) numbers.insert(f.name.toUpper());
+    return numbers;
+}
+
+void TZaznamPolozky::loadFields() { showRow(true); }
+
+void TZaznamPolozky::showRow(bool keepTyped) {
     db::Dataset* row = dataset();
+    const QSet<QString> numbers = keepTyped ? numberFields() : QSet<QString>();
     for (Binding& b : bindings_) {
         const bool has = row && row->fieldIndex(b.field) >= 0;
-        b.loaded = has ? row->field(b.field).toString() : QString();
+        QString value = has ? row->field(b.field).toString() : QString();
+        const auto* e = qobject_cast<QLineEdit*>(b.widget);
         // Text columns keep their padding in the row; the control shows the text.
-        if (qobject_cast<QLineEdit*>(b.widget)) b.loaded = b.loaded.trimmed();
-        setWidgetValue(b, b.loaded);
+        if (e) value = value.trimmed();
+        if (e && numbers.contains(b.field) && value == b.rowValue &&
+            !NumberInput::readable(e->text()))
+            continue;
+        b.rowValue = value;
+        setWidgetValue(b, value);
         b.loaded = widgetValue(b);
     }
 }
@@ -226,9 +242,8 @@ void TZaznamPolozky::loadFields() {
 bool TZaznamPolozky::storeFields(bool tellInvalid) {
     db::Dataset* row = dataset();
     if (!row) return true;
-    QSet<QString> numbers;
-    for (const db::FieldInfo& f : row->fieldInfos())
-        if (f.isNumber()) numbers.insert(f.name.toUpper());
+    const QSet<QString> numbers = numberFields();
+    const Binding* unread = nullptr;
     for (const Binding& b : bindings_) {
         if (row->fieldIndex(b.field) < 0) continue;
         const QString now = widgetValue(b);
@@ -237,21 +252,22 @@ bool TZaznamPolozky::storeFields(bool tellInvalid) {
             row->setField(b.field, db::Value::null());
         } else if (numbers.contains(b.field)) {
             // A number is typed as a Czech user writes it ("1 234,50"); it reaches its
-            // column as a number, and text that is no number keeps the window on the field.
+            // column as a number, and text that is no number keeps the window on the field
+            // (the other fields are stored all the same).
             const std::optional<Decimal> number = Decimal::parse(now);
-            if (!number) {
-                if (!tellInvalid) continue;
-                dialogs().warning(QStringLiteral("\"%1\" není platné číslo.").arg(now.trimmed()));
-                showPageOf(b.widget);
-                b.widget->setFocus();
-                return false;
-            }
-            row->setField(b.field, db::Value(*number));
+            if (number)
+                row->setField(b.field, db::Value(*number));
+            else if (!unread)
+                unread = &b;
         } else {
             row->setField(b.field, db::Value(now));
         }
     }
-    return true;
+    if (!unread || !tellInvalid) return true;
+    dialogs().warning(NumberInput::refusal(unread->widget, widgetValue(*unread)));
+    showPageOf(unread->widget);
+    unread->widget->setFocus();
+    return false;
 }
 
 // A field on a page that is not shown brings its page forward, so that it can take the focus.
@@ -265,7 +281,7 @@ void TZaznamPolozky::showPageOf(QWidget* field) {
 
 void TZaznamPolozky::FormShow() {
     TZaznam0::FormShow();
-    loadFields();
+    showRow(false);
 }
 
 db::Dataset* TZaznamPolozky::editedRow() const {

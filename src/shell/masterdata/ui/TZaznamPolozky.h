@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QKeyCombination>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,9 +50,11 @@ public:
     void helpTopic(const QString& field, const QString& topic);
 
     // Writes the changed controls into the row (also done by the save). A number field holding
-    // no number is named and focused and false returned; quietly (live sums while typing) it
-    // is only left out.
+    // no number is left out (its text stays); the first one is named and focused and false
+    // returned, quietly (live sums while typing) only left out.
     bool storeFields(bool tellInvalid = true);
+    // Shows the row again; a number field keeps a typed text that is no number while the row
+    // still holds the value it showed (the text was never stored, and is not lost).
     void loadFields();
 
     void bt_okClick() override;
@@ -114,8 +117,11 @@ private:
         QWidget* widget = nullptr;
         QStringList values;  // combo boxes
         Display display;     // edits
-        QString loaded;
+        QString loaded;      // the control's value when the row was shown
+        QString rowValue;    // the row's value then
     };
+    void showRow(bool keepTyped);
+    QSet<QString> numberFields() const;
     void bind(const QString& field, QWidget* widget, const QStringList& values = {});
     void showPageOf(QWidget* field);
     QString widgetValue(const Binding& b) const;

@@ -268,6 +268,55 @@ TEST_F(TDSpecifikaceTest, LineEditorEscAsksBeforeDroppingTypedValues) {
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
+// A number the line editor cannot read is said, naming its field, when the field is left and
+// again by "Uložit (F10)", which keeps the window open; the typed text stays and the line keeps
+// what it held.
+TEST_F(TDSpecifikaceTest, LineEditorRefusesANumberItCannotReadAndKeepsTheText) {
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    ModuleOpening::LineParams params;
+    LineEditorLogic::Settings s;
+    s.rateList = Akt_sazby_s;
+    TFPolozkaSpecifikace editor(params, s);
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    editor.begin(*line, lookup);
+    editor.show();
+    editor.DBEdit2->setText(QStringLiteral("KAB"));
+    editor.DBEdit2->editingFinished();
+    ASSERT_EQ(editor.zakl_cena->text(), u"20");
+    const struct {
+        QLineEdit* edit;
+        const char* field;
+        const char* typed;
+        const char* caption;
+    } cases[] = {{editor.zakl_cena, "ZAKL_CENA", "2x0", "Cena"},
+                 {editor.zakl_cena, "ZAKL_CENA", "6O5", "Cena"},
+                 {editor.DBEdit9, "KS", "2 ks", "počet"},
+                 {editor.Sleva, "SLEVA", "10 %", "Sleva %"}};
+    for (const auto& c : cases) {
+        const QString before = c.edit->text();
+        const db::Value held = line->field(QString::fromLatin1(c.field));
+        const QString said = QStringLiteral("\"%1\" v poli \"%2\" není platné číslo.")
+                                 .arg(QString::fromUtf8(c.typed), QString::fromUtf8(c.caption));
+        dialogs.clear();
+        c.edit->setText(QString::fromUtf8(c.typed));
+        c.edit->editingFinished();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), QStringList{said}) << c.typed;
+        editor.Button1Click();
+        EXPECT_NE(editor.result(), QDialog::Accepted) << c.typed;
+        EXPECT_EQ(dialogs.texts(), QStringList(2, said)) << c.typed;
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(line->field(QString::fromLatin1(c.field)), held) << c.typed;
+        c.edit->setText(before);
+        c.edit->editingFinished();
+    }
+
+    dialogs.clear();
+    editor.Button1Click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted) << dialogs.texts().join(u'|').toStdString();
+}
+
 // F2 in the unit, job, account and serial-number fields of the line editor picks the value.
 TEST_F(TDSpecifikaceTest, LineEditorF2PicksUnitJobAccountsAndSerials) {
     LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
