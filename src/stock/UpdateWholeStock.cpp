@@ -7,6 +7,7 @@
 #include "core/dbhelpers/TSyI.h"
 #include "core/files/SafeFileName.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/text/DateText.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ InventoryRun RunInventory(db::Database& firm, const QString& stred, const QStrin
     return run;
 }
 
-std::optional<QDate> ParseDateLimit(const QString& text) {
-    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
+std::optional<QDate> ParseDateLimit(const QString& text) { return DateText::parse(text); }
 
 WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const QString& sklad,
                                std::optional<QDate> limit, const QString& firmName,

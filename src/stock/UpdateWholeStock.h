@@ -41,5 +41,5 @@ InventoryRun RunInventory(db::Database& firm, const QString& stred, const QStrin
 // A report of lines into a text file (CR LF, UTF-8), replaced whole; false when it failed.
 bool WriteStockReport(const QString& path, const QStringList& lines);
 
-// The date limit typed as d.M.yyyy; nullopt when it is no date.
+// The date limit as typed (DateText); nullopt when it is no date.
 std::optional<QDate> ParseDateLimit(const QString& text);

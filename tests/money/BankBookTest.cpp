@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +32,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/textcodec/TextCodec.h"
+#include "platform/ui/DateEdit.h"
 #include "support/ModuleWindowsTest.h"
 #include "support/XmlSchemaCheck.h"
 
@@ -672,6 +672,24 @@ TEST_F(BankBookTest, FioApiReadsThePeriodFromTheBankAndNeverShowsItsToken) {
     EXPECT_FALSE(shown.prenos);
     EXPECT_TRUE(wizard.vypisy().polozky().empty());
     EXPECT_EQ(shown.vysledek, u"Neplatný import - počet záznamů 0");
+}
+
+// A whole date typed over the range's shown one is the range; a range field that holds no
+// date is named before anything is opened.
+TEST_F(BankBookTest, WizardTakesTheRangeAsTyped) {
+    TFPruvodceVypisy wizard(dialogs_);
+    wizard.DateTimePicker1->selectAll();
+    QTest::keyClicks(wizard.DateTimePicker1, QStringLiteral("01.01.2026"));
+    EXPECT_EQ(wizard.wizard().datumOd, QDate(2026, 1, 1));
+    wizard.DateTimePicker2->selectAll();
+    QTest::keyClicks(wizard.DateTimePicker2, QStringLiteral("31. 1. 2026"));
+    EXPECT_EQ(wizard.wizard().datumDo, QDate(2026, 1, 31));
+    wizard.DateTimePicker2->setText(QStringLiteral("31.02.2026"));
+    dialogs_.clear();
+    wizard.Button1Click();
+    EXPECT_EQ(dialogs_.texts(),
+              QStringList{QStringLiteral("\"31.02.2026\" v poli \"do data\" není platné datum.")});
+    EXPECT_EQ(wizard.wizard().datumDo, QDate(2026, 1, 31));
 }
 
 TEST_F(BankBookTest, WizardFiltersFilesAndCodePages) {

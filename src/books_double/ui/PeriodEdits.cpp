@@ -69,7 +69,7 @@ std::optional<QDate> PeriodEdits::dateOf(QLineEdit* edit, const QString& label) 
     if (text.isEmpty() || text.startsWith(u'.')) {
         problem = label + QStringLiteral(" je potřeba vyplnit... ");
     } else {
-        date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+        date = DateEdit::parse(text).value_or(QDate());
         if (!date.isValid()) problem = QStringLiteral("%1 není platné datum.").arg(text);
     }
     if (problem.isEmpty()) return date;

@@ -28,6 +28,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/text/DateText.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 namespace {
@@ -165,7 +166,7 @@ JournalPrintOptions Tf_vyberdeniktisk::options() const {
     auto date = [](QLineEdit* e) {
         const QString t = e->text();
         if (t.startsWith(QStringLiteral("  ")) || t.trimmed().isEmpty()) return QDate();
-        return QDate::fromString(t.trimmed(), QStringLiteral("d.M.yyyy"));
+        return DateText::parse(t).value_or(QDate());
     };
     o.from = date(period->DateEdit1);
     o.to = date(period->DateEdit2);

@@ -266,7 +266,7 @@ void Tzaz_jdenik::leaveAmount(Side side) {
 }
 
 void Tzaz_jdenik::leaveDate() {
-    const QDate d = QDate::fromString(value(QStringLiteral("DATUM")).trimmed(), QStringLiteral("d.M.yyyy"));
+    const QDate d = DateEdit::parse(value(QStringLiteral("DATUM"))).value_or(QDate());
     if (!d.isValid()) return;
     try {
         rules_->setRates(DocumentRates{GetSazbaDPH(1, d), GetSazbaDPH(2, d), GetSazbaDPH(3, d)});

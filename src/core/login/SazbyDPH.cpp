@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/login/PromenneSestav.h"
+#include "platform/text/DateText.h"
 
 Decimal Akt_sazba1 = Decimal(15);
 Decimal Akt_sazba2 = Decimal(21);
@@ -88,7 +89,7 @@ void NactiDnesniSazby(const QDate& today) {
 
 void NastavSpravneSazbyDPH(const QString& dateText) {
     if (dateText.trimmed().isEmpty()) return;
-    const QDate date = QDate::fromString(dateText.trimmed(), QStringLiteral("d.M.yyyy"));
+    const QDate date = DateText::parse(dateText).value_or(QDate());
     if (!date.isValid())
         throw std::invalid_argument(
             QStringLiteral("Neplatné datum: %1").arg(dateText).toStdString());

@@ -35,9 +35,9 @@ void NactiDnesniSazby(const QDate& today);
 // login that found none; empty when today's rates are known.
 QString ChybejiciDnesniSazby();
 
-// For the date text (d.M.yyyy): the list and report variables 16 and 17, with rates shown
-// unrounded (12,5 stays 12,5). Nothing happens for an empty text; an invalid date throws
-// std::invalid_argument, a missing rate Tobj_dph::MissingRate.
+// For the date text (as DateText reads it): the list and report variables 16 and 17, with
+// rates shown unrounded (12,5 stays 12,5). Nothing happens for an empty text; an invalid date
+// throws std::invalid_argument, a missing rate Tobj_dph::MissingRate.
 void NastavSpravneSazbyDPH(const QString& dateText);
 
 // For a document: its own list ("0;5;19") or, when it is empty or "-", the rates of its tax

@@ -7,6 +7,7 @@
 #include "documents/DocumentRates.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Query.h"
+#include "platform/text/DateText.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ void bindKey(db::Query& q, const DocumentKey& key) {
 }  // namespace
 
 std::optional<QDate> BulkDocumentChanges::completeDate(const QString& text) {
-    if (text.contains(QStringLiteral("  "))) return std::nullopt;
-    const QDate d = QDate::fromString(text.trimmed().remove(u' '), QStringLiteral("d.M.yyyy"));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    return DateText::parse(text);
 }
 
 QString BulkDocumentChanges::withoutLeadingZeros(const QString& vs) {

@@ -36,7 +36,8 @@ public:
         bool any() const { return !texts.isEmpty() || splatnost || duzp || stripVsZeros; }
     };
     static Changes changesOf(const Inputs& inputs);
-    // A complete date of the input ("5.3.2026"); nothing while it is unfinished.
+    // The date of an input as the date edits read it ("5.3.2026", "31.3.26"); nothing for an
+    // unfinished or impossible one.
     static std::optional<QDate> completeDate(const QString& text);
     static QString withoutLeadingZeros(const QString& vs);
 

@@ -1,7 +1,6 @@
 #include "money/ui/TFPruvodceVypisy.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,10 +12,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/dialogs/DialogService.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/TextInputDialog.h"
 
 TFPruvodceVypisy::TFPruvodceVypisy(DialogService& dialogs, QWidget* parent)
-    : QDialog(parent), wizard_(dialogs) {
+    : QDialog(parent), dialogs_(dialogs), wizard_(dialogs) {
     setObjectName(QStringLiteral("TFPruvodceVypisy"));
     setWindowTitle(QStringLiteral("Průvodce importem bankovního výpisu"));
     resize(900, 600);
@@ -51,26 +52,23 @@ TFPruvodceVypisy::TFPruvodceVypisy(DialogService& dialogs, QWidget* parent)
     fioToken->setObjectName(QStringLiteral("fioToken"));
     fioToken->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Přístupový token FIO API"), fioToken);
-    DateTimePicker1 = new QDateEdit(wizard_.datumOd, first);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker2 = new QDateEdit(wizard_.datumDo, first);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setDisplayFormat(QStringLiteral("d.M.yyyy"));
-    DateTimePicker2->setCalendarPopup(true);
-    // A changed range tells at once what it leaves out of the statement read.
-    const auto rangeChanged = [this] {
-        if (const QString text = wizard_.rangeChanged(); !text.isEmpty()) lab_vysledek->setText(text);
+    // The range as typed (a whole date typed over the shown one is taken as it stands); a
+    // changed range tells at once what it leaves out of the statement read.
+    const auto range = [&](const char* name, QDate& date) {
+        auto* e = new DateEdit(first);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setDate(date);
+        connect(e, &QLineEdit::textChanged, this, [this, &date](const QString& text) {
+            const auto d = DateEdit::parse(text);
+            if (!d || *d == date) return;
+            date = *d;
+            if (const QString left = wizard_.rangeChanged(); !left.isEmpty())
+                lab_vysledek->setText(left);
+        });
+        return e;
     };
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this, rangeChanged](QDate d) {
-        wizard_.datumOd = d;
-        rangeChanged();
-    });
-    connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this, rangeChanged](QDate d) {
-        wizard_.datumDo = d;
-        rangeChanged();
-    });
+    DateTimePicker1 = range("DateTimePicker1", wizard_.datumOd);
+    DateTimePicker2 = range("DateTimePicker2", wizard_.datumDo);
     form->addRow(QStringLiteral("Importovat pouze od data:"), DateTimePicker1);
     form->addRow(QStringLiteral("do data"), DateTimePicker2);
     auto* open = new QPushButton(QStringLiteral("Otevřít datový soubor"), first);
@@ -106,7 +104,16 @@ TFPruvodceVypisy::TFPruvodceVypisy(DialogService& dialogs, QWidget* parent)
     pages->setCurrentIndex(0);
 }
 
+bool TFPruvodceVypisy::rangeTyped() {
+    return !DateTimePicker1->refuseNoDate(dialogs_) && !DateTimePicker2->refuseNoDate(dialogs_);
+}
+
+void TFPruvodceVypisy::Button2Click() {
+    if (rangeTyped()) accept();
+}
+
 void TFPruvodceVypisy::Button1Click() {
+    if (!rangeTyped()) return;
     QString name = FilenameEdit1->text();
     std::optional<CodePage> page;
     if (kodovani->currentIndex() == 1) page = CodePage::Windows1250;

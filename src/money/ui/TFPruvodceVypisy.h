@@ -5,7 +5,7 @@
 #include "money/bank/BankStatementWizard.h"
 
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,8 +28,8 @@ public:
     QComboBox* kodovani = nullptr;  // "Automaticky", "Windows-1250", "CP852 (Latin 2)"
     QLineEdit* FilenameEdit1 = nullptr;
     QLineEdit* fioToken = nullptr;  // "FIO API": the access token, masked
-    QDateEdit* DateTimePicker1 = nullptr;
-    QDateEdit* DateTimePicker2 = nullptr;
+    DateEdit* DateTimePicker1 = nullptr;
+    DateEdit* DateTimePicker2 = nullptr;
     QLabel* lab_vysledek = nullptr;
     QWidget* panel_final_import = nullptr;
     QTabWidget* pages = nullptr;
@@ -37,11 +37,14 @@ public:
     QTableWidget* DBGrid1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
+    // Both open and transfer refuse a range field that holds no date, naming it.
     void Button1Click();
-    void Button2Click() { accept(); }
+    void Button2Click();
 
 private:
     void show(const BankStatementWizard::Shown& shown);
+    bool rangeTyped();
 
+    DialogService& dialogs_;
     BankStatementWizard wizard_;
 };

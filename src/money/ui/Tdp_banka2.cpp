@@ -25,6 +25,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/text/DateText.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
@@ -318,8 +319,8 @@ void Tdp_banka2::Peslovatobdob1Click() {
     const auto last = askText(QStringLiteral("Změna ID banka"), QStringLiteral("Vložte poslední datum"),
                               QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
     if (!last || last->trimmed().isEmpty()) return;
-    const QDate from = QDate::fromString(first->trimmed(), QStringLiteral("d.M.yyyy"));
-    const QDate to = QDate::fromString(last->trimmed(), QStringLiteral("d.M.yyyy"));
+    const QDate from = DateText::parse(*first).value_or(QDate());
+    const QDate to = DateText::parse(*last).value_or(QDate());
     if (!from.isValid() || !to.isValid()) {
         dialogs().warning(QStringLiteral("Neplatné datum"));
         return;

@@ -8,6 +8,8 @@
 #include <QValidator>
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/text/DateText.h"
+#include "platform/ui/FieldCaption.h"
 
 namespace {
 
@@ -19,8 +21,9 @@ public:
     State validate(QString& input, int&) const override {
         const QString text = input.trimmed();
         if (text.isEmpty()) return Acceptable;
-        static const QRegularExpression shape(
-            QStringLiteral("^(\\d{0,2})(?:\\.(\\d{0,2})(?:\\.(\\d{0,4}))?)?$"));
+        // Blanks may stand around the dots ("5. 3. 2026").
+        static const QRegularExpression shape(QStringLiteral(
+            "^(\\d{0,2})(?:\\s*\\.\\s*(\\d{0,2})(?:\\s*\\.\\s*(\\d{0,4}))?)?\\s*$"));
         const QRegularExpressionMatch m = shape.match(text);
         if (!m.hasMatch()) return Invalid;
         const QString day = m.captured(1), month = m.captured(2), year = m.captured(3);
@@ -39,34 +42,35 @@ public:
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new DateValidator(this));
-    setMaxLength(10);
+    setMaxLength(14);  // "15 . 12 . 2026"
     // Wide enough for a whole date with the frame and the text margins around it, however
     // tight the layout it stands in.
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026 ")) + 12);
     setToolTip(QStringLiteral("Datum (F2 = kalendář)"));
 }
 
-std::optional<QDate> DateEdit::parse(const QString& text) {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
-    const QRegularExpressionMatch m = shape.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) year += 2000;
-    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
+std::optional<QDate> DateEdit::parse(const QString& text) { return DateText::parse(text); }
 
-QString DateEdit::format(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString();
-}
+QString DateEdit::format(const QDate& date) { return DateText::format(date); }
 
 QDate DateEdit::date() const { return parse(text()).value_or(QDate()); }
+
+QString DateEdit::dateText() const {
+    const QDate d = date();
+    return d.isValid() ? format(d) : text();
+}
 
 void DateEdit::setDate(const QDate& date) { setText(format(date)); }
 
 bool DateEdit::isValidInput() const { return text().trimmed().isEmpty() || parse(text()); }
+
+bool DateEdit::refuseNoDate(DialogService& dialogs) {
+    if (date().isValid()) return false;
+    dialogs.warning(QStringLiteral("\"%1\" v poli \"%2\" není platné datum.")
+                        .arg(text().trimmed(), FieldCaption::of(this)));
+    setFocus();
+    return true;
+}
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {

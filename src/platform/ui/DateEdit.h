@@ -7,27 +7,34 @@
 
 #include <optional>
 
+class DialogService;
 class QKeyEvent;
 
 // The program's one date edit, used by every date field of the record windows and dialogs:
-// a line edit of a date written "d.M.yyyy" (a two-digit year is this century's). An
-// impossible day or month ("32", "13") is refused where it is typed; a whole text that is no
-// date ("31.02.2026") is kept as typed and, when the field is left, put back to the date it
-// held with a warning that quotes it. F2 opens a calendar with the weekends marked; a day
+// a line edit of a date typed as DateText reads it ("5.3.2026", "05.03.2026", "5. 3. 2026",
+// a two-digit year this century's). An impossible day or month ("32", "13") is refused where
+// it is typed; a whole text that is no date ("31.02.2026") is kept as typed and, when the
+// field is left, put back to the date it held with a warning that quotes it. F2 opens a calendar with the weekends marked; a day
 // picked there (Enter or a click) becomes the field's text, Esc closes it unchanged.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
 
-    // The date of a text: "d.M.yyyy" or "d.M.yy"; nothing for an empty text or no date.
+    // DateText::parse and DateText::format.
     static std::optional<QDate> parse(const QString& text);
-    static QString format(const QDate& date);  // "d.M.yyyy"; empty for a null date
+    static QString format(const QDate& date);
+    // The date written "d.M.yyyy", or the text as typed when it is no date (for readers
+    // that take the field's text).
+    QString dateText() const;
 
     QDate date() const;  // null for an empty field or a text that is no date
     void setDate(const QDate& date);
     // An empty field or a real date.
     bool isValidInput() const;
+    // True when the field holds no date, an empty one included: says so naming the field
+    // (FieldCaption), takes the focus and keeps the text.
+    bool refuseNoDate(DialogService& dialogs);
 
     // Opens the calendar on the field's date (today for none); it is shown until a day is
     // picked or Esc closes it.

@@ -7,6 +7,7 @@
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/text/DateText.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "stock/StockAuthorFunctions.h"
@@ -39,7 +40,7 @@ std::optional<QString> askRaw(const QString& caption, const QString& text, const
 std::optional<QDate> askDate(const QString& caption, const QString& text, const QString& value) {
     const auto answer = askRaw(caption, text, value);
     if (!answer) return std::nullopt;
-    const QDate d = QDate::fromString(answer->trimmed(), QStringLiteral("d.M.yyyy"));
+    const QDate d = DateText::parse(*answer).value_or(QDate());
     if (!d.isValid()) {
         DialogService::instance().error(QStringLiteral("\"%1\" není datum.").arg(*answer));
         return std::nullopt;

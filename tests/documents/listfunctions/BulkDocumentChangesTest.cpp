@@ -16,6 +16,7 @@
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/listfunctions/ui/THZ_doklady.h"
 #include "platform/ui/DateEdit.h"
+#include "support/RecordingDialogService.h"
 
 namespace {
 
@@ -115,6 +116,25 @@ TEST(THZ_dokladyTest, F2PicksIntoTextInputsAndOpensTheCalendarOfDates) {
     THZ_doklady::pick() = savedPick;
 }
 
+// A ticked date is taken as the date edits take it; one that is no date is named on OK and
+// the dialog stays open, rather than the change being left out without a word.
+TEST(THZ_dokladyTest, OkTakesATypedDateAndNamesOneThatIsNone) {
+    RecordingDialogService dialogs;
+    THZ_doklady dialog;
+    dialog.show();
+    dialog.box(6)->setChecked(true);
+    dialog.input(QStringLiteral("dateedit6"))->setText(QStringLiteral("31.02.2026"));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                  "\"31.02.2026\" v poli \"Změna Datum splatnosti\" není platné datum.")});
+    dialog.input(QStringLiteral("dateedit6"))->setText(QStringLiteral("31.3.26"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(BulkDocumentChanges::changesOf(dialog.inputs()).splatnost, QDate(2026, 3, 31));
+}
+
 // No input takes more than its column holds: the database would refuse the whole change.
 TEST_F(BulkDocumentChangesTest, EachTextInputFitsItsColumn) {
     THZ_doklady dialog;
@@ -156,7 +176,7 @@ TEST_F(BulkDocumentChangesTest, ConfirmedTaxDateReachesTheLines) {
     DocumentListMenu::showBulkDialog() = [](THZ_doklady& d) {
         d.box(10)->setChecked(true);
         EXPECT_TRUE(d.input(QStringLiteral("DateEdit10"))->isEnabled());
-        d.input(QStringLiteral("DateEdit10"))->setText(QStringLiteral("1.2.2026"));
+        d.input(QStringLiteral("DateEdit10"))->setText(QStringLiteral("1.2.26"));
         return true;
     };
     auto w = window();

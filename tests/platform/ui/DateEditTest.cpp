@@ -29,6 +29,21 @@ TEST(DateEditTest, AnImpossibleDayOrMonthIsRefusedWhereItIsTyped) {
     EXPECT_EQ(DateEdit::parse(""), std::nullopt);
 }
 
+TEST(DateEditTest, AWholeDateTypedOverTheShownOneIsTakenAsTyped) {
+    for (const auto& [keys, date] : {std::pair{"01.01.2026", QDate(2026, 1, 1)},
+                                     std::pair{"5. 3. 2026", QDate(2026, 3, 5)},
+                                     std::pair{"15. 12. 2026", QDate(2026, 12, 15)},
+                                     std::pair{"31.3.26", QDate(2026, 3, 31)}}) {
+        DateEdit e;
+        e.setDate(QDate(2025, 12, 15));
+        e.selectAll();
+        QTest::keyClicks(&e, QString::fromLatin1(keys));
+        EXPECT_EQ(e.text(), QString::fromLatin1(keys));
+        EXPECT_EQ(e.date(), date) << keys;
+        EXPECT_EQ(e.dateText(), DateEdit::format(date));
+    }
+}
+
 TEST(DateEditTest, LeavingAFieldThatHoldsNoDatePutsBackItsDateWithAWarning) {
     RecordingDialogService dialogs;
     DialogService::setInstance(&dialogs);

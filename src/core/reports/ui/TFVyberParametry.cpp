@@ -149,9 +149,9 @@ bool TFVyberParametry::ask(const ParameterRequest& r, ParameterValues& values) {
     caption(LText2, r.text2Label);
     enableOnly(r);
     const bool ok = exec() == QDialog::Accepted;
-    values.from = Obdobi1->text();
-    values.to = Obdobi2->text();
-    values.date = Datum1->text();
+    values.from = Obdobi1->dateText();
+    values.to = Obdobi2->dateText();
+    values.date = Datum1->dateText();
     values.firm = Firma1->text();
     for (int i = 0; i < 3; ++i) {
         values.check[i] = CHB[i]->isChecked();

@@ -12,6 +12,7 @@
 #include "platform/ui/DateEdit.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 THZ_doklady::THZ_doklady(QWidget* parent) : QDialog(parent) {
@@ -27,11 +28,11 @@ THZ_doklady::THZ_doklady(QWidget* parent) : QDialog(parent) {
     addRow(3, QStringLiteral("Změna Způsob platby"), "str3", 30);
     addRow(4, QStringLiteral("Změna Doprava"), "str4", 50);
     addRow(5, QStringLiteral("Změna Vystavil"), "str5", 40);
-    addRow(6, QStringLiteral("Změna Datum splatnosti"), "dateedit6", 10);
+    addRow(6, QStringLiteral("Změna Datum splatnosti"), "dateedit6", 0);
     QLineEdit* job = addRow(7, QStringLiteral("Změna Zakázka"), "str7", 10);
     addRow(8, QStringLiteral("Změna Typ dokladu"), "str8", 3);
     addRow(9, QStringLiteral("Změna Popisu dokladu"), "str9", 60);
-    addRow(10, QStringLiteral("Změna DUZP"), "DateEdit10", 10);
+    addRow(10, QStringLiteral("Změna DUZP"), "DateEdit10", 0);
     auto* z11 = new QCheckBox(QStringLiteral("Výmaz úvodních nul z VS dokladu"), this);
     z11->setObjectName(QStringLiteral("Z11"));
     boxes_ << z11;
@@ -65,7 +66,8 @@ QLineEdit* THZ_doklady::addRow(int n, const QString& caption, const char* inputN
     const bool date = name.startsWith(QLatin1String("dateedit"), Qt::CaseInsensitive);
     QLineEdit* edit = date ? new DateEdit(this) : new QLineEdit(this);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    if (!date) edit->setMaxLength(maxLength);
+    edit->setAccessibleName(caption);  // the box's caption names the input in messages
     // F2 picks into the text inputs; a date input opens its own calendar on F2.
     if (!date) edit->installEventFilter(this);
     boxes_ << box;
@@ -138,6 +140,14 @@ BulkDocumentChanges::Inputs THZ_doklady::inputs() const {
     in.popis = text("str9");
     in.duzp = text("DateEdit10");
     return in;
+}
+
+void THZ_doklady::accept() {
+    for (int n : {6, 10})
+        if (box(n)->isChecked() &&
+            static_cast<DateEdit*>(inputs_[n - 1].front())->refuseNoDate(DialogService::instance()))
+            return;
+    QDialog::accept();
 }
 
 bool THZ_doklady::anyTicked() const {

@@ -26,6 +26,10 @@ public:
     // replaceable in tests. Each gets the input's text and returns the picked value or "".
     static std::function<QString(const QString& inputName, const QString& text)>& pick();
 
+public Q_SLOTS:
+    // OK: a ticked date that is no date is named and the dialog stays open.
+    void accept() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +21,7 @@
 #include "core/transfer/ui/TTestBatchMove.h"
 #include "platform/dialogs/BusyScope.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "shell/users/Tobj_user.h"
 
@@ -74,8 +74,12 @@ TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
 
     l = page("exp_1");
     l->addWidget(new QLabel(u8("Budou exportována data v rozmení datumových údajů ..."), this));
-    auto* from = new QDateEdit(QDate::currentDate(), this);
-    auto* to = new QDateEdit(QDate::currentDate(), this);
+    auto* from = new DateEdit(this);
+    auto* to = new DateEdit(this);
+    from->setObjectName(QStringLiteral("DateEdit1"));
+    to->setObjectName(QStringLiteral("DateEdit2"));
+    from->setDate(QDate::currentDate());
+    to->setDate(QDate::currentDate());
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(u8("Od: "), this));
     dates->addWidget(from);

@@ -35,11 +35,13 @@ TEST(TFVyberParametryTest, ShowsTheAskedInputsAndReturnsTheirValuesUnlessCancell
             2);  // "Minulý měsíc": the creation month, the accounting year
         EXPECT_EQ(dialog.Obdobi1->text(), "01.12.2024");
         QTest::keyClick(dialog.Obdobi2, Qt::Key_F4);
+        // A date typed in another form is handed on as "d.M.yyyy".
+        dialog.Obdobi2->setText(QStringLiteral("31. 12. 25"));
         dialog.CHB[1]->setChecked(true);
         dialog.Button1->click();
     });
     EXPECT_TRUE(dialog.ask(request, values));
-    EXPECT_EQ(values.from, "01.01.1980");
+    EXPECT_EQ(values.from, "1.1.1980");
     EXPECT_EQ(values.to, "31.12.2025");
     EXPECT_TRUE(values.check[1]);
     EXPECT_EQ(values.checkCaption[1], u"Jen uzavřené"_qs);
@@ -47,7 +49,7 @@ TEST(TFVyberParametryTest, ShowsTheAskedInputsAndReturnsTheirValuesUnlessCancell
 
     QTimer::singleShot(0, &dialog, [&] { dialog.Button2->click(); });
     EXPECT_FALSE(dialog.ask(request, values));
-    EXPECT_EQ(values.from, "01.01.1980");  // the values stay for the next use
+    EXPECT_EQ(values.from, "1.1.1980");  // the values stay for the next use
     Akt_program.rok = year;
 }
 

@@ -1,6 +1,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,12 @@ TEST(TPRUV_EXPIMP_1Test, TheHiddenItemsOpenTheWizardForTheSupervisorOnly) {
     EXPECT_EQ(wizard->currentPage(), QStringLiteral("TabSheet1"));
     wizard->Button1Click();
     EXPECT_EQ(wizard->currentPage(), QStringLiteral("exp_1"));
+    // The period is shown with four-digit years, whatever the locale.
+    for (const char* name : {"DateEdit1", "DateEdit2"}) {
+        const auto* date = wizard->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(date, nullptr) << name;
+        EXPECT_EQ(date->text(), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
+    }
     wizard->Button2Click();
     EXPECT_EQ(wizard->currentPage(), QStringLiteral("IMP_1"));
     EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Průvodce IMPORTEM dat"));
