@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "books_double/LedgerRules.h"
-#include "core/files/DesktopPrograms.h"
 #include "core/startup/ProgramState.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/Calculator.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 
@@ -75,9 +75,7 @@ Tzaz_denik::Tzaz_denik(db::Database& firm, QWidget* parent)
             accountExit(field);
         });
     }
-    onF2(QStringLiteral("CASTKA"), [this] {
-        if (!edit(QStringLiteral("CASTKA"))->isReadOnly()) StartCalculator();
-    });
+    Calculator::attach(edit(QStringLiteral("CASTKA")));
     onF2(QStringLiteral("ZAKAZKA"), [this] {
         QLineEdit* e = edit(QStringLiteral("ZAKAZKA"));
         if (e->isReadOnly() || !pickJob) return;

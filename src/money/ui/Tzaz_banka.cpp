@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/Calculator.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 Tzaz_banka::Tzaz_banka(QWidget* parent) : TZaznamPolozky(parent) {
@@ -47,7 +48,7 @@ Tzaz_banka::Tzaz_banka(QWidget* parent) : TZaznamPolozky(parent) {
                                   "B12/0013\nProgram umí číslovat automatizovaně a přenáší si i "
                                   "vlastní číslo účtu z posledního zadaného záznamu"));
     connect(id, &QLineEdit::editingFinished, this, [id] { id->setText(doplnId(id->text())); });
-    addEdit(form, QStringLiteral("Částka"), QStringLiteral("CASTKA"));
+    Calculator::attach(addEdit(form, QStringLiteral("Částka"), QStringLiteral("CASTKA")));
     addEdit(form, QStringLiteral("VS"), QStringLiteral("VS"), 12);
     addEdit(form, QStringLiteral("Symbol dokladový"), QStringLiteral("SYMBOL"), 30);
     addEdit(form, QStringLiteral("Symbol 2 (rozšiřující)"), QStringLiteral("SYMBOL2"), 30);

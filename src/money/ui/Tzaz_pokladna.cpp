@@ -18,6 +18,7 @@
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/Calculator.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
@@ -59,7 +60,7 @@ Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
         setValue(QStringLiteral("ID_POKLADNA"), d);
         leaveDesk();
     });
-    addEdit(head, QStringLiteral("Částka"), QStringLiteral("CASTKA"));
+    Calculator::attach(addEdit(head, QStringLiteral("Částka"), QStringLiteral("CASTKA")));
     addEdit(head, QStringLiteral("Jméno"), QStringLiteral("JMENO"), 60);
     addEdit(head, QStringLiteral("Účel (POPIS)"), QStringLiteral("UCEL"), 60);
     addEdit(head, QStringLiteral("Adresa"), QStringLiteral("ADRESA"), 60);

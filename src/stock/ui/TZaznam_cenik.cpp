@@ -20,6 +20,7 @@
 #include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/Calculator.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/PriceListCard.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
@@ -195,11 +196,7 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
                           "PC_H_SDPH", "AP_KC"}) {
         const QString field = QString::fromLatin1(f);
         setDisplay(field, &PriceListCard::priceText);
-        onF2(field, [this, field] {
-            if (edit(field)->isReadOnly()) return;
-            const RunResult run = StartCalculator();
-            if (!run.started) DialogService::instance().information(run.error);
-        });
+        Calculator::attach(edit(field));
         connect(edit(field), &QLineEdit::editingFinished, this, &TZaznam_cenik::PrepocetCen);
     }
     if (auto* rate = qobject_cast<QComboBox*>(control(QStringLiteral("SAZBA_DPH"))))

@@ -25,6 +25,7 @@
 #include "documents/lines/LinePricing.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/Calculator.h"
 #include "platform/ui/NumberInput.h"
 #include "shell/list/ui/ChangesQuestion.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -74,6 +75,7 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
     Cena_S_DPh =
         addEdit(totalGrid, 0, 2, QStringLiteral("Celkem s DPH"), QStringLiteral("CENA_S_DPH"));
     for (QLineEdit* e : {Jedn_cena, Cena_celkem, Cena_S_DPh}) e->setReadOnly(true);
+    for (QLineEdit* e : {zakl_cena, edit2}) Calculator::attach(e);
     layout->addWidget(total);
     DBCheckBox1 =
         new QCheckBox(QStringLiteral("Tuto položku ve skladové evidenci rozpustit do ceny zboží "

@@ -21,6 +21,7 @@
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Calculator.h"
 #include "shell/list/RecordWindowLogic.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
 #include "support/RecordingDialogService.h"
@@ -270,7 +271,7 @@ TEST_F(TDSpecifikaceTest, LineEditorEscAsksBeforeDroppingTypedValues) {
 
 // A number the line editor cannot read is said, naming its field, when the field is left and
 // again by "Uložit (F10)", which keeps the window open; the typed text stays and the line keeps
-// what it held.
+// what it held. F2 in "Cena" works a sum out into the price.
 TEST_F(TDSpecifikaceTest, LineEditorRefusesANumberItCannotReadAndKeepsTheText) {
     LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
     auto line = lines.newLine(1);
@@ -312,6 +313,12 @@ TEST_F(TDSpecifikaceTest, LineEditorRefusesANumberItCannotReadAndKeepsTheText) {
         c.edit->editingFinished();
     }
 
+    QTest::keyClick(editor.zakl_cena, Qt::Key_F2);
+    QTest::keyClicks(Calculator::of(editor.zakl_cena)->display(), QStringLiteral("12*3"));
+    QTest::keyClick(Calculator::of(editor.zakl_cena)->display(), Qt::Key_Return);
+    EXPECT_EQ(editor.zakl_cena->text(), u"36");
+    EXPECT_EQ(line->field(QStringLiteral("ZAKL_CENA")).toDecimal(), Decimal(36));
+    EXPECT_EQ(editor.Cena_celkem->text(), u"36");
     dialogs.clear();
     editor.Button1Click();
     EXPECT_EQ(editor.result(), QDialog::Accepted) << dialogs.texts().join(u'|').toStdString();
