@@ -57,6 +57,7 @@ TEST_F(CalculatorTest, EnterWritesTheResultIntoTheFieldEscLeavesItAsItWas) {
         QTest::keyClick(calculator()->display(), c.last);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.result)) << c.typed;
         EXPECT_EQ(calculator()->isVisible(), c.open) << c.typed;
+        if (!c.open) EXPECT_EQ(calculator()->display()->text(), QString()) << c.typed;
         if (c.open) {
             EXPECT_EQ(calculator()->errorLabel()->text(), u"Dělení nulou");
             QTest::keyClick(calculator()->display(), Qt::Key_Escape);

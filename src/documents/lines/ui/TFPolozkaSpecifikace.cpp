@@ -4,6 +4,7 @@
 
 #include "shell/help/ui/HelpTopics.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -283,9 +284,12 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
     if (!line_ || loading_) return;
     if (numberEdits().contains(edit)) {
         if (!NumberInput::readable(edit->text())) {
-            // Said once the focus change has settled, and only while the window is open.
+            // Said once the focus change has settled, only while the window is open and no
+            // box over it (its question or message took the focus) is being answered.
             QTimer::singleShot(0, this, [this, edit] {
-                if (isVisible() && !NumberInput::readable(edit->text()))
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (isVisible() && (!modal || modal == this) &&
+                    !NumberInput::readable(edit->text()))
                     tellUnreadable(edit, false);
             });
             return;
