@@ -381,6 +381,11 @@ void clearInventory(db::Database& firm, db::Transaction& tx, const QString& stre
 
 QString TObj_sklad_aktualizace::inventorySums() { return sumsOfLines(); }
 
+QString TObj_sklad_aktualizace::abortedText() {
+    return QStringLiteral("Inventura byla přerušena uživatelem a NEBYLA provedena - data předchozí "
+                          "inventury zůstávají beze změny.");
+}
+
 bool TObj_sklad_aktualizace::InventuraRadek(db::Database& firm, db::Transaction& tx,
                                             const QString& stred, const QString& sklad,
                                             const QDate& from, const QDate& to,
@@ -392,14 +397,16 @@ bool TObj_sklad_aktualizace::InventuraRadek(db::Database& firm, db::Transaction&
 
 TObj_sklad_aktualizace::InventoryResult TObj_sklad_aktualizace::Inventura(
     db::Database& firm, const QString& stred, const QString& sklad, const QDate& from,
-    const QDate& to, TwoBarProgress* progress) {
+    const QDate& to, TwoBarProgress* progress, int batchSize) {
     InventoryResult result;
     result.faults << QStringLiteral("Závady inventura") << QString();
-    const Result recount = AktualizujVse(firm, stred, sklad, std::nullopt, progress);
-    if (!recount.ok) {
+    const Result recount = AktualizujVse(firm, stred, sklad, std::nullopt, progress, batchSize);
+    // A partial recount would build SKLAD2 from cards of which only some are recounted.
+    if (!recount.ok || recount.aborted) {
         result.ok = false;
-        result.error = recount.error;
-        result.faults << QStringLiteral("Chyba: ") + recount.error
+        result.aborted = recount.ok;
+        result.error = recount.ok ? abortedText() : recount.error;
+        result.faults << (recount.ok ? result.error : QStringLiteral("Chyba: ") + recount.error)
                       << QStringLiteral("--- konec sestavy ---");
         return result;
     }

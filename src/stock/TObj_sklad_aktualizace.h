@@ -45,16 +45,19 @@ public:
     // recounted (AktualizujVse), then the centre's and warehouse's rows of SKLAD2 are built
     // anew in one transaction from one grouped pass over the same stock lines the recount
     // walks, with the direction the engines give (PRIJEM and the sign of KS), so CELKEM_TOTAL
-    // is the SKLADEM just recounted. A failure leaves SKLAD2 as it was.
+    // is the SKLADEM just recounted. A failure, or a recount the user stopped ("Přerušit"),
+    // leaves SKLAD2 as it was and says the stocktaking was not done.
     struct InventoryResult {
         bool ok = true;
+        bool aborted = false;  // stopped by the user before SKLAD2 was built
         int rows = 0;
         QStringList faults;  // "Závady inventura" ... "--- konec sestavy ---"
         QString error;
     };
     static InventoryResult Inventura(db::Database& firm, const QString& stred,
                                      const QString& sklad, const QDate& from, const QDate& to,
-                                     TwoBarProgress* progress = nullptr);
+                                     TwoBarProgress* progress = nullptr, int batchSize = 500);
+    static QString abortedText();
     // The SKLAD2 row of one item (replaced when there), in the caller's transaction; false
     // when the item is no goods card of the centre and warehouse.
     static bool InventuraRadek(db::Database& firm, db::Transaction& tx, const QString& stred,

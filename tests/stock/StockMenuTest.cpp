@@ -34,7 +34,8 @@ public:
     QStringList log;
     std::optional<QString> askDate(const QString&) override { return date; }
     QString pickXmlFile() override { return file; }
-    TwoBarProgress* progress() override { return nullptr; }
+    TwoBarProgress* progressWindow = nullptr;
+    TwoBarProgress* progress() override { return progressWindow; }
     void showLog(const QStringList& lines) override { log = lines; }
     QString from, to;
     bool askPeriod(QString& f, QString& t) override {
@@ -202,6 +203,40 @@ TEST_F(StockMenuTest, StocktakingItems) {
     EXPECT_EQ(dialogs.texts().last(), "32.12.2026 není platné datum.");
     EXPECT_EQ(run("mnu_inventuraTisk"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(ui.prints, 1);
+}
+
+// "Přerušit" while the stocktaking recounts the cards: the previous stocktaking's rows stay,
+// the period is not named in the report variables, and the fault list says it was not done.
+TEST_F(StockMenuTest, AStocktakingStoppedByTheUserKeepsThePreviousOne) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from SKLAD2")});
+    addItem(QStringLiteral("A"), "10", "100");
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("A")});
+    ui.from = QStringLiteral("1.1.2026");
+    ui.to = QStringLiteral("31.12.2026");
+    run("mnu_inventuraProvest");
+    const QString previous = QStringLiteral("Inventura od 1.1.2026 do 31.12.2026");
+    ASSERT_EQ(Promenne_sestav.value(PromenneIndex::Stredisko), previous);
+
+    // More cards than one batch of the recount, so it stops with cards still to recount.
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, "
+                                "POCATECNI_CENA) select first 600 'N' || lpad(cast(row_number() "
+                                "over () as varchar(4)), 4, '0'), 'S1', '1', 'Z', 1, 1 from "
+                                "RDB$TYPES a cross join RDB$TYPES b")});
+    addLine({"PS", "0002", 1, QDate(2026, 3, 3), "T", "5", "120", QStringLiteral("A")});
+    TTeplomer progress;
+    progress.state().setRepaintInterval(0);
+    QTimer::singleShot(0, &progress, [&] { progress.Button1->click(); });
+    ui.progressWindow = &progress;
+    ui.to = QStringLiteral("30.6.2026");
+    EXPECT_EQ(run("mnu_inventuraProvest"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(rows(QStringLiteral("select CENIK_ID, CELKEM_TOTAL from SKLAD2"), {}),
+              QStringList{"A|20"});
+    EXPECT_EQ(Promenne_sestav.value(PromenneIndex::Stredisko), previous);
+    EXPECT_EQ(ui.log, (QStringList{"Závady inventura", "",
+                                   "Inventura byla přerušena uživatelem a NEBYLA provedena - data "
+                                   "předchozí inventury zůstávají beze změny.",
+                                   "--- konec sestavy ---"}));
 }
 
 TEST_F(StockMenuTest, PriceListExportAndImportItems) {
