@@ -897,6 +897,57 @@ TEST_F(BankBookTest, TheFirmsOwnAccountIsStoredWhole) {
     EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("123456-1234567890/0100")), u"||15,00");
 }
 
+// Pairing stores a new line at once, so it first passes the checks of a save (all but the
+// amount, which the pairing fills): a refused pairing picks nothing, and Cancel leaves nothing.
+TEST_F(BankBookTest, PairingANewLineChecksItBeforeStoringIt) {
+    invoice(QStringLiteral("00012"), QStringLiteral("1210"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED) values "
+                        "('B/0300', '7/0001', 'CZK', '2024-04-03', 10, '001')"));
+    tx_->commitRetaining();
+    RegisterMoneyWindows(*opener_);
+    Tdp_banka2* w = openBank("mnu_u2_banka");
+    ASSERT_NE(w, nullptr);
+    Tzaz_banka* r = w->record();
+    const struct {
+        const char* field;
+        const char* value;
+        const char* message;  // empty: paired
+    } cases[] = {
+        {"DATUM", "", "Datum musí být vyplněn"},
+        {"PREDKONTACE", "NIC", "Předkontace musí exitovat"},
+        {"ID", "7/0001", "Řádek s číslem 7/0001 již má účet B/0300 - zvolte jiné číslo řádku"},
+        {"CASTKA", "", ""},
+    };
+    for (const auto& c : cases) {
+        int picks = 0;
+        bool paired = false;
+        QTimer::singleShot(0, r, [&] {
+            r->vyberDoklad = [&picks](const QString&, QString& text) {
+                ++picks;
+                text = QStringLiteral("VFA 00012 Odběratel");
+                return QStringLiteral("00012");
+            };
+            r->potvrdZapis = [](const QStringList&) { return false; };
+            r->setValue(QStringLiteral("NAS_UCET"), QStringLiteral("A/0100"));
+            r->setValue(QStringLiteral("ID"), QStringLiteral("7/0009"));
+            r->setValue(QStringLiteral("DATUM"), QStringLiteral("3.4.2024"));
+            r->setValue(QString::fromLatin1(c.field), QString::fromUtf8(c.value));
+            dialogs_.clear();
+            paired = r->Prirad(QStringLiteral("VFA"));
+            r->bt_zrusitClick();
+        });
+        w->bt_dalsiClick();
+        EXPECT_EQ(dialogs_.texts().value(0), QString::fromUtf8(c.message)) << c.field;
+        EXPECT_EQ(paired, *c.message == 0) << c.field;
+        EXPECT_EQ(picks, paired ? 1 : 0) << c.field;
+        // Cancel after a pairing keeps what the pairing stored.
+        EXPECT_EQ(line(QStringLiteral("7/0009"), QStringLiteral("A/0100")),
+                  paired ? u"VFA-00012||1210,00"_qs : u"missing"_qs)
+            << c.field;
+        EXPECT_EQ(paid(QStringLiteral("00012")), paired ? u"1210,00"_qs : u"0,00"_qs) << c.field;
+    }
+}
+
 TEST_F(BankBookTest, ANewLineTakesTheAccountDateAndNextNumberOfTheLastOne) {
     RegisterMoneyWindows(*opener_);
     Tdp_banka2* w = openBank("mnu_banka1");

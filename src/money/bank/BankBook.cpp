@@ -43,6 +43,12 @@ QString BankBook::otherAccountWithId(const QString& nasUcet, const QString& id) 
     return q.next() ? q.value(0).trimmed() : QString();
 }
 
+std::optional<QString> BankBook::idRefusal(const QString& nasUcet, const QString& id) {
+    const QString other = otherAccountWithId(nasUcet, id);
+    if (other.isEmpty()) return std::nullopt;
+    return QStringLiteral("Řádek s číslem %1 již má účet %2 - zvolte jiné číslo řádku").arg(id, other);
+}
+
 int BankBook::deleteLines(const QList<std::pair<QString, QString>>& keys) {
     int deleted = 0;
     db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_DELETE"), [&] {
@@ -68,9 +74,7 @@ std::optional<QString> BankBook::saveLine(db::Dataset& row,
                                           const std::pair<QString, QString>& former) {
     const QString ucet = row.field(QStringLiteral("NAS_UCET")).trimmed();
     const QString id = row.field(QStringLiteral("ID")).trimmed();
-    if (const QString other = otherAccountWithId(ucet, id); !other.isEmpty())
-        return QStringLiteral("Řádek s číslem %1 již má účet %2 - zvolte jiné číslo řádku")
-            .arg(id, other);
+    if (auto refused = idRefusal(ucet, id)) return refused;
     const EditedRowValues typed(row);
     db::Savepoint sp(firm_, tx_, QStringLiteral("BANK_LINE_SAVE"));
     try {

@@ -66,6 +66,9 @@ public:
 
     // The other own account holding a line with this ID (empty when none does).
     QString otherAccountWithId(const QString& nasUcet, const QString& id);
+    // Why a line of the account may not be stored under the ID (journal rows name a line by
+    // its ID alone); nothing when it may.
+    std::optional<QString> idRefusal(const QString& nasUcet, const QString& id);
 
     // "Oddělení určité částky z tohoto řádku": the line keeps `ponechat` (to 0.01) under ID +
     // "~1", a copy takes the rest under ID + "~2" with the VS given. A line split once, whose

@@ -169,10 +169,12 @@ void Tzaz_banka::NasUcet(int which) {
 
 bool Tzaz_banka::Prirad(const QString& kind) {
     if (!dataset() || !vyberDoklad) return false;
+    if (!storeFields()) return false;
+    // Pairing stores the line at once (a proforma only fills it).
+    if (kind != u"PRO" && !storableByPairing()) return false;
     QString description;
     const QString number = vyberDoklad(kind, description);
     if (number.isEmpty()) return false;
-    storeFields();
     BankPairing pairing(pairingEnv);
     const auto document = pairing.document(kind, number);
     if (!document) return false;
@@ -201,34 +203,41 @@ bool Tzaz_banka::checkBeforeSave() {
     const bool processed = !row.field(QStringLiteral("SYMBOL")).trimmed().isEmpty() ||
                            !row.field(QStringLiteral("PREDKONTACE")).trimmed().isEmpty();
     row.setField(QStringLiteral("ZPRACOVANI"), processed ? QStringLiteral("OK") : QString());
-    DialogService& dialogs = DialogService::instance();
-    if (row.field(QStringLiteral("DATUM")).isNull()) {
-        dialogs.warning(QStringLiteral("Datum musí být vyplněn"));
-        if (control(QStringLiteral("DATUM"))) control(QStringLiteral("DATUM"))->setFocus();
-        return false;
-    }
-    if (row.field(QStringLiteral("CASTKA")).isNull()) {
-        dialogs.warning(QStringLiteral("Částka musí být vyplněna"));
-        if (control(QStringLiteral("CASTKA"))) control(QStringLiteral("CASTKA"))->setFocus();
-        return false;
-    }
+    return lineAcceptable(true);
+}
+
+bool Tzaz_banka::storableByPairing() {
+    if (!lineAcceptable(false)) return false;
+    db::Dataset& row = *dataset();
+    const auto refused = BankBook(row.database(), row.transaction())
+                             .idRefusal(row.field(QStringLiteral("NAS_UCET")).trimmed(),
+                                        row.field(QStringLiteral("ID")).trimmed());
+    return !refused || refuse(*refused, QStringLiteral("ID"));
+}
+
+bool Tzaz_banka::refuse(const QString& message, const QString& field) {
+    DialogService::instance().warning(message);
+    if (QWidget* c = control(field)) c->setFocus();
+    return false;
+}
+
+bool Tzaz_banka::lineAcceptable(bool amountNeeded) {
+    db::Dataset& row = *dataset();
+    if (row.field(QStringLiteral("DATUM")).isNull())
+        return refuse(QStringLiteral("Datum musí být vyplněn"), QStringLiteral("DATUM"));
+    if (amountNeeded && row.field(QStringLiteral("CASTKA")).isNull())
+        return refuse(QStringLiteral("Částka musí být vyplněna"), QStringLiteral("CASTKA"));
     const QString predkontace = row.field(QStringLiteral("PREDKONTACE")).trimmed();
-    if (!predkontace.isEmpty()) {
-        bool exists = false;
-        if (singleEntryFirm) {
-            db::Query q(row.database(), row.transaction());
-            q.setSql(QStringLiteral("select first 1 1 from JKONTO where ID = :ID"));
-            q.setParam(QStringLiteral("ID"), predkontace);
-            q.execute();
-            exists = q.next();
-        } else {
-            exists = Tobj_predkontace(row.database(), dialogs).Find(predkontace);
-        }
-        if (!exists) {
-            dialogs.warning(QStringLiteral("Předkontace musí exitovat"));
-            if (control(QStringLiteral("PREDKONTACE"))) control(QStringLiteral("PREDKONTACE"))->setFocus();
-            return false;
-        }
+    if (predkontace.isEmpty()) return true;
+    bool exists = false;
+    if (singleEntryFirm) {
+        db::Query q(row.database(), row.transaction());
+        q.setSql(QStringLiteral("select first 1 1 from JKONTO where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), predkontace);
+        q.execute();
+        exists = q.next();
+    } else {
+        exists = Tobj_predkontace(row.database(), DialogService::instance()).Find(predkontace);
     }
-    return true;
+    return exists || refuse(QStringLiteral("Předkontace musí exitovat"), QStringLiteral("PREDKONTACE"));
 }

@@ -42,6 +42,14 @@ protected:
     void FormShow() override;
 
 private:
+    // The checks of a save (the amount only when `amountNeeded`); false with the reason shown
+    // and the focus on the field.
+    bool lineAcceptable(bool amountNeeded);
+    // The checks of a save that a pairing, which stores the line at once, makes first: all but
+    // the amount (taken from the document), and the ID no other own account uses.
+    bool storableByPairing();
+    bool refuse(const QString& message, const QString& field);
+
     QLabel* evidence_ = nullptr;
     // Centre and symbol of the line when the window opened: that document's paid amount
     // follows the save too.
