@@ -288,6 +288,38 @@ TEST_F(CashDocumentRulesTest, ASeriesAndASignThatDisagreeAreAsked) {
               "-605,00 jako výdej\nNe - uložit jako příjem\nZruš - zpět k dokladu"_qs);
 }
 
+// The template field names a cash posting template, or in a single-entry firm also an entry
+// type (the cash book's bulk change writes those there): such a document saves again.
+TEST_F(CashDocumentRulesTest, AnEntryTypeIsATemplateOfSingleEntryFirmsOnly) {
+    run(QStringLiteral("update or insert into JKONTO (ID, NAZEV) values ('TRZBY', 'Tržby') matching (ID)"));
+    const int aic = cash(QStringLiteral("2026-03-10"), QStringLiteral("100"), QStringLiteral("0001"));
+    book().bulkChange({aic}, {false, {}, true, QStringLiteral("trzby")});
+    struct Case {
+        DocumentPaymentState::Books books;
+        const char* templ;
+        bool saved;
+    } cases[] = {
+        {DocumentPaymentState::Books::SingleEntry, "TRZBY", true},
+        {DocumentPaymentState::Books::SingleEntry, "PPD", true},
+        {DocumentPaymentState::Books::SingleEntry, "NENI", false},
+        {DocumentPaymentState::Books::DoubleEntry, "TRZBY", false},
+    };
+    for (const Case& c : cases) {
+        CashDocumentRules::Env e = env();
+        e.books = c.books;
+        CashDocumentRules rules(e);
+        rules.Bez_hlaseni = true;
+        auto row = CashDocumentRules::editDocument(firm(), *tx, aic);
+        ASSERT_TRUE(row);
+        row->setField(QStringLiteral("UCTO_PREDKONTACE"), QString::fromLatin1(c.templ));
+        row->setField(QStringLiteral("UCEL"), QStringLiteral("tržba"));
+        EXPECT_EQ(rules.bt_okClick(*row), c.saved) << c.templ;
+        EXPECT_EQ(rules.messages().value(0), c.saved ? QString() : u"Předkontace musí exitovat"_qs)
+            << c.templ;
+        if (row->state() != db::DatasetState::Browse) row->cancel();
+    }
+}
+
 // The settlement fills the fields only; the save pays the invoice, another symbol moves the
 // payment, the delete takes it back.
 TEST_F(CashDocumentRulesTest, SettlementPaysTheDocumentWhenTheCashDocumentIsSaved) {

@@ -302,6 +302,20 @@ bool CashDocumentRules::checkClosed(const db::Dataset& row) {
     return false;
 }
 
+bool CashDocumentRules::templateExists(const QString& id) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
+    q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+    if (q.next() && q.value(0).toInt() == 1) return true;
+    // Single-entry firms keep entry types there (the cash book's bulk change writes them).
+    if (env_.books != DocumentPaymentState::Books::SingleEntry) return false;
+    q.setSql(QStringLiteral("select count(*) from JKONTO where ID = :ID"));
+    q.setParam(QStringLiteral("ID"), id);
+    q.execute();
+    return q.next() && q.value(0).toInt() > 0;
+}
+
 bool CashDocumentRules::bt_okClick(db::Dataset& row) {
     failedField_.clear();
     if (trimmedField(row, "ID_POKLADNA").isEmpty()) {
@@ -322,16 +336,10 @@ bool CashDocumentRules::bt_okClick(db::Dataset& row) {
         return false;
     }
     const QString templ = trimmedField(row, "UCTO_PREDKONTACE");
-    if (!templ.isEmpty()) {
-        db::Query q(*env_.firm, *env_.tx);
-        q.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
-        q.setParam(QStringLiteral("ID"), templ);
-        q.execute();
-        if (!q.next() || q.value(0).toInt() != 1) {
-            failedField_ = QStringLiteral("UCTO_PREDKONTACE");
-            fail(QStringLiteral("Předkontace musí exitovat"));
-            return false;
-        }
+    if (!templ.isEmpty() && !templateExists(templ)) {
+        failedField_ = QStringLiteral("UCTO_PREDKONTACE");
+        fail(QStringLiteral("Předkontace musí exitovat"));
+        return false;
     }
     if (!checkClosed(row)) return false;
     leaveNumber(row);

@@ -127,6 +127,8 @@ private:
     // amount. Not asked of a closed document or without messages.
     bool confirmSeriesSign(db::Dataset& row);
     bool checkClosed(const db::Dataset& row);
+    // A posting template for cash of that ID, or in a single-entry firm also an entry type.
+    bool templateExists(const QString& id);
     bool write(db::Dataset& row);
     void updatePayments(const QString& stred, const QString& symbol);
 
