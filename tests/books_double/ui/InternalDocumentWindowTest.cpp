@@ -249,6 +249,47 @@ TEST_F(InternalDocumentWindowTest, EscAsksBeforeDroppingChangedOrDeletedLines) {
     EXPECT_EQ(scalar(lines), QStringLiteral("1|501.0000|100;2||0"));
 }
 
+// The window holds the row it edits only while it edits it (the row is its list's and freed
+// after the edit): a later focus-out on an account of its line dialog, while another record
+// window is open, reads nothing of it.
+TEST_F(InternalDocumentWindowTest, TheWindowHoldsNoRowAfterItsEdit) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('311.0000', 'Odběratelé', 'A')"),
+                 QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU) "
+                                "values ('001', 'INT', '000001')"),
+                 QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, "
+                                "CISLO_DOKLADU, PORADI, UCET_MD, UCET_DAL, CASTKA) values ('001', "
+                                "'INT', '000001', 1, '311.0000', '602.0000', 100)")});
+    Tdp_interni_doklady2* list = openList();
+    ASSERT_NE(list, nullptr);
+    Tzaz_int_doklad* r = list->record();
+    TFPolozka_interniho_dokladu* p = r->polozka();
+    QString nameWhileEditing;
+    QTimer::singleShot(0, r, [&] {
+        QTimer::singleShot(0, p, [&] {
+            nameWhileEditing = p->lab_md->text();
+            p->bt_zavrit->click();
+        });
+        r->lines()->setCurrentCell(0, 0);
+        r->bt_opravaClick();
+        r->bt_zrusitClick();
+    });
+    list->bt_opravaClick();
+    EXPECT_EQ(nameWhileEditing, "Odběratelé  (A)");
+    EXPECT_EQ(r->dataset(), nullptr);
+
+    auto* other = qobject_cast<Tdp_interni_doklady2*>(opener_->open(QStringLiteral("IND")));
+    ASSERT_NE(other, nullptr);
+    QString nameAfterwards = QStringLiteral("unchanged");
+    QTimer::singleShot(0, other->record(), [&] {
+        p->accountExit(p->ed_md);
+        nameAfterwards = p->lab_md->text();
+        other->record()->bt_zrusitClick();
+    });
+    other->bt_dalsiClick();
+    EXPECT_EQ(nameAfterwards, "");
+}
+
 TEST_F(InternalDocumentWindowTest, ACopyTakesTheNextNumberWithItsLinesAndSumsDrawRed) {
     TestDatabases::exec(
         firm(),

@@ -77,6 +77,8 @@ TZaznam0::~TZaznam0() { Timer1->stop(); }
 bool TZaznam0::editRow(db::Dataset& dataset) {
     setDataset(&dataset);
     const bool saved = exec() == QDialog::Accepted;
+    // The row is its opener's and may be freed once the edit is over; the window keeps none.
+    setDataset(nullptr);
     RecordWindowLogic::finish(dataset);
     return saved;
 }

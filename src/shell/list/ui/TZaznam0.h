@@ -46,7 +46,8 @@ public:
     void setUserName(const QString& name) { userName_ = name; }
 
     // Shows the window modally over the row: the row is saved once by F10, or cancelled
-    // when the window is closed otherwise. True when saved.
+    // when the window is closed otherwise; the window holds the row no longer afterwards.
+    // True when saved.
     bool editRow(db::Dataset& dataset);
 
     QWidget* body() const { return body_; }
