@@ -116,11 +116,21 @@ void TDPrevodyRoku::run(F&& work) {
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!child->isWindow()) child->setEnabled(on);
     };
+    // The run ends whatever the work does: an error it lets through goes on to the program's
+    // error guard after the busy state and the dialog's controls are back.
+    const auto end = [this, controls] {
+        batch_->setRunning(false);
+        controls(true);
+    };
     controls(false);
     batch_->setRunning(true);
-    work();
-    batch_->setRunning(false);
-    controls(true);
+    try {
+        work();
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
 }
 
 void TDPrevodyRoku::Button1Click() {

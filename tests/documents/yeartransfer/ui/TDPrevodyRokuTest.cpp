@@ -10,6 +10,8 @@
 #include "documents/yeartransfer/ui/TDPrevodyRoku.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/BusyScope.h"
+#include "support/GuardedRun.h"
 #include "support/SupervisorWindow.h"
 
 TEST(TDPrevodyRokuTest, TheMenuItemOpensTheImportAndVseTicksItsBoxes) {
@@ -65,4 +67,34 @@ TEST(TDPrevodyRokuTest, TheMenuItemOpensTheImportAndVseTicksItsBoxes) {
     EXPECT_TRUE(pressable);
     EXPECT_FALSE(w.dialogs.texts().contains(QStringLiteral("Texty OK"))) << w.dialogs.texts().join(u'|').toStdString();
     EXPECT_TRUE(w.dialogs.texts().contains(BatchMove::incompleteText()));
+}
+
+// An error the import lets through (here last year's stocktaking holds a value no amount can
+// hold) ends the run too: it is shown, and the program and the dialog take input again.
+TEST(TDPrevodyRokuTest, AnErrorEndsTheBusyRun) {
+    SupervisorWindow w;
+    RegisterPreviousYearImport(*w.window);
+    ASSERT_TRUE(w.login());
+    const QString lastPath = QDir(w.dbs.dataDir())
+                                 .filePath(QStringLiteral("DEMO-%1.gdb").arg(Akt_program.rok.toInt() - 1));
+    ASSERT_TRUE(QFile::copy(w.dbs.firmPath(), lastPath));
+    {
+        db::Database last;
+        last.connect(w.dbs.params(lastPath));
+        TestDatabases::exec(last, {"delete from SKLAD2",
+                                   "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI, "
+                                   "CELKEM_KONEC_OBDOBI_KC) values ('000', '1', 'A', 0.0001, 9000000000000)"});
+    }
+    w.trigger("mnu_minuleobdobi");
+    auto* dialog = w.window->findChild<TDPrevodyRoku*>();
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* inv = dialog->findChild<QPushButton*>(QStringLiteral("Button6"));
+    ASSERT_NE(inv, nullptr);
+    w.dialogs.clear();
+    const GuardedRun r = GuardedRun::run([inv] { inv->click(); }, w.dm.IBTransaction1, w.dialogs);
+    EXPECT_EQ(r.errors.size(), 1) << r.errors.join(u'|').toStdString();
+    EXPECT_TRUE(r.loopWentOn);
+    EXPECT_FALSE(BusyScope::active());
+    EXPECT_TRUE(inv->isEnabled());
+    EXPECT_TRUE(dialog->batchWindow()->closeButton()->isEnabled());
 }
