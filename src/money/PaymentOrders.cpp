@@ -78,7 +78,8 @@ QString PaymentOrders::exporterProgram() {
         .trimmed();
 }
 
-bool PaymentOrders::runExporter(const QString& program, const QString& folder, DialogService& dialogs) {
+bool PaymentOrders::runExporter(const QString& program, const QString& folder, DialogService& dialogs,
+                                int timeoutMs) {
     if (program.isEmpty()) {
         dialogs.information(QStringLiteral("Soubory příkazu jsou připraveny ve složce ") + folder +
                             QStringLiteral(".\rProgram pro export do systémů přímého bankovnictví není "
@@ -94,7 +95,12 @@ bool PaymentOrders::runExporter(const QString& program, const QString& folder, D
                         program + QStringLiteral("\rSoubory příkazu jsou připraveny ve složce ") + folder + u'.');
         return false;
     }
-    const RunResult r = RunAndWait(path, {folder}, folder, kOutsideProgramSessionMs);
+    const RunResult r = RunAndWait(path, {folder}, folder, timeoutMs);
+    if (r.timedOut) {
+        dialogs.warning(QStringLiteral("Program pro export do systémů přímého bankovnictví nebyl dokončen: ") +
+                        r.error + QStringLiteral("\rSoubory příkazu jsou připraveny ve složce ") + folder + u'.');
+        return false;
+    }
     if (!r.ok() || r.exitCode != 0) {
         dialogs.warning(QStringLiteral("Program pro export do systémů přímého bankovnictví skončil chybou") +
                         (r.error.isEmpty() ? QString() : QStringLiteral(": ") + r.error) +

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 
+#include "core/files/FilesUtils.h"
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
@@ -38,8 +39,10 @@ public:
 
     // The home-banking exporter: the program set in VORKA.INI [Internetbanking] Exporter
     // (none by default). It is started with the folder of the two files as its one argument,
-    // never through a shell, and waited for. Without a program a message says so and the
-    // files stay. True when it ran and ended by itself.
+    // never through a shell, and waited for (an hour at most; one still running then is
+    // reported). Without a program a message says so and the files stay. True when it ran
+    // and ended by itself without an error.
     static QString exporterProgram();
-    static bool runExporter(const QString& program, const QString& folder, DialogService& dialogs);
+    static bool runExporter(const QString& program, const QString& folder, DialogService& dialogs,
+                            int timeoutMs = kOutsideProgramSessionMs);
 };

@@ -447,6 +447,25 @@ TEST_F(PaymentOrdersWindowTest, TheCurrentOrderIsExportedForTheBankAndTheConfigu
     EXPECT_TRUE(folder.exists(Tobj_prikaz::souborHlavicky()));
 }
 
+// An exporter still running when the wait ends is reported, not taken as done.
+TEST_F(PaymentOrdersWindowTest, AnExporterThatDoesNotEndInTimeIsReported) {
+    QTemporaryDir tools;
+    const QString script = tools.filePath(QStringLiteral("exporter.sh"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nsleep 2\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    dialogs_.clear();
+    EXPECT_FALSE(PaymentOrders::runExporter(script, tools.path(), dialogs_, 200));
+    ASSERT_EQ(dialogs_.texts().size(), 1);
+    EXPECT_EQ(dialogs_.texts().front(),
+              u"Program pro export do systémů přímého bankovnictví nebyl dokončen: Program "
+              "exporter.sh neskončil do 0,2 s - běží dál a jeho výsledek není znám.\rSoubory "
+              "příkazu jsou připraveny ve složce "_qs + tools.path() + u'.');
+}
+
 // As a new user would: an order typed through the item dialog, a bad account refused there,
 // then exported for the bank with the item amounts and the total.
 TEST_F(PaymentOrdersWindowTest, AnOrderTypedThroughTheItemDialogIsExportedWithItsTotal) {

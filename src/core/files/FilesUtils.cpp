@@ -38,6 +38,12 @@ RunResult ended(const QProcess& process) {
     return result;
 }
 
+// "60 min", "1,5 s".
+QString waitText(int ms) {
+    if (ms >= 60'000) return QStringLiteral("%1 min").arg(ms / 60'000);
+    return QString::number(ms / 1000.0).replace(u'.', u',') + QStringLiteral(" s");
+}
+
 void prepare(QProcess& process, const QString& program, const QStringList& arguments,
              const QString& workingFolder) {
     process.setProgram(program);
@@ -188,6 +194,10 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments,
             QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
             RunResult result;
             result.started = true;
+            result.timedOut = true;
+            result.error = QStringLiteral("Program %1 neskončil do %2 - běží dál a jeho výsledek "
+                                          "není znám.")
+                               .arg(QFileInfo(program).fileName(), waitText(timeoutMs));
             return result;
         }
         BusyScope::pump();

@@ -59,7 +59,7 @@ RunResult RunElevated(const QString& program, const QStringList& arguments,
                       const QString& workingFolder, int timeoutMs);
 // Starts `program` and waits for its end, at most timeoutMs: the program is busy meanwhile
 // (BusyScope), its windows painted and taking no input. A program still running then goes on
-// by itself (started, not waited).
+// by itself: started, not waited, timed out (not ok), the error saying so.
 constexpr int kOutsideProgramWaitMs = 60'000;
 constexpr int kOutsideProgramSessionMs = 3'600'000;  // a program the user works in (an hour)
 RunResult RunAndWait(const QString& program, const QStringList& arguments,

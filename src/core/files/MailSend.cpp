@@ -14,7 +14,10 @@ int run(const MailMessage& message, QString* why) {
         if (why) *why = result.error;
         return -1;
     }
-    if (result.crashed || result.timedOut) return 4;
+    if (result.crashed || result.timedOut) {
+        if (why) *why = result.error;
+        return 4;
+    }
     return result.exitCode;
 }
 

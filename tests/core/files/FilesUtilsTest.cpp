@@ -127,6 +127,14 @@ TEST(FilesUtilsTest, RunAndWaitReportsExitCodesAndStartFailures) {
     EXPECT_TRUE(RunAndWait("/usr/bin/touch", {odd}, tmp.path()).ok());
     EXPECT_TRUE(QFileInfo::exists(odd));
     EXPECT_FALSE(QFileInfo::exists(QDir(tmp.path()).filePath("x")));
+
+    // A program still running when the wait ends goes on; the caller is told it timed out.
+    const RunResult slow = RunAndWait("/bin/sleep", {"2"}, {}, 200);
+    EXPECT_TRUE(slow.started);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_FALSE(slow.waited);
+    EXPECT_FALSE(slow.ok());
+    EXPECT_EQ(slow.error, "Program sleep neskončil do 0,2 s - běží dál a jeho výsledek není znám.");
 }
 
 TEST(FilesUtilsTest, RunElevatedStartsPlainlyAndKillsAfterTheTimeOut) {

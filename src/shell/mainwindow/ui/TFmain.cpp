@@ -291,7 +291,7 @@ void TFmain::registerHandlers() {
             return;
         }
         const RunResult run = ShellOpenHttp(page);
-        if (!run.started) dialogs_.error(run.error);
+        if (!run.started || run.timedOut) dialogs_.error(run.error);
     });
     add("OpravastarhosouboruV1Click", [this] {
         QEventLoop wait;

@@ -82,7 +82,7 @@ void remoteHelp() {
         "(dokumenty...)\r\rDoba servisního zásahu je omezena na 1 hodinu\r\rDěkuji za "
         "spolupráci. autor programu"));
     const RunResult run = RunAndWait(program, {}, {}, kOutsideProgramSessionMs);
-    if (!run.started) dialogs().error(run.error);
+    if (!run.started || run.timedOut) dialogs().error(run.error);
 }
 
 }  // namespace
