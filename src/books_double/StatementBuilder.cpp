@@ -50,8 +50,22 @@ bool StatementBuilder::Nacti_sablonu(const QString& file, const QString& formTyp
     lines_ = TextCodec::decode(f.readAll(), CodePage::Windows1250)
                  .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     formType_ = formType;
-    return std::any_of(lines_.cbegin(), lines_.cend(),
-                       [](const QString& l) { return !l.trimmed().isEmpty(); });
+    // A statement missing a row of its form is no statement: a line without its row number
+    // stops the run as an empty template does, named.
+    bool any = false;
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].trimmed().isEmpty()) continue;
+        any = true;
+        if (!StatementTemplate::parseLine(lines_[i])) {
+            say(QStringLiteral("Šablona %1, řádek %2 nemá platné číslo řádku výkazu: %3")
+                    .arg(file)
+                    .arg(i + 1)
+                    .arg(lines_[i]));
+            return false;
+        }
+    }
+    if (!any) say(QStringLiteral("Šablona %1 neobsahuje žádný řádek výkazu.").arg(file));
+    return any;
 }
 
 bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {

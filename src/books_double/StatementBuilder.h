@@ -26,8 +26,9 @@ public:
                      QString templateDir, QString outputDir);
     virtual ~StatementBuilder();
 
-    // The template's lines (Windows-1250) and the form type; false with "neexistuje <file>"
-    // when there is no such file, or when it has no line.
+    // The template's lines (Windows-1250) and the form type; false with the reason shown
+    // ("neexistuje <file>") when there is no such file, when it has no line, or when a line
+    // has no row number.
     bool Nacti_sablonu(const QString& file, const QString& formType);
     // The rows of the form type computed and stored; false (nothing changed) when the table
     // is held by another run or the database refused (reason shown).

@@ -233,4 +233,29 @@ TEST_F(StatementsTest, ThousandsCorrectionsAndWhatATemplateGetsWrong) {
     EXPECT_EQ(text(QStringLiteral("select count(*) from VYSLEDOVKA")), "2");
 }
 
+// A template with no row, or with a line whose row number is not a number, stops the run with
+// the reason: no statement is written and the last one stays.
+TEST_F(StatementsTest, AnEmptyTemplateOrABadRowNumberIsNamed) {
+    account("602.0000", "V", 1, 0, "0", "0", "1000");
+    const QString dir =
+        templates(QStringLiteral("vysledovka_plna.csv"), {QStringLiteral(";I.;;Tržby;1;")});
+    ASSERT_TRUE(TObj_vysledovka(firm(), dialogs, QStringLiteral("ANNA"), dir, out_).Zpracovat(false));
+    const QString file = QDir(dir).filePath(QStringLiteral("vysledovka_plna.csv"));
+    const struct {
+        QStringList lines;
+        QString message;
+    } cases[] = {
+        {{QString(), QStringLiteral("  ")}, QStringLiteral("Šablona %1 neobsahuje žádný řádek výkazu.").arg(file)},
+        {{QStringLiteral(";I.;;Tržby;1;"), QString(), QStringLiteral(";II.;;Zboží;2a;")},
+         QStringLiteral("Šablona %1, řádek 3 nemá platné číslo řádku výkazu: ;II.;;Zboží;2a;").arg(file)},
+    };
+    for (const auto& c : cases) {
+        templates(QStringLiteral("vysledovka_plna.csv"), c.lines);
+        TObj_vysledovka vysledovka(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
+        EXPECT_FALSE(vysledovka.Zpracovat(false));
+        EXPECT_EQ(vysledovka.messages, QStringList{c.message});
+        EXPECT_EQ(row("VYSLEDOVKA", 1, "BEZNE_OBDOBI"), "1000");
+    }
+}
+
 }  // namespace
