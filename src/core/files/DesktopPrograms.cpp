@@ -46,13 +46,31 @@ bool IsWebAddress(const QString& address) {
            !url.host().isEmpty();
 }
 
+namespace {
+
+// The desktop's opener hands the file or address to its viewer and ends; where the desktop has
+// no opener of its own, xdg-open runs the viewer itself and ends only when the viewer closes. So
+// a short wait tells a failed start from a shown file, and an opener still running has shown it.
+constexpr int kOpenerWaitMs = 5'000;
+
+RunResult runOpener(const QString& argument) {
+    RunResult result = RunAndWait(QStringLiteral("xdg-open"), {argument}, {}, kOpenerWaitMs);
+    if (result.timedOut) {
+        result.timedOut = false;
+        result.error.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
 RunResult ShellOpenHttp(const QString& address) {
     if (!IsWebAddress(address)) {
         RunResult refused;
         refused.error = QStringLiteral("Adresa není webová stránka (http nebo https): ") + address;
         return refused;
     }
-    return RunAndWait(QStringLiteral("xdg-open"), {address});
+    return runOpener(address);
 }
 
 namespace {
@@ -91,7 +109,7 @@ RunResult ShellOpen(const QString& target, DialogService* dialogs) {
             return refused(QStringLiteral("Soubor nebo složka neexistuje: ") + target, dialogs);
         argument = QFileInfo(target).absoluteFilePath();
     }
-    RunResult result = RunAndWait(QStringLiteral("xdg-open"), {argument});
+    RunResult result = runOpener(argument);
     if (!result.started && result.error.isEmpty())
         result.error = QStringLiteral("Program xdg-open nelze spustit.");
     else if (result.started && result.exitCode != 0 && result.error.isEmpty())

@@ -102,4 +102,11 @@ TEST(DesktopProgramsTest, ShellOpenHandsOneSafeArgumentToTheOpenerAndSaysFailure
     const RunResult failed = ShellOpen(file, &dialogs);
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_EQ(dialogs.texts().size(), 1);
+
+    // An opener that runs the viewer itself is still running while the file is shown: opened.
+    path.addScript(QStringLiteral("xdg-open"), "exec /bin/sleep 30\n");
+    const RunResult shown = ShellOpen(file, &dialogs);
+    EXPECT_TRUE(shown.ok());
+    EXPECT_TRUE(shown.error.isEmpty()) << shown.error.toStdString();
+    EXPECT_EQ(dialogs.texts().size(), 1);
 }
