@@ -730,6 +730,34 @@ TEST_F(ControlStatementTest, TheSummaryPrintsFromTheShippedTemplate) {
 
 namespace {
 
+// However long the report list is, a new report leaves it standing on its last row.
+TEST_F(ControlStatementTest, ANewVatReportLeavesTheListOnItsLastRow) {
+    for (int i = 1; i <= 14; ++i)
+        exec(QStringLiteral("update or insert into STRED (ID, NAZEV) values ('%1', 'Středisko') "
+                            "matching (ID)")
+                 .arg(i, 3, 10, QLatin1Char('0')));
+    RegisterVatWindows(*opener_);
+    ASSERT_EQ(run("mnu_dph1"), MenuDispatcher::Outcome::Ran);
+    auto* w = qobject_cast<Tdp_vykaz_dph2*>(opener_->window(QStringLiteral("DPH")));
+    ASSERT_NE(w, nullptr);
+    w->choosePeriod = [&](const QStringList&) {
+        return std::optional<Tdp_vykaz_dph2::Choice>({ui.period, false});
+    };
+    w->bt_dalsiClick();
+    ASSERT_GT(count("select count(*) from VYKAZ_DPH"), ListModel::kBatch);
+
+    db::UnitOfWork work(firm());
+    db::Query last(firm(), work.tx());
+    last.setSql(
+        "select first 1 OBDOBI, STRED, DOKLADOVA_RADA, TYP_DPH from VYKAZ_DPH order by "
+        "OBDOBI desc, STRED desc, DOKLADOVA_RADA desc, TYP_DPH desc");
+    last.execute();
+    ASSERT_TRUE(last.next());
+    for (const char* field : {"OBDOBI", "STRED", "DOKLADOVA_RADA", "TYP_DPH"})
+        EXPECT_EQ(w->currentValue(field), last.value(field).trimmed()) << field;
+    EXPECT_EQ(w->currentRow(), w->logic().model().rowCount() - 1);
+}
+
 // "Přenesená daňová povinnost §92a" from the VAT report window's function menu.
 TEST_F(ControlStatementTest, TheReverseChargeListingsOfTheCurrentRowsPeriod) {
     document("VFA", "00001", 2, "CZ87654321", "5000", "0", "0", "0", "0", ", TYP_DPH", ", '92e'");

@@ -167,12 +167,7 @@ void TDP_doklady2::showEvent(QShowEvent* event) {
     if (!event->spontaneous() && documents_.kind() == QLatin1String("MAL")) {
         // Retail sales print from the list and open at the newest sale.
         if (QPushButton* print = button(QStringLiteral("bt_Tisk"))) print->setEnabled(true);
-        try {
-            logic().model().openAtEnd();
-            if (logic().model().rowCount() > 0) setCurrentRow(logic().model().currentRow());
-        } catch (const db::Error& e) {
-            logic().dialogs().error(e.message());
-        }
+        goToLastRow();
     }
     Specifikace->setEnabled(bool(hooks().showLines));
     for (QAction* a : deriveItems_) a->setEnabled(a->isVisible() && bool(hooks().derive));

@@ -5,6 +5,15 @@ ListCursor::ListCursor(db::Database& database, db::Transaction& tx, QStringList 
     startNextPart();
 }
 
+ListCursor::ListCursor(std::unique_ptr<db::Query> first, QStringList parts, Bind bind)
+    : db_(first->database()),
+      tx_(first->transaction()),
+      parts_(std::move(parts)),
+      bind_(std::move(bind)),
+      query_(std::move(first)) {
+    query_->execute();
+}
+
 bool ListCursor::startNextPart() {
     query_.reset();
     if (parts_.isEmpty()) return false;

@@ -17,6 +17,8 @@ public:
 
     // Starts the first part.
     ListCursor(db::Database& database, db::Transaction& tx, QStringList parts, Bind bind);
+    // Runs a statement already prepared and bound as the first part; the parts follow it.
+    ListCursor(std::unique_ptr<db::Query> first, QStringList parts, Bind bind);
 
     // Moves to the next row of the current part; false at its end.
     bool next();

@@ -109,28 +109,65 @@ std::vector<ListModel::Row> ListModel::readBatch(ListCursor& c, int limit, int e
     return batch;
 }
 
+// A statement of the list prepared and bound, not yet run: a stored statement that is
+// anything but a select is never run.
+std::unique_ptr<db::Query> ListModel::prepared(const QString& sql) {
+    auto q = std::make_unique<db::Query>(db_, tx_);
+    q->setSql(sql);
+    bind(*q, {});
+    q->prepare();
+    if (!q->isSelect())
+        throw db::Error(QStringLiteral("Dotaz seznamu smí být pouze příkaz SELECT."));
+    return q;
+}
+
+// The list's statement in its order, the key fields the select shows appended as
+// tie-breakers, with its fields read. A list's select shows its key fields, so the statement
+// with all of them is prepared first; only when it lacks one is the select prepared alone
+// for its fields and the order built from those.
+std::unique_ptr<db::Query> ListModel::prepareList() {
+    order_ = ListOrder::parse(select_);
+    const ListOrder plain = order_;
+    QStringList keys;
+    for (const QString& k : keyFields_)
+        if (!k.trimmed().isEmpty()) keys << k.trimmed().toUpper();
+    order_.addTieBreakers(keys);
+    const auto allKeysShown = [&] {
+        return std::all_of(keys.cbegin(), keys.cend(),
+                           [&](const QString& k) { return fieldIndex(k) >= 0; });
+    };
+    if (!order_.keyset()) {
+        std::unique_ptr<db::Query> q = prepared(select_);
+        readFields(*q);
+        return q;
+    }
+    bool haveFields = false;
+    try {
+        std::unique_ptr<db::Query> q = prepared(order_.sql());
+        readFields(*q);
+        if (allKeysShown()) return q;
+        haveFields = true;
+    } catch (const db::Error&) {
+        // A key field that is no column of the select's tables: the select's own faults
+        // show when it is prepared alone.
+    }
+    order_ = plain;
+    if (!haveFields) readFields(*prepared(order_.head()));
+    QStringList ties;
+    for (const QString& k : keys)
+        if (fieldIndex(k) >= 0) ties << k;
+    order_.addTieBreakers(ties);
+    return prepared(order_.sql());
+}
+
 void ListModel::open() {
     startReset();
     try {
         reset();
-        // The fields first, so the order's tie-breakers are checked against them.
-        order_ = ListOrder::parse(select_);
-        {
-            db::Query probe(db_, tx_);
-            probe.setSql(order_.head());
-            bind(probe, {});
-            probe.prepare();
-            // A list shows rows: a stored statement that is anything else is not run.
-            if (!probe.isSelect())
-                throw db::Error(QStringLiteral("Dotaz seznamu smí být pouze příkaz SELECT."));
-            readFields(probe);
-        }
-        QStringList ties;
-        for (const QString& k : keyFields_)
-            if (fieldIndex(k) >= 0) ties << k.trimmed().toUpper();
-        order_.addTieBreakers(ties);
-        startForward({order_.keyset() ? order_.sql() : select_});
-        for (Row& r : readBatch(*forward_, kBatch)) rows_.push_back(std::move(r));
+        forward_ = std::make_unique<ListCursor>(prepareList(), QStringList(), ListCursor::Bind());
+        forwardDone_ = false;
+        // One screen: the view reads on (fetchMore) as it shows more rows.
+        for (Row& r : readBatch(*forward_, kScreen)) rows_.push_back(std::move(r));
         forwardDone_ = !forward_->isOpen();
         open_ = true;
     } catch (...) {
@@ -155,7 +192,7 @@ void ListModel::openAtEnd() {
     try {
         reset();
         startBackward({order_.reversedSql()});
-        for (Row& r : readBatch(*backward_, kBatch)) rows_.push_front(std::move(r));
+        for (Row& r : readBatch(*backward_, kScreen)) rows_.push_front(std::move(r));
         backwardDone_ = !backward_->isOpen();
         current_ = int(rows_.size()) - 1;
     } catch (...) {
@@ -185,10 +222,10 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     try {
         reset();
         startForward(order_.fromParts(sort, true), sort);
-        for (Row& r : readBatch(*forward_, kBatch, kScreen)) rows_.push_back(std::move(r));
+        for (Row& r : readBatch(*forward_, kScreen, kScreen)) rows_.push_back(std::move(r));
         forwardDone_ = !forward_->isOpen();
         startBackward(order_.beforeParts(sort), sort);
-        std::vector<Row> before = readBatch(*backward_, kBatch, kScreen);
+        std::vector<Row> before = readBatch(*backward_, kScreen, kScreen);
         backwardDone_ = !backward_->isOpen();
         current_ = int(before.size());
         for (Row& r : before) rows_.push_front(std::move(r));

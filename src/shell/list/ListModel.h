@@ -30,8 +30,8 @@ public:
     static constexpr int kBatch = 200;
     // Rows read at most when a row is looked for in a list whose order has no keyset form.
     static constexpr int kScanLimit = 5000;
-    // Rows read around a located row before the reading stops at the end of a part (the
-    // next part may walk a long run of equal values; it is read when scrolled to).
+    // Rows of a screen: what opening reads, at the first rows, at the last ones or on each
+    // side of a located row; the view reads on in batches (kBatch) as it shows more.
     static constexpr int kScreen = 50;
 
     explicit ListModel(db::Database& database, QObject* parent = nullptr);
@@ -51,7 +51,7 @@ public:
     // Column titles by field (upper case); a field without one is titled by its name.
     void setTitles(const QHash<QString, QString>& byField) { titles_ = byField; }
 
-    // Opens the list at its first row. Database errors are thrown.
+    // Opens the list at its first row, holding its first screen. Database errors are thrown.
     void open();
     // Opens the list at its last rows and stands on the last one (an order without a keyset
     // form is read on, up to kScanLimit rows).
@@ -115,6 +115,8 @@ private:
     void startReset();
     void finishReset();
     std::unique_ptr<ListCursor> cursor(const QStringList& parts, const QVector<db::Value>& params);
+    std::unique_ptr<db::Query> prepared(const QString& sql);
+    std::unique_ptr<db::Query> prepareList();
     void startForward(const QStringList& parts, const QVector<db::Value>& params = {});
     void startBackward(const QStringList& parts, const QVector<db::Value>& params = {});
     void readFields(const db::Query& q);

@@ -64,8 +64,7 @@ void Tdp_vykaz_dph2::bt_dalsiClick() {
     report.SumVatBySeries(period->text, period->from, period->to,
                           choice->onlyCurrentCentre ? env.costCentre : QString());
     Nacti_data();
-    const int rows = logic().model().rowCount();
-    if (rows > 0) setCurrentRow(rows - 1);
+    goToLastRow();
 }
 
 void Tdp_vykaz_dph2::setSummaryVariables() {

@@ -488,7 +488,7 @@ TEST_F(FindTest, ReadsOnWithoutHoldingThePassedRows) {
                          "from n a cross join n b where a.r * 40 + b.r < 1500"});
     ListWindowLogic logic(env(), dialogs_, catalogue_.Datapohled("ADR"));
     ASSERT_TRUE(logic.open());
-    ASSERT_EQ(logic.model().rowCount(), ListModel::kBatch);
+    ASSERT_EQ(logic.model().rowCount(), ListModel::kScreen);
     int shown = -1;
     ListModelRows rows(logic.model(), 0, [&](int row) { shown = row; });
     FindOptions options;

@@ -66,14 +66,14 @@ TEST_F(ListModelTest, ReadsInBatchesAndGrowsBothWaysInTheListsOrder) {
                {QStringLiteral("ID")});
     m.setColumns({QStringLiteral("name"), QStringLiteral("ID"), QStringLiteral("NOPE")});
     m.open();
-    EXPECT_EQ(m.rowCount(), ListModel::kBatch);
+    EXPECT_EQ(m.rowCount(), ListModel::kScreen);
     EXPECT_EQ(m.columnCount(), 2);
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("NAME"));
     EXPECT_TRUE(m.atStart());
     ASSERT_TRUE(m.canFetchMore());
     m.fetchMore();
-    EXPECT_EQ(m.rowCount(), 2 * ListModel::kBatch);
-    EXPECT_EQ(ids(m), all.mid(0, 2 * ListModel::kBatch));
+    EXPECT_EQ(m.rowCount(), ListModel::kScreen + ListModel::kBatch);
+    EXPECT_EQ(ids(m), all.mid(0, ListModel::kScreen + ListModel::kBatch));
 
     // A row near the end: only the rows around it are read, and the window extends to the
     // whole list in both directions without a gap or a repeated row.
@@ -102,7 +102,7 @@ TEST_F(ListModelTest, ReadsInBatchesAndGrowsBothWaysInTheListsOrder) {
     EXPECT_FALSE(m.locate({QStringLiteral("ID; drop table T")}, {db::Value(1)}));
 }
 
-// A list that fits in one batch is read whole at the opening: "at its end" is still its
+// A list that fits in one screen is read whole at the opening: "at its end" is still its
 // last row, with or without a keyset order.
 TEST_F(ListModelTest, AShortListOpenedAtItsEndStandsOnItsLastRow) {
     for (const char* select : {"select * from T where ID < 10 order by ID",
@@ -162,6 +162,44 @@ TEST_F(ListModelTest, OpeningErrorsReachTheCallerAndReopeningSeesOthersCommits) 
     ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(1)}));
     EXPECT_EQ(m.rowCount(), 4);
     EXPECT_EQ(m.currentRow(), 2);
+}
+
+// Key fields break ties in the order only where the select shows them: a key field the select
+// leaves out, or one that is no column at all, neither stops the list from opening nor leaves
+// it without its keyset reads.
+TEST_F(ListModelTest, KeyFieldsTheSelectLacksBreakNoTies) {
+    const QVector<qint64> all = expectedIds(QStringLiteral("NAME, ID"));
+    for (const char* missing : {"GRP", "NOPE"}) {
+        SCOPED_TRACE(missing);
+        ListModel m(t.db);
+        m.setQuery(QStringLiteral("select ID, NAME from T order by NAME"),
+                   {QStringLiteral("ID"), QString::fromLatin1(missing)});
+        m.open();
+        EXPECT_EQ(ids(m), all.mid(0, ListModel::kScreen));
+        ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(all[kRows - 30])}));
+        ASSERT_TRUE(m.canFetchEarlier());
+        while (m.canFetchEarlier()) m.fetchEarlier();
+        EXPECT_EQ(ids(m), all);
+    }
+}
+
+// A list shows rows: a stored statement that would change data is refused before it runs.
+TEST_F(ListModelTest, AStatementThatIsNoSelectIsNeverRun) {
+    for (const char* sql : {"delete from T", "update T set NAME = 'X' order by ID",
+                            "execute block as begin delete from T; end"}) {
+        SCOPED_TRACE(sql);
+        ListModel m(t.db);
+        m.setQuery(QString::fromLatin1(sql), {QStringLiteral("ID")});
+        EXPECT_THROW(m.open(), db::Error);
+        EXPECT_FALSE(m.isOpen());
+    }
+    db::Transaction tx(t.db);
+    db::Query q(t.db, tx);
+    q.setSql(QStringLiteral("select count(*), count(nullif(NAME, 'X')), count(NAME) from T"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), kRows);
+    EXPECT_EQ(q.value(1).toInt(), q.value(2).toInt());
 }
 
 // Reading from a row walks the index of the list's order from that row: no part of the
@@ -224,6 +262,9 @@ TEST_F(ListModelTest, RefreshesOneRowInPlace) {
     EXPECT_TRUE(m.refreshRow(row, {QStringLiteral("ID")}));
     EXPECT_EQ(m.value(row, QStringLiteral("NAME")).trimmed(), QStringLiteral("Nový"));
     EXPECT_EQ(m.value(row - 1, QStringLiteral("ID")).toInt(), 499);
+    // The tester reads on at every signal of the model: read to the end, so the removal
+    // below is the only change of the row count.
+    while (m.canFetchMore()) m.fetchMore();
     const int rows = m.rowCount();
     EXPECT_FALSE(m.refreshRow(row + 1, {QStringLiteral("ID")}));
     EXPECT_EQ(m.rowCount(), rows - 1);

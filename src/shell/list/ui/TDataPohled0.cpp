@@ -346,6 +346,16 @@ void TDataPohled0::setCurrentRow(int row) {
     Vycentruj_radek();
 }
 
+void TDataPohled0::goToLastRow() {
+    ListModel& m = logic_.model();
+    try {
+        m.openAtEnd();
+        if (m.rowCount() > 0) setCurrentRow(m.currentRow());
+    } catch (const db::Error& e) {
+        logic_.dialogs().error(e.message());
+    }
+}
+
 QList<int> TDataPohled0::markedRows() const {
     QList<int> rows = markedRowsInMarkingOrder();
     std::sort(rows.begin(), rows.end());

@@ -55,6 +55,8 @@ public:
 
     int currentRow() const;
     void setCurrentRow(int row);
+    // Reads the list at its end and stands on its last row (a read error is shown).
+    void goToLastRow();
     QList<int> markedRows() const;
     // The same rows in the order the user marked them.
     QList<int> markedRowsInMarkingOrder() const;

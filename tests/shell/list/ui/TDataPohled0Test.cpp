@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 
 #include <QDir>
 #include <QFile>
@@ -169,6 +170,31 @@ TEST_F(TDataPohled0Test, WithoutAStoredLayoutEveryFieldShowsWideEnoughForItsValu
     EXPECT_EQ(w.logic().model().columnCount(), 3);
     EXPECT_EQ(w.grid()->columnWidth(w.logic().model().columnOfField(QStringLiteral("NAZEV"))), 60);
     EXPECT_EQ(w.grid()->columnWidth(w.logic().model().columnOfField(QStringLiteral("MESTO"))), 300);
+}
+
+// The list opens holding one screen of rows: a window taller than that fills its grid to the
+// bottom, and going down with the keys reads on to the list's last row.
+TEST_F(TDataPohled0Test, ATallGridFillsItselfAndGoingDownReadsOn) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) with recursive n (r) as "
+                                "(select 0 from rdb$database union all select r + 1 from n "
+                                "where r < 299) select 'Q' || lpad(r, 4, '0'), '001', "
+                                "'Odběratel ' || r from n")});
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    QTableView* grid = w.grid();
+    const ListModel& m = w.logic().model();
+    ASSERT_EQ(m.rowCount(), ListModel::kScreen);
+    w.resize(w.width(), 4000);
+    ASSERT_GT(grid->viewport()->height(),
+              ListModel::kScreen * grid->verticalHeader()->defaultSectionSize());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->rowAt(grid->viewport()->height() - 1) >= 0; }));
+    EXPECT_GT(m.rowCount(), ListModel::kScreen);
+
+    w.resize(w.width(), 400);
+    for (int i = 0; i < 100 && w.currentRow() < 304; ++i) QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(w.currentRow(), 304);
+    EXPECT_TRUE(m.atEnd());
 }
 
 TEST_F(TDataPohled0Test, ADescendantsHandlersRunAfterConstructionAndBeforeDestruction) {
