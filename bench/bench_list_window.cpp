@@ -1,7 +1,7 @@
 // The list window over the large firm (see LargeFirm.h), in one process on one database:
 // - opening the all-lines view (POHYB, 1,000,000 rows) to its first screen through the list
-//   model, against the bare OO API fetching the first 100 rows of the same select (each run
-//   once untimed first, so both are measured warm);
+//   model, against the bare OO API fetching the first 100 rows of the same select, the two
+//   run by turns (ByTurns.h), each once untimed first, so both are measured warm;
 // - restoring a remembered row near the end of that view;
 // - the memory the open window holds: rows held and resident-memory growth, for the
 //   1,000,000-row view and for the 20,000-row price list;
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <firebird/Interface.h>
 #include <fstream>
+#include <stdexcept>
 
 #include "BareFetch.h"
 #include "LargeFirm.h"
@@ -40,28 +41,34 @@ QString pohybSql() {
 }
 
 // Bare OO API: the view's select, first 100 rows, every field decoded into a C++ value.
-void BM_BareFirst100Rows(benchmark::State& state) {
-    db::Database& d = largefirm::database();
-    const QByteArray sql = kPohybSelect.toUtf8();
-    bench::runWarm(state, [&] {
-        if (bare::fetch(d, sql, 100) != 100) state.SkipWithError("wrong row count");
-    });
+void bareFirst100Rows(db::Database& d, const QByteArray& sql) {
+    if (bare::fetch(d, sql, 100) != 100) throw std::runtime_error("wrong row count");
 }
 
 // The list model: the view's select as the window builds it, opened and its first screen read.
-void BM_OpenPohybViewFirstScreen(benchmark::State& state) {
+void openFirstScreen(db::Database& d, const QString& sql, const QStringList& keys) {
+    ListModel m(d);
+    m.setQuery(sql, keys);
+    m.open();
+    for (int r = 0; r < kScreen; ++r)
+        for (int c = 0; c < m.columnCount(); ++c) benchmark::DoNotOptimize(m.data(m.index(r, c)));
+    if (m.rowCount() < kScreen) throw std::runtime_error("first screen not filled");
+}
+
+// The two by turns: a few milliseconds each, so a slow spell of the shared machine would
+// otherwise fall on the runs of one of them.
+void BM_FirstScreenByTurns(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QStringList keys = ListQueryBuilder::splitFields(kPohybKeys);
     const QString sql = pohybSql();
-    bench::runWarm(state, [&] {
-        ListModel m(d);
-        m.setQuery(sql, keys);
-        m.open();
-        for (int r = 0; r < kScreen; ++r)
-            for (int c = 0; c < m.columnCount(); ++c)
-                benchmark::DoNotOptimize(m.data(m.index(r, c)));
-        if (m.rowCount() < kScreen) state.SkipWithError("first screen not filled");
-    });
+    const QByteArray bareSql = kPohybSelect.toUtf8();
+    try {
+        bench::ByTurns::run(
+            state, {{"BM_OpenPohybViewFirstScreen", [&] { openFirstScreen(d, sql, keys); }},
+                    {"BM_BareFirst100Rows", [&] { bareFirst100Rows(d, bareSql); }}});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
 }
 
 // The remembered row 50 rows before the end of the view, restored by its key.
@@ -205,9 +212,8 @@ void BM_DocumentSavedReadListAgain(benchmark::State& state) {
     documentSaved(state, AfterSave::ReadListAgain);
 }
 
-BENCHMARK(BM_BareFirst100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
-// A few milliseconds each: the ratio of these two takes the median of five runs of 20.
-BENCHMARK(BM_OpenPohybViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+// The ratio of the first screen and the bare fetch is the median of the 100 rounds' ratios.
+BENCHMARK(BM_FirstScreenByTurns)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -223,7 +229,7 @@ BENCHMARK(BM_DocumentSavedReadListAgain)->Unit(benchmark::kMillisecond)->Iterati
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_OpenPohybViewFirstScreen", "BM_BareFirst100Rows", 0, true,
+        {{"BM_OpenPohybViewFirstScreen", "BM_BareFirst100Rows", 1.5, true,
           "the first screen against a bare fetch of 100 rows"},
          {"BM_RestoreRowNearEnd", "BM_OpenPohybViewFirstScreen", 3.0, true,
           "a remembered row near the end restored against the first screen"},

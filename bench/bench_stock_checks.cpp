@@ -11,8 +11,10 @@
 //   grouped SELECT of the same sums (the program writes them into SKLAD2, the bare form only
 //   fetches them), by turns in three rounds, the median of the rounds' ratios counting.
 // - the price list of 50,000 items (the copy gets 30,000 more): its first screen and the
-//   last item located through the list model, against bare keyset selects of the batch the
-//   model reads (ListModel::kBatch rows); five runs each, their median counted.
+//   last item located through the list model, against bare keyset selects of the rows the
+//   model reads (ListModel::kScreen rows): the first screen and its select by turns in 20
+//   rounds (each once untimed first), the median of the rounds' ratios counting; the located
+//   item and its select five runs each, their median counted.
 // Ratios are printed at the end.
 #include <QFile>
 #include <QFileInfo>
@@ -105,24 +107,24 @@ QString cenikSql() {
     return ListQueryBuilder::build(in);
 }
 
-void BM_PriceListFirstScreen(benchmark::State& state) {
+// The first screen through the list model and the bare select of the rows it reads, by turns
+// (ByTurns): a few milliseconds each, so a slow spell of the machine would otherwise fall on
+// the runs of one of them.
+void BM_PriceListFirstScreenByTurns(benchmark::State& state) {
     db::Database& d = bigPriceList();
-    timed(state, "list_first", [&] {
+    const auto firstScreen = [&] {
         ListModel m(d);
         m.setQuery(cenikSql(), kCenikKeys);
         m.open();
         for (int r = 0; r < kScreen; ++r)
             for (int c = 0; c < m.columnCount(); ++c) benchmark::DoNotOptimize(m.data(m.index(r, c)));
-    });
+    };
+    const auto bareSelect = [&] {
+        bare::fetch(d, (kCenikSelect + QStringLiteral(" rows %1").arg(ListModel::kScreen)).toUtf8(),
+                    ListModel::kScreen);
+    };
+    bench::ByTurns::run(state, {{"list_first", firstScreen}, {"list_first_bare", bareSelect}});
     state.counters["items"] = itemCount(d);
-}
-
-void BM_PriceListFirstScreenBare(benchmark::State& state) {
-    db::Database& d = bigPriceList();
-    timed(state, "list_first_bare", [&] {
-        bare::fetch(d, (kCenikSelect + QStringLiteral(" rows %1").arg(ListModel::kBatch)).toUtf8(),
-                    ListModel::kBatch);
-    });
 }
 
 QString lastItem(db::Database& d) {
@@ -149,9 +151,9 @@ void BM_PriceListLocateLastBare(benchmark::State& state) {
     timed(state, "list_last_bare", [&] {
         bare::fetch(d, (QStringLiteral("Select * from cenik where (stred='001') and "
                                        "(id_sklad='0') and ID <= '") +
-                        last + QStringLiteral("' order by ID desc rows %1").arg(ListModel::kBatch))
+                        last + QStringLiteral("' order by ID desc rows %1").arg(ListModel::kScreen))
                            .toUtf8(),
-                    ListModel::kBatch);
+                    ListModel::kScreen);
     });
 }
 
@@ -275,8 +277,7 @@ BENCHMARK_CAPTURE(BM_CheckBare, Headers, "check2_bare",
 BENCHMARK(BM_CheckHeadersPerPair1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypeRepairBare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PriceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PriceListFirstScreenBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PriceListFirstScreenByTurns)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PriceListLocateLast)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PriceListLocateLastBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StocktakingByTurns)->Unit(benchmark::kSecond)->Iterations(3);
