@@ -127,8 +127,8 @@ TEST_F(ListModelTest, ValuesKeepTheirTypesAndDisplayAsText) {
         return m.data(m.index(row, m.columnOfField(QString::fromLatin1(field)))).toString();
     };
     EXPECT_EQ(shown(3, "AMOUNT"), QStringLiteral("3,25"));
-    EXPECT_EQ(shown(84, "BIG"), QStringLiteral("8 425,50"));
-    EXPECT_EQ(shown(84, "ID"), QStringLiteral("84"));
+    EXPECT_EQ(shown(42, "BIG"), QStringLiteral("4 225,50"));
+    EXPECT_EQ(shown(42, "ID"), QStringLiteral("42"));
     EXPECT_EQ(m.values(0, {QStringLiteral("ID"), QStringLiteral("MISSING")}).at(1).isNull(), true);
 }
 
