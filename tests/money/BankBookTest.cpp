@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -945,6 +949,30 @@ TEST_F(BankBookTest, PairingANewLineChecksItBeforeStoringIt) {
                   paired ? u"VFA-00012||1210,00"_qs : u"missing"_qs)
             << c.field;
         EXPECT_EQ(paid(QStringLiteral("00012")), paired ? u"1210,00"_qs : u"0,00"_qs) << c.field;
+    }
+}
+
+// Alt+Right and F6 show the second page with the cursor on the bank's identification,
+// Alt+Left and F5 the first with the cursor on the date.
+TEST_F(BankBookTest, TheLineWindowsKeysStepBetweenItsPages) {
+    Tzaz_banka record;
+    record.show();
+    QApplication::setActiveWindow(&record);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&record));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        const char* field;
+    } steps[] = {{Qt::Key_Right, Qt::AltModifier, 1, "ID_HOMEBANKING"},
+                 {Qt::Key_F5, Qt::NoModifier, 0, "DATUM"},
+                 {Qt::Key_F6, Qt::NoModifier, 1, "ID_HOMEBANKING"},
+                 {Qt::Key_Left, Qt::AltModifier, 0, "DATUM"}};
+    for (const auto& step : steps) {
+        QWidget* typedInto = QApplication::focusWidget();
+        QTest::keyClick(typedInto ? typedInto : &record, step.key, step.modifiers);
+        EXPECT_EQ(record.pages()->currentIndex(), step.page) << step.field;
+        EXPECT_EQ(QApplication::focusWidget(), record.control(QString::fromLatin1(step.field)));
     }
 }
 

@@ -598,8 +598,11 @@ TEST_F(TripLogTest, TheTripsListMovesDeletesAndRegeneratesWithTheDaySums) {
     // A marked row is not moved with the current one.
     w->grid()->selectionModel()->select(w->logic().model().index(rowOf(b), 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_EQ(action("mnu_dalsi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
-    action("mnu_dalsi")->trigger();
+    // Ctrl+J in the list, not only in the open function menu.
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->grid(), Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(w->currentValue(QStringLiteral("AIC")), QString::number(a));
     EXPECT_EQ(sums(day(4, 3)), QStringList{QStringLiteral("Součet za den 25 km|25|-")});
     EXPECT_EQ(sums(day(5, 3)), QStringList{QStringLiteral("Součet za den 420 km|420|-")});

@@ -15,6 +15,8 @@ public:
     virtual QString columnName(int column) const = 0;                             // the field name
     virtual QString columnTitle(int column) const { return columnName(column); }  // as shown
     virtual bool columnVisible(int column) const { return true; }
+    // What the rows are read from: two walks of one list give the same source.
+    virtual const void* source() const { return this; }
     // Case-insensitive look-up of a field name; -1 when the list has no such column.
     int columnIndex(const QString& name) const;
 

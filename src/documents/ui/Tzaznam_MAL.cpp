@@ -81,9 +81,12 @@ void Tzaznam_MAL::bt_okClick() {
 }
 
 bool Tzaznam_MAL::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit(QStringLiteral("ZPUSOB_PLATBY")) && event->type() == QEvent::KeyPress &&
+    // F2 on the payment method is this window's pick alone: its release must not reach the
+    // header window's pick of the payment code list, also when the sale is closed.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == edit(QStringLiteral("ZPUSOB_PLATBY")) && key &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        pickPaymentMethod();
+        if (event->type() == QEvent::KeyPress) pickPaymentMethod();
         return true;
     }
     return TZaznam2::eventFilter(watched, event);

@@ -22,10 +22,11 @@
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 Tzaz_banka::Tzaz_banka(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_banka"));
+    setObjectName(QStringLiteral("zaz_banka"));
     setWindowTitle(QStringLiteral("Položka bankovního výpisu"));
     resize(640, 520);
     auto* tabs = new QTabWidget(body());
+    pages_ = tabs;
     auto* outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(tabs);
@@ -108,6 +109,19 @@ Tzaz_banka::Tzaz_banka(QWidget* parent) : TZaznamPolozky(parent) {
                                             "importy. Pro dohledávání plateb nemají vliv."),
                              more));
     tabs->addTab(more, QStringLiteral("Rozšířené informace"));
+    tabs->setObjectName(QStringLiteral("PageControl1"));
+    // Alt+Left / F5 show the first page with the cursor on the date, Alt+Right / F6 the second
+    // with the cursor on the bank's identification.
+    const auto page = [this, tabs](int index, const char* field) {
+        tabs->setCurrentIndex(index);
+        if (QWidget* w = control(QString::fromLatin1(field))) w->setFocus();
+    };
+    addKeyAction(QStringLiteral("prev_karta"),
+                 {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_F5)},
+                 [page] { page(0, "DATUM"); });
+    addKeyAction(QStringLiteral("next_karta"),
+                 {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_F6)},
+                 [page] { page(1, "ID_HOMEBANKING"); });
 
     vyberDoklad = [](const QString& kind, QString& description) {
         ModuleOpener* opener = ModuleOpener::program();
@@ -136,6 +150,7 @@ QString Tzaz_banka::doplnId(const QString& id) {
 
 void Tzaz_banka::FormShow() {
     TZaznamPolozky::FormShow();
+    pages_->setCurrentIndex(0);
     former_ = {};
     if (dataset())
         former_ = {dataset()->field(QStringLiteral("STRED")).trimmed(),

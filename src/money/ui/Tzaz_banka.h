@@ -7,6 +7,7 @@
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
 class QLabel;
+class QTabWidget;
 
 // "Položka bankovního výpisu": one line of the bank book. Besides its fields it takes the
 // own account from the firm's three accounts ("1", "2", "3") and pairs the line with a
@@ -34,6 +35,7 @@ public:
     // "12/13" -> "12/0013".
     static QString doplnId(const QString& id);
     QLabel* evidence() const { return evidence_; }
+    QTabWidget* pages() const { return pages_; }
 
     void bt_okClick() override;
 
@@ -51,6 +53,7 @@ private:
     bool refuse(const QString& message, const QString& field);
 
     QLabel* evidence_ = nullptr;
+    QTabWidget* pages_ = nullptr;
     // Centre and symbol of the line when the window opened: that document's paid amount
     // follows the save too.
     std::pair<QString, QString> former_;

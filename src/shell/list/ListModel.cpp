@@ -41,13 +41,18 @@ void ListModel::close() {
     reset();
     open_ = false;
     fieldNames_.clear();
+    fieldInfos_.clear();
     columns_.clear();
     finishReset();
 }
 
 void ListModel::readFields(const db::Query& q) {
     fieldNames_.clear();
-    for (const db::FieldInfo& f : q.fields()) fieldNames_ << f.name.toUpper();
+    fieldInfos_.clear();
+    for (const db::FieldInfo& f : q.fields()) {
+        fieldNames_ << f.name.toUpper();
+        fieldInfos_.push_back(f);
+    }
     columns_.clear();
     if (shownFields_.isEmpty()) {
         for (int i = 0; i < fieldNames_.size(); ++i) columns_ << i;
@@ -461,6 +466,12 @@ int ListModel::fieldIndex(const QString& name) const {
 
 QString ListModel::columnField(int column) const {
     return column >= 0 && column < columns_.size() ? fieldNames_.at(columns_[column]) : QString();
+}
+
+std::optional<db::FieldInfo> ListModel::fieldInfo(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0 || i >= int(fieldInfos_.size())) return std::nullopt;
+    return fieldInfos_[size_t(i)];
 }
 
 int ListModel::columnOfField(const QString& name) const {

@@ -93,6 +93,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     QStringList fieldNames() const { return fieldNames_; }  // of the query, upper case
+    // The field's type as the query gives it (also for a list without rows); nothing for a
+    // field the query lacks.
+    std::optional<db::FieldInfo> fieldInfo(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     int fieldIndex(const QString& name) const;
     QString columnField(int column) const;
@@ -141,6 +144,7 @@ private:
     QHash<QString, QString> titles_;
     ListOrder order_;
     QStringList fieldNames_;
+    std::vector<db::FieldInfo> fieldInfos_;
     QVector<int> columns_;  // field index per shown column
     std::deque<Row> rows_;
     bool open_ = false;

@@ -12,6 +12,15 @@ int ListModelRows::columnCount() const { return int(model_.fieldNames().size());
 
 QString ListModelRows::columnName(int column) const { return model_.fieldNames().value(column); }
 
+QString ListModelRows::columnTitle(int column) const {
+    const int shown = model_.columnOfField(columnName(column));
+    return shown < 0 ? columnName(column) : model_.headerData(shown, Qt::Horizontal).toString();
+}
+
+bool ListModelRows::columnVisible(int column) const {
+    return model_.columnOfField(columnName(column)) >= 0;
+}
+
 // Reads the cursor on to the row; it starts after the rows the list holds.
 bool ListModelRows::streamTo(int row) {
     if (!stream_ && !streamDone_) {

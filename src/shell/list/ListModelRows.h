@@ -22,6 +22,10 @@ public:
 
     int columnCount() const override;
     QString columnName(int column) const override;
+    // The title the grid shows; only the grid's columns are visible.
+    QString columnTitle(int column) const override;
+    bool columnVisible(int column) const override;
+    const void* source() const override { return &model_; }
     bool hasRow(int row) override;
     int lastRow() override;
     QString text(int row, int column) override;

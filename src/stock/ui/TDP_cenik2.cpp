@@ -44,18 +44,12 @@ TDP_cenik2::TDP_cenik2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
 
     // The functions in their menu order; the groups and the helpers in their submenus.
     // F5 and F9 work in the list itself, not only in the open menu.
-    for (QAction* keyed :
-         {addFunction(QStringLiteral("Aktualizace skladu této položky"),
-                      QStringLiteral("Aktualizaceskladuttopoloky1"),
-                      [this] { Aktualizaceskladuttopoloky1Click(); }),
-          addFunction(QStringLiteral("Přehled pohybů této položky ceníku"),
-                      QStringLiteral("Pehledpohybttopolokycenku1"),
-                      [this] { Pehledpohybttopolokycenku1Click(); })}) {
-        keyed->setShortcut(QKeySequence(keyed->objectName().startsWith(u'A') ? Qt::Key_F5
-                                                                               : Qt::Key_F9));
-        keyed->setShortcutContext(Qt::WindowShortcut);
-        QWidget::addAction(keyed);
-    }
+    addFunction(QStringLiteral("Aktualizace skladu této položky"),
+                QStringLiteral("Aktualizaceskladuttopoloky1"),
+                [this] { Aktualizaceskladuttopoloky1Click(); }, QKeySequence(Qt::Key_F5));
+    addFunction(QStringLiteral("Přehled pohybů této položky ceníku"),
+                QStringLiteral("Pehledpohybttopolokycenku1"),
+                [this] { Pehledpohybttopolokycenku1Click(); }, QKeySequence(Qt::Key_F9));
     addFunction(QStringLiteral("Výpis SN"), QStringLiteral("VpisSN1"), [this] { VpisSN1Click(); });
     const auto submenu = [this](const QString& caption, const QString& name) {
         auto* menu = new QMenu(caption, this);

@@ -45,10 +45,9 @@ Tdp_jizdy2::Tdp_jizdy2(ListWindowEnv env, const Tdatapohled& view, QWidget* pare
     addFunction(QStringLiteral("Vygenerovat součtové řádky pro jednotlivé dny"),
                 QStringLiteral("mnu_vygenerovat"), [this] { VygenerovatSoucty(); });
     addFunction(QStringLiteral("Přesun na předchozí den"), QStringLiteral("mnu_predchozi"),
-                [this] { Presun(-1); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    addFunction(QStringLiteral("Přesun na další den"), QStringLiteral("mnu_dalsi"), [this] { Presun(1); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+                [this] { Presun(-1); }, QKeySequence(Qt::CTRL | Qt::Key_U));
+    addFunction(QStringLiteral("Přesun na další den"), QStringLiteral("mnu_dalsi"),
+                [this] { Presun(1); }, QKeySequence(Qt::CTRL | Qt::Key_J));
     addFunction(QStringLiteral("Hromadné změny v databázi"), QStringLiteral("mnu_hromadne"),
                 [this] { HromadneZmeny(); });
     addFunction(QStringLiteral("Součtové tabulky pro aktuální auto"), QStringLiteral("mnu_tabulky"),

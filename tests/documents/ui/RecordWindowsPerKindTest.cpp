@@ -150,18 +150,16 @@ TEST_F(RecordWindowsPerKindTest, RetailSaleIsReadOnlyWhenClosedAndPaidByCardInFu
                 readOnly = window.edit(QStringLiteral("DATUM_DPH"))->isReadOnly() &&
                            window.edit(QStringLiteral("KARTOU_KC"))->isReadOnly() &&
                            !window.cardButton()->isEnabled();
-                window.pickPaymentMethod();  // nothing to pick on a closed sale
+                QTest::keyClick(window.edit(QStringLiteral("ZPUSOB_PLATBY")), Qt::Key_F2);
             },
             false);
         EXPECT_TRUE(readOnly);
+        EXPECT_EQ(picks, 0);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
     }
     auto row = header(QStringLiteral("MAL"), QStringLiteral("00002"));
     Tzaznam_MAL window(env());
-    window.choose = [](const QString& caption, const QString& items, const QString&) {
-        EXPECT_EQ(caption, QStringLiteral("Způsob úhrady"));
-        EXPECT_EQ(items, QStringLiteral("Hotově;Platební kartou"));
-        return std::optional<QString>(QStringLiteral("Platební kartou"));
-    };
+    window.choose = pick;
     bool editable = false;
     ASSERT_TRUE(runWindow(
         window, *row,
@@ -169,10 +167,11 @@ TEST_F(RecordWindowsPerKindTest, RetailSaleIsReadOnlyWhenClosedAndPaidByCardInFu
             editable = !window.edit(QStringLiteral("DATUM_DPH"))->isReadOnly() &&
                        window.edit(QStringLiteral("UHRAZENO_KC"))->isReadOnly() &&
                        window.edit(QStringLiteral("ZPUSOB_PLATBY"))->isReadOnly();
-            window.pickPaymentMethod();
+            QTest::keyClick(window.edit(QStringLiteral("ZPUSOB_PLATBY")), Qt::Key_F2);
         },
         true));
     EXPECT_TRUE(editable);
+    EXPECT_EQ(picks, 1);
     EXPECT_EQ(scalar(QStringLiteral("select KARTOU_KC from DOKLADY where CISLO_DOKLADU = '00002' "
                                     "and DOKLAD_TYP = 'MAL'"))
                   .toDecimal(),

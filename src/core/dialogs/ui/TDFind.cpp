@@ -99,11 +99,18 @@ void TDFind::search() {
 }
 
 void TDFind::showEvent(QShowEvent* event) {
-    if (rows_ && rows_ != shownFor_) {
-        ComboBox1->clear();
-        ComboBox1->addItems(FindSearch::columnItems(*rows_));
-        ComboBox1->setCurrentIndex(0);
-        shownFor_ = rows_;
+    // Another list, or the list's columns changed meanwhile: the columns are offered anew.
+    // The same list keeps the choice, so the next search goes on where the last one ended.
+    if (rows_) {
+        const QStringList items = FindSearch::columnItems(*rows_);
+        QStringList shown;
+        for (int i = 0; i < ComboBox1->count(); ++i) shown << ComboBox1->itemText(i);
+        if (rows_->source() != shownFor_ || items != shown) {
+            ComboBox1->clear();
+            ComboBox1->addItems(items);
+            ComboBox1->setCurrentIndex(0);
+            shownFor_ = rows_->source();
+        }
     }
     if (Edit_text->text().isEmpty()) start->setChecked(true);
     updateStartCaption();

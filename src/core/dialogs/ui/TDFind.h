@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <cstddef>
+
 #include "core/dialogs/FindOptions.h"
 
 class DialogService;
@@ -19,6 +21,8 @@ public:
     explicit TDFind(DialogService& dialogs, QWidget* parent = nullptr);
 
     void Nastav(ListRows& rows);
+    // Forgets the rows once the search is over (the rows of a list live for one search).
+    void Nastav(std::nullptr_t) { rows_ = nullptr; }
     // The search of "Hledej"; the row found, or -1.
     int findit();
     FindOptions options() const;
@@ -44,5 +48,5 @@ private:
 
     DialogService& dialogs_;
     ListRows* rows_ = nullptr;
-    ListRows* shownFor_ = nullptr;
+    const void* shownFor_ = nullptr;  // the source whose columns are offered
 };

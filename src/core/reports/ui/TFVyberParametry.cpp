@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +37,12 @@ TFVyberParametry::TFVyberParametry(QWidget* parent, QDate created)
     for (const QString& item : PeriodPresets::items())
         RadioGroup1->addItem(QString(item).remove(u'&'));
     RadioGroup1->setCurrentRow(1);
+    // Choosing a preset fills the period: a click, also on the preset already highlighted
+    // (the dates may have been typed over since), a move to another one, and leaving the list.
     connect(RadioGroup1, &QListWidget::currentRowChanged, this, &TFVyberParametry::choosePreset);
+    connect(RadioGroup1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { choosePreset(RadioGroup1->row(item)); });
+    RadioGroup1->installEventFilter(this);
     auto* period = new QVBoxLayout(PObdobi);
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("Od"), PObdobi));
@@ -111,6 +117,12 @@ void TFVyberParametry::choosePreset(int item) {
 }
 
 bool TFVyberParametry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RadioGroup1 && event->type() == QEvent::FocusOut) {
+        // Leaving the list for another control of the dialog, not the dialog for a moment.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            choosePreset(RadioGroup1->currentRow());
+    }
     if ((watched == Obdobi1 || watched == Obdobi2) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_F3 || key == Qt::Key_F4) {

@@ -701,14 +701,15 @@ QString TDataPohled0::goToField() const {
         logic_.model().columnField(std::max(0, DBGrid1->currentIndex().column())));
 }
 
-// The kind follows the searched field's values, not the column the grid stands on.
+// The kind follows the searched field's type, not the column the grid stands on nor the
+// value of the current row (which may be empty).
 KeyKind TDataPohled0::goToKind(const QString& field) const {
-    const ListModel& m = logic_.model();
-    const db::Value v = m.value(std::max(0, currentRow()), field);
-    const ListRules::FieldType type = v.holds<std::int64_t>() ? ListRules::FieldType::WholeNumber
-                                      : v.holds<Decimal>() || v.holds<double>()
-                                          ? ListRules::FieldType::DecimalNumber
-                                          : ListRules::FieldType::Text;
+    const std::optional<db::FieldInfo> info = logic_.model().fieldInfo(field);
+    ListRules::FieldType type = ListRules::FieldType::Text;
+    if (info && info->isExactNumeric() && info->scale == 0)
+        type = ListRules::FieldType::WholeNumber;
+    else if (info && info->isNumber())
+        type = ListRules::FieldType::DecimalNumber;
     return KeyKind(ListRules::goToKind(field, type, logic_.view().Pole_jdi_velka,
                                        logic_.view().Pole_jdi_ceska_velka));
 }
@@ -726,13 +727,19 @@ void TDataPohled0::bt_JdiClick() {
     startTimer1();
 }
 
+TDFind* TDataPohled0::findDialog() {
+    if (!find_) find_ = new TDFind(logic_.dialogs(), this);
+    return find_;
+}
+
 void TDataPohled0::Hledn2Click() {
     stopTimer1();
     if (enabled(QStringLiteral("bt_hledani"))) {
         ListModelRows rows(logic_.model(), currentRow(), [this](int row) { setCurrentRow(row); });
-        TDFind find(logic_.dialogs(), this);
-        find.Nastav(rows);
-        find.exec();
+        TDFind* find = findDialog();
+        find->Nastav(rows);
+        find->exec();
+        find->Nastav(nullptr);
     }
     startTimer1();
 }

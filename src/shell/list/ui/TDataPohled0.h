@@ -21,6 +21,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class QWidget;
+class TDFind;
 class TZaznam0;
 
 namespace db {
@@ -85,7 +86,10 @@ public:
     // list standing on the row. True when the row was saved.
     bool editInRecordWindow(TZaznam0& record, db::Dataset& row);
     // Find, go-to, filters, print forms, reports, sort presets: the list functions.
+    // The list's own find dialog, kept with its text, column, direction and options, so the
+    // next search goes on from the row found.
     virtual void Hledn2Click();
+    TDFind* findDialog();
     virtual void bt_JdiClick();
     virtual void bt_FiltryClick();
     virtual void bt_TiskClick();
@@ -168,6 +172,7 @@ private:
     QMenu* PopMenu_funkce = nullptr;
     QAction* Inicializacedatabze1 = nullptr;
     QAction* F11item = nullptr;
+    TDFind* find_ = nullptr;
     QList<QPushButton*> buttons_;
     QList<QAction*> actions_;
     bool created_ = false;

@@ -55,12 +55,7 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
     question_->setHeld([this] { return holdsChanges(); });
 
     auto add = [this](const char* name, const QKeySequence& key, void (TZaznam0::*handler)()) {
-        auto* a = new QAction(QString::fromLatin1(name), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, handler);
-        addAction(a);
+        addKeyAction(QString::fromLatin1(name), {key}, [this, handler] { (this->*handler)(); });
     };
     add("Ulozeni_zaznamu", QKeySequence(Qt::Key_F10), &TZaznam0::bt_okClick);
     add("Zavreni_zaznamu", QKeySequence(Qt::Key_Escape), &TZaznam0::escapePressed);
@@ -73,6 +68,17 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
 }
 
 TZaznam0::~TZaznam0() { Timer1->stop(); }
+
+QAction* TZaznam0::addKeyAction(const QString& name, const QList<QKeySequence>& keys,
+                                std::function<void()> run) {
+    auto* a = new QAction(name, this);
+    a->setObjectName(name);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, std::move(run));
+    addAction(a);
+    return a;
+}
 
 bool TZaznam0::editRow(db::Dataset& dataset) {
     setDataset(&dataset);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,7 @@ class ChangesQuestion;
 class DialogService;
 class IniFile;
 class PopupEscapeGuard;
+class QAction;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -81,6 +84,10 @@ protected:
     virtual bool holdsChanges() const { return false; }
     // The fields as they show now count as unchanged: after a save that keeps the window open.
     void fieldsSaved();
+    // An action of the window under its name, run by any of the keys while the window is
+    // active (page steps, the window's own functions).
+    QAction* addKeyAction(const QString& name, const QList<QKeySequence>& keys,
+                          std::function<void()> run);
     // Every date field holds a real date or nothing; otherwise the first other one is named
     // and gets the focus, and the row is not saved.
     bool datesValid();

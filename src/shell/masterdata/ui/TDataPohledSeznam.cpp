@@ -56,9 +56,14 @@ bool TDataPohledSeznam::standOn(const QString& id) {
 }
 
 QAction* TDataPohledSeznam::addFunction(const QString& caption, const QString& name,
-                                        std::function<void()> run) {
+                                        std::function<void()> run, const QKeySequence& key) {
     QAction* a = new QAction(caption, this);
     a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        QWidget::addAction(a);
+    }
     // Before the separator above "Databázové funkce", in the order they are added.
     QAction* before = nullptr;
     for (QAction* item : functionsMenu()->actions())

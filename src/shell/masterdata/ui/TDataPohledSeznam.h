@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QStringList>
 
 #include <functional>
@@ -40,7 +41,9 @@ public:
     // Makes the row with the ID current, reading the list on to it wherever it is; false
     // when the list has none.
     bool standOn(const QString& id);
-    QAction* addFunction(const QString& caption, const QString& name, std::function<void()> run);
+    // A function of the window's "Funkce" menu; with a key, the key runs it in the list too.
+    QAction* addFunction(const QString& caption, const QString& name, std::function<void()> run,
+                         const QKeySequence& key = {});
 
     // The second half of new and edit: the new row (given the values of the list's parameters
     // that name its columns, then filled by `prepare`) or the current row

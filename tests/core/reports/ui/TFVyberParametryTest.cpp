@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -50,6 +51,35 @@ TEST(TFVyberParametryTest, ShowsTheAskedInputsAndReturnsTheirValuesUnlessCancell
     QTimer::singleShot(0, &dialog, [&] { dialog.Button2->click(); });
     EXPECT_FALSE(dialog.ask(request, values));
     EXPECT_EQ(values.from, "1.1.1980");  // the values stay for the next use
+    Akt_program.rok = year;
+}
+
+// Choosing the preset already highlighted (a click) or leaving the list fills the period again
+// over dates typed since.
+TEST(TFVyberParametryTest, ThePresetChosenAgainRefillsThePeriod) {
+    const QString year = Akt_program.rok;
+    Akt_program.rok = QStringLiteral("2025");
+    TFVyberParametry dialog(nullptr, QDate(2026, 1, 15));
+    ParameterRequest request;
+    request.period = true;
+    ParameterValues values;
+    QStringList seen;
+    QTimer::singleShot(0, &dialog, [&] {
+        QApplication::setActiveWindow(&dialog);
+        QListWidget* presets = dialog.RadioGroup1;
+        EXPECT_EQ(presets->currentRow(), 1);  // "Tento měsíc"
+        dialog.Obdobi1->setText(QStringLiteral("5.1.2025"));
+        QTest::mouseClick(presets->viewport(), Qt::LeftButton, {},
+                          presets->visualItemRect(presets->item(1)).center());
+        seen << dialog.Obdobi1->text();
+        dialog.Obdobi1->setText(QStringLiteral("5.1.2025"));
+        presets->setFocus();
+        dialog.Obdobi2->setFocus();
+        seen << dialog.Obdobi1->text();
+        dialog.Button2->click();
+    });
+    dialog.ask(request, values);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("01.01.2025"), QStringLiteral("01.01.2025")}));
     Akt_program.rok = year;
 }
 

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QHeaderView>
 
@@ -20,6 +22,7 @@
 #include <functional>
 
 #include "core/catalogue/DataViewCatalogue.h"
+#include "core/dialogs/ui/TDFind.h"
 #include "core/dbhelpers/CsvOfView.h"
 #include "core/files/IniFile.h"
 #include "core/startup/ProgramState.h"
@@ -195,6 +198,54 @@ TEST_F(TDataPohled0Test, ATallGridFillsItselfAndGoingDownReadsOn) {
     for (int i = 0; i < 100 && w.currentRow() < 304; ++i) QTest::keyClick(grid, Qt::Key_PageDown);
     EXPECT_EQ(w.currentRow(), 304);
     EXPECT_TRUE(m.atEnd());
+}
+
+// H then Enter finds the next match: the list keeps its find dialog with the text, the column
+// and the options, so the search goes on from the row found. The columns offered are the
+// grid's, by their titles.
+TEST_F(TDataPohled0Test, FindAgainGoesOnFromTheRowFound) {
+    TestDatabases::exec(firm(), {QStringLiteral("update ADRESAR set MESTO = 'Brno' where ID in "
+                                                "('P0002', 'P0004')")});
+    QTemporaryDir dir;
+    IniFile profile(dir.filePath(QStringLiteral("novak.ini")));
+    ListWindowEnv e = env();
+    e.profile = &profile;
+    TDataPohled0 w(e, adr());
+    GridLayout{{{QStringLiteral("ID"), 80, 0},
+                {QStringLiteral("NAZEV"), 60, 0},
+                {QStringLiteral("MESTO"), 100, 0}}}
+        .SaveGridLayout(profile, w.logic().layoutSection());
+    w.logic().model().setTitles({{QStringLiteral("MESTO"), QStringLiteral("Město")}});
+    showActive(w);
+    const auto find = [&w](const std::function<void(TDFind&)>& step) {
+        QTimer::singleShot(0, &w, [&w, &step] {
+            TDFind* dialog = w.findDialog();
+            step(*dialog);
+            QTest::keyClick(dialog->Edit_text, Qt::Key_Return);
+        });
+        QApplication::setActiveWindow(&w);  // back from the dialog, as the desktop gives it
+        QTest::keyClick(w.grid(), Qt::Key_H);
+    };
+    QStringList offered;
+    find([&offered](TDFind& d) {
+        for (int i = 0; i < d.ComboBox1->count(); ++i) offered << d.ComboBox1->itemText(i);
+        d.ComboBox1->setCurrentText(QStringLiteral("Město"));
+        d.Edit_text->setText(QStringLiteral("brno"));
+    });
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("* (všechna pole)"), QStringLiteral("ID"),
+                                    QStringLiteral("Město"), QStringLiteral("NAZEV")}));
+    EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0002"));
+    find([](TDFind&) {});
+    EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0004"));
+    EXPECT_TRUE(dialogs_.texts().isEmpty());
+}
+
+// The go-to's kind of key follows the field's type, also where the current row holds nothing.
+TEST_F(TDataPohled0Test, TheGoToKindFollowsTheFieldsType) {
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    EXPECT_EQ(w.goToKind(QStringLiteral("SPLATNOST_FAKTUR")), KeyKind::WholeNumber);
+    EXPECT_EQ(w.goToKind(QStringLiteral("KREDITNI_CASTKA")), KeyKind::DecimalNumber);
 }
 
 TEST_F(TDataPohled0Test, ADescendantsHandlersRunAfterConstructionAndBeforeDestruction) {
