@@ -69,9 +69,10 @@ struct DataModules {
     Tdm_vysledovkarozvaha vysledovkarozvaha;
 };
 
-// The dialogs created once after the main window and kept for the whole run (those built so
-// far); the start-up line names the groups among them, with the report-parameter dialog
-// TFVyberParametry (VyberParam) that the data module uses.
+// The dialogs created once after the main window and kept for the whole run; the start-up
+// line names the dialog groups of the program (go-to, find, the line editor and the lines
+// window, which are made where they are used, and the report-parameter dialog
+// TFVyberParametry that the data module uses).
 struct SharedDialogs {
     TDJdi jdi;
     TDFind find{DialogService::instance()};
@@ -79,7 +80,7 @@ struct SharedDialogs {
     TDNewID newId;
     TFVyberCo vyberCo;
     static QString startupLine() {
-        return QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,VyberParam");
+        return QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam");
     }
 };
 

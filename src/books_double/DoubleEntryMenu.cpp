@@ -136,6 +136,7 @@ void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
             tx.start();
             orphans.clear();
             DocumentPaymentState state(*env.firm, tx, DocumentPaymentState::Books::DoubleEntry);
+            state.setStatus([](const QString& text) { MainWindowLink::instance().showStatus(text); });
             for (const QString& s : series) {
                 if (s == QStringLiteral("MAL")) continue;
                 for (const QString& symbol : state.update(env.stred, s).orphans)

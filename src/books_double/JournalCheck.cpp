@@ -2,10 +2,12 @@
 
 #include "books_double/LedgerReportFile.h"
 #include "books_double/LedgerRules.h"
+#include "core/startup/SteppedStatus.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-QList<JournalDocumentTotals> JournalCheck::documents(db::Database& firm, db::Transaction& tx) {
+QList<JournalDocumentTotals> JournalCheck::documents(
+    db::Database& firm, db::Transaction& tx, const std::function<void(const QString&)>& status) {
     db::Query q(firm, tx);
     q.setSql(QStringLiteral(
         "select DSTRED, CISLO_DOKLADU, "
@@ -14,9 +16,13 @@ QList<JournalDocumentTotals> JournalCheck::documents(db::Database& firm, db::Tra
         "from DENIK group by CISLO_DOKLADU, DSTRED order by CISLO_DOKLADU, DSTRED"));
     q.execute();
     QList<JournalDocumentTotals> out;
-    while (q.next())
+    SteppedStatus shown(status);
+    while (q.next()) {
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDecimal(),
                        q.value(3).toDecimal()});
+        if (shown.due())
+            shown.show(QStringLiteral("Kontrola předvahy - doklad ") + out.back().cislo.trimmed());
+    }
     return out;
 }
 
@@ -49,7 +55,7 @@ JournalCheck::Result JournalCheck::Kontrola_predvahy(
     const std::function<void(const QString&)>& status) {
     Result r;
     db::Transaction tx(firm, db::TxKind::Report);
-    const QList<JournalDocumentTotals> docs = documents(firm, tx);
+    const QList<JournalDocumentTotals> docs = documents(firm, tx, status);
     tx.commit();
     if (status) status(QStringLiteral("Kontrola předvahy - konec"));
     r.report = report(docs, firmName, QDateTime::currentDateTime(), r.errors);

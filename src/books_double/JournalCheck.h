@@ -26,8 +26,11 @@ struct JournalDocumentTotals {
 // number are checked apart.
 class JournalCheck {
 public:
-    // Every journal document, ordered by number and centre (one grouped pass over DENIK).
-    static QList<JournalDocumentTotals> documents(db::Database& firm, db::Transaction& tx);
+    // Every journal document, ordered by number and centre (one grouped pass over DENIK),
+    // each named on the status line as "Kontrola předvahy - doklad <number>".
+    static QList<JournalDocumentTotals> documents(
+        db::Database& firm, db::Transaction& tx,
+        const std::function<void(const QString&)>& status = {});
 
     struct Result {
         int errors = 0;

@@ -1,5 +1,6 @@
 #include "books_single/SingleEntryPayments.h"
 
+#include "core/startup/MainWindowLink.h"
 #include "platform/db/Savepoint.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
@@ -33,9 +34,9 @@ bool SingleEntryPayments::updateSymbol(const QString& symbol, const QString& str
 
 QStringList SingleEntryPayments::updateSeries(const QString& kind, const QString& stred) {
     tx_.ensureStarted();
-    return DocumentPaymentState(firm_, tx_, DocumentPaymentState::Books::SingleEntry)
-        .update(stred, kind)
-        .orphans;
+    DocumentPaymentState state(firm_, tx_, DocumentPaymentState::Books::SingleEntry);
+    state.setStatus([](const QString& text) { MainWindowLink::instance().showStatus(text); });
+    return state.update(stred, kind).orphans;
 }
 
 QStringList SingleEntryPayments::seriesToRun(bool all, const QStringList& ticked) {

@@ -2,8 +2,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/SteppedStatus.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -118,6 +121,7 @@ InventoryWorkbook::Result InventoryWorkbook::ExportInventuryXLS(
         movements->start(false);
     }
     int names = 0;
+    SteppedStatus status([](const QString& text) { MainWindowLink::instance().showStatus(text); });
     while (rows.next()) {
         if (zeroRow(rows)) continue;
         const QString id = idColumn >= 0 ? rows.value(idColumn).trimmed() : QString();
@@ -143,6 +147,11 @@ InventoryWorkbook::Result InventoryWorkbook::ExportInventuryXLS(
         if (!name.isEmpty() && idColumn >= 0)
             book.link(r, idColumn, QStringLiteral("internal:") + name, id);
         ++result.rows;
+        if (status.due()) {
+            QStringList first;
+            for (int c = 0; c < std::min(3, rows.fieldCount()); ++c) first << rows.value(c).trimmed();
+            status.show(QStringLiteral("Proveden export záznamu databáze pro ") + first.join(u' '));
+        }
     }
     result.ok = book.close();
     result.error = book.error();

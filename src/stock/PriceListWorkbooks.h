@@ -53,7 +53,8 @@ public:
     // Renames an item of the centre with its lines: old ID, new ID, the reason when refused.
     using Rename = std::function<bool(const QString& oldId, const QString& newId, QString& why)>;
 
-    // "zmeny_ID.xls": from row 1 old ID, new ID; each pair through `rename`, in file order.
+    // "zmeny_ID.xls": from row 1 old ID, new ID; each pair through `rename`, in file order,
+    // named on the status line as "old -> new".
     UpdateResult changeIds(const QString& fileName, const Rename& rename);
     // "popis.xls": from row 1 ID (blanks as "-") and a text appended to POPIS of the item of
     // the centre and warehouse.
@@ -75,6 +76,8 @@ public:
     static constexpr int kMaxRows = 1'000'000;
 
 private:
+    // "Aktualizace XLS spuštěna... " on the status line.
+    static void started();
     // The rows of the first sheet from `firstRow` up to the first whose column 1 is empty.
     bool readRows(const QString& fileName, int firstRow, int columns,
                   QVector<QStringList>& rows, UpdateResult& result);

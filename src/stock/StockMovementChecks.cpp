@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/SteppedStatus.h"
 #include "platform/db/Query.h"
 #include "shell/mainwindow/LookupServices.h"
 #include "platform/db/Transaction.h"
@@ -19,6 +21,10 @@ QString lineType(const QString& line) {
                "for 1), ''), 'O') from CENIK c where c.ID = %1.ID_CENIK and c.STRED = %1.STRED "
                "and c.ID_SKLAD = :K), 'O')")
         .arg(line);
+}
+
+SteppedStatus::Sink showStatus() {
+    return [](const QString& text) { MainWindowLink::instance().showStatus(text); };
 }
 
 }  // namespace
@@ -72,6 +78,19 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
 StockMovementChecks::Report StockMovementChecks::OpravaTypuPolozky(const QString& id) {
     Report r;
     db::UnitOfWork unit(db_);
+    {
+        // The status line follows the lines the repair goes through: item and text.
+        db::Query q(db_, unit.tx());
+        q.setSql(QStringLiteral("select ID_CENIK, TEXT from POHYB where STRED = :S and ") +
+                 (id.isEmpty() ? QStringLiteral("ID_CENIK is not null") : QStringLiteral("ID_CENIK = :ID")) +
+                 QStringLiteral(" order by ID_CENIK"));
+        q.setParam(QStringLiteral("S"), stred_);
+        if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
+        q.execute();
+        SteppedStatus status(showStatus());
+        while (q.next())
+            if (status.due()) status.show(q.value(0).trimmed() + u' ' + q.value(1).trimmed());
+    }
     r.errors = OpravaTypuPolozky(db_, unit.tx(), stred_, sklad_, id, &r.log);
     unit.commit();
     r.lines = r.log;
@@ -130,14 +149,20 @@ StockMovementChecks::Report StockMovementChecks::checkHeaders() {
     r.lines << QStringLiteral("Kontrola záznamů specifikací, které nemají hlavičku dokladu..");
     db::Transaction tx(db_, db::TxKind::Report);
     db::Query q(db_, tx);
+    // Every document of the lines, with whether its header exists: the status line follows
+    // them all, the report names those without one.
     q.setSql(QStringLiteral(
-        "select distinct p.DOKLAD_TYP, p.CISLO_DOKLADU from POHYB p where p.STRED = :S and "
-        "not exists (select 1 from DOKLADY d where d.STRED = p.STRED and d.DOKLAD_TYP = "
-        "p.DOKLAD_TYP and d.CISLO_DOKLADU = p.CISLO_DOKLADU) order by 1, 2"));
+        "select p.DOKLAD_TYP, p.CISLO_DOKLADU, (select count(*) from DOKLADY d where d.STRED "
+        "= :S and d.DOKLAD_TYP = p.DOKLAD_TYP and d.CISLO_DOKLADU = p.CISLO_DOKLADU) from "
+        "(select distinct DOKLAD_TYP, CISLO_DOKLADU from POHYB where STRED = :S) p order by 1, 2"));
     q.setParam(QStringLiteral("S"), stred_);
     q.execute();
+    SteppedStatus status(showStatus());
     while (q.next()) {
-        r.lines << headerFaultLine(q.value(0).trimmed(), q.value(1).trimmed());
+        const QString kind = q.value(0).trimmed(), number = q.value(1).trimmed();
+        if (status.due()) status.show(kind + u'-' + number);
+        if (q.value(2).toInt() > 0) continue;
+        r.lines << headerFaultLine(kind, number);
         ++r.errors;
     }
     r.lines << QStringLiteral("----- konec kontroly -----  počet nalezených chyb ") +

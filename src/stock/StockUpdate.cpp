@@ -5,9 +5,12 @@
 
 #include <algorithm>
 
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/dialogs/DialogService.h"
 #include "stock/StockLinkPricing.h"
 #include "stock/StockMovements.h"
 #include "stock/StockWalk.h"
@@ -29,7 +32,11 @@ QStringList sortedItems(const QStringList& ids) {
 
 int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString& id) {
     std::optional<StockCard> card = store.LoadCard(id, false);
-    if (!card) return 0;
+    if (!card) {
+        DialogService::instance().showMessage(
+            QStringLiteral("Položka k aktualizaci NEBYLA nalezena !"));
+        return 0;
+    }
     std::vector<StockLine> lines = card->isGoods() ? store.LoadLines(id) : std::vector<StockLine>{};
     StockWalk::Walk(*card, lines, pricer);
     const int written = store.WriteLines(lines, card->typ);
@@ -45,6 +52,7 @@ void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& st
         if (store.LoadCard(id, true)) present << id;
     StockLinkPricing pricer(firm, tx, stred);
     for (const QString& id : present) aktualizace_interni(store, pricer, id);
+    if (Provadet_log) MainWindowLink::instance().addLog(QStringLiteral("Aktualizace skladu provedena..."));
 }
 
 bool SaveWithStock(db::Database& firm, const QString& stred, const QString& sklad,
@@ -67,5 +75,10 @@ bool SaveWithStock(db::Database& firm, const QString& stred, const QString& skla
 bool UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
                      const QString& sklad, const QString& id, std::optional<QDate> limit) {
     TObj_sklad_aktualizace update(firm, tx, stred, sklad);
-    return update.AktualizujPolozku(id, limit);
+    if (id.trimmed().isEmpty()) return false;
+    const bool found = update.AktualizujPolozku(id, limit);
+    if (!found)
+        DialogService::instance().showMessage(
+            QStringLiteral("Položku cenik.id = %1 nelze najít").arg(id.trimmed()));
+    return found;
 }

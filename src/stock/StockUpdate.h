@@ -22,7 +22,8 @@ class LinkPricer;
 // stock commit together or not at all. First locks the items' CENIK rows in ID order; a
 // second workstation saving the same item at once gets an update conflict (db::Error with
 // isUpdateConflict()): roll back and save again. Items not on the price list of the cost
-// centre and warehouse are passed over; an item without lines gets its opening state.
+// centre and warehouse are passed over; an item without lines gets its opening state. With
+// logging on, "Aktualizace skladu provedena..." goes into the log.
 void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& stred,
                       const QString& sklad, const QStringList& ids);
 
@@ -41,6 +42,7 @@ int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString
 // The recount of one item (price level "SKLAD" of a document line, the price list, the
 // movements window), in the caller's transaction, without a commit; lines after `limit`
 // (when given) are left as they are and not counted. False when the item is not on the price
-// list of the cost centre and warehouse (nothing written).
+// list of the cost centre and warehouse (nothing written): "Položku cenik.id = <id> nelze
+// najít" is shown and the caller goes on.
 bool UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& stred,
                      const QString& sklad, const QString& id, std::optional<QDate> limit = {});

@@ -137,7 +137,8 @@ TEST_F(ChildProgram, TheSharedDialogsAreMadeAtStartAndTheLogNamesThem) {
     QFile log(it.next());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(lines.contains(QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,VyberParam\n")))
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Inicializace Ostatních dialogů Jdi,Finc,PolSpec,Spec,VyberParam\n")))
         << lines.toStdString();
 }
 

@@ -38,6 +38,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/list/ListModel.h"
 #include "books_double/DoubleEntryWindowsTest.h"
+#include "support/RecordingMainWindowLink.h"
 #include "support/GuardedRun.h"
 #include "support/OtherWorkstation.h"
 #include "support/TableDump.h"
@@ -578,7 +579,12 @@ TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {
         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-22', 'INT-2', 300, '000.0000', '311.0000', 'VFA-0003', '001', '001')").arg(year),
         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-23', 'B-4/1', 50, '221.0000', '311.0000', 'VFA-0009', '001', '001')").arg(year)});
     ui_.paymentSeries = {QStringLiteral("VFA"), QStringLiteral("PFA")};
-    EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
+    {
+        // The status line names the documents paid (the first of each hundred).
+        RecordingMainWindowLink link;
+        EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
+        EXPECT_EQ(link.statuses, QStringList{QStringLiteral("Aktualizace úhrady dokladu VFA-0001")});
+    }
     EXPECT_EQ(scalar(QStringLiteral("select DOKLAD_TYP, CISLO_DOKLADU, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO from DOKLADY order by CISLO_DOKLADU")),
               QStringLiteral("VFA|0001|1000|20.3.%1|T;PFA|0002|500|21.3.%1|T;VFA|0003|0||F").arg(year));
     EXPECT_TRUE(dialogs_.texts().contains("Tento doklad nebyl v DOKLADY nalezen VFA-0009  středisko 001"));

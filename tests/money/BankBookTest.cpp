@@ -38,6 +38,7 @@
 #include "platform/textcodec/TextCodec.h"
 #include "platform/ui/DateEdit.h"
 #include "support/ModuleWindowsTest.h"
+#include "support/RecordingMainWindowLink.h"
 #include "support/XmlSchemaCheck.h"
 
 namespace {
@@ -798,14 +799,22 @@ TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID in ('4/0001', '4/0002', '4/0003')")), 3);
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = '4/0001' and CASTKA = -40")), 1);
 
-    // Bulk change of the current line, then the transfer into JDENIK and the flags back.
+    // Bulk change of the marked line, named on the status line, then the transfer into JDENIK
+    // and the flags back.
     w->setCurrentRow(rowOf(QStringLiteral("4/0001")));
+    w->grid()->selectionModel()->select(w->logic().model().index(rowOf(QStringLiteral("4/0001")), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w->askBulkChange = []() -> std::optional<BankBook::BulkChange> {
         BankBook::BulkChange c;
         c.zpracovani = QStringLiteral("ručně");
         return c;
     };
-    function(*w, "Hromadnzmnyvdatabzi1")->trigger();
+    {
+        RecordingMainWindowLink link;
+        function(*w, "Hromadnzmnyvdatabzi1")->trigger();
+        EXPECT_EQ(link.statuses, QStringList{QStringLiteral("Provedeny hromadné změny u dokladu 4/0001")});
+    }
+    w->grid()->clearSelection();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZPRACOVANI = 'ručně'")), 1);
     w->setCurrentRow(rowOf(QStringLiteral("4/0001")));
     w->askMovementType = [] { return QStringLiteral("BV"); };

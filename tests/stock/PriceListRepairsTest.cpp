@@ -1,4 +1,5 @@
 #include "StockFixture.h"
+#include "support/RecordingMainWindowLink.h"
 #include "core/dbhelpers/TSyI.h"
 #include "support/RecordingDialogService.h"
 #include "stock/PriceListBrowse.h"
@@ -221,7 +222,9 @@ TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
                                     "----- konec kontroly ----- počet chyb : 1"}));
     EXPECT_EQ(r.messages,
               QStringList{"SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_NIC_"});
+    RecordingMainWindowLink link;
     r = checks.checkHeaders();
+    EXPECT_EQ(link.statuses, QStringList{"DL-123"});  // the documents walked, by the hundred
     EXPECT_EQ(r.errors, 2);  // DL 124 has a header only in S2
     EXPECT_EQ(r.lines.value(1), "DL  -123              ");
     EXPECT_EQ(r.lines.value(2), "DL  -124              ");

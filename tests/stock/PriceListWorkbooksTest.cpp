@@ -9,6 +9,7 @@
 #include "stock/PriceListBrowse.h"
 #include "stock/PriceListWorkbooks.h"
 #include "support/RecordingDialogService.h"
+#include "support/RecordingMainWindowLink.h"
 #include "support/XlwtWorkbook.h"
 
 namespace {
@@ -169,11 +170,13 @@ TEST_F(PriceListWorkbooksTest, DescriptionsOpeningStatesAndLevelA) {
 
 // "Změny ID v ceníku hromadně dle XLS": pairs in file order through the browse's ID change (A
 // to B, then B to C), the lines following; refused pairs listed with the reason and skipped.
+// The status line names each pair.
 TEST_F(PriceListWorkbooksTest, IdChangesInFileOrder) {
     item("A", "Z", "1", 22);
     item("C2", "Z", "1", 22);
     addLine({QStringLiteral("DL"), QStringLiteral("1"), 1, QDate(2026, 2, 2), QStringLiteral("F"),
              QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A")});
+    RecordingMainWindowLink link;
     const PriceListWorkbooks::UpdateResult r = books().changeIds(
         xls("zmeny_ID.xls", QStringLiteral("[['A','B'],['B','C'],['D','E'],['C2','C']]")),
         [&](const QString& oldId, const QString& newId, QString& why) {
@@ -189,6 +192,9 @@ TEST_F(PriceListWorkbooksTest, IdChangesInFileOrder) {
     EXPECT_EQ(rows(QStringLiteral("select ID from CENIK order by ID"), {}),
               (QStringList{QStringLiteral("C"), QStringLiteral("C2")}));
     EXPECT_EQ(rows(QStringLiteral("select ID_CENIK from POHYB"), {}), QStringList{QStringLiteral("C")});
+    EXPECT_EQ(link.statuses, (QStringList{QStringLiteral("Aktualizace XLS spuštěna... "),
+                                          QStringLiteral("A -> B"), QStringLiteral("B -> C"),
+                                          QStringLiteral("D -> E"), QStringLiteral("C2 -> C")}));
 }
 
 }  // namespace

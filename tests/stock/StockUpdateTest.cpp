@@ -7,10 +7,13 @@
 
 #include "StockFixture.h"
 #include "core/dialogs/TwoBarProgress.h"
+#include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "stock/ItemMovements.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
+#include "support/RecordingDialogService.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -61,6 +64,26 @@ TEST_F(StockUpdateTest, EverySaveMovesStockAndTheRecountAgrees) {
     EXPECT_EQ(r.items, 1);
     EXPECT_EQ(r.cardsWritten, 0);
     EXPECT_EQ(r.linesWritten, 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// With logging on a stock update says so in the log; the recount of an item that is not on
+// the price list of the centre and warehouse names it and writes nothing.
+TEST_F(StockUpdateTest, TheUpdateLogsAndTheRecountNamesAMissingItem) {
+    RecordingDialogService dialogs;
+    RecordingMainWindowLink link;
+    addItem(A, "0", "0");
+    addLine({"PS", "0001", 1, march(2), "T", "2", "10", A});
+    const bool logging = Provadet_log;
+    for (const bool on : {true, false}) {
+        Provadet_log = on;
+        save({A});
+    }
+    Provadet_log = logging;
+    EXPECT_EQ(link.log, QStringList{QStringLiteral("Aktualizace skladu provedena...")});
+    const QStringList before = snapshot();
+    recountItem(QStringLiteral("NENI"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Položku cenik.id = NENI nelze najít")});
     EXPECT_EQ(snapshot(), before);
 }
 

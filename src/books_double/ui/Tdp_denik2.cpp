@@ -12,6 +12,7 @@
 #include "books_double/ui/TFVyberCo.h"
 #include "books_double/ui/Tzaz_denik.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -172,7 +173,8 @@ void Tdp_denik2::Kontrolaexistenceuctu1Click() {
 
 void Tdp_denik2::Kontrolapredvahy1Click() {
     const JournalCheck::Result r =
-        JournalCheck::Kontrola_predvahy(database(), Akt_program.nazevfirmy, Akt_program.dumpdir);
+        JournalCheck::Kontrola_predvahy(database(), Akt_program.nazevfirmy, Akt_program.dumpdir,
+                                        [](const QString& text) { MainWindowLink::instance().showStatus(text); });
     showReport(r.report, true);
 }
 

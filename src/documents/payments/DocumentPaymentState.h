@@ -6,8 +6,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
+#include "core/startup/SteppedStatus.h"
 #include "documents/lifecycle/DocumentKey.h"
 #include "platform/decimal/Decimal.h"
 
@@ -56,6 +58,9 @@ public:
     };
 
     DocumentPaymentState(db::Database& firm, db::Transaction& tx, Books books);
+    // The status line of a series' update: "Aktualizace úhrady dokladu <symbol>" for the
+    // documents it finds payments of.
+    void setStatus(std::function<void(const QString&)> sink) { status_ = SteppedStatus(std::move(sink)); }
     // The books of the logged-in firm ("Firma používá jednoduché účetnictví").
     static Books firmBooks();
 
@@ -88,4 +93,5 @@ private:
     db::Database& firm_;
     db::Transaction& tx_;
     Books books_;
+    SteppedStatus status_{{}};
 };

@@ -10,6 +10,7 @@
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/SteppedStatus.h"
 #include "core/transfer/BatchMove.h"
 #include "documents/DocumentKinds.h"
 #include "documents/lookups/DocumentLookups.h"
@@ -366,7 +367,7 @@ bool PreviousYearImport::writeOpening(const QString& sourceSql, bool fromStockLe
         db::Query set(*env_.firm, work.tx());
         set.setSql(QStringLiteral("Update CENIK set POCATECNI_CENA = :CENA, POCATECNI_STAV = :STAV "
                                   "where ID = :ID and STRED = :STRED and ID_SKLAD = :SKLAD"));
-        int n = 0;
+        SteppedStatus status(env_.status);
         while (rows.next()) {
             Decimal quantity, price;
             if (fromStockLevels) {
@@ -379,7 +380,7 @@ bool PreviousYearImport::writeOpening(const QString& sourceSql, bool fromStockLe
                 price = number(rows, "SKLADOVA_CENA").rounded(3);
             }
             const QString id = rows.value(0).trimmed();
-            if (env_.status && ++n % 100 == 1) env_.status(QStringLiteral("UPDATE ") + id);
+            if (status.due()) status.show(QStringLiteral("UPDATE ") + id);
             set.setParam(QStringLiteral("CENA"), price);
             set.setParam(QStringLiteral("STAV"), quantity);
             set.setParam(QStringLiteral("ID"), rows.value(0));
@@ -469,12 +470,17 @@ QString PreviousYearImport::compareWithLastYear(const ClosingCheck& check) {
                                                  "from CENIK where STRED = :STRED order by ID"),
                                   env_.stred, "POCATECNI_CENA", "POCATECNI_STAV");
         missing << QStringLiteral("Kontrola položek ze starého roku v novém roce - vypisovány pouze chybějící položky");
-        for (const QString& id : last.ids)
+        SteppedStatus oldToNew(env_.status);
+        for (const QString& id : last.ids) {
+            if (oldToNew.due()) oldToNew.show(QStringLiteral("pritomnostpolozekzeSvN ") + id);
             if (!now.values.contains(id)) missing << id + check.missingInNewYear;
+        }
         missing << QStringLiteral("Konec kontroly Kontrola2014_pritomnostpolozekzeSvN") << QString();
         missing << QStringLiteral("Kontrola položek z nového roku ve starém roce - vypisovány pouze chybějící položky");
         states << QStringLiteral("Kontrola návaznosti koncových a počátečních stavů");
+        SteppedStatus newToOld(env_.status);
         for (const QString& id : now.ids) {
+            if (newToOld.due()) newToOld.show(QStringLiteral("pritomnostpolozekzNveS ") + id);
             const auto it = last.values.constFind(id);
             if (it == last.values.constEnd()) {
                 missing << id;
@@ -488,9 +494,11 @@ QString PreviousYearImport::compareWithLastYear(const ClosingCheck& check) {
         missing << QStringLiteral("Konec kontroly Kontrola2014_pritomnostpolozekzNveS") << QString();
         states << QStringLiteral("Kontrola návaznosti koncových a počátečních stavů - konec") << QString();
     } catch (const db::Error& e) {
+        if (env_.status) env_.status(QString());
         env_.dialogs->error(e.message());
         return {};
     }
+    if (env_.status) env_.status(QString());
     const QString path = JoinPath(env_.dumpDir, check.fileName);
     if (!WriteStockReport(path, missing + states)) {
         env_.dialogs->error(QStringLiteral("Soubor %1 nelze zapsat.").arg(path));

@@ -11,6 +11,7 @@
 #include "books_double/ui/TFVyberUctu.h"
 #include "books_single/ui/Tdgetparams_prenosbankajucto.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "core/dbhelpers/TSyI.h"
@@ -366,12 +367,18 @@ void Tdp_banka2::Oddlenuritstkyzdokladu1Click() {
 void Tdp_banka2::Hromadnzmnyvdatabzi1Click() {
     const auto change = askBulkChange();
     if (!change || !change->any()) return;
+    const QList<std::pair<QString, QString>> keys = markedKeys();
     try {
-        BankBook(database(), tx()).HromadneZmeny(markedKeys(), *change);
+        BankBook(database(), tx()).HromadneZmeny(keys, *change);
     } catch (const db::Error& e) {
         dialogs().error(e.message());
         return;
     }
+    // Marked lines are named one by one as they were changed.
+    if (!markedRows().isEmpty())
+        for (const auto& key : keys)
+            MainWindowLink::instance().showStatus(
+                QStringLiteral("Provedeny hromadné změny u dokladu ") + key.second);
     reopen();
 }
 

@@ -12,6 +12,7 @@
 #include "core/files/ExportFolder.h"
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
 #include "books_double/ui/TFUctovaniDenik.h"
@@ -333,6 +334,7 @@ void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
         dialogService().warning(QStringLiteral("Zadejte období (Datum OD a Datum DO)."));
         return;
     }
+    MainWindowLink::instance().showStatus(QStringLiteral("Přepočet pokladny"));
     s->sort = Aktualni_trideni;
     s->firm = Akt_program.nazevfirmy;
     s->year = QString::number(year());

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/dbhelpers/DB_Support.h"
@@ -14,12 +15,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-
-namespace {
-
-constexpr int kBlockRows = 400;
-
-}  // namespace
 
 LookDbExport::LookDbExport(db::Database& database, const QString& select,
                            const QHash<QString, db::Value>& params)
@@ -62,6 +57,26 @@ bool LookDbExport::isPlainFileName(const QString& name) {
 
 QString LookDbExport::encodeBase64(const QString& text) {
     return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+LookDbExport::Estimate LookDbExport::estimate(qint64 elapsedSeconds, qint64 done, qint64 total) {
+    if (done <= 0) return {elapsedSeconds, 0};
+    const double rest = double(elapsedSeconds) * double(total) / double(done) - double(elapsedSeconds);
+    return {elapsedSeconds, qint64(std::llround(rest))};
+}
+
+QString LookDbExport::progressText(qint64 done, qint64 total, const Estimate* estimate) {
+    const double percent = total > 0 ? 100.0 * double(done) / double(total) : 100.0;
+    QString text = QStringLiteral("Počet / celkem = %1/%2 (%3 %)")
+                       .arg(done)
+                       .arg(total)
+                       .arg(QString::number(percent, 'f', 2));
+    if (estimate)
+        text += QStringLiteral(" elapsed %1 s. estimated finish in %2:%3")
+                    .arg(estimate->elapsed)
+                    .arg(estimate->rest / 60)
+                    .arg(estimate->rest % 60);
+    return text;
 }
 
 QString LookDbExport::clipboardEscape(const QString& text) {

@@ -41,6 +41,17 @@ public:
     // A bare file name (no folder, no "..", no control characters) for the export folder.
     static bool isPlainFileName(const QString& name);
     static QString encodeBase64(const QString& text);
+
+    // The progress line of the exports: "Počet / celkem = <done>/<total> (<percent> %)"; the
+    // text file and the workbook add the whole seconds elapsed and the estimated rest,
+    // reckoned at every block of 400 rows ("elapsed 12 s. estimated finish in 1:5").
+    struct Estimate {
+        qint64 elapsed = 0;  // seconds
+        qint64 rest = 0;     // seconds
+    };
+    static constexpr int kBlockRows = 400;
+    static Estimate estimate(qint64 elapsedSeconds, qint64 done, qint64 total);
+    static QString progressText(qint64 done, qint64 total, const Estimate* estimate = nullptr);
     static QString clipboardEscape(const QString& text);
 
     qint64 count();

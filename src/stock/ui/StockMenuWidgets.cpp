@@ -6,6 +6,7 @@
 #include "core/startup/TDM1.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "core/reports/ParameterDialog.h"
 #include "stock/ui/TFTisk.h"
@@ -48,6 +49,7 @@ void StockMenuWidgets::showInventoryPrint() {
     if (!DM1) return;
     TFTisk window(DM1->Database_firma, &DM1->Database_system, Akt_program.stred,
                   Akt_program.sklad, DialogService::instance(), parent_);
+    window.supervisor = ModuleOpener::programEnv().supervisor;
     window.exec();
 }
 

@@ -284,11 +284,8 @@ void TDP_cenik2::Aktualizaceskladuttopoloky1Click() {
         logic().dialogs().error(e.message());
         return;
     }
-    if (!found) {
-        // Another workstation removed the item meanwhile.
-        logic().dialogs().showMessage(QStringLiteral("Položku cenik.id = %1 nelze najít").arg(id));
-        return;
-    }
+    // Another workstation removed the item meanwhile: the update has said so.
+    if (!found) return;
     rereadStandingOn(id);
 }
 

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "core/dialogs/ui/TDVolba.h"
 #include "core/files/DesktopPrograms.h"
 #include "core/login/PromenneSestav.h"
@@ -23,6 +25,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
 #include "stock/InventoryWorkbook.h"
+#include "stock/PriceListExports.h"
 #include "stock/Tobj_stavy_skladu.h"
 
 TFTisk::TFTisk(db::Database& firm, db::Database* system, const QString& stred,
@@ -79,6 +82,9 @@ TFTisk::TFTisk(db::Database& firm, db::Database* system, const QString& stred,
     };
     showReport = [this](const PreparedReport& report) {
         ReportOutput(Akt_program.ptsdir, dialogs_).show(report, ReportOutput::Mode::Preview, this);
+    };
+    editTemplate = [this](const QString& nazevPts) {
+        ReportOutput(Akt_program.ptsdir, dialogs_).openInDesktop(nazevPts);
     };
     askSaveFile = [this](const QString& proposal) {
         return AskSaveFileName(this, QStringLiteral("Uložit sešit"), proposal,
@@ -141,6 +147,10 @@ void TFTisk::print(InventoryPrint::Rows rows, const QString& group) {
     for (const ReportDefinition& d : definitions) titles << d.title;
     const std::optional<int> chosen = askDefinition(titles);
     if (!chosen) return;
+    if (supervisor && Editace_sestav) {
+        editTemplate(definitions[*chosen].templateName);
+        return;
+    }
     ReportSource source;
     source.database = &firm_;
     source.listSelect = currentSelect();
@@ -194,6 +204,13 @@ void TFTisk::exportXls(bool withMovements) {
     if (!r.ok) {
         dialogs_.error(QStringLiteral("Sešit nelze zapsat: ") + path + u'\n' + r.error);
         return;
+    }
+    // The export refuses no row: its error list is written empty.
+    const QString errors = QDir(Akt_program.dumpdir).filePath(InventoryWorkbook::errorListName());
+    try {
+        PriceListExports::writeLines(errors, {});
+    } catch (const std::runtime_error& e) {
+        dialogs_.error(QString::fromUtf8(e.what()));
     }
     dialogs_.showMessage(QStringLiteral("Aktualizace XLS ukončena... "));
     openFile(path);

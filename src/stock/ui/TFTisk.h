@@ -48,6 +48,10 @@ public:
     // The windows the buttons open; the program's by default, answers in tests.
     std::function<std::optional<int>(const QStringList& titles)> askDefinition;
     std::function<void(const PreparedReport&)> showReport;
+    // Report-editing mode ("Editovat tiskové sestavy") of a supervisor: the chosen report's
+    // template opens for editing in place of the preview.
+    bool supervisor = false;
+    std::function<void(const QString& nazevPts)> editTemplate;
     std::function<QString(const QString& proposal)> askSaveFile;
     std::function<std::optional<QString>()> askPeriodLabel;
     std::function<void(const QString& path)> openFile;

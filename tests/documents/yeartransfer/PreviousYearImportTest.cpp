@@ -167,7 +167,10 @@ TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {
         "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY) values ('ZBOZI1', '000', '1', 'Z')",
         "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV) values ('NOVE', '000', '0', 'Z', 5)",
     });
-    PreviousYearImport import(env(), mover);
+    PreviousYearImport::Env e = env();
+    QStringList statuses;
+    e.status = [&statuses](const QString& text) { statuses << text; };
+    PreviousYearImport import(e, mover);
     ASSERT_TRUE(import.openingFromLastPriceList());
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("HOTOVO"));
     EXPECT_EQ(rows(dbs.firm(), "select ID, ID_SKLAD, POCATECNI_STAV, POCATECNI_CENA, SKLADEM, ID_1_1 from CENIK order by ID, ID_SKLAD"),
@@ -177,9 +180,12 @@ TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {
     EXPECT_EQ(rows(dbs.firm(), "select ID_SKLAD, POCATECNI_STAV, POCATECNI_CENA from CENIK where ID = 'ZBOZI1' order by ID_SKLAD"),
               (QStringList{"0|0|0", "1|4|2,5"}));
 
-    // The checks name what is missing on either side.
+    // The checks name what is missing on either side; the status line follows both walks.
+    statuses.clear();
     const QString file = import.checkPriceList();
     ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("pritomnostpolozekzeSvN ZBOZI1"),
+                                     QStringLiteral("pritomnostpolozekzNveS NOVE"), QString()}));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());

@@ -43,6 +43,25 @@ TEST_F(LookDbExportTest, TheStatementMustBeASelectAndTakesTheChosenOrder) {
     EXPECT_TRUE(LookDbExport::isPlainFileName(QStringLiteral("výpis 1.txt")));
 }
 
+// The progress line: the count and percentage, and for the file and the workbook the seconds
+// elapsed with the estimated rest in minutes and seconds.
+TEST_F(LookDbExportTest, TheProgressLineEstimatesTheRest) {
+    const struct {
+        qint64 elapsed, done, total;
+        const char* text;
+    } cases[] = {
+        {12, 400, 1000, "Počet / celkem = 400/1000 (40.00 %) elapsed 12 s. estimated finish in 0:18"},
+        {50, 400, 1000, "Počet / celkem = 400/1000 (40.00 %) elapsed 50 s. estimated finish in 1:15"},
+        {10, 400, 3000, "Počet / celkem = 400/3000 (13.33 %) elapsed 10 s. estimated finish in 1:5"},
+        {0, 800, 800, "Počet / celkem = 800/800 (100.00 %) elapsed 0 s. estimated finish in 0:0"},
+    };
+    for (const auto& c : cases) {
+        const LookDbExport::Estimate e = LookDbExport::estimate(c.elapsed, c.done, c.total);
+        EXPECT_EQ(LookDbExport::progressText(c.done, c.total, &e), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(LookDbExport::progressText(1, 3), QStringLiteral("Počet / celkem = 1/3 (33.33 %)"));
+}
+
 TEST_F(LookDbExportTest, TextClipboardAndWorkbookCarryTheSameRows) {
     LookDbExport exporter(temp.db, QStringLiteral("select * from T order by ID"));
     const QString file = LookDbExport::exportFolder() + QStringLiteral("/export.txt");

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,9 +12,11 @@
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportRun.h"
 #include "core/reports/ui/ReportOutput.h"
+#include "core/startup/ProgramState.h"
 #include "stock/TObj_sklad_aktualizace.h"
 #include "stock/ui/TFTisk.h"
 #include "support/RecordingDialogService.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -75,18 +78,50 @@ TEST_F(TFTiskTest, PrintsExportsAndStoresTheStocktaking) {
     window.bt_skupObrat->click();
     EXPECT_EQ(window.rowCount(), 1);
 
+    // The export names its rows on the status line and leaves its error list empty in DUMP.
     QString opened;
     window.askSaveFile = [&](const QString&) { return dir.filePath("inventura.xlsx"); };
     window.openFile = [&](const QString& path) { opened = path; };
-    window.bt_exportXls2->click();
+    const QString dump = Akt_program.dumpdir;
+    Akt_program.dumpdir = dir.path();
+    {
+        RecordingMainWindowLink link;
+        window.bt_exportXls2->click();
+        EXPECT_EQ(link.statuses, QStringList{"Proveden export záznamu databáze pro S1 1 A"});
+    }
+    Akt_program.dumpdir = dump;
     EXPECT_EQ(opened, dir.filePath("inventura.xlsx"));
     EXPECT_EQ(dialogs.texts().last(), "Aktualizace XLS ukončena... ");
+    const QFileInfo errors(dir.filePath("CenikXLS2Export-chyby.txt"));
+    EXPECT_TRUE(errors.exists());
+    EXPECT_EQ(errors.size(), 0);
 
     window.askPeriodLabel = [] { return std::optional<QString>(QStringLiteral("2026-12")); };
     window.bt_exportStavy->click();
     EXPECT_EQ(dialogs.texts().last(), "Hotovo - uloženo");
     EXPECT_EQ(rows(QStringLiteral("select ID_CENIK || '|' || OBDOBI from STAVY_SKLADU"), {}),
               QStringList{"A|2026-12"});
+}
+
+// With report editing on, a supervisor gets the chosen report's template to edit in place of
+// the preview; anyone else the preview.
+TEST_F(TFTiskTest, ReportEditingOpensTheTemplateForASupervisorOnly) {
+    TestDatabases::exec(system(), {QStringLiteral("delete from SESTAVY")});
+    ASSERT_TRUE(AuthorDefinitions::import(
+        QStringLiteral(VORKA_SOURCE_DIR "/data/Importy dat/sest.csv"), system(), dialogs));
+    TFTisk window(firm(), &system(), kStred, kSklad, dialogs);
+    window.askDefinition = [](const QStringList&) { return std::optional<int>(0); };
+    QStringList shown;
+    window.showReport = [&shown](const PreparedReport&) { shown << "preview"; };
+    window.editTemplate = [&shown](const QString& name) { shown << "edit " + name.toUpper(); };
+    const bool editing = Editace_sestav;
+    Editace_sestav = true;
+    for (const bool supervisor : {true, false}) {
+        window.supervisor = supervisor;
+        window.bt_tiskVse->click();
+    }
+    Editace_sestav = editing;
+    EXPECT_EQ(shown, (QStringList{"edit INVENTURA", "preview"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/masterdata/ui/TDP_firmy2.h"
 
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
@@ -63,7 +64,12 @@ void TDP_firmy2::bt_zrusitClick() {
 void TDP_firmy2::Hromadnzmnyvdatabzi1Click() {
     const std::optional<FirmRules::Bulk> bulk = askBulkChange();
     if (!bulk || (!bulk->jucto && !bulk->maxObdobi)) return;
-    if (rules().bulkChange(markedOrCurrent(QStringLiteral("ID")), *bulk) < 0) return;
+    const QStringList ids = markedOrCurrent(QStringLiteral("ID"));
+    if (rules().bulkChange(ids, *bulk) < 0) return;
+    // Marked firms are named one by one as they were changed.
+    if (!markedRows().isEmpty())
+        for (const QString& id : ids)
+            MainWindowLink::instance().showStatus(QStringLiteral("Provedeny hromadné změny u firmy ") + id);
     logic().incrementCounter();
     Nacti_data();
 }

@@ -102,7 +102,9 @@ void TDLookDB::ReorganizujPanely() { memo_->setVisible(false); }
 
 QString TDLookDB::currentSelect(QString* error) const {
     std::optional<QString> order;
-    if (!order_->isHidden() && order_->count() > 0) order = order_->currentText();
+    // The order list changes the statement only while it is shown and can be chosen from.
+    if (!order_->isHidden() && order_->isEnabled() && order_->count() > 0)
+        order = order_->currentText();
     return LookDbExport::buildSelect(sqlLines(), order, error);
 }
 
@@ -139,14 +141,19 @@ bool TDLookDB::OtevriDotaz() {
     return true;
 }
 
-void TDLookDB::showProgress(qint64 done, qint64 total) {
-    if (done % 400 != 0 && done != total) return;
-    const double percent = total > 0 ? 100.0 * double(done) / double(total) : 100.0;
-    count_->setText(QStringLiteral("Počet / celkem = %1/%2 (%3 %)")
-                        .arg(done)
-                        .arg(total)
-                        .arg(QString::number(percent, 'f', 2)));
+void TDLookDB::showProgress(qint64 done, qint64 total, bool withEstimate) {
+    // The line follows each block of rows; the estimate is reckoned there too.
+    if (done % LookDbExport::kBlockRows != 0 && done != total) return;
+    if (done % LookDbExport::kBlockRows == 0)
+        estimate_ = LookDbExport::estimate(started_.elapsed() / 1000, done, total);
+    count_->setText(LookDbExport::progressText(done, total, withEstimate ? &estimate_ : nullptr));
     BusyScope::pump();
+}
+
+LookDbExport::Progress TDLookDB::progressOf(bool withEstimate) {
+    started_.start();
+    estimate_ = {};
+    return [this, withEstimate](qint64 d, qint64 t) { showProgress(d, t, withEstimate); };
 }
 
 QString TDLookDB::ExportCLPB2(const QString& given) {
@@ -168,7 +175,7 @@ QString TDLookDB::ExportCLPB2(const QString& given) {
     grid_->setEnabled(false);
     try {
         const qint64 rows = LookDbExport(*database_, select, params_)
-                                .toText(file, [this](qint64 d, qint64 t) { showProgress(d, t); });
+                                .toText(file, progressOf(true));
         count_->setText(QStringLiteral("Počet= ") + QString::number(rows));
     } catch (const std::exception& e) {
         grid_->setEnabled(true);
@@ -186,7 +193,7 @@ void TDLookDB::ExportCLPB() {
     if (select.isEmpty()) return;
     try {
         const QString text = LookDbExport(*database_, select, params_)
-                                 .toClipboardText([this](qint64 d, qint64 t) { showProgress(d, t); });
+                                 .toClipboardText(progressOf(false));
         QGuiApplication::clipboard()->setText(text);
     } catch (const db::Error& e) {
         dialogs.error(e.message());
@@ -203,7 +210,7 @@ QString TDLookDB::Export2XLS() {
     try {
         file = LookDbExport(*database_, select, params_)
                    .toWorkbook(LookDbExport::exportFolder() + QStringLiteral("/export1.xls"),
-                               [this](qint64 d, qint64 t) { showProgress(d, t); });
+                               progressOf(true));
     } catch (const std::exception& e) {
         dialogs.error(QString::fromUtf8(e.what()));
         return {};

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 
 #include "platform/db/Value.h"
+#include "shell/sqlconsole/LookDbExport.h"
 
 class LookDbModel;
 class QComboBox;
@@ -59,7 +61,10 @@ private:
     QString currentSelect(QString* error) const;
     // The select an export runs; empty, with the reason shown, when there is none to run.
     QString exportSelect() const;
-    void showProgress(qint64 done, qint64 total);
+    // The progress of an export on the count label: with the estimate for the file and the
+    // workbook, without for the clipboard.
+    LookDbExport::Progress progressOf(bool withEstimate);
+    void showProgress(qint64 done, qint64 total, bool withEstimate);
     void ReorganizujPanely();
     void showMemo(const QModelIndex& index);
 
@@ -78,4 +83,6 @@ private:
     QPlainTextEdit* memo_ = nullptr;
     LookDbModel* model_ = nullptr;
     bool opened_ = false;
+    QElapsedTimer started_;
+    LookDbExport::Estimate estimate_;
 };

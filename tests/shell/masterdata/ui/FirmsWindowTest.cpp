@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "shell/masterdata/ui/TDP_firmy2.h"
 #include "shell/masterdata/ui/TZaznam_firmy.h"
 #include "support/RecordingDialogService.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -60,6 +62,27 @@ TEST_F(FirmsWindowTest, TheSampleFirmKeepsItsDataAndTheRecordWindowFillsAccounts
     EXPECT_EQ(demo("ICO"), QStringLiteral("XXXXXXXXXX"));
     EXPECT_EQ(demo("BANKA5"), QStringLiteral("Česká spořitelna"));
     EXPECT_EQ(demo("TYP_DS"), QStringLiteral("P"));
+}
+
+// A bulk change of the marked firms names each of them on the status line.
+TEST_F(FirmsWindowTest, ABulkChangeOfMarkedFirmsNamesEachOnTheStatusLine) {
+    TestDatabases::exec(system(), {QStringLiteral("insert into FIRMY (ID, NAZEV, JUCTO) values "
+                                                  "('ABC', 'Abc', 'F')")});
+    RecordingMainWindowLink link;
+    TDP_firmy2 w(env(), view("FIR"));
+    showActive(w);
+    ASSERT_EQ(w.logic().model().rowCount(), 2);
+    w.grid()->selectAll();
+    w.askBulkChange = [] {
+        FirmRules::Bulk bulk;
+        bulk.jucto = true;
+        return std::optional<FirmRules::Bulk>(bulk);
+    };
+    w.Hromadnzmnyvdatabzi1Click();
+    EXPECT_EQ(link.statuses, (QStringList{QStringLiteral("Provedeny hromadné změny u firmy ABC"),
+                                          QStringLiteral("Provedeny hromadné změny u firmy DEMO")}));
+    EXPECT_EQ(committedValue(system(), QStringLiteral("select count(*) from FIRMY where JUCTO = 'T'")),
+              QStringLiteral("2"));
 }
 
 TEST_F(FirmsWindowTest, AFirmIdTakesOnlyLettersDigitsUnderscoreAndHyphen) {

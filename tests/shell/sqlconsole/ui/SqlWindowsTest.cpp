@@ -99,6 +99,23 @@ TEST(SqlWindowsTest, TheSerialNumberIsFoundAsAWholeItemAndExports) {
     EXPECT_EQ(w.window->findChild<TDLookDB*>(), nullptr);
 }
 
+// An order list of a single choice is shown disabled and leaves the statement's own order.
+TEST(SqlWindowsTest, AnOrderListOfOneChoiceLeavesTheStatementsOrder) {
+    SqlWindow w;
+    ASSERT_TRUE(w.login());
+    w.line(QStringLiteral("000001"), QStringLiteral("A"));
+    w.line(QStringLiteral("000002"), QStringLiteral("B"));
+    TDLookDB look;
+    look.setDatabase(&w.dm.Database_firma);
+    look.setSqlLines({QStringLiteral("select CISLO_DOKLADU from POHYB"),
+                      QStringLiteral("order by CISLO_DOKLADU desc")});
+    look.setOrderChoices({QStringLiteral("CISLO_DOKLADU")});
+    ASSERT_TRUE(look.OtevriDotaz());
+    EXPECT_FALSE(look.orderBox()->isEnabled());
+    ASSERT_EQ(look.model()->rowCount(), 2);
+    EXPECT_EQ(look.model()->value(0, 0).trimmed(), QStringLiteral("000002"));
+}
+
 TEST(SqlWindowsTest, TheConsoleRunsOnTheChosenDatabaseAndOpensASelectReadOnly) {
     SqlWindow w;
     ASSERT_TRUE(w.login());
