@@ -36,7 +36,7 @@ QLabel* nameBeside(QFormLayout* form, QWidget* parent) {
 
 Tzaz_denik::Tzaz_denik(db::Database& firm, QWidget* parent)
     : TZaznamPolozky(parent), rules_(firm) {
-    setObjectName(QStringLiteral("Tzaz_denik"));
+    setObjectName(QStringLiteral("zaz_denik"));
     setWindowTitle(QStringLiteral("Záznam DENÍK"));
     pickAccount = [] {
         return ModuleOpener::program() ? ModuleOpener::program()->VyberUcet(QString()) : QString();

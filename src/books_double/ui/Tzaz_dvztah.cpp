@@ -24,7 +24,7 @@
 
 Tzaz_dvztah::Tzaz_dvztah(QWidget* parent)
     : TZaznamPolozky(parent), polozka_(new TPolozkaSouvztaznosti(this)) {
-    setObjectName(QStringLiteral("Tzaz_dvztah"));
+    setObjectName(QStringLiteral("zaz_dvztah"));
     setWindowTitle(QStringLiteral("Definice souvztažnosti"));
     resize(760, 520);
     polozka_->accountName = [this](const QString& account) {

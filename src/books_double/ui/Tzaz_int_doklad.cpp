@@ -34,7 +34,7 @@ const char* const kHeaderFields[] = {"DATUM", "VYSTAVIL", "POPIS",  "POZNAMKA", 
 
 Tzaz_int_doklad::Tzaz_int_doklad(QWidget* parent)
     : TZaznamPolozky(parent), polozka_(new TFPolozka_interniho_dokladu(this)) {
-    setObjectName(QStringLiteral("Tzaz_int_doklad"));
+    setObjectName(QStringLiteral("zaz_int_doklad"));
     setWindowTitle(QStringLiteral("Interní účetní doklad"));
     resize(820, 520);
     polozka_->accountName = [this](const QString& a) { return accountName(a); };

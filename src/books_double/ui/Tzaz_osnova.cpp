@@ -22,7 +22,7 @@ QFormLayout* group(QVBoxLayout* all, QWidget* parent, const QString& title) {
 }  // namespace
 
 Tzaz_osnova::Tzaz_osnova(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_osnova"));
+    setObjectName(QStringLiteral("zaz_osnova"));
     setWindowTitle(QStringLiteral("Záznam databáze OSNOVA"));
     auto* all = new QVBoxLayout(body());
     auto* main = new QFormLayout;

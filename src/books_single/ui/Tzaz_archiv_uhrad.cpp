@@ -14,7 +14,7 @@ const char* const kParts[] = {"ZAKL0", "ZAKL5", "ZAKL22", "DPH5", "DPH22"};
 }
 
 Tzaz_archiv_uhrad::Tzaz_archiv_uhrad(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_archiv_uhrad"));
+    setObjectName(QStringLiteral("zaz_archiv_uhrad"));
     setWindowTitle(QStringLiteral("Archiv úhrad v JUCTO"));
     resize(420, 380);
     auto* form = new QFormLayout(body());

@@ -34,7 +34,7 @@ QString rateText(Decimal rate) { return SazbaTextPresne(rate) + QStringLiteral("
 
 Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     : TZaznamPolozky(parent), rules_(std::make_unique<JournalRowRules>(std::move(env))) {
-    setObjectName(QStringLiteral("Tzaz_jdenik"));
+    setObjectName(QStringLiteral("zaz_jdenik"));
     setWindowTitle(QStringLiteral("Záznam databáze JDENIK"));
     resize(760, 560);
     picks_.pohyb = [](const QString& type) {

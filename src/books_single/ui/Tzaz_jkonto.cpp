@@ -7,7 +7,7 @@
 #include "core/text/Strings.h"
 
 Tzaz_jkonto::Tzaz_jkonto(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_jkonto"));
+    setObjectName(QStringLiteral("zaz_jkonto"));
     setWindowTitle(QStringLiteral("Záznam databáze JKONTO"));
     resize(560, 460);
     auto* outer = new QVBoxLayout(body());

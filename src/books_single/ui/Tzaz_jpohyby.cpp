@@ -5,7 +5,7 @@
 #include "core/text/Strings.h"
 
 Tzaz_jpohyby::Tzaz_jpohyby(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_jpohyby"));
+    setObjectName(QStringLiteral("zaz_jpohyby"));
     setWindowTitle(QStringLiteral("Záznam databáze JPOHYBY "));
     resize(420, 160);
     auto* form = new QFormLayout(body());

@@ -29,6 +29,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/FieldLabels.h"
 #include "platform/ui/NumberInput.h"
 #include "platform/ui/TextInputDialog.h"
 #include "shell/mainwindow/LookupServices.h"
@@ -106,9 +107,12 @@ QString TZaznam1::presetFolder() const {
 
 QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QString& caption,
                              const QString& field, bool readOnly) {
-    grid->addWidget(new QLabel(caption), row, column);
+    auto* label = new QLabel(caption);
+    grid->addWidget(label, row, column);
     auto* e = new QLineEdit;
     e->setObjectName(field);
+    label->setObjectName(FieldLabels::nameFor(field));
+    label->setBuddy(e);
     e->setReadOnly(readOnly);
     if (readOnly) {
         e->setFocusPolicy(Qt::NoFocus);
@@ -431,6 +435,8 @@ void TZaznam1::markUndelivered() {
                          Decimal::fromRaw(100'000);
     e->setStyleSheet(short_ ? QStringLiteral("background: #e0e0e0; color: red; font-weight: bold")
                             : QStringLiteral("background: #e0e0e0"));
+    if (auto* label = findChild<QLabel*>(FieldLabels::nameFor(QStringLiteral("ROZDIL_DOKLAD_SKLAD"))))
+        label->setStyleSheet(short_ ? QStringLiteral("color: red; font-weight: bold") : QString());
 }
 
 void TZaznam1::FormShow() {

@@ -32,7 +32,7 @@ QString rateText(Decimal rate) { return SazbaTextPresne(rate) + QStringLiteral("
 
 Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
     : TZaznamPolozky(parent), rules_(std::make_unique<CashDocumentRules>(std::move(env))) {
-    setObjectName(QStringLiteral("Tzaz_pokladna"));
+    setObjectName(QStringLiteral("zaz_pokladna"));
     setWindowTitle(QStringLiteral("Záznam databáze POKLADNA"));
     resize(760, 560);
     picks_.desk = [] { return ModuleOpener::program() ? ModuleOpener::program()->VyberPokladnu() : QString(); };

@@ -5,7 +5,7 @@
 #include "core/text/Strings.h"
 
 Tzaz_pokladny::Tzaz_pokladny(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_pokladny"));
+    setObjectName(QStringLiteral("zaz_pokladny"));
     setWindowTitle(QStringLiteral("Záznam databáze Pokladny"));
     resize(420, 220);
     auto* form = new QFormLayout(body());

@@ -19,7 +19,7 @@
 #include "shell/list/RecordWindowLogic.h"
 
 Tzaz_prikaz::Tzaz_prikaz(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_prikaz"));
+    setObjectName(QStringLiteral("zaz_prikaz"));
     setWindowTitle(QStringLiteral("Příkaz k úhradě"));
     resize(900, 620);
     auto* form = new QFormLayout(body());

@@ -28,7 +28,7 @@
 
 TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     : TZaznamPolozky(parent), env_(std::move(env)) {
-    setObjectName(QStringLiteral("TZaznam_cenik"));
+    setObjectName(QStringLiteral("Zaznam_cenik"));
     setWindowTitle(QStringLiteral("Záznam databáze CENÍK"));
     resize(760, 560);
     auto* top = new QFormLayout;

@@ -5,7 +5,7 @@
 #include "core/text/Strings.h"
 
 TZaz_auta::TZaz_auta(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("TZaz_auta"));
+    setObjectName(QStringLiteral("Zaz_auta"));
     setWindowTitle(QStringLiteral("Auta"));
     resize(460, 240);
     auto* form = new QFormLayout(body());

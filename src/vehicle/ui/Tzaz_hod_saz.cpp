@@ -5,7 +5,7 @@
 #include "core/text/Strings.h"
 
 Tzaz_hod_saz::Tzaz_hod_saz(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_hod_saz"));
+    setObjectName(QStringLiteral("zaz_hod_saz"));
     setWindowTitle(QStringLiteral("Hodinové sazby"));
     resize(500, 300);
     auto* form = new QFormLayout(body());

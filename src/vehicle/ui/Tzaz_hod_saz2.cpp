@@ -9,7 +9,7 @@
 #include "vehicle/WorkReports.h"
 
 Tzaz_hod_saz2::Tzaz_hod_saz2(QWidget* parent) : Tzaz_hod_saz(parent) {
-    setObjectName(QStringLiteral("Tzaz_hod_saz2"));
+    setObjectName(QStringLiteral("zaz_hod_saz2"));
     setWindowTitle(QStringLiteral("Hodinové sazby upravené"));
     auto* form = static_cast<QFormLayout*>(body()->layout());
     addEdit(form, QStringLiteral("ID klienta"), QStringLiteral("ID_KLI"), 8, IdKeyFilter);

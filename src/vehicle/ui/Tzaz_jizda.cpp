@@ -24,7 +24,7 @@ Decimal number(const QString& text) {
 }  // namespace
 
 Tzaz_jizda::Tzaz_jizda(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_jizda"));
+    setObjectName(QStringLiteral("zaz_jizda"));
     setWindowTitle(QStringLiteral("Záznam o 1 jízdě"));
     resize(520, 560);
     auto* form = new QFormLayout(body());

@@ -6,7 +6,7 @@
 #include "core/text/Strings.h"
 
 Tzaz_trasy::Tzaz_trasy(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_trasy"));
+    setObjectName(QStringLiteral("zaz_trasy"));
     setWindowTitle(QStringLiteral("Obvyklé trasy"));
     resize(500, 420);
     auto* form = new QFormLayout(body());

@@ -3,7 +3,7 @@
 #include <QFormLayout>
 
 Tzaz_zakazky::Tzaz_zakazky(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_zakazky"));
+    setObjectName(QStringLiteral("zaz_zakazky"));
     setWindowTitle(QStringLiteral("Zakázky"));
     resize(480, 320);
     auto* form = new QFormLayout(body());

@@ -17,7 +17,7 @@
 #include "vehicle/ui/Tzaz_vykaz_prace.h"
 
 Tzaz_zakp::Tzaz_zakp(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_zakp"));
+    setObjectName(QStringLiteral("zaz_zakp"));
     setWindowTitle(QStringLiteral("Zakázky pracovní"));
     resize(700, 620);
     auto* form = new QFormLayout(body());

@@ -3,12 +3,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCalendarWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "../DocumentFixture.h"
+#include "core/files/IniFile.h"
 #include "core/login/SazbyDPH.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/lifecycle/ui/TDVratka.h"
@@ -135,14 +138,64 @@ TEST_F(RecordWindowsPerKindTest, NewInvoiceTakesThePartnersPaymentTerm) {
     }
 }
 
+// Page "Dodatky": an undelivered difference above 0,1 shows "Nedodáno " and its field in red
+// bold. The kind's window takes the labels of its section of the firm profile, named after
+// the fields they caption.
+TEST_F(RecordWindowsPerKindTest, UndeliveredInRedAndLabelsNamedForTheFirmProfile) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral(", ROZDIL_DOKLAD_SKLAD"),
+                QStringLiteral(", 5"));
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00002"), QStringLiteral(", ROZDIL_DOKLAD_SKLAD"),
+                QStringLiteral(", 0.05"));
+    QTemporaryDir dir;
+    IniFile profile(dir.filePath(QStringLiteral("_firma_DEMO.ini")));
+    profile.writeInteger(QStringLiteral("Zaznam_vfa"), QStringLiteral("Počet"), 2);
+    profile.writeString(QStringLiteral("Zaznam_vfa"), QStringLiteral("Prop1"),
+                        QStringLiteral("lab_FIRMA_ID caption Odběratel"));
+    profile.writeString(QStringLiteral("Zaznam_vfa"), QStringLiteral("Prop2"),
+                        QStringLiteral("lab_K_RUKAM visible 0"));
+    for (const auto& [number, red] : {std::pair{"00001", true}, std::pair{"00002", false}}) {
+        auto row = header(QStringLiteral("VFA"), QString::fromLatin1(number));
+        auto window = CreateRecordWindow(QStringLiteral("VFA"), env(), nullptr);
+        ASSERT_TRUE(window);
+        window->setFirmProfile(&profile);
+        QString undelivered, caption;
+        bool hidden = false;
+        runWindow(
+            *window, *row,
+            [&] {
+                window->pages()->setCurrentIndex(2);
+                if (auto* l = window->findChild<QLabel*>(QStringLiteral("lab_ROZDIL_DOKLAD_SKLAD")))
+                    undelivered = l->text() + u'|' + l->styleSheet();
+                if (auto* l = window->findChild<QLabel*>(QStringLiteral("lab_FIRMA_ID"))) caption = l->text();
+                if (auto* l = window->findChild<QLabel*>(QStringLiteral("lab_K_RUKAM"))) hidden = l->isHidden();
+            },
+            false);
+        EXPECT_EQ(undelivered, red ? QStringLiteral("Nedodáno |color: red; font-weight: bold")
+                                   : QStringLiteral("Nedodáno |"))
+            << number;
+        EXPECT_EQ(caption, QStringLiteral("Odběratel"));
+        EXPECT_TRUE(hidden);
+    }
+}
+
 TEST_F(RecordWindowsPerKindTest, RetailSaleIsReadOnlyWhenClosedAndPaidByCardInFull) {
     addDocument(QStringLiteral("MAL"), QStringLiteral("00001"),
                 QStringLiteral(", UZAVRENO, CELKEMKC"), QStringLiteral(", 'T', 500"));
     addDocument(QStringLiteral("MAL"), QStringLiteral("00002"),
                 QStringLiteral(", UZAVRENO, CELKEMKC"), QStringLiteral(", 'F', 300"));
+    // F2 on the payment method is the window's own pick alone (press and release): nothing on
+    // a closed sale, the pick once on an open one.
+    int picks = 0;
+    const auto pick = [&picks](const QString& caption, const QString& items, const QString&) {
+        ++picks;
+        EXPECT_EQ(caption, QStringLiteral("Způsob úhrady"));
+        EXPECT_EQ(items, QStringLiteral("Hotově;Platební kartou"));
+        return std::optional<QString>(QStringLiteral("Platební kartou"));
+    };
     {
         auto row = header(QStringLiteral("MAL"), QStringLiteral("00001"));
         Tzaznam_MAL window(env());
+        window.choose = pick;
         bool readOnly = false;
         runWindow(
             window, *row,

@@ -29,19 +29,27 @@ namespace {
 
 const QStringList kStockKinds{QStringLiteral("PS"), QStringLiteral("DL")};
 
-}  // namespace
-
-std::unique_ptr<TZaznam1> CreateRecordWindow(const QString& kind, DocumentHeaderLogic::Env env,
-                                             QWidget* parent) {
-    const DocumentKind* k = FindDocumentKind(kind);
-    if (!k || k->recordWindow.isEmpty()) return nullptr;
-    const QString code = k->code;
+std::unique_ptr<TZaznam1> recordWindowOf(const QString& code, DocumentHeaderLogic::Env env,
+                                         QWidget* parent) {
     if (code == u"PRO") return std::make_unique<TZaznam_pro>(std::move(env), parent);
     if (code == u"MAL") return std::make_unique<Tzaznam_MAL>(std::move(env), parent);
     if (code == u"PRP") return std::make_unique<TZaznam_PRP>(std::move(env), parent);
     if (code == u"PRV") return std::make_unique<TZaznam_PRV>(std::move(env), parent);
     if (kStockKinds.contains(code)) return std::make_unique<TZaznam3>(std::move(env), parent);
     return std::make_unique<TZaznam2>(std::move(env), parent);
+}
+
+}  // namespace
+
+std::unique_ptr<TZaznam1> CreateRecordWindow(const QString& kind, DocumentHeaderLogic::Env env,
+                                             QWidget* parent) {
+    const DocumentKind* k = FindDocumentKind(kind);
+    if (!k || k->recordWindow.isEmpty()) return nullptr;
+    std::unique_ptr<TZaznam1> window = recordWindowOf(k->code, std::move(env), parent);
+    // The window is named as the kind's record window (its class without the leading "T"):
+    // the firm profile's section for its labels.
+    window->setObjectName(k->recordWindow.mid(1));
+    return window;
 }
 
 std::function<bool(TZaznam1&, db::Dataset&)>& DocumentListWindow::showRecordWindow() {

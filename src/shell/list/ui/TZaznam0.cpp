@@ -16,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FieldLabels.h"
 #include "platform/ui/PopupEscapeGuard.h"
 #include "platform/ui/ScreenBoundScrollArea.h"
 #include "platform/ui/WindowFit.h"
@@ -169,6 +170,8 @@ void TZaznam0::Import_record_z_txtExecute() {
 }
 
 void TZaznam0::applyFirmProfile() {
+    // A label is named after the field it captions, the name the profile's entries use.
+    FieldLabels::nameAll(*this);
     const IniFile* profile = firmProfile_ ? firmProfile_ : Ini_firma.get();
     if (!profile) return;
     for (const RecordWindowLogic::ProfileProp& p :

@@ -29,7 +29,9 @@ class Dataset;
 // the user's input), Esc and the "Zavřít (Esc)" button close without saving (after a
 // question while the window holds changes: changed fields, or what holdsChanges() reports;
 // an Esc that closes an open drop-down list closes only the list), the edit lock of Klic_zamku is renewed while
-// the window is shown, and the firm profile may rename or hide its labels. Descendants put
+// the window is shown, and the firm profile may rename or hide its labels (a label captioning
+// a field is named "lab_" + the field's column; the profile's section is the window's name,
+// the class name without its leading "T"). Descendants put
 // their controls into body() and call the base show first.
 class TZaznam0 : public QDialog {
     Q_OBJECT

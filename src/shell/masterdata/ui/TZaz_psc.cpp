@@ -3,7 +3,7 @@
 #include <QFormLayout>
 
 TZaz_psc::TZaz_psc(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("TZaz_psc"));
+    setObjectName(QStringLiteral("Zaz_psc"));
     setWindowTitle(QStringLiteral("Záznam databáze PSČ"));
     resize(420, 160);
     auto* form = new QFormLayout(body());

@@ -20,7 +20,7 @@
 #include "shell/mainwindow/ui/TFmain.h"
 
 TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("TZaznam_adresar"));
+    setObjectName(QStringLiteral("Zaznam_adresar"));
     setWindowTitle(QStringLiteral("Záznam databáze Adresář"));
     resize(780, 560);
     auto* top = new QFormLayout;

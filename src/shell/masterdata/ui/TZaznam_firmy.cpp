@@ -34,7 +34,7 @@ struct TaxRow {
 }  // namespace
 
 TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("TZaznam_firmy"));
+    setObjectName(QStringLiteral("Zaznam_firmy"));
     setWindowTitle(QStringLiteral("Záznam databáze FIRMY"));
     resize(760, 560);
     auto* top = new QFormLayout;

@@ -5,7 +5,7 @@
 #include "core/text/Strings.h"
 
 TZaznam_stred::TZaznam_stred(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("TZaznam_stred"));
+    setObjectName(QStringLiteral("Zaznam_stred"));
     setWindowTitle(QStringLiteral("Záznam databáze Střediska"));
     auto* form = new QFormLayout(body());
     addEdit(form, QStringLiteral("ID"), QStringLiteral("ID"), 8, &IdKeyFilter);

@@ -7,7 +7,7 @@
 #include "core/text/Strings.h"
 
 TZaznam_texty::TZaznam_texty(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("TZaznam_texty"));
+    setObjectName(QStringLiteral("Zaznam_texty"));
     setWindowTitle(QStringLiteral("Záznam databáze TEXTY"));
     auto* form = new QFormLayout(body());
     addEdit(form, QStringLiteral("Středisko"), QStringLiteral("STRED"), 8, &IdKeyFilter);

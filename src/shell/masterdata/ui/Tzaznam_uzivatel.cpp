@@ -22,7 +22,7 @@ const char* const kRightsLegend =
 }
 
 Tzaznam_uzivatel::Tzaznam_uzivatel(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaznam_uzivatel"));
+    setObjectName(QStringLiteral("zaznam_uzivatel"));
     setWindowTitle(QStringLiteral("Záznam databáze Uživatelé"));
     resize(520, 420);
     auto* form = new QFormLayout(body());

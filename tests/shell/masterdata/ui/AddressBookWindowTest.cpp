@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -86,6 +87,26 @@ TEST_F(AddressBookWindowTest, AnEditReadsOnlyTheEditedRowAgain) {
     EXPECT_EQ(w.logic().model().value(3, QStringLiteral("NAZEV")).trimmed(),
               QStringLiteral("Přejmenovaná"));
     EXPECT_EQ(w.logic().model().rowCount(), 5);
+}
+
+// The firm profile's section of the address record window renames a label by the name of the
+// field it captions.
+TEST_F(AddressBookWindowTest, TheFirmProfileRenamesALabelOfTheRecordWindow) {
+    IniFile firmProfile(dir_.filePath(QStringLiteral("_firma_DEMO.ini")));
+    firmProfile.writeInteger(QStringLiteral("Zaznam_adresar"), QStringLiteral("Počet"), 1);
+    firmProfile.writeString(QStringLiteral("Zaznam_adresar"), QStringLiteral("Prop1"),
+                            QStringLiteral("lab_NAZEV caption Odběratel"));
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    w.record()->setFirmProfile(&firmProfile);
+    QString caption;
+    QTimer::singleShot(0, w.record(), [&] {
+        if (auto* label = w.record()->findChild<QLabel*>(QStringLiteral("lab_NAZEV")))
+            caption = label->text();
+        w.record()->reject();
+    });
+    QTest::keyClick(w.grid(), Qt::Key_O);
+    EXPECT_EQ(caption, QStringLiteral("Odběratel"));
 }
 
 TEST_F(AddressBookWindowTest, ThePostalCodePickFillsCodeAndTown) {
