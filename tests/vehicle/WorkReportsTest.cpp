@@ -136,8 +136,9 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
               QStringLiteral("001:F:400.0000:1000.0000:2:30"));
 
     // A duration typed without ":" changes nothing: it stays as typed, the minutes and prices
-    // as they were; leaving the reported pair keeps a hand-typed adjusted price.
-    QString shortMinutes, shortReported;
+    // as they were; leaving the reported pair keeps a hand-typed adjusted price. "1:05" stays
+    // as typed too, its minutes and price follow.
+    QString shortMinutes, shortReported, typed;
     QTimer::singleShot(0, reports->record(), [&] {
         Tzaz_vykaz_prace* r = reports->record();
         r->setValue(QStringLiteral("CENA_UPRAV"), QStringLiteral("200"));
@@ -147,6 +148,10 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
         shortPrice = r->value(QStringLiteral("CENA_UPRAV"));
         shortMinutes = r->value(QStringLiteral("DELKA_MIN"));
         shortReported = r->value(QStringLiteral("CENA_VYKAZ"));
+        r->setValue(QStringLiteral("DELKA_HODS"), QStringLiteral("1:05"));
+        r->durationTextLeft(false);
+        typed = r->value(QStringLiteral("DELKA_HODS")) + u'|' + r->value(QStringLiteral("DELKA_MIN")) +
+                u'|' + r->value(QStringLiteral("CENA_VYKAZ"));
         r->reject();
     });
     press([&] { reports->bt_opravaClick(); });
@@ -154,15 +159,17 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
     EXPECT_EQ(shortPrice, QStringLiteral("200"));
     EXPECT_EQ(shortMinutes.trimmed(), QStringLiteral("150"));
     EXPECT_EQ(Decimal::parse(shortReported.trimmed().replace(u',', u'.')), std::optional<Decimal>(Decimal(1000)));
+    EXPECT_EQ(typed, QStringLiteral("1:05|65|433"));
 
-    // Typed codes are looked up as they are left: a known one fills client, rate and prices,
-    // an unknown one leaves none of the last ones behind.
+    // Typed codes are looked up as they are left: a known one fills client and rate, an
+    // unknown one leaves none of the last ones behind. The prices stay as they are until a
+    // duration field is left.
     struct Typed {
         const char *job, *rate;
         QString client, sazba, price;
     };
     const Typed typedCodes[] = {{"WEB1", "PROG", QStringLiteral("ABC"), QStringLiteral("400"), QStringLiteral("1000")},
-                                {"NENI", "NENI", QString(), QString(), QStringLiteral("0")}};
+                                {"NENI", "NENI", QString(), QString(), QStringLiteral("1000")}};
     QStringList seen;
     QTimer::singleShot(0, reports->record(), [&] {
         Tzaz_vykaz_prace* r = reports->record();
@@ -174,8 +181,9 @@ TEST_F(WorkReportsTest, AReportPricesItsTimeAtThePickedRateAndWarnsOnAClosedJob)
                 QTest::keyClicks(e, QString::fromLatin1(code));
                 Q_EMIT e->editingFinished();
             }
+            QString price = r->value(QStringLiteral("CENA_VYKAZ")).remove(u' ').replace(u',', u'.');
             seen << r->value(QStringLiteral("ID_KLI")) + u'|' + r->value(QStringLiteral("SAZBA")) + u'|' +
-                        r->value(QStringLiteral("CENA_VYKAZ"));
+                        Decimal::parse(price).value_or(Decimal(-1)).toString();
         }
         r->reject();
     });

@@ -102,6 +102,13 @@ void ModuleOpening::prepareRetailLineParams(LineParams& params) {
     params.koeficient = QStringLiteral("1");
 }
 
+void ModuleOpening::resetLineParams(LineParams& params) {
+    params.chbEan = 1;
+    params.priceLevel = 0;
+    params.prefix.clear();
+    params.koeficient = QStringLiteral("1");
+}
+
 void ModuleOpening::takePartnerLevel(LineParams& params, const QString& level,
                                      const QString& coefficient, const QString& prefix) {
     static const QStringList levels = {

@@ -58,6 +58,9 @@ public:
     // settings ([Maloobchod] Typ_vkladani, Cena_pismeno) at coefficient 1 and no prefix,
     // whatever an earlier document's partner set.
     static void prepareRetailLineParams(LineParams& params);
+    // After the simplified retail entry: entry by number, the first price level, no prefix,
+    // coefficient 1, so the lists opened before it do not go on with the till's settings.
+    static void resetLineParams(LineParams& params);
     // What a document's partner gives its new lines: the partner's price level ("PC_A" ..
     // "PC_H", "SKLAD"; another text keeps the level chosen) with its coefficient ("1,00" when
     // none), or without a level the kind's default level at "1,00"; and the supplier prefix.

@@ -21,7 +21,7 @@ const char* const kPrice[] = {"CENA_VYKAZ", "CENA_UPRAV"};
 }  // namespace
 
 Tzaz_vykaz_prace::Tzaz_vykaz_prace(QWidget* parent) : TZaznamPolozky(parent) {
-    setObjectName(QStringLiteral("Tzaz_vykaz_prace"));
+    setObjectName(QStringLiteral("zaz_vykaz_prace"));
     setWindowTitle(QStringLiteral("Výkaz práce"));
     resize(640, 760);
     auto* form = new QFormLayout(body());
@@ -132,8 +132,7 @@ void Tzaz_vykaz_prace::rateLeft() {
     // An unknown code has no rate: its text and value are emptied and the prices follow.
     setValue(QStringLiteral("POPIS_SAZBA"), rate ? rate->popis : QString());
     setValue(QStringLiteral("SAZBA"), rate ? rate->hodnota.toString() : QString());
-    // The prices follow the rate at once.
-    reprice();
+    // The prices stay: they follow the rate when a duration field is left.
 }
 
 void Tzaz_vykaz_prace::durationTextLeft(bool adjusted) {
@@ -145,8 +144,8 @@ void Tzaz_vykaz_prace::durationTextLeft(bool adjusted) {
             DialogService::instance().error(QStringLiteral("\"%1\" není platná délka HOD:MIN.").arg(text));
         return;
     }
+    // The text stays as typed ("1:05"); only leaving the minutes writes it anew.
     setValue(QString::fromLatin1(kMinutes[adjusted]), QString::number(*minutes));
-    setValue(QString::fromLatin1(kText[adjusted]), WorkReports::durationText(*minutes));
     reprice(adjusted);
 }
 
@@ -157,15 +156,11 @@ void Tzaz_vykaz_prace::durationMinutesLeft(bool adjusted) {
     reprice(adjusted);
 }
 
-void Tzaz_vykaz_prace::reprice(std::optional<bool> adjusted) {
+void Tzaz_vykaz_prace::reprice(bool adjusted) {
     QString t = value(QStringLiteral("SAZBA")).trimmed();
     t.remove(u' ');
     const Decimal rate = Decimal::parse(t).value_or(Decimal());
-    for (int a = 0; a < 2; ++a) {
-        // A duration prices its own pair only, so a hand-typed price of the other stays.
-        if (adjusted && *adjusted != (a == 1)) continue;
-        bool ok = false;
-        const int m = value(QString::fromLatin1(kMinutes[a])).trimmed().toInt(&ok);
-        if (ok) setValue(QString::fromLatin1(kPrice[a]), WorkReports::price(rate, m).toString());
-    }
+    bool ok = false;
+    const int m = value(QString::fromLatin1(kMinutes[adjusted])).trimmed().toInt(&ok);
+    if (ok) setValue(QString::fromLatin1(kPrice[adjusted]), WorkReports::price(rate, m).toString());
 }

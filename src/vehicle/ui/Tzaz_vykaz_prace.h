@@ -26,6 +26,7 @@ public:
     void durationMinutesLeft(bool adjusted);
 
 private:
-    // The prices of both pairs (a new rate), or of the reported or adjusted pair alone.
-    void reprice(std::optional<bool> adjusted = std::nullopt);
+    // The price of the reported or adjusted pair: its minutes at the rate (a hand-typed price
+    // of the other pair stays).
+    void reprice(bool adjusted);
 };

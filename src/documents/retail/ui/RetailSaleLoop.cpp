@@ -7,12 +7,18 @@
 #include "core/startup/ProgramState.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailSale.h"
+#include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/retail/ui/TDMaloProdej.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
+#include "shell/mainwindow/ModuleOpening.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 int RunRetailSales(db::Database& firm, db::Transaction& tx, QWidget* parent) {
+    // However the loop ends, the line parameters the till set do not stay for other windows.
+    struct ResetLineParams {
+        ~ResetLineParams() { ModuleOpening::resetLineParams(TDSpecifikace::lineParams()); }
+    } reset;
     CashRegisterFiles::copyFolder(Akt_program.exedir);
     int sold = 0;
     for (;;) {

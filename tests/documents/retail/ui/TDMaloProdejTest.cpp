@@ -20,6 +20,7 @@
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailClosing.h"
 #include "documents/retail/RetailSale.h"
+#include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/retail/ui/TDMaloProdej.h"
 #include "documents/retail/ui/TDP_mal_uzaver2.h"
 #include "documents/retail/ui/TMAL_UZAVER.h"
@@ -110,8 +111,15 @@ protected:
 };
 
 // No VAT rate covers today: the till opened from its menu item says why, opens no sale and
-// writes nothing, and the program goes on.
+// writes nothing, and the program goes on. However the till ends, the line parameters it set
+// are reset for the other windows: entry by number, the first price level, no prefix,
+// coefficient 1.
 TEST_F(TDMaloProdejTest, TheTillWithoutTodaysVatRateSaysWhy) {
+    ModuleOpening::LineParams& shared = TDSpecifikace::lineParams();
+    shared.chbEan = 0;
+    shared.priceLevel = 4;
+    shared.prefix = u"X"_qs;
+    shared.koeficient = u"0,9"_qs;
     QTemporaryDir exe;
     const takt_program saved = Akt_program;
     Akt_program.exedir = exe.path();
@@ -135,6 +143,10 @@ TEST_F(TDMaloProdejTest, TheTillWithoutTodaysVatRateSaysWhy) {
     Obj_dph().forget();
     Akt_program = saved;
     EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
+    EXPECT_EQ(shared.chbEan, 1);
+    EXPECT_EQ(shared.priceLevel, 0);
+    EXPECT_EQ(shared.prefix, QString());
+    EXPECT_EQ(shared.koeficient, u"1"_qs);
 }
 
 TEST_F(TDMaloProdejTest, FromScanToReceipt) {
