@@ -94,13 +94,6 @@ struct ErrorOutputProgress : StartupProgress {
     QString prefix;
 };
 
-// The log window saves its lines into the user's private folder.
-QString logWindowFile() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QStringLiteral("lw.txt"));
-}
-
 void farewell(int signal) {
     if (signal != 0) {
         ErrorOutputProgress log(TerminationSignals::name(signal) + QStringLiteral(": "));
@@ -140,7 +133,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
     StartupSequence startup(*dm1, *screen, dialogs);
     startup.setConversionProgress(&conversion);
     startup.appendLine(QStringLiteral("Start aplikace"));
-    TLW lw(LogBuffer::global(), dialogs, logWindowFile());
+    TLW lw(LogBuffer::global(), dialogs, TLW::programLogFile());
     startup.run(programFolder);
     screen->Ukoncit = startup.Ukoncit();
     auto modules = std::make_unique<DataModules>();

@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/dialogs/LogBuffer.h"
-#include "core/startup/ProgramState.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/WindowCloser.h"
 
@@ -47,9 +47,14 @@ TLW::TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidge
     });
 }
 
+QString TLW::programLogFile() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("lw.txt"));
+}
+
 TLW* TLW::showProgramLog(QWidget* parent) {
-    auto* log = new TLW(LogBuffer::global(), DialogService::instance(),
-                        Akt_program.dumpdir + QStringLiteral("/log.txt"), parent);
+    auto* log = new TLW(LogBuffer::global(), DialogService::instance(), programLogFile(), parent);
     log->setAttribute(Qt::WA_DeleteOnClose);
     log->setWindowFlag(Qt::Window);
     log->show();

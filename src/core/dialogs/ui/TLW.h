@@ -18,8 +18,11 @@ public:
     // `saveFile` is where "Uložit do souboru" writes (replacing the file).
     TLW(LogBuffer& log, DialogService& dialogs, const QString& saveFile, QWidget* parent = nullptr);
     // The program's log (LogBuffer::global()) in a window of its own, deleted when closed;
-    // "Uložit do souboru" writes log.txt of the DUMP folder.
+    // "Uložit do souboru" writes the log window's own file, programLogFile() (DUMP/log.txt
+    // is the main window's log alone).
     static TLW* showProgramLog(QWidget* parent);
+    // The log window's file: lw.txt in the user's private folder.
+    static QString programLogFile();
 
     void AddLine(const QString& text);
     void AddLine2(const QString& text);

@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "core/dialogs/LogBuffer.h"
 #include "core/dialogs/ui/TLW.h"
+#include "core/startup/ProgramState.h"
 #include "support/RecordingDialogService.h"
 
 namespace {
@@ -61,6 +64,25 @@ TEST(TLWTest, SavesToItsFileAndCopiesToTheClipboard) {
     broken.saveToFile();
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().at(0).type, DialogType::Error);
+}
+
+// The window of the program's log saves into its own file: DUMP/log.txt is the main window's
+// log alone.
+TEST(TLWTest, TheProgramLogWindowSavesIntoItsOwnFile) {
+    QStandardPaths::setTestModeEnabled(true);
+    RecordingDialogService dialogs;
+    QTemporaryDir dump;
+    const QString dumpDir = Akt_program.dumpdir;
+    Akt_program.dumpdir = dump.path();
+    QFile::remove(TLW::programLogFile());
+    QPointer<TLW> window = TLW::showProgramLog(nullptr);
+    window->saveToFile();
+    EXPECT_TRUE(QFile::exists(TLW::programLogFile()));
+    EXPECT_FALSE(QFile::exists(dump.filePath(QStringLiteral("log.txt"))));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    window->close();
+    Akt_program.dumpdir = dumpDir;
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(TLWTest, ShowRequestFromCoreShowsTheWindow) {
