@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/textcodec/TextCodec.h"
 
 ZipException::ZipException(const QString& text, ZipFault fault, QString entry)
     : std::runtime_error(text.toStdString()), fault_(fault), entry_(std::move(entry)) {}
@@ -67,6 +68,27 @@ struct RunState {
     quint64 total = 0;
     bool cancelled = false;
 };
+
+// Archives made on MS-DOS or OS/2 (the host of the first entry) keep their names and
+// comments in the DOS code page, which for Czech names is PC Latin 2 (852).
+bool namesInOemCodePage(zip_t* za) {
+    zip_uint8_t host = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, 0, 0, &host, &attributes) != 0) return false;
+    return host == ZIP_OPSYS_DOS || host == ZIP_OPSYS_OS_2;
+}
+
+// A name or comment of such an archive: its raw bytes read as 852, unless they are plain
+// ASCII or the entry marks them as UTF-8 (then the strict reading gives the bytes back as they
+// are, where a DOS reading would have changed them); otherwise `read` stays.
+QString oemText(const char* raw, const char* strict, const QString& read) {
+    if (!raw || !strict) return read;
+    const QByteArray bytes(raw);
+    bool ascii = true;
+    for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii || bytes == QByteArray(strict)) return read;
+    return TextCodec::decode(bytes, CodePage::Latin2);
+}
 
 void progressCallback(zip_t*, double fraction, void* ud) {
     auto* state = static_cast<RunState*>(ud);
@@ -150,10 +172,14 @@ void TZip::ListContents() {
             return;
         throw ZipException(notAZip(archive_), ZipFault::NotAZip);
     }
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const bool oem = count > 0 && namesInOemCodePage(za);
     int commentLength = 0;
     if (const char* comment = zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_GUESS))
         comment_ = QString::fromUtf8(comment, commentLength);
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (oem)
+        comment_ = oemText(zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_RAW),
+                           zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_STRICT), comment_);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -164,6 +190,9 @@ void TZip::ListContents() {
         }
         TFileInfo info;
         info.fileName = QString::fromUtf8(st.name);
+        if (oem)
+            info.fileName = oemText(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW),
+                                    zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_STRICT), info.fileName);
         info.compressedSize = st.comp_size;
         info.uncompressedSize = st.size;
         info.crc = st.crc;
@@ -174,6 +203,10 @@ void TZip::ListContents() {
         zip_uint32_t length = 0;
         if (const char* c = zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_GUESS))
             info.comment = QString::fromUtf8(c, int(length));
+        if (oem)
+            info.comment = oemText(zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_RAW),
+                                   zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_STRICT),
+                                   info.comment);
         entries_.push_back(info);
     }
     zip_discard(za);

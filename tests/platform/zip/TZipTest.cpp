@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <optional>
+
+#include "platform/textcodec/TextCodec.h"
 #include "platform/zip/TZip.h"
 #include "support/RecordingDialogService.h"
 
@@ -45,9 +48,10 @@ struct ProgramFolder {
     QString path(const QString& relative) const { return dir.filePath(relative); }
 };
 
-// An archive with the given raw entry names, written by libzip itself.
+// An archive with the given raw entry names, written by libzip itself; `host` is the system
+// the entries say they were made on (libzip's own, Unix, when not given).
 void writeRawArchive(const QString& archive, const QList<QPair<QByteArray, QByteArray>>& entries,
-                     const QByteArray& linkName = {}) {
+                     const QByteArray& linkName = {}, std::optional<zip_uint8_t> host = {}) {
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(za, nullptr);
@@ -58,6 +62,7 @@ void writeRawArchive(const QString& archive, const QList<QPair<QByteArray, QByte
         if (name == linkName)
             zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                              (0120777u) << 16);
+        if (host) zip_file_set_external_attributes(za, zip_uint64_t(index), 0, *host, 0);
     }
     ASSERT_EQ(zip_close(za), 0);
 }
@@ -86,6 +91,34 @@ private:
 };
 
 }  // namespace
+
+// An archive made on MS-DOS or OS/2 keeps its names in the DOS code page: they read (and
+// extract) as PC Latin 2; the names of an archive from another system are taken as they are.
+TEST(TZipTest, NamesFromAnMsDosHostAreReadInItsCodePage) {
+    RecordingDialogService dialogs;
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("Účetnictví 2026.txt");
+    const struct {
+        const char* archive;
+        QByteArray bytes;
+        std::optional<zip_uint8_t> host;
+    } cases[] = {{"dos.zip", TextCodec::encode(name, CodePage::Latin2), ZIP_OPSYS_DOS},
+                 {"os2.zip", TextCodec::encode(name, CodePage::Latin2), ZIP_OPSYS_OS_2},
+                 {"dos-utf8.zip", name.toUtf8(), ZIP_OPSYS_DOS},
+                 {"unix.zip", name.toUtf8(), std::nullopt}};
+    for (const auto& c : cases) {
+        const QString archive = dir.filePath(QString::fromLatin1(c.archive));
+        writeRawArchive(archive, {{c.bytes, "data"}}, {}, c.host);
+        TZip zip(dialogs);
+        zip.OpenArchive(archive);
+        EXPECT_EQ(names(zip), QStringList{name}) << c.archive;
+        zip.ExtractFolder = dir.filePath(QString::fromLatin1(c.archive) + QStringLiteral(".out"));
+        QDir().mkpath(zip.ExtractFolder);
+        EXPECT_EQ(zip.Extract(), 1) << c.archive;
+        EXPECT_EQ(readFile(zip.ExtractFolder + u'/' + name), QByteArray("data")) << c.archive;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
 
 TEST(TZipTest, OpeningAMissingArchiveMakesAnEmptyOneAndShortFilesAreNoZip) {
     QTemporaryDir dir;
