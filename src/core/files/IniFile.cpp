@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <utility>
 
@@ -43,6 +44,20 @@ bool storableSection(const QString& name) {
     return name.trimmed() == name && !name.contains(u']') && storable(name);
 }
 
+// A file without the byte-order mark written in UTF-8: non-ASCII bytes, all of them valid
+// UTF-8, that read as characters the settings can hold (those of Windows-1250). A few
+// Windows-1250 letter pairs ("ČŠ") happen to be valid UTF-8 too, but they read as characters
+// no Czech setting holds, so such a file stays Windows-1250.
+bool isUtf8Settings(const QByteArray& bytes) {
+    bool nonAscii = false;
+    for (const char c : bytes) nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
+    if (!nonAscii) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError() &&
+           TextCodec::decode(TextCodec::encode(text, CodePage::Windows1250), CodePage::Windows1250) == text;
+}
+
 }  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
@@ -69,11 +84,13 @@ void IniFile::load() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return;
     QByteArray bytes = file.readAll();
-    // Some editors begin a UTF-8 file with a byte-order mark: such a file is read (and saved)
-    // as UTF-8. Without it always Windows-1250: guessing UTF-8 would misread Czech letters
-    // whose bytes happen to form valid UTF-8, and the next save would make the damage permanent.
-    utf8_ = bytes.startsWith("\xEF\xBB\xBF");
-    const QString text = utf8_ ? QString::fromUtf8(bytes.mid(3)) : TextCodec::decode(bytes, CodePage::Windows1250);
+    // Some editors begin a UTF-8 file with a byte-order mark; a Linux editor writes UTF-8
+    // without it. Such a file is read (and saved) as UTF-8, the mark kept as it was. Anything
+    // else is Windows-1250, as the program writes it.
+    bom_ = bytes.startsWith("\xEF\xBB\xBF");
+    utf8_ = bom_ || isUtf8Settings(bytes);
+    const QString text = utf8_ ? QString::fromUtf8(bom_ ? bytes.mid(3) : bytes)
+                               : TextCodec::decode(bytes, CodePage::Windows1250);
     lines_ = text.split(u'\n');
     if (lines_.back().isEmpty()) lines_.removeLast();
     for (QString& line : lines_)
@@ -229,7 +246,7 @@ bool IniFile::save() const {
     }
     QString text;
     for (const QString& line : out) text += line + QStringLiteral("\r\n");
-    return WriteFileWhole(path_, utf8_ ? "\xEF\xBB\xBF" + text.toUtf8()
+    return WriteFileWhole(path_, utf8_ ? (bom_ ? "\xEF\xBB\xBF" : QByteArray()) + text.toUtf8()
                                        : TextCodec::encode(text, CodePage::Windows1250))
         .isEmpty();
 }

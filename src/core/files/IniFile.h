@@ -9,10 +9,11 @@
 
 #include "platform/decimal/Decimal.h"
 
-// A small INI file in the Windows-1250 code page, as the program's settings files are kept
-// (read and written in that code page only; nothing is guessed), or in UTF-8 when the file
-// begins with UTF-8's byte-order mark. Saving keeps every line of the file that the program
-// does not change (comments, blank lines, repeated keys, the order).
+// A small INI file in the Windows-1250 code page, as the program's settings files are kept,
+// or in UTF-8 when the file begins with UTF-8's byte-order mark or, without it, holds non-ASCII
+// bytes that are all valid UTF-8 of Windows-1250 characters (a file written by a Linux
+// editor); a file is saved in the form it was read. Saving keeps every line of the file that the program does not change
+// (comments, blank lines, repeated keys, the order).
 // Section and key names compare without regard to case. A missing or unreadable file reads
 // as empty, so every value falls back to its default. Values are trimmed on reading; a value
 // in double quotes keeps its inner blanks (the writer quotes values with outer blanks).
@@ -73,4 +74,5 @@ private:
     QList<Section> sections_;
     QStringList lines_;  // the file's lines as loaded
     bool utf8_ = false;
+    bool bom_ = false;  // a UTF-8 file that began with the byte-order mark
 };

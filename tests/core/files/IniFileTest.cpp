@@ -96,4 +96,21 @@ TEST_F(IniFileTest, AUtf8FileWithAByteOrderMarkIsRead) {
     EXPECT_EQ(back.readInteger(QStringLiteral("Obecne"), QStringLiteral("X"), 0), 1);
 }
 
+// A Linux editor writes UTF-8 without the byte-order mark: such a file is read as UTF-8 and
+// saved in the same form.
+TEST_F(IniFileTest, AUtf8FileWithoutTheMarkIsReadAndKeptAsUtf8) {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[Data]\nBASE=/data/Účetnictví\n").toUtf8());
+    f.close();
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Data"), QStringLiteral("BASE"), {}),
+              QStringLiteral("/data/Účetnictví"));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Obecne"), QStringLiteral("Firma"), QStringLiteral("Žďár")));
+    ASSERT_TRUE(ini.save());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("[Data]\r\nBASE=/data/Účetnictví\r\n\r\n[Obecne]\r\nFirma=Žďár\r\n\r\n"));
+}
+
 }  // namespace
