@@ -583,7 +583,9 @@ TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {
         // The status line names the documents paid (the first of each hundred).
         RecordingMainWindowLink link;
         EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
-        EXPECT_EQ(link.statuses, QStringList{QStringLiteral("Aktualizace úhrady dokladu VFA-0001")});
+        // (A retry after another workstation's lock names it again.)
+        EXPECT_EQ(link.statuses.value(0), QStringLiteral("Aktualizace úhrady dokladu VFA-0001"))
+            << link.statuses.join(u'|').toStdString();
     }
     EXPECT_EQ(scalar(QStringLiteral("select DOKLAD_TYP, CISLO_DOKLADU, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO from DOKLADY order by CISLO_DOKLADU")),
               QStringLiteral("VFA|0001|1000|20.3.%1|T;PFA|0002|500|21.3.%1|T;VFA|0003|0||F").arg(year));

@@ -159,7 +159,8 @@ DocumentPaymentState::Result DocumentPaymentState::update(const QString& stred,
         q.setSql(QStringLiteral("select CISLO_DOKLADU, CELKEMKC, UHRAZENO_KC, UHRADA_DATUM, "
                                 "KOMPLETNE_UHRAZENO from DOKLADY where STRED = :STRED and "
                                 "DOKLAD_TYP = :KIND") +
-                 (number.isEmpty() ? QString() : QStringLiteral(" and CISLO_DOKLADU = :CISLO")));
+                 (number.isEmpty() ? QString() : QStringLiteral(" and CISLO_DOKLADU = :CISLO")) +
+                 QStringLiteral(" order by CISLO_DOKLADU"));
         q.setParam(QStringLiteral("STRED"), stred);
         q.setParam(QStringLiteral("KIND"), KindCode(kind));
         if (!number.isEmpty()) q.setParam(QStringLiteral("CISLO"), number);
