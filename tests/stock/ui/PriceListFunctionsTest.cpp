@@ -10,6 +10,7 @@
 #include "core/files/ExportFolder.h"
 #include "core/files/IniFile.h"
 #include "core/startup/ProgramPaths.h"
+#include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
@@ -223,6 +224,13 @@ TEST_F(PriceListFunctionsTest, SynchronisationThroughTheMenu) {
 TEST_F(PriceListFunctionsTest, WorkbookExportAndUpdateThroughTheWindow) {
     addItem(QStringLiteral("A"), "0", "0", QStringLiteral("Z"), QStringLiteral("000"));
     exec(QStringLiteral("update CENIK set PC_A = 100, SAZBA_DPH = 0"), {});
+    // Today's rates are known (an earlier test may have left a firm without them).
+    const bool ratesKnown = Akt_sazby_urceny;
+    Akt_sazby_urceny = true;
+    struct Restore {
+        bool known;
+        ~Restore() { Akt_sazby_urceny = known; }
+    } restore{ratesKnown};
     open();
     QString storedBefore = QStringLiteral("?");
     w->bulk().askColumns = [&](const QString& stored) {
