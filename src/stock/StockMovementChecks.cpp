@@ -79,17 +79,22 @@ StockMovementChecks::Report StockMovementChecks::OpravaTypuPolozky(const QString
     Report r;
     db::UnitOfWork unit(db_);
     {
-        // The status line follows the lines the repair goes through: item and text.
+        // The status line follows the lines the repair goes through: item and text. Each line
+        // of an item missing from the price list is named by the look-up's not-found message.
         db::Query q(db_, unit.tx());
-        q.setSql(QStringLiteral("select ID_CENIK, TEXT from POHYB where STRED = :S and ") +
-                 (id.isEmpty() ? QStringLiteral("ID_CENIK is not null") : QStringLiteral("ID_CENIK = :ID")) +
-                 QStringLiteral(" order by ID_CENIK"));
-        q.setParam(QStringLiteral("S"), stred_);
+        q.setSql(QStringLiteral("select p.ID_CENIK, p.TEXT, (select count(*) from CENIK c where "
+                                "c.ID = p.ID_CENIK and c.STRED = p.STRED and c.ID_SKLAD = :K) "
+                                "from POHYB p where p.STRED = :S and ") +
+                 (id.isEmpty() ? QStringLiteral("p.ID_CENIK is not null") : QStringLiteral("p.ID_CENIK = :ID")) +
+                 QStringLiteral(" order by p.ID_CENIK"));
+        q.setParams({{QStringLiteral("S"), stred_}, {QStringLiteral("K"), sklad_}});
         if (!id.isEmpty()) q.setParam(QStringLiteral("ID"), id);
         q.execute();
         SteppedStatus status(showStatus());
-        while (q.next())
+        while (q.next()) {
             if (status.due()) status.show(q.value(0).trimmed() + u' ' + q.value(1).trimmed());
+            if (q.value(2).toInt() == 0) r.messages << LookupServices::notFoundText(q.value(0).toString());
+        }
     }
     r.errors = OpravaTypuPolozky(db_, unit.tx(), stred_, sklad_, id, &r.log);
     unit.commit();

@@ -3,6 +3,7 @@
 #include "core/dbhelpers/TSyI.h"
 #include "support/RecordingDialogService.h"
 #include "stock/PriceListBrowse.h"
+#include "shell/mainwindow/LookupServices.h"
 #include "stock/StockMovementChecks.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(PriceListRepairsTest, TypeRepairFollowsThePriceList) {
     addCard(QStringLiteral("SL"), kStred, kSklad, {}, QStringLiteral("S"));
     addCard(QStringLiteral("GR"), kStred, kSklad, {}, QStringLiteral("I1"));
     addCard(QStringLiteral("ZB"), kStred, kSklad, {}, QStringLiteral("Z"));
-    for (const char* id : {"SL", "GR", "ZB", "NIC"})
+    for (const char* id : {"SL", "GR", "ZB", "NIC", "NIC"})
         addRawLine(kStred, QStringLiteral("VFA"), QStringLiteral("1"), QString::fromLatin1(id));
     addRawLine(kStred, QStringLiteral("VFA"), QStringLiteral("1"), db::Value(), {},
                QStringLiteral("T"));
@@ -129,17 +130,20 @@ TEST_F(PriceListRepairsTest, TypeRepairFollowsThePriceList) {
     const QString title = QStringLiteral("Kontrola ID v Pohyby, které neexistuje v Ceníku...");
     auto r = checks.OpravaTypuPolozky(QStringLiteral("SL"));
     EXPECT_EQ(r.errors, 2);
+    EXPECT_TRUE(r.messages.isEmpty());
     EXPECT_EQ(r.log, (QStringList{"", "", title, "Update_typ_polozky: SL-S", ok,
                                   "----- konec kontroly ----- "}));
-    EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/X", "S1/NIC/X", "S1/SL/S", "S1/ZB/X",
+    EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/X", "S1/NIC/X", "S1/NIC/X", "S1/SL/S", "S1/ZB/X",
                                         "S2/-/T", "S2/SL/X"}));
     r = checks.OpravaTypuPolozky(QString());
-    EXPECT_EQ(r.errors, 3);
+    EXPECT_EQ(r.errors, 4);
+    // The missing item is named once for each of its lines.
+    EXPECT_EQ(r.messages, QStringList(2, LookupServices::notFoundText(QStringLiteral("NIC"))));
     EXPECT_EQ(r.log, (QStringList{"", "", title, "Update_typ_polozky: GR-I", ok,
                                   "Update_typ_polozky: NIC-O", ok, "ID nebylo nalezeno. NIC",
                                   "Update_typ_polozky: SL-S", ok, "Update_typ_polozky: ZB-Z", ok,
                                   "----- konec kontroly ----- "}));
-    EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/I", "S1/NIC/O", "S1/SL/S", "S1/ZB/Z",
+    EXPECT_EQ(lineItems(), (QStringList{"S1/-/O", "S1/GR/I", "S1/NIC/O", "S1/NIC/O", "S1/SL/S", "S1/ZB/Z",
                                         "S2/-/T", "S2/SL/X"}));
     EXPECT_EQ(checks.OpravaTypuPolozky(QString()).errors, 0);  // nothing left to change
 }
