@@ -268,8 +268,13 @@ TEST_F(TrialBalanceTest, JournalCheckReportsDocumentsOfEachCentreApart) {
             QStringLiteral("002")});
     addRow({QDate(2026, 1, 5), QStringLiteral("VFA-7"), QStringLiteral("311.0000"), QStringLiteral("000.0000"), "100"});
     addRow({QDate(2026, 1, 5), QStringLiteral("VFA-7"), QStringLiteral("000.0000"), QStringLiteral("602.0000"), "100.02"});
-    const JournalCheck::Result r = JournalCheck::Kontrola_predvahy(firm(), QStringLiteral("Demo"), dump.path());
+    QStringList statuses;
+    const JournalCheck::Result r = JournalCheck::Kontrola_predvahy(
+        firm(), QStringLiteral("Demo"), dump.path(), [&statuses](const QString& text) { statuses << text; });
     EXPECT_EQ(r.errors, 3);
+    // The status line names the documents as they are read (the first of each hundred) and the end.
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Kontrola předvahy - doklad VFA-5"),
+                                     QStringLiteral("Kontrola předvahy - konec")}));
     EXPECT_EQ(r.report.mid(8, 3),
               (QStringList{QStringLiteral("VFA-6                                   100.00                 0.00"),
                            QStringLiteral("VFA-6                                     0.00               100.00"),

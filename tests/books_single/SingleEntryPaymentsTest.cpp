@@ -13,6 +13,7 @@
 #include "books_single/SingleEntryFixture.h"
 #include "core/dbhelpers/DB_Support.h"
 #include "platform/textcodec/TextCodec.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -85,8 +86,14 @@ protected:
 
 TEST_F(SingleEntryPaymentsTest, TheSeriesStatementAgreesWithTheRuleBySymbol) {
     SingleEntryPayments payments(firm(), *tx);
-    EXPECT_EQ(payments.updateSeries(QStringLiteral("VFA"), centre()), QStringList{u"VFA-9"_qs});
-    EXPECT_TRUE(payments.updateSeries(QStringLiteral("PFA"), centre()).isEmpty());
+    {
+        // The status line names the paid documents of each series (the first of each hundred).
+        RecordingMainWindowLink link;
+        EXPECT_EQ(payments.updateSeries(QStringLiteral("VFA"), centre()), QStringList{u"VFA-9"_qs});
+        EXPECT_TRUE(payments.updateSeries(QStringLiteral("PFA"), centre()).isEmpty());
+        EXPECT_EQ(link.statuses, (QStringList{u"Aktualizace úhrady dokladu VFA-1"_qs,
+                                              u"Aktualizace úhrady dokladu PFA-1"_qs}));
+    }
     EXPECT_EQ(payments.updateSeries(QStringLiteral("VFA"), QStringLiteral("002")),
               QStringList{u"VFA-4"_qs});
     const std::tuple<const char*, const char*, const char*> docs[] = {

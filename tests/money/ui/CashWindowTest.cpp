@@ -35,6 +35,7 @@
 #include "support/GuardedRun.h"
 #include "support/ModuleWindowsTest.h"
 #include "support/OtherWorkstation.h"
+#include "support/RecordingMainWindowLink.h"
 #include "support/TableDump.h"
 
 namespace {
@@ -181,7 +182,11 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
         s.to = s.from.addMonths(1).addDays(-1);
         return std::optional<CashBook::Statement>(s);
     };
-    w->StavpokladnydlepokladnyzaodbobTISK1Click();
+    {
+        RecordingMainWindowLink link;
+        w->StavpokladnydlepokladnyzaodbobTISK1Click();
+        EXPECT_EQ(link.statuses, QStringList{QStringLiteral("Přepočet pokladny")});
+    }
     const QString text = statement.join(u'\n');
     EXPECT_TRUE(text.contains(u"Počáteční stav k 01.01."_qs));
     EXPECT_TRUE(text.contains(u"Obraty v období  CR(+)              1.210,00 "_qs)) << text.toStdString();

@@ -24,6 +24,8 @@ public:
     bool waitForCheck(int ms);
     const VersionCheck::Result& result() const { return result_; }
     QLineEdit* resultEdit() const { return result_Edit_; }
+    QLineEdit* netVersionEdit() const { return netVersion_; }
+    QLineEdit* netDateEdit() const { return netDate_; }
     QPushButton* centreButton() const { return centre_; }
     QPushButton* upgradeButton() const { return upgrade_; }
 

@@ -99,6 +99,9 @@ TEST(HelpWindowsTest, ClosingTheVersionCheckDoesNotWaitForTheNetwork) {
     ASSERT_EQ(poll(&waiting, 1, 20000), 1);
     const int peer = accept(silent, nullptr, nullptr);
     ASSERT_GE(peer, 0);
+    // Until the file is read, the version and date on the net are not known.
+    EXPECT_EQ(check->netVersionEdit()->text(), QStringLiteral("???"));
+    EXPECT_EQ(check->netDateEdit()->text(), QStringLiteral("???"));
     delete check.data();
     EXPECT_TRUE(check.isNull());
     // The check's connection is still open (what it sent is there, no end of it): closing
