@@ -146,8 +146,17 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value == DBGrid1->verticalScrollBar()->minimum()) fetchEarlierAtTop();
     });
+    // The current row is coloured whole: the rows left and reached are drawn again whole, not
+    // only the cells the grid itself repaints.
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { updateMemo(); });
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                for (const QModelIndex& at : {before, now})
+                    if (at.isValid())
+                        DBGrid1->viewport()->update(0, DBGrid1->rowViewportPosition(at.row()),
+                                                    DBGrid1->viewport()->width(),
+                                                    DBGrid1->rowHeight(at.row()));
+                updateMemo();
+            });
     connect(&logic_.model(), &ListModel::fetchFailed, this,
             [](const QString& message) { DialogService::instance().error(message); });
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -238,6 +239,34 @@ TEST_F(TDataPohled0Test, FindAgainGoesOnFromTheRowFound) {
     find([](TDFind&) {});
     EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0004"));
     EXPECT_TRUE(dialogs_.texts().isEmpty());
+}
+
+// The current row is coloured whole: when the program moves it (find, go-to), the row left
+// and the row reached are drawn again across the whole grid, not only the current cells.
+TEST_F(TDataPohled0Test, AMovedCurrentRowIsDrawnAgainWhole) {
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    QTableView* grid = w.grid();
+    ASSERT_GE(grid->model()->rowCount(), 3);
+    ASSERT_GE(grid->model()->columnCount(), 2);
+    struct PaintRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    w.setCurrentRow(1);
+    QApplication::processEvents();
+    grid->viewport()->installEventFilter(&painted);
+    w.setCurrentRow(2);
+    QApplication::processEvents();
+    grid->viewport()->removeEventFilter(&painted);
+    // A cell away from the current column in both rows.
+    const int column = grid->currentIndex().column() == 0 ? 1 : 0;
+    for (const int row : {1, 2})
+        EXPECT_TRUE(painted.region.contains(grid->visualRect(grid->model()->index(row, column))))
+            << row;
 }
 
 // The go-to's kind of key follows the field's type, also where the current row holds nothing.
