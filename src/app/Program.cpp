@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/WindowFit.h"
 #include "books_double/Tdm_vysledovkarozvaha.h"
 #include "books_double/ui/DoubleEntryWindows.h"
@@ -110,6 +111,7 @@ void farewell(int signal) {
 int runProgram(const QString& programFolder, const std::function<void(TFmain&)>& mainWindowReady) {
     TerminationSignals termination;
     WindowFit::install();
+    ActivationReturn activation;
     MessageBoxDialogService dialogs;
     DialogService::setInstance(&dialogs);
     // The zip runs show their progress window and ask for an archive's password.

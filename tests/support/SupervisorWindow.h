@@ -7,6 +7,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
+#include "platform/ui/ActivationReturn.h"
 #include "shell/mainwindow/ui/TFmain.h"
 #include "shell/users/PasswordChange.h"
 #include "shell/users/Tobj_user.h"
@@ -50,6 +51,8 @@ public:
     }
     void trigger(const char* item) { window->menuAction(QString::fromLatin1(item))->trigger(); }
 
+    // A window closed over another gives the keys back, as in the program.
+    ActivationReturn activation;
     TestDatabases dbs;
     RecordingDialogService dialogs;
     TDM1 dm;

@@ -71,9 +71,7 @@ TZaznam1::TZaznam1(DocumentHeaderLogic::Env env, QWidget* parent)
     askChanges = [this](const DocumentTotals& stored, const DocumentTotals& computed, bool lock) {
         TDZmenyCastek dialog(stored, computed, dialogs_, this);
         dialog.ZamknoutCelkem = lock;
-        const auto confirmed = dialog.ask();
-        activateWindow();
-        return confirmed;
+        return dialog.ask();
     };
     buildPages();
     // The manual's topics: Shift+F1 in the field or the picture beside it.

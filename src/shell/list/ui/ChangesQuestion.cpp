@@ -46,12 +46,7 @@ bool ChangesQuestion::hasChanges() const {
 }
 
 bool ChangesQuestion::mayDrop() const {
-    if (!hasChanges() || dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No))
-        return true;
-    // Kept open: its keys go to it again (without a window manager nobody gives the
-    // activation back after the question's box).
-    window_.activateWindow();
-    return false;
+    return !hasChanges() || dialogs_.ask(RecordWindowLogic::dropChangesText(), DialogButton::No);
 }
 
 bool ChangesQuestion::closeAsked() {

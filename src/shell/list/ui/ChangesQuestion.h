@@ -26,7 +26,7 @@ public:
     void remember();
     bool hasChanges() const;
     // Closes the window without saving (reject), after the question when it holds changes;
-    // false when the user keeps it open (the window is then activated again for its keys).
+    // false when the user keeps it open.
     bool closeAsked();
 
 protected:

@@ -311,7 +311,8 @@ TEST_F(MainRoad, SaveWhileAnotherWorkstationHoldsTheStockCardKeepsTheWindowOpen)
 
 // An existing delivery note: in its lines window (F9) a text line is added and saved there,
 // the new totals are not taken ("Změny částek" closed with Esc), the header stays untouched.
-// Esc on the header asks before the line is dropped; "Ne" keeps the window, F10 saves the line.
+// The header has the keys again once the lines window closed. Esc on the header asks before
+// the line is dropped; "Ne" keeps the window, F10 saves the line.
 TEST_F(MainRoad, EscOnAnUnchangedHeaderAsksBeforeDroppingTheLinesChanges) {
     auto* list = openList("mnu_dl", "DL");
     ASSERT_NE(list, nullptr);
@@ -338,6 +339,7 @@ TEST_F(MainRoad, EscOnAnUnchangedHeaderAsksBeforeDroppingTheLinesChanges) {
     TZaznam1::linesWindow() = [&](TZaznam1& header, bool readOnly) {
         typeLines(header, readOnly, {{{}, {}, {}, QStringLiteral("Dodáno na stavbu")}});
     };
+    bool linesGaveKeysBack = false;
     bool keptOpen = false;
     QStringList asked;
     DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
@@ -347,19 +349,20 @@ TEST_F(MainRoad, EscOnAnUnchangedHeaderAsksBeforeDroppingTheLinesChanges) {
         QTimer::singleShot(0, &record, [&] {
             QApplication::setActiveWindow(&record);
             QTest::keyClick(&record, Qt::Key_F9);
+            linesGaveKeysBack =
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == &record; });
             dialogs.clear();
             dialogs.answer(DialogButton::No);
             QTest::keyClick(&record, Qt::Key_Escape);
             keptOpen = record.isVisible();
             asked = dialogs.texts();
-            // The lines window gave the activation back (no window manager does it here).
-            QApplication::setActiveWindow(&record);
             QTest::keyClick(&record, Qt::Key_F10);
         });
         return record.editRow(header);
     };
     ASSERT_GE(list->currentRow(), 0);
     list->button(QStringLiteral("bt_oprava"))->click();
+    EXPECT_TRUE(linesGaveKeysBack);
     EXPECT_TRUE(keptOpen);
     EXPECT_EQ(asked, QStringList{RecordWindowLogic::dropChangesText()});
     EXPECT_EQ(scalar(firm, QStringLiteral("select TEXT from POHYB where PORADI = 2")),
