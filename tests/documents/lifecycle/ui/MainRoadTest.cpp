@@ -357,6 +357,8 @@ TEST_F(MainRoad, EscOnAnUnchangedHeaderAsksBeforeDroppingTheLinesChanges) {
             keptOpen = record.isVisible();
             asked = dialogs.texts();
             QTest::keyClick(&record, Qt::Key_F10);
+            // An F10 that reached nothing leaves the window open: closed here, the line is lost.
+            if (record.isVisible()) record.done(QDialog::Rejected);
         });
         return record.editRow(header);
     };
