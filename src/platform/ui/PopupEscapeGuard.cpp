@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 PopupEscapeGuard::PopupEscapeGuard(QObject* parent) : QObject(parent) {
     if (qApp) qApp->installEventFilter(this);
