@@ -64,6 +64,15 @@ void ListModel::readFields(const db::Query& q) {
     }
 }
 
+// The fields (upper case) that never hold NULL. A name is never NULL only when no field of
+// that name may be (two tables' columns of one name, one of them outer-joined).
+QStringList ListModel::notNullFields() const {
+    QStringList notNull, nullable;
+    for (const db::FieldInfo& f : fieldInfos_) (f.nullable ? nullable : notNull) << f.name.toUpper();
+    for (const QString& name : nullable) notNull.removeAll(name);
+    return notNull;
+}
+
 QStringList ListModel::checkedFields(const QStringList& fields) const {
     QStringList out;
     for (const QString& f : fields)
@@ -170,6 +179,7 @@ void ListModel::open() {
     try {
         reset();
         forward_ = std::make_unique<ListCursor>(prepareList(), QStringList(), ListCursor::Bind());
+        order_.setNotNull(notNullFields());
         forwardDone_ = false;
         // One screen: the view reads on (fetchMore) as it shows more rows.
         for (Row& r : readBatch(*forward_, kScreen)) rows_.push_back(std::move(r));
@@ -219,15 +229,20 @@ bool ListModel::locate(const QStringList& fields, const QVector<db::Value>& valu
     if (checked.isEmpty() || checked.size() != fields.size()) return false;
     if (!keysetReady()) return scanFor(fields, values);
 
-    // The row's own sort values, then the list read from it forward and backward.
-    const std::optional<Row> target = readRow(checked, values);
+    // The row's own sort values, then the list read from it forward and backward. Where the
+    // order holds the key, no other row has the row's sort values: the row read stands for
+    // them and the forward read starts after it.
+    std::optional<Row> target = readRow(checked, values);
     if (!target) return false;
     const QVector<db::Value> sort = sortValues(*target);
+    const bool alone = orderHoldsKey();
     startReset();
     try {
         reset();
-        startForward(order_.fromParts(sort, true), sort);
-        for (Row& r : readBatch(*forward_, kScreen, kScreen)) rows_.push_back(std::move(r));
+        if (alone) rows_.push_back(std::move(*target));
+        startForward(order_.fromParts(sort, !alone), sort);
+        const int after = kScreen - int(rows_.size());
+        for (Row& r : readBatch(*forward_, after, after)) rows_.push_back(std::move(r));
         forwardDone_ = !forward_->isOpen();
         startBackward(order_.beforeParts(sort), sort);
         std::vector<Row> before = readBatch(*backward_, kScreen, kScreen);
@@ -309,6 +324,19 @@ std::optional<int> ListModel::findStarting(const QString& field, const QString& 
         key << found.front().value(fieldIndex(k));
     if (keys.isEmpty()) keys = order_.columns();
     return locate(keys, key) ? current_ : -1;
+}
+
+// Whether every key field is a column of the order, so that the order's values name one row.
+bool ListModel::orderHoldsKey() const {
+    const QStringList columns = order_.columns();
+    bool any = false;
+    for (const QString& k : keyFields_) {
+        const QString key = k.trimmed().toUpper();
+        if (key.isEmpty()) continue;
+        if (!columns.contains(key)) return false;
+        any = true;
+    }
+    return any;
 }
 
 // The order can be read from any row on: plain columns, each one a field of the list.

@@ -128,8 +128,10 @@ private:
     std::optional<Row> readRow(const QStringList& checkedFields, const QVector<db::Value>& values);
     QVector<db::Value> sortValues(const Row& row) const;
     bool keysetReady() const;
+    bool orderHoldsKey() const;
     bool scanFor(const QStringList& fields, const QVector<db::Value>& values);
     QStringList checkedFields(const QStringList& fields) const;
+    QStringList notNullFields() const;
     void bind(db::Query& q, const QVector<db::Value>& params) const;
 
     db::Database& db_;

@@ -149,6 +149,11 @@ void ListOrder::addTieBreakers(const QStringList& fields) {
     }
 }
 
+void ListOrder::setNotNull(const QStringList& columns) {
+    const QStringList names = this->columns();
+    for (int i = 0; i < items_.size(); ++i) items_[i].nullable = !columns.contains(names[i]);
+}
+
 QString ListOrder::orderBy(bool reversed) const {
     if (items_.isEmpty()) return {};
     QStringList parts;
@@ -199,7 +204,7 @@ QStringList ListOrder::afterConditions(const QVector<db::Value>& values, bool re
             continue;
         }
         after[i] << it.column + (desc ? QStringLiteral(" < ") : QStringLiteral(" > ")) + param(i);
-        if (!nullsFirst) after[i] << it.column + QStringLiteral(" is null");
+        if (!nullsFirst && it.nullable) after[i] << it.column + QStringLiteral(" is null");
         equal << it.column + QStringLiteral(" = ") + param(i);
     }
     QStringList parts;

@@ -14,6 +14,7 @@ public:
         QString column;  // as written (quoted identifiers keep their quotes)
         bool desc = false;
         bool nullsFirst = true;  // Firebird puts NULL first in ascending order
+        bool nullable = true;    // false: no row holds NULL, so no part reads NULLs
     };
 
     // Splits a select into its text before the top-level ORDER BY and the sort items.
@@ -28,6 +29,9 @@ public:
 
     // Appends the fields not yet sorted by (a unique key), so every row has its own place.
     void addTieBreakers(const QStringList& fields);
+    // Marks the sort columns (bare upper-case names) that never hold NULL: the keyset reads
+    // leave out their parts of NULLs, each of which would be one more statement.
+    void setNotNull(const QStringList& columns);
 
     // The select in its order, or in reverse order.
     QString sql() const;

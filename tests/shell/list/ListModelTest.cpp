@@ -183,6 +183,35 @@ TEST_F(ListModelTest, KeyFieldsTheSelectLacksBreakNoTies) {
     }
 }
 
+// A column that is NOT NULL in its table holds NULLs on the outer side of a join: reading on
+// from a located row still reaches the rows without a joined row, wherever the order puts them.
+TEST_F(ListModelTest, AnOuterJoinedColumnKeepsItsNullsInTheKeysetReads) {
+    t.exec({"create table U (TID integer not null primary key, CODE varchar(3) not null)",
+            "insert into U select ID, mod(ID, 4) from T where mod(ID, 3) = 0"});
+    const QString from = QStringLiteral("from T left join U on U.TID = T.ID order by ");
+    for (const char* order : {"U.CODE desc", "U.CODE nulls last", "U.CODE"}) {
+        SCOPED_TRACE(order);
+        db::Transaction tx(t.db);
+        db::Query q(t.db, tx);
+        q.setSql(QStringLiteral("select T.ID ") + from + QString::fromLatin1(order) +
+                 QStringLiteral(", T.ID"));
+        q.execute();
+        QVector<qint64> all;
+        while (q.next()) all << q.value(0).toInt();
+        ListModel m(t.db);
+        m.setQuery(QStringLiteral("select T.ID, T.NAME, U.CODE ") + from +
+                       QString::fromLatin1(order),
+                   {QStringLiteral("ID")});
+        m.open();
+        for (const int at : {kRows / 2, kRows - 30, 10}) {
+            ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(all[at])}));
+            while (m.canFetchMore()) m.fetchMore();
+            while (m.canFetchEarlier()) m.fetchEarlier();
+            EXPECT_EQ(ids(m), all) << at;
+        }
+    }
+}
+
 // A list shows rows: a stored statement that would change data is refused before it runs.
 TEST_F(ListModelTest, AStatementThatIsNoSelectIsNeverRun) {
     for (const char* sql : {"delete from T", "update T set NAME = 'X' order by ID",

@@ -78,3 +78,29 @@ TEST(ListOrderTest, BuildsKeysetConditionsThatKeepTheViewsOwnCondition) {
               QStringList{QStringLiteral(
                   "select * from T where A > :K0 order by A asc nulls first rows 2147483647")});
 }
+
+// Columns that never hold NULL get no parts of NULLs: each part is a statement of its own.
+TEST(ListOrderTest, LeavesOutThePartsOfNullsOfColumnsThatHoldNone) {
+    ListOrder o = ListOrder::parse(QStringLiteral("select * from T order by X desc, Y"));
+    o.addTieBreakers({QStringLiteral("ID")});
+    o.setNotNull({QStringLiteral("X"), QStringLiteral("ID")});
+    const QString order =
+        QStringLiteral(" order by X desc nulls last, Y asc nulls first, ID asc nulls first");
+    const QString rorder =
+        QStringLiteral(" order by X asc nulls first, Y desc nulls last, ID desc nulls last");
+    const QString rows = QStringLiteral(" rows 2147483647");
+    const QVector<db::Value> row{db::Value(5), db::Value(), db::Value(7)};
+    EXPECT_EQ(o.fromParts(row, false),
+              (QStringList{
+                  QStringLiteral("select * from T where X = :K0 and Y is null and ID > :K2") +
+                      order + rows,
+                  QStringLiteral("select * from T where X = :K0 and Y is not null") + order + rows,
+                  QStringLiteral("select * from T where X < :K0") + order + rows}));
+    EXPECT_EQ(o.beforeParts({db::Value(5), db::Value(6), db::Value(7)}),
+              (QStringList{
+                  QStringLiteral("select * from T where X = :K0 and Y = :K1 and ID < :K2") +
+                      rorder + rows,
+                  QStringLiteral("select * from T where X = :K0 and Y < :K1") + rorder + rows,
+                  QStringLiteral("select * from T where X = :K0 and Y is null") + rorder + rows,
+                  QStringLiteral("select * from T where X > :K0") + rorder + rows}));
+}
