@@ -2,7 +2,8 @@
 // - opening the all-lines view (POHYB, 1,000,000 rows) to its first screen through the list
 //   model, against the bare OO API fetching the first 100 rows of the same select, the two
 //   run by turns (ByTurns.h), each once untimed first, so both are measured warm;
-// - restoring a remembered row near the end of that view;
+// - restoring a remembered row near the end of that view, against the statements it runs
+//   prepared, run and fetched bare through the database layer's plain Query, by turns;
 // - the memory the open window holds: rows held and resident-memory growth, for the
 //   1,000,000-row view and for the 20,000-row price list;
 // - a document saved in a list of the firm's 100,000 documents, standing on row 50,000: the
@@ -71,33 +72,104 @@ void BM_FirstScreenByTurns(benchmark::State& state) {
     }
 }
 
-// The remembered row 50 rows before the end of the view, restored by its key.
-void BM_RestoreRowNearEnd(benchmark::State& state) {
+// The key of the row 50 rows before the end of the view.
+QVector<db::Value> rowNearEnd(db::Database& d) {
+    db::Transaction tx(d, db::TxKind::ReadList);
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral(
+        "select first 1 skip 49 DOKLAD_TYP, STRED, CISLO_DOKLADU, PORADI from POHYB "
+        "order by doklad_typ desc, cislo_dokladu desc, poradi desc, stred desc"));
+    q.execute();
+    if (!q.next()) throw std::runtime_error("no row");
+    QVector<db::Value> key;
+    for (int i = 0; i < 4; ++i) key << q.value(i);
+    return key;
+}
+
+// The statements a restore of a row of the all-lines view runs, each prepared, run and its
+// rows fetched with every field decoded through the database layer's plain Query: the row by
+// its key, then the rows after it, part after part, until the screen holds 50 rows with it, and
+// the rows before it until 50 more are read. The view's key columns hold no NULL, so no part
+// reads NULLs.
+void bareRestoreStatements(db::Database& d, const QVector<db::Value>& key) {
+    const QString head = QStringLiteral("select * from pohyb where ");
+    const QString order = QStringLiteral(
+        " order by doklad_typ asc nulls first, cislo_dokladu asc nulls first, "
+        "poradi asc nulls first, STRED asc nulls first rows 2147483647");
+    const QString reversed = QStringLiteral(
+        " order by doklad_typ desc nulls last, cislo_dokladu desc nulls last, "
+        "poradi desc nulls last, STRED desc nulls last rows 2147483647");
+    const QStringList after{
+        QStringLiteral("doklad_typ = :T and cislo_dokladu = :C and poradi = :P and STRED > :S"),
+        QStringLiteral("doklad_typ = :T and cislo_dokladu = :C and poradi > :P"),
+        QStringLiteral("doklad_typ = :T and cislo_dokladu > :C"),
+        QStringLiteral("doklad_typ > :T")};
+    QStringList before = after;
+    before.replaceInStrings(QStringLiteral(">"), QStringLiteral("<"));
+    db::Transaction tx(d, db::TxKind::ReadList);
+    QVector<db::Value> sort;  // the row's DOKLAD_TYP, CISLO_DOKLADU, PORADI, STRED
+    // Rows of the parts one after the other, until `limit` rows were read.
+    const auto read = [&](const QStringList& parts, const QString& by, int limit) {
+        int rows = 0;
+        for (const QString& part : parts) {
+            if (rows >= limit) break;
+            db::Query q(d, tx);
+            q.setSql(head + part + by);
+            const QStringList names{QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("P"),
+                                    QStringLiteral("S")};
+            for (int i = 0; i < 4; ++i)
+                if (q.hasParam(names[i])) q.setParam(names[i], sort[i]);
+            q.execute();
+            while (rows < limit && q.next()) {
+                for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.value(c));
+                ++rows;
+            }
+        }
+        return rows;
+    };
+    {
+        db::Query q(d, tx);
+        q.setSql(head +
+                 QStringLiteral("DOKLAD_TYP = :T and STRED = :S and CISLO_DOKLADU = :C and "
+                                "PORADI = :P") +
+                 order.left(order.indexOf(QStringLiteral(" rows"))));
+        q.setParams({{QStringLiteral("T"), key[0]},
+                     {QStringLiteral("S"), key[1]},
+                     {QStringLiteral("C"), key[2]},
+                     {QStringLiteral("P"), key[3]}});
+        q.execute();
+        if (!q.next()) throw std::runtime_error("row not found");
+        for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.value(c));
+        for (const char* f : {"DOKLAD_TYP", "CISLO_DOKLADU", "PORADI", "STRED"})
+            sort << q.value(QString::fromLatin1(f));
+    }
+    if (read(after, order, 49) + read(before, reversed, 50) != 99)
+        throw std::runtime_error("wrong row count");
+    tx.commit();
+}
+
+// The remembered row 50 rows before the end of the view restored by its key through the list
+// model, against the same statements run bare, by turns.
+void BM_RestoreByTurns(benchmark::State& state) {
     db::Database& d = largefirm::database();
     const QStringList keys = ListQueryBuilder::splitFields(kPohybKeys);
-    QVector<db::Value> key;
-    {
-        db::Transaction tx(d, db::TxKind::ReadList);
-        db::Query q(d, tx);
-        q.setSql(QStringLiteral(
-            "select first 1 skip 49 DOKLAD_TYP, STRED, CISLO_DOKLADU, PORADI from POHYB "
-            "order by doklad_typ desc, cislo_dokladu desc, poradi desc, stred desc"));
-        q.execute();
-        if (!q.next()) return state.SkipWithError("no row");
-        for (int i = 0; i < 4; ++i) key << q.value(i);
+    try {
+        const QVector<db::Value> key = rowNearEnd(d);
+        ListModel m(d);
+        m.setQuery(pohybSql(), keys);
+        m.open();
+        const auto restore = [&] {
+            if (!m.locate(keys, key)) throw std::runtime_error("row not found");
+            benchmark::DoNotOptimize(m.data(m.index(m.currentRow(), 0)));
+        };
+        bench::ByTurns::run(state, {{"BM_RestoreRowNearEnd", restore},
+                                    {"BM_BareRestoreStatements",
+                                     [&] { bareRestoreStatements(d, key); }}});
+        state.counters["row_in_window"] = m.currentRow();
+        state.counters["rows_held"] = m.rowCount();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
     }
-    ListModel m(d);
-    m.setQuery(pohybSql(), keys);
-    m.open();
-    // One restore untimed: the pages at the end of the view are read from disk once, as the
-    // first screen's pages were by the benchmarks before.
-    m.locate(keys, key);
-    for (auto _ : state) {
-        if (!m.locate(keys, key)) state.SkipWithError("row not found");
-        benchmark::DoNotOptimize(m.data(m.index(m.currentRow(), 0)));
-    }
-    state.counters["row_in_window"] = m.currentRow();
-    state.counters["rows_held"] = m.rowCount();
 }
 
 // What an open window holds after opening and scrolling ten batches, per view size.
@@ -214,7 +286,8 @@ void BM_DocumentSavedReadListAgain(benchmark::State& state) {
 
 // The ratio of the first screen and the bare fetch is the median of the 100 rounds' ratios.
 BENCHMARK(BM_FirstScreenByTurns)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_RestoreRowNearEnd)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+// The ratio of the restore and its bare statements is the median of the 100 rounds' ratios.
+BENCHMARK(BM_RestoreByTurns)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_WindowMemoryPohyb1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowMemoryCenik20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A save and a row read take a millisecond or two, so one run of a few iterations is mostly the
@@ -231,8 +304,11 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_OpenPohybViewFirstScreen", "BM_BareFirst100Rows", 1.5, true,
           "the first screen against a bare fetch of 100 rows"},
-         {"BM_RestoreRowNearEnd", "BM_OpenPohybViewFirstScreen", 3.0, true,
-          "a remembered row near the end restored against the first screen"},
+         {"BM_RestoreRowNearEnd", "BM_BareRestoreStatements", 1.5, true,
+          "a remembered row near the end restored against the same statements run bare"},
+         {"BM_RestoreRowNearEnd", "BM_OpenPohybViewFirstScreen", 0, false,
+          "no goal: the first screen is one statement, a restore reads the row and a "
+          "screen on each side of it by several"},
          {"BM_DocumentSavedRefreshRow", "BM_DocumentSavedReadOneRow", 2.0, true,
           "the row read again after a save against that row read by its key alone"},
          {"BM_DocumentSavedReadListAgain", "BM_DocumentSavedRefreshRow", 0, false,
