@@ -1,5 +1,7 @@
 #include <QAbstractItemModelTester>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/db/Database.h"
@@ -210,6 +212,24 @@ TEST_F(ListModelTest, AnOuterJoinedColumnKeepsItsNullsInTheKeysetReads) {
             EXPECT_EQ(ids(m), all) << at;
         }
     }
+}
+
+// Without key fields rows may share their sort values: a located row brings the rows that
+// share its values along, so reading on both ways loses none of them.
+TEST_F(ListModelTest, RowsSharingTheLocatedRowsSortValuesStayInTheList) {
+    ListModel m(t.db);
+    m.setQuery(QStringLiteral("select ID, GRP from T order by GRP"), {});
+    m.open();
+    ASSERT_TRUE(m.locate({QStringLiteral("ID")}, {db::Value(kRows / 2 + 1)}));
+    EXPECT_EQ(m.value(m.currentRow(), QStringLiteral("GRP")).trimmed(),
+              QString::number((kRows / 2 + 1) % 5));
+    while (m.canFetchMore()) m.fetchMore();
+    while (m.canFetchEarlier()) m.fetchEarlier();
+    QVector<qint64> got = ids(m);
+    std::sort(got.begin(), got.end());
+    QVector<qint64> all;
+    for (int i = 0; i < kRows; ++i) all << i;
+    EXPECT_EQ(got, all);
 }
 
 // A list shows rows: a stored statement that would change data is refused before it runs.
