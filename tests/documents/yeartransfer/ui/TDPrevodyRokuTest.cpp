@@ -14,20 +14,31 @@
 #include "support/GuardedRun.h"
 #include "support/SupervisorWindow.h"
 
-TEST(TDPrevodyRokuTest, TheMenuItemOpensTheImportAndVseTicksItsBoxes) {
-    SupervisorWindow w;
+namespace {
+
+// Logs in, makes last year's firm database as a copy of this year's with `statements` run in
+// it, and opens the import from the main menu.
+TDPrevodyRoku* openImportOverLastYear(SupervisorWindow& w, std::initializer_list<QString> statements) {
     RegisterPreviousYearImport(*w.window);
-    ASSERT_TRUE(w.login());
+    if (!w.login()) return nullptr;
     const QString lastPath = QDir(w.dbs.dataDir())
                                  .filePath(QStringLiteral("DEMO-%1.gdb").arg(Akt_program.rok.toInt() - 1));
-    ASSERT_TRUE(QFile::copy(w.dbs.firmPath(), lastPath));
+    if (!QFile::copy(w.dbs.firmPath(), lastPath)) return nullptr;
     {
         db::Database last;
         last.connect(w.dbs.params(lastPath));
-        TestDatabases::exec(last, {"insert into ADRESAR (ID, STRED, NAZEV) values ('NOVAK', '000', 'Novák')"});
+        TestDatabases::exec(last, statements);
     }
     w.trigger("mnu_minuleobdobi");
-    auto* dialog = w.window->findChild<TDPrevodyRoku*>();
+    return w.window->findChild<TDPrevodyRoku*>();
+}
+
+}  // namespace
+
+TEST(TDPrevodyRokuTest, TheMenuItemOpensTheImportAndVseTicksItsBoxes) {
+    SupervisorWindow w;
+    auto* dialog = openImportOverLastYear(
+        w, {"insert into ADRESAR (ID, STRED, NAZEV) values ('NOVAK', '000', 'Novák')"});
     ASSERT_NE(dialog, nullptr);
     dialog->box("CH_NAB")->setChecked(true);
     dialog->box("ch_all")->click();
@@ -73,20 +84,10 @@ TEST(TDPrevodyRokuTest, TheMenuItemOpensTheImportAndVseTicksItsBoxes) {
 // hold) ends the run too: it is shown, and the program and the dialog take input again.
 TEST(TDPrevodyRokuTest, AnErrorEndsTheBusyRun) {
     SupervisorWindow w;
-    RegisterPreviousYearImport(*w.window);
-    ASSERT_TRUE(w.login());
-    const QString lastPath = QDir(w.dbs.dataDir())
-                                 .filePath(QStringLiteral("DEMO-%1.gdb").arg(Akt_program.rok.toInt() - 1));
-    ASSERT_TRUE(QFile::copy(w.dbs.firmPath(), lastPath));
-    {
-        db::Database last;
-        last.connect(w.dbs.params(lastPath));
-        TestDatabases::exec(last, {"delete from SKLAD2",
-                                   "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI, "
-                                   "CELKEM_KONEC_OBDOBI_KC) values ('000', '1', 'A', 0.0001, 9000000000000)"});
-    }
-    w.trigger("mnu_minuleobdobi");
-    auto* dialog = w.window->findChild<TDPrevodyRoku*>();
+    auto* dialog = openImportOverLastYear(
+        w, {"delete from SKLAD2",
+            "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI, "
+            "CELKEM_KONEC_OBDOBI_KC) values ('000', '1', 'A', 0.0001, 9000000000000)"});
     ASSERT_NE(dialog, nullptr);
     QPushButton* inv = dialog->findChild<QPushButton*>(QStringLiteral("Button6"));
     ASSERT_NE(inv, nullptr);
