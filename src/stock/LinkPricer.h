@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <vector>
 
 #include "platform/decimal/Decimal.h"
@@ -15,6 +17,10 @@ public:
     virtual ~LinkPricer() = default;
     virtual Decimal linkedPrice(const StockCard& card, const std::vector<StockLine>& lines,
                                 std::size_t index) = 0;
+    // The links met since the last call whose price does not read, one text each naming the
+    // item, the document, the line and the link; cleared by the call. An item with any keeps
+    // its stock figures: its walk must not be written.
+    virtual QStringList takeUnreadable() { return {}; }
 };
 
 // The unit price a receipt brings in: the stored price of a locked line, the linked value of

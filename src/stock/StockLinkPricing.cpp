@@ -1,6 +1,7 @@
 #include "stock/StockLinkPricing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/Query.h"
 #include "stock/StockLine.h"
@@ -38,11 +39,19 @@ Decimal StockLinkPricing::linkedPrice(const StockCard& card, const std::vector<S
         QString number = link.kind.mid(5).trimmed();
         if (const std::optional<Decimal> price = Decimal::parse(number.replace(u'.', u',')))
             return *price;
-        notes_ << QStringLiteral("%1: cenu v odkazu %2 nelze přečíst").arg(line.label(), line.link);
+        // A line the walk looks at twice (a receipt covering an earlier shortage) is named once.
+        const QString text =
+            QStringLiteral("Položka %1: doklad %2-%3, řádek %4 - cenu v odkazu \"%5\" nelze "
+                           "přečíst, stav položky nebyl přepočten")
+                .arg(card.id.trimmed(), line.dokladTyp, line.cislo.trimmed(),
+                     QString::number(line.poradi), line.link.trimmed());
+        if (!unreadable_.contains(text)) unreadable_ << text;
         return {};
     }
     return documentValue(card, lines, link);
 }
+
+QStringList StockLinkPricing::takeUnreadable() { return std::exchange(unreadable_, {}); }
 
 Decimal StockLinkPricing::documentValue(const StockCard& card, const std::vector<StockLine>& lines,
                                         const Link& link) {

@@ -14,13 +14,15 @@ class Transaction;
 // transaction. A link is "<kind>-<number>" (a stock document of the cost centre: the stock
 // value of its lines of the item divided by their quantity, the lines walked just now taken
 // with their new values), "CENIK0" (the item's opening price) or "CENA=<price>" ("," or ".").
-// A link that names nothing, or a price that does not read, prices the line at 0 and is noted.
+// A link that names nothing prices the line at 0 and is noted; a price that does not read is
+// no price at all: the line is named in takeUnreadable() and its item must be left as it was.
 class StockLinkPricing : public LinkPricer {
 public:
     StockLinkPricing(db::Database& firm, db::Transaction& tx, const QString& stred);
 
     Decimal linkedPrice(const StockCard& card, const std::vector<StockLine>& lines,
                         std::size_t index) override;
+    QStringList takeUnreadable() override;
 
     struct Link {
         QString kind;
@@ -41,4 +43,5 @@ private:
     db::Transaction& tx_;
     QString stred_;
     QStringList notes_;
+    QStringList unreadable_;
 };

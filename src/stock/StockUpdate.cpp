@@ -30,7 +30,8 @@ QStringList sortedItems(const QStringList& ids) {
 
 }  // namespace
 
-int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString& id) {
+int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString& id,
+                        QStringList& unreadable) {
     std::optional<StockCard> card = store.LoadCard(id, false);
     if (!card) {
         DialogService::instance().showMessage(
@@ -39,6 +40,10 @@ int aktualizace_interni(StockMovements& store, LinkPricer& pricer, const QString
     }
     std::vector<StockLine> lines = card->isGoods() ? store.LoadLines(id) : std::vector<StockLine>{};
     StockWalk::Walk(*card, lines, pricer);
+    if (const QStringList texts = pricer.takeUnreadable(); !texts.isEmpty()) {
+        unreadable << texts;
+        return 0;
+    }
     const int written = store.WriteLines(lines, card->typ);
     store.WriteCard(*card);
     return written;
@@ -51,8 +56,23 @@ void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& st
     for (const QString& id : sortedItems(ids))
         if (store.LoadCard(id, true)) present << id;
     StockLinkPricing pricer(firm, tx, stred);
-    for (const QString& id : present) aktualizace_interni(store, pricer, id);
+    QStringList unreadable;
+    for (const QString& id : present) aktualizace_interni(store, pricer, id, unreadable);
     if (Provadet_log) MainWindowLink::instance().addLog(QStringLiteral("Aktualizace skladu provedena..."));
+    SayUnreadableLinks(unreadable);
+}
+
+void SayUnreadableLinks(const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    const bool logging = Provadet_log;
+    MainWindowLink::instance().logLines(texts);
+    Provadet_log = logging;
+    MainWindowLink::instance().showStatus(UnreadableLinksStatus(texts));
+}
+
+QString UnreadableLinksStatus(const QStringList& texts) {
+    if (texts.size() <= 1) return texts.value(0);
+    return QStringLiteral("%1 (a další: %2)").arg(texts.first()).arg(texts.size() - 1);
 }
 
 bool SaveWithStock(db::Database& firm, const QString& stred, const QString& sklad,
@@ -80,5 +100,6 @@ bool UpdateStockItem(db::Database& firm, db::Transaction& tx, const QString& str
     if (!found)
         DialogService::instance().showMessage(
             QStringLiteral("Položku cenik.id = %1 nelze najít").arg(id.trimmed()));
+    SayUnreadableLinks(update.unreadableLinks());
     return found;
 }

@@ -132,6 +132,10 @@ void recountBatch(StockMovements& store, LinkPricer& pricer, Batch& batch,
         std::vector<StockLine> lines =
             card.isGoods() ? batch.lines.value(itemKey(card.id)) : std::vector<StockLine>{};
         StockRecount::Recount(card, lines, pricer);
+        if (const QStringList texts = pricer.takeUnreadable(); !texts.isEmpty()) {
+            result.unreadable << texts;  // the card and its lines stay as they were
+            continue;
+        }
         result.linesWritten += store.WriteLines(lines, QString());
         if (store.WriteCard(card)) ++result.cardsWritten;
         ++result.items;
@@ -172,6 +176,8 @@ bool TObj_sklad_aktualizace::AktualizujPolozku(const QString& id, std::optional<
         card->isGoods() ? store.LoadLines(id, limit) : std::vector<StockLine>{};
     StockLinkPricing pricer(db_, tx_, stred_);
     StockRecount::Recount(*card, lines, pricer);
+    unreadable_ = pricer.takeUnreadable();
+    if (!unreadable_.isEmpty()) return true;  // the card and its lines stay as they were
     store.WriteLines(lines, QString());
     store.WriteCard(*card);
     return true;
@@ -210,6 +216,7 @@ TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
                     result.items += counted.items;
                     result.cardsWritten += counted.cardsWritten;
                     result.linesWritten += counted.linesWritten;
+                    result.unreadable << counted.unreadable;
                     break;
                 } catch (const db::Error& e) {
                     tx.rollback();
@@ -410,6 +417,9 @@ TObj_sklad_aktualizace::InventoryResult TObj_sklad_aktualizace::Inventura(
                       << QStringLiteral("--- konec sestavy ---");
         return result;
     }
+    // Items the recount left as they were are faults of the stocktaking.
+    result.unreadable = recount.unreadable;
+    result.faults << recount.unreadable;
     db::Transaction tx(firm);
     try {
         tx.start();

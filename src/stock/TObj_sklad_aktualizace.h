@@ -24,8 +24,10 @@ public:
                            const QString& sklad);
 
     // Recounts one item (lines after `limit` are left out and keep their columns). False
-    // when the item is not on the price list of the centre and warehouse.
+    // when the item is not on the price list of the centre and warehouse. An item with a
+    // linked price that does not read is left as it was and named in unreadableLinks().
     bool AktualizujPolozku(const QString& id, std::optional<QDate> limit = {});
+    const QStringList& unreadableLinks() const { return unreadable_; }
 
     struct Result {
         bool ok = true;
@@ -34,6 +36,9 @@ public:
         int linesWritten = 0;  // lines whose stock columns changed
         bool aborted = false;  // the user stopped the run with cards still to recount
         QString error;
+        // Items left as they were because a linked price does not read: one text each naming
+        // the item, the document, the line and the link.
+        QStringList unreadable;
     };
     // Every card of the centre and warehouse, `batchSize` items per transaction; a batch that
     // meets another workstation's lock is rolled back and tried again (three times).
@@ -53,6 +58,7 @@ public:
         int rows = 0;
         QStringList faults;  // "Závady inventura" ... "--- konec sestavy ---"
         QString error;
+        QStringList unreadable;  // the recount's items left as they were (also in faults)
     };
     static InventoryResult Inventura(db::Database& firm, const QString& stred,
                                      const QString& sklad, const QDate& from, const QDate& to,
@@ -72,4 +78,5 @@ private:
     db::Transaction& tx_;
     QString stred_;
     QString sklad_;
+    QStringList unreadable_;
 };

@@ -6,8 +6,10 @@
 
 #include "core/dbhelpers/TSyI.h"
 #include "core/files/SafeFileName.h"
+#include "core/startup/MainWindowLink.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/text/DateText.h"
+#include "stock/StockUpdate.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ InventoryRun RunInventory(db::Database& firm, const QString& stred, const QStrin
                           TwoBarProgress* progress) {
     InventoryRun run;
     run.result = TObj_sklad_aktualizace::Inventura(firm, stred, sklad, from, to, progress);
+    if (!run.result.unreadable.isEmpty())
+        MainWindowLink::instance().showStatus(UnreadableLinksStatus(run.result.unreadable));
     const QString path = QDir(dumpDir).filePath(QStringLiteral("Závady inventura.txt"));
     if (writeLog(path, run.result.faults)) run.file = path;
     return run;
@@ -61,6 +65,9 @@ WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const Q
                      .arg(log.result.items)
                      .arg(log.result.cardsWritten)
                      .arg(log.result.linesWritten);
+    log.lines << log.result.unreadable;
+    if (!log.result.unreadable.isEmpty())
+        MainWindowLink::instance().showStatus(UnreadableLinksStatus(log.result.unreadable));
     if (!log.result.ok)
         log.lines
             << QStringLiteral("Chyba, aktualizace skončila předčasně: %1").arg(log.result.error);

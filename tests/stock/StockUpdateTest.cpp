@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 #include "StockFixture.h"
@@ -12,6 +14,7 @@
 #include "stock/ItemMovements.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
+#include "stock/UpdateWholeStock.h"
 #include "support/RecordingDialogService.h"
 #include "support/RecordingMainWindowLink.h"
 
@@ -96,15 +99,61 @@ TEST_F(StockUpdateTest, ItemWhoseLastLineWasDeletedReturnsToItsOpeningState) {
     EXPECT_EQ(card(A), "3|40");
 }
 
-TEST_F(StockUpdateTest, BadPriceInALinkPricesZeroAndLaterItemsStillMove) {
+// A linked price that does not read is no price: every path that reads the link (a save, the
+// recount of one item, the whole recount and its protocol) leaves that item's card and lines
+// as they were and names the item, document, line and link; the other items move.
+TEST_F(StockUpdateTest, AnUnreadableLinkedPriceLeavesItsItemAsItWasAndIsNamed) {
+    RecordingDialogService dialogs;
+    RecordingMainWindowLink link;
+    QTemporaryDir dump;
     addItem(A, "0", "0");
     addItem(B, "0", "0");
-    addLine({"DVF", "V1", 1, march(2), "T", "2", "99", A, "CENA=abc"});
-    addLine({"PS", "0001", 1, march(2), "T", "4", "25", B});
-    addLine({"DVF", "V2", 1, march(2), "T", "2", "99", B, "CENA=12.50"});
-    save({A, B});
-    EXPECT_EQ(lines(A), QStringList{"DVF-V1/1|0|0|0|2"});
-    EXPECT_EQ(card(B), "6|20,8333");  // (4 x 25 + 2 x 12.5) / 6
+    addLine({"PS", "0001", 1, march(1), "T", "10", "30", A});
+    addLine({"DVF", "V1", 2, march(2), "T", "2", "99", A, "CENA=40"});
+    addLine({"PS", "0002", 1, march(2), "T", "4", "25", B});
+    save({A});
+    ASSERT_EQ(card(A), "12|31,6667");  // (10 x 30 + 2 x 40) / 12
+    exec(QStringLiteral("update POHYB set DOBROPIS_DOKLAD = 'CENA=4O' where DOKLAD_TYP = 'DVF'"), {});
+    addLine({"DL", "0003", 1, march(3), "F", "1", "50", A});
+    const QString cardA = card(A);
+    const QStringList linesA = lines(A);
+    const QString named = QStringLiteral(
+        "Položka A: doklad DVF-V1, řádek 2 - cenu v odkazu \"CENA=4O\" nelze přečíst, stav "
+        "položky nebyl přepočten");
+
+    const struct {
+        const char* path;
+        std::function<QStringList()> run;  // what the run names besides the status line
+    } runs[] = {
+        {"save", [&] { save({A, B}); return link.log; }},
+        {"one item", [&] {
+             recountItem(A);
+             recountItem(B);
+             return link.log;
+         }},
+        {"whole recount", [&] {
+             const WholeStockLog log = UpdateWholeStock(firm(), kStred, kSklad, std::nullopt,
+                                                        QStringLiteral("Demo"),
+                                                        QStringLiteral("2026"), dump.path());
+             EXPECT_TRUE(log.result.ok);
+             EXPECT_EQ(log.result.items, 1);
+             EXPECT_EQ(log.result.unreadable, QStringList{named});
+             return log.lines;  // its protocol
+         }},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.path);
+        link.log.clear();
+        link.statuses.clear();
+        exec(QStringLiteral("update CENIK set SKLADEM = null, SKLADOVA_CENA = null where ID = 'B'"), {});
+        const QStringList said = r.run();
+        EXPECT_EQ(card(A), cardA);
+        EXPECT_EQ(lines(A), linesA);
+        EXPECT_EQ(card(B), "4|25");
+        EXPECT_EQ(said.count(named), 1);
+        EXPECT_EQ(link.statuses, QStringList{named});
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(StockUpdateTest, CreditNotePricedThroughTheHeadersLinkInBothEngines) {
