@@ -76,13 +76,17 @@ bool CopyFileNoOverwrite(const QString& source, const QString& target) {
     return QFile::copy(source, target);
 }
 
-int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, const QString& mask) {
+int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, const QString& mask,
+                    QStringList* failed) {
     const QDir source(sourceFolder);
     const QDir target(targetFolder);
     int copied = 0;
     for (const QFileInfo& file : source.entryInfoList({mask}, QDir::Files | QDir::Hidden)) {
-        if (CopyFileNoOverwrite(file.absoluteFilePath(), target.filePath(file.fileName())))
+        const QString to = target.filePath(file.fileName());
+        if (CopyFileNoOverwrite(file.absoluteFilePath(), to))
             ++copied;
+        else if (failed != nullptr && !QFileInfo::exists(to))  // not kept: the copy failed
+            *failed << file.absoluteFilePath();
     }
     return copied;
 }

@@ -18,8 +18,10 @@ QString ExpandDateTemplate(const QString& pattern, const QDateTime& moment);
 // False, leaving the target alone, when the target exists or the copy fails.
 bool CopyFileNoOverwrite(const QString& source, const QString& target);
 // Copies the files of `sourceFolder` that match `mask` (e.g. "*.txt") into `targetFolder`,
-// keeping files that exist there; returns how many were copied.
-int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, const QString& mask);
+// keeping files that exist there; returns how many were copied. `failed` (when given) gets
+// the source files that were not copied although the target had no such file.
+int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, const QString& mask,
+                    QStringList* failed = nullptr);
 // The path without double quotes (there are no short names to look up).
 QString GetShortPath(const QString& path);
 // True when the file exists and cannot be opened for writing or another process holds a lock.

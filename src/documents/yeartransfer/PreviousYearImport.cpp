@@ -181,8 +181,15 @@ bool PreviousYearImport::transferTables(const std::set<Table>& chosen) {
         if (chosen.count(st.table) != 0) all = copy(st.step) && all;
     }
     if (chosen.count(Table::PresetTexts) != 0 && !mover_.aborted()) {
-        copyPresetTexts();
-        say(QStringLiteral("prenos_texty2 OK"));
+        const PresetTexts texts = copyPresetTexts();
+        if (texts.faults.isEmpty()) {
+            say(QStringLiteral("prenos_texty2 OK"));
+        } else {
+            env_.dialogs->error(
+                QStringLiteral("Přednastavené texty na doklady nebyly přeneseny celé:\n") +
+                texts.faults.join(u'\n'));
+            all = false;
+        }
     }
     finish(QStringLiteral("Import z minulého účetního období - převody dat"));
     return all && mover_.complete();
@@ -288,7 +295,7 @@ bool PreviousYearImport::carryEarlierPayments(const QStringList& kinds) {
     return true;
 }
 
-int PreviousYearImport::copyPresetTexts() {
+PreviousYearImport::PresetTexts PreviousYearImport::copyPresetTexts() {
     const QString last = previousYear();
     const QString now = env_.year;
     const struct {
@@ -299,12 +306,19 @@ int PreviousYearImport::copyPresetTexts() {
         {OldPresetTextFolder(env_.firmId, last), OldPresetTextFolder(env_.firmId, now)},
         {OldPresetTextFolder(env_.firmId, last), PresetTextFolder(env_.firmId, now)},
     };
-    int copied = 0;
+    PresetTexts result;
     for (const auto& p : passes) {
-        ForceFolder(p.to);
-        copied += CopyFilesByMask(p.from, p.to, QStringLiteral("*.txt"));
+        if (!ForceFolder(p.to)) {
+            const QString fault = QStringLiteral("Složku %1 nelze vytvořit.").arg(p.to);
+            if (!result.faults.contains(fault)) result.faults << fault;
+            continue;
+        }
+        QStringList failed;
+        result.copied += CopyFilesByMask(p.from, p.to, QStringLiteral("*.txt"), &failed);
+        for (const QString& file : failed)
+            result.faults << QStringLiteral("Soubor %1 nelze zkopírovat do %2.").arg(file, p.to);
     }
-    return copied;
+    return result;
 }
 
 bool PreviousYearImport::recountStock() {
@@ -360,9 +374,12 @@ bool PreviousYearImport::writeOpening(const QString& sourceSql, bool fromStockLe
 
         db::UnitOfWork work(*env_.firm);
         db::Query zero(*env_.firm, work.tx());
+        // Only the current warehouse opens anew as a whole; in the others only the cards
+        // found last year are written (below), so a warehouse not counted keeps its opening.
         zero.setSql(QStringLiteral("Update CENIK set POCATECNI_CENA = 0, POCATECNI_STAV = 0 "
-                                   "where STRED = :STRED"));
+                                   "where STRED = :STRED and ID_SKLAD = :SKLAD"));
         zero.setParam(QStringLiteral("STRED"), env_.stred);
+        zero.setParam(QStringLiteral("SKLAD"), env_.sklad);
         zero.execute();
         db::Query set(*env_.firm, work.tx());
         set.setSql(QStringLiteral("Update CENIK set POCATECNI_CENA = :CENA, POCATECNI_STAV = :STAV "

@@ -67,10 +67,13 @@ public:
     bool openingFromThisYear();
     // "Ceník: LOŇSKÉ Koncové stavy do počátečních": last year's stock and stock price of each
     // item of the cost centre become this year's opening values of the same item in the same
-    // warehouse (three decimals); the centre's other items open at 0.
+    // warehouse (three decimals); the other items of the current warehouse open at 0, the
+    // other warehouses' items that last year had no row keep their opening values. A second
+    // run gives the same.
     bool openingFromLastPriceList();
     // "INV": the same from last year's stocktaking (SKLAD2): the quantity at the period's
-    // end and its value divided by it (0 for no quantity).
+    // end and its value divided by it (0 for no quantity). A warehouse not stocktaken last
+    // year keeps its opening values (unless it is the current one).
     bool openingFromLastStockLevels();
 
     // "CENÍK: kontrola položek STARÝ x NOVÝ rok" and the "INV" check: the report's path, empty
@@ -79,8 +82,13 @@ public:
     QString checkStockLevels();
 
     // The preset text files of the previous year copied into this year's folders (existing
-    // files kept); how many were copied.
-    int copyPresetTexts();
+    // files kept): how many were copied, and each folder that could not be made and each
+    // file that could not be copied.
+    struct PresetTexts {
+        int copied = 0;
+        QStringList faults;
+    };
+    PresetTexts copyPresetTexts();
 
     // Where the run's counts were written (the last run).
     QString reportPath() const { return report_; }

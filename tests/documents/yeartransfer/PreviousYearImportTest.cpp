@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "documents/yeartransfer/PreviousYearImport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
 
@@ -202,6 +204,71 @@ TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {
     EXPECT_TRUE(stock.fileName().endsWith(QStringLiteral("nesrovnalosti prechod INV_old x cenik_new.txt")));
     EXPECT_TRUE(stockText.contains(QStringLiteral("\r\nSTARE nenalezeno v novém roce\r\n")));
     EXPECT_TRUE(stockText.contains(QStringLiteral("\r\nNOVE\r\n")));
+}
+
+// The opening from last year's stocktaking sets the current warehouse anew as a whole; a
+// warehouse not stocktaken last year keeps its opening stock and price, run after run.
+TEST_F(PreviousYearImportTest, AWarehouseNotStocktakenLastYearKeepsItsOpening) {
+    TestDatabases::exec(last, {
+        "insert into SKLAD2 (STRED, ID_SKLAD, CENIK_ID, CELKEM_KONEC_OBDOBI, CELKEM_KONEC_OBDOBI_KC) values ('000', '0', 'ZBOZI1', 4, 10)",
+    });
+    TestDatabases::exec(dbs.firm(), {
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, POCATECNI_CENA) values ('ZBOZI1', '000', '0', 'Z', 99, 1)",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, POCATECNI_CENA) values ('NOVE', '000', '0', 'Z', 5, 2)",
+        "insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, POCATECNI_CENA) values ('ZBOZI1', '000', '1', 'Z', 7, 3)",
+    });
+    PreviousYearImport import(env(), mover);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(import.openingFromLastStockLevels());
+        EXPECT_EQ(rows(dbs.firm(), "select ID, ID_SKLAD, POCATECNI_STAV, POCATECNI_CENA, SKLADEM from CENIK order by ID_SKLAD, ID"),
+                  (QStringList{"NOVE|0|0|0|0", "ZBOZI1|0|4|2,5|4", "ZBOZI1|1|7|3|7"}));
+    }
+}
+
+// The preset texts' copy says OK only when every folder was made and every file copied; a
+// file there already is kept.
+TEST_F(PreviousYearImportTest, PresetTextsAreSaidOkOnlyWhenAllWereCopied) {
+    const auto write = [](const QString& folder, const char* name, const QByteArray& text) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const auto read = [](const QString& folder, const char* name) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    const QString from = PresetTextFolder(QStringLiteral("DEMO"), lastYear());
+    const QString to = PresetTextFolder(QStringLiteral("DEMO"), thisYear());
+    write(from, "a.txt", "new");
+    write(from, "b.txt", "b");
+    write(OldPresetTextFolder(QStringLiteral("DEMO"), lastYear()), "c.txt", "c");
+    write(to, "a.txt", "kept");
+    PreviousYearImport import(env(), mover);
+    EXPECT_TRUE(import.transferTables({PreviousYearImport::Table::PresetTexts}));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("prenos_texty2 OK")});
+    EXPECT_EQ(read(to, "a.txt") + read(to, "b.txt") + read(to, "c.txt"), QByteArray("keptbc"));
+
+    // A file that cannot be written (as on a full disk) is named.
+    write(from, "d.txt", QByteArray(4096, 'd'));
+    {
+        FileSizeLimit full(1024);
+        const PreviousYearImport::PresetTexts texts = import.copyPresetTexts();
+        EXPECT_EQ(texts.faults, QStringList{QStringLiteral("Soubor %1 nelze zkopírovat do %2.")
+                                                 .arg(QDir(from).filePath("d.txt"), to)});
+    }
+    EXPECT_EQ(read(to, "d.txt"), QByteArray("missing"));
+
+    // A folder that cannot be made: the transfer says so, not OK.
+    ASSERT_TRUE(QDir(to).removeRecursively());
+    write(QFileInfo(to).path(), qPrintable(QFileInfo(to).fileName()), "a file in the way");
+    dialogs.clear();
+    EXPECT_FALSE(import.transferTables({PreviousYearImport::Table::PresetTexts}));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("Složku %1 nelze vytvořit.").arg(to)));
+    EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("prenos_texty2 OK")));
 }
 
 // A line the target refuses keeps the whole document as it was: its old header and lines.
