@@ -100,7 +100,7 @@ TEST_F(StockUpdateTest, ItemWhoseLastLineWasDeletedReturnsToItsOpeningState) {
 }
 
 // A linked price that does not read is no price: every path that reads the link (a save, the
-// recount of one item, the whole recount and its protocol) leaves that item's card and lines
+// recount of one item, the whole recount with its protocol, the stocktaking) leaves that item's card and lines
 // as they were and names the item, document, line and link; the other items move.
 TEST_F(StockUpdateTest, AnUnreadableLinkedPriceLeavesItsItemAsItWasAndIsNamed) {
     RecordingDialogService dialogs;
@@ -139,6 +139,12 @@ TEST_F(StockUpdateTest, AnUnreadableLinkedPriceLeavesItsItemAsItWasAndIsNamed) {
              EXPECT_EQ(log.result.items, 1);
              EXPECT_EQ(log.result.unreadable, QStringList{named});
              return log.lines;  // its protocol
+         }},
+        {"stocktaking", [&] {
+             const InventoryRun run = RunInventory(firm(), kStred, kSklad, march(1), march(31),
+                                                   dump.path());
+             EXPECT_TRUE(run.result.ok);
+             return run.result.faults;
          }},
     };
     for (const auto& r : runs) {
