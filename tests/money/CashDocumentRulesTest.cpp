@@ -78,6 +78,26 @@ TEST_F(CashDocumentRulesTest, SplitsAtTheRatesOfTheButtons) {
     EXPECT_FALSE(rules.splitAtRate(*row, Rate::Rate1));
 }
 
+// Leaving a base or VAT field fills only an empty amount with the split's total; an amount
+// typed, 0 included, stays.
+TEST_F(CashDocumentRulesTest, LeavingTheSplitFillsOnlyAnEmptyAmount) {
+    CashDocumentRules rules(env());
+    const struct {
+        const char* castka;  // null: empty
+        const char* after;
+    } cases[] = {{nullptr, "121"}, {"0", "0"}, {"50", "50"}};
+    for (const auto& c : cases) {
+        auto row = fresh();
+        if (c.castka) row->setField(QStringLiteral("CASTKA"), dec(c.castka));
+        row->setField(QStringLiteral("ZAKL22"), dec("100"));
+        row->setField(QStringLiteral("DPH22"), dec("21"));
+        rules.fillEmptyAmount(*row);
+        EXPECT_EQ(col(*row, "CASTKA"), dec(c.after)) << (c.castka ? c.castka : "empty");
+        EXPECT_FALSE(row->field(QStringLiteral("CASTKA")).isNull());
+        row->cancel();
+    }
+}
+
 // The document's own date decides its rates, not today's.
 TEST_F(CashDocumentRulesTest, RatesComeFromTheDocumentsDate) {
     // The shipped table: 15/21/10 until 2023, 12/21 since 2024.

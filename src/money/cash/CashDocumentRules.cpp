@@ -198,8 +198,8 @@ CashDocumentRules::Sums CashDocumentRules::sums(const db::Dataset& row) {
 }
 
 void CashDocumentRules::fillEmptyAmount(db::Dataset& row) {
-    if (row.field(QStringLiteral("CASTKA")).isNull() || amt(row, "CASTKA").isZero())
-        put(row, "CASTKA", sums(row).total);
+    // An amount of 0 typed on purpose stays.
+    if (row.field(QStringLiteral("CASTKA")).isNull()) put(row, "CASTKA", sums(row).total);
 }
 
 bool CashDocumentRules::leaveDesk(db::Dataset& row) {
