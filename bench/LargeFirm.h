@@ -37,10 +37,11 @@ constexpr int kLines = kDocuments * kLinesPerDocument;
 constexpr int kAccounts = 500;
 constexpr int kJournalRows = 1'000'000;
 // Part of the cached file's name: raised whenever the generated data change.
-constexpr int kGeneratorVersion = 7;  // 4: chart of accounts and journal
+constexpr int kGeneratorVersion = 8;  // 4: chart of accounts and journal
                                       // 5: single-entry payments, journal of 100,000 rows
                                       // 6: VAT numbers, 92e, 12 % and 0 % lines, header VAT
                                       // 7: cash desks and 100,000 cash documents
+                                      // 8: desk codes stored as typed ("KC", not "KC ")
 constexpr int kCashDocuments = 100'000;
 
 inline void exec(db::Database& d, const QString& sql) {
@@ -228,7 +229,7 @@ inline void fillCash(db::Database& d) {
          QStringLiteral(
              "insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, CASTKA, MENA, "
              "UCEL, JMENO, UCTO_PREDKONTACE, SYMBOL, DD, ZAKL22, DPH22, UZAVRENO, GUID) "
-             "select %1 + 1, %1 + 1, iif(mod(%1, 4) < 3, 'KC', 'EUR'), '001', iif(mod(%1, 2) = 0, 'PD', 'VD'), "
+             "select %1 + 1, %1 + 1, trim(iif(mod(%1, 4) < 3, 'KC', 'EUR')), '001', iif(mod(%1, 2) = 0, 'PD', 'VD'), "
              "lpad(%1 + 1, 7, '0'), dateadd((%1 * 730) / %3 day to date '2025-01-01'), %2, 'CZK', "
              "'Pokladna ' || %1, %4, iif(mod(%1, 3) = 0, null, 'PPD'), "
              "iif(mod(%1, 3) = 0, 'VFA-' || lpad(mod(%1 * 10, %5), 8, '0'), null), iif(mod(%1, 3) = 0, 'F', 'T'), "

@@ -113,16 +113,20 @@ void BM_ClosingBalanceBare(benchmark::State& state) {
     afterUntimed(state, [&] { oneDocumentChanged(d); }, [&] { bareExecute(d, kClosingBare); });
 }
 
-const char* kRepairBare =
-    "update POKLADNA p set p.UZAVRENO = iif(exists(select 1 from DENIK j where j.DSTRED = p.STRED and "
-    "j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU), 'T', 'F') where "
-    "p.STRED = '001' and p.UZAVRENO is distinct from iif(exists(select 1 from DENIK j where j.DSTRED = "
-    "p.STRED and j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU), 'T', 'F')";
+// The program's statement with the centre written in.
+const char* repairBare() {
+    static const std::string sql =
+        QStringLiteral("update POKLADNA p set p.UZAVRENO = iif(%1, 'T', 'F') where p.STRED = '001' and "
+                       "p.UZAVRENO is distinct from iif(%1, 'T', 'F')")
+            .arg(CashPosting::postedCondition(QStringLiteral("p")))
+            .toStdString();
+    return sql.c_str();
+}
 
 // The flags current, then one posted document's flag cleared.
 void oneFlagWrong(db::Database& d) {
     static bool current = false;
-    currentThenChanged(d, current, kRepairBare, QStringLiteral("update POKLADNA set UZAVRENO = 'F' where AIC = 1"));
+    currentThenChanged(d, current, repairBare(), QStringLiteral("update POKLADNA set UZAVRENO = 'F' where AIC = 1"));
 }
 
 void BM_FlagRepair(benchmark::State& state) {
@@ -137,7 +141,7 @@ void BM_FlagRepair(benchmark::State& state) {
 
 void BM_FlagRepairBare(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    afterUntimed(state, [&] { oneFlagWrong(d); }, [&] { bareExecute(d, kRepairBare); });
+    afterUntimed(state, [&] { oneFlagWrong(d); }, [&] { bareExecute(d, repairBare()); });
 }
 
 void BM_MonthStatement(benchmark::State& state) {

@@ -114,22 +114,13 @@ QStringList LedgerRoutines::Get_Zauctovane_doklady(const QString& prefix, bool w
     return sortedUnique(out);
 }
 
-bool LedgerRoutines::bookedByOpening(const QString& number) {
+QString LedgerRoutines::bookedByOpeningSql(const QString& number) {
     // By symbol only (IDX_DENIK_SYMBOL): the number and account indexes cover every internal
     // document and every 701 row.
-    // Prepared once per object, like the balance's statement.
-    if (!opening_) {
-        opening_ = std::make_unique<db::Query>(db_, tx_);
-        opening_->setSql(QStringLiteral(
-            "select first 1 1 from DENIK where SYMBOL = :C and CISLO_DOKLADU || '' starting with 'IN' "
-            "and (UCET_MD || '' starting with '701.' or UCET_DAL || '' starting with '701.')"));
-    }
-    db::Query& q = *opening_;
-    q.setParam(QStringLiteral("C"), number);
-    q.execute();
-    const bool booked = q.next();
-    q.close();
-    return booked;
+    return QStringLiteral(
+               "exists (select 1 from DENIK o where o.SYMBOL = %1 and o.CISLO_DOKLADU || '' starting with "
+               "'IN' and (o.UCET_MD || '' starting with '701.' or o.UCET_DAL || '' starting with '701.'))")
+        .arg(number);
 }
 
 QStringList LedgerRoutines::Get_Zauctovane_doklady_JDENIK(const QString& prefix) {

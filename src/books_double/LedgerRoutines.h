@@ -47,9 +47,10 @@ public:
     // an "IN..." document against 701.*) booked.
     QStringList Get_Zauctovane_doklady(const QString& prefix, bool withOpening);
     QStringList Get_Zauctovane_doklady_JDENIK(const QString& prefix);
-    // Whether an opening internal document ("IN…" against 701.*) books the journal document
-    // as its symbol: such a document counts as posted (as in Get_Zauctovane_doklady).
-    bool bookedByOpening(const QString& number);
+    // The SQL condition that an opening internal document ("IN…" against 701.*) books the
+    // journal document `number` (an SQL expression) as its symbol: such a document counts as
+    // posted (as in Get_Zauctovane_doklady).
+    static QString bookedByOpeningSql(const QString& number);
 
     // What is still open on a document's symbol in the centre: per 311.* account debit minus
     // credit as "<account>;;<amount>", per 321.* account credit minus debit as
@@ -69,5 +70,4 @@ private:
     db::Database& db_;
     db::Transaction& tx_;
     std::unique_ptr<db::Query> saldo_;
-    std::unique_ptr<db::Query> opening_;
 };

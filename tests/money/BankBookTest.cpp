@@ -38,6 +38,7 @@
 #include "platform/textcodec/TextCodec.h"
 #include "platform/ui/DateEdit.h"
 #include "support/ModuleWindowsTest.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingMainWindowLink.h"
 #include "support/XmlSchemaCheck.h"
 
@@ -493,6 +494,39 @@ TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPa
     EXPECT_EQ(count(QStringLiteral("select count(*) from ADRESAR where ID = 'F1' and UCET = '77' and KOD_BANKY = '0100'")), 1);
     EXPECT_TRUE(dialogs_.texts().value(0).contains(u"Kód banky 12345"_qs)) << dialogs_.texts().join(u'|').toStdString();
     row.cancel();
+}
+
+// A pairing that fails after the new line's insert (another workstation holds the invoice's
+// row) takes the insert back with it: the line is new again, as typed, and its save stores it.
+TEST_F(BankBookTest, AFailedPairingLeavesANewLineToBeInserted) {
+    invoice(QStringLiteral("00012"), QStringLiteral("1210"));
+    BankPairing pairing({&firm(), tx_.get(), nullptr, QStringLiteral("1"), QStringLiteral("001"), &dialogs_});
+    const auto invoice12 = pairing.document(QStringLiteral("VFA"), QStringLiteral("00012"));
+    ASSERT_TRUE(invoice12);
+    db::Dataset row(firm(), *tx_);
+    row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0002'"));
+    row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+    row.open();
+    row.append();
+    for (const auto& [field, value] : {std::pair{"NAS_UCET", "A/0100"}, {"ID", "1/0002"}, {"MENA", "CZK"},
+                                       {"STRED", "001"}, {"ZAUCTOVANO", "F"}, {"ZAUCTOVANO2", "F"}})
+        row.setField(QString::fromLatin1(field), QString::fromLatin1(value));
+    row.setField(QStringLiteral("DATUM"), QDate(2024, 1, 5));
+    row.setField(QStringLiteral("CASTKA"), Decimal(100));
+
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(QStringLiteral("update DOKLADY set UHRAZENO_KC = UHRAZENO_KC where CISLO_DOKLADU = '00012'"));
+    dialogs_.clear();
+    EXPECT_FALSE(pairing.sparuj(row, *invoice12, [](const QStringList&) { return false; }));
+    EXPECT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_EQ(row.state(), db::DatasetState::Insert);
+    EXPECT_TRUE(row.field(QStringLiteral("SYMBOL")).isNull());
+    EXPECT_EQ(line(QStringLiteral("1/0002"), QStringLiteral("A/0100")), u"missing");
+    other.letGo();
+
+    EXPECT_FALSE(BankBook(firm(), *tx_).saveLine(row, {}));
+    EXPECT_EQ(line(QStringLiteral("1/0002"), QStringLiteral("A/0100")), u"||100,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
 }
 
 TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJournals) {

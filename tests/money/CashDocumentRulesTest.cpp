@@ -78,6 +78,26 @@ TEST_F(CashDocumentRulesTest, SplitsAtTheRatesOfTheButtons) {
     EXPECT_FALSE(rules.splitAtRate(*row, Rate::Rate1));
 }
 
+// Leaving a base or VAT field fills only an empty amount with the split's total; an amount
+// typed, 0 included, stays.
+TEST_F(CashDocumentRulesTest, LeavingTheSplitFillsOnlyAnEmptyAmount) {
+    CashDocumentRules rules(env());
+    const struct {
+        const char* castka;  // null: empty
+        const char* after;
+    } cases[] = {{nullptr, "121"}, {"0", "0"}, {"50", "50"}};
+    for (const auto& c : cases) {
+        auto row = fresh();
+        if (c.castka) row->setField(QStringLiteral("CASTKA"), dec(c.castka));
+        row->setField(QStringLiteral("ZAKL22"), dec("100"));
+        row->setField(QStringLiteral("DPH22"), dec("21"));
+        rules.fillEmptyAmount(*row);
+        EXPECT_EQ(col(*row, "CASTKA"), dec(c.after)) << (c.castka ? c.castka : "empty");
+        EXPECT_FALSE(row->field(QStringLiteral("CASTKA")).isNull());
+        row->cancel();
+    }
+}
+
 // The document's own date decides its rates, not today's.
 TEST_F(CashDocumentRulesTest, RatesComeFromTheDocumentsDate) {
     // The shipped table: 15/21/10 until 2023, 12/21 since 2024.
@@ -380,6 +400,45 @@ TEST_F(CashDocumentRulesTest, AClosedDocumentKeepsItsAmountsAndStays) {
     auto reopened = CashDocumentRules::editDocument(firm(), *tx, closed);
     reopened->setField(QStringLiteral("CASTKA"), dec("101"));
     EXPECT_TRUE(rules.bt_okClick(*reopened));
+}
+
+// A reopened document (or one whose flag was never repaired) that has rows in a journal is not
+// deleted: the refusal names its journal number and nothing is deleted; a number only another
+// centre posted does not hold it.
+TEST_F(CashDocumentRulesTest, APostedDocumentIsNotDeletedWhateverItsFlag) {
+    const struct {
+        const char* journalRow;
+        const char* refusal;  // empty: deleted
+    } cases[] = {
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('P-KC-PD0001', 5, "
+         "'211.0000', '604.0000', '001', '001')",
+         "P-KC-PD0001"},
+        {"insert into JDENIK (CISLO_DOKLADU, STRED) values ('P-KC-PD0001', '001')", "P-KC-PD0001"},
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('IN-0001', 5, "
+         "'211.0000', '701.0000', 'P-KC-PD0001', '001', '001')",
+         "P-KC-PD0001"},
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('P-KC-PD0001', 5, "
+         "'211.0000', '604.0000', '002', '002')",
+         ""},
+    };
+    CashDocumentRules rules(env());
+    rules.Bez_hlaseni = true;
+    for (const auto& c : cases) {
+        run(QStringLiteral("delete from POKLADNA"));
+        run(QStringLiteral("delete from DENIK"));
+        run(QStringLiteral("delete from JDENIK"));
+        const int posted = cash("2026-02-01", "100", "0001");
+        const int open = cash("2026-02-02", "50", "0002");
+        run(QString::fromLatin1(c.journalRow));
+        bool asked = false;
+        const bool deleted = rules.deleteDocuments({open, posted}, [&] { return asked = true; });
+        EXPECT_EQ(deleted, !*c.refusal) << c.journalRow;
+        EXPECT_EQ(asked, deleted) << c.journalRow;
+        EXPECT_EQ(count(), deleted ? 0 : 2) << c.journalRow;
+        if (!deleted)
+            EXPECT_EQ(rules.messages().last(), u"Zaúčtovaný doklad nemůže být smazán - má řádky v deníku: "_qs +
+                                                   QString::fromLatin1(c.refusal));
+    }
 }
 
 }  // namespace

@@ -264,6 +264,41 @@ TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
     EXPECT_TRUE(proposals().isEmpty());
 }
 
+// The repair of the flags closes exactly the documents a run reports "je již zaúčtováno": in
+// the journal under their centre, in the single-entry journal, booked by an opening internal
+// document; a number another centre posted leaves the document open.
+TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
+    const struct {
+        const char* number;
+        const char* journalRow;  // empty: none
+        bool posted;
+    } cases[] = {
+        {"0001", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
+                 "('P-KC-PD0001', 50, '211.0000', '604.0000', '001', '001')", true},
+        {"0002", "insert into JDENIK (CISLO_DOKLADU, STRED) values ('P-KC-PD0002', '001')", true},
+        {"0003", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values "
+                 "('IN-0001', 50, '211.0000', '701.0000', 'P-KC-PD0003', '001', '001')", true},
+        {"0004", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
+                 "('P-KC-PD0004', 50, '211.0000', '604.0000', '002', '002')", false},
+        {"0005", "", false},
+    };
+    QList<qint64> aics;
+    for (const auto& c : cases) {
+        aics << cash("2026-03-02", "100", QString::fromLatin1(c.number), QStringLiteral(", UCTO_PREDKONTACE"),
+                     QStringLiteral(", 'CS50'"));
+        if (*c.journalRow) run(QString::fromUtf8(c.journalRow));
+    }
+    const QString protocol = propose(aics).protocol.join(u'\n');
+    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 3);
+    for (int i = 0; i < aics.size(); ++i) {
+        const QString number = QStringLiteral("P-KC-PD") + QString::fromLatin1(cases[i].number);
+        EXPECT_EQ(protocol.contains(number + QStringLiteral(" je již zaúčtováno")), cases[i].posted) << cases[i].number;
+        EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO from POKLADNA where AIC = %1").arg(aics[i])).toString(),
+                  cases[i].posted ? u"T"_qs : u"F"_qs)
+            << cases[i].number;
+    }
+}
+
 // Every column of the proposal rows the cash-desk and bank postings write, a missing value
 // told from an empty one: texts the source leaves empty stay empty strings, while a missing
 // symbol of a cash document or its job stays NULL.

@@ -45,7 +45,11 @@ Tdgetparams_prenosbankajucto::Tdgetparams_prenosbankajucto(db::Database& firm, d
     Pohyb->setObjectName(QStringLiteral("Pohyb"));
     Pohyb->setMaxLength(SingleEntryCodes::kIdLength);
     Pohyb->setStyleSheet(QStringLiteral("background: #c0ffc0"));
-    Pohyb->installEventFilter(new F2Filter(this, [this] { Pohyb->setText(pick(Typ_pohybu)); }));
+    // A cancelled pick (nothing chosen) keeps what is typed.
+    Pohyb->installEventFilter(new F2Filter(this, [this] {
+        const QString chosen = pick(Typ_pohybu);
+        if (!chosen.isEmpty()) Pohyb->setText(chosen);
+    }));
     connect(Pohyb, &QLineEdit::editingFinished, this, &Tdgetparams_prenosbankajucto::leavePohyb);
     layout->addWidget(Pohyb);
     auto* run = new QPushButton(QStringLiteral("Provést"), this);

@@ -9,6 +9,7 @@
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/EditedRowValues.h"
 
 namespace {
 
@@ -135,6 +136,9 @@ bool BankPairing::sparuj(db::Dataset& line, const Document& d,
     const bool writeDocument = !docRows.isEmpty() && confirm(docRows);
     const bool writeAddress = !adrRows.isEmpty() && confirm(adrRows);
 
+    // A failure takes the pairing back whole: the line as it was before, a new one new again
+    // (its insert went back with the savepoint), so the window's save writes it.
+    const EditedRowValues before(line);
     bool ok = false;
     try {
         db::Savepoint sp(*env_.firm, *env_.tx, QStringLiteral("BANK_PAIRING"));
@@ -179,6 +183,7 @@ bool BankPairing::sparuj(db::Dataset& line, const Document& d,
         env_.tx->commitRetaining();
         ok = true;
     } catch (const db::Error& e) {
+        before.restore(line);
         env_.dialogs->error(e.message());
     }
     if (line.state() == db::DatasetState::Browse) line.edit();

@@ -55,7 +55,8 @@ public:
     // Pairs the line (a dataset in edit or insert state, left in edit state) with the
     // document. `confirm` shows the offered rows (TFZapisDoExterniTabulky) and says whether
     // to write them; it is asked only when there are rows. PRO is paired without write-back
-    // and without posting the line. False when nothing was paired (message shown).
+    // and without posting the line. False when nothing was paired (message shown): the line
+    // is left as it was before, a new line still to be inserted.
     bool sparuj(db::Dataset& line, const Document& d,
                 const std::function<bool(const QStringList& rows)>& confirm);
 

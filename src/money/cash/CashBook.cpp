@@ -35,6 +35,11 @@ QString CashBook::journalNumber(const QString& desk, const QString& series, cons
     return QStringLiteral("P-") + desk.trimmed() + u'-' + series.trimmed() + number.trimmed();
 }
 
+QString CashBook::journalNumberSql(const QString& alias) {
+    return QStringLiteral("'P-' || trim(%1.ID_POKLADNA) || '-' || trim(%1.RADA) || trim(%1.CISLO_DOKLADU)")
+        .arg(alias);
+}
+
 QString CashBook::fixedCondition() {
     // Reported: named in a control statement built over it, or marked with one by hand.
     return QStringLiteral(

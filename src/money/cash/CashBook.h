@@ -29,6 +29,8 @@ public:
 
     // "P-" + desk + "-" + series + number: the document's number in the journal.
     static QString journalNumber(const QString& desk, const QString& series, const QString& number);
+    // The same number in SQL of the POKLADNA row under `alias`.
+    static QString journalNumberSql(const QString& alias);
 
     struct Desk {
         bool found = false;  // the cost centre has the desk

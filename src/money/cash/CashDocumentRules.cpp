@@ -6,6 +6,8 @@
 #include "core/login/Tobj_dph.h"
 #include "core/text/Strings.h"
 #include "documents/DocumentNumbering.h"
+#include "money/cash/CashBook.h"
+#include "money/cash/CashPosting.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -198,8 +200,8 @@ CashDocumentRules::Sums CashDocumentRules::sums(const db::Dataset& row) {
 }
 
 void CashDocumentRules::fillEmptyAmount(db::Dataset& row) {
-    if (row.field(QStringLiteral("CASTKA")).isNull() || amt(row, "CASTKA").isZero())
-        put(row, "CASTKA", sums(row).total);
+    // An amount of 0 typed on purpose stays.
+    if (row.field(QStringLiteral("CASTKA")).isNull()) put(row, "CASTKA", sums(row).total);
 }
 
 bool CashDocumentRules::leaveDesk(db::Dataset& row) {
@@ -439,6 +441,25 @@ bool CashDocumentRules::write(db::Dataset& row) {
     }
 }
 
+QString CashDocumentRules::postedDeleteText(const QStringList& numbers) {
+    return QStringLiteral("Zaúčtovaný doklad nemůže být smazán - má řádky v deníku: ") +
+           numbers.join(QStringLiteral(", "));
+}
+
+QStringList CashDocumentRules::postedNumbers(const QList<qint64>& aics) {
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select %1 from POKLADNA p where p.AIC = :AIC and %2")
+                 .arg(CashBook::journalNumberSql(QStringLiteral("p")), CashPosting::postedCondition(QStringLiteral("p"))));
+    QStringList numbers;
+    for (qint64 aic : aics) {
+        q.setParam(QStringLiteral("AIC"), aic);
+        q.execute();
+        if (q.next()) numbers << q.value(0).trimmed();
+        q.close();
+    }
+    return numbers;
+}
+
 bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics, const std::function<bool()>& confirm) {
     if (aics.isEmpty()) return false;
     db::Database& firm = *env_.firm;
@@ -456,6 +477,10 @@ bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics, const std::fu
             return false;
         }
         refs << Ref{s.stred, s.symbol};
+    }
+    if (const QStringList posted = postedNumbers(aics); !posted.isEmpty()) {
+        fail(postedDeleteText(posted));
+        return false;
     }
     if (confirm && !confirm()) return false;
     try {

@@ -113,12 +113,15 @@ public:
     // for the window to focus with its text selected; empty when none is named.
     const QString& failedField() const { return failedField_; }
     // Deletes the stored documents of the keys in one unit with the payment state of their
-    // symbols. A closed document refuses the whole delete before `confirm` is asked. False
-    // when nothing was deleted.
+    // symbols. A closed document, or one posted into the journal whatever its flag says (a
+    // reopened one), refuses the whole delete before `confirm` is asked: its journal rows
+    // would stay without it. False when nothing was deleted.
     bool deleteDocuments(const QList<qint64>& aics, const std::function<bool()>& confirm = {});
 
     // "Uzavřený doklad ..." texts.
     static QString closedDeleteText() { return QStringLiteral("Uzavřený doklad nemůže být smazán..."); }
+    // The refusal naming the journal numbers of the posted documents.
+    static QString postedDeleteText(const QStringList& numbers);
 
 private:
     void fail(const QString& text);
@@ -130,6 +133,8 @@ private:
     // A posting template for cash of that ID, or in a single-entry firm also an entry type.
     bool templateExists(const QString& id);
     bool write(db::Dataset& row);
+    // The journal numbers of the documents of the keys that are posted.
+    QStringList postedNumbers(const QList<qint64>& aics);
     void updatePayments(const QString& stred, const QString& symbol);
 
     Env env_;

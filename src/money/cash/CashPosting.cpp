@@ -4,7 +4,6 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
 #include "core/text/Strings.h"
-#include "documents/payments/JournalNumberLookup.h"
 #include "money/cash/CashBook.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -47,21 +46,24 @@ std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal 
 // The run's statements, prepared once and run in each document's own transaction.
 struct CashPosting::Statements {
     explicit Statements(db::Database& db)
-        : tx(db), document(db, tx), lock(db, tx), templ(db, tx), templRows(db, tx), write(db, tx),
-          ledger(db, tx), numbers(db, tx) {
+        : tx(db), document(db, tx), lock(db, tx), booked(db, tx), templ(db, tx), templRows(db, tx), write(db, tx),
+          ledger(db, tx) {
         document.setSql(QStringLiteral(
             "select STRED, ID_POKLADNA, RADA, CISLO_DOKLADU, DATUM, CASTKA, coalesce(nullif(trim(UCEL), ''), "
             "JMENO), UCTO_PREDKONTACE, SYMBOL, DD, ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, ZAKL_SS2, DAN_SS2, "
             "ZAOKROUHLENI, ZAKAZKA from POKLADNA where AIC = :A"));
         lock.setSql(QStringLiteral("update POKLADNA set UZAVRENO = UZAVRENO where AIC = :A"));
+        // Posted; else proposed (in POM_DENIK of any user).
+        booked.setSql(QStringLiteral("select iif(%1, 1, 0), iif(exists(select 1 from POM_DENIK m where m.DSTRED = "
+                                     "p.STRED and m.CISLO_DOKLADU = %2), 1, 0) from POKLADNA p where p.AIC = :A")
+                          .arg(postedCondition(QStringLiteral("p")), CashBook::journalNumberSql(QStringLiteral("p"))));
         templ.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
         templRows.setSql(
             QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID order by PORADI"));
     }
     db::Transaction tx;
-    db::Query document, lock, templ, templRows, write;
+    db::Query document, lock, booked, templ, templRows, write;
     LedgerRoutines ledger;
-    JournalNumberLookup numbers;
 };
 
 CashPosting::CashPosting(db::Database& firm, QString user) : db_(firm), user_(std::move(user)) {}
@@ -119,13 +121,17 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
         // The document's row is taken first: a second workstation proposing it meets the row.
         s.lock.setParam(QStringLiteral("A"), aic);
         s.lock.execute();
-        const JournalNumber booked = s.numbers.find(number, d.stred, JournalNumber::Scope::Centre);
-        if (booked.singleEntry || booked.doubleEntry || s.ledger.bookedByOpening(number)) {
+        s.booked.setParam(QStringLiteral("A"), aic);
+        s.booked.execute();
+        s.booked.next();
+        const bool posted = s.booked.value(0).toInt() == 1, proposed = s.booked.value(1).toInt() == 1;
+        s.booked.close();
+        if (posted) {
             p << number + QStringLiteral(" je již zaúčtováno");
             tx.rollback();
             return;
         }
-        if (booked.proposed) {
+        if (proposed) {
             p << number + QStringLiteral(" je již připraveno k zaúčtování");
             tx.rollback();
             return;
@@ -229,13 +235,19 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
     }
 }
 
+QString CashPosting::postedCondition(const QString& alias) {
+    const QString number = CashBook::journalNumberSql(alias);
+    return QStringLiteral(
+               "(exists(select 1 from JDENIK jj where jj.CISLO_DOKLADU = %2) or exists(select 1 from DENIK j "
+               "where j.CISLO_DOKLADU = %2 and (j.DSTRED = %1.STRED or trim(%1.STRED) = '')) or %3)")
+        .arg(alias, number, LedgerRoutines::bookedByOpeningSql(number));
+}
+
 int CashPosting::repairFlags(db::Database& firm, db::Transaction& tx, const QString& stred) {
     db::Query q(firm, tx);
-    q.setSql(QStringLiteral(
-        "update POKLADNA p set p.UZAVRENO = iif(exists(select 1 from DENIK j where j.DSTRED = p.STRED and "
-        "j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU), 'T', 'F') where "
-        "p.STRED = :S and p.UZAVRENO is distinct from iif(exists(select 1 from DENIK j where j.DSTRED = "
-        "p.STRED and j.CISLO_DOKLADU = 'P-' || p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU), 'T', 'F')"));
+    q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = iif(%1, 'T', 'F') where p.STRED = :S and "
+                            "p.UZAVRENO is distinct from iif(%1, 'T', 'F')")
+                 .arg(postedCondition(QStringLiteral("p"))));
     q.setParam(QStringLiteral("S"), stred);
     q.execute();
     return int(q.rowsAffected());

@@ -35,8 +35,14 @@ public:
     // The documents of the keys in their order; the protocol of the run with its frame.
     Run propose(const QList<qint64>& aics, const QString& cashAccount);
 
-    // "Opravit příznak "ZAÚČTOVÁNO"": UZAVRENO of every document of the centre := 'T' when its
-    // journal number is in DENIK under its centre, else 'F' (one statement). Documents changed.
+    // The SQL condition that the POKLADNA row under `alias` is posted: its journal number is in
+    // JDENIK, in DENIK under its centre (anywhere without a centre), or an opening internal
+    // document books it as its symbol. The run's "je již zaúčtováno", the repair of the flags
+    // and the refused delete all count by it.
+    static QString postedCondition(const QString& alias);
+
+    // "Opravit příznak "ZAÚČTOVÁNO"": UZAVRENO of every document of the centre := 'T' when it
+    // is posted (postedCondition), else 'F' (one statement). Documents changed.
     static int repairFlags(db::Database& firm, db::Transaction& tx, const QString& stred);
 
     // Test hooks: > 0 throws while writing the n-th proposal row of a run; called after each

@@ -223,6 +223,7 @@ TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
     EXPECT_EQ(dialogs_.texts().last(), u"Úspěšně provedeno");
 }
 
+// The F2 pick offers the movement types of the dialog's kind; a cancelled pick keeps the typed type.
 TEST_F(JournalWindowTest, TheTransferDialogAsksAMovementTypeOfItsKind) {
     Tdgetparams_prenosbankajucto d(firm(), *tx_);
     d.Typ_pohybu = QStringLiteral("B");
@@ -235,6 +236,10 @@ TEST_F(JournalWindowTest, TheTransferDialogAsksAMovementTypeOfItsKind) {
     d.Pohyb->setFocus();
     QTest::keyClick(d.Pohyb, Qt::Key_F2);
     EXPECT_EQ(asked, u"B");
+    EXPECT_EQ(d.Pohyb->text(), u"BANKA");
+    // Esc on the pick list chooses nothing: the typed type stays.
+    d.pick = [](const QString&) { return QString(); };
+    QTest::keyClick(d.Pohyb, Qt::Key_F2);
     EXPECT_EQ(d.Pohyb->text(), u"BANKA");
     d.bt_provestClick();
     EXPECT_EQ(d.movementType(), u"BANKA");
