@@ -4,10 +4,13 @@
 #include <QSet>
 
 #include "books_double/LedgerRules.h"
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/SteppedStatus.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/text/DateText.h"
 
 QString LedgerRoutines::Kontrola_formatu_uctu(const QString& account, DialogService& dialogs) {
     const QString result = LedgerRules::normaliseAccount(account);
@@ -192,10 +195,14 @@ void LedgerRoutines::Obrat_uctu(const QString& prefix, const QDate& from, const 
     if (!centre.isEmpty()) q.setParam(QStringLiteral("STRED"), centre);
     if (!job.isEmpty()) q.setParam(QStringLiteral("ZAKAZKA"), job);
     q.execute();
+    SteppedStatus status([](const QString& text) { MainWindowLink::instance().showStatus(text); });
     while (q.next()) {
         const QString md = q.value(0).toString(), dal = q.value(1).toString();
         const QDate date = q.value(2).toDate();
         const Decimal amount = q.value(3).toDecimal();
+        if (status.due())
+            status.show(QStringLiteral("Účet ") + prefix + QStringLiteral(" datum ") +
+                        DateText::format(date));
         if (md.startsWith(prefix)) {
             if (LedgerRules::isOpeningAccount(dal))
                 t.pocMd += amount;

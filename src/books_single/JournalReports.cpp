@@ -124,6 +124,38 @@ std::optional<JournalReports::Print> JournalReports::entryTypeTurnover(const QSt
     return p;
 }
 
+QStringList JournalReports::missingEntryTypes(const QDate& from, const QDate& to) {
+    // The turnover walks the rows in KONTO order: a group missing from JKONTO is named with two
+    // blanks at the change to the next group, with one after the last group (which, with no
+    // rows at all, is the empty entry type).
+    db::Query last(firm_, tx_);
+    last.setSql(QStringLiteral(
+        "select coalesce(max(KONTO), ''), count(*), (select count(*) from JKONTO where "
+        "trim(ID) = '') from JDENIK where DATUM >= :OD and DATUM <= :DO"));
+    last.setParams({{QStringLiteral("OD"), from}, {QStringLiteral("DO"), to}});
+    last.execute();
+    last.next();
+    const QString lastGroup = last.value(0).trimmed();
+    const bool noRows = last.value(1).toInt() == 0, emptyTypeExists = last.value(2).toInt() > 0;
+    const auto message = [&](const QString& konto) {
+        return QStringLiteral("Dané konto není nalezeno v JKONTO") +
+               (konto == lastGroup ? QStringLiteral(" >") : QStringLiteral("  >")) + konto + u'<';
+    };
+    QStringList lines;
+    if (noRows) {
+        if (!emptyTypeExists) lines << message(QString());
+        return lines;
+    }
+    db::Query missing(firm_, tx_);
+    missing.setSql(QStringLiteral(
+        "select distinct coalesce(j.KONTO, '') from JDENIK j where j.DATUM >= :OD and j.DATUM "
+        "<= :DO and not exists (select 1 from JKONTO k where k.ID = j.KONTO) order by 1"));
+    missing.setParams({{QStringLiteral("OD"), from}, {QStringLiteral("DO"), to}});
+    missing.execute();
+    while (missing.next()) lines << message(missing.value(0).trimmed());
+    return lines;
+}
+
 JournalReports::Print JournalReports::entryTypesTurnover(const QDate& from, const QDate& to,
                                                         DialogService& dialogs) {
     tx_.ensureStarted();
@@ -142,16 +174,7 @@ JournalReports::Print JournalReports::entryTypesTurnover(const QDate& from, cons
             "s.KONTO when matched then update set k.OBRATY_PRIJEM = s.P, k.OBRATY_VYDEJ = s.V"));
         q.setParams({{QStringLiteral("OD"), from}, {QStringLiteral("DO"), to}});
         q.execute();
-        db::Query missing(firm_, tx_);
-        missing.setSql(QStringLiteral(
-            "select distinct coalesce(j.KONTO, '') from JDENIK j where j.DATUM >= :OD and j.DATUM "
-            "<= :DO and not exists (select 1 from JKONTO k where k.ID = j.KONTO) order by 1"));
-        missing.setParams({{QStringLiteral("OD"), from}, {QStringLiteral("DO"), to}});
-        missing.execute();
-        QStringList lines;
-        while (missing.next())
-            lines << QStringLiteral("Dané konto není nalezeno v JKONTO >") + missing.value(0).trimmed() +
-                         u'<';
+        const QStringList lines = missingEntryTypes(from, to);
         tx_.commitRetaining();
         if (!lines.isEmpty()) dialogs.warning(lines.join(u'\n'));
     }

@@ -56,6 +56,8 @@ public:
 
 private:
     QString name(const QString& table, const QString& id);
+    // The messages naming the period's entry types that JKONTO lacks, in the walk's order.
+    QStringList missingEntryTypes(const QDate& from, const QDate& to);
 
     db::Database& firm_;
     db::Transaction& tx_;

@@ -55,6 +55,8 @@ void DocumentCopy::copyLines(const QString& kind, const QString& from, const QSt
         target << quoted;
         if (column == QLatin1String("CISLO_DOKLADU"))
             source << QStringLiteral(":NOVE");
+        else if (column == QLatin1String("PORADI"))  // the copy's lines are 1, 2, 3 ...
+            source << QStringLiteral("row_number() over (order by PORADI + 0)");
         else if (resetLineColumns().contains(column))
             source << QStringLiteral("null");
         else

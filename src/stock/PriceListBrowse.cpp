@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QThread>
 
-#include "core/dbhelpers/TSyI.h"
+#include "core/dbhelpers/SystemInfo.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/decimal/Decimal.h"
@@ -275,8 +275,8 @@ void PriceListBrowse::resetCopiedItem(db::Database& firm, db::Transaction& tx,
     q.execute();
 }
 
-QString PriceListBrowse::unfinishedUpdateWarning(TSyI& settings) {
-    if (settings.GetValue(UnfinishedMarkerKey()) != UnfinishedMarker()) return {};
+QString PriceListBrowse::unfinishedUpdateWarning(db::Database& firm) {
+    if (GetSystemInfo(firm, UnfinishedMarkerKey()) != UnfinishedMarker()) return {};
     return QStringLiteral(
         "Při poslední aktualizaci skladu tato nebyla dokončena = stavy skladu nesouhlasí");
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class TSyI;
 namespace db {
 class Database;
 class Transaction;
@@ -58,9 +57,9 @@ public:
     static void resetCopiedItem(db::Database& firm, db::Transaction& tx, const QString& stred,
                                 const QString& sklad, const QString& id);
 
-    // The reports' warning while the settings mark the last stock update as unfinished
-    // (CENIK_AKTUALIZACE = "NEDODELANO"); empty otherwise.
-    static QString unfinishedUpdateWarning(TSyI& settings);
+    // The reports' warning while the firm's key/value store marks the last stock update as
+    // unfinished (CENIK_AKTUALIZACE = "NEDODELANO"); empty otherwise.
+    static QString unfinishedUpdateWarning(db::Database& firm);
 
     // How the price list draws a row: groups ("I1") and subgroups ("I2") bold on their colours,
     // goods ("Z...") in red below zero and in blue at exactly zero (SKLADEM as stored).

@@ -6,6 +6,8 @@
 
 #include "core/dbhelpers/CsvOfView.h"
 #include "core/dbhelpers/DB_Support.h"
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/SteppedStatus.h"
 #include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -183,10 +185,14 @@ PriceListSync::ImportResult PriceListSync::importFile(const QString& fileName,
         if (count) *count = n;
         return n == 1 ? found : QPair<QString, QString>{};
     };
+    SteppedStatus status([](const QString& text) { MainWindowLink::instance().showStatus(text); });
     for (int i = 0; i < rows.size(); ++i) try {
         const QVector<db::Value>& values = rows[i];
         const QString id = values[idColumn].toString().trimmed();
         const QString ean = eanColumn >= 0 ? values[eanColumn].toString().trimmed() : QString();
+        if (status.due())
+            status.show(QStringLiteral("Provádím update pro EAN = ") + ean +
+                        QStringLiteral(" ID = ") + id);
         QPair<QString, QString> match;
         bool byEanCode = false;
         if (!ean.isEmpty()) {

@@ -102,12 +102,24 @@ StockMovementChecks::Report StockMovementChecks::OpravaTypuPolozky(const QString
     return r;
 }
 
+void StockMovementChecks::showCheckedItems(db::Transaction& tx) {
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("select distinct ID_CENIK from POHYB where STRED = :S and ID_CENIK "
+                            "is not null order by ID_CENIK"));
+    q.setParam(QStringLiteral("S"), stred_);
+    q.execute();
+    SteppedStatus status(showStatus());
+    while (q.next())
+        if (status.due()) status.show(q.value(0).toString());
+}
+
 StockMovementChecks::Report StockMovementChecks::checkItemIds() {
     Report r;
     const QString title = QStringLiteral("Kontrola ID_CENIK v Pohyby, které neexistuje v Ceníku...");
     r.lines << title << QString();
     r.log << QString() << QString() << title;
     db::Transaction tx(db_, db::TxKind::Report);
+    showCheckedItems(tx);
     db::Query q(db_, tx);
     // One pass: every line of a missing item, grouped by the item in the report.
     q.setSql(QStringLiteral(

@@ -56,6 +56,9 @@ public:
     }
 
 private:
+    // Names the checked items on the status line, as the check walks them.
+    void showCheckedItems(db::Transaction& tx);
+
     db::Database& db_;
     QString stred_;
     QString sklad_;

@@ -4,10 +4,9 @@
 #include <QDir>
 #include <QSaveFile>
 
-#include "core/dbhelpers/TSyI.h"
+#include "core/dbhelpers/SystemInfo.h"
 #include "core/files/SafeFileName.h"
 #include "core/startup/MainWindowLink.h"
-#include "platform/dialogs/DialogService.h"
 #include "platform/text/DateText.h"
 #include "stock/StockUpdate.h"
 
@@ -55,12 +54,10 @@ WholeStockLog UpdateWholeStock(db::Database& firm, const QString& stred, const Q
                          .arg(limit->toString(QStringLiteral("d.M.yyyy")));
     // The marker stays when the run does not reach its end (stopped, failed, killed): the
     // price list's reports then warn that the stock figures do not agree.
-    TSyI marker(DialogService::instance());
-    marker.SetDatabase(firm);
-    marker.SetValue(UnfinishedMarkerKey(), UnfinishedMarker());
+    SetSystemInfo(firm, UnfinishedMarkerKey(), UnfinishedMarker());
     log.result =
         TObj_sklad_aktualizace::AktualizujVse(firm, stred, sklad, limit, progress, batchSize);
-    if (log.result.ok && !log.result.aborted) marker.DeleteKey(UnfinishedMarkerKey());
+    if (log.result.ok && !log.result.aborted) DeleteSystemInfo(firm, UnfinishedMarkerKey());
     log.lines << QStringLiteral("Přepočteno položek: %1, změněno karet: %2, změněno řádků: %3")
                      .arg(log.result.items)
                      .arg(log.result.cardsWritten)

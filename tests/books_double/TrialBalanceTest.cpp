@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -10,6 +11,7 @@
 #include "books_double/JournalCheck.h"
 #include "books_double/LedgerRoutines.h"
 #include "books_double/TrialBalance.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ TEST_F(TrialBalanceTest, TurnoverOfAnAccountByDatesCentreJobAndSide) {
     };
     db::Transaction tx(firm());
     LedgerRoutines routines(firm(), tx);
+    RecordingMainWindowLink window;
     for (const Case& c : cases) {
         AccountTurnover t;
         t.predMd = 7;  // reset clears what the caller had
@@ -87,6 +90,11 @@ TEST_F(TrialBalanceTest, TurnoverOfAnAccountByDatesCentreJobAndSide) {
                             QString::fromLatin1(c.job), QString::fromLatin1(c.centre), true, t);
         EXPECT_EQ(show(t), QString::fromLatin1(c.expected)) << c.prefix << ' ' << c.job << c.centre;
     }
+    // The walk names the account and the date of the row it stands on.
+    EXPECT_TRUE(window.statuses.filter(QRegularExpression(QStringLiteral(
+                                           "^Účet 221 datum [0-9]{1,2}\\.[0-9]{1,2}\\.202[56]$")))
+                    .size() > 0)
+        << window.statuses.join(u'|').toStdString();
     AccountTurnover sum;
     routines.Obrat_uctu(QStringLiteral("311.0001"), y, QDate(2026, 12, 31), {}, {}, true, sum);
     routines.Obrat_uctu(QStringLiteral("311.0002"), y, QDate(2026, 12, 31), {}, {}, false, sum);

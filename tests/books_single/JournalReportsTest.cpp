@@ -56,9 +56,18 @@ TEST_F(JournalReportsTest, SumsTurnoversAndVouchers) {
 
     const auto all = r.entryTypesTurnover(QDate(2026, 1, 1), QDate(2026, 12, 31), dialogs);
     EXPECT_EQ(all.code, u"JKONTO_F1");
-    EXPECT_EQ(dialogs.texts(), QStringList{u"Dané konto není nalezeno v JKONTO >NIC<"_qs});
+    // NIC is not the last group of the walk in KONTO order: named at the change, two blanks.
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Dané konto není nalezeno v JKONTO  >NIC<"_qs});
     EXPECT_EQ(column(QStringLiteral("select cast(OBRATY_PRIJEM as integer) from JKONTO where ID = 'TRZBY'")),
               QStringList{u"100"_qs});
+    // The last group is named with one blank; a period without rows names the empty entry type.
+    run(QStringLiteral("update JDENIK set KONTO = 'ZZZ' where SYMBOL = 'B'"));
+    dialogs.clear();
+    r.entryTypesTurnover(QDate(2026, 1, 1), QDate(2026, 12, 31), dialogs);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Dané konto není nalezeno v JKONTO >ZZZ<"_qs});
+    dialogs.clear();
+    r.entryTypesTurnover(QDate(2025, 1, 1), QDate(2025, 12, 31), dialogs);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Dané konto není nalezeno v JKONTO ><"_qs});
 
     const qint64 expense = column(QStringLiteral("select AIC from JDENIK where SYMBOL = 'B'")).value(0).toLongLong();
     const auto voucher = r.voucher(expense);

@@ -20,7 +20,7 @@ TEST_F(DocumentCopyTest, CopyIsFreshAndItsLinesFollowTheHeader) {
     for (const QString& number : {QStringLiteral("00001"), QStringLiteral("00002")})
         addDocument("DVF", number, posted, values);
     addLine("DVF", "00001", 1, "3", "100", "363", "21", ", LOCK, SKLAD", ", 'T', 'F'");
-    addLine("DVF", "00001", 2, "1", "10", "11.5", "15", ", LOCK", ", 'T'");
+    addLine("DVF", "00001", 5, "1", "10", "11.5", "15", ", LOCK", ", 'T'");
     addLine("DVF", "00002", 1, "9", "9", "9", "21");  // replaced by the copy
 
     DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
@@ -57,6 +57,10 @@ TEST_F(DocumentCopyTest, CopyIsFreshAndItsLinesFollowTheHeader) {
               "T");
 
     EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU = '00002'").toInt(), 2);
+    // The copy numbers its lines from 1 in the source's order (1, 5 -> 1, 2).
+    EXPECT_EQ(scalar("select list(PORADI || '=' || cast(KS as integer), ',') from (select PORADI, KS "
+                     "from POHYB where CISLO_DOKLADU = '00002' order by PORADI)").trimmed(),
+              "1=3,2=1");
     EXPECT_EQ(scalar("select count(*) from POHYB where CISLO_DOKLADU = '00002' and LOCK is null "
                      "and SKLAD = 'T' and PRIJEM = 'T' and ID_FIRMA = 'P01' and "
                      "DATUM = '2026-12-12'")

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CashFixture.h"
-#include "core/dbhelpers/TSyI.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "documents/payments/ReportedCashDocument.h"
 #include "platform/db/Error.h"
@@ -215,18 +214,31 @@ TEST_F(CashBookTest, KeysAreRepairedOncePerFirmDatabase) {
     const int second = cash("2026-01-01", "2", "0002");
     run(QStringLiteral("delete from SYSTEMINFO_F where lower(ID) = 'pokladna_aic'"));
     tx->commitRetaining();
-    TSyI settings(dialogs);
-    settings.SetDatabase(firm());
     ASSERT_LT(first, second);
-    EXPECT_TRUE(book().repairKeysOnce(settings, dialogs));
+    EXPECT_TRUE(book().repairKeysOnce(dialogs));
     EXPECT_EQ(rows(QStringLiteral("select AIC, cast(CASTKA as integer) from POKLADNA order by AIC")),
               (QStringList{u"1|1"_qs, u"2|2"_qs}));
     EXPECT_EQ(rows(QStringLiteral("select gen_id(GEN_POKLADNA_AIC, 0) from RDB$DATABASE")), QStringList{u"8"_qs});
     EXPECT_EQ(dialogs.texts(), QStringList{u"Hotovo Oprava AIC pole POKLADNA 8"_qs});
-    EXPECT_EQ(settings.GetValue(QStringLiteral("POKLADNA_AIC")), u"1");
+    // The key is stored as written, in capitals, where other programs of the firm look for it.
+    EXPECT_EQ(rows(QStringLiteral("select ID, \"VALUE\" from SYSTEMINFO_F where lower(ID) = 'pokladna_aic'")),
+              QStringList{u"POKLADNA_AIC|1"_qs});
     cash("2026-01-03", "3", "0003");
-    EXPECT_FALSE(book().repairKeysOnce(settings, dialogs));
+    EXPECT_FALSE(book().repairKeysOnce(dialogs));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from POKLADNA where AIC > 2")), QStringList{u"1"_qs});
+}
+
+// A firm whose key was stored in capitals, or lower-cased by an earlier version of the
+// program, is not renumbered again.
+TEST_F(CashBookTest, KeysMarkedRepairedInEitherFormStay) {
+    cash("2026-01-02", "1", "0001");
+    for (const char* id : {"POKLADNA_AIC", "pokladna_aic"}) {
+        run(QStringLiteral("delete from SYSTEMINFO_F where lower(ID) = 'pokladna_aic'"));
+        run(QStringLiteral("insert into SYSTEMINFO_F (ID, \"VALUE\") values ('%1', '1')").arg(QLatin1String(id)));
+        tx->commitRetaining();
+        EXPECT_FALSE(book().repairKeysOnce(dialogs)) << id;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 // Random saves, edits and deletes through the rules keep the balance invariant and leave

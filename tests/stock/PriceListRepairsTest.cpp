@@ -1,6 +1,6 @@
 #include "StockFixture.h"
 #include "support/RecordingMainWindowLink.h"
-#include "core/dbhelpers/TSyI.h"
+#include "core/dbhelpers/SystemInfo.h"
 #include "support/RecordingDialogService.h"
 #include "stock/PriceListBrowse.h"
 #include "shell/mainwindow/LookupServices.h"
@@ -218,7 +218,9 @@ TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
                         "(:S, 'VFA', '7', '2026')"),
          {{QStringLiteral("S"), kStred}});
     StockMovementChecks checks(firm(), kStred, kSklad);
+    RecordingMainWindowLink link;
     auto r = checks.checkItemIds();
+    EXPECT_EQ(link.statuses, QStringList{A});  // the items checked, by the hundred
     EXPECT_EQ(r.errors, 1);
     EXPECT_EQ(r.lines, (QStringList{"Kontrola ID_CENIK v Pohyby, které neexistuje v Ceníku...", "",
                                     "Toto ID neexistuje v Ceníku: NIC", "",
@@ -226,7 +228,7 @@ TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
                                     "----- konec kontroly ----- počet chyb : 1"}));
     EXPECT_EQ(r.messages,
               QStringList{"SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_NIC_"});
-    RecordingMainWindowLink link;
+    link.statuses.clear();
     r = checks.checkHeaders();
     EXPECT_EQ(link.statuses, QStringList{"DL-123"});  // the documents walked, by the hundred
     EXPECT_EQ(r.errors, 2);  // DL 124 has a header only in S2
@@ -266,18 +268,20 @@ TEST_F(PriceListRepairsTest, RenameByTextRecountsBothItems) {
 
 // The reports warn only while the last stock update is marked unfinished.
 TEST_F(PriceListRepairsTest, ReportsWarnOfAnUnfinishedStockUpdate) {
-    RecordingDialogService dialogs;
-    TSyI settings(dialogs);
-    settings.SetDatabase(firm());
-    const QString key = QStringLiteral("CENIK_AKTUALIZACE");
-    for (const auto& [value, warning] :
-         {std::pair{"NEDODELANO",
-                    "Při poslední aktualizaci skladu tato nebyla dokončena = stavy skladu "
-                    "nesouhlasí"},
-          std::pair{"HOTOVO", ""}}) {
-        settings.SetValue(key, QString::fromLatin1(value));
-        EXPECT_EQ(PriceListBrowse::unfinishedUpdateWarning(settings), QString::fromUtf8(warning));
+    // The key as another program of the firm stores it (capitals), and lower-cased as earlier
+    // versions of this one did.
+    for (const char* key : {"CENIK_AKTUALIZACE", "cenik_aktualizace"}) {
+        for (const auto& [value, warning] :
+             {std::pair{"NEDODELANO",
+                        "Při poslední aktualizaci skladu tato nebyla dokončena = stavy skladu "
+                        "nesouhlasí"},
+              std::pair{"HOTOVO", ""}}) {
+            SetSystemInfo(firm(), QString::fromLatin1(key), QString::fromLatin1(value));
+            EXPECT_EQ(PriceListBrowse::unfinishedUpdateWarning(firm()), QString::fromUtf8(warning))
+                << key;
+        }
+        SetSystemInfo(firm(), QString::fromLatin1(key), QStringLiteral("NEDODELANO"));
+        DeleteSystemInfo(firm(), QStringLiteral("CENIK_AKTUALIZACE"));
+        EXPECT_EQ(PriceListBrowse::unfinishedUpdateWarning(firm()), QString()) << key;
     }
-    settings.DeleteKey(key);
-    EXPECT_EQ(PriceListBrowse::unfinishedUpdateWarning(settings), QString());
 }

@@ -16,7 +16,7 @@
 #include "shell/mainwindow/MainMenu.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 #include "shell/masterdata/ui/MasterDataWindows.h"
-#include "core/dbhelpers/TSyI.h"
+#include "core/dbhelpers/SystemInfo.h"
 #include "core/dialogs/TwoBarProgress.h"
 #include "stock/PriceListBrowse.h"
 #include "stock/StockMenu.h"
@@ -79,9 +79,7 @@ protected:
 
     // The price list's reports warn while the last whole update has not reached its end.
     static QString unfinishedWarning() {
-        TSyI settings(DialogService::instance());
-        settings.SetDatabase(firm());
-        return PriceListBrowse::unfinishedUpdateWarning(settings);
+        return PriceListBrowse::unfinishedUpdateWarning(firm());
     }
 };
 

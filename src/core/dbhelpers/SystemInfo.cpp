@@ -1,6 +1,7 @@
 #include "core/dbhelpers/SystemInfo.h"
 
 #include "core/dbhelpers/KeyValueTable.h"
+#include "core/dbhelpers/TSyI.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -30,4 +31,29 @@ void DeleteSystemInfo(db::Database& firm, db::Transaction& tx, const QString& ke
     tx.ensureStarted();
     table(firm).remove(tx, key);
     tx.commitRetaining();
+}
+
+QString GetSystemInfo(db::Database& firm, const QString& key, const QString& defaultValue) {
+    db::UnitOfWork unit(firm, db::TxKind::Report);
+    const KeyValueTable t = table(firm);
+    QString v = t.read(unit.tx(), key).value_or(QString());
+    if (v.isEmpty() && TSyI::lowerKey(key) != key) {
+        v = t.read(unit.tx(), TSyI::lowerKey(key)).value_or(QString());
+        if (v == TSyI::NotAvailable) v.clear();
+    }
+    return v.isEmpty() ? defaultValue : v;
+}
+
+void SetSystemInfo(db::Database& firm, const QString& key, const QString& value) {
+    db::UnitOfWork unit(firm);
+    table(firm).write(unit.tx(), key, value);
+    unit.commit();
+}
+
+void DeleteSystemInfo(db::Database& firm, const QString& key) {
+    db::UnitOfWork unit(firm);
+    const KeyValueTable t = table(firm);
+    t.remove(unit.tx(), key);
+    if (TSyI::lowerKey(key) != key) t.remove(unit.tx(), TSyI::lowerKey(key));
+    unit.commit();
 }

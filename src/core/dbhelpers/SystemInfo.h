@@ -18,3 +18,10 @@ QString GetSystemInfo(db::Database& firm, db::Transaction& tx, const QString& ke
 void SetSystemInfo(db::Database& firm, db::Transaction& tx, const QString& key,
                    const QString& value);
 void DeleteSystemInfo(db::Database& firm, db::Transaction& tx, const QString& key);
+
+// The same plain accessor in a short transaction of its own, so nothing of the caller's
+// work is committed with it. Earlier versions of this program kept some plain keys
+// lower-cased: such a row is read when the key has none of its own, and deleted with it.
+QString GetSystemInfo(db::Database& firm, const QString& key, const QString& defaultValue = {});
+void SetSystemInfo(db::Database& firm, const QString& key, const QString& value);
+void DeleteSystemInfo(db::Database& firm, const QString& key);

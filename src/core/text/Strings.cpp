@@ -132,15 +132,19 @@ QString TailAfterLast(QStringView text, QStringView delimiters) {
 
 QString& ReplaceAll(QString& text, QStringView searched, QStringView replacement) {
     if (searched.isEmpty()) return text;
-    // A shorter replacement shrinks the text at every step, so re-examining the neighbourhood
-    // of each replacement always ends. Earlier positions held no occurrence and only one that
-    // overlaps the replacement can be new, so the search resumes just before it.
-    const bool rescan = replacement.size() < searched.size();
+    // An occurrence that a replacement forms with its neighbours is replaced too. Earlier
+    // positions held no occurrence and only one that overlaps the replacement can be new, so
+    // the search resumes just before it. A replacement that holds the searched text itself
+    // would be found again for ever, so then (and after a bound of steps that keeps any
+    // other endless rewriting finite) the search goes on behind the replacement.
+    const bool rescan = !replacement.contains(searched);
+    qint64 stepsLeft = 1000000;
     qsizetype pos = text.indexOf(searched);
     while (pos >= 0) {
         text.replace(pos, searched.size(), replacement.toString());
-        const qsizetype resume =
-            rescan ? std::max<qsizetype>(0, pos - searched.size() + 1) : pos + replacement.size();
+        const qsizetype resume = rescan && --stepsLeft > 0
+                                     ? std::max<qsizetype>(0, pos - searched.size() + 1)
+                                     : pos + replacement.size();
         pos = text.indexOf(searched, resume);
     }
     return text;
@@ -513,9 +517,9 @@ QString& DiacriticsToUpperAscii(QString& text) {
 
 QChar GetProperChar(QChar c, QStringView source, QStringView target, bool blankForOthers) {
     if (source.size() != target.size())
-        throw std::invalid_argument("GetProperChar: tables of different length");
+        DialogService::instance().showMessage(QStringLiteral("CHYBA Strings.GetProperChar #12"));
     const qsizetype i = source.indexOf(c);
-    if (i >= 0) return target[i];
+    if (i >= 0 && i < target.size()) return target[i];
     return blankForOthers && c.unicode() >= 0x80 ? QChar(u' ') : c;
 }
 

@@ -1,5 +1,7 @@
 #include "documents/routines/DocumentLineRoutines.h"
 
+#include "core/startup/MainWindowLink.h"
+#include "core/startup/ProgramState.h"
 #include "documents/DocumentKinds.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "platform/db/Query.h"
@@ -10,6 +12,7 @@ DocumentLineRoutines::DocumentLineRoutines(db::Database& firm, db::Transaction& 
 
 void DocumentLineRoutines::SeznamPolozekDokladu(const QString& kind, const QString& number,
                                                 QStringList& items) {
+    if (Provadet_log) MainWindowLink::instance().addLog(QStringLiteral("TEST Zobrazspecifikaci 1"));
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral("select ID_CENIK from POHYB") + kWhereDocument +
              QStringLiteral(" order by PORADI + 0"));

@@ -1,7 +1,7 @@
 #include "money/cash/CashBook.h"
 
 #include "core/dbhelpers/DB_Support.h"
-#include "core/dbhelpers/TSyI.h"
+#include "core/dbhelpers/SystemInfo.h"
 #include "core/text/Strings.h"
 #include "documents/payments/ReportedCashDocument.h"
 #include "platform/db/Database.h"
@@ -280,12 +280,12 @@ QList<qint64> CashBook::foreignDesks() {
     return out;
 }
 
-bool CashBook::repairKeysOnce(TSyI& settings, DialogService& dialogs) {
+bool CashBook::repairKeysOnce(DialogService& dialogs) {
     const QString key = QStringLiteral("POKLADNA_AIC");
-    if (settings.GetValue(key, QStringLiteral("0")).trimmed() != u"0") return false;
+    if (GetSystemInfo(firm_, key, QStringLiteral("0")).trimmed() != u"0") return false;
     RenumberAIC(firm_, tx_, dialogs, QStringLiteral("POKLADNA"), QStringLiteral("GEN_POKLADNA_AIC"),
                 QStringLiteral("AIC"));
-    settings.SetValue(key, QStringLiteral("1"));
+    SetSystemInfo(firm_, key, QStringLiteral("1"));
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
-class TSyI;
 namespace db {
 class Database;
 class Transaction;
@@ -89,10 +88,10 @@ public:
     // Documents of the cost centre whose desk is not a desk of the cost centre.
     QList<qint64> foreignDesks();
 
-    // Once per firm database, while the key "POKLADNA_AIC" of the key/value store is "0":
+    // Once per firm database, while the plain key "POKLADNA_AIC" of the key/value store is "0":
     // AIC of every document renumbered 1, 2, 3 ... in its order, GEN_POKLADNA_AIC set after
     // them (with the message of the repair) and the key set to "1". True when it ran.
-    bool repairKeysOnce(TSyI& settings, DialogService& dialogs);
+    bool repairKeysOnce(DialogService& dialogs);
 
     // "Změnit ID této položky" of a desk of the cost centre: the refusal text, or empty when
     // the desk and its documents were renamed.

@@ -156,10 +156,10 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
 
 void Tdp_pokladna2::showEvent(QShowEvent* event) {
     TDataPohledSeznam::showEvent(event);
-    if (event->spontaneous() || !logic().env().counters) return;
+    if (event->spontaneous() || !logic().env().firm) return;
     bool repaired = false;
     try {
-        repaired = book().repairKeysOnce(*logic().env().counters, dialogService());
+        repaired = book().repairKeysOnce(dialogService());
     } catch (const db::Error& e) {
         dialogService().error(e.message());
     }

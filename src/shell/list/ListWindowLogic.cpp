@@ -476,12 +476,13 @@ bool ListWindowLogic::deleteRows(const QList<int>& rows) {
                            "nelze smazat spolu s nimi - mazání nelze provést."));
         return false;
     }
-    if (!dialogs_.ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"))) return false;
+    // A row that may not go (a posted document) is named before the question is asked.
     for (int row : rows)
         if (const QString refusal = hooks_->deleteRefusal(row); !refusal.isEmpty()) {
             dialogs_.showMessage(refusal);
             return false;
         }
+    if (!dialogs_.ask(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"))) return false;
     db::Database& d = database();
     const db::UpdateSql update = db::UpdateSql::forTable(d, view_.Tabulka, keys);
     db::Query del(d, *env_.tx);

@@ -68,6 +68,15 @@ bool MainWindowServices::saveLog() const {
     return file.commit();
 }
 
+bool MainWindowServices::saveLogForShowing() {
+    if (log_.isEmpty()) {
+        dialogs_.showMessage(QStringLiteral("LOG soubor není vytvořen!!!"));
+        return false;
+    }
+    saveLog();
+    return true;
+}
+
 bool MainWindowServices::clearLog() {
     log_.clear();
     return saveLog();

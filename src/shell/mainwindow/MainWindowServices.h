@@ -67,6 +67,8 @@ public:
     const QStringList& log() const { return log_; }
     QString logFilePath() const;  // DUMP/log.txt
     bool saveLog() const;
+    // Saves the log for the preview; false after naming a log that holds nothing yet.
+    bool saveLogForShowing();
     // Empties the log and writes the empty file.
     bool clearLog();
 

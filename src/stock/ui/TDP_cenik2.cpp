@@ -222,8 +222,8 @@ void TDP_cenik2::bt_opravaClick() {
 
 void TDP_cenik2::bt_sestavyClick() {
     if (!isEnabled("bt_sestavy")) return;
-    if (TSyI* settings = logic().env().counters) {
-        const QString warning = PriceListBrowse::unfinishedUpdateWarning(*settings);
+    if (db::Database* firm = logic().env().firm) {
+        const QString warning = PriceListBrowse::unfinishedUpdateWarning(*firm);
         if (!warning.isEmpty()) logic().dialogs().showMessage(warning);
     }
     TDataPohledSeznam::bt_sestavyClick();

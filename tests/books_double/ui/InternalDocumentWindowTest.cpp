@@ -78,9 +78,10 @@ TEST_F(InternalDocumentWindowTest, WrittenRefusedCorrectedPostedAndThenLocked) {
     list->bt_opravaClick();
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(dialogs_.texts().contains(QStringLiteral("Doklad je již zaúčtován - nelze jej editovat.")));
-    dialogs_.answer(DialogButton::Yes);
+    // Refused before the delete question is asked.
+    const qsizetype before = dialogs_.texts().size();
     list->bt_zrusitClick();
-    EXPECT_EQ(dialogs_.texts().last(), "Zaúčtovaný doklad nelze smazat !");
+    EXPECT_EQ(dialogs_.texts().mid(before), QStringList{"Zaúčtovaný doklad nelze smazat !"});
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from INTERNI_DOKLADY_DETAIL")), "1");
 
     // A new document with a line, closed with Esc, leaves nothing; the next one is 000002, empty.

@@ -61,7 +61,7 @@ TEST(StringsFieldsTest, SmallListAndTailHelpers) {
     EXPECT_EQ(TailAfterLast(u"dir/", u"/"), "");
 }
 
-TEST(StringsReplaceTest, ReplaceAllRescansWhenTheTextShrinks) {
+TEST(StringsReplaceTest, ReplaceAllReplacesWhatItsReplacementsForm) {
     struct Case {
         QString text, searched, replacement, expected;
     } cases[] = {
@@ -73,6 +73,10 @@ TEST(StringsReplaceTest, ReplaceAllRescansWhenTheTextShrinks) {
         {"a.b", ".", "..", "a..b"},
         {"&<&", "&", "&amp;", "&amp;<&amp;"},
         {"aa", "a", "aa", "aaaa"},
+        // Occurrences formed with the neighbours are replaced too, whatever the lengths.
+        {"abb", "ab", "xa", "xxa"},
+        {"abb", "ab", "xya", "xyxya"},
+        {"abab", "ab", "ba", "bbaa"},
     };
     for (Case c : cases) {
         ReplaceAll(c.text, c.searched, c.replacement);
@@ -261,7 +265,14 @@ TEST(StringsCodePageTest, FoldingTables) {
     QString text = QStringLiteral(u"Šťastný Ŕ ôä ó abc");
     EXPECT_EQ(DiacriticsToUpperAscii(text), "STastnY R OA O abc");
     EXPECT_EQ(text, "STastnY R OA O abc");
-    EXPECT_THROW(GetProperChar(u'a', u"ab", u"a", false), std::invalid_argument);
+}
+
+TEST(StringsCodePageTest, TablesOfUnequalLengthAreNamedAndTheConversionGoesOn) {
+    RecordingDialogService dialogs;
+    EXPECT_EQ(GetProperChar(u'a', u"ab", u"x", false), u'x');
+    EXPECT_EQ(GetProperChar(u'b', u"ab", u"x", false), u'b');
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts().front(), "CHYBA Strings.GetProperChar #12");
 }
 
 TEST(StringsCodePageTest, ReceiptPrinterCodePages) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/RecordingMainWindowLink.h"
+#include "core/startup/ProgramState.h"
 #include "documents/DocumentFixture.h"
 #include "documents/lookups/DocumentLookups.h"
 #include "documents/routines/DocumentLineRoutines.h"
@@ -200,8 +202,12 @@ TEST_F(DocumentLookupsTest, ItemsOfADocumentAndDeletingItsLines) {
         itemLine(QStringLiteral("VFA"), QStringLiteral("00001"), i + 1, QString(QChar(u"ABAC"[i])));
     DocumentLineRoutines routines(firm(), *tx, centre(), QStringLiteral("001"));
     QStringList items{QStringLiteral("B")};
+    RecordingMainWindowLink window;
+    Provadet_log = true;
     routines.SeznamPolozekDokladu(QStringLiteral("VFA"), QStringLiteral("00001"), items);
+    Provadet_log = false;
     EXPECT_EQ(items, (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(window.log, QStringList{QStringLiteral("TEST Zobrazspecifikaci 1")});
     const QStringList deleted =
         routines.SmazRadkyDokladu(QStringLiteral("VFA"), QStringLiteral("00001"));
     EXPECT_EQ(deleted.size(), 3);

@@ -79,6 +79,7 @@ TEST(DateEditTest, F2OpensACalendarWithTheWeekendsMarked) {
     EXPECT_TRUE(calendar->isVisible());
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 5));
     EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(calendar->windowTitle(), "Zvolte datum");
     const QColor weekday = calendar->weekdayTextFormat(Qt::Wednesday).foreground().color();
     for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
         const QTextCharFormat f = calendar->weekdayTextFormat(day);

@@ -73,6 +73,16 @@ TEST_F(MainWindowServicesTest, LogStartsOffAndClearingLeavesAnEmptyFile) {
     EXPECT_FALSE(services.mnu_logClick());
 }
 
+TEST_F(MainWindowServicesTest, AnEmptyLogIsNamedInsteadOfShown) {
+    EXPECT_FALSE(services.saveLogForShowing());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("LOG soubor není vytvořen!!!")});
+    services.mnu_logClick();
+    services.PridejLog(QStringLiteral("doklad uložen"));
+    EXPECT_TRUE(services.saveLogForShowing());
+    EXPECT_TRUE(QFile::exists(services.logFilePath()));
+    EXPECT_EQ(dialogs.texts().size(), 1);
+}
+
 TEST_F(MainWindowServicesTest, IniValuesGoStraightToTheFile) {
     MainWindowServices::ZapisIni(QStringLiteral("Export"), QStringLiteral("Soubor"),
                                  QStringLiteral("ceník.xls"));

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
+#include <QAction>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -139,11 +139,17 @@ TDSpecifikace::TDSpecifikace(db::Database& firm, db::Transaction& tx, const Docu
     addActions(PopupMenu1->actions());
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    connect(new QShortcut(Qt::Key_F4, this), &QShortcut::activated, this,
-            &TDSpecifikace::BDalsiClick);
-    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this] {
+    auto* dalsi = new QAction(QStringLiteral("Další"), this);
+    dalsi->setObjectName(QStringLiteral("Dalsi"));
+    dalsi->setShortcut(Qt::Key_F4);
+    connect(dalsi, &QAction::triggered, this, &TDSpecifikace::BDalsiClick);
+    auto* uzavreni = new QAction(QStringLiteral("OK - uzavření dokladu"), this);
+    uzavreni->setObjectName(QStringLiteral("UzavreniDokladu"));
+    uzavreni->setShortcut(Qt::Key_F10);
+    connect(uzavreni, &QAction::triggered, this, [this] {
         if (Editace) accept();
     });
+    addActions({dalsi, uzavreni});
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { row < lines_->count() ? BOpravaClick() : BDalsiClick(); });
     const GridLayout own =

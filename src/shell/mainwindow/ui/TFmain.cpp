@@ -257,7 +257,7 @@ void TFmain::registerHandlers() {
     add("mnu_logClick",
         [this] { menu_.setChecked(QStringLiteral("mnu_log"), services_.mnu_logClick()); });
     add("mnu_showlogClick", [this] {
-        services_.saveLog();
+        if (!services_.saveLogForShowing()) return;
         TRTF_tisk& preview = TRTF_tisk::global();
         preview.setOrientation(PrintOrientation::Portrait);
         preview.setLines(services_.log());

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -64,9 +65,9 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     addEdit(contacts, QStringLiteral("Referent"), QStringLiteral("REFERENT"), 60);
     addEdit(contacts, QStringLiteral("Středisko"), QStringLiteral("STRED"), 8);
     // The group flags three to a row, so the window fits a 1366x768 screen.
-    auto* flags = new QWidget(this);
+    auto* flags = new QGroupBox(QStringLiteral(" Marketingové skupiny "), this);
+    flags->setObjectName(QStringLiteral("MarketingoveSkupiny"));
     auto* flagGrid = new QGridLayout(flags);
-    flagGrid->setContentsMargins(0, 0, 0, 0);
     for (int i = 1; i <= 8; ++i)
         addCheck(flagGrid, (i - 1) / 3, (i - 1) % 3, QStringLiteral("Skupina%1").arg(i),
                  QStringLiteral("SK_%1").arg(i));

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -107,6 +108,13 @@ TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {
     window.BDalsiClick();
     window.mnu_initClick();
     EXPECT_FALSE(edited);
+    // F10 is the window's action "OK - uzavření dokladu"; a read-only document stays open.
+    auto* close = window.findChild<QAction*>(QStringLiteral("UzavreniDokladu"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "OK - uzavření dokladu");
+    EXPECT_EQ(close->shortcut(), QKeySequence(Qt::Key_F10));
+    close->trigger();
+    EXPECT_TRUE(window.isVisible());
 }
 
 // The captions of a menu's items, submenus as "name>item|item".

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,9 @@ TEST_F(AddressBookWindowTest, ANewPartnerGetsTheCostCentreAndCleanGroupFlags) {
         w.record()->edit(QStringLiteral("ID"))->setText(QStringLiteral("NOVY"));
         w.record()->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Nový partner"));
         EXPECT_EQ(w.record()->value(QStringLiteral("STRED")), QStringLiteral("001"));
+        auto* groups = w.record()->findChild<QGroupBox*>(QStringLiteral("MarketingoveSkupiny"));
+        EXPECT_TRUE(groups && groups->title() == u" Marketingové skupiny " &&
+                    groups->findChildren<QCheckBox*>().size() == 9);
         w.record()->bt_okClick();
     });
     QTest::keyClick(w.grid(), Qt::Key_D);
