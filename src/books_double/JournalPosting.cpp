@@ -230,7 +230,17 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
     return true;
 }
 
-int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
+void JournalPosting::removePick(db::Query& q, const PostingDocumentKey& key) {
+    q.setSql(QStringLiteral("delete from DOKLADY_K_UCTOVANI where ID_UZIVATEL = :U and "
+                            "STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
+    q.setParams({{QStringLiteral("U"), user_},
+                 {QStringLiteral("S"), key.stred},
+                 {QStringLiteral("T"), key.kind},
+                 {QStringLiteral("N"), key.number}});
+    q.execute();
+}
+
+int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll, QStringList* protocol) {
     QList<PostingDocumentKey> picked = pickedAll;
     if (picked.size() > kMaxDocuments) {
         dialogs_.showMessage(QStringLiteral("Zvolili jste k účtování %1 dokladů\rBude provedeno "
@@ -258,10 +268,22 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
                              {QStringLiteral("C"), number}});
                 q.execute();
                 q.next();
-                const bool known = q.value(0).toInt() > 0 || q.value(1).toInt() > 0;
+                const bool mine = q.value(0).toInt() > 0;
+                const bool posted = q.value(1).toInt() > 0;
                 q.close();
+                if (mine || posted) {
+                    // Said once, and gone from the pick list: it is not offered again.
+                    removePick(q, key);
+                    tx.commit();
+                    if (protocol)
+                        *protocol << QStringLiteral("Doklad nebyl navržen %1 %2 - %3")
+                                         .arg(key.stred, number,
+                                              posted ? QStringLiteral("už je v deníku")
+                                                     : QStringLiteral("už je mezi návrhy"));
+                    break;
+                }
                 DocumentProposal proposal;
-                if (known || !buildProposal(tx, key, proposal)) {
+                if (!buildProposal(tx, key, proposal)) {
                     tx.rollback();
                     break;
                 }
@@ -271,13 +293,7 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll) {
                         PridejRadek(insert, user_,
                                     {proposal.date, number, proposal.name, e.amount, e.md, e.dal, number,
                                      key.stred, key.stred, QString()});
-                q.setSql(QStringLiteral("delete from DOKLADY_K_UCTOVANI where ID_UZIVATEL = :U and "
-                                        "STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :N"));
-                q.setParams({{QStringLiteral("U"), user_},
-                             {QStringLiteral("S"), key.stred},
-                             {QStringLiteral("T"), key.kind},
-                             {QStringLiteral("N"), key.number}});
-                q.execute();
+                removePick(q, key);
                 tx.commit();
                 ++proposed;
                 break;

@@ -76,9 +76,9 @@ public:
                                 const QString& oldNumber, const QString& newNumber,
                                 const QString& stred, const QDate& datum);
     // "Do&klady": proposals of the picked documents (at most kMaxDocuments, the rest named in a
-    // message). A document the user already proposes or the journal holds is skipped. The
-    // number of documents proposed.
-    int propose(const QList<PostingDocumentKey>& picked);
+    // message). A document the user already proposes or the journal holds is not proposed
+    // again: it leaves the pick list and `protocol` says why. The number of documents proposed.
+    int propose(const QList<PostingDocumentKey>& picked, QStringList* protocol = nullptr);
 
     // Totals of the user's proposals (rows whose side is not the placeholder).
     void totals(Decimal& md, Decimal& dal);
@@ -115,6 +115,8 @@ private:
     // `work` as one unit of work: committed when it returns true, rolled back when it returns
     // false or the database fails (the reason shown; false).
     bool inUnit(const std::function<bool(db::Transaction&)>& work);
+    // Deletes the document's row of the user's pick list (DOKLADY_K_UCTOVANI).
+    void removePick(db::Query& q, const PostingDocumentKey& key);
     void addEntry(QList<ProposalEntry>& entries, const QString& md, const QString& dal,
                   Decimal amount);
     void transfer(db::Transaction& tx, const QString& dstred, const QString& number);

@@ -7,6 +7,7 @@
 class DialogService;
 namespace db {
 class Database;
+class Transaction;
 }
 
 // The selection of documents to post ("Vybrat... " of the selection dialog): the documents of
@@ -28,9 +29,16 @@ public:
 
     // Checks the input (the refusal shown) and replaces the user's list; the number of
     // documents listed, or -1 when the input was refused or the database failed (shown).
+    // What needs the user's word is said after the list is written: an empty list names the
+    // documents of the series and period the journal holds already, and the listed documents
+    // without a usable posting template are named with the field that takes it.
     int select(const QString& user, const QDate& from, const QDate& to, const QStringList& ticked);
 
 private:
+    // The message explaining the new list of `listed` documents; empty when nothing to say.
+    QString explanation(db::Transaction& tx, const QString& user, const QDate& from,
+                        const QDate& to, const QStringList& ticked, int listed);
+
     db::Database& db_;
     DialogService& dialogs_;
 };

@@ -6,6 +6,7 @@
 #include "core/login/Tobj_dph.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
+#include "documents/PresetTextFiles.h"
 #include "documents/routines/DocumentLineRoutines.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -126,6 +127,25 @@ QList<DocumentHeaderLogic::PresetText> DocumentHeaderLogic::presetTexts(bool bef
     }
     q.close();
     return texts;
+}
+
+void DocumentHeaderLogic::fillPresetFiles(const QString& folder) {
+    if (!header_ || !new_ || !text("FIRMA_ID").isEmpty()) return;
+    const PresetTextFiles files(folder, kind(), env_.centre);
+    const std::pair<const char*, PresetTextFiles::Position> memos[] = {
+        {"POZNAMKA", PresetTextFiles::After}, {"TEXT_PRED", PresetTextFiles::Before}};
+    for (const auto& [field, position] : memos) {
+        if (!text(field).isEmpty()) continue;
+        if (auto preset = files.load(position))
+            header_->setField(QString::fromLatin1(field), *preset);
+    }
+}
+
+QString DocumentHeaderLogic::templateCondition() const {
+    const QString flag = QStringLiteral("TYP_") + KindCode(kind()).remove(u' ');
+    // Only a flag the table has: the kind is never written into the condition otherwise.
+    const QString column = env_.firm->quotedColumn(QStringLiteral("VZTAH"), flag);
+    return column.isEmpty() ? QString() : column + QStringLiteral(" = 'T'");
 }
 
 QString DocumentHeaderLogic::appendLines(const QString& memo, const QString& text) {

@@ -310,19 +310,26 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
         labels = {w.lb_md->text(), w.lb_dal->text()};
         w.bt_zauctovat->click();
         EXPECT_EQ(w.grid->rowCount(), 0);
+        // Picked again (a list gone stale): not proposed, and the protocol says why.
+        w.bt_doklady->click();
+        EXPECT_EQ(w.grid->rowCount(), 0);
     };
     EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(ui_.selected, 1);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(labels, (QStringList{"1210", "1210"}));
-    EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
+    EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-",
+                                     "Doklad nebyl navržen 001 VFA-0001 - už je v deníku"}));
     EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from DENIK order by AIC")),
               "VFA-0001|311.0000|602.0000|1000;VFA-0001|311.0000|343.0000|210");
     EXPECT_EQ(scalar(QStringLiteral("select ZAUCTOVANO2 from DOKLADY")), "T");
-    // Selected again: the posted invoice is not offered.
+    // Selected again: the posted invoice is not offered, and the empty list is explained.
     ui_.atPosting = {};
     EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(ui_.selected, 0);
+    ASSERT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().last().contains(u"Už zaúčtované v deníku: 001 VFA-0001"_qs))
+        << dialogs_.texts().last().toStdString();
     const QStringList faults = LedgerInvariants::check(firm());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

@@ -148,6 +148,31 @@ TEST_F(JournalPostingTest, ProposesPostsPullsBackAndPostsAgain) {
     expectLedgerSound();
 }
 
+// A picked document the user proposes already, or the journal holds (posted by another user
+// after the selection), is not proposed again: the protocol names it and its pick row goes, so
+// it is not offered run after run. The others are proposed as usual.
+TEST_F(JournalPostingTest, APickedDocumentProposedOrPostedAlreadyIsNamedAndLeavesThePickList) {
+    standardTemplate();
+    for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
+    JournalPosting petr(firm(), dialogs, kPetr);
+    exec(QStringLiteral("insert into DOKLADY_K_UCTOVANI (ID_UZIVATEL, STRED, DOKLAD_TYP, CISLO_DOKLADU) "
+                        "values ('PETR', '001', 'VFA', '1')"));
+    petr.propose(keys({"1"}));
+    petr.post();
+    anna.propose(keys({"2"}));
+    // A new selection lists 2 again (only the journal is consulted).
+    exec(QStringLiteral("insert into DOKLADY_K_UCTOVANI (ID_UZIVATEL, STRED, DOKLAD_TYP, CISLO_DOKLADU) "
+                        "values ('ANNA', '001', 'VFA', '2')"));
+    const QString before = proposals();
+    QStringList protocol;
+    EXPECT_EQ(anna.propose(keys({"1", "2", "3"}), &protocol), 1);
+    EXPECT_EQ(protocol, (QStringList{"Doklad nebyl navržen 001 VFA-1 - už je v deníku",
+                                     "Doklad nebyl navržen 001 VFA-2 - už je mezi návrhy"}));
+    EXPECT_EQ(text(QStringLiteral("select count(*) from DOKLADY_K_UCTOVANI where ID_UZIVATEL = 'ANNA'")),
+              "0");
+    EXPECT_EQ(proposals(), before + ";001|VFA-3|311.0000|602.0000|1000;001|VFA-3|311.0000|343.0000|210");
+}
+
 TEST_F(JournalPostingTest, TemplatesMakeTheProposals) {
     struct Case {
         const char* what;

@@ -74,6 +74,42 @@ TEST_F(PostingSelectionTest, RefusedInputKeepsTheListAndUsersKeepTheirOwn) {
     }
 }
 
+// The run says what the list alone does not: an empty list names the documents of the series
+// and period the journal holds already, and listed documents without a usable template (none,
+// or one without rows) are named with the field and page that take it.
+TEST_F(PostingSelectionTest, AnEmptyListAndDocumentsWithoutTemplatesAreExplained) {
+    exec(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('VFA', 'vydané')"));
+    exec(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('PRAZDNA', 'bez řádků')"));
+    exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL) values "
+                        "('VFA', 1, 'CS', '311.0000', '602.0000')"));
+    addDocument(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("5"), QDate(2026, 3, 5), QStringLiteral("VFA"));
+    addDocument(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("6"), QDate(2026, 3, 6), QStringLiteral("PRAZDNA"));
+    addDocument(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("7"), QDate(2026, 3, 7));
+    addDocument(QStringLiteral("001"), QStringLiteral("PFA"), QStringLiteral("8"), QDate(2026, 3, 7), QStringLiteral("VFA"));
+    PostingSelection selection(firm(), dialogs);
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    EXPECT_EQ(selection.select(QStringLiteral("ANNA"), from, to, {QStringLiteral("VFA")}), 3);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts().first(),
+              "Bez platné předkontace (doplňte pole \"Předkontace účto\" na stránce \"Dodatky\" "
+              "dokladu, nebo hromadnou změnou v seznamu dokladů k zaúčtování): 001 VFA-6, 001 VFA-7");
+
+    // All of them posted: the empty list names them (PFA-8 was not asked for).
+    for (const char* n : {"VFA-5", "VFA-6", "VFA-7"})
+        addRow({QDate(2026, 3, 5), QString::fromLatin1(n), QStringLiteral("311.0000"),
+                QStringLiteral("602.0000"), "1000", QStringLiteral("001")});
+    dialogs.clear();
+    EXPECT_EQ(selection.select(QStringLiteral("ANNA"), from, to, {QStringLiteral("VFA")}), 0);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Ve zvoleném období a řadách není žádný nezaúčtovaný doklad - seznam "
+                          "dokladů k zaúčtování je prázdný.\nUž zaúčtované v deníku: 001 VFA-5, "
+                          "001 VFA-6, 001 VFA-7"});
+    // All in order: nothing to say.
+    dialogs.clear();
+    EXPECT_EQ(selection.select(QStringLiteral("ANNA"), from, to, {QStringLiteral("PFA")}), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+}
+
 // A posted invoice renumbered takes its journal document along: the selection does not offer
 // it for posting again under its new number.
 TEST_F(PostingSelectionTest, ARenumberedPostedInvoiceIsNotOfferedAgain) {

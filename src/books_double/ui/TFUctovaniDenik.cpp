@@ -180,9 +180,13 @@ void TFUctovaniDenik::Spocitej_soucty() {
 void TFUctovaniDenik::bt_dokladyClick() {
     const QList<PostingDocumentKey> picked = pickDocuments()(firm_, posting_.user(), this);
     if (picked.isEmpty()) return;
-    posting_.propose(picked);
+    QStringList skipped;
+    posting_.propose(picked, &skipped);
     refresh();
     if (grid->rowCount() > 0) grid->setCurrentCell(grid->rowCount() - 1, 0);
+    if (skipped.isEmpty()) return;
+    protocol_ += skipped;
+    showProtocol()(protocol_);
 }
 
 void TFUctovaniDenik::bt_zauctovatClick() {

@@ -447,13 +447,7 @@ void TZaznam1::FormShow() {
     guarded([&] {
         logic_.prepareShow();
         fillPresets();
-        if (logic_.header()->field(QStringLiteral("FIRMA_ID")).trimmed().isEmpty()) {
-            const PresetTextFiles files(presetFolder(), logic_.kind(), Akt_program.stred);
-            if (auto text = files.load(PresetTextFiles::After))
-                dataset()->setField(QStringLiteral("POZNAMKA"), *text);
-            if (auto text = files.load(PresetTextFiles::Before))
-                dataset()->setField(QStringLiteral("TEXT_PRED"), *text);
-        }
+        logic_.fillPresetFiles(presetFolder());
     });
     fields_.load();
     BT_prepocet->setEnabled(!logic_.closed());
@@ -684,7 +678,8 @@ void TZaznam1::keyF2(QLineEdit* e) {
         if (!picked.isEmpty()) logic_.header()->setField(QStringLiteral("VYSTAVIL"), picked);
     }
     if (name == QLatin1String("UCTO_PREDKONTACE") && opener) {
-        picked = Akt_program.jucto ? opener->VyberJKonto() : opener->VyberVztah(QString());
+        picked = Akt_program.jucto ? opener->VyberJKonto()
+                                   : opener->VyberVztah(logic_.templateCondition());
         if (!picked.isEmpty())
             logic_.header()->setField(QStringLiteral("UCTO_PREDKONTACE"), picked);
     }

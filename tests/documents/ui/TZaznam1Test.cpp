@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "../DocumentFixture.h"
+#include "core/catalogue/DataViewCatalogue.h"
+#include "core/dbhelpers/TSyI.h"
 #include "core/startup/ProgramState.h"
 #include "documents/PresetTextFiles.h"
 #include "documents/lines/CenikLookup.h"
@@ -20,6 +22,9 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
+#include "shell/list/ListModel.h"
+#include "shell/list/ui/TDataPohled0.h"
+#include "shell/mainwindow/ui/ModuleOpener.h"
 
 namespace {
 
@@ -93,7 +98,7 @@ TEST_F(TZaznam1Test, NewHeaderTakesPresetFilesAndPartnerOnLeavingTheId) {
     run("insert into TEXTY (STRED, ID, POPIS, RADY, POZNAMKA) values ('*', '1', 'Záruka', "
         "'VFA', 'Záruka 24 měsíců')");
     addDocument("VFA", "00001");
-    open("VFA", "00001");
+    open("VFA", "00001").logic().setNew(true);  // as the list makes a new document
     EXPECT_TRUE(edit([&](TZaznam1& w) {
         EXPECT_EQ(w.memo("TEXT_PRED")->toPlainText(), "Fakturujeme Vám");
         EXPECT_EQ(w.memo("POZNAMKA")->toPlainText(), "Splatnost 14 dní");
@@ -114,6 +119,77 @@ TEST_F(TZaznam1Test, NewHeaderTakesPresetFilesAndPartnerOnLeavingTheId) {
     run("update DOKLADY set TEXT_PRED = 'Vlastní'");
     open("VFA", "00001");
     edit([&](TZaznam1& w) { EXPECT_EQ(w.memo("TEXT_PRED")->toPlainText(), "Vlastní"); });
+}
+
+// A document opened again keeps its own texts whether it has a partner or not: the preset
+// files never replace them, nor fill a text its user left empty.
+TEST_F(TZaznam1Test, AnExistingDocumentWithoutPartnerKeepsItsOwnTexts) {
+    const QString folder = QDir(programDir.path()).filePath("data/DEMO/2026");
+    PresetTextFiles(folder, "VFA", "001").save(PresetTextFiles::Before, true, "Fakturujeme Vám");
+    PresetTextFiles(folder, "VFA", "001").save(PresetTextFiles::After, true, "Splatnost 14 dní");
+    addDocument("VFA", "00001", ", POZNAMKA", ", 'Dohodnuto osobně'");
+    open("VFA", "00001");
+    EXPECT_TRUE(edit([&](TZaznam1& w) {
+        EXPECT_EQ(w.memo("POZNAMKA")->toPlainText(), "Dohodnuto osobně");
+        EXPECT_EQ(w.memo("TEXT_PRED")->toPlainText(), "");
+        w.okButton()->click();
+    }));
+    EXPECT_EQ(scalar("select POZNAMKA from DOKLADY").toString(), "Dohodnuto osobně");
+    EXPECT_TRUE(scalar("select TEXT_PRED from DOKLADY").toString().isEmpty());
+}
+
+// F2 on "Předkontace účto" offers the posting templates flagged for the document's series;
+// a series the templates carry no flag of is offered them all.
+TEST_F(TZaznam1Test, F2OnTheTemplateOffersTheTemplatesOfTheDocumentsSeries) {
+    run("insert into VZTAH (ID, NAZEV, TYP_VFA, TYP_PFA) values ('PRIJ', 'přijaté', 'F', 'T')");
+    run("insert into VZTAH (ID, NAZEV, TYP_VFA) values ('VYD', 'vydané', 'T')");
+    run("insert into VZTAH (ID, NAZEV) values ('BEZ', 'bez řad')");
+    addDocument("VFA", "00001");
+    addDocument("OBJ", "00002");
+    tx->commitRetaining();  // the pick list reads in a transaction of its own
+    DataViewCatalogue catalogue;
+    catalogue.InitDataViews(centre(), "0");
+    TSyI counters{dialogs};
+    counters.SetDatabase(firm());
+    ModuleOpener opener(
+        catalogue,
+        [&] {
+            ListWindowEnv e;
+            e.firm = &firm();
+            e.system = &system();
+            e.tx = tx.get();
+            e.counters = &counters;
+            e.costCentre = centre();
+            return e;
+        },
+        nullptr);
+    ASSERT_EQ(ModuleOpener::program(), &opener);
+    QStringList offered;
+    opener.beforePickShown = [&](TDataPohled0& pick) {
+        QTimer::singleShot(0, &pick, [&] {
+            const ListModel& m = pick.logic().model();
+            for (int r = 0; r < m.rowCount(); ++r) offered << m.value(r, "ID").trimmed();
+            pick.setCurrentRow(m.rowCount() - 1);
+            pick.Enter_pressed();
+        });
+    };
+    struct Case {
+        const char* kind;
+        const char* number;
+        QStringList offered;
+    };
+    const Case cases[] = {{"VFA", "00001", {"VYD"}}, {"OBJ", "00002", {"BEZ", "PRIJ", "VYD"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        offered.clear();
+        open(c.kind, c.number);
+        edit([&](TZaznam1& w) {
+            w.pages()->setCurrentIndex(2);  // "Dodatky"
+            QTest::keyRelease(w.edit("UCTO_PREDKONTACE"), Qt::Key_F2);
+            EXPECT_EQ(w.edit("UCTO_PREDKONTACE")->text(), c.offered.last());
+        });
+        EXPECT_EQ(offered, c.offered);
+    }
 }
 
 TEST_F(TZaznam1Test, RecountOffersTheAmountsOfTheLines) {

@@ -151,6 +151,7 @@ bool DocumentListWindow::EditujDoklad(DocumentEdit& edit) {
         return false;
     }
     window->SetDatapohled(Datapohled());
+    window->logic().setNew(edit.isNew());
     window->Klic_zamku = edit.lockKey();
     window->setLocks(editEnv().locks);
     TDSpecifikace::PredvolenaSazbaDPH = edit.presetRate();

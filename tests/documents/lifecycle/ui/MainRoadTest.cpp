@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -9,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "core/login/SazbyDPH.h"
+#include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/TDM1.h"
+#include "documents/PresetTextFiles.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinesWindowRules.h"
@@ -253,6 +256,34 @@ TEST_F(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTot
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("0"));
         EXPECT_EQ(QDir(DocumentListWindow::copiesFolder()).entryList(QDir::Files).size(), 1);
     }
+}
+
+// The preset text file fills the text of a new invoice; cleared by its user and saved, the
+// text stays empty when the invoice, still without a partner, is opened again.
+TEST_F(MainRoad, PresetTextsFillANewDocumentOnly) {
+    auto* list = openList("mnu_vfa", "VFA");
+    ASSERT_NE(list, nullptr);
+    PresetTextFiles(PresetTextFolder(Akt_program.firma, Akt_program.rok), QStringLiteral("VFA"),
+                    Akt_program.stred)
+        .save(PresetTextFiles::After, false, QStringLiteral("Splatnost 14 dní"));
+    QStringList shown;
+    DocumentListWindow::showRecordWindow() = [&](TZaznam1& record, db::Dataset& header) {
+        QTimer::singleShot(0, &record, [&] {
+            shown << record.memo(QStringLiteral("POZNAMKA"))->toPlainText();
+            record.memo(QStringLiteral("POZNAMKA"))->clear();
+            record.okButton()->click();
+        });
+        return record.editRow(header);
+    };
+    DocumentListWindow::askText() = [](const QString&, const QString&, const QString& proposal) {
+        return std::optional<QString>(proposal);
+    };
+    list->button(QStringLiteral("bt_dalsi"))->click();
+    ASSERT_GE(list->currentRow(), 0);
+    list->button(QStringLiteral("bt_oprava"))->click();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Splatnost 14 dní"), QString()}));
+    EXPECT_EQ(scalar(dm.Database_firma, QStringLiteral("select coalesce(POZNAMKA, '') from DOKLADY")),
+              QString());
 }
 
 // F10 in a delivery note's window while another workstation holds the item's stock card: the
