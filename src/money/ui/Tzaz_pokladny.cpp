@@ -6,7 +6,7 @@
 
 Tzaz_pokladny::Tzaz_pokladny(QWidget* parent) : TZaznamPolozky(parent) {
     setObjectName(QStringLiteral("zaz_pokladny"));
-    setWindowTitle(QStringLiteral("Záznam databáze Pokladny"));
+    setWindowTitle(QStringLiteral("zaz_pokladny"));
     resize(420, 220);
     auto* form = new QFormLayout(body());
     addEdit(form, QStringLiteral("ID_pokladna"), QStringLiteral("ID_POKLADNA"), 8, IdKeyFilter);

@@ -2,7 +2,7 @@
 
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
-// "Záznam databáze Pokladny": one cash desk of the cost centre.
+// The record window of one cash desk of the cost centre.
 class Tzaz_pokladny : public TZaznamPolozky {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "stock/StocktakingFunctions.h"
 #include "stock/ui/TDKonfigExportCenikXLS.h"
 #include "core/files/ExportFolder.h"
+#include "core/files/DesktopPrograms.h"
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/MainWindowLink.h"
@@ -68,6 +69,7 @@ PriceListFunctions::PriceListFunctions(TDP_cenik2& window) : QObject(&window), w
         return AskOpenFileName(&w_, caption, folder, QStringLiteral("Soubory CSV (*.CSV *.csv)"));
     };
     showReport = [](const QStringList& lines) { TRTF_tisk::present(lines); };
+    openFile = [](const QString& path) { ShellOpen(path, &DialogService::instance()); };
     renameItem = [this](const QString& oldId, const QString& newId, QString& why) {
         return PriceListBrowse::ZmenaID(w_.database(), w_.tx(), w_.logic().env().costCentre,
                                         sklad(), oldId, newId, why);
@@ -446,8 +448,11 @@ void PriceListFunctions::finishUpdate(bool ok, const QStringList& errors,
     }
     w_.logic().incrementCounter();
     w_.Nacti_data();
-    guarded([&] { PriceListWorkbooks::writeErrorList(Akt_program.dumpdir, refused); });
-    if (!refused.isEmpty()) showReport(refused);
+    // The error list is saved, opened with its program and shown, also when it is empty.
+    QString path;
+    if (guarded([&] { path = PriceListWorkbooks::writeErrorList(Akt_program.dumpdir, refused); }))
+        openFile(path);
+    showReport(refused);
     DialogService::instance().showMessage(doneText);
 }
 

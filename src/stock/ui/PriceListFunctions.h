@@ -42,6 +42,8 @@ public:
     std::function<void(const QStringList&)> showLog;
     // The error list of a workbook update, shown in the text preview.
     std::function<void(const QStringList&)> showReport;
+    // The saved error list, opened with the program the desktop gives its kind of file.
+    std::function<void(const QString&)> openFile;
     // The column choice of the workbook export from the stored value: the chosen names and
     // "publikovat na www"; nothing for cancel.
     struct ColumnChoice {

@@ -150,7 +150,10 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
         onKey(QStringLiteral("EAN"), QKeyCombination(key), [this] {
             EANExit();
+            // The leave that follows is the same leave: it checks nothing again.
+            movingOnFromEan_ = true;
             focusNextChild();
+            movingOnFromEan_ = false;
         });
     onKey(QStringLiteral("EAN"), QKeyCombination(Qt::ShiftModifier, Qt::Key_Return),
           [this] { focusPreviousChild(); });
@@ -228,7 +231,6 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
 
 void TZaznam_cenik::FormShow() {
     TZaznamPolozky::FormShow();
-    eanChecked_ = value(QStringLiteral("EAN"));
     openingRow_.clear();
     for (const QString& f : {QStringLiteral("POCATECNI_STAV"), QStringLiteral("POCATECNI_CENA")})
         openingRow_ << (dataset() ? dataset()->field(f) : db::Value::null());
@@ -319,10 +321,9 @@ void TZaznam_cenik::colourEan(bool valid) {
 
 void TZaznam_cenik::EANExit() {
     QLineEdit* e = edit(QStringLiteral("EAN"));
-    // Enter checks the code before it moves on; leaving the field then checks nothing new.
-    if (e->text() == eanChecked_) return;
+    if (movingOnFromEan_) return;
+    // Every leave checks the code, so an invalid one left as it was is named again.
     const QString completed = PriceListCard::completedEan(e->text().trimmed());
-    eanChecked_ = completed;
     if (completed != e->text()) e->setText(completed);
     const bool valid = PriceListCard::eanValid(completed);
     colourEan(valid);

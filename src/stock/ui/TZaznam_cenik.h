@@ -60,5 +60,5 @@ private:
     QString openingPrice_;
     bool ratesRefused_ = false;  // the missing rate of today was said
     QVector<db::Value> openingRow_;  // the same in the row
-    QString eanChecked_;             // the code last checked
+    bool movingOnFromEan_ = false;  // Enter has checked the code and moves on
 };

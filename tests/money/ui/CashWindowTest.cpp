@@ -130,6 +130,7 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     auto* desks = dynamic_cast<Tdp_pokladny2*>(opener_->window(QStringLiteral("POKLADNY")));
     ASSERT_NE(desks, nullptr);
     QTimer::singleShot(0, desks->record(), [desks] {
+        EXPECT_EQ(desks->record()->windowTitle(), u"zaz_pokladny");
         desks->record()->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
         desks->record()->setValue(QStringLiteral("POCATECNI_STAV"), QStringLiteral("5000"));
         desks->record()->bt_okClick();

@@ -255,11 +255,15 @@ TEST_F(PriceListFunctionsTest, WorkbookExportAndUpdateThroughTheWindow) {
                        "wb.save(sys.argv[1])\n")));
     QStringList report;
     w->bulk().showReport = [&](const QStringList& lines) { report = lines; };
+    QString opened;
+    w->bulk().openFile = [&](const QString& path) { opened = path; };
     Akt_program.dumpdir = dir.path();
     item("ImportXLS1slIDcenaHsl21")->trigger();
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Hotovo"));
     EXPECT_EQ(report, QStringList{QStringLiteral("nenalezeno ID NENI")});
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("CenikXLSImport-chyby.txt"))));
+    // The saved list is opened with its program as well as shown.
+    EXPECT_EQ(opened, dir.filePath(QStringLiteral("CenikXLSImport-chyby.txt")));
+    EXPECT_TRUE(QFile::exists(opened));
     EXPECT_EQ(rows(QStringLiteral("select PC_D from CENIK where ID = :ID"), QStringLiteral("A")),
               QStringList{QStringLiteral("30")});
 }

@@ -167,6 +167,11 @@ TEST_F(TZaznam_cenikTest, AnInvalidEanIsReportedButKept) {
         EXPECT_NE(ean->palette().color(QPalette::Text), QColor(Qt::red));
         ean->setText(QStringLiteral("85901234"));
         card.EANExit();
+        card.EANExit();  // left again unchanged: named again
+        // Enter checks once and moves on; that leave is not a second check.
+        ean->setFocus();
+        QTest::keyClick(ean, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), ean);
         for (int i = 0; i < 5; ++i) card.NextKarta();
         EXPECT_EQ(card.pages()->currentIndex(), 3);
         card.PrevKarta();
@@ -175,8 +180,7 @@ TEST_F(TZaznam_cenikTest, AnInvalidEanIsReportedButKept) {
         if (card.isVisible()) card.reject();  // a failed save would leave it open
     });
     w.bt_dalsiClick();
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("EAN kód není platný !"),
-                                            QStringLiteral("EAN kód není platný !")}));
+    EXPECT_EQ(dialogs.texts(), QStringList(4, QStringLiteral("EAN kód není platný !")));
     // A new item starts with no opening stock.
     EXPECT_EQ(item(QStringLiteral("X")), QStringList{QStringLiteral("S1|1|85901234||Z  |0|0")});
 }
