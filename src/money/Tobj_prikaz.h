@@ -45,7 +45,7 @@ public:
     // Writes "prikaz_domaci_det.csv" and "prikaz_domaci_hlav.csv" into the folder; an empty
     // guid gets a new one. The old pair is removed first, its header before its items, so a
     // refused export leaves none and an export stopped at any step leaves no header without
-    // its own items.
+    // its own items; an old header that cannot be removed fails the export, its items kept.
     bool ExportUDR1(const QString& folder, QString& guid, const QDate& dnes = QDate::currentDate());
     // True when the folder holds a whole pair of export files of the export `guid`: the header
     // names it and its total is the sum of the items beside it (a reader never takes a new file
@@ -67,7 +67,8 @@ public:
     std::function<void()> afterFirstRemoval;
 
 private:
-    void removePair(const QString& hlav, const QString& det);
+    // False (nothing removed) when the header cannot be removed.
+    bool removePair(const QString& hlav, const QString& det);
 
     struct Polozka {
         int poradi = 0;

@@ -142,6 +142,14 @@ TEST_F(Tobj_prikazTest, AnExportStoppedWhileRemovingTheOldPairLeavesNoLoneHeader
     EXPECT_FALSE(out.exists(Tobj_prikaz::souborHlavicky()));
     EXPECT_TRUE(out.exists(Tobj_prikaz::souborPolozek()));  // items alone: no reader takes them
     EXPECT_FALSE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));
+
+    // A header that cannot be removed (here a folder of that name) keeps the items beside it.
+    p.afterFirstRemoval = nullptr;
+    ASSERT_TRUE(out.mkpath(Tobj_prikaz::souborHlavicky() + QStringLiteral("/x")));
+    dialogs_.clear();
+    EXPECT_FALSE(p.ExportUDR1(out_.path(), second));
+    EXPECT_TRUE(out.exists(Tobj_prikaz::souborPolozek()));
+    EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Soubory příkazu nelze zapsat do složky ") + out_.path()});
 }
 
 TEST_F(Tobj_prikazTest, ABadItemIsWarnedWrittenAndThenRefusedByTheExport) {
