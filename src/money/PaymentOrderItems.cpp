@@ -2,22 +2,81 @@
 
 #include <QHash>
 
+#include "core/catalogue/TZamek.h"
 #include "money/OvereniUctu.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
+
+namespace {
+
+// The item still as it was read (the text columns as load() trims them).
+const QString kItemAsRead = QStringLiteral(
+    " where CISLO = :CISLO and STRED = :STRED and PORADI = :O_PORADI and trim(coalesce(UCET, '')) = :O_UCET "
+    "and trim(coalesce(KOD_BANKY, '')) = :O_KOD_BANKY and trim(coalesce(VS, '')) = :O_VS "
+    "and trim(coalesce(SS, '')) = :O_SS and trim(coalesce(KS, '')) = :O_KS and coalesce(POPIS, '') = :O_POPIS "
+    "and trim(coalesce(IBAN, '')) = :O_IBAN and coalesce(CASTKA, 0) = :O_CASTKA "
+    "and SPLATNOST is not distinct from :O_SPLATNOST");
+
+void bindItem(db::Query& q, const PaymentOrderItems::Item& it, const QString& prefix) {
+    q.setParams({{prefix + QStringLiteral("PORADI"), it.poradi},
+                 {prefix + QStringLiteral("UCET"), it.ucet},
+                 {prefix + QStringLiteral("KOD_BANKY"), it.kodBanky},
+                 {prefix + QStringLiteral("VS"), it.vs},
+                 {prefix + QStringLiteral("SS"), it.ss},
+                 {prefix + QStringLiteral("KS"), it.ks},
+                 {prefix + QStringLiteral("CASTKA"), it.castka},
+                 {prefix + QStringLiteral("POPIS"), it.popis},
+                 {prefix + QStringLiteral("IBAN"), it.iban},
+                 {prefix + QStringLiteral("SPLATNOST"), it.splatnost}});
+}
+
+// One item's write: `before` as read (a change or removal must find it so), `after` as it
+// is to be stored.
+void writeItem(db::Database& firm, db::Transaction& tx, const QString& sql, const QString& stred, int cislo,
+               const PaymentOrderItems::Item* before, const PaymentOrderItems::Item* after) {
+    db::Query q(firm, tx);
+    q.setSql(sql);
+    q.setParams({{QStringLiteral("CISLO"), cislo}, {QStringLiteral("STRED"), stred}});
+    if (before) bindItem(q, *before, QStringLiteral("O_"));
+    if (after) bindItem(q, *after, QString());
+    EditLock::executeUnchanged(q, before != nullptr);
+}
+
+}  // namespace
+
+QString PaymentOrderItems::lockId(const QString& stred, int cislo) {
+    return TZamek::documentId(stred, QStringLiteral("PRIKAZ"), QString::number(cislo));
+}
+
+bool PaymentOrderItems::lock(TZamek* locks, const QString& userId, const QString& stred, int cislo,
+                             QString& refusal) {
+    refusal.clear();
+    return lock_.take(locks, lockId(stred, cislo), userId, refusal);
+}
+
+void PaymentOrderItems::unlock() {
+    QString none;
+    lock_.take(nullptr, QString(), QString(), none);
+}
+
+void PaymentOrderItems::reset() {
+    items_.clear();
+    loaded_.clear();
+}
 
 void PaymentOrderItems::load(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo) {
     items_.clear();
     db::Query q(firm, tx);
     q.setSql(QStringLiteral(
-        "select UCET, KOD_BANKY, VS, SS, KS, POPIS, IBAN, CASTKA, SPLATNOST from DPRIKAZ "
+        "select UCET, KOD_BANKY, VS, SS, KS, POPIS, IBAN, CASTKA, SPLATNOST, PORADI from DPRIKAZ "
         "where CISLO = :CISLO and STRED = :STRED order by PORADI"));
     q.setParams({{QStringLiteral("CISLO"), cislo}, {QStringLiteral("STRED"), stred}});
     q.execute();
     while (q.next())
         items_.append({q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).trimmed(), q.value(3).trimmed(),
                        q.value(4).trimmed(), q.value(5).toString(), q.value(6).trimmed(), q.value(7).toDecimal(),
-                       q.value(8).toDate()});
+                       q.value(8).toDate(), int(q.value(9).toInt())});
     loaded_ = items_;
 }
 
@@ -30,10 +89,20 @@ PaymentOrderItems::Item PaymentOrderItems::newItem(const QDate& splatnost) const
 PaymentOrderItems::Item PaymentOrderItems::copyOf(int index) const {
     Item item = items_.at(index);
     item.castka = Decimal();
+    item.poradi = 0;
     return item;
 }
 
-void PaymentOrderItems::replace(int index, const Item& item) { items_[index] = item; }
+void PaymentOrderItems::append(const Item& item) {
+    items_.append(item);
+    items_.last().poradi = 0;
+}
+
+void PaymentOrderItems::replace(int index, const Item& item) {
+    const int poradi = items_.at(index).poradi;
+    items_[index] = item;
+    items_[index].poradi = poradi;
+}
 
 void PaymentOrderItems::remove(int index) {
     if (index >= 0 && index < items_.size()) items_.removeAt(index);
@@ -45,34 +114,43 @@ Decimal PaymentOrderItems::total() const {
     return sum;
 }
 
-void PaymentOrderItems::save(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo) const {
-    // The stored items go and these come numbered anew: no item number is ever held twice,
-    // and no intermediate numbering is left behind when the caller takes the work back.
-    db::Query del(firm, tx);
-    del.setSql(QStringLiteral("delete from DPRIKAZ where CISLO = :CISLO and STRED = :STRED"));
-    del.setParams({{QStringLiteral("CISLO"), cislo}, {QStringLiteral("STRED"), stred}});
-    del.execute();
-    db::Query ins(firm, tx);
-    ins.setSql(QStringLiteral(
+Decimal PaymentOrderItems::save(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo) {
+    QString refusal;
+    if (!lock_.keep(refusal)) throw db::Error(refusal);
+    const QString remove = QStringLiteral("delete from DPRIKAZ") + kItemAsRead;
+    const QString change = QStringLiteral(
+        "update DPRIKAZ set PORADI = :PORADI, UCET = :UCET, KOD_BANKY = :KOD_BANKY, VS = :VS, SS = :SS, KS = :KS, "
+        "CASTKA = :CASTKA, POPIS = :POPIS, IBAN = :IBAN, SPLATNOST = :SPLATNOST") + kItemAsRead;
+    const QString insert = QStringLiteral(
         "insert into DPRIKAZ (CISLO, STRED, PORADI, UCET, KOD_BANKY, VS, SS, KS, CASTKA, POPIS, IBAN, "
         "SPLATNOST) values (:CISLO, :STRED, :PORADI, :UCET, :KOD_BANKY, :VS, :SS, :KS, :CASTKA, :POPIS, "
-        ":IBAN, :SPLATNOST)"));
+        ":IBAN, :SPLATNOST)");
+    const auto loadedAt = [&](int poradi) -> const Item* {
+        if (poradi <= 0) return nullptr;
+        for (const Item& i : loaded_)
+            if (i.poradi == poradi) return &i;
+        return nullptr;
+    };
+    QSet<int> kept;
+    for (const Item& i : items_) kept.insert(i.poradi);
+    for (const Item& old : loaded_)
+        if (!kept.contains(old.poradi)) writeItem(firm, tx, remove, stred, cislo, &old, nullptr);
+    // The stored items keep their order and the new ones come after them, so an item moves
+    // only up to a number an item before it left: no two meet.
     for (int i = 0; i < items_.size(); ++i) {
-        const Item& it = items_.at(i);
-        ins.setParams({{QStringLiteral("CISLO"), cislo},
-                       {QStringLiteral("STRED"), stred},
-                       {QStringLiteral("PORADI"), poradi(i)},
-                       {QStringLiteral("UCET"), it.ucet},
-                       {QStringLiteral("KOD_BANKY"), it.kodBanky},
-                       {QStringLiteral("VS"), it.vs},
-                       {QStringLiteral("SS"), it.ss},
-                       {QStringLiteral("KS"), it.ks},
-                       {QStringLiteral("CASTKA"), it.castka},
-                       {QStringLiteral("POPIS"), it.popis},
-                       {QStringLiteral("IBAN"), it.iban},
-                       {QStringLiteral("SPLATNOST"), it.splatnost}});
-        ins.execute();
+        Item now = items_.at(i);
+        now.poradi = poradi(i);
+        const Item* old = loadedAt(items_.at(i).poradi);
+        if (!old)
+            writeItem(firm, tx, insert, stred, cislo, nullptr, &now);
+        else if (!(*old == now))
+            writeItem(firm, tx, change, stred, cislo, old, &now);
     }
+    db::Query sum(firm, tx);
+    sum.setSql(QStringLiteral("select coalesce(sum(CASTKA), 0) from DPRIKAZ where CISLO = :CISLO and STRED = :STRED"));
+    sum.setParams({{QStringLiteral("CISLO"), cislo}, {QStringLiteral("STRED"), stred}});
+    sum.execute();
+    return sum.next() ? sum.value(0).toDecimal() : Decimal();
 }
 
 QString PaymentOrderItems::checkItem(const Item& item, const QString& castkaText, DialogService& dialogs) {

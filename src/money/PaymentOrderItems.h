@@ -5,9 +5,11 @@
 #include <QSet>
 #include <QString>
 
+#include "core/catalogue/EditLock.h"
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
+class TZamek;
 namespace db {
 class Database;
 class Transaction;
@@ -17,17 +19,39 @@ class Transaction;
 // when the window opens, changed in memory by the window's buttons and written with the order
 // when it is saved, so a cancelled window leaves the order's items as they were and a new
 // order that is not saved leaves none behind. The items are numbered 1, 2, 3 … in their order.
+// A stored order is changed under its edit lock, and its save writes only what changed since
+// the items were read: an item removed, corrected or moved up a place is found by its number
+// and must still be as it was read, a new item is added after them, so an item another
+// workstation wrote meanwhile is kept or the save is refused with the reason.
 class PaymentOrderItems {
 public:
     struct Item {
         QString ucet, kodBanky, vs, ss, ks, popis, iban;
         Decimal castka;
         QDate splatnost;
+        int poradi = 0;  // the stored number as read; 0 for an item not stored yet
         bool operator==(const Item&) const = default;
     };
 
+    PaymentOrderItems() = default;
+    PaymentOrderItems(const PaymentOrderItems&) = delete;
+    PaymentOrderItems& operator=(const PaymentOrderItems&) = delete;
+
+    // The edit lock's key of an order.
+    static QString lockId(const QString& stred, int cislo);
+    // Takes the edit lock of order `cislo` of the cost centre for `userId` (a lock held before
+    // is let go). False, with the refusal naming the holder, when another user has it open:
+    // the order is then only to be shown. Without a lock object every order is taken.
+    bool lock(TZamek* locks, const QString& userId, const QString& stred, int cislo, QString& refusal);
+    // Lets the lock go; the next save (a new order's) needs none.
+    void unlock();
+    // The key of the lock the record window renews; empty when none is held.
+    QString lockKey() const { return lock_.held() ? lock_.id() : QString(); }
+
     // The items of order `cislo` of the cost centre, in PORADI order (none for a new order).
     void load(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo);
+    // No items, none read (a new order).
+    void reset();
 
     const QList<Item>& items() const { return items_; }
     int count() const { return int(items_.size()); }
@@ -39,7 +63,9 @@ public:
     Item newItem(const QDate& splatnost) const;
     // "&Kopie": a copy of the item at `index` without its amount.
     Item copyOf(int index) const;
-    void append(const Item& item) { items_.append(item); }
+    // A new item at the end (whatever number it carries, it is stored as a new one).
+    void append(const Item& item);
+    // The item at `index` corrected; it keeps its stored number.
     void replace(int index, const Item& item);
     // "&Smazat": the items after it move up one place.
     void remove(int index);
@@ -51,9 +77,14 @@ public:
     // removed).
     bool changed() const { return items_ != loaded_; }
 
-    // Replaces the stored items of order `cislo` of the cost centre by these, numbered
-    // 1, 2, 3 …, in the caller's unit of work (nothing is committed here).
-    void save(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo) const;
+    // Writes what changed since load() into the stored items of order `cislo` of the cost
+    // centre, numbered 1, 2, 3 … in their order, in the caller's unit of work (nothing is
+    // committed here): the items removed go, those corrected or moved up are updated, the new
+    // ones are inserted, the others are not touched. Returns the sum of the order's stored
+    // items then (another workstation's item included), for the header. db::Error with the
+    // reason when the lock was lost to another user or an item was changed, removed or its
+    // number taken meanwhile.
+    Decimal save(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo);
 
     // The checks of the item dialog's "OK (F10)", in their order: an empty bank code,
     // account, amount (`castkaText` as typed) or variable symbol, each shown, a negative
@@ -73,4 +104,5 @@ public:
 private:
     QList<Item> items_;
     QList<Item> loaded_;
+    EditLock lock_;
 };

@@ -205,6 +205,16 @@ bool Tobj_prikaz::PairBelongsTogether(const QString& folder, const QString& guid
     return total && (sum - *total).abs() <= Decimal::fromScaled(1, 2);
 }
 
+bool Tobj_prikaz::removePair(const QString& hlav, const QString& det) {
+    // The header names the export and completes the pair: it goes first, so that a removal
+    // stopped half-way leaves at most items without a header, which no reader takes. A header
+    // that cannot be removed keeps its items beside it.
+    if (!QFile::remove(hlav) && QFile::exists(hlav)) return false;
+    if (afterFirstRemoval) afterFirstRemoval();
+    QFile::remove(det);
+    return true;
+}
+
 bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& dnes) {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("."))) {
@@ -214,8 +224,10 @@ bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& 
     const QString det = dir.filePath(souborPolozek());
     const QString hlav = dir.filePath(souborHlavicky());
     // The old pair goes first, so that the bank's exporter never reads an earlier order.
-    QFile::remove(det);
-    QFile::remove(hlav);
+    if (!removePair(hlav, det)) {
+        dialogs_.error(QStringLiteral("Soubory příkazu nelze zapsat do složky ") + folder);
+        return false;
+    }
     if (cislo_ == 0) return false;
     if (!KontrolaUctu()) {
         dialogs_.warning(QStringLiteral("Exportovat tento příkaz do UDR nelze z důvodů chyb"));
@@ -265,10 +277,9 @@ bool Tobj_prikaz::ExportUDR1(const QString& folder, QString& guid, const QDate& 
     const bool ok = zapis(detTmp, radky) && zapis(hlavTmp, hlavicka) && QFile::rename(detTmp, det) &&
                     QFile::rename(hlavTmp, hlav);
     if (!ok) {
-        QFile::remove(detTmp);
         QFile::remove(hlavTmp);
-        QFile::remove(det);
-        QFile::remove(hlav);
+        QFile::remove(detTmp);
+        removePair(hlav, det);
         dialogs_.error(QStringLiteral("Soubory příkazu nelze zapsat do složky ") + folder);
     }
     return ok;

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QSet>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +43,9 @@ public:
     // and pays out no negative amount.
     bool KontrolaUctu();
     // Writes "prikaz_domaci_det.csv" and "prikaz_domaci_hlav.csv" into the folder; an empty
-    // guid gets a new one. The old pair is removed first, so a refused export leaves none.
+    // guid gets a new one. The old pair is removed first, its header before its items, so a
+    // refused export leaves none and an export stopped at any step leaves no header without
+    // its own items; an old header that cannot be removed fails the export, its items kept.
     bool ExportUDR1(const QString& folder, QString& guid, const QDate& dnes = QDate::currentDate());
     // True when the folder holds a whole pair of export files of the export `guid`: the header
     // names it and its total is the sum of the items beside it (a reader never takes a new file
@@ -58,7 +62,14 @@ public:
     static QString souborPolozek() { return QStringLiteral("prikaz_domaci_det.csv"); }
     static QString souborHlavicky() { return QStringLiteral("prikaz_domaci_hlav.csv"); }
 
+    // Test hook: runs between the removals of the old pair's two files, where a program
+    // killed half-way stops.
+    std::function<void()> afterFirstRemoval;
+
 private:
+    // False (nothing removed) when the header cannot be removed.
+    bool removePair(const QString& hlav, const QString& det);
+
     struct Polozka {
         int poradi = 0;
         QString ucet, kodBanky, vs, ss, ks, popis;

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/catalogue/EditLock.h"
+#include "core/catalogue/TZamek.h"
 #include "core/login/PromenneSestav.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ui/ReportOutput.h"
@@ -25,6 +27,7 @@
 #include "money/ui/TPolozkaPrikazu.h"
 #include "money/ui/Tdp_prikazy2.h"
 #include "money/ui/Tzaz_prikaz.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/list/RecordWindowLogic.h"
@@ -157,6 +160,12 @@ TEST_F(PaymentOrdersWindowTest, EditingRenumbersTheItemsOnSaveAndACancelledWindo
     Tzaz_prikaz* r = w->record();
     QTimer::singleShot(0, r, [&] {
         ASSERT_EQ(r->itemGrid()->rowCount(), 3);
+        // Each item shows the order's number and cost centre after its own columns.
+        QTableWidget* g = r->itemGrid();
+        EXPECT_EQ(g->horizontalHeaderItem(8)->text(), u"Číslo");
+        EXPECT_EQ(g->horizontalHeaderItem(9)->text(), u"Středisko");
+        EXPECT_EQ(QStringList({g->item(2, 0)->text(), g->item(2, 8)->text(), g->item(2, 9)->text()}),
+                  (QStringList{u"3"_qs, u"1"_qs, u"001"_qs}));
         r->bt_initClick();
         EXPECT_EQ(r->itemGrid()->rowCount(), 0);
         r->bt_zrusitClick();
@@ -181,6 +190,119 @@ TEST_F(PaymentOrdersWindowTest, EditingRenumbersTheItemsOnSaveAndACancelledWindo
               (QStringList{u"1:19-123457:10.00"_qs, u"2:2000145399:30.00"_qs, u"3:19-123457:25.00"_qs}));
     EXPECT_EQ(committed(QStringLiteral("select cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ where CISLO = 1")),
               QStringList{u"65"_qs});
+}
+
+// Two users on one order, each on a workstation of their own: the first to open it for change
+// holds its edit lock; the second is told who holds it and sees the order read-only, nothing
+// of it changed. Let go, the order opens here for change and is locked until the window closes.
+TEST_F(PaymentOrdersWindowTest, AnOrderAnotherUserHasOpenIsShownReadOnlyWithTheHolderNamed) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
+    storeOrder(QStringLiteral("001"), 1, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a")});
+    lockHolder_ = QStringLiteral("1 ABCD - 1234");
+    db::Database bedasDb;
+    bedasDb.connect(dbs().firmParams());
+    TZamek mine, bedas;
+    mine.SetDatabase(firm());
+    bedas.SetDatabase(bedasDb);
+    const QString id = PaymentOrderItems::lockId(QStringLiteral("001"), 1);
+    PaymentOrderItems bedasOrder;
+    QString refusal;
+    ASSERT_TRUE(bedasOrder.lock(&bedas, QStringLiteral("BEDA"), QStringLiteral("001"), 1, refusal));
+
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    w->locks = &mine;
+    Tzaz_prikaz* r = w->record();
+    bool readOnly = false, saveOffered = true, addOffered = true;
+    int shown = 0;
+    QTimer::singleShot(0, r, [&] {
+        readOnly = r->readOnly();
+        saveOffered = r->okButton()->isEnabled();
+        addOffered = r->findChild<QPushButton*>(QStringLiteral("bt_dalsi"))->isEnabled();
+        shown = r->itemGrid()->rowCount();
+        r->bt_initClick();
+        r->bt_okClick();
+    });
+    dialogs_.clear();
+    press([&] { w->bt_opravaClick(); });
+    ASSERT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_TRUE(dialogs_.texts().front().startsWith(EditLock::lockedText(u"Uživatel BEDA platnost do : "_qs)))
+        << dialogs_.texts().front().toStdString();
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(saveOffered);
+    EXPECT_FALSE(addOffered);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1), QStringList{u"1:19-123457:10.00"_qs});
+
+    bedasOrder.unlock();
+    bool heldHere = false, bedaRefused = false;
+    QTimer::singleShot(0, r, [&] {
+        QString holder;
+        heldHere = !r->readOnly() && r->Klic_zamku == id && !bedas.TestLock(id, holder) &&
+                   holder.startsWith(u"Uživatel 1 ABCD - 1234 platnost do"_qs);
+        PaymentOrderItems again;
+        QString told;
+        bedaRefused = !again.lock(&bedas, QStringLiteral("BEDA"), QStringLiteral("001"), 1, told) &&
+                      told.startsWith(EditLock::lockedText(u"Uživatel 1 ABCD - 1234"_qs));
+        r->bt_zrusitClick();
+    });
+    dialogs_.clear();
+    press([&] { w->bt_opravaClick(); });
+    EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'|').toStdString();
+    EXPECT_TRUE(heldHere);
+    EXPECT_TRUE(bedaRefused);
+    QString holder;
+    EXPECT_TRUE(bedas.TestLock(id, holder));  // let go when the window closed
+}
+
+// Two workstations save one order, each by what it changed since it read the items: an item
+// one added stays when the other corrects another item, and the header's total counts it; an
+// item no longer as read (another save moved it up) refuses the save with the reason and
+// nothing of it is written.
+TEST_F(PaymentOrdersWindowTest, ASaveByWhatChangedKeepsAnItemAnotherSaveAdded) {
+    storeOrder(QStringLiteral("001"), 1, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a"),
+                                          item("123457", "0800", Decimal::fromInt(20), "2", "b")});
+    db::Database bedasDb;
+    bedasDb.connect(dbs().firmParams());
+    const auto read = [](db::Database& d, PaymentOrderItems& items) {
+        db::Transaction t(d);
+        t.start();
+        items.load(d, t, QStringLiteral("001"), 1);
+        t.commit();
+    };
+    const auto save = [](db::Database& d, PaymentOrderItems& items) {
+        db::Transaction t(d);
+        t.start();
+        const Decimal total = items.save(d, t, QStringLiteral("001"), 1);
+        t.commit();
+        return total;
+    };
+    {
+        PaymentOrderItems annas, bedas;
+        read(firm(), annas);
+        read(bedasDb, bedas);
+        annas.append(item("2000145399", "0800", Decimal::fromInt(30), "3", "c"));
+        EXPECT_EQ(save(firm(), annas), Decimal::fromInt(60));
+        bedas.replace(0, item("19-123457", "0800", Decimal::fromInt(15), "1", "a"));
+        EXPECT_EQ(save(bedasDb, bedas), Decimal::fromInt(65));
+    }
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1),
+              (QStringList{u"1:19-123457:15.00"_qs, u"2:123457:20.00"_qs, u"3:2000145399:30.00"_qs}));
+
+    PaymentOrderItems annas, bedas;
+    read(firm(), annas);
+    read(bedasDb, bedas);
+    annas.remove(0);
+    save(firm(), annas);
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1), (QStringList{u"1:123457:20.00"_qs, u"2:2000145399:30.00"_qs}));
+    bedas.replace(1, item("123457", "0800", Decimal::fromInt(25), "2", "b"));
+    try {
+        save(bedasDb, bedas);
+        ADD_FAILURE() << "a save over an item moved meanwhile went through";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), EditLock::changedMeanwhileText());
+    }
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1), (QStringList{u"1:123457:20.00"_qs, u"2:2000145399:30.00"_qs}));
 }
 
 // An item corrected through "&Oprava" in the item dialog: Esc there with typed values asks

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include "money/OvereniUctu.h"
 #include "money/Tobj_prikaz.h"
 #include "platform/db/Query.h"
@@ -118,6 +120,36 @@ TEST_F(Tobj_prikazTest, APairIsTakenOnlyWhenItsFilesBelongTogether) {
     QFile::remove(out.filePath(Tobj_prikaz::souborHlavicky()));
     EXPECT_FALSE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));  // the items alone
     EXPECT_FALSE(items.isEmpty());
+}
+
+// A program killed between the removals of the earlier pair (here stopped by an exception at
+// that point) leaves no header without its items: the header goes first.
+TEST_F(Tobj_prikazTest, AnExportStoppedWhileRemovingTheOldPairLeavesNoLoneHeader) {
+    Tobj_prikaz p(dbs_.firm(), tx_, kody_, dialogs_);
+    p.NovyPrikaz(QStringLiteral("2000145399"), QStringLiteral("0800"), QStringLiteral("P1"));
+    p.NovaPolozka(QStringLiteral("19-123457"), QStringLiteral("0800"), Decimal::fromInt(1000),
+                  QStringLiteral("12"), QString(), QString(), QStringLiteral("A"), QString());
+    p.FinalizePrikaz();
+    setHeader(1, QString());
+    QString first;
+    ASSERT_TRUE(p.ExportUDR1(out_.path(), first));
+    ASSERT_TRUE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));
+
+    p.afterFirstRemoval = [] { throw std::runtime_error("killed"); };
+    QString second;
+    EXPECT_THROW(p.ExportUDR1(out_.path(), second), std::runtime_error);
+    const QDir out(out_.path());
+    EXPECT_FALSE(out.exists(Tobj_prikaz::souborHlavicky()));
+    EXPECT_TRUE(out.exists(Tobj_prikaz::souborPolozek()));  // items alone: no reader takes them
+    EXPECT_FALSE(Tobj_prikaz::PairBelongsTogether(out_.path(), first));
+
+    // A header that cannot be removed (here a folder of that name) keeps the items beside it.
+    p.afterFirstRemoval = nullptr;
+    ASSERT_TRUE(out.mkpath(Tobj_prikaz::souborHlavicky() + QStringLiteral("/x")));
+    dialogs_.clear();
+    EXPECT_FALSE(p.ExportUDR1(out_.path(), second));
+    EXPECT_TRUE(out.exists(Tobj_prikaz::souborPolozek()));
+    EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Soubory příkazu nelze zapsat do složky ") + out_.path()});
 }
 
 TEST_F(Tobj_prikazTest, ABadItemIsWarnedWrittenAndThenRefusedByTheExport) {

@@ -1,6 +1,7 @@
 #include "money/ui/Tdp_prikazy2.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 #include "core/login/PromenneSestav.h"
 #include "core/startup/ProgramState.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/list/ListWindowLogic.h"
+#include "shell/mainwindow/ui/TFmain.h"
 
 Tdp_prikazy2::Tdp_prikazy2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent)
     : TDataPohledSeznam(std::move(env), view, parent), record_(new Tzaz_prikaz(this)) {
@@ -49,9 +51,23 @@ void Tdp_prikazy2::bt_dalsiClick() {
     });
 }
 
+TZamek* Tdp_prikazy2::editLocks() const {
+    return locks ? locks : (Fmain ? Fmain->zamek() : nullptr);
+}
+
 void Tdp_prikazy2::bt_opravaClick() {
     if (!isEnabled("bt_oprava")) return;
     TDataPohledSeznam::bt_opravaClick();
+    bool numbered = false;
+    const int cislo = currentValue(QStringLiteral("CISLO")).toInt(&numbered);
+    if (!numbered) return;
+    // The order is read after its lock is taken, so its items are those nobody else is
+    // changing; another user's open order is shown read-only.
+    QString refusal;
+    if (!record_->lockForChange(editLocks(), logic().env().lockOwner(), currentValue(QStringLiteral("STRED")),
+                                cislo, refusal))
+        logic().dialogs().showMessage(refusal);
+    const auto done = qScopeGuard([this] { record_->endChange(); });
     editCurrentIn(*record_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
+class TZamek;
 class Tzaz_prikaz;
 
 // "Příkazy k úhradě": the payment orders of the current cost centre with their record window
@@ -12,12 +13,16 @@ class Tzaz_prikaz;
 // the items; a deleted order takes its items with it. The print form gets the total in words.
 // Its function "Export příkazu do banky" writes the current order's two files for the bank
 // into "internetbanking/podklady" in the program folder and then runs the configured exporter.
+// A stored order is edited under its edit lock; one another user has open is only shown, the
+// holder named.
 class Tdp_prikazy2 : public TDataPohledSeznam {
     Q_OBJECT
 public:
     Tdp_prikazy2(ListWindowEnv env, const Tdatapohled& view, QWidget* parent = nullptr);
 
     Tzaz_prikaz* record() const { return record_; }
+    // The edit locks (the main window's unless set).
+    TZamek* locks = nullptr;
 
     void bt_dalsiClick() override;
     void bt_opravaClick() override;
@@ -38,6 +43,7 @@ public:
     void setPrintVariables();
 
 private:
+    TZamek* editLocks() const;
 
     Tzaz_prikaz* record_;
     bool lastExportOk_ = false;

@@ -36,6 +36,7 @@ Tzaz_prikaz::Tzaz_prikaz(QWidget* parent) : TZaznamPolozky(parent) {
         b->setFixedWidth(32);
         connect(b, &QPushButton::clicked, this, [this, n] { UcetClick(n); });
         accounts->addWidget(b);
+        changeButtons_ << b;
     }
     accounts->addStretch();
     form->addRow(QStringLiteral("Vlastní účet"), accounts);
@@ -53,10 +54,11 @@ Tzaz_prikaz::Tzaz_prikaz(QWidget* parent) : TZaznamPolozky(parent) {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setColumnCount(8);
+    grid_->setColumnCount(10);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Pořadí"), QStringLiteral("Účet"), QStringLiteral("Kód banky"),
                                       QStringLiteral("VS"), QStringLiteral("SS"), QStringLiteral("KS"),
-                                      QStringLiteral("Částka"), QStringLiteral("Popis")});
+                                      QStringLiteral("Částka"), QStringLiteral("Popis"), QStringLiteral("Číslo"),
+                                      QStringLiteral("Středisko")});
     grid_->horizontalHeader()->setStretchLastSection(true);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { bt_opravaClick(); });
     form->addRow(grid_);
@@ -70,11 +72,11 @@ Tzaz_prikaz::Tzaz_prikaz(QWidget* parent) : TZaznamPolozky(parent) {
         buttons->addWidget(b);
         return b;
     };
-    button(QStringLiteral("&Další (F4)"), QStringLiteral("bt_dalsi"), [this] { bt_dalsiClick(); });
-    button(QStringLiteral("&Oprava"), QStringLiteral("bt_oprava"), [this] { bt_opravaClick(); });
-    button(QStringLiteral("&Kopie"), QStringLiteral("bt_kopie"), [this] { bt_kopieClick(); });
-    button(QStringLiteral("&Smazat"), QStringLiteral("bt_smazat"), [this] { bt_smazatClick(); });
-    button(QStringLiteral("&Init"), QStringLiteral("bt_init"), [this] { bt_initClick(); });
+    changeButtons_ << button(QStringLiteral("&Další (F4)"), QStringLiteral("bt_dalsi"), [this] { bt_dalsiClick(); })
+                   << button(QStringLiteral("&Oprava"), QStringLiteral("bt_oprava"), [this] { bt_opravaClick(); })
+                   << button(QStringLiteral("&Kopie"), QStringLiteral("bt_kopie"), [this] { bt_kopieClick(); })
+                   << button(QStringLiteral("&Smazat"), QStringLiteral("bt_smazat"), [this] { bt_smazatClick(); })
+                   << button(QStringLiteral("&Init"), QStringLiteral("bt_init"), [this] { bt_initClick(); });
     button(QStringLiteral("P&FA hrom"), QStringLiteral("bt_pfahrom"), [] {})->setEnabled(false);
     buttons->addStretch();
     form->addRow(buttons);
@@ -96,15 +98,37 @@ int Tzaz_prikaz::cislo() const {
     return dataset() ? int(dataset()->field(QStringLiteral("CISLO")).toInt()) : 0;
 }
 
+bool Tzaz_prikaz::lockForChange(TZamek* locks, const QString& userId, const QString& stred, int cislo,
+                                QString& refusal) {
+    readOnly_ = !items_.lock(locks, userId, stred, cislo, refusal);
+    Klic_zamku = items_.lockKey();
+    setLocks(locks);
+    return !readOnly_;
+}
+
+void Tzaz_prikaz::endChange() {
+    items_.unlock();
+    Klic_zamku.clear();
+    readOnly_ = false;
+}
+
 void Tzaz_prikaz::FormShow() {
     TZaznamPolozky::FormShow();
     if (dataset()) {
         // A new order has no stored items; an edited one starts from what is stored.
         items_.load(dataset()->database(), dataset()->transaction(), stred(), cislo());
     } else {
-        items_ = PaymentOrderItems();
+        items_.reset();
     }
     showItems(0);
+    applyReadOnly();
+}
+
+void Tzaz_prikaz::applyReadOnly() {
+    for (const char* f : {"DATUM", "SPLATNOST", "UCET", "KOD_BANKY", "IBAN", "SS", "KS", "MENA"})
+        setFieldReadOnly(QString::fromLatin1(f), readOnly_);
+    for (QPushButton* b : changeButtons_) b->setEnabled(!readOnly_);
+    okButton()->setEnabled(!readOnly_);
 }
 
 int Tzaz_prikaz::currentItem() const { return grid_->currentRow(); }
@@ -117,11 +141,19 @@ void Tzaz_prikaz::showItems(int current) {
     grid_->setRowCount(items_.count());
     for (int r = 0; r < items_.count(); ++r) {
         const PaymentOrderItems::Item& i = items_.at(r);
-        const QStringList cells{QString::number(PaymentOrderItems::poradi(r)), i.ucet, i.kodBanky, i.vs, i.ss, i.ks,
-                                i.castka.toString(2, u','), i.popis};
+        const QStringList cells{QString::number(PaymentOrderItems::poradi(r)),
+                                i.ucet,
+                                i.kodBanky,
+                                i.vs,
+                                i.ss,
+                                i.ks,
+                                i.castka.toString(2, u','),
+                                i.popis,
+                                QString::number(cislo()),
+                                stred()};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells.at(c));
-            if (c == 0 || c == 6) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 0 || c == 6 || c == 8) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(r, c, cell);
         }
     }
@@ -133,6 +165,7 @@ void Tzaz_prikaz::recompute() {
 }
 
 void Tzaz_prikaz::bt_dalsiClick() {
+    if (readOnly_) return;
     const QDate splatnost = DateEdit::parse(value(QStringLiteral("SPLATNOST"))).value_or(QDate());
     PaymentOrderItems::Item item = items_.newItem(splatnost);
     if (!editItem(item)) return;
@@ -142,6 +175,7 @@ void Tzaz_prikaz::bt_dalsiClick() {
 }
 
 void Tzaz_prikaz::bt_opravaClick() {
+    if (readOnly_) return;
     const int row = currentItem();
     if (row < 0 || row >= items_.count()) return;
     PaymentOrderItems::Item item = items_.at(row);
@@ -152,6 +186,7 @@ void Tzaz_prikaz::bt_opravaClick() {
 }
 
 void Tzaz_prikaz::bt_kopieClick() {
+    if (readOnly_) return;
     const int row = currentItem();
     if (row < 0 || row >= items_.count()) return;
     PaymentOrderItems::Item item = items_.copyOf(row);
@@ -162,6 +197,7 @@ void Tzaz_prikaz::bt_kopieClick() {
 }
 
 void Tzaz_prikaz::bt_smazatClick() {
+    if (readOnly_) return;
     const int row = currentItem();
     if (row < 0 || row >= items_.count()) return;
     items_.remove(row);
@@ -170,13 +206,14 @@ void Tzaz_prikaz::bt_smazatClick() {
 }
 
 void Tzaz_prikaz::bt_initClick() {
+    if (readOnly_) return;
     items_.clear();
     showItems(0);
     recompute();
 }
 
 void Tzaz_prikaz::UcetClick(int n) {
-    if (!system_) return;
+    if (!system_ || readOnly_) return;
     db::Transaction read(*system_, db::TxKind::ReadList);
     const PaymentOrders::OwnAccount a = PaymentOrders::ownAccount(*system_, read, firmId_, n);
     setValue(QStringLiteral("UCET"), a.ucet);
@@ -187,6 +224,11 @@ void Tzaz_prikaz::UcetClick(int n) {
 }
 
 void Tzaz_prikaz::bt_okClick() {
+    // An order another user has open is only shown: F10 closes it unchanged.
+    if (readOnly_) {
+        reject();
+        return;
+    }
     if (!datesValid()) return;
     DialogService& dialogs = DialogService::instance();
     if (value(QStringLiteral("SPLATNOST")).trimmed().isEmpty()) {
@@ -201,14 +243,14 @@ void Tzaz_prikaz::bt_okClick() {
     recompute();
     storeFields();
     if (!checkBeforeSave()) return;
-    row->setField(QStringLiteral("CELKOVA_CASTKA"), items_.total());
     // One unit of work: the items and the header are written together or not at all; a
-    // failure keeps the window open on the same order with the reason.
+    // failure keeps the window open on the same order with the reason. The header's total
+    // is that of the items stored, so it matches them whatever else is stored with them.
     db::Database& d = row->database();
     db::Transaction& tx = row->transaction();
     db::Savepoint work(d, tx, QStringLiteral("PRIKAZ_ULOZENI"));
     try {
-        items_.save(d, tx, stred(), cislo());
+        row->setField(QStringLiteral("CELKOVA_CASTKA"), items_.save(d, tx, stred(), cislo()));
     } catch (const db::Error& e) {
         work.rollback();
         dialogs.error(RecordWindowLogic::errorText(e));

@@ -7,14 +7,17 @@
 
 class QPushButton;
 class QTableWidget;
+class TZamek;
 namespace db {
 class Database;
 }  // namespace db
 
 // "Příkaz k úhradě": the header of a payment order with its items below. The items are
 // changed in the window ("&Další (F4)", "&Oprava", "&Kopie", "&Smazat", "&Init") and written
-// with the header by "Uložit (F10)" in one unit of work, numbered 1, 2, 3 …; closing the
-// window otherwise leaves the order as it was. Buttons "1" to "6" take the firm's own account.
+// with the header by "Uložit (F10)" in one unit of work, numbered 1, 2, 3 …, by what changed;
+// closing the window otherwise leaves the order as it was. Buttons "1" to "6" take the firm's
+// own account. A stored order is changed under its edit lock; one another user has open is
+// only shown.
 class Tzaz_prikaz : public TZaznamPolozky {
     Q_OBJECT
 public:
@@ -25,6 +28,15 @@ public:
         system_ = system;
         firmId_ = firmId;
     }
+
+    // Before a stored order is shown: takes its edit lock, renewed while the window is open.
+    // False, with the refusal naming the holder, when another user has it open: the window
+    // then shows the order read-only.
+    bool lockForChange(TZamek* locks, const QString& userId, const QString& stred, int cislo,
+                       QString& refusal);
+    // After the window closed: the lock goes and the next order (a new one) may be changed.
+    void endChange();
+    bool readOnly() const { return readOnly_; }
 
     QTableWidget* itemGrid() const { return grid_; }
     const PaymentOrderItems& items() const { return items_; }
@@ -50,6 +62,7 @@ protected:
 
 private:
     void showItems(int current);
+    void applyReadOnly();
     void recompute();
     QString stred() const;
     int cislo() const;
@@ -58,4 +71,6 @@ private:
     QString firmId_;
     PaymentOrderItems items_;
     QTableWidget* grid_ = nullptr;
+    QList<QPushButton*> changeButtons_;  // the buttons that change the order
+    bool readOnly_ = false;
 };
