@@ -108,6 +108,14 @@ bool CiselnikRadkyModel::setData(const QModelIndex& index, const QVariant& value
         field(changed, index.column()) = value.toString();
     }
     if (!attempt([&] { rules_.Uloz(old, changed); })) return false;
+    if (changed.id.trimmed() != skupina_.trimmed()) {
+        // The row now belongs to another group: it leaves this one.
+        beginRemoveRows({}, index.row(), index.row());
+        rows_.removeAt(index.row());
+        endRemoveRows();
+        Q_EMIT skupinyChanged();
+        return true;
+    }
     rows_[index.row()] = changed;
     Q_EMIT dataChanged(index, index);
     return true;

@@ -32,6 +32,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+Q_SIGNALS:
+    // A row was moved into another group (its ID changed): the list of groups has changed.
+    void skupinyChanged();
+
 private:
     template <typename F>
     bool attempt(F&& work);

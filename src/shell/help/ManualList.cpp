@@ -36,11 +36,13 @@ QStringList ManualList::load(const QString& folder) {
             listed << QString::fromUtf8(name).toLower()
                    << TextCodec::decode(name, CodePage::Windows1250).toLower();
         }
+    // Only a list that names some manual removes the others: an empty one removes nothing.
+    const bool prune = !listed.isEmpty();
     QStringList names;
     const QStringList files =
         dir.entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
-        if (hasList && !listed.contains(file.toLower())) {
+        if (prune && !listed.contains(file.toLower())) {
             QFile::remove(dir.filePath(file));
             continue;
         }

@@ -286,6 +286,9 @@ void TZaznam_cenik::PrepocetCen() {
     if (!missing.isEmpty()) {
         if (!ratesRefused_) DialogService::instance().warning(missing);
         ratesRefused_ = true;
+        // The window is reused from item to item: nothing of the previous one stays shown.
+        for (QLineEdit* e : findChildren<QLineEdit*>())
+            if (e->objectName().startsWith(QLatin1String("computed_"))) e->clear();
         return;
     }
     PriceListCard::Prices prices;

@@ -73,6 +73,11 @@ TEST(VersionCheckTest, ManualsListedInSeznamStayAndOthersGo) {
     }
     EXPECT_EQ(ManualList::load(dir.path()), (QStringList{"MM Otazníček", "stary", "Základ"}));
     QFile list(dir.filePath(QStringLiteral("seznam.txt")));
+    // An empty list (or one of blank lines) removes nothing.
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("\r\n \r\n");
+    list.close();
+    EXPECT_EQ(ManualList::load(dir.path()), (QStringList{"MM Otazníček", "stary", "Základ"}));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("základ.pdf\r\nMM Otazníček.pdf\r\n");
     list.close();

@@ -292,14 +292,24 @@ TEST_F(TZaznam_cenikTest, NoPricesWithVatWithoutTodaysRate) {
     exec(QStringLiteral("update CENIK set SKLADOVA_CENA = 50, SAZBA_DPH = 22"), {});
     const auto kept = std::tuple(Akt_sazba1, Akt_sazba2, Akt_sazba3, Akt_sazba1_s, Akt_sazba2_s,
                                  Akt_sazba3_s, Akt_sazby_s, Akt_sazby_urceny);
+    TDP_cenik2& w = open(true);
+    w.setCurrentRow(0);
+    // The card shown first with rates: its prices with VAT must not stay for the next showing.
+    Akt_sazby_urceny = true;
+    Akt_sazba2 = Decimal(21);
+    QString before;
+    QTimer::singleShot(0, &w.card(), [&] {
+        before = w.card().computed(QStringLiteral("SKLAD"))->text();
+        w.card().reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(before, "60,50");
     {
         db::Transaction rateTx(firm());
         Obj_dph().SetDatabase(firm(), rateTx);
         EXPECT_THROW(NactiDnesniSazby(QDate(1900, 1, 1)), Tobj_dph::MissingRate);
         Obj_dph().forget();
     }
-    TDP_cenik2& w = open(true);
-    w.setCurrentRow(0);
     QString shown;
     QTimer::singleShot(0, &w.card(), [&] {
         TZaznam_cenik& card = w.card();

@@ -43,6 +43,11 @@ TDCiselniky::TDCiselniky(db::Database& system, db::Transaction& mainTransaction,
 
     connect(skupinyView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { skupinaChanged(); });
+    connect(&radky_, &CiselnikRadkyModel::skupinyChanged, this, [this] {
+        const QString current = radky_.skupina();
+        loadSkupiny();
+        selectSkupina(current);
+    });
     connect(Kompletnkopieskupinydojinskupiny1, &QAction::triggered, this,
             &TDCiselniky::Kompletnkopieskupinydojinskupiny1Click);
     askNewId_ = [this](const QString& proposal) { return askWithInputBox(this, proposal); };

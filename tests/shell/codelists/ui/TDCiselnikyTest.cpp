@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QListView>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTest>
 
@@ -72,6 +73,24 @@ TEST_F(TDCiselnikyTest, InsertAddsARowAndCtrlDeleteRemovesItAfterAsking) {
     QTest::keyClick(window_.radkyView(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(window_.radky().rowCount(), 4);
     EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Smazat záznam?")});
+}
+
+// A row moved into another group (a new one) leaves the shown group, and the group list
+// shows the new group at once.
+TEST_F(TDCiselnikyTest, ARowMovedToAnotherGroupLeavesTheShownOne) {
+    window_.show();
+    window_.selectSkupina(QStringLiteral("DOPRAVA"));
+    ASSERT_EQ(window_.radky().rowCount(), 4);
+    auto* list = qobject_cast<QStringListModel*>(window_.skupinyView()->model());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->stringList().contains(QStringLiteral("DOPRAVA2")));
+    EXPECT_TRUE(window_.radky().setData(window_.radky().index(0, CiselnikRadkyModel::Id),
+                                        QStringLiteral("DOPRAVA2")));
+    EXPECT_EQ(window_.radky().rowCount(), 3);
+    EXPECT_EQ(window_.currentSkupina(), QStringLiteral("DOPRAVA"));
+    EXPECT_TRUE(list->stringList().contains(QStringLiteral("DOPRAVA2")));
+    window_.selectSkupina(QStringLiteral("DOPRAVA2"));
+    EXPECT_EQ(window_.radky().rowCount(), 1);
 }
 
 // A database that cannot be reached: the window shows the error and stays empty, and the
