@@ -43,6 +43,8 @@ bool isLocal(const QString& path) { return !ProgramConnectParams(path).isRemote(
 
 QString systemDatabase() { return Akt_program.datadir + QStringLiteral("System_data.gdb"); }
 
+QString noRunFolderText() { return QStringLiteral("Dočasnou složku zálohy nelze vytvořit."); }
+
 }  // namespace
 
 // The backup's progress on the status line (at most once per percent) and, when the program
@@ -255,7 +257,8 @@ int DataBackup::pack(const RunFolder& run, const QString& archive, bool addToArc
 void DataBackup::sayNotDone(const QString& zipError, const QStringList& failures) {
     QString text = QStringLiteral("Záloha nebyla provedena !");
     if (!zipError.isEmpty()) text += u'\n' + zipError;
-    if (!failures.isEmpty()) text += u'\n' + failures.join(u'\n');
+    if (!failures.isEmpty())
+        text += QStringLiteral("\nTyto databáze se nepodařilo zálohovat:\n") + failures.join(u'\n');
     dialogs_.error(text);
 }
 
@@ -267,12 +270,14 @@ bool DataBackup::BackupData(const QString& kind) {
     ForceFolder(BackupFolder());
     RunFolder::removeAbandoned(BackupFolder(), BackupRunPrefix());
     const RunFolder run(BackupFolder(), BackupRunPrefix());
+    if (!run.isValid()) {
+        sayNotDone(noRunFolderText(), {});
+        return false;
+    }
     const std::unique_ptr<ZipProgress> window = TZip::newProgressWindow();
     Progress progress(status_, window.get());
     QVector<QPair<QString, QString>> files;
-    const QStringList failures =
-        run.isValid() ? backupInto(databasesFor(kind), run.path(), files, progress)
-                      : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
+    const QStringList failures = backupInto(databasesFor(kind), run.path(), files, progress);
     QString zipError;
     const int count = progress.cancelled() || files.isEmpty()
                           ? 0
@@ -323,11 +328,18 @@ QString DataBackup::SupportBackup() {
     // under this name beside it.
     QFile::remove(archive + QStringLiteral(".novy"));
     const RunFolder run(SupportBackupFolder(), BackupRunPrefix());
+    if (!run.isValid()) {
+        sayNotDone(noRunFolderText(), {});
+        return {};
+    }
     Progress progress(status_, nullptr);
     QVector<QPair<QString, QString>> files;
-    const QStringList failures =
-        run.isValid() ? backupInto(databasesFor(QStringLiteral("FL")), run.path(), files, progress)
-                      : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
+    const QStringList failures = backupInto(databasesFor(QStringLiteral("FL")), run.path(), files, progress);
+    // Support looks at the databases: an archive that lacks one of them is not made (nor mailed).
+    if (!failures.isEmpty()) {
+        sayNotDone(QString(), failures);
+        return {};
+    }
     const QString ini = run.filePath(QStringLiteral("VORKA.INI"));
     {
         QFile source(base() + QStringLiteral("VORKA.INI"));
@@ -362,8 +374,6 @@ QString DataBackup::SupportBackup() {
     if (generated)
         text += QStringLiteral("\rHeslo archivu: ") + password +
                 QStringLiteral("\r(sdělte je podpoře jinou cestou než e-mailem; program si je nepamatuje)");
-    if (!failures.isEmpty())
-        text += QStringLiteral("\rTyto databáze se nepodařilo zálohovat:\n") + failures.join(u'\n');
     dialogs_.showMessage(text);
     return archive;
 }

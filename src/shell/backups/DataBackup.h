@@ -40,8 +40,9 @@ public:
     bool BackupData(const QString& kind);
     // Makes the support archive (replacing one of the same day) encrypted with the [Support]
     // password of VORKA.INI, or, when that is not set, with a random password shown once in
-    // the closing message. Its VORKA.INI has no [Data] password. The archive's file name, or
-    // "" when none was made.
+    // the closing message. Its VORKA.INI has no [Data] password. A database that cannot be
+    // backed up fails it (named in the message; no archive is made). The archive's file name,
+    // or "" when none was made.
     QString SupportBackup();
 
     // The VORKA.INI text without the password line of its [Data] section.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "core/login/FirmLogin.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -557,6 +558,38 @@ TEST(BackupMenuTest, TheSupportArchiveOpensWithItsPasswordOnlyAndTheMailNamesItW
     right.start(sevenZip, {"t", "-pPodpora-2026", archive});
     right.waitForFinished();
     EXPECT_EQ(right.exitCode(), 0);
+}
+
+// A database the engine cannot back up fails the support archive: the message names it, and
+// no archive is made or handed to the mail program.
+TEST(BackupMenuTest, ASupportArchiveLackingADatabaseIsNeitherMadeNorMailed) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    QFile ini(w.dbs.folder() + QStringLiteral("/VORKA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Support]\nHeslo=Podpora-2026\nAdresa=podpora@example.com\n");
+    ini.close();
+    // The year's file is there but is no database the engine can read.
+    Akt_program.rok = QStringLiteral("1990");
+    const QString broken = FirmLogin::firmDatabasePath(Akt_program.firma, Akt_program.rok);
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(20000, 'x'));
+    garbage.close();
+
+    FakePath path;
+    path.add(QStringLiteral("xdg-email"));
+    w.dialogs.clear();
+    w.trigger("mnu_odeslatDATA");
+    const std::string said = w.dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(w.dialogs.shown().size(), 1) << said;
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral(
+        "Záloha nebyla provedena !\nTyto databáze se nepodařilo zálohovat:\n") + broken)) << said;
+    EXPECT_FALSE(w.dialogs.texts()[0].contains(QStringLiteral("System_data"))) << said;
+    EXPECT_FALSE(QFile::exists(DataBackup::supportArchiveNameFor(QDate::currentDate())));
+    EXPECT_TRUE(QDir(SupportBackupFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(path.output(QStringLiteral("xdg-email")).isEmpty());
 }
 
 TEST(BackupMenuTest, TheMailProgramGetsEachValueAsItsOwnArgument) {
