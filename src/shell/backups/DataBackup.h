@@ -61,8 +61,9 @@ private:
                            QVector<QPair<QString, QString>>& files, Progress& progress);
     // Packs the files and those matching `specs` into `archive` (added to an archive of that
     // name when `addToArchive`, else replacing it; encrypted with `password` when one is
-    // given), made in the run's folder and put in place when whole: the number packed, with
-    // the reason in `error` when it failed (the archive then as it was).
+    // given), made in the run's folder and put in place when whole, unless another backup
+    // wrote that archive name meanwhile: the number packed, with the reason in `error` when it
+    // failed (the archive then as it was, or as the other backup wrote it).
     int pack(const RunFolder& run, const QString& archive, bool addToArchive,
              const QString& password, const QVector<QPair<QString, QString>>& files,
              const QStringList& specs, Progress& progress, QString& error);
