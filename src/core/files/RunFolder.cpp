@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -42,7 +43,8 @@ bool RunFolder::removeAbandoned(const QString& parent, const QString& prefix) {
     for (const QString& name :
          dir.entryList({prefix + QStringLiteral("-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
         const QString folder = dir.filePath(name);
-        if (!QFileInfo::exists(RunFolder::lockPath(folder)) &&
+        const QFileInfo lockFile(RunFolder::lockPath(folder));
+        if (!lockFile.exists() &&
             qAbs(QFileInfo(folder).lastModified().secsTo(QDateTime::currentDateTime())) < kUnlockedFreshSeconds) {
             held = true;
             continue;
@@ -55,7 +57,7 @@ bool RunFolder::removeAbandoned(const QString& parent, const QString& prefix) {
         // Everything but the lock goes while it is held; the lock last, with the folder.
         for (const QFileInfo& entry :
              QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (entry.fileName() == QFileInfo(RunFolder::lockPath(folder)).fileName()) continue;
+            if (entry.fileName() == lockFile.fileName()) continue;
             if (entry.isDir() && !entry.isSymLink())
                 QDir(entry.absoluteFilePath()).removeRecursively();
             else

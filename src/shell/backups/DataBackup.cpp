@@ -279,8 +279,7 @@ int DataBackup::pack(const RunFolder& run, const QString& archive, bool addToArc
     // The archive there now, held open so that it stays the same file to compare with when
     // the new one takes its name.
     QFile original(archive);
-    const std::optional<FileId> before =
-        original.open(QIODevice::ReadOnly) ? idOfOpen(original) : std::optional<FileId>();
+    const std::optional<FileId> before = original.open(QIODevice::ReadOnly) ? idOfOpen(original) : idOf(archive);
     std::error_code failed;
     if (addToArchive && before) {
         std::filesystem::create_hard_link(target, staged, failed);
