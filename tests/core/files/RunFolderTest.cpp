@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "core/files/RunFolder.h"
+#include "support/OldFolder.h"
 
 // A run's folder goes with the run. The clean-up removes the folders of runs that ended
 // without it (killed) and spares a running one however long it has been running.
@@ -40,8 +39,7 @@ TEST(RunFolderTest, OnlyFoldersOfEndedRunsAreRemoved) {
     // A folder just made, not locked yet, and one a run killed before its lock left long ago.
     const QString fresh = parent.filePath(QStringLiteral(".zaloha-Fr3sh1"));
     ASSERT_TRUE(QDir().mkpath(fresh));
-    std::filesystem::last_write_time(QFile::encodeName(killed).toStdString(),
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    makeFolderOld(killed);
 
     EXPECT_TRUE(RunFolder::removeAbandoned(parent.path(), QStringLiteral(".zaloha")));
     EXPECT_FALSE(QFileInfo::exists(killed));
