@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -50,6 +53,17 @@ void prepare(QProcess& process, const QString& program, const QStringList& argum
     process.setArguments(arguments);
     if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A write that stopped part way, or failed for want of space (a full disk, a quota, a file
+// size limit): the file system's own text for it says nothing to the user ("Unknown error").
+bool isDiskFull(const QFileDevice& file, qint64 written) {
+    if (written >= 0 && file.error() == QFileDevice::NoError) return true;
+    if (file.error() == QFileDevice::ResourceError) return true;
+    const QString reason = file.errorString();
+    return reason == systemText(ENOSPC) || reason == systemText(EFBIG) || reason == systemText(EDQUOT);
 }
 
 }  // namespace
@@ -227,9 +241,12 @@ std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error, q
 QString WriteFileWhole(const QString& path, const QByteArray& data) {
     // Unbuffered: a write the disk cuts short is seen here, not lost in a flush.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString());
+    const qint64 written = file.write(data);
+    if (written != data.size() || !file.commit())
+        return QStringLiteral("Soubor %1 nelze zapsat: %2")
+            .arg(path, isDiskFull(file, written) ? QStringLiteral("na disku není dost místa.") : file.errorString());
     return {};
 }
 

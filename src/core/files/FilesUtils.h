@@ -49,7 +49,8 @@ inline constexpr qint64 kMaxReadFileBytes = 64LL * 1024 * 1024;
 std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error,
                                           qint64 maxBytes = kMaxReadFileBytes);
 // Writes the file whole: under a temporary name beside it, renamed to it when every byte is
-// written. "" on success, else the reason (the file then as it was).
+// written. "" on success, else the reason (the file then as it was; a full disk said as
+// such).
 QString WriteFileWhole(const QString& path, const QByteArray& data);
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool ForceFolder(const QString& path);

@@ -1,9 +1,16 @@
 #include "core/files/RunFolder.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
 namespace {
+
+// A run locks its folder the moment after making it: a folder without its lock is taken for
+// abandoned (a run killed in between) only when it is older than this.
+constexpr int kUnlockedFreshSeconds = 600;
 
 // A lock is taken from its holder only when the holder is gone from this computer: a long
 // run (a large backup) is never taken for an abandoned one however old its lock is.
@@ -36,12 +43,28 @@ bool RunFolder::removeAbandoned(const QString& parent, const QString& prefix) {
     for (const QString& name :
          dir.entryList({prefix + QStringLiteral("-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
         const QString folder = dir.filePath(name);
-        const std::unique_ptr<QLockFile> lock = holdIfFree(folder);
+        const QFileInfo lockFile(RunFolder::lockPath(folder));
+        if (!lockFile.exists() &&
+            qAbs(QFileInfo(folder).lastModified().secsTo(QDateTime::currentDateTime())) < kUnlockedFreshSeconds) {
+            held = true;
+            continue;
+        }
+        std::unique_ptr<QLockFile> lock = holdIfFree(folder);
         if (!lock) {
             held = true;
             continue;
         }
-        QDir(folder).removeRecursively();
+        // Everything but the lock goes while it is held; the lock last, with the folder.
+        for (const QFileInfo& entry :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() == lockFile.fileName()) continue;
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.absoluteFilePath()).removeRecursively();
+            else
+                QFile::remove(entry.absoluteFilePath());
+        }
+        lock.reset();
+        dir.rmdir(name);
     }
     return held;
 }

@@ -10,7 +10,8 @@ class QLockFile;
 // The working folder of one run (a backup, a restore): "<parent>/<prefix>-XXXXXX", held by a
 // lock file inside while the run lives and removed with it. A run that is killed leaves its
 // folder behind; `removeAbandoned` removes such folders and spares those a running program
-// holds, on this computer or another one sharing the folder.
+// holds, on this computer or another one sharing the folder, and those just made (a folder is
+// locked the moment after it is made: one without its lock is abandoned only when old).
 class RunFolder {
 public:
     RunFolder(const QString& parent, const QString& prefix);

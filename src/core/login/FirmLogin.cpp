@@ -202,6 +202,11 @@ QString FirmLogin::damagedFileFault(const QString& path) {
                    .arg(file.pagesInFile)
                    .arg(file.pagesTaken) +
                notOpened + restoreHint();
+    case db::DatabaseFile::Verdict::Damaged:
+        return QStringLiteral("Soubor databáze firmy %1 je poškozený:\nstránka s přehledem obsazených "
+                              "stránek databáze je přepsaná nebo vynulovaná.")
+                   .arg(path) +
+               notOpened + restoreHint();
     case db::DatabaseFile::Verdict::Whole:
     case db::DatabaseFile::Verdict::Unknown:
         break;

@@ -6,17 +6,20 @@ namespace db {
 
 // What a local database file says of itself, read without the engine (which writes into any
 // file it opens, and grows a cut one back): its header page and its page inventory, which
-// counts the pages the database has taken. A file shorter than those pages lost its end.
+// counts the pages the database has taken. A file shorter than those pages lost its end. A
+// database kept in several files is counted over all of them (the header page names the next
+// file); one of them missing or short makes the database cut.
 struct DatabaseFile {
     enum class Verdict {
         Whole,         // as long as the pages it has taken
         NotADatabase,  // empty, shorter than a page, or no Firebird header
         Cut,           // shorter than the pages it has taken
+        Damaged,       // a page inventory page that is none (zeroed or overwritten)
         Unknown,       // unreadable, or an on-disk structure this check does not know
     };
     Verdict verdict = Verdict::Unknown;
     int pageSize = 0;
-    qint64 pagesInFile = 0;
+    qint64 pagesInFile = 0;  // in all the database's files
     qint64 pagesTaken = 0;
 
     static DatabaseFile check(const QString& path);

@@ -16,8 +16,6 @@ namespace {
 
 using namespace Firebird;
 
-// A restore whose engine says nothing for this long is taken as hanging.
-constexpr int kRestoreSilenceSeconds = 900;
 // The most backup data handed to the engine in one question (its length field has 16 bits).
 constexpr qint64 kMaxStdinChunk = 65000;
 
@@ -31,6 +29,12 @@ Target targetOf(const ConnectParams& p) {
     const int colon = int(p.path.indexOf(u':'));
     return {p.path.left(colon) + QStringLiteral(":service_mgr"), p.path.mid(colon + 1)};
 }
+
+// The engine said nothing for longer than it was given.
+class EngineSilent : public Error {
+public:
+    using Error::Error;
+};
 
 class Service {
 public:
@@ -121,7 +125,7 @@ public:
             if (requested > 0 || !line.isEmpty()) continue;
             if (done && !waiting) return;
             if (silenceLimitSeconds > 0 && silence.elapsed() > qint64(silenceLimitSeconds) * 1000)
-                throw Error(context + QStringLiteral(": databázový stroj neodpověděl %1 s, "
+                throw EngineSilent(context + QStringLiteral(": databázový stroj neodpověděl %1 s, "
                                                      "akce byla ukončena.")
                                           .arg(silenceLimitSeconds));
         }
@@ -200,7 +204,7 @@ void ServiceManager::backup(const ConnectParams& database, const QString& backup
 }
 
 void ServiceManager::restore(const QString& backupFile, const ConnectParams& target,
-                             const Progress& progress) {
+                             const Progress& progress, int silenceLimitSeconds) {
     if (target.isRemote())
         throw Error(QStringLiteral("Obnovu databáze na serveru provádí správce serveru."));
     const QString context = QStringLiteral("Obnova databáze ") + target.path;
@@ -233,7 +237,14 @@ void ServiceManager::restore(const QString& backupFile, const ConnectParams& tar
                 if (line.contains(QStringLiteral("finishing, closing, and going home"))) finished = true;
                 if (progress) progress(line);
             },
-            context, kRestoreSilenceSeconds);
+            context, silenceLimitSeconds);
+    } catch (const EngineSilent&) {
+        // Not a fault of the backup: the engine (or the disk under it) did not get on.
+        if (!existed) QFile::remove(target.path);
+        throw Error(context + QStringLiteral(" nebyla dokončena včas:\ndatabázový stroj neodpověděl "
+                                             "%1 s a obnova byla ukončena.\nZáloha poškozená být "
+                                             "nemusí; zkuste obnovu prosím znovu.")
+                                  .arg(silenceLimitSeconds));
     } catch (const Error& e) {
         // A backup cut short ends the service with the engine's error.
         errors << e.message();

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/files/FilesUtils.h"
@@ -42,6 +46,8 @@ QString datePart(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM
 bool isLocal(const QString& path) { return !ProgramConnectParams(path).isRemote(); }
 
 QString systemDatabase() { return Akt_program.datadir + QStringLiteral("System_data.gdb"); }
+
+QString noRunFolderText() { return QStringLiteral("Dočasnou složku zálohy nelze vytvořit."); }
 
 }  // namespace
 
@@ -91,6 +97,62 @@ const QStringList& commonSpecs() {
     static const QStringList specs{QStringLiteral("PTS/*.pts"), QStringLiteral("Profily/*.ini"),
                                    QStringLiteral("v-orka*.txt")};
     return specs;
+}
+
+// A file as the file system knows it, whatever its name.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> idOfOpen(const QFile& file) {
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+std::optional<FileId> idOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// How long a backup waits for another one putting its archive in place.
+constexpr int kPublishWaitMs = 30'000;
+// A publishing lock older than this is taken for one a killed program left (also when it was
+// held on another computer sharing the folder): putting an archive in place is one rename.
+constexpr int kPublishStaleMs = 60'000;
+
+// Gives the archive made in `staged` its name, when the archive of that name is still the one
+// that was there when the backup began (`before`; none when there was none): another backup
+// that wrote that name meanwhile (a second data folder sharing the base folder) is never
+// overwritten, the later one fails. The backups of one folder take turns through a lock beside
+// the archive, so the check and the rename are one step.
+bool publish(const std::filesystem::path& staged, const QString& archive,
+             const std::optional<FileId>& before, QString& error) {
+    const QFileInfo info(archive);
+    QLockFile lock(info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".zamek")));
+    lock.setStaleLockTime(kPublishStaleMs);
+    if (!lock.tryLock(kPublishWaitMs)) {
+        error = QStringLiteral("Archiv ") + archive +
+                QStringLiteral(" právě zapisuje jiná záloha; spusťte prosím zálohu znovu.");
+        return false;
+    }
+    if (idOf(archive) != before) {
+        error = QStringLiteral("Archiv ") + archive +
+                QStringLiteral(" mezitím zapsala jiná záloha (například z jiné složky dat); "
+                               "tato záloha do něj zapsána nebyla. Spusťte ji prosím znovu.");
+        return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(staged, QFile::encodeName(archive).toStdString(), failed);
+    if (failed) {
+        error = QStringLiteral("Archiv ") + archive + QStringLiteral(" nelze zapsat: ") +
+                QString::fromStdString(failed.message());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -214,8 +276,12 @@ int DataBackup::pack(const RunFolder& run, const QString& archive, bool addToArc
     // it adds to is its start (linked, not copied) and stays as it was until then.
     const std::filesystem::path staged = QFile::encodeName(run.filePath(QFileInfo(archive).fileName())).toStdString();
     const std::filesystem::path target = QFile::encodeName(archive).toStdString();
+    // The archive there now, held open so that it stays the same file to compare with when
+    // the new one takes its name.
+    QFile original(archive);
+    const std::optional<FileId> before = original.open(QIODevice::ReadOnly) ? idOfOpen(original) : idOf(archive);
     std::error_code failed;
-    if (addToArchive && QFileInfo::exists(archive)) {
+    if (addToArchive && before) {
         std::filesystem::create_hard_link(target, staged, failed);
         if (failed) {
             failed.clear();
@@ -243,19 +309,14 @@ int DataBackup::pack(const RunFolder& run, const QString& archive, bool addToArc
     }
     status_.showStatus(QString());
     if (count <= 0) return count;
-    std::filesystem::rename(staged, target, failed);
-    if (failed) {
-        error = QStringLiteral("Archiv ") + archive + QStringLiteral(" nelze zapsat: ") +
-                QString::fromStdString(failed.message());
-        return 0;
-    }
-    return count;
+    return publish(staged, archive, before, error) ? count : 0;
 }
 
 void DataBackup::sayNotDone(const QString& zipError, const QStringList& failures) {
     QString text = QStringLiteral("Záloha nebyla provedena !");
     if (!zipError.isEmpty()) text += u'\n' + zipError;
-    if (!failures.isEmpty()) text += u'\n' + failures.join(u'\n');
+    if (!failures.isEmpty())
+        text += QStringLiteral("\nTyto databáze se nepodařilo zálohovat:\n") + failures.join(u'\n');
     dialogs_.error(text);
 }
 
@@ -267,12 +328,14 @@ bool DataBackup::BackupData(const QString& kind) {
     ForceFolder(BackupFolder());
     RunFolder::removeAbandoned(BackupFolder(), BackupRunPrefix());
     const RunFolder run(BackupFolder(), BackupRunPrefix());
+    if (!run.isValid()) {
+        sayNotDone(noRunFolderText(), {});
+        return false;
+    }
     const std::unique_ptr<ZipProgress> window = TZip::newProgressWindow();
     Progress progress(status_, window.get());
     QVector<QPair<QString, QString>> files;
-    const QStringList failures =
-        run.isValid() ? backupInto(databasesFor(kind), run.path(), files, progress)
-                      : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
+    const QStringList failures = backupInto(databasesFor(kind), run.path(), files, progress);
     QString zipError;
     const int count = progress.cancelled() || files.isEmpty()
                           ? 0
@@ -323,11 +386,18 @@ QString DataBackup::SupportBackup() {
     // under this name beside it.
     QFile::remove(archive + QStringLiteral(".novy"));
     const RunFolder run(SupportBackupFolder(), BackupRunPrefix());
+    if (!run.isValid()) {
+        sayNotDone(noRunFolderText(), {});
+        return {};
+    }
     Progress progress(status_, nullptr);
     QVector<QPair<QString, QString>> files;
-    const QStringList failures =
-        run.isValid() ? backupInto(databasesFor(QStringLiteral("FL")), run.path(), files, progress)
-                      : QStringList{QStringLiteral("Dočasnou složku zálohy nelze vytvořit.")};
+    const QStringList failures = backupInto(databasesFor(QStringLiteral("FL")), run.path(), files, progress);
+    // Support looks at the databases: an archive that lacks one of them is not made (nor mailed).
+    if (!failures.isEmpty()) {
+        sayNotDone(QString(), failures);
+        return {};
+    }
     const QString ini = run.filePath(QStringLiteral("VORKA.INI"));
     {
         QFile source(base() + QStringLiteral("VORKA.INI"));
@@ -362,8 +432,6 @@ QString DataBackup::SupportBackup() {
     if (generated)
         text += QStringLiteral("\rHeslo archivu: ") + password +
                 QStringLiteral("\r(sdělte je podpoře jinou cestou než e-mailem; program si je nepamatuje)");
-    if (!failures.isEmpty())
-        text += QStringLiteral("\rTyto databáze se nepodařilo zálohovat:\n") + failures.join(u'\n');
     dialogs_.showMessage(text);
     return archive;
 }

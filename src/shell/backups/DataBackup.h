@@ -40,8 +40,9 @@ public:
     bool BackupData(const QString& kind);
     // Makes the support archive (replacing one of the same day) encrypted with the [Support]
     // password of VORKA.INI, or, when that is not set, with a random password shown once in
-    // the closing message. Its VORKA.INI has no [Data] password. The archive's file name, or
-    // "" when none was made.
+    // the closing message. Its VORKA.INI has no [Data] password. A database that cannot be
+    // backed up fails it (named in the message; no archive is made). The archive's file name,
+    // or "" when none was made.
     QString SupportBackup();
 
     // The VORKA.INI text without the password line of its [Data] section.
@@ -60,8 +61,9 @@ private:
                            QVector<QPair<QString, QString>>& files, Progress& progress);
     // Packs the files and those matching `specs` into `archive` (added to an archive of that
     // name when `addToArchive`, else replacing it; encrypted with `password` when one is
-    // given), made in the run's folder and put in place when whole: the number packed, with
-    // the reason in `error` when it failed (the archive then as it was).
+    // given), made in the run's folder and put in place when whole, unless another backup
+    // wrote that archive name meanwhile: the number packed, with the reason in `error` when it
+    // failed (the archive then as it was, or as the other backup wrote it).
     int pack(const RunFolder& run, const QString& archive, bool addToArchive,
              const QString& password, const QVector<QPair<QString, QString>>& files,
              const QStringList& specs, Progress& progress, QString& error);

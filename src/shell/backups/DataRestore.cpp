@@ -181,12 +181,13 @@ bool DataRestore::Restore(const QString& archive) {
         }
     }
 
-    // No other program may work with a database that is replaced. A file cut short is not
-    // opened for the check: the engine would write into it and grow it back, and it is kept
-    // as it was.
+    // No other program may work with a database that is replaced. A file cut short or
+    // damaged is not opened for the check: the engine would write into it (and grow a cut one
+    // back), and it is kept as it was.
     for (const Job& j : jobs) {
-        if (!QFileInfo::exists(j.live) ||
-            db::DatabaseFile::check(j.live).verdict == db::DatabaseFile::Verdict::Cut)
+        if (!QFileInfo::exists(j.live)) continue;
+        const db::DatabaseFile::Verdict verdict = db::DatabaseFile::check(j.live).verdict;
+        if (verdict == db::DatabaseFile::Verdict::Cut || verdict == db::DatabaseFile::Verdict::Damaged)
             continue;
         try {
             db::Database check;

@@ -156,14 +156,18 @@ TEST(FilesUtilsTest, RunElevatedStartsPlainlyAndKillsAfterTheTimeOut) {
 }  // namespace
 
 // A file written whole replaces the old one; one that cannot be written whole (a full disk)
-// leaves the old one and says why.
+// leaves the old one and says, in the program's words, that the disk is full (whether the
+// disk took part of the data or none of it).
 TEST(FilesUtilsTest, AFileWrittenWholeReplacesTheOldOneOnlyWhenComplete) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sest.csv"));
     EXPECT_EQ(WriteFileWhole(path, "stary obsah"), QString());
-    {
-        const FileSizeLimit full(4);
-        EXPECT_TRUE(WriteFileWhole(path, "novy, mnohem delsi obsah").startsWith(QStringLiteral("Soubor ")));
+    for (const rlim_t room : {4, 0}) {
+        const FileSizeLimit full(room);
+        const QString failure = WriteFileWhole(path, "novy, mnohem delsi obsah");
+        EXPECT_EQ(failure.toStdString(),
+                  QStringLiteral("Soubor %1 nelze zapsat: na disku není dost místa.").arg(path).toStdString())
+            << room;
     }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

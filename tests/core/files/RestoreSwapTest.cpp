@@ -11,6 +11,7 @@
 
 #include "core/files/RestoreSwap.h"
 #include "core/files/RunFolder.h"
+#include "support/OldFolder.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ TEST(RestoreSwapTest, OnlyStagingFoldersOfEndedRestoresAreRemoved) {
     const QString other = dir.filePath(QStringLiteral("obnova-zaloha"));
     for (const QString& f : {ended, running, other}) QDir().mkpath(f + QStringLiteral("/DATA"));
     write(ended + QStringLiteral("/DATA/DEMO-2026.fbk"), "zbytek");
+    makeFolderOld(ended);
     QLockFile held(RunFolder::lockPath(running));
     ASSERT_TRUE(held.lock());
     RestoreSwap::recover(dir.path());
@@ -130,6 +132,8 @@ TEST(RestoreSwapTest, TheDatabaseOfAKilledRestoreGoesWhenNoRestoreRuns) {
         RestoreSwap::recover(dir.path());
         EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral(".obnova")));
     }
+    // Its lock gone, the restore's folder is one of a run killed long ago.
+    makeFolderOld(running);
     EXPECT_TRUE(RestoreSwap::recover(dir.path()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral(".obnova")));
     EXPECT_EQ(read(live), QByteArray("živá"));

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,9 @@ TEST_F(FirmLoginTest, ADamagedFirmFileIsRefusedAndLeftAsItIs) {
     const QByteArray firm = bytesOf(dbs.firmPath());
     const QByteArray system = bytesOf(dbs.systemPath());
     ASSERT_FALSE(firm.isEmpty());
+    // The page inventory (page 1) zeroed: the file keeps its length.
+    const int pageSize = qFromLittleEndian<quint16>(firm.constData() + 16);
+    const QByteArray zeroedInventory = QByteArray(firm).replace(pageSize, pageSize, QByteArray(pageSize, '\0'));
     const struct {
         const char* what;
         QByteArray content;
@@ -245,6 +249,7 @@ TEST_F(FirmLoginTest, ADamagedFirmFileIsRefusedAndLeftAsItIs) {
     } cases[] = {
         {"cut to half", firm.left(firm.size() / 2), QStringLiteral("je kratší, než databáze potřebuje"), false},
         {"cut to 30 %", firm.left(firm.size() * 3 / 10), QStringLiteral("je kratší, než databáze potřebuje"), false},
+        {"page inventory zeroed", zeroedInventory, QStringLiteral("je poškozený:\nstránka s přehledem"), false},
         {"1000 bytes", firm.left(1000), QStringLiteral("není databáze firmy\n(je prázdný"), false},
         {"empty", QByteArray(), QStringLiteral("není databáze firmy\n(je prázdný"), false},
         {"text", QByteArray("not a database"), QStringLiteral("není databáze firmy\n(je prázdný"), false},

@@ -13,6 +13,7 @@
 #include "core/startup/StartupSequence.h"
 #include "core/startup/TDM1.h"
 #include "core/structure/DatabaseStructure.h"
+#include "support/OldFolder.h"
 #include "support/RecordingDialogService.h"
 #include "support/TestDatabases.h"
 
@@ -74,7 +75,10 @@ TEST_F(StartupSequenceTest, StartsOnThePresentSystemDatabase) {
     // What two backups killed on the way left.
     const QStringList killedBackups{folder + QStringLiteral("/Zálohy dat/.zaloha-aB3dE9"),
                                     folder + QStringLiteral("/Zálohy pro support/.zaloha-Xy7zQ1")};
-    for (const QString& left : killedBackups) ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("/DATA")));
+    for (const QString& left : killedBackups) {
+        ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("/DATA")));
+        makeFolderOld(left);
+    }
     TDM1 dm;
     StartupSequence startup(dm, screen, dialogs, recordWaits());
     startup.appendLine(QStringLiteral("Start aplikace"));

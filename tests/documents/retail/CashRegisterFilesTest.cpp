@@ -125,7 +125,8 @@ TEST_F(CashRegisterFilesTest, FailuresThrowAndKeepTheCopies) {
                  std::runtime_error);
 }
 
-// A copy that cannot be written whole (a full disk) leaves the previous receipt as it was.
+// A copy that cannot be written whole (a full disk) leaves the previous receipt as it was and
+// says that the disk is full.
 TEST_F(CashRegisterFilesTest, ACopyIsWrittenWholeOrNotAtAll) {
     files().ZapisPokladniUctenku(u"MAL"_qs, u"000001"_qs, settings);
     const QString copy = QDir(dumpDir()).filePath(u"MAL-000001.txt"_qs);
@@ -135,7 +136,13 @@ TEST_F(CashRegisterFilesTest, ACopyIsWrittenWholeOrNotAtAll) {
     writeBytes(formPath(), longer);
     {
         const FileSizeLimit disk(rlim_t(before.size() + 10));
-        EXPECT_THROW(files().ZapisPokladniUctenku(u"MAL"_qs, u"000001"_qs, settings), std::runtime_error);
+        try {
+            files().ZapisPokladniUctenku(u"MAL"_qs, u"000001"_qs, settings);
+            ADD_FAILURE() << "written past the full disk";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).endsWith(u"nelze zapsat: na disku není dost místa."_qs))
+                << e.what();
+        }
     }
     EXPECT_EQ(readAll(copy), before);
     EXPECT_EQ(QDir(dumpDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"MAL-000001.txt"_qs});

@@ -95,6 +95,37 @@ TEST(ServiceManagerTest, ACutBackupIsRefusedAndLeavesNoDatabase) {
     }
 }
 
+// An engine that says nothing for longer than the restore allows (here: building an index
+// whose every key takes a long computation) ends the restore as one that did not finish in
+// time; the backup is not called damaged, and no file stays.
+TEST(ServiceManagerTest, ARestoreTheEngineIsSilentInPastTheLimitDidNotFinishInTime) {
+    TempDb temp;
+    temp.exec({"create function POMALU(X integer) returns integer as declare i integer = 0; begin "
+               "if (rdb$get_context('USER_SESSION', 'RYCHLE') is null) then "
+               "while (i < 5000000) do i = i + 1; return X; end",
+               "create table T (ID integer)",
+               "insert into T select first 10 row_number() over () from RDB$TYPES",
+               // Only the restore's engine computes the keys the long way.
+               "execute block as declare x integer; begin "
+               "x = rdb$set_context('USER_SESSION', 'RYCHLE', '1'); end",
+               "create index T_POMALU on T computed by (POMALU(ID))"});
+    const QString fbk = temp.dir.filePath(QStringLiteral("pomalu.fbk"));
+    db::ServiceManager::backup(temp.params(), fbk);
+
+    const db::ConnectParams target = temp.params(QStringLiteral("pomalu.fdb"));
+    try {
+        db::ServiceManager::restore(fbk, target, {}, 1);
+        ADD_FAILURE() << "restored";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Obnova databáze ") + target.path +
+                                           QStringLiteral(" nebyla dokončena včas:\ndatabázový "
+                                                          "stroj neodpověděl 1 s")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("poškozená nebo neúplná"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(target.path));
+}
+
 // Started from a terminal, the program shares it with the engine, which would ask there for
 // the rest of a cut backup and wait for an answer nobody types.
 TEST(ServiceManagerTest, ACutBackupIsRefusedAtOnceWhenTheProgramRunsInATerminal) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "core/login/FirmLogin.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
@@ -351,6 +352,64 @@ TEST(BackupMenuTest, ACancelledBackupLeavesNoArchive) {
     }
 }
 
+namespace {
+
+// The progress window of a backup during whose packing another backup (of a second data
+// folder sharing the base folder) puts its archive of the same name in place.
+class AnotherBackupPublishes : public TProgressForm {
+public:
+    AnotherBackupPublishes(QString archive, QByteArray bytes)
+        : archive_(std::move(archive)), bytes_(std::move(bytes)) {}
+    void fileStarted(const QString& name) override {
+        if (name.endsWith(QStringLiteral(".zip")) && !done_) {
+            done_ = true;
+            QFile other(archive_ + QStringLiteral(".jina"));
+            other.open(QIODevice::WriteOnly);
+            other.write(bytes_);
+            other.close();
+            QFile::remove(archive_);
+            QFile::rename(other.fileName(), archive_);
+        }
+        TProgressForm::fileStarted(name);
+    }
+
+private:
+    QString archive_;
+    QByteArray bytes_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+// Two backups writing one archive name at once: the one that puts its archive in place later
+// fails, saying why, and the other's archive stays as it wrote it (with no archive before, or
+// with one of that day both began from).
+TEST(BackupMenuTest, ABackupNeverOverwritesAnArchiveAnotherBackupWroteMeanwhile) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    const QString archive = DataBackup::archiveNameFor(QStringLiteral("FL"), QDate::currentDate());
+    const QByteArray others = "archiv jiné zálohy";
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "earlier archive " << earlier);
+        QFile::remove(archive);
+        if (earlier) w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
+        ASSERT_EQ(QFile::exists(archive), earlier);
+        TZip::setProgressWindowFactory([&]() -> std::unique_ptr<ZipProgress> {
+            return std::make_unique<AnotherBackupPublishes>(archive, others);
+        });
+        w.dialogs.clear();
+        w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
+        TZip::setProgressWindowFactory({});
+        EXPECT_TRUE(fileBytes(archive) == others);
+        EXPECT_EQ(backupFolderEntries(), QStringList{QFileInfo(archive).fileName()});
+        ASSERT_EQ(w.dialogs.shown().size(), 1);
+        EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+        EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral("Záloha nebyla provedena !\nArchiv ") +
+                                                    archive + QStringLiteral(" mezitím zapsala jiná záloha")))
+            << w.dialogs.texts()[0].toStdString();
+    }
+}
+
 // The child of the test below: backs the firm up into the base folder it is given and is
 // killed while the archive is being packed.
 TEST(BackupMenuTest, ChildKilledWhilePacking) {
@@ -557,6 +616,38 @@ TEST(BackupMenuTest, TheSupportArchiveOpensWithItsPasswordOnlyAndTheMailNamesItW
     right.start(sevenZip, {"t", "-pPodpora-2026", archive});
     right.waitForFinished();
     EXPECT_EQ(right.exitCode(), 0);
+}
+
+// A database the engine cannot back up fails the support archive: the message names it, and
+// no archive is made or handed to the mail program.
+TEST(BackupMenuTest, ASupportArchiveLackingADatabaseIsNeitherMadeNorMailed) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    QFile ini(w.dbs.folder() + QStringLiteral("/VORKA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Support]\nHeslo=Podpora-2026\nAdresa=podpora@example.com\n");
+    ini.close();
+    // The year's file is there but is no database the engine can read.
+    Akt_program.rok = QStringLiteral("1990");
+    const QString broken = FirmLogin::firmDatabasePath(Akt_program.firma, Akt_program.rok);
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(20000, 'x'));
+    garbage.close();
+
+    FakePath path;
+    path.add(QStringLiteral("xdg-email"));
+    w.dialogs.clear();
+    w.trigger("mnu_odeslatDATA");
+    const std::string said = w.dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(w.dialogs.shown().size(), 1) << said;
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral(
+        "Záloha nebyla provedena !\nTyto databáze se nepodařilo zálohovat:\n") + broken)) << said;
+    EXPECT_FALSE(w.dialogs.texts()[0].contains(QStringLiteral("System_data"))) << said;
+    EXPECT_FALSE(QFile::exists(DataBackup::supportArchiveNameFor(QDate::currentDate())));
+    EXPECT_TRUE(QDir(SupportBackupFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(path.output(QStringLiteral("xdg-email")).isEmpty());
 }
 
 TEST(BackupMenuTest, TheMailProgramGetsEachValueAsItsOwnArgument) {
