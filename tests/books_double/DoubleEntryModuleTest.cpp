@@ -138,7 +138,7 @@ protected:
     // Invoice VFA-<number> of 1 000 + 210 VAT dated 5 March, unpaid, with its posting template
     // (none when `predkontace` is empty).
     void addInvoice(const QString& number = QStringLiteral("0001"),
-                    const QString& predkontace = QStringLiteral("VFA")) {
+                    const QString& predkontace = QStringLiteral("VFS")) {
         TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
                                                     "NAZEV, UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
                                                     "CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO) values ('001', 'VFA', '%2', "
@@ -200,6 +200,7 @@ TEST_F(DoubleEntryModuleTest, AnImportIsShownInTheOpenList) {
         ASSERT_NE(list, nullptr) << view;
         EXPECT_EQ(list->logic().model().rowCount(), 0) << view;
         EXPECT_EQ(dispatcher.dispatch(QString::fromLatin1(item), access_), MenuDispatcher::Outcome::Ran);
+        while (list->logic().model().canFetchMore()) list->logic().model().fetchMore();
         EXPECT_EQ(QString::number(list->logic().model().rowCount()),
                   scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(view)))
             << view;
@@ -218,12 +219,14 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("Počáteční stavy účtů")));
     EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Hotovo"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*), min(ID), max(ID) from OSNOVA where TYP is not null")),
-              "11|211.0000|710.0000");
+              "232|012.0000|710.0000");
     // The author's accounts go to the rows of the shipped statements (343 a liability).
     EXPECT_EQ(scalar(QStringLiteral("select ID, VYS_PL_RAD, ROZ_PL_RAD from OSNOVA where ID in ('343.0000', '602.0000', '710.0000') order by ID")),
               "343.0000|0|135;602.0000|1|0;710.0000|0|97");
-    EXPECT_EQ(scalar(QStringLiteral("select ID, POLOZKA, UCET_MD, UCET_DAL from DVZTAH where POLOZKA in ('Z2', 'D2') order by ID, PORADI")),
-              "PFA|Z2|504.0000|321.0000;PFA|D2|343.0000|321.0000;VFA|Z2|311.0000|602.0000;VFA|D2|311.0000|343.0000");
+    EXPECT_EQ(scalar(QStringLiteral("select ID, POLOZKA, UCET_MD, UCET_DAL from DVZTAH where ID in ('PFZ', 'VFS') and "
+                                    "POLOZKA in ('Z2', 'D2', 'ZA') order by ID, PORADI")),
+              "PFZ|Z2|504.0000|321.0000;PFZ|D2|343.0000|321.0000;PFZ|ZA|548.0000|321.0000;"
+              "VFS|Z2|311.0000|602.0000;VFS|D2|311.0000|343.0000;VFS|ZA|311.0000|648.0000");
 
     // "Osnova": a new account typed 3110001, the opening balances of 221 and 411.
     ASSERT_EQ(run("mnu_u2_osnova"), MenuDispatcher::Outcome::Ran);
@@ -248,7 +251,7 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(ui_.selected, 1);
 
-    // "Doklady k zaúčtování - zobrazit": red without a template, black once the bulk change set VFA.
+    // "Doklady k zaúčtování - zobrazit": red without a template, black once the bulk change set VFS.
     ASSERT_EQ(run("mnu_u2_doklady"), MenuDispatcher::Outcome::Ran);
     auto* list = qobject_cast<TDP_doklady_k_uctovani2*>(opener_->window(QStringLiteral("Dokl_zauc")));
     ASSERT_NE(list, nullptr);
@@ -260,7 +263,7 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     TDP_doklady_k_uctovani2::showBulkDialog() = [](THZ_doklady& d) {
         EXPECT_FALSE(d.box(2)->isEnabled());
         d.box(1)->setChecked(true);
-        d.input(QStringLiteral("Str1"))->setText(QStringLiteral("vfa"));
+        d.input(QStringLiteral("Str1"))->setText(QStringLiteral("vfs"));
         return true;
     };
     list->Hromadnzmnyvdatabzi1Click();
@@ -268,8 +271,8 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     MainWindowServices::CellColours after;
     list->Barvy_radku(0, after);
     EXPECT_EQ(after.text, MainWindowServices::Rgb{});
-    EXPECT_EQ(scalar(QStringLiteral("select UCTO_PREDKONTACE from DOKLADY")), "VFA");
-    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, UCTO_PREDKONTACE from DOKLADY_K_UCTOVANI")), "1|VFA");
+    EXPECT_EQ(scalar(QStringLiteral("select UCTO_PREDKONTACE from DOKLADY")), "VFS");
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, UCTO_PREDKONTACE from DOKLADY_K_UCTOVANI")), "1|VFS");
 
     // "Obratová předvaha" with analytic accounts: the openings of 221 and 411, SOUČET MD = DAL.
     EXPECT_EQ(run("mnu_u2_predvaha"), MenuDispatcher::Outcome::Ran);
@@ -341,8 +344,8 @@ TEST_F(DoubleEntryModuleTest, DocumentsArePickedInTheListOfDocumentsToPost) {
     const int year = TestDatabases::year();
     ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
     ASSERT_EQ(run("Importsouvztanosti2"), MenuDispatcher::Outcome::Ran);
-    for (const auto& [number, predkontace] : {std::pair{"0001", "'VFA'"}, std::pair{"0002", "null"},
-                                              std::pair{"0003", "'VFA'"}})
+    for (const auto& [number, predkontace] : {std::pair{"0001", "'VFS'"}, std::pair{"0002", "null"},
+                                              std::pair{"0003", "'VFS'"}})
         TestDatabases::exec(firm(), {QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
                                                     "NAZEV, UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, "
                                                     "CELKEMKC) values ('001', 'VFA', '%2', %1, '%1-03-05', 'Novák', %3, "
@@ -351,7 +354,7 @@ TEST_F(DoubleEntryModuleTest, DocumentsArePickedInTheListOfDocumentsToPost) {
     const auto bulk = TDP_doklady_k_uctovani2::showBulkDialog();
     TDP_doklady_k_uctovani2::showBulkDialog() = [](THZ_doklady& d) {
         d.box(1)->setChecked(true);
-        d.input(QStringLiteral("Str1"))->setText(QStringLiteral("VFA"));
+        d.input(QStringLiteral("Str1"))->setText(QStringLiteral("VFS"));
         return true;
     };
     const auto rowOf = [](TDataPohled0& w, const char* number) {
