@@ -165,9 +165,11 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         RegisterStockMenu(*fmain);
         StockAuthorMenu::Register(*fmain);
         RegisterDoubleEntryMenu(*fmain);
-        DoubleEntryMenuWidgets::paymentSeriesDialog() = [](QWidget* parent) {
+        DoubleEntryMenuWidgets::paymentSeriesDialog() =
+            [](QWidget* parent) -> std::optional<QStringList> {
             TVyber_aktualizace_dokladu dialog(parent);
-            return dialog.exec() == QDialog::Accepted ? dialog.seriesToRun() : QStringList();
+            if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+            return dialog.seriesToRun();
         };
         RegisterSingleEntryMenu(*fmain);
         RegisterMoneyMenu(*fmain);

@@ -125,8 +125,9 @@ void DoubleEntryMenu::Rozvaha1Click() { statement(true, false); }
 void DoubleEntryMenu::Rozvahav10001Click() { statement(true, true); }
 
 void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
-    const QStringList series = ui_.askPaymentSeries();
-    if (series.isEmpty()) return;
+    const std::optional<QStringList> asked = ui_.askPaymentSeries();
+    if (!asked) return;
+    const QStringList& series = *asked;
     const ModuleMenuEnv env = env_();
     QStringList orphans;
     // The whole run is one unit of work: a failure leaves every document as it was.

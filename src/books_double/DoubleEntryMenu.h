@@ -39,8 +39,8 @@ public:
         // The trial balance's options (TFVyberObratovaPredvaha in mode 1); nothing for cancel.
         virtual std::optional<TrialBalanceOptions> askTrialBalance() = 0;
         // The series of "Aktualizace úhrad dokladů" (TVyber_aktualizace_dokladu), in the order
-        // they run; empty for cancel.
-        virtual QStringList askPaymentSeries() = 0;
+        // they run (empty when none was ticked); nothing for cancel.
+        virtual std::optional<QStringList> askPaymentSeries() = 0;
         // The closing's options (TFVyberObratovaPredvaha in mode 2); nothing for cancel.
         virtual std::optional<ClosingOptions> askClosing() { return std::nullopt; }
         // The period of the costs-and-revenues report (TFVyberNaklVynos); nothing for cancel.

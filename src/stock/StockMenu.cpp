@@ -33,12 +33,12 @@ void StockMenu::updateWholeStock(std::optional<QDate> limit) {
 void StockMenu::mnu_aktualizaceSkladuClick() { updateWholeStock(std::nullopt); }
 
 void StockMenu::mnu_skladdatumClick() {
-    const std::optional<QString> typed =
-        ui_.askDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    if (!typed) return;
-    const std::optional<QDate> limit = ParseDateLimit(*typed);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    // Cancel leaves the proposal, so the update runs up to today.
+    const QString typed = ui_.askDate(today).value_or(today);
+    const std::optional<QDate> limit = ParseDateLimit(typed);
     if (!limit) {
-        dialogs_.error(QStringLiteral("%1 není platné datum.").arg(*typed));
+        dialogs_.error(QStringLiteral("%1 není platné datum.").arg(typed));
         return;
     }
     updateWholeStock(limit);

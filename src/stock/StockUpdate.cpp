@@ -58,7 +58,10 @@ void UpdateStockItems(db::Database& firm, db::Transaction& tx, const QString& st
     StockLinkPricing pricer(firm, tx, stred);
     QStringList unreadable;
     for (const QString& id : present) aktualizace_interni(store, pricer, id, unreadable);
-    if (Provadet_log) MainWindowLink::instance().addLog(QStringLiteral("Aktualizace skladu provedena..."));
+    if (Provadet_log) {
+        MainWindowLink::instance().addLog(QStringLiteral("Aktualizace skladu provedena..."));
+        MainWindowLink::instance().showLog();
+    }
     SayUnreadableLinks(unreadable);
 }
 

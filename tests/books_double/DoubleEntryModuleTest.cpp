@@ -78,7 +78,7 @@ public:
         if (dialog.result() != QDialog::Accepted) return std::nullopt;
         return dialog.options();
     }
-    QStringList askPaymentSeries() override { return paymentSeries; }
+    std::optional<QStringList> askPaymentSeries() override { return paymentSeries; }
     // The closing's dialog: F3, the three partial results unticked, "Vybrat... ".
     std::optional<ClosingOptions> askClosing() override {
         TFVyberObratovaPredvaha dialog;
@@ -100,7 +100,7 @@ public:
         if (dialog.result() != QDialog::Accepted) return std::nullopt;
         return std::make_pair(dialog.from(), dialog.to());
     }
-    QStringList paymentSeries;
+    std::optional<QStringList> paymentSeries;
     int year = TestDatabases::year();
     QStringList series;
     int selected = -2;
@@ -588,7 +588,7 @@ TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {
         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-22', 'INT-1', 300, '701.0000', '311.0000', 'VFA-0003', '001', '001')").arg(year),
         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-22', 'INT-2', 300, '000.0000', '311.0000', 'VFA-0003', '001', '001')").arg(year),
         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-23', 'B-4/1', 50, '221.0000', '311.0000', 'VFA-0009', '001', '001')").arg(year)});
-    ui_.paymentSeries = {QStringLiteral("VFA"), QStringLiteral("PFA")};
+    ui_.paymentSeries = QStringList{QStringLiteral("VFA"), QStringLiteral("PFA")};
     {
         // The status line names the documents paid (the first of each hundred).
         RecordingMainWindowLink link;
@@ -603,13 +603,17 @@ TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {
     EXPECT_EQ(dialogs_.texts().last(), "HOTOVO - aktualizace úhrad provedena.");
     // MAL is not recomputed; cancel does nothing.
     dialogs_.clear();
-    ui_.paymentSeries = {QStringLiteral("MAL")};
+    ui_.paymentSeries = QStringList{QStringLiteral("MAL")};
     EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(dialogs_.texts().first(), "Tato funkce není zatím pro dokladovou řadu MAL dostupná...");
     dialogs_.clear();
-    ui_.paymentSeries = {};
+    ui_.paymentSeries = std::nullopt;
     EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
     EXPECT_TRUE(dialogs_.texts().isEmpty());
+    // OK with no series ticked updates nothing and says it is done.
+    ui_.paymentSeries = QStringList();
+    EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(dialogs_.texts(), QStringList{"HOTOVO - aktualizace úhrad provedena."});
 }
 
 // The record window of a journal row, filled as the user types and saved with F10.
@@ -730,7 +734,7 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
     posting.close();
 
     // "Aktualizace úhrad dokladů": paid in full.
-    ui_.paymentSeries = {QStringLiteral("VFA")};
+    ui_.paymentSeries = QStringList{QStringLiteral("VFA")};
     ASSERT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(scalar(QStringLiteral("select UHRAZENO_KC, KOMPLETNE_UHRAZENO from DOKLADY")), "1210|T");
 

@@ -31,7 +31,7 @@ public:
     void selectDocumentsToPost(const ModuleMenuEnv&) override {}
     void postDocuments(const ModuleMenuEnv&) override {}
     std::optional<TrialBalanceOptions> askTrialBalance() override { return std::nullopt; }
-    QStringList askPaymentSeries() override { return {}; }
+    std::optional<QStringList> askPaymentSeries() override { return std::nullopt; }
 };
 
 // "Tisk deníku ..." on the real dialog: the year (F3), the user's account, the choices of

@@ -92,6 +92,12 @@ TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     ui.date = QStringLiteral("5.3.2026");
     EXPECT_EQ(run("mnu_skladdatum"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(card(QStringLiteral("A")), "20|110");
+    // Cancel in the date box keeps its proposal: the update runs up to today.
+    ui.date = std::nullopt;
+    EXPECT_EQ(run("mnu_skladdatum"), MenuDispatcher::Outcome::Ran);
+    EXPECT_EQ(card(QStringLiteral("A")), "30|240");
+    ui.date = QStringLiteral("5.3.2026");
+    run("mnu_skladdatum");
     EXPECT_EQ(run("mnu_aktualizaceSkladu"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(card(QStringLiteral("A")), "30|240");
     EXPECT_TRUE(unfinishedWarning().isEmpty());

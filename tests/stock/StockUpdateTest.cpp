@@ -84,6 +84,7 @@ TEST_F(StockUpdateTest, TheUpdateLogsAndTheRecountNamesAMissingItem) {
     }
     Provadet_log = logging;
     EXPECT_EQ(link.log, QStringList{QStringLiteral("Aktualizace skladu provedena...")});
+    EXPECT_EQ(link.logShown, 1);  // and the log is shown, only while logging is on
     const QStringList before = snapshot();
     recountItem(QStringLiteral("NENI"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Položku cenik.id = NENI nelze najít")});

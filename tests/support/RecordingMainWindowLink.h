@@ -17,11 +17,13 @@ public:
     void showDatabaseName(const QString& file) override { databaseName = file; }
     void setSeveralCostCentres(bool several) override { severalCostCentres = several; }
     void addLog(const QString& text) override { log << text; }
+    void showLog() override { ++logShown; }
     void showManual(const QString& topic) override { manuals << topic; }
 
     QHash<int, QString> panels;
     QStringList statuses;
     QStringList log;
+    int logShown = 0;
     QStringList manuals;
     QString databaseName;
     bool severalCostCentres = false;

@@ -34,13 +34,14 @@ void DoubleEntryMenuWidgets::postDocuments(const ModuleMenuEnv& env) {
     window.exec();
 }
 
-std::function<QStringList(QWidget*)>& DoubleEntryMenuWidgets::paymentSeriesDialog() {
-    static std::function<QStringList(QWidget*)> dialog;
+std::function<std::optional<QStringList>(QWidget*)>& DoubleEntryMenuWidgets::paymentSeriesDialog() {
+    static std::function<std::optional<QStringList>(QWidget*)> dialog;
     return dialog;
 }
 
-QStringList DoubleEntryMenuWidgets::askPaymentSeries() {
-    return paymentSeriesDialog() ? paymentSeriesDialog()(parent_) : QStringList();
+std::optional<QStringList> DoubleEntryMenuWidgets::askPaymentSeries() {
+    if (!paymentSeriesDialog()) return std::nullopt;
+    return paymentSeriesDialog()(parent_);
 }
 
 std::optional<TrialBalanceOptions> DoubleEntryMenuWidgets::askTrialBalance() {

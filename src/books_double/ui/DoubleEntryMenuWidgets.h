@@ -20,7 +20,7 @@ public:
     void selectDocumentsToPost(const ModuleMenuEnv& env) override;
     void postDocuments(const ModuleMenuEnv& env) override;
     std::optional<TrialBalanceOptions> askTrialBalance() override;
-    QStringList askPaymentSeries() override;
+    std::optional<QStringList> askPaymentSeries() override;
     std::optional<ClosingOptions> askClosing() override;
     std::optional<std::pair<QDate, QDate>> askCostsPeriod() override;
     void printJournal(const ModuleMenuEnv& env) override;
@@ -28,7 +28,7 @@ public:
     void listChanged(const QString& view) override;
     // The series dialog of the payment update, which the single-entry books own; the program
     // gives it when it registers the menu.
-    static std::function<QStringList(QWidget*)>& paymentSeriesDialog();
+    static std::function<std::optional<QStringList>(QWidget*)>& paymentSeriesDialog();
 
 private:
     QWidget* parent_;

@@ -11,6 +11,7 @@ public:
     void showDatabaseName(const QString&) override {}
     void setSeveralCostCentres(bool) override {}
     void addLog(const QString&) override {}
+    void showLog() override {}
     void showManual(const QString&) override {}
 };
 

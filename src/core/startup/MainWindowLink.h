@@ -25,6 +25,8 @@ public:
     // The transfer documents and the cost-centre choice need more than one cost centre.
     virtual void setSeveralCostCentres(bool several) = 0;
     virtual void addLog(const QString& text) = 0;
+    // Shows the log in the text preview ("LOG soubor není vytvořen!!!" while it is empty).
+    virtual void showLog() = 0;
     // Opens the manual's topic (Shift+F1 in a field, a click on a help picture).
     virtual void showManual(const QString& topic) = 0;
     // Writes the lines into the log with logging switched on for them and off afterwards,

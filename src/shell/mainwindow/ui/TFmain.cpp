@@ -248,6 +248,15 @@ void TFmain::trigger(const QString& name) {
     refreshMenu();
 }
 
+void TFmain::showLog() {
+    if (!services_.saveLogForShowing()) return;
+    TRTF_tisk& preview = TRTF_tisk::global();
+    preview.setOrientation(PrintOrientation::Portrait);
+    preview.setLines(services_.log());
+    preview.show();
+    preview.raise();
+}
+
 void TFmain::registerHandlers() {
     const auto add = [this](const char* id, MenuDispatcher::Handler handler) {
         dispatcher_.registerHandler(QString::fromLatin1(id), std::move(handler));
@@ -256,14 +265,7 @@ void TFmain::registerHandlers() {
     add("mnu_konecClick", [this] { close(); });
     add("mnu_logClick",
         [this] { menu_.setChecked(QStringLiteral("mnu_log"), services_.mnu_logClick()); });
-    add("mnu_showlogClick", [this] {
-        if (!services_.saveLogForShowing()) return;
-        TRTF_tisk& preview = TRTF_tisk::global();
-        preview.setOrientation(PrintOrientation::Portrait);
-        preview.setLines(services_.log());
-        preview.show();
-        preview.raise();
-    });
+    add("mnu_showlogClick", [this] { showLog(); });
     add("VymaznLOGsouboru1Click", [this] { services_.clearLog(); });
     add("mnu_editaceClick", [this] {
         Editace_sestav = !Editace_sestav;

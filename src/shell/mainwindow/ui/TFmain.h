@@ -43,6 +43,7 @@ public:
     void showDatabaseName(const QString& file) override;
     void setSeveralCostCentres(bool several) override;
     void addLog(const QString& text) override { PridejLog(text); }
+    void showLog() override;
     void showManual(const QString& topic) override { ZobrazManualPDF(topic); }
 
     // Services other windows call.

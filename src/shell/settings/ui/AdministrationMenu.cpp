@@ -81,8 +81,9 @@ void remoteHelp() {
         "pracovat, a pro případ potřeby\rrestartu PC si prosím uložte veškerou práci. "
         "(dokumenty...)\r\rDoba servisního zásahu je omezena na 1 hodinu\r\rDěkuji za "
         "spolupráci. autor programu"));
-    const RunResult run = RunAndWait(program, {}, {}, kOutsideProgramSessionMs);
-    if (!run.started || run.timedOut) dialogs().error(run.error);
+    // The session runs beside the program for up to an hour: it is started and left running.
+    const RunResult run = RunElevated(program, {}, {}, 0);
+    if (!run.started) dialogs().error(run.error);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QThread>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -219,14 +221,18 @@ TEST(AdministrationMenuTest, RemoteHelpStartsTheProgramOfTheProgramFolderWithout
     ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho $# > \"$(dirname \"$0\")/ran\"\n");
+    script.write("#!/bin/sh\nexec </dev/null >/dev/null 2>&1\necho $# > \"$(dirname \"$0\")/ran\"\nsleep 30\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     w.dialogs.clear();
+    QElapsedTimer clock;
+    clock.start();
     w.run("mnu_vzdalenapomocspcClick");
+    EXPECT_LT(clock.elapsed(), 10'000);  // started and left running, not waited for
     ASSERT_EQ(w.dialogs.texts().size(), 1);
     EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral("Po odkliknutí")));
     QFile ran(QFileInfo(program).path() + QStringLiteral("/ran"));
+    for (int i = 0; i < 100 && !ran.exists(); ++i) QThread::msleep(50);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
     EXPECT_EQ(ran.readAll().trimmed(), QByteArray("0"));
 }
