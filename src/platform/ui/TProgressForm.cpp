@@ -25,7 +25,7 @@ TProgressForm::TProgressForm(QWidget* parent)
     bar_ = new QProgressBar(this);
     bar_->setRange(0, kScale);
     layout->addWidget(bar_);
-    cancel_ = new QPushButton(QStringLiteral("&Zrušit"), this);
+    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel_->setDefault(true);
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, [this] {

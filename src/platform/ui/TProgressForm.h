@@ -12,10 +12,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The zip runs' own progress window: the file at hand, a bar of the bytes done and "&Zrušit",
+// The zip runs' own progress window: the file at hand, a bar of the bytes done and "&Cancel",
 // which stops the run (an add then leaves the archive as it was). It stays on top, centred
 // over the window that was active, and keeps the program's windows painted while it runs;
-// until the run finishes the program is busy (BusyScope) and "&Zrušit" is the only input taken.
+// until the run finishes the program is busy (BusyScope) and "&Cancel" is the only input taken.
 class TProgressForm : public QDialog, public ZipProgress {
     Q_OBJECT
 public:

@@ -78,7 +78,7 @@ public:
     // Bit 3: an existing file is overwritten only when the user says so (asked per file).
     static constexpr int ExtractAskOverwrite = 8;
 
-    // The program's own progress window (with "&Zrušit") and its password question, set once
+    // The program's own progress window (with "&Cancel") and its password question, set once
     // at start; without them a run shows nothing and an encrypted entry without the right
     // password fails the extract.
     using ProgressWindowFactory = std::function<std::unique_ptr<ZipProgress>()>;

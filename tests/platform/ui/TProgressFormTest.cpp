@@ -11,7 +11,7 @@
 #include "platform/zip/TZip.h"
 #include "support/RecordingDialogService.h"
 
-// The zip runs show the program's progress window; its "&Zrušit" stops an add, which then
+// The zip runs show the program's progress window; its "&Cancel" stops an add, which then
 // leaves the archive as it was.
 TEST(TProgressFormTest, TheZipRunsShowItAndCancelStopsTheAdd) {
     QTemporaryDir dir;
@@ -27,7 +27,7 @@ TEST(TProgressFormTest, TheZipRunsShowItAndCancelStopsTheAdd) {
     TZip::setProgressWindowFactory([&]() -> std::unique_ptr<ZipProgress> {
         auto window = std::make_unique<TProgressForm>();
         EXPECT_EQ(window->label()->text(), QStringLiteral("wait ..."));
-        EXPECT_EQ(window->cancelButton()->text(), QStringLiteral("&Zrušit"));
+        EXPECT_EQ(window->cancelButton()->text(), QStringLiteral("&Cancel"));
         if (cancelFirst) window->cancelButton()->click();
         shown << QStringLiteral("okno");
         return window;
