@@ -80,6 +80,7 @@ public:
 private:
     void start(bool clearProtocol);
     void fault(int line, int from, int to, const QString& value, const QString& what);
+    void uncountedCode(int line, int position, const QString& code);
     bool checkItems();
     bool kontrola(Hlavicka& h, const QString& tag, bool itemCounts);
     // The text formats (ČSOB TXT, FIO CSV) share their reading run: `read` fills the header
