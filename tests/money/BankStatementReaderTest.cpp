@@ -324,6 +324,7 @@ TEST(BankStatementReader, UnknownPostingCodeIsCountedNowhere) {
     EXPECT_TRUE(real.vypis_ok()) << dump(real);
     ASSERT_EQ(real.polozky().size(), 7u);
     EXPECT_EQ(real.polozky()[1].castka, dec("34.11"));
+    EXPECT_FALSE(real.polozky()[1].counted);
     EXPECT_EQ(real.hlavicka().pol_obrat_cr, dec("2034.14"));
     EXPECT_EQ(real.hlavicka().pol_pocet_cr + real.hlavicka().pol_pocet_dt, 6);
     EXPECT_TRUE(mentions(real, QStringLiteral("neznámý kód účtování \"9\""))) << dump(real);
@@ -334,6 +335,8 @@ TEST(BankStatementReader, UnknownPostingCodeIsCountedNowhere) {
     EXPECT_TRUE(kb.vypis_ok()) << dump(kb);
     ASSERT_EQ(kb.polozky().size(), 2u);
     EXPECT_EQ(kb.polozky()[1].castka, dec("300"));
+    EXPECT_FALSE(kb.polozky()[1].counted);
+    EXPECT_TRUE(kb.polozky()[0].counted);
     EXPECT_EQ(kb.hlavicka().pol_obrat_cr, dec("1200"));
     EXPECT_EQ(kb.hlavicka().pol_pocet_dt, 0);
 }
@@ -519,7 +522,7 @@ TEST(BankStatementReader, MutatedStatementsNeverPassInconsistent) {
                 const auto& h = r.hlavicky()[k];
                 Decimal sum;
                 for (const auto& p : r.polozky())
-                    if (p.hlavicka == int(k)) sum += p.castka;
+                    if (p.hlavicka == int(k) && p.counted) sum += p.castka;
                 EXPECT_EQ(h.stav_1 + sum, h.stav_k) << round << " " << format << "\n" << dump(r);
             }
         }

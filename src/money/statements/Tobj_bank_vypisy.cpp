@@ -413,6 +413,7 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
                     ++h.pol_pocet_cr;
                 } else {
                     uncountedCode(n, 61, code);
+                    p.counted = false;
                 }
                 p.castka = amount;
                 polozky_.push_back(p);
@@ -539,6 +540,7 @@ void Tobj_bank_vypisy::decode_vypis_KB_BEST() {
                     ++h.pol_pocet_cr;
                 } else {
                     uncountedCode(n, 47, code);
+                    p.counted = false;
                 }
                 p.castka = a;
                 p.hlavicka = int(hlavicky_.size()) - 1;

@@ -45,6 +45,9 @@ public:
         QString popis[6];
         QString id_internetbanking, nasucet_k, protiucet_k, protinazev;
         int hlavicka = 0;  // index of the statement (header) it belongs to
+        // False for an item whose posting code the reader does not know: its amount is in
+        // no turnover of its header.
+        bool counted = true;
     };
 
     // Loads the file as text in `page` (Windows-1250 by default); false when it cannot be read,
