@@ -1,6 +1,6 @@
 // What the bank statement targets share: the reader fed the input one format's way, and the
 // check every statement that passes its own check must meet: the balances of each header agree
-// with its items (else the run ends with abort).
+// with its items counted in its turnovers (else the run ends with abort).
 #pragma once
 
 #include <QByteArray>
@@ -23,7 +23,7 @@ int bankStatement(const uint8_t* data, size_t size, Read&& read) {
     for (std::size_t k = 0; k < r.hlavicky().size(); ++k) {
         Decimal sum;
         for (const auto& p : r.polozky())
-            if (p.hlavicka == int(k)) sum += p.castka;
+            if (p.hlavicka == int(k) && p.counted) sum += p.castka;
         const auto& h = r.hlavicky()[k];
         if (h.stav_1 + sum != h.stav_k) std::abort();
     }

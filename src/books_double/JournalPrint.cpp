@@ -87,8 +87,9 @@ QHash<int, QString> JournalPrint::variables(const JournalPrintOptions& given) {
         {33, QStringLiteral("Zakázka : ") + o.zakazka.trimmed()},
         {34, QStringLiteral("Symbol : ") + o.symbol.trimmed()},
         {35, QStringLiteral("Číslo dokladu : ") + o.cislo.trimmed()},
-        {36, o.onlyOpenSymbols && o.saldo ? QStringLiteral("Pouze nevyrovnané symboly")
-                                          : QStringLiteral("Všechny symboly")},
+        // The symbols' choice as set, whichever report prints it.
+        {36, o.onlyOpenSymbols ? QStringLiteral("Pouze nevyrovnané symboly")
+                               : QStringLiteral("Všechny symboly")},
         {37, QString::fromUtf8(sorts[o.sorting])},
         {38, QString::fromUtf8(groups[o.grouping])},
     };

@@ -265,7 +265,11 @@ bool StatementBuilder::Export_XLS() {
 }
 
 bool StatementBuilder::Zpracovat(bool inThousands) {
-    if (!Nacti_sablonu(QDir(templateDir_).filePath(templateFile()), QStringLiteral("PL"))) return false;
-    if (!Naplnit_z_osnovy(inThousands)) return false;
+    const QString full = QStringLiteral("PL");
+    if (Nacti_sablonu(QDir(templateDir_).filePath(templateFile()), full))
+        Naplnit_z_osnovy(inThousands);
+    // The workbook is written in every case: without its template (or when the fill failed,
+    // its reason shown) from the rows the table holds of the last statement.
+    formType_ = full;
     return Export_XLS();
 }

@@ -4,6 +4,7 @@
 #include "books_single/SingleEntryCodes.h"
 #include "books_single/SingleEntryPayments.h"
 #include "core/startup/MainWindowLink.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -263,31 +264,37 @@ QStringList JournalFunctions::entryTypesFromJournalWork(const QList<qint64>& row
     return added;
 }
 
-QStringList JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& rows,
-                                         const BulkChange& c) {
-    QStringList failed;
-    const bool silent = rules.Bez_hlaseni;
-    rules.Bez_hlaseni = true;
-    for (qint64 aic : rows) {
-        auto row = JournalRowRules::editRow(firm_, tx_, aic);
-        if (!row) continue;
-        if (c.pohyb) row->setField(QStringLiteral("POHYB"), *c.pohyb);
-        if (c.konto) row->setField(QStringLiteral("KONTO"), *c.konto);
-        if (c.popis) row->setField(QStringLiteral("POPIS"), *c.popis);
-        if (c.cisloDokladu) row->setField(QStringLiteral("CISLO_DOKLADU"), *c.cisloDokladu);
-        if (c.dd) row->setField(QStringLiteral("DD"), *c.dd ? QStringLiteral("T") : QStringLiteral("F"));
-        rules.clearMessages();
-        const bool income = !row->field(QStringLiteral("PRIJEM")).toDecimal().isZero();
-        if (c.konto)
-            rules.splitByEntryType(*row, income ? JournalRowRules::Side::Income
-                                                : JournalRowRules::Side::Expense);
-        if (!rules.bt_okClick(*row)) {
-            row->cancel();
-            failed << QString::number(aic) + QStringLiteral(": ") +
-                          rules.messages().join(QStringLiteral(" ")).replace(u'\n', u' ');
+void JournalFunctions::bulkChange(const QList<qint64>& rows, const BulkChange& c) {
+    if (!c.any()) return;
+    QStringList sets;
+    QList<std::pair<QString, QString>> values;
+    const auto set = [&](const char* column, const std::optional<QString>& value) {
+        if (!value) return;
+        sets << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
+        values.append({QLatin1String(column), *value});
+    };
+    set("POHYB", c.pohyb);
+    set("KONTO", c.konto);
+    set("POPIS", c.popis);
+    set("CISLO_DOKLADU", c.cisloDokladu);
+    if (c.dd) set("DD", *c.dd ? QStringLiteral("T") : QStringLiteral("F"));
+    db::Savepoint::commitWhole(firm_, tx_, QStringLiteral("JDENIK_BULK"), [&] {
+        db::Query update(firm_, tx_);
+        update.setSql(QStringLiteral("update JDENIK set ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(" where AIC = :AIC returning SYMBOL, STRED"));
+        QList<std::pair<QString, QString>> sources;
+        for (qint64 aic : rows) {
+            for (const auto& [column, value] : values) update.setParam(column, value);
+            update.setParam(QStringLiteral("AIC"), aic);
+            update.execute();
+            if (update.hasRow() && !update.value(0).trimmed().isEmpty())
+                sources.append({update.value(1).trimmed(), update.value(0).trimmed()});
+            update.close();
         }
-    }
-    rules.Bez_hlaseni = silent;
-    tx_.commitRetaining();
-    return failed;
+        // A row's number decides whether a bank line still counts beside it ("B-" + ID).
+        if (c.cisloDokladu && !sources.isEmpty())
+            DocumentPaymentState(firm_, tx_, DocumentPaymentState::Books::SingleEntry)
+                .updateSources(sources);
+        return true;
+    });
 }

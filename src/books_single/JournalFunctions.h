@@ -56,15 +56,16 @@ public:
     // JKONTO lacks are added with their ID only. Returns the IDs added.
     QStringList entryTypesFromJournal(const QList<qint64>& rows);
 
-    // "Hromadné změny v JDENIK #": the chosen values set on each row, which is then split
-    // by its entry type and saved as the record window saves (channel columns, transit flag,
-    // checks, payment state). Rows that fail keep their values; their lines are returned.
+    // "Hromadné změny v JDENIK #": the chosen values written into each row as they are,
+    // as one unit of work: no split, channel columns or checks run, so the amounts and the
+    // split the user made stay. A new document number brings the payment state of the rows'
+    // documents up to date (a bank line counts until its "B-" row is there).
     struct BulkChange {
         std::optional<QString> pohyb, konto, popis, cisloDokladu;
         std::optional<bool> dd;
         bool any() const { return pohyb || konto || popis || cisloDokladu || dd; }
     };
-    QStringList bulkChange(JournalRowRules& rules, const QList<qint64>& rows, const BulkChange& c);
+    void bulkChange(const QList<qint64>& rows, const BulkChange& c);
 
 private:
     QStringList textsFromDocumentsWork(const QList<qint64>& rows);

@@ -250,7 +250,6 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
         in.stred = stred;
         in.amount = line.castka.abs();
         in.income = !line.castka.isNegative();
-        bool fault = false;
         // The row names the paid document also when an entry type posts it: the journal is
         // where single-entry payments are counted.
         in.symbol = line.symbol;
@@ -262,7 +261,6 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
                 in.popis = entryType.value(0).trimmed();
                 r.protocol << QStringLiteral("POPIS u PŘEDKONTACE nedokladové ") + in.popis;
             } else {
-                fault = true;
                 r.protocol << QStringLiteral("Předkontace uvedená v záznamu není v JKONTO uvedena - ") + line.predkontace;
                 hint();
             }
@@ -274,26 +272,25 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
                                 {QStringLiteral("C"), dash < 0 ? QString() : line.symbol.mid(dash + 1)}});
             document.execute();
             if (!document.next()) {
-                fault = true;
                 r.protocol << QStringLiteral("Doklad nebyl nalezen v databázi dokladů - ") + stred + u'-' + line.symbol;
             } else {
                 in.popis = document.value(0).trimmed();
                 in.konto = document.value(1).toString().remove(u' ');
                 if (in.konto.isEmpty()) {
-                    fault = true;
                     r.protocol << QStringLiteral("Doklad nemá uvedenu předkontaci");
                     hint();
                 }
             }
             document.close();
         } else {
-            fault = true;
             r.protocol << QStringLiteral("U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)");
         }
 
+        // A line with a fault is still tried: its row is stored when the row's own checks
+        // pass (the fault stays named above), and dropped with them otherwise.
         bool posted = false;
         bool postedBefore = false;
-        if (!fault) {
+        {
             // The journal row and the line's flag go in together or not at all.
             db::Savepoint work(*env_.firm, *env_.tx, QStringLiteral("BANKA_JDENIK"));
             try {

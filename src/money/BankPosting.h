@@ -30,7 +30,8 @@ class Transaction;
 // Single entry (postSingleEntry): one JDENIK row per line through the journal row engine
 // (JournalRowRules, silent), by the line's entry type (PREDKONTACE, JKONTO) or the template of
 // the document its SYMBOL names; a line whose entry type or document is missing, or whose
-// document has no template, is left unposted and named in the protocol. The row and the line's
+// document has no template, is named in the protocol and still tried: its row is stored when
+// it passes the row's own checks, else the line stays unposted. The row and the line's
 // ZAUCTOVANO are one unit of work, committed line by line; inside it the line is taken and
 // its number looked for in the journals again (JournalNumber), so a line that another run
 // posted meanwhile - here or on another workstation - is reported " je již zaúčtováno" and

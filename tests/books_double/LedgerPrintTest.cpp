@@ -102,6 +102,10 @@ TEST_F(LedgerPrintTest, TheJournalPrintFillsTheUsersRowsInPrintOrder) {
     EXPECT_EQ(v.value(30), "Období od : 01.01.2026 do : 31.12.2026");
     EXPECT_EQ(v.value(31), "Účet : 311.0001");
     EXPECT_EQ(v.value(38), "Skupiny : protiúčet");
+    EXPECT_EQ(v.value(36), "Všechny symboly");
+    // The symbols' choice is named in every report's variables, the standard ones too.
+    o.onlyOpenSymbols = true;
+    EXPECT_EQ(JournalPrint::variables(o).value(36), "Pouze nevyrovnané symboly");
 }
 
 TEST_F(LedgerPrintTest, OnlyOpenSymbolsKeepsUnbalancedOnesAndOtherUsersRows) {

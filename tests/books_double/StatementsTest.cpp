@@ -214,27 +214,38 @@ TEST_F(StatementsTest, ThousandsCorrectionsAndWhatATemplateGetsWrong) {
               (QStringList{"Pokus o zápis do výpočetního pole VYSLEDOVKA 3",
                            "Výpočet VYSLEDOVKY obsahuje ve vzorci řádek, který není definovaný x\rVýpočet nebude správně !"}));
 
-    // A run failing while it stores leaves the last statement whole, and the next one runs.
+    // A run failing while it stores leaves the last statement whole (its reason said), and its
+    // workbook is that statement; the next one runs.
     TObj_rozvaha failing(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
     failing.onRowStored = [](int stored) {
         if (stored == 2) throw db::Error(QStringLiteral("přerušeno"));
     };
-    EXPECT_FALSE(failing.Zpracovat(false));
+    EXPECT_TRUE(failing.Zpracovat(false));
+    EXPECT_TRUE(failing.messages.join(u'\n').contains(u"přerušeno"_qs)) << failing.messages.join(u'\n').toStdString();
     EXPECT_EQ(row("ROZVAHA", 2, "BEZNE_NETTO"), "3");
     EXPECT_TRUE(TObj_rozvaha(firm(), dialogs, QStringLiteral("ANNA"), dir, out_).Zpracovat(false));
     EXPECT_EQ(row("ROZVAHA", 2, "BEZNE_NETTO"), "3100");
 
-    // Without a template nothing is written and no workbook is made; the old rows stay.
+    // Without a template the table is not refilled, and the workbook is written from the rows
+    // it holds.
     QFile::remove(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx")));
+    exec(QStringLiteral("update OSNOVA set OBRAT_DAL = 7000 where ID = '602.0000'"));
     TObj_vysledovka missing(firm(), dialogs, QStringLiteral("ANNA"), dir_.filePath(QStringLiteral("none")), out_);
-    EXPECT_FALSE(missing.Zpracovat(false));
-    EXPECT_EQ(missing.messages.value(0), QStringLiteral("neexistuje ") + dir_.filePath(QStringLiteral("none/vysledovka_plna.csv")));
-    EXPECT_FALSE(QFile::exists(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx"))));
+    EXPECT_TRUE(missing.Zpracovat(false));
+    EXPECT_EQ(missing.messages, QStringList{QStringLiteral("neexistuje ") +
+                                            dir_.filePath(QStringLiteral("none/vysledovka_plna.csv"))});
     EXPECT_EQ(text(QStringLiteral("select count(*) from VYSLEDOVKA")), "2");
+    TXLS_rq xls(dialogs);
+    ASSERT_TRUE(xls.OpenXLS(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx"))));
+    xls.Row = 2;
+    EXPECT_EQ(xls.GetCellByIndex(2), "Tržby");
+    EXPECT_EQ(xls.GetCellByIndex(4), "1000");
+    xls.Row = 3;
+    EXPECT_EQ(xls.GetCellByIndex(2), "Výsledek");
 }
 
-// A template with no row, or with a line whose row number is not a number, stops the run with
-// the reason: no statement is written and the last one stays.
+// A template with no row, or with a line whose row number is not a number, stops the fill with
+// the reason: the last statement stays, and it is what the workbook shows.
 TEST_F(StatementsTest, AnEmptyTemplateOrABadRowNumberIsNamed) {
     account("602.0000", "V", 1, 0, "0", "0", "1000");
     const QString dir =
@@ -252,7 +263,7 @@ TEST_F(StatementsTest, AnEmptyTemplateOrABadRowNumberIsNamed) {
     for (const auto& c : cases) {
         templates(QStringLiteral("vysledovka_plna.csv"), c.lines);
         TObj_vysledovka vysledovka(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
-        EXPECT_FALSE(vysledovka.Zpracovat(false));
+        EXPECT_TRUE(vysledovka.Zpracovat(false));
         EXPECT_EQ(vysledovka.messages, QStringList{c.message});
         EXPECT_EQ(row("VYSLEDOVKA", 1, "BEZNE_OBDOBI"), "1000");
     }

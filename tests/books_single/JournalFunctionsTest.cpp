@@ -112,26 +112,57 @@ TEST_F(JournalFunctionsTest, TransitTextsAndEntryTypesFromTheJournal) {
     EXPECT_TRUE(f.entryTypesFromJournal(keys()).isEmpty());
 }
 
-TEST_F(JournalFunctionsTest, BulkChangesDeriveTheRowAgainAndListFailures) {
+// The bulk change writes the chosen values as they are: the user's split, the channel
+// columns and a row that would fail its check all stay.
+TEST_F(JournalFunctionsTest, BulkChangesWriteTheValuesAsTheyAre) {
     run(QStringLiteral("insert into JKONTO (ID, KOEF_PZBOZI) values ('ZBOZI', 100)"));
     addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"),
            QStringLiteral(", PZ0, PSLUZBY, B_PRIJEM"), QStringLiteral(", 100, 100, 100"));
     addRow(QStringLiteral("2026-02-02"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("40"),
            QStringLiteral(", VZ0, VMAT"), QStringLiteral(", 40, 40"));
-    JournalRowRules r = rules();
+    addRow(QStringLiteral("2026-02-03"), QStringLiteral("C"), QStringLiteral("7"), QStringLiteral("0"));
     JournalFunctions f(firm(), *tx);
     JournalFunctions::BulkChange c;
     c.pohyb = QStringLiteral("POKL");
     c.konto = QStringLiteral("ZBOZI");
-    const QStringList failed = f.bulkChange(r, keys(), c);
-    ASSERT_EQ(failed.size(), 1);
-    EXPECT_TRUE(failed.value(0).contains(u"VMAT+VZBOZI"_qs)) << failed.value(0).toStdString();
-    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO || '/' || H_PRIJEM || '/' || coalesce(B_PRIJEM, 0) "
-                                    "|| '/' || PZBOZI from JDENIK where SYMBOL = 'A'")),
-              QStringList{u"POKLZBOZI/100.0000/0.0000/100.0000"_qs});
-    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO from JDENIK where SYMBOL = 'B'")),
+    c.popis = QStringLiteral("Nový text");
+    c.cisloDokladu = QStringLiteral("D-1");
+    c.dd = true;
+    f.bulkChange(keys(QStringLiteral("SYMBOL <> 'C'")), c);
+    const QString row = QStringLiteral(
+        "select SYMBOL || ' ' || POHYB || ' ' || KONTO || ' ' || POPIS || ' ' || CISLO_DOKLADU || ' ' || DD || "
+        "' ' || coalesce(PSLUZBY, VMAT) || ' ' || coalesce(PZBOZI, VZBOZI, 0) || ' ' || coalesce(B_PRIJEM, 0) || "
+        "' ' || coalesce(H_PRIJEM, H_VYDEJ, 0) from JDENIK where SYMBOL <> 'C' order by SYMBOL");
+    EXPECT_EQ(column(row), (QStringList{u"A POKL ZBOZI Nový text D-1 T 100.0000 0.0000 100.0000 0.0000"_qs,
+                                        u"B POKL ZBOZI Nový text D-1 T 40.0000 0.0000 0.0000 0.0000"_qs}))
+        << column(row).join(u'\n').toStdString();
+    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO from JDENIK where SYMBOL = 'C'")),
               QStringList{u"BANKATRZBY"_qs});
+    // Only the chosen columns change; DD can be taken back.
+    JournalFunctions::BulkChange dd;
+    dd.dd = false;
+    f.bulkChange(keys(QStringLiteral("SYMBOL = 'A'")), dd);
+    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO || DD from JDENIK where SYMBOL = 'A'")),
+              QStringList{u"POKLZBOZIF"_qs});
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A row that takes the number of a bank line's "B-" row makes the line stop counting as a
+// payment beside it, and the payment state follows.
+TEST_F(JournalFunctionsTest, ABulkChangedNumberBringsThePaymentStateUpToDate) {
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("100"),
+               QStringLiteral("21"));
+    run(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED, ZPRACOVANI) "
+                       "values ('U1', 'S1', 'CZK', '2026-02-01', 121, 'VFA-1', '001', 'OK')"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("121"), QStringLiteral("0"));
+    JournalFunctions f(firm(), *tx);
+    JournalFunctions::BulkChange c;
+    c.cisloDokladu = QStringLiteral("B-S1");
+    f.bulkChange(keys(), c);
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("1")).uhrazeno, dec("121"));
+    c.cisloDokladu = QStringLiteral("X-1");
+    f.bulkChange(keys(), c);
+    EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("1")).uhrazeno, dec("242"));
 }
 
 TEST_F(JournalFunctionsTest, ChangingACodeIdRewritesItsUsesAsOneUnitOfWork) {
@@ -194,6 +225,13 @@ TEST_F(JournalFunctionsTest, AFunctionStoppedByAHeldRowLeavesTheJournalAsItWas) 
         {"entry types from the journal", u"insert into JKONTO (ID) values ('ZZZ')"_qs,
          [&] {
              JournalFunctions(firm(), *tx).entryTypesFromJournal(rows);
+             return true;
+         }},
+        {"bulk change", vfa2,
+         [&] {
+             JournalFunctions::BulkChange c;
+             c.popis = QStringLiteral("Nový");
+             JournalFunctions(firm(), *tx).bulkChange(rows, c);
              return true;
          }},
         {"delete of marked rows", vfa2, [&] { return rules().deleteRows(rows); }},

@@ -269,6 +269,29 @@ TEST_F(BankPostingTest, SingleEntryPostsALineByItsEntryTypeOrDocumentAndLeavesAF
     EXPECT_EQ(column(QStringLiteral("select count(*) from JDENIK")), QStringList{u"5"_qs});
 }
 
+// A line with a fault is still tried: it is posted when its row passes the row's own checks
+// (here the blank template of its document names a blank entry type the firm keeps), with the
+// fault in the protocol; a faulty line whose row fails them stays unposted.
+TEST_F(BankPostingTest, SingleEntryPostsAFaultyLineWhoseRowPassesItsChecks) {
+    run(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_PSLUZBY) values ('', 'Bez typu', 'F', 100)"));
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00022"), QStringLiteral(", CELKEMKC, UCTO_PREDKONTACE"),
+                QStringLiteral(", 100, '   '"));
+    line("S1", "100", "VFA-00022");
+    line("S2", "-40", "", "NEZNAME");
+    tx->commitRetaining();
+
+    const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"));
+    EXPECT_EQ(r.tried, 2);
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(column(QStringLiteral("select CISLO_DOKLADU || ' ' || coalesce(SYMBOL, '') || ' ' || "
+                                  "cast(PRIJEM as numeric(18,2)) || ' ' || cast(PSLUZBY as numeric(18,2)) from JDENIK")),
+              QStringList{u"B-S1 VFA-00022 100.00 100.00"_qs});
+    EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO = 'T'")), QStringList{u"S1"_qs});
+    const QString text = r.protocol.join(u'\n');
+    EXPECT_TRUE(text.contains(u"Doklad nemá uvedenu předkontaci"_qs)) << text.toStdString();
+    EXPECT_EQ(text.count(u"Chyba při pokusu uzavřít a zaúčtovat řádek.."_qs), 1) << text.toStdString();
+}
+
 // Two workstations run the same single-entry posting over the same lines at once: the second
 // posts the lines while the first is between two of them, and the first, going on, finds them
 // booked. A line the other one holds (its unit not yet committed) is left for a later run.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "core/text/Strings.h"
 #include "money/BankFixtures.h"
@@ -171,7 +172,6 @@ TEST(BankStatementReader, MalformedGpcRecordsAreNamedAndRefused) {
         {"date that does not exist", {good074, badDate}, "pozice 123-128: neplatné datum položky"},
         {"balance not a number", {badBalance}, "pozice 46-60: neplatný starý zůstatek"},
         {"item before its header", {good075, good074}, "věta 075 před větou 074"},
-        {"unknown posting code", {good074, gpc075(121000, '7')}, "pozice 61-61: neznámý kód účtování"},
         {"no bank identification", {good074, gpc075(121000, '2', "12", "0000000000000")},
          "neplatná identifikace banky"},
         {"no header at all", {QStringLiteral("hello")}, "Soubor neobsahuje větu 074"},
@@ -260,6 +260,14 @@ TEST(BankStatementReader, KbBestStatements) {
     EXPECT_TRUE(reversal.vypis_ok()) << dump(reversal);
     EXPECT_EQ(*reversal.hlavicka().hl_obrat_dt, dec("500"));
 
+    // The trailer's balance test closes with the stated debit turnover: a debit the header
+    // does not state is named as a turnover mismatch only.
+    auto unstated = decodeKb({ho, kbHeader51(2, 100000, 220000, 0, 120000), kbItem52(1, '1', 120000),
+                              kbItem52(2, '0', 50000), to});
+    EXPECT_FALSE(unstated.vypis_ok());
+    EXPECT_TRUE(mentions(unstated, QStringLiteral("Nesouhlasí obraty DT v 51 x 52"))) << dump(unstated);
+    EXPECT_FALSE(mentions(unstated, QStringLiteral("Stav_1+CR-DT<>Stav_k"))) << dump(unstated);
+
     // Amounts beyond 32 bits of hellers are read exactly.
     auto large = decodeKb({ho, kbHeader51(1, 0, 9876543210123, 0, 9876543210123),
                            kbItem52(1, '1', 9876543210123), to});
@@ -295,6 +303,42 @@ TEST(BankStatementReader, KbBestStatements) {
         EXPECT_FALSE(bad.vypis_ok());
         EXPECT_TRUE(mentions(bad, QString::fromUtf8(c.message))) << dump(bad);
     }
+}
+
+// A posting code the reader does not know keeps its amount positive and out of every turnover;
+// the statement is read, the protocol names the code.
+TEST(BankStatementReader, UnknownPostingCodeIsCountedNowhere) {
+    // The real ČSOB statement with one more item under a new code: its header still agrees.
+    QFile file(statement(QStringLiteral("gpc/csob_pybankreader_2014-09.gpc")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = TextCodec::decode(file.readAll(), CodePage::Windows1250)
+                            .split(QRegularExpression(QStringLiteral("\r?\n")));
+    int at = 0;
+    while (at < lines.size() && !lines[at].startsWith(u"075")) ++at;
+    ASSERT_LT(at, lines.size());
+    QString extra = lines[at];
+    extra[60] = u'9';
+    extra.replace(35, 13, QStringLiteral("9999999999999"));
+    lines.insert(at + 1, extra);
+    auto real = decodeGpc(lines, QStringLiteral("0300"));
+    EXPECT_TRUE(real.vypis_ok()) << dump(real);
+    ASSERT_EQ(real.polozky().size(), 7u);
+    EXPECT_EQ(real.polozky()[1].castka, dec("34.11"));
+    EXPECT_FALSE(real.polozky()[1].counted);
+    EXPECT_EQ(real.hlavicka().pol_obrat_cr, dec("2034.14"));
+    EXPECT_EQ(real.hlavicka().pol_pocet_cr + real.hlavicka().pol_pocet_dt, 6);
+    EXPECT_TRUE(mentions(real, QStringLiteral("neznámý kód účtování \"9\""))) << dump(real);
+
+    // KB BEST: the record counts as a record, its amount in no turnover.
+    auto kb = decodeKb({QStringLiteral("HO"), kbHeader51(2, 100000, 220000, 0, 120000),
+                        kbItem52(1, '1', 120000), kbItem52(2, '7', 30000), QStringLiteral("TO")});
+    EXPECT_TRUE(kb.vypis_ok()) << dump(kb);
+    ASSERT_EQ(kb.polozky().size(), 2u);
+    EXPECT_EQ(kb.polozky()[1].castka, dec("300"));
+    EXPECT_FALSE(kb.polozky()[1].counted);
+    EXPECT_TRUE(kb.polozky()[0].counted);
+    EXPECT_EQ(kb.hlavicka().pol_obrat_cr, dec("1200"));
+    EXPECT_EQ(kb.hlavicka().pol_pocet_dt, 0);
 }
 
 // A ČSOB text statement laid out line by line as the bank prints it.
@@ -478,7 +522,7 @@ TEST(BankStatementReader, MutatedStatementsNeverPassInconsistent) {
                 const auto& h = r.hlavicky()[k];
                 Decimal sum;
                 for (const auto& p : r.polozky())
-                    if (p.hlavicka == int(k)) sum += p.castka;
+                    if (p.hlavicka == int(k) && p.counted) sum += p.castka;
                 EXPECT_EQ(h.stav_1 + sum, h.stav_k) << round << " " << format << "\n" << dump(r);
             }
         }

@@ -317,11 +317,8 @@ void Tdp_jdenik2::HromadneZmeny1Click() {
     if (!change || !change->any()) return;
     QList<qint64> keys;
     for (const QString& k : markedOrCurrent(QStringLiteral("AIC"))) keys << k.toLongLong();
-    JournalRowRules rules(rulesEnv());
     try {
-        const QStringList failed = JournalFunctions(database(), tx()).bulkChange(rules, keys, *change);
-        if (!failed.isEmpty())
-            dialogs().warning(QStringLiteral("Tyto řádky nebyly změněny (AIC):\n") + failed.join(u'\n'));
+        JournalFunctions(database(), tx()).bulkChange(keys, *change);
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }

@@ -116,6 +116,16 @@ void Tobj_bank_vypisy::fault(int line, int from, int to, const QString& value,
                      QStringLiteral("\"");
 }
 
+// A posting code the reader does not know leaves its amount positive and out of the
+// turnovers; the statement is not refused for it, the protocol only names it.
+void Tobj_bank_vypisy::uncountedCode(int line, int position, const QString& code) {
+    protokol_ << QStringLiteral("Řádek %1, pozice %2: neznámý kód účtování \"%3\", částka není "
+                                "započtena do obratů")
+                     .arg(line)
+                     .arg(position)
+                     .arg(code);
+}
+
 // Every item needs a bank identification that fits the bank book's key.
 bool Tobj_bank_vypisy::checkItems() {
     bool ok = true;
@@ -190,7 +200,10 @@ bool Tobj_bank_vypisy::kontrola(Hlavicka& h, const QString& tag, bool itemCounts
                   << QStringLiteral("pol_obrat_dt ") + amountText(h.pol_obrat_dt);
         ok = false;
     }
-    if ((h.stav_1 + h.pol_obrat_cr + h.pol_obrat_dt - h.stav_k).abs() > tolerance) {
+    // The file-trailer check (51 x 52) closes the balance with the debit turnover its header
+    // states; the others with the one summed from the items.
+    const Decimal debit = itemCounts ? h.hl_obrat_dt.value_or(Decimal()) : h.pol_obrat_dt;
+    if ((h.stav_1 + h.pol_obrat_cr + debit - h.stav_k).abs() > tolerance) {
         protokol_ << (itemCounts ? QStringLiteral("Nesouhlasí obraty Stav_1+CR-DT<>Stav_k")
                                  : QStringLiteral("Nesouhlasí obraty Stav_1(hlavička) "
                                                   "+CR(položky) -DT(položky) <>Stav_k(hlavička)"));
@@ -399,7 +412,8 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
                     h.pol_obrat_cr += amount;
                     ++h.pol_pocet_cr;
                 } else {
-                    fault(n, 61, 61, code, QStringLiteral("neznámý kód účtování"));
+                    uncountedCode(n, 61, code);
+                    p.counted = false;
                 }
                 p.castka = amount;
                 polozky_.push_back(p);
@@ -525,7 +539,8 @@ void Tobj_bank_vypisy::decode_vypis_KB_BEST() {
                     h.pol_obrat_cr += a;
                     ++h.pol_pocet_cr;
                 } else {
-                    fault(n, 47, 47, code, QStringLiteral("neznámý kód účtování"));
+                    uncountedCode(n, 47, code);
+                    p.counted = false;
                 }
                 p.castka = a;
                 p.hlavicka = int(hlavicky_.size()) - 1;

@@ -45,6 +45,9 @@ public:
         QString popis[6];
         QString id_internetbanking, nasucet_k, protiucet_k, protinazev;
         int hlavicka = 0;  // index of the statement (header) it belongs to
+        // False for an item whose posting code the reader does not know: its amount is in
+        // no turnover of its header.
+        bool counted = true;
     };
 
     // Loads the file as text in `page` (Windows-1250 by default); false when it cannot be read,
@@ -80,6 +83,7 @@ public:
 private:
     void start(bool clearProtocol);
     void fault(int line, int from, int to, const QString& value, const QString& what);
+    void uncountedCode(int line, int position, const QString& code);
     bool checkItems();
     bool kontrola(Hlavicka& h, const QString& tag, bool itemCounts);
     // The text formats (ČSOB TXT, FIO CSV) share their reading run: `read` fills the header

@@ -195,12 +195,13 @@ TEST_F(LedgerPrintWindowTest, TheStatementsAreWorkbooksInTheirFolder) {
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/vysledovka.xlsx"))));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/rozvaha.xlsx"))));
 
-    // No template: said, and no "Hotovo".
+    // No template: said, then the workbook of the rows the table holds, "Hotovo".
     menu_.setStatementTemplateFolder(out.filePath(QStringLiteral("none")));
     dialogs_.clear();
     run("Rozvaha1");
     EXPECT_EQ(dialogs_.texts(),
-              QStringList{QStringLiteral("neexistuje ") + out.filePath(QStringLiteral("none/rozvaha_plna.csv"))});
+              (QStringList{QStringLiteral("neexistuje ") + out.filePath(QStringLiteral("none/rozvaha_plna.csv")),
+                           QStringLiteral("Hotovo\nSoubor: rozvaha.xlsx\nSložka: ") + folder}));
 }
 
 }  // namespace
