@@ -21,11 +21,42 @@ TEST(DecimalExpression, WorksOutASumExactly) {
         {"2*-3", "-6"},
         {"10/3", "3.333333"},
         {"1 234,50", "1234.5"},
+        {"1.000,50*2", "2001"},
     };
     for (const auto& c : cases) {
         const DecimalExpression::Result r = DecimalExpression::evaluate(QString::fromUtf8(c.text));
         ASSERT_TRUE(r.value) << c.text << ' ' << r.error.toStdString();
         EXPECT_EQ(*r.value, dec(c.value)) << c.text;
+    }
+}
+
+// Quotients are carried exactly, so a sum that is whole on a desk calculator is whole here;
+// only the result is rounded, half away from zero, to the field's decimals.
+TEST(DecimalExpression, CarriesQuotientsExactlyAndRoundsTheResultToTheField) {
+    const struct {
+        const char* text;
+        int decimals;
+        const char* value;
+    } cases[] = {
+        {"1/3*3", 6, "1"},
+        {"100/3*3", 6, "100"},
+        {"100/3*3", 2, "100"},
+        {"1/3+1/3+1/3", 6, "1"},
+        {"2/3", 6, "0.666667"},
+        {"2/3", 2, "0.67"},
+        {"-2/3", 4, "-0.6667"},
+        {"10/3", 0, "3"},
+        {"1/8", 2, "0.13"},
+        {"1/7*7-1", 6, "0"},
+        {"(1/3-1/6)*6", 6, "1"},
+        {"999999999999*999999999999/999999999999", 6, "999999999999"},
+        {"1000/3*3/1000", 2, "1"},
+    };
+    for (const auto& c : cases) {
+        const DecimalExpression::Result r =
+            DecimalExpression::evaluate(QString::fromUtf8(c.text), c.decimals);
+        ASSERT_TRUE(r.value) << c.text << ' ' << r.error.toStdString();
+        EXPECT_EQ(*r.value, dec(c.value)) << c.text << " to " << c.decimals;
     }
 }
 
@@ -42,6 +73,9 @@ TEST(DecimalExpression, SaysWhyASumHasNoValue) {
         {"1+2)", "Neúplný výpočet"},
         {"", "Není zadán výpočet"},
         {"999999999999*999999999999", "Číslo je příliš velké"},
+        {"99999999999999", "Číslo je příliš velké"},
+        {"99999999999999*0", "Číslo je příliš velké"},
+        {"1.2,3+1", "Neúplný výpočet"},
     };
     for (const auto& c : cases) {
         const DecimalExpression::Result r = DecimalExpression::evaluate(QString::fromUtf8(c.text));

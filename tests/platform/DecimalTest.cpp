@@ -22,6 +22,12 @@ TEST(Decimal, ParsesCzechAndPlainForms) {
         {"0,0000005", 1},   // seventh decimal rounds half away from zero
         {"-0,0000005", -1},
         {",5", 500'000},
+        {"1.000,50", 1'000'500'000},
+        {"1.234.567,5", 1'234'567'500'000},
+        {"1 000,50", 1'000'500'000},
+        {"1.5", 1'500'000},
+        {"1.000", 1'000'000},  // one dot alone is the decimal point
+        {"-1.000,5", -1'000'500'000},
     };
     for (const auto& c : cases) {
         auto v = Decimal::parse(QString::fromUtf8(c.text));
@@ -30,9 +36,22 @@ TEST(Decimal, ParsesCzechAndPlainForms) {
     }
     // Letters typed into an amount are never read past ("2x0" is no 20, nor 2, nor 0).
     for (const char* bad : {"", "-", "1,2,3", "abc", "1e5", "12a", "2x0", "15o0", "6O5", "2 ks",
-                            "10 %"}) {
-        EXPECT_FALSE(Decimal::parse(QString::fromUtf8(bad)).has_value()) << bad;
+                            "10 %",
+                            // a grouping separator only before groups of three digits
+                            "1.2,3", "12.34,5", "1.0000,5", "1.,5", ".123,5", "1,2.3"}) {
+        bool tooLarge = true;
+        EXPECT_FALSE(Decimal::parse(QString::fromUtf8(bad), &tooLarge).has_value()) << bad;
+        EXPECT_FALSE(tooLarge) << bad;
     }
+    // A number too large to hold is told apart from a text that is no number.
+    for (const char* big : {"10000000000000", "-9223372036855", "9.999.999.999.999,5"}) {
+        bool tooLarge = false;
+        EXPECT_FALSE(Decimal::parse(QString::fromUtf8(big), &tooLarge).has_value()) << big;
+        EXPECT_TRUE(tooLarge) << big;
+    }
+    bool tooLarge = false;
+    EXPECT_FALSE(Decimal::parse(u"99999999999999x", &tooLarge).has_value());
+    EXPECT_FALSE(tooLarge);
 }
 
 TEST(Decimal, RoundsByNamedRule) {

@@ -75,7 +75,7 @@ Tzaz_denik::Tzaz_denik(db::Database& firm, QWidget* parent)
             accountExit(field);
         });
     }
-    Calculator::attach(edit(QStringLiteral("CASTKA")));
+    Calculator::attach(edit(QStringLiteral("CASTKA")), 4);
     onF2(QStringLiteral("ZAKAZKA"), [this] {
         QLineEdit* e = edit(QStringLiteral("ZAKAZKA"));
         if (e->isReadOnly() || !pickJob) return;

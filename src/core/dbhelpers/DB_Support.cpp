@@ -299,7 +299,18 @@ qint64 MaxColumnValue(db::Database& database, db::Transaction& tx, const QString
 
 qint64 SelectRecordCount(db::Database& database, db::Transaction& tx, const QString& select,
                          const SqlParamValues& params) {
-    return singleValue(database, tx, "select count(*) from (" + select + ") x", params).toInt();
+    // The derived table gets column names of its own (c1, c2, ...): a select naming two
+    // columns alike, as every "select *" over a join does, is refused as a derived table
+    // otherwise. The line break keeps a comment on the select's last line from hiding ")".
+    db::Query query(database, tx);
+    query.setSql(select);
+    query.prepare();
+    QStringList columns;
+    for (int i = 1; i <= query.fieldCount(); ++i) columns << QStringLiteral("c%1").arg(i);
+    return singleValue(database, tx,
+                       "select count(*) from (" + select + "\n) x (" + columns.join(u',') + ")",
+                       params)
+        .toInt();
 }
 
 // --- Datasets --------------------------------------------------------------------------

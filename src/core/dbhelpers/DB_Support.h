@@ -75,7 +75,7 @@ qint64 LastAIC(db::Database& database, db::Transaction& tx, const QString& table
 // row or the value is not above 0.
 qint64 MaxColumnValue(db::Database& database, db::Transaction& tx, const QString& select,
                       const QString& column, const SqlParamValues& params = {});
-// The number of rows of the select.
+// The number of rows of the select, whatever names its columns carry.
 qint64 SelectRecordCount(db::Database& database, db::Transaction& tx, const QString& select,
                          const SqlParamValues& params = {});
 

@@ -49,7 +49,7 @@ Tzaz_banka::Tzaz_banka(QWidget* parent) : TZaznamPolozky(parent) {
                                   "B12/0013\nProgram umí číslovat automatizovaně a přenáší si i "
                                   "vlastní číslo účtu z posledního zadaného záznamu"));
     connect(id, &QLineEdit::editingFinished, this, [id] { id->setText(doplnId(id->text())); });
-    Calculator::attach(addEdit(form, QStringLiteral("Částka"), QStringLiteral("CASTKA")));
+    Calculator::attach(addEdit(form, QStringLiteral("Částka"), QStringLiteral("CASTKA")), 4);
     addEdit(form, QStringLiteral("VS"), QStringLiteral("VS"), 12);
     addEdit(form, QStringLiteral("Symbol dokladový"), QStringLiteral("SYMBOL"), 30);
     addEdit(form, QStringLiteral("Symbol 2 (rozšiřující)"), QStringLiteral("SYMBOL2"), 30);

@@ -60,7 +60,7 @@ Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
         setValue(QStringLiteral("ID_POKLADNA"), d);
         leaveDesk();
     });
-    Calculator::attach(addEdit(head, QStringLiteral("Částka"), QStringLiteral("CASTKA")));
+    Calculator::attach(addEdit(head, QStringLiteral("Částka"), QStringLiteral("CASTKA")), 4);
     addEdit(head, QStringLiteral("Jméno"), QStringLiteral("JMENO"), 60);
     addEdit(head, QStringLiteral("Účel (POPIS)"), QStringLiteral("UCEL"), 60);
     addEdit(head, QStringLiteral("Adresa"), QStringLiteral("ADRESA"), 60);

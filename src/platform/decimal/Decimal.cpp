@@ -29,6 +29,23 @@ __int128 pow10(int n) {
     return p;
 }
 
+// Every grouping separator before the decimal point follows a digit and is followed by
+// exactly three digits ("1.000,50"; "1.2,3" is no number).
+bool groupsWellPlaced(const QString& s, int start, int point, QChar groupSep) {
+    int digits = -1;  // digits since the last separator; -1 before the first one
+    bool anyDigit = false;
+    for (int k = start; k < point; ++k) {
+        if (s[k] == groupSep) {
+            if (!anyDigit || (digits >= 0 && digits != 3)) return false;
+            digits = 0;
+        } else {
+            anyDigit = true;
+            if (digits >= 0) ++digits;
+        }
+    }
+    return digits < 0 || digits == 3;
+}
+
 }  // namespace
 
 __int128 roundedDivide(__int128 n, __int128 d, Rounding mode) {
@@ -84,7 +101,10 @@ Decimal Decimal::fromDouble(double value) {
     return viaText;
 }
 
-std::optional<Decimal> Decimal::parse(QStringView text) {
+std::optional<Decimal> Decimal::parse(QStringView text) { return parse(text, nullptr); }
+
+std::optional<Decimal> Decimal::parse(QStringView text, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     QString s;
     s.reserve(text.size());
     for (QChar c : text) {
@@ -113,7 +133,9 @@ std::optional<Decimal> Decimal::parse(QStringView text) {
         if (s.count(u'.') > 1) return std::nullopt;
         point = lastDot;
     }
+    if (!groupSep.isNull() && !groupsWellPlaced(s, i, point, groupSep)) return std::nullopt;
     __int128 intPart = 0;
+    bool big = false;  // more whole digits than a value holds; the rest is still checked
     __int128 frac = 0;
     int fracDigits = 0;
     bool anyDigit = false;
@@ -134,15 +156,22 @@ std::optional<Decimal> Decimal::parse(QStringView text) {
                 ++fracDigits;
             }
         } else {
-            intPart = intPart * 10 + digit;
-            if (intPart > kMax) return std::nullopt;
+            if (!big) intPart = intPart * 10 + digit;
+            big = big || intPart > kMax;
         }
     }
     if (!anyDigit) return std::nullopt;
+    if (big) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
     const int kept = std::min(fracDigits, kScale);
     __int128 raw = intPart * kOne + frac * pow10(kScale - kept) + (roundUp ? 1 : 0);
     if (negative) raw = -raw;
-    if (raw > kMax || raw < kMin) return std::nullopt;
+    if (raw > kMax || raw < kMin) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
     return fromRaw(std::int64_t(raw));
 }
 

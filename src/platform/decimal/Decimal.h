@@ -46,7 +46,11 @@ public:
     // Nearest decimal of a binary double (for values that arrive as floating point).
     static Decimal fromDouble(double value);
     // Parses "1234,5", "1 234,50", "-0.25", "1.234,5" (thousands dot before a comma), "+3".
+    // A thousands separator stands before groups of three digits: "1.2,3" is no number.
     static std::optional<Decimal> parse(QStringView text);
+    // As above; `tooLarge` (when given) tells a number too large to hold from a text that is
+    // no number.
+    static std::optional<Decimal> parse(QStringView text, bool* tooLarge);
 
     constexpr std::int64_t raw() const { return raw_; }
     // The value scaled to `scale` decimals (for a NUMERIC(18, scale) parameter).

@@ -1,6 +1,9 @@
 #include "platform/decimal/DecimalExpression.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -18,14 +21,81 @@ QChar plainOperator(QChar c) {
     }
 }
 
+// A value of the sum as an exact fraction, so that 1/3*3 comes out 1 as on a desk
+// calculator; it becomes a Decimal only when the result is written. A fraction too large
+// to carry throws DecimalOverflow.
+struct Fraction {
+    __int128 num = 0;
+    __int128 den = 1;  // above 0, in lowest terms with num
+};
+
+__int128 magnitude(__int128 v) { return v < 0 ? -v : v; }
+
+__int128 greatestCommonDivisor(__int128 a, __int128 b) {
+    a = magnitude(a);
+    b = magnitude(b);
+    while (b != 0) a = std::exchange(b, a % b);
+    return a == 0 ? 1 : a;
+}
+
+__int128 times(__int128 a, __int128 b) {
+    __int128 r;
+    if (__builtin_mul_overflow(a, b, &r)) throw DecimalOverflow("calculator value out of range");
+    return r;
+}
+
+__int128 plus(__int128 a, __int128 b) {
+    __int128 r;
+    if (__builtin_add_overflow(a, b, &r)) throw DecimalOverflow("calculator value out of range");
+    return r;
+}
+
+Fraction lowest(__int128 num, __int128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const __int128 g = greatestCommonDivisor(num, den);
+    return {num / g, den / g};
+}
+
+Fraction fractionOf(Decimal value) { return lowest(value.raw(), Decimal::kOne); }
+
+Fraction operator+(const Fraction& a, const Fraction& b) {
+    const __int128 g = greatestCommonDivisor(a.den, b.den);
+    return lowest(plus(times(a.num, b.den / g), times(b.num, a.den / g)), times(a.den / g, b.den));
+}
+
+Fraction operator-(const Fraction& a) { return {-a.num, a.den}; }
+
+Fraction operator*(const Fraction& a, const Fraction& b) {
+    const __int128 g1 = greatestCommonDivisor(a.num, b.den);
+    const __int128 g2 = greatestCommonDivisor(b.num, a.den);
+    return lowest(times(a.num / g1, b.num / g2), times(a.den / g2, b.den / g1));
+}
+
+// The divisor is not zero.
+Fraction operator/(const Fraction& a, const Fraction& b) { return a * lowest(b.den, b.num); }
+
+// The fraction rounded half away from zero to `decimals` (0 to 6) decimals.
+Decimal decimalOf(const Fraction& f, int decimals) {
+    __int128 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const __int128 scaled = roundedDivide(times(f.num, scale), f.den, Rounding::HalfAwayFromZero);
+    if (scaled > std::numeric_limits<std::int64_t>::max() ||
+        scaled < std::numeric_limits<std::int64_t>::min())
+        throw DecimalOverflow("calculator value out of range");
+    return Decimal::fromScaled(std::int64_t(scaled), decimals);
+}
+
 class SumReader {
 public:
     explicit SumReader(QString text) : text_(std::move(text)) {}
 
     // The whole text as one sum; throws std::invalid_argument naming what is wrong.
-    Decimal all() {
+    Fraction all() {
         if (text_.isEmpty()) throw std::invalid_argument("Není zadán výpočet");
-        const Decimal value = sum();
+        const Fraction value = sum();
         if (at_ < text_.size()) throw std::invalid_argument("Neúplný výpočet");
         return value;
     }
@@ -39,38 +109,38 @@ private:
         return false;
     }
 
-    Decimal sum() {
-        Decimal value = product();
+    Fraction sum() {
+        Fraction value = product();
         for (;;) {
             if (take(u'+'))
-                value += product();
+                value = value + product();
             else if (take(u'-'))
-                value -= product();
+                value = value + -product();
             else
                 return value;
         }
     }
 
-    Decimal product() {
-        Decimal value = factor();
+    Fraction product() {
+        Fraction value = factor();
         for (;;) {
             if (take(u'*')) {
-                value *= factor();
+                value = value * factor();
             } else if (take(u'/')) {
-                const Decimal divisor = factor();
-                if (divisor.isZero()) throw std::invalid_argument("Dělení nulou");
-                value /= divisor;
+                const Fraction divisor = factor();
+                if (divisor.num == 0) throw std::invalid_argument("Dělení nulou");
+                value = value / divisor;
             } else {
                 return value;
             }
         }
     }
 
-    Decimal factor() {
+    Fraction factor() {
         if (take(u'-')) return -factor();
         if (take(u'+')) return factor();
         if (take(u'(')) {
-            const Decimal value = sum();
+            const Fraction value = sum();
             if (!take(u')')) throw std::invalid_argument("Chybí závorka");
             return value;
         }
@@ -79,9 +149,11 @@ private:
                ((text_[at_] >= u'0' && text_[at_] <= u'9') || text_[at_] == u',' ||
                 text_[at_] == u'.'))
             ++at_;
-        const auto number = Decimal::parse(QStringView(text_).mid(start, at_ - start));
+        bool tooLarge = false;
+        const auto number = Decimal::parse(QStringView(text_).mid(start, at_ - start), &tooLarge);
+        if (tooLarge) throw DecimalOverflow("calculator number out of range");
         if (!number) throw std::invalid_argument("Neúplný výpočet");
-        return *number;
+        return fractionOf(*number);
     }
 
     QString text_;
@@ -90,12 +162,12 @@ private:
 
 }  // namespace
 
-DecimalExpression::Result DecimalExpression::evaluate(QStringView text) {
+DecimalExpression::Result DecimalExpression::evaluate(QStringView text, int decimals) {
     QString plain;
     for (QChar c : text)
         if (!c.isSpace()) plain += plainOperator(c);
     try {
-        return {SumReader(plain).all(), {}};
+        return {decimalOf(SumReader(plain).all(), std::clamp(decimals, 0, Decimal::kScale)), {}};
     } catch (const DecimalOverflow&) {
         return {std::nullopt, QStringLiteral("Číslo je příliš velké")};
     } catch (const std::invalid_argument& e) {

@@ -9,12 +9,15 @@
 
 // A sum typed into the calculator, worked out exactly: numbers as Decimal::parse reads them
 // (decimal comma or point), + - * / (also − × ÷), brackets, a sign before a number; products
-// and quotients before sums, left to right; blanks are ignored.
+// and quotients before sums, left to right; blanks are ignored. Quotients are carried as
+// exact fractions ("1/3*3" is 1, as a desk calculator shows it) and only the result is
+// rounded, half away from zero, to the decimals of the field it is for.
 class DecimalExpression {
 public:
     struct Result {
         std::optional<Decimal> value;
         QString error;  // why there is no value: "Dělení nulou", ...
     };
-    static Result evaluate(QStringView text);
+    // A number or result too large to hold: "Číslo je příliš velké".
+    static Result evaluate(QStringView text, int decimals = Decimal::kScale);
 };

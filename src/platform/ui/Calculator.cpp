@@ -16,16 +16,17 @@ const QString kOperators = QStringLiteral("+-*/\u2212\u00D7\u00F7");
 
 }  // namespace
 
-Calculator* Calculator::attach(QLineEdit* field) {
+Calculator* Calculator::attach(QLineEdit* field, int decimals) {
     if (Calculator* existing = of(field)) return existing;
-    return new Calculator(field);
+    return new Calculator(field, decimals);
 }
 
 Calculator* Calculator::of(const QLineEdit* field) {
     return field->findChild<Calculator*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-Calculator::Calculator(QLineEdit* field) : QFrame(field, Qt::Popup), field_(field) {
+Calculator::Calculator(QLineEdit* field, int decimals)
+    : QFrame(field, Qt::Popup), field_(field), decimals_(decimals) {
     setObjectName(QStringLiteral("Kalkulacka"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QVBoxLayout(this);
@@ -64,7 +65,7 @@ Calculator::Calculator(QLineEdit* field) : QFrame(field, Qt::Popup), field_(fiel
 void Calculator::open() {
     if (!field_ || field_->isReadOnly() || !field_->isEnabled()) return;
     const QString text = field_->text().trimmed();
-    const DecimalExpression::Result shown = DecimalExpression::evaluate(text);
+    const DecimalExpression::Result shown = DecimalExpression::evaluate(text, decimals_);
     display_->setText(shown.value ? shown.value->toString(-1, u',') : QString());
     display_->selectAll();
     error_->clear();
@@ -92,7 +93,7 @@ void Calculator::press(const QString& key) {
 }
 
 bool Calculator::showResult() {
-    const DecimalExpression::Result r = DecimalExpression::evaluate(display_->text());
+    const DecimalExpression::Result r = DecimalExpression::evaluate(display_->text(), decimals_);
     if (!r.value) {
         error_->setText(r.error);
         return false;

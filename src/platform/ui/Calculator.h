@@ -3,20 +3,23 @@
 #include <QFrame>
 #include <QPointer>
 
+#include "platform/decimal/Decimal.h"
+
 class QLabel;
 class QLineEdit;
 
 // The calculator under a number field, opened by F2 where a window attaches it: digits,
 // + − × ÷, brackets and the decimal comma typed or clicked; the field's number is there to
 // go on from, typing a digit first starts anew. Enter or "OK" works the sum out
-// (DecimalExpression) and writes it into the field as if typed there; "=" shows it; Esc
-// closes it leaving the field as it was. A sum that cannot be worked out is said in the
-// calculator, which stays open.
+// (DecimalExpression), rounded to the field's decimals, and writes it into the field as if
+// typed there; "=" shows it; Esc closes it leaving the field as it was. A sum that cannot be
+// worked out is said in the calculator, which stays open.
 class Calculator : public QFrame {
     Q_OBJECT
 public:
     // F2 in the field opens its calculator (not while the field is read-only or disabled).
-    static Calculator* attach(QLineEdit* field);
+    // `decimals`: those the field keeps (the scale of its column).
+    static Calculator* attach(QLineEdit* field, int decimals = Decimal::kScale);
     static Calculator* of(const QLineEdit* field);
 
     void open();
@@ -31,7 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit Calculator(QLineEdit* field);
+    Calculator(QLineEdit* field, int decimals);
     bool showResult();
     void writeResult();
     void closePopup();
@@ -39,4 +42,5 @@ private:
     QPointer<QLineEdit> field_;
     QLineEdit* display_ = nullptr;
     QLabel* error_ = nullptr;
+    int decimals_ = Decimal::kScale;
 };

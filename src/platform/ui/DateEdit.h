@@ -12,9 +12,9 @@ class QKeyEvent;
 
 // The program's one date edit, used by every date field of the record windows and dialogs:
 // a line edit of a date typed as DateText reads it ("5.3.2026", "05.03.2026", "5. 3. 2026",
-// a two-digit year this century's). An impossible day or month ("32", "13") is refused where
-// it is typed; a whole text that is no date ("31.02.2026") is kept as typed and, when the
-// field is left, put back to the date it held with a warning that quotes it. F2 opens a calendar with the weekends marked; a day
+// a two-digit year within the hundred years that start 50 years before today). An
+// impossible day or month ("32", "13") is refused where it is typed; a whole text that is
+// no date ("31.02.2026") is kept as typed and, when the field is left, put back to the date it held with a warning that quotes it. F2 opens a calendar with the weekends marked; a day
 // picked there (Enter or a click) becomes the field's text, Esc closes it unchanged.
 class DateEdit : public QLineEdit {
     Q_OBJECT

@@ -193,13 +193,15 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
           std::pair{"INVENTURA_KS", "MM Postup pro provedení fyzické inventury v V-ORKA"}})
         helpTopic(QString::fromLatin1(field), QString::fromUtf8(topic));
 
-    // The prices and the fee show six decimals and open the calculator on F2; leaving one of
-    // them, or the rate, recalculates.
-    for (const char* f : {"PC_A", "PC_B", "PC_C", "PC_D", "PC_E_SDPH", "PC_F_SDPH", "PC_G_SDPH",
-                          "PC_H_SDPH", "AP_KC"}) {
+    // The prices and the fee show six decimals and open the calculator on F2, its result
+    // rounded to the decimals the column keeps; leaving one of them, or the rate, recalculates.
+    const std::pair<const char*, int> priceFields[] = {
+        {"PC_A", 6},      {"PC_B", 6},      {"PC_C", 6},      {"PC_D", 6},     {"PC_E_SDPH", 4},
+        {"PC_F_SDPH", 4}, {"PC_G_SDPH", 4}, {"PC_H_SDPH", 4}, {"AP_KC", 4}};
+    for (const auto& [f, decimals] : priceFields) {
         const QString field = QString::fromLatin1(f);
         setDisplay(field, &PriceListCard::priceText);
-        Calculator::attach(edit(field));
+        Calculator::attach(edit(field), decimals);
         connect(edit(field), &QLineEdit::editingFinished, this, &TZaznam_cenik::PrepocetCen);
     }
     if (auto* rate = qobject_cast<QComboBox*>(control(QStringLiteral("SAZBA_DPH"))))

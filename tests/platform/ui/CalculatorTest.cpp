@@ -79,6 +79,38 @@ TEST_F(CalculatorTest, ItsKeysClickedWorkAsTyped) {
     EXPECT_FALSE(calculator()->isVisible());
 }
 
+// A field of an amount keeps four decimals: the result is carried exactly and written
+// rounded to them; a number too large is said, and nothing is written.
+TEST_F(CalculatorTest, TheResultIsWrittenRoundedToTheFieldsDecimals) {
+    auto* amount = new QLineEdit(&window);
+    window.layout()->addWidget(amount);
+    Calculator::attach(amount, 4);
+    const struct {
+        const char* typed;
+        const char* result;  // the field's text then
+        const char* error;   // said in the calculator, which stays open
+    } cases[] = {
+        {"1/3*3", "1", ""},
+        {"100/3*3", "100", ""},
+        {"10/3", "3,3333", ""},
+        {"2/3", "0,6667", ""},
+        {"99999999999999", "7", "Číslo je příliš velké"},
+    };
+    for (const auto& c : cases) {
+        amount->setText(QStringLiteral("7"));
+        amount->setFocus();
+        QTest::keyClick(amount, Qt::Key_F2);
+        Calculator* calc = Calculator::of(amount);
+        ASSERT_TRUE(calc->isVisible()) << c.typed;
+        calc->display()->clear();
+        QTest::keyClicks(calc->display(), QString::fromUtf8(c.typed));
+        QTest::keyClick(calc->display(), Qt::Key_Return);
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.result)) << c.typed;
+        EXPECT_EQ(calc->errorLabel()->text(), QString::fromUtf8(c.error)) << c.typed;
+        if (calc->isVisible()) QTest::keyClick(calc->display(), Qt::Key_Escape);
+    }
+}
+
 TEST_F(CalculatorTest, AReadOnlyFieldOpensNoCalculator) {
     field->setText(QStringLiteral("5"));
     field->setReadOnly(true);

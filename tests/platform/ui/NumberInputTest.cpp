@@ -35,7 +35,9 @@ TEST(NumberInputTest, AFieldThatHoldsNoNumberIsNamedAndKeepsItsText) {
         {amount, "2x0", "\"2x0\" v poli \"Částka\" není platné číslo."},
         {price, "15o0", "\"15o0\" v poli \"Cena\" není platné číslo."},
         {quantity, "2 ks", "\"2 ks\" v poli \"KS\" není platné číslo."},
+        {amount, "1.2,3", "\"1.2,3\" v poli \"Částka\" není platné číslo."},  // a misplaced grouping dot
         {amount, "1 234,50", nullptr},
+        {amount, "1.000,50", nullptr},
         {price, "", nullptr},
     };
     for (const auto& c : cases) {

@@ -182,3 +182,33 @@ TEST(SqlWindowsTest, AQueryWindowScrolledAfterTheAttachmentIsReplacedReadsAgain)
     look->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A select naming two columns alike (here STRED and NAZEV of both tables of a join) opens,
+// counts its rows and exports in all three forms.
+TEST(SqlWindowsTest, ASelectWithTwoColumnsOfOneNameOpensAndExports) {
+    SqlWindow w;
+    ASSERT_TRUE(w.login());
+    TestDatabases::exec(w.dm.Database_firma,
+                        {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) values ('F1', '000', 'Firma')"),
+                         QStringLiteral("insert into DOKLADY (ROK, STRED, DOKLAD_TYP, CISLO_DOKLADU, FIRMA_ID, NAZEV) "
+                                        "values (2026, '000', 'VFA', '000001', 'F1', 'Doklad')"),
+                         QStringLiteral("insert into DOKLADY (ROK, STRED, DOKLAD_TYP, CISLO_DOKLADU, FIRMA_ID, NAZEV) "
+                                        "values (2026, '000', 'VFA', '000002', 'F1', 'Doklad')")});
+    TDLookDB look;
+    look.setDatabase(&w.dm.Database_firma);
+    look.setSqlLines({QStringLiteral("select * from DOKLADY d join ADRESAR a on a.ID = d.FIRMA_ID"),
+                      QStringLiteral("-- a comment on the last line")});
+    w.dialogs.clear();
+    ASSERT_TRUE(look.OtevriDotaz()) << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(look.model()->rowCount(), 2);
+    EXPECT_EQ(look.countLabel()->text(), QStringLiteral("Počet= 2"));
+
+    const QString txt = look.ExportCLPB2(QStringLiteral("join.txt"));
+    QFile file(txt);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(file.readAll().count("\r\n"), 3);
+    EXPECT_EQ(look.countLabel()->text(), QStringLiteral("Počet= 2"));
+    EXPECT_EQ(XlsxReader::firstSheet(look.Export2XLS()).size(), 3u);
+    look.ExportCLPB();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), 3);
+}
