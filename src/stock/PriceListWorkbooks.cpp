@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/startup/MainWindowLink.h"
+#include "core/startup/StatusScope.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -74,7 +74,7 @@ QString PriceListWorkbooks::formatChoice(const QStringList& chosen) {
 bool PriceListWorkbooks::exportWorkbook(const QString& stred, const QStringList& chosenNames,
                                         bool onlyWww, const Rates& rates,
                                         const QString& fileName) {
-    started();
+    const StatusScope status(startedText());
     const QStringList chosen = parseChoice(formatChoice(chosenNames));
     QStringList select{QStringLiteral("TYP_POLOZKY"), QStringLiteral("WWW"),
                        QStringLiteral("PC_A"),        QStringLiteral("PC_B"),
@@ -162,12 +162,12 @@ PriceListWorkbooks::UpdateResult PriceListWorkbooks::changeIds(const QString& fi
     UpdateResult r;
     QVector<QStringList> rows;
     if (!readRows(fileName, 1, 2, rows, r)) return r;
-    started();
+    const StatusScope status(startedText());
     SharedWork work(firm_, tx_);
     for (const QStringList& row : rows) {
         QString why;
         const QString oldId = row[0].trimmed(), newId = row[1].trimmed();
-        MainWindowLink::instance().showStatus(oldId + QStringLiteral(" -> ") + newId);
+        status.show(oldId + QStringLiteral(" -> ") + newId);
         if (rename(oldId, newId, why))
             ++r.changed;
         else
@@ -339,9 +339,7 @@ int PriceListWorkbooks::raiseAToC(const QString& stred, const QString& sklad,
     return changed;
 }
 
-void PriceListWorkbooks::started() {
-    MainWindowLink::instance().showStatus(QStringLiteral("Aktualizace XLS spuštěna... "));
-}
+QString PriceListWorkbooks::startedText() { return QStringLiteral("Aktualizace XLS spuštěna... "); }
 
 QString PriceListWorkbooks::writeErrorList(const QString& dumpDir, const QStringList& lines) {
     const QString path = QDir(dumpDir).filePath(QStringLiteral("CenikXLSImport-chyby.txt"));

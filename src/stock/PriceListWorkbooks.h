@@ -76,8 +76,8 @@ public:
     static constexpr int kMaxRows = 1'000'000;
 
 private:
-    // "Aktualizace XLS spuštěna... " on the status line.
-    static void started();
+    // "Aktualizace XLS spuštěna... ": the status line while a workbook is written or read.
+    static QString startedText();
     // The rows of the first sheet from `firstRow` up to the first whose column 1 is empty.
     bool readRows(const QString& fileName, int firstRow, int columns,
                   QVector<QStringList>& rows, UpdateResult& result);

@@ -194,7 +194,8 @@ TEST_F(PriceListWorkbooksTest, IdChangesInFileOrder) {
     EXPECT_EQ(rows(QStringLiteral("select ID_CENIK from POHYB"), {}), QStringList{QStringLiteral("C")});
     EXPECT_EQ(link.statuses, (QStringList{QStringLiteral("Aktualizace XLS spuštěna... "),
                                           QStringLiteral("A -> B"), QStringLiteral("B -> C"),
-                                          QStringLiteral("D -> E"), QStringLiteral("C2 -> C")}));
+                                          QStringLiteral("D -> E"), QStringLiteral("C2 -> C"),
+                                          QString()}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/startup/MainWindowLink.h"
+#include "core/startup/StatusScope.h"
 #include "core/workbooks/WorkbookRowWriter.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/MemTable.h"
@@ -11,7 +11,7 @@
 QString ExportDataSetXLS(db::Dataset& dataset, const QString& fieldList, const QString& sheetName,
                          const db::MemTable* marked, const QString& fileName,
                          DialogService& dialogs) {
-    MainWindowLink::instance().showStatus(QStringLiteral("Aktualizace XLS spuštěna... "));
+    StatusScope status(QStringLiteral("Aktualizace XLS spuštěna... "));
     const QStringList listed = fieldList.split(u';', Qt::SkipEmptyParts);
     auto wanted = [&listed](const QString& field) {
         for (const QString& item : listed)
@@ -58,9 +58,8 @@ QString ExportDataSetXLS(db::Dataset& dataset, const QString& fieldList, const Q
     if (!writer.close()) {
         dialogs.error(QStringLiteral("Sešit nelze zapsat do souboru ") + writer.fileName() +
                       QStringLiteral(": ") + writer.error());
-        MainWindowLink::instance().showStatus(QString());
         return {};
     }
-    MainWindowLink::instance().showStatus(QStringLiteral("Aktualizace XLS ukončena... "));
+    status.closeWith(QStringLiteral("Aktualizace XLS ukončena... "));
     return writer.fileName();
 }

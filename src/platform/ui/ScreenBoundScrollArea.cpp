@@ -10,6 +10,8 @@ ScreenBoundScrollArea::ScreenBoundScrollArea(QSize reserved, QWidget* parent)
     : QScrollArea(parent), reserved_(reserved) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // Only a frame around fields: Tab passes it by (text typed there would be lost).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize ScreenBoundScrollArea::minimumSizeHint() const {

@@ -4,7 +4,7 @@
 
 // A scroll area around a window's body that asks for the body's whole size where the screen
 // has room for it, and scrolls the rest on a smaller screen: the window opens as large as its
-// fields need, yet never taller or wider than the screen.
+// fields need, yet never taller or wider than the screen. It is no Tab stop itself.
 class ScreenBoundScrollArea : public QScrollArea {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/startup/StatusReporter.h"
+#include "core/startup/StatusScope.h"
 #include "core/startup/TDM1.h"
 #include "core/structure/DatabaseStructure.h"
 #include "platform/db/Error.h"
@@ -321,7 +322,7 @@ void DataBackup::sayNotDone(const QString& zipError, const QStringList& failures
 }
 
 bool DataBackup::BackupData(const QString& kind) {
-    status_.showStatus(QStringLiteral("Provádím zálohu databází... "));
+    const StatusScope status(status_, QStringLiteral("Provádím zálohu databází... "));
     // What the user has done so far belongs into the backup.
     dm_.commitRetaining();
     const QString archive = archiveNameFor(kind, today());
@@ -377,7 +378,7 @@ QByteArray DataBackup::iniWithoutDataPassword(const QByteArray& ini) {
 }
 
 QString DataBackup::SupportBackup() {
-    status_.showStatus(QStringLiteral("Provádím zálohu databází... "));
+    const StatusScope status(status_, QStringLiteral("Provádím zálohu databází... "));
     dm_.commitRetaining();
     const QString archive = supportArchiveNameFor(today());
     ForceFolder(SupportBackupFolder());

@@ -15,8 +15,8 @@
 #include "core/files/DesktopPrograms.h"
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
-#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/StatusScope.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
@@ -553,8 +553,7 @@ void PriceListFunctions::ExportnenulovchstavdoXLSpropotebyinventury1Click() {
 
 void PriceListFunctions::VytvoitDLspotebapoprovedeninventue1Click() {
     if (refusedWithoutTodaysRates()) return;
-    MainWindowLink::instance().showStatus(
-        QStringLiteral("Tvořím DL spotřeby dle provedené inventury..."));
+    const StatusScope status(QStringLiteral("Tvořím DL spotřeby dle provedené inventury..."));
     QString number;
     try {
         number = StocktakingFunctions(w_.database(), stred(), sklad())

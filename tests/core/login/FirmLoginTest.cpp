@@ -51,7 +51,7 @@ protected:
 TEST_F(FirmLoginTest, OpensTheFirmAndFillsTheReportVariables) {
     execSystem(
         QStringLiteral("update FIRMY set UCET_CISLO = '1234', KOD_BANKY = '0100', "
-                       "SS = null, BANKA = 'KB' where ID = 'DEMO'"));
+                       "SS = null, BANKA = 'KB', REGISTRACE = 'oddíl C, vložka 7' where ID = 'DEMO'"));
     ASSERT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 
@@ -69,6 +69,7 @@ TEST_F(FirmLoginTest, OpensTheFirmAndFillsTheReportVariables) {
     EXPECT_EQ(Promenne_sestav[5], QStringLiteral("CZ12345678"));
     EXPECT_EQ(Promenne_sestav[6], QStringLiteral("1234 / 0100"));
     EXPECT_EQ(Promenne_sestav[7], QStringLiteral("KB"));
+    EXPECT_EQ(Promenne_sestav[8], QStringLiteral("oddíl C, vložka 7"));
     EXPECT_EQ(Promenne_sestav[14], QStringLiteral("Jméno uživatele"));
     EXPECT_EQ(Promenne_sestav[16], QStringLiteral("12%"));
     EXPECT_EQ(Promenne_sestav[17], QStringLiteral("21%"));

@@ -11,6 +11,7 @@
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
 #include "stock/ui/TDP_cenik2.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ protected:
     }
 
     takt_program saved;
+    RecordingMainWindowLink link;
     TSyI counters{dialogs};
     DataViewCatalogue catalogue;
     std::unique_ptr<ModuleOpener> opener;
@@ -116,6 +118,24 @@ TEST_F(ConsumptionNoteTest, CountedDifferencesBecomeOneDatedDeliveryNote) {
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("Žádná položka nemá inventurní rozdíl - dodací list nebyl vytvořen."));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'DL'")).toInt(), 1);
+}
+
+// The status line names the running note while it is made and is cleared when the function
+// ends: made, nothing to make, or refused.
+TEST_F(ConsumptionNoteTest, TheStatusLineIsClearedWhenTheNoteIsMadeOrRefused) {
+    const QString making = QStringLiteral("Tvořím DL spotřeby dle provedené inventury...");
+    open();
+    for (const char* what : {"made", "nothing to make"}) {
+        link.statuses.clear();
+        run("VytvoitDLspotebapoprovedeninventue1");
+        EXPECT_EQ(link.statuses, (QStringList{making, QString()})) << what;
+    }
+    StocktakingFunctions::consumptionNote() = {};
+    link.statuses.clear();
+    run("VytvoitDLspotebapoprovedeninventue1");
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Dodací list spotřeby nelze vytvořit: doklady nejsou k dispozici."));
+    EXPECT_EQ(link.statuses, (QStringList{making, QString()}));
 }
 
 // A surplus (D: 10 at 80 on stock, 12 counted) comes back on the note as a return linked to

@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +22,55 @@
 
 namespace {
 
-QString pdfText(const QString& pdf) {
+QString pdfText(const QString& pdf, const QStringList& options = {QStringLiteral("-layout")}) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), QStringList(options) << pdf << QStringLiteral("-"));
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A word of the printed page with its left and right edge and its top, in points.
+struct PdfWord {
+    QString text;
+    double left = 0, right = 0, top = 0;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf) {
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    const QString html = pdfText(pdf, {QStringLiteral("-bbox")});
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words << PdfWord{m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(),
+                         m.captured(2).toDouble()};
+    }
+    return words;
+}
+
+// The words on the line of the first word `first`.
+QList<PdfWord> lineOf(const QList<PdfWord>& words, const QString& first) {
+    QList<PdfWord> line;
+    for (const PdfWord& w : words)
+        if (w.text == first) {
+            for (const PdfWord& v : words)
+                if (qAbs(v.top - w.top) < 1) line << v;
+            break;
+        }
+    std::sort(line.begin(), line.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+    return line;
+}
+
+// The right edge of a caption of several words on a line, or -1.
+double rightEdge(const QList<PdfWord>& line, const QString& caption) {
+    const QStringList parts = caption.split(u' ');
+    for (int i = 0; i + parts.size() <= line.size(); ++i) {
+        bool all = true;
+        for (int j = 0; j < parts.size(); ++j) all = all && line[i + j].text == parts[j];
+        if (all) return line[i + parts.size() - 1].right;
+    }
+    return -1;
 }
 
 // Documents printed through their shipped print form: what the VAT Act asks of a tax document
@@ -70,6 +117,8 @@ protected:
         vars[3] = QStringLiteral("110 00");
         vars[4] = QStringLiteral("87654321");
         vars[5] = QStringLiteral("CZ87654321");
+        vars[8] = QStringLiteral("zapsaná v obchodním rejstříku vedeném Městským soudem v Praze, "
+                                 "oddíl C, vložka 123456");
         vars[PromenneIndex::Sazba1] = QStringLiteral("12%");
         vars[PromenneIndex::Sazba2] = QStringLiteral("21%");
         const auto discount = ListFunctions::documentDiscount();
@@ -85,8 +134,11 @@ protected:
         if (!tmpl ||
             output.writePdf(*report, *tmpl, dir.path() + QStringLiteral("/doklad.pdf")) != 1)
             return {};
+        words = pdfWords(dir.path() + QStringLiteral("/doklad.pdf"));
         return pdfText(dir.path() + QStringLiteral("/doklad.pdf"));
     }
+
+    QList<PdfWord> words;  // of the last print
 };
 
 TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
@@ -138,6 +190,33 @@ TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(u"Vystavil: Novák"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"1.3.2026"_qs)) << "the stock date is no issue date";
+
+    // The firm's entry in the commercial register, as its record holds it.
+    for (const QString& want : {u"zapsaná v obchodním rejstříku vedeném"_qs,
+                                u"oddíl C, vložka 123456"_qs})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+
+    // Each amount of an item stands right-aligned under its column's heading.
+    const QList<PdfWord> heading = lineOf(words, u"Položka"_qs);
+    const struct {
+        const char* heading;
+        const char* first;
+        const char* second;
+    } columns[] = {{"Množství", "2,00", "1,00"},     {"Cena za MJ", "90,00", "100,00"},
+                   {"Sazba DPH %", "21,00", "12,00"}, {"Základ", "180,00", "100,00"},
+                   {"Celkem s DPH", "217,80", "112,00"}};
+    for (const auto& c : columns) {
+        const double edge = rightEdge(heading, QString::fromUtf8(c.heading));
+        ASSERT_GT(edge, 0) << c.heading << "\n" << text.toStdString();
+        for (const auto& [item, amount] : {std::pair{u"Kabel"_qs, c.first},
+                                           std::pair{u"Kniha"_qs, c.second}}) {
+            bool under = false;
+            for (const PdfWord& w : lineOf(words, item))
+                under = under || (w.text == QLatin1String(amount) && qAbs(w.right - edge) < 1.5);
+            EXPECT_TRUE(under) << amount << " of " << item.toStdString() << " not under "
+                               << c.heading << "\n" << text.toStdString();
+        }
+    }
 }
 
 // An invoice to a German VAT payer without VAT: issue date, DUZP, the number as VS (none was

@@ -37,6 +37,10 @@ TZaznam0::TZaznam0(QWidget* parent) : QDialog(parent), dialogs_(DialogService::i
     bt_zrusit = new QPushButton(QStringLiteral("Zavřít (Esc)"), panel);
     bt_zrusit->setObjectName(QStringLiteral("bt_zrusit"));
     bt_zrusit->setAutoDefault(false);
+    // Tab goes round the fields only, from the last back to the first; the buttons have F10
+    // and Esc.
+    bt_ok->setFocusPolicy(Qt::ClickFocus);
+    bt_zrusit->setFocusPolicy(Qt::ClickFocus);
     auto* buttons = new QHBoxLayout(panel);
     buttons->addStretch(1);
     buttons->addWidget(bt_ok);

@@ -8,6 +8,7 @@
 #include "core/files/ProfilIni.h"
 #include "core/login/FirmLogin.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/StatusScope.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
@@ -159,17 +160,13 @@ void ModuleOpener::registerHandlers(MenuDispatcher& dispatcher) {
 }
 
 bool ModuleOpener::ZobrazSeznamDokladu(const QString& kind) {
-    const auto status = [this](const QString& text) {
-        if (status_) status_(text);
-    };
-    status(QStringLiteral("Seznam dokladů dokladové řady ") + kind);
+    const StatusScope status(status_, QStringLiteral("Seznam dokladů dokladové řady ") + kind);
     const bool known =
         ModuleOpening::prepareLineParams(kind, lineParams_) && catalogue_.contains(kind);
     if (known)
         open(kind, false);
     else
-        status(QStringLiteral("Tento typ dokladu není dosud implementován..."));
-    status(QString());
+        status.show(QStringLiteral("Tento typ dokladu není dosud implementován..."));
     return known;
 }
 

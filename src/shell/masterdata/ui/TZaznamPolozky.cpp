@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +53,9 @@ void TZaznamPolozky::addEdits(QFormLayout* form, std::initializer_list<EditRow> 
 QTabWidget* TZaznamPolozky::addPages(QFormLayout* top) {
     auto* pages = new QTabWidget(body());
     pages->setObjectName(QStringLiteral("PageControl1"));
+    // Tab goes from the fields above straight into the fields of the page shown: the tab bar
+    // is no Tab stop (pages change by mouse or the window's keys), so nothing typed is lost.
+    pages->tabBar()->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(body());
     layout->addLayout(top);
     layout->addWidget(pages, 1);

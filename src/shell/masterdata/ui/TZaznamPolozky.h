@@ -72,7 +72,8 @@ protected:
     // An edit per row, in order.
     void addEdits(QFormLayout* form, std::initializer_list<EditRow> rows);
     // The body as the fields of `top` above a tab widget ("PageControl1") that takes the
-    // rest of the height; the tab widget is returned for the pages.
+    // rest of the height; the tab widget is returned for the pages. Its tab bar is no Tab
+    // stop: Tab goes from the fields above into the fields of the page shown.
     QTabWidget* addPages(QFormLayout* top);
     // A page of `pages` holding a form with an edit per row; more rows go into the form.
     QFormLayout* addPage(QTabWidget* pages, const QString& caption,

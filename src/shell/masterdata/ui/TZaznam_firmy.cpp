@@ -48,6 +48,7 @@ TZaznam_firmy::TZaznam_firmy(QWidget* parent) : TZaznamPolozky(parent) {
         auto* scroll = new QScrollArea(PageControl1);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's fields
         auto* w = new QWidget(scroll);
         scroll->setWidget(w);
         PageControl1->addTab(scroll, caption);
