@@ -684,11 +684,11 @@ void TZaznam1::keyF2(QLineEdit* e) {
             });
     if (name == QLatin1String("VYSTAVIL") && logic_.header()) {
         // The issuer is read-only: only the pick of a user changes it. The pick stands on the
-        // user who is logged in.
+        // user who is logged in (its lines are the shown values each followed by a blank).
         guarded([&] {
             db::Transaction tx(*ModuleOpener::programEnv().system);
             ModuleOpener::VyberZTabulky(*ModuleOpener::programEnv().system, tx,
-                                        QStringLiteral("Uzivatel"), logic_.userName(),
+                                        QStringLiteral("Uzivatel"), logic_.userName() + u' ',
                                         QStringLiteral("JMENO"), picked);
         });
         if (!picked.isEmpty()) logic_.header()->setField(QStringLiteral("VYSTAVIL"), picked);
