@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/text/Strings.h"
@@ -222,6 +223,22 @@ std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error, q
         return std::nullopt;
     }
     return bytes;
+}
+
+qint64 MemoryFitLimit(int memoryPerByte) {
+    qint64 available = -1;
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!info.atEnd()) {
+            const QByteArray line = info.readLine().simplified();
+            if (!line.startsWith("MemAvailable:")) continue;
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() >= 2) available = parts[1].toLongLong() * 1024;
+            break;
+        }
+    }
+    if (available < 0) available = qint64(sysconf(_SC_AVPHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    return std::max<qint64>(available, 0) / std::max(memoryPerByte, 1);
 }
 
 QString WriteFileWhole(const QString& path, const QByteArray& data) {
