@@ -217,8 +217,10 @@ std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error, q
         error = QStringLiteral("Soubor %1 nelze otevřít.").arg(path);
         return std::nullopt;
     }
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
+    // A file known to be too long is refused before any of it is read.
+    const bool tooLong = !file.isSequential() && file.size() > maxBytes;
+    const QByteArray bytes = tooLong ? QByteArray() : file.read(maxBytes + 1);
+    if (tooLong || bytes.size() > maxBytes) {
         error = QStringLiteral("Soubor %1 je příliš velký (nejvýše %2 B).").arg(path).arg(maxBytes);
         return std::nullopt;
     }
