@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QHash>
-#include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <filesystem>
 #include <map>
@@ -160,6 +160,21 @@ private:
     pugi::xml_node data_;
 };
 
+// The number of the shared formula whose text the cell holds for its group; -1 when none.
+int sharedFormulaMaster(pugi::xml_node c) {
+    const pugi::xml_node f = XlsxPackage::child(c, "f");
+    if (!f || QLatin1String(f.attribute("t").value()) != QLatin1String("shared") || !f.attribute("ref")) return -1;
+    return f.attribute("si").as_int(-1);
+}
+
+// The cells of shared formula groups whose text was overwritten keep their last results as
+// values: without the group's first cell their formulas would name nothing.
+void keepResultsOfBrokenGroups(pugi::xml_document& doc, const QSet<int>& groups) {
+    if (groups.isEmpty()) return;
+    for (pugi::xpath_node n : doc.select_nodes("//*[local-name()='f'][@t='shared']"))
+        if (groups.contains(n.node().attribute("si").as_int(-1))) n.node().parent().remove_child(n.node());
+}
+
 void setValue(pugi::xml_node c, const XlsxTemplateWriter::Cell& cell, Styles& styles) {
     while (pugi::xml_node child = c.first_child()) c.remove_child(child);
     c.remove_attribute("t");
@@ -284,7 +299,13 @@ QString XlsxTemplateWriter::write(const QString& templatePath, const QString& pa
                 pugi::xml_document doc;
                 source.parse(part, doc, true, kParse);
                 SheetXml xml(doc);
-                for (const Cell* cell : list) setValue(xml.cell(cell->row, cell->column), *cell, styles);
+                QSet<int> brokenGroups;
+                for (const Cell* cell : list) {
+                    const pugi::xml_node c = xml.cell(cell->row, cell->column);
+                    if (const int group = sharedFormulaMaster(c); group >= 0) brokenGroups.insert(group);
+                    setValue(c, *cell, styles);
+                }
+                keepResultsOfBrokenGroups(doc, brokenGroups);
                 replaced.insert(part, serialized(doc));
             }
             if (styles.changed()) {

@@ -9,7 +9,8 @@
 // part of the template's package is copied as it is (cell and number formats, fonts, borders,
 // comments, column widths, merged cells, other sheets), only the sheets with new values are
 // rewritten: a new value takes the place of the cell's old value or formula and keeps the
-// cell's format. Formulas are recalculated when Excel opens the copy. The copy is written
+// cell's format. Formulas are recalculated when Excel opens the copy; a value written over
+// the first cell of a shared formula leaves the group's other cells their last results. The copy is written
 // under a temporary name beside the file and renamed to it when complete.
 class XlsxTemplateWriter {
 public:

@@ -15,7 +15,7 @@
 namespace {
 
 // A workbook package written part by part, as another program lays it out: a formula with
-// its calculation chain, rows 1 and 4, no calculation settings.
+// its calculation chain, a shared formula, rows 1, 4 and 5, no calculation settings.
 void writeTemplate(const QString& path) {
     const std::pair<const char*, const char*> parts[] = {
         {"[Content_Types].xml",
@@ -52,7 +52,8 @@ void writeTemplate(const QString& path) {
          R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
          R"(<dimension ref="A1:C4"/><sheetData>)"
          R"(<row r="1" spans="1:3"><c r="A1"><v>1</v></c><c r="C1" s="1"><f>A1*2</f><v>2</v></c></row>)"
-         R"(<row r="4"><c r="A4" s="1"><v>3</v></c></row>)"
+         R"(<row r="4"><c r="A4" s="1"><v>3</v></c><c r="B4"><f t="shared" ref="B4:B5" si="0">A4*2</f><v>6</v></c></row>)"
+         R"(<row r="5"><c r="B5"><f t="shared" si="0"/><v>0</v></c></row>)"
          R"(</sheetData></worksheet>)"},
         {"xl/calcChain.xml",
          R"(<?xml version="1.0" encoding="UTF-8"?><calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C1" i="1"/></calcChain>)"},
@@ -68,26 +69,29 @@ void writeTemplate(const QString& path) {
 }  // namespace
 
 // New values go into the template's cells in row and column order, a formula they replace is
-// gone with its calculation chain, and Excel recalculates the rest on opening.
+// gone with its calculation chain (a shared one's group keeps its results), and Excel
+// recalculates the rest on opening.
 TEST(XlsxTemplateWriterTest, ValuesReplaceCellsAndFormulasInTheirPlaces) {
     QTemporaryDir dir;
     const QString templateFile = dir.filePath(QStringLiteral("sablona.xlsx"));
     writeTemplate(templateFile);
     using Cell = XlsxTemplateWriter::Cell;
-    std::vector<Cell> cells(4);
+    std::vector<Cell> cells(5);
     cells[0].row = 1, cells[0].column = 3, cells[0].kind = Cell::Kind::Number, cells[0].number = 5;
     cells[1].row = 1, cells[1].column = 2, cells[1].text = QStringLiteral("  mezi  ");
     cells[2].row = 3, cells[2].column = 28, cells[2].kind = Cell::Kind::Date, cells[2].date = QDate(2026, 3, 5);
     cells[3].row = 4, cells[3].column = 1, cells[3].kind = Cell::Kind::Number, cells[3].number = 1234.5;
+    cells[4].row = 4, cells[4].column = 2, cells[4].kind = Cell::Kind::Number, cells[4].number = 9;
     const QString out = dir.filePath(QStringLiteral("vystup.xlsx"));
     ASSERT_EQ(XlsxTemplateWriter::write(templateFile, out, cells), QString());
 
     const auto sheets = XlsxReader::read(out);
     ASSERT_EQ(sheets.size(), 1u);
-    ASSERT_EQ(sheets[0].rows.size(), 4u);
+    ASSERT_EQ(sheets[0].rows.size(), 5u);
     EXPECT_EQ(sheets[0].rows[0], (QStringList{"1", "  mezi  ", "5"}));
     EXPECT_EQ(sheets[0].rows[2].value(27), QStringLiteral("5.3.2026"));
-    EXPECT_EQ(sheets[0].rows[3], QStringList{"1234.5"});
+    EXPECT_EQ(sheets[0].rows[3], (QStringList{"1234.5", "9"}));
+    EXPECT_EQ(sheets[0].rows[4], (QStringList{"", "0"}));
 
     const XlsxPackage package(out);
     pugi::xml_document sheet, book, rels, types;
@@ -98,7 +102,7 @@ TEST(XlsxTemplateWriterTest, ValuesReplaceCellsAndFormulasInTheirPlaces) {
     QStringList order;
     for (pugi::xpath_node c : sheet.select_nodes("//*[local-name()='c']"))
         order << QString::fromUtf8(c.node().attribute("r").value()) + u':' + QString::fromUtf8(c.node().attribute("s").value());
-    EXPECT_EQ(order, (QStringList{"A1:", "B1:", "C1:1", "AB3:2", "A4:1"}));
+    EXPECT_EQ(order, (QStringList{"A1:", "B1:", "C1:1", "AB3:2", "A4:1", "B4:", "B5:"}));
     EXPECT_FALSE(sheet.select_node("//*[local-name()='f']"));
     EXPECT_FALSE(package.has(QStringLiteral("xl/calcChain.xml")));
     EXPECT_EQ(QString::fromUtf8(rels.select_node("//*[contains(@Type, 'calcChain')]").node().name()), QString());
