@@ -196,6 +196,8 @@ TEST_F(DefinitionEditorsTest, AuthorFunctionsOnlyInTheAuthorsInstallation) {
                                    "SESTAVA, AKTIVNI, AUTORSKA, PORADI) values (4, 'ADR', "
                                    "'Vlastní', 'VL', '', 'T', 'T', 'F', 3)"});
     EXPECT_EQ(one("select count(*) from SESTAVY"), "4");
+    a.Nacti_data();
+    ASSERT_EQ(a.logic().model().rowCount(), 4);
     a.N3Click();
     EXPECT_EQ(dialogs_.texts().last(), u"Vyexportováno do [EXE]\\Importy dat\\sest.csv"_qs);
     ASSERT_EQ(a.logic().model().rowCount(), 3);
