@@ -151,6 +151,7 @@ QVector<QPair<QDate, QDate>> TransferArchive::months(const QDate& first, const Q
 
 QStringList TransferArchive::merge(BatchMove& mover, const Choice& c) {
     QStringList summary;
+    bool allDone = true;  // every chosen step brought all its rows
     mover.begin();
     db::ConnectParams source;
     source.path = firmDatabase();
@@ -163,11 +164,15 @@ QStringList TransferArchive::merge(BatchMove& mover, const Choice& c) {
     const auto step = [&](const QString& sql, const QString& keys, const QString& before, int mode,
                           const QString& table, const BatchMove::Params& p, const QString& detail,
                           const QString& done, const BatchMove::Detail& lines = {}) {
-        if (mover.aborted()) return false;
+        if (mover.aborted()) {
+            allDone = false;
+            return false;
+        }
         const BatchMove::Result r =
             mover.Prenos2(source, sql, detail, keys, before, mode, table, p, lines);
         // OK only when every row arrived.
         const bool whole = r.ok && r.refused == 0;
+        allDone = allDone && whole;
         summary << (whole ? done
                           : table + QStringLiteral(" NEBYLO DOKONČENO: ") +
                                 (r.aborted ? BatchMove::incompleteText()
@@ -229,6 +234,6 @@ QStringList TransferArchive::merge(BatchMove& mover, const Choice& c) {
                 QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU;PORADI"), QStringLiteral("POHYB"),
                 c.pohybyMode, {}, {});
     }
-    summary << QStringLiteral("Importy dat z jiného PC jsou hotovy.");
+    if (allDone) summary << QStringLiteral("Importy dat z jiného PC jsou hotovy.");
     return summary;
 }

@@ -63,7 +63,8 @@ public:
     QString firmDatabase() const;
 
     // "Provést importy  !!!": the chosen tables through the mover (targeting the current
-    // firm database); the summary lines. The caller logs the firm in again afterwards.
+    // firm database); the summary lines, ending in "Importy dat z jiného PC jsou hotovy."
+    // only when every chosen step was done. The caller logs the firm in again afterwards.
     QStringList merge(BatchMove& mover, const Choice& choice);
 
     // The months whose documents are taken: (first day, last day) from the first date's

@@ -101,7 +101,8 @@ std::optional<int> ListFunctions::applyFilter(const FilterDefinition* filter, in
     const QHash<QString, db::Value> oldParams = logic_.filterParams();
     const QString oldName = logic_.filterName();
     if (!filter) {
-        logic_.clearFilter();
+        // Cancelling the choice runs the view's own select again, as its record holds it.
+        logic_.setFilter(logic_.viewSelect(), {}, {});
     } else {
         const std::optional<ExpandedSql> sql = expand_(lines(filter->sql));
         if (!sql) return std::nullopt;

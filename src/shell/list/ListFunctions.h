@@ -41,8 +41,9 @@ public:
     // The group of the view's sort presets.
     QString sortGroup() const;
 
-    // Puts the filter in force (nothing: drops the filter) and reopens the list on the row
-    // that was current. The new row, or nothing when the dialog was cancelled or the list
+    // Puts the filter in force (nothing: drops the filter, the view's own select running as
+    // its record holds it until the next show) and reopens the list on the row that was
+    // current. The new row, or nothing when the dialog was cancelled or the list
     // could not be opened (it is then reopened as it was).
     std::optional<int> applyFilter(const FilterDefinition* filter, int currentRow);
     // Sorts by the fields (columns of the view's table, each with ASC/DESC; empty: no sort),

@@ -93,6 +93,17 @@ QString ListWindowLogic::builtSql() const {
     return ListQueryBuilder::build(in);
 }
 
+QString ListWindowLogic::viewSelect() const {
+    if (!view_.Tabulka.isEmpty() && database().isConnected()) {
+        try {
+            if (database().columns(view_.Tabulka).contains(QStringLiteral("HESLO"))) return builtSql();
+        } catch (const db::Error&) {
+            return builtSql();
+        }
+    }
+    return view_.SQL_select;
+}
+
 void ListWindowLogic::commitRetaining() {
     if (env_.tx && env_.tx->isActive()) env_.tx->commitRetaining();
 }

@@ -81,6 +81,10 @@ public:
     GridLayout layout() const;  // the user's stored layout; empty: every field of the query
     QString sql() const;        // the select as the list runs it (filter and sort applied)
     QString builtSql() const;   // the view's own select with its column list
+    // The view's select as its record holds it, no column list put in (what a cancelled
+    // filter choice runs); a table with a password column keeps the built select, which
+    // never fetches it.
+    QString viewSelect() const;
 
     // Builds and opens the list; a database error is shown and leaves the list empty.
     bool open();

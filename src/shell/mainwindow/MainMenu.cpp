@@ -30,7 +30,7 @@ const std::vector<MainMenuItem> kItems = {
      "Záloha všech datových souborů všech firem a systémové databáze", "", U,
      "Zlohavechdatovchsouborvechfiremasystmovdatabze1Click"},
     {"mnu_obnova", "mnu_zalohy", "Obnova dat ze zálohy", "", U, "mnu_obnovaClick", SV},
-    {"mnu_exportS", "mnu_soubor", "Průvodce exportem dat", "", E, "mnu_exportSClick", H | SV},
+    {"mnu_exportS", "mnu_soubor", "Průvodce exportem dat", "", E, "mnu_exportSClick", H},
     {"mnu_konec", "mnu_soubor", "Konec", "Alt+F4", U, "mnu_konecClick"},
 
     // &Odbyt
@@ -166,7 +166,7 @@ const std::vector<MainMenuItem> kItems = {
     {"mnu_texty", "mnu_system", "Texty na doklady", "", E, "mnu_textyClick"},
     {"mnu_Komunikace1", "mnu_system", "Komunikace", "", E, ""},
     {"mnu_exportM", "mnu_Komunikace1", "Průvodce exportem a importem dat", "", E, "mnu_exportMClick",
-     H | SV},
+     H},
     {"mnu_importsestav", "mnu_Komunikace1", "Import systémových tabulek", "", U,
      "mnu_importsestavClick", H | SV},
     {"mnu_minuleobdobi", "mnu_Komunikace1", "Import z minulého účetního období", "", U,

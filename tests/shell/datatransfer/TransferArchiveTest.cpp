@@ -134,6 +134,7 @@ TEST_F(TransferArchiveTest, OnlyTheArchivesCentreAndPeriodAreMerged) {
     BatchMove mover(office.firm());
     const QStringList summary = archive.merge(mover, c);
     EXPECT_TRUE(summary.contains("DOKLADY OK")) << summary.join(u'|').toStdString();
+    EXPECT_EQ(summary.last(), QStringLiteral("Importy dat z jiného PC jsou hotovy."));
     EXPECT_EQ(mover.finalMessage(), BatchMove::doneText());
 
     EXPECT_EQ(rows("select ID, STRED, NAZEV from ADRESAR order by ID"),
@@ -177,6 +178,8 @@ TEST_F(TransferArchiveTest, CashDocumentsGetNewNumbersAndDocumentsComeWithTheirL
         << summary.join(u'|').toStdString();
     EXPECT_FALSE(summary.contains("DOKLADY OK"));
     EXPECT_FALSE(summary.contains("POHYB OK"));
+    // Not every step was done: the summary does not say the imports are.
+    EXPECT_FALSE(summary.contains(QStringLiteral("Importy dat z jiného PC jsou hotovy.")));
     EXPECT_EQ(mover.finalMessage(), BatchMove::incompleteText());
     EXPECT_EQ(rows("select STRED, CISLO_DOKLADU from POKLADNA order by 1, 2"),
               (QStringList{"000|P00001", "K01|P00001", "K01|P00002"}));

@@ -190,8 +190,18 @@ TEST_F(DefinitionEditorsTest, AuthorFunctionsOnlyInTheAuthorsInstallation) {
     EXPECT_EQ(one("select list(AUTOR_ID || AUTORSKA || AKTIVNI, ',') from (select AUTOR_ID, "
                   "AUTORSKA, AKTIVNI from SESTAVY order by AIC)"),
               "ADR001TT,ADR002TT,DOK001TT");
+    // A user's own definition made after the numbering is neither exported nor listed by the
+    // export, which shows the author definitions it writes.
+    TestDatabases::exec(system(), {"insert into SESTAVY (AIC, ID_DATABAZE, NAZEV, NAZEV_PTS, SQL1, "
+                                   "SESTAVA, AKTIVNI, AUTORSKA, PORADI) values (4, 'ADR', "
+                                   "'Vlastní', 'VL', '', 'T', 'T', 'F', 3)"});
+    EXPECT_EQ(one("select count(*) from SESTAVY"), "4");
+    a.Nacti_data();
+    ASSERT_EQ(a.logic().model().rowCount(), 4);
     a.N3Click();
     EXPECT_EQ(dialogs_.texts().last(), u"Vyexportováno do [EXE]\\Importy dat\\sest.csv"_qs);
+    ASSERT_EQ(a.logic().model().rowCount(), 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(a.logic().model().value(r, "AUTORSKA").trimmed(), "T");
     QString error;
     const auto exported = AuthorDefinitions::readCsv(csv, error);
     ASSERT_TRUE(exported) << error.toStdString();
@@ -199,15 +209,28 @@ TEST_F(DefinitionEditorsTest, AuthorFunctionsOnlyInTheAuthorsInstallation) {
     EXPECT_EQ(exported->at(1).nazev, u"Můj"_qs);
     EXPECT_EQ(exported->at(2).autorId, "DOK001");
 
-    // The author changes the author's marks; OK writes the list's statement.
+    // Even the author changes only the order and AKTIVNI of an author definition; a new one
+    // gets the author's marks. OK writes the list's statement.
+    const auto marksWritable = [&] {
+        return a.record()->Autorska->isEnabled() && !a.record()->AutorId->isReadOnly();
+    };
     a.setCurrentRow(1);
-    bool marksWritable = false;
+    bool onAuthorRow = true;
     QTimer::singleShot(0, a.record(), [&] {
-        marksWritable = a.record()->Autorska->isEnabled() && !a.record()->AutorId->isReadOnly();
+        onAuthorRow = marksWritable();
+        EXPECT_TRUE(a.record()->Nazev->isReadOnly());
+        EXPECT_FALSE(a.record()->Poradi->isReadOnly());
         a.record()->bt_okClick();
     });
     a.bt_opravaClick();
-    EXPECT_TRUE(marksWritable);
+    EXPECT_FALSE(onAuthorRow);
+    bool onNewRow = false;
+    QTimer::singleShot(0, a.record(), [&] {
+        onNewRow = marksWritable();
+        a.record()->bt_zrusitClick();
+    });
+    a.bt_dalsiClick();
+    EXPECT_TRUE(onNewRow);
     QFile dump(base.filePath("DUMP/sql.txt"));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(dump.readAll()).contains("sestavy", Qt::CaseInsensitive));

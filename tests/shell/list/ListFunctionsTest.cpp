@@ -160,10 +160,22 @@ TEST_F(ListFunctionsTest, FilterReplacesTheListKeepsTheRowAndCancelDropsIt) {
     EXPECT_FALSE(functions_->applyFilter(&startsWithD, 0));
     EXPECT_EQ(shownIds(), QStringList{"P0002"});
 
-    // Dropping the filter: the view's own rows, standing on the row that was current.
+    // Dropping the filter: the view's own rows, standing on the row that was current, by the
+    // view's select as its record holds it (no column list put in).
+    logic_->view().Sloupce = u"ID,NAZEV,STRED"_qs;
+    ASSERT_NE(logic_->builtSql(), logic_->view().SQL_select);
     EXPECT_EQ(functions_->applyFilter(nullptr, 0), 1);
     EXPECT_EQ(shownIds().size(), 5);
     EXPECT_EQ(logic_->caption(), u"Přehled databáze Adresář"_qs);
+    EXPECT_EQ(logic_->sql(), logic_->view().SQL_select);
+
+    // The users' list keeps its password column out even then.
+    ListWindowLogic users(env(), dialogs_, catalogue_.Datapohled("UZIV"));
+    ASSERT_TRUE(users.open());
+    ListFunctions userFunctions(users, [](const QStringList&) { return std::nullopt; });
+    EXPECT_TRUE(userFunctions.applyFilter(nullptr, 0));
+    EXPECT_FALSE(users.sql().contains(u"*"_qs)) << users.sql().toStdString();
+    EXPECT_FALSE(users.sql().contains(u"HESLO"_qs, Qt::CaseInsensitive));
 }
 
 TEST_F(ListFunctionsTest, FailingOrWritingFiltersLeaveTheListAsItWas) {

@@ -1,24 +1,19 @@
 #include "core/startup/ui/TFStartupScreen.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/startup/SplashChoice.h"
+#include "core/startup/ui/StartupPicture.h"
 #include "platform/dialogs/BusyScope.h"
 
 namespace {
 
 constexpr int kWidth = 468;
 constexpr int kHeight = 450;
-constexpr int kPictureWidth = 452;
-constexpr int kPictureHeight = 271;
 
 }  // namespace
 
@@ -29,10 +24,10 @@ TFStartupScreen::TFStartupScreen(QWidget* parent)
     resize(kWidth, kHeight);
 
     Image1 = new QLabel(this);
-    Image1->setFixedHeight(kPictureHeight);
+    Image1->setFixedHeight(StartupPicture::kHeight);
     Image1->setMinimumWidth(0);
     Image1->setScaledContents(true);
-    Image1->setPixmap(builtInPicture());
+    Image1->setPixmap(StartupPicture::builtIn());
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
@@ -46,30 +41,13 @@ TFStartupScreen::TFStartupScreen(QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    loadSplash(QCoreApplication::applicationDirPath() + QStringLiteral("/Splash"));
-}
-
-QPixmap TFStartupScreen::builtInPicture() {
-    QPixmap picture(kPictureWidth, kPictureHeight);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, kPictureWidth, kPictureHeight);
-    gradient.setColorAt(0, QColor(20, 60, 140));
-    gradient.setColorAt(1, QColor(110, 170, 230));
-    painter.fillRect(picture.rect(), gradient);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPointSize(28);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("V-ORKA SQL 2026"));
-    return picture;
+    loadSplash(StartupPicture::splashFolder());
 }
 
 void TFStartupScreen::loadSplash(const QString& splashFolder) {
-    const QString file = SplashChoice::choose(splashFolder);
+    QString file;
+    const QPixmap picture = StartupPicture::load(splashFolder, &file);
     if (file.isEmpty()) return;
-    QPixmap picture;
-    if (!picture.load(file)) return;
     Image1->setPixmap(picture);
     pictureFile_ = file;
 }

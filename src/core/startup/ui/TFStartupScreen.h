@@ -26,8 +26,6 @@ public:
     QLabel* Image1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-    static QPixmap builtInPicture();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

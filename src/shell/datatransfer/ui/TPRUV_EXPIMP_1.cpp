@@ -11,7 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
+#include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/login/FirmLogin.h"
@@ -50,12 +51,21 @@ TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
     setWindowTitle(u8("Průvodce exportem/ importem dat"));
     batch_ = new TTestBatchMove(*env_.firm, *env_.dialogs, this);
     auto* layout = new QVBoxLayout(this);
-    pages_ = new QStackedWidget(this);
+    pages_ = new QTabWidget(this);
+    pages_->setDocumentMode(true);
+    // Only the page buttons move between pages: a page the user picks on the tab bar is
+    // turned back.
+    connect(pages_, &QTabWidget::currentChanged, this, [this] {
+        if (!switching_ && shown_ != nullptr && pages_->currentWidget() != shown_) {
+            const QScopedValueRollback guard(switching_, true);
+            pages_->setCurrentWidget(shown_);
+        }
+    });
     layout->addWidget(pages_);
-    const auto page = [this](const char* name) {
+    const auto page = [this](const char* name, const char* caption) {
         auto* w = new QWidget(pages_);
         w->setObjectName(QString::fromLatin1(name));
-        pages_->addWidget(w);
+        pages_->addTab(w, u8(caption));
         return new QVBoxLayout(w);
     };
     const auto button = [this](QBoxLayout* l, const char* name, const char* caption,
@@ -68,11 +78,11 @@ TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
         return b;
     };
 
-    QVBoxLayout* l = page("TabSheet1");
+    QVBoxLayout* l = page("TabSheet1", "Typ");
     button(l, "Button1", "Chci data EXPORTOVAT na jiný PC", &TPRUV_EXPIMP_1::Button1Click);
     button(l, "Button2", "Chci data IMPORTOVAT z jiného  PC", &TPRUV_EXPIMP_1::Button2Click);
 
-    l = page("exp_1");
+    l = page("exp_1", "Časové období");
     l->addWidget(new QLabel(u8("Budou exportována data v rozmení datumových údajů ..."), this));
     auto* from = new DateEdit(this);
     auto* to = new DateEdit(this);
@@ -88,7 +98,7 @@ TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
     l->addLayout(dates);
     button(l, "Button7", "Pokračovat...", nullptr);  // the export ends here
 
-    l = page("IMP_1");
+    l = page("IMP_1", "Importní ZIP soubor");
     l->addWidget(new QLabel(u8("Zde je umístěn importní soubor"), this));
     archive_ = new QLineEdit(QStringLiteral("prenos*.zip"), this);
     archive_->setObjectName(QStringLiteral("FilenameEdit1"));
@@ -104,13 +114,13 @@ TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
     l->addLayout(fileRow);
     button(l, "Button4", "Pokračovat...", &TPRUV_EXPIMP_1::Button4Click);
 
-    l = page("IMP_2");
+    l = page("IMP_2", "Základní parametry ze souboru");
     parameters_ = new QPlainTextEdit(this);
     parameters_->setReadOnly(true);
     l->addWidget(parameters_);
     button(l, "Button5", "Pokračovat...", &TPRUV_EXPIMP_1::Button5Click);
 
-    l = page("IMP_3");
+    l = page("IMP_3", "Nastavení importů dat");
     auto* grid = new QGridLayout;
     int row = 0;
     for (const TableRow& t : kTables) {
@@ -137,7 +147,7 @@ TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
     l->addLayout(grid);
     button(l, "Button6", "Provést importy  !!!", &TPRUV_EXPIMP_1::Button6Click);
 
-    l = page("IMP_4");
+    l = page("IMP_4", "Sumarizace");
     summary_ = new QPlainTextEdit(this);
     summary_->setReadOnly(true);
     l->addWidget(summary_);
@@ -152,11 +162,38 @@ TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
 
 TPRUV_EXPIMP_1::~TPRUV_EXPIMP_1() = default;
 
+QWidget* TPRUV_EXPIMP_1::page(const QString& name) const {
+    for (int i = 0; i < pages_->count(); ++i)
+        if (pages_->widget(i)->objectName() == name) return pages_->widget(i);
+    return nullptr;
+}
+
 void TPRUV_EXPIMP_1::showPage(const QString& name) {
-    if (auto* w = pages_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) pages_->setCurrentWidget(w);
+    QWidget* w = page(name);
+    if (w == nullptr) return;
+    const QScopedValueRollback guard(switching_, true);
+    shown_ = w;
+    pages_->setTabVisible(pages_->indexOf(w), true);
+    pages_->setCurrentWidget(w);
+}
+
+void TPRUV_EXPIMP_1::setPagesShown(const QStringList& names, bool shown) {
+    const QScopedValueRollback guard(switching_, true);
+    for (const QString& name : names)
+        if (QWidget* w = page(name)) pages_->setTabVisible(pages_->indexOf(w), shown);
 }
 
 QString TPRUV_EXPIMP_1::currentPage() const { return pages_->currentWidget()->objectName(); }
+
+QString TPRUV_EXPIMP_1::pageCaption(const QString& name) const {
+    QWidget* w = page(name);
+    return w != nullptr ? pages_->tabText(pages_->indexOf(w)) : QString();
+}
+
+bool TPRUV_EXPIMP_1::pageShown(const QString& name) const {
+    QWidget* w = page(name);
+    return w != nullptr && pages_->isTabVisible(pages_->indexOf(w));
+}
 
 QCheckBox* TPRUV_EXPIMP_1::tableBox(int n) const {
     return findChild<QCheckBox*>(QStringLiteral("CHB%1").arg(n));
@@ -167,6 +204,8 @@ QButtonGroup* TPRUV_EXPIMP_1::modeGroup(int n) const {
 }
 
 void TPRUV_EXPIMP_1::Button1Click() {
+    setPagesShown({QStringLiteral("IMP_1"), QStringLiteral("IMP_2"), QStringLiteral("IMP_3")}, false);
+    setPagesShown({QStringLiteral("exp_1"), QStringLiteral("IMP_4")}, true);
     setWindowTitle(u8("Průvodce EXPORTEM dat"));
     showPage(QStringLiteral("exp_1"));
 }
@@ -179,6 +218,10 @@ bool TPRUV_EXPIMP_1::supervisor() {
 
 void TPRUV_EXPIMP_1::Button2Click() {
     if (!supervisor()) return;
+    setPagesShown({QStringLiteral("exp_1")}, false);
+    setPagesShown({QStringLiteral("IMP_1"), QStringLiteral("IMP_2"), QStringLiteral("IMP_3"),
+                   QStringLiteral("IMP_4")},
+                  true);
     setWindowTitle(u8("Průvodce IMPORTEM dat"));
     showPage(QStringLiteral("IMP_1"));
 }
@@ -231,8 +274,8 @@ void RegisterTransferWizard(TFmain& window) {
     TFmain* w = &window;
     const auto open = [w] {
         if (DM1 == nullptr || !DM1->Database_firma.isConnected()) return;
-        // A hidden item is no guard: the supervisor is checked here as well.
-        if (w->user() == nullptr || !w->user()->requireSupervisor()) return;
+        // The export is open to every user; the import asks for the supervisor itself.
+        if (w->user() == nullptr) return;
         TPRUV_EXPIMP_1::Env env;
         env.firm = &DM1->Database_firma;
         env.dialogs = &DialogService::instance();

@@ -11,7 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QStackedWidget;
+class QTabWidget;
 class TFmain;
 class TTestBatchMove;
 
@@ -20,7 +20,8 @@ class Database;
 }
 
 // "Průvodce exportem/ importem dat": the pages of the transfer wizard over TransferArchive.
-// The user moves between pages only by their buttons; the import side is the supervisor's.
+// The user moves between pages only by their buttons; the export side is open to every user,
+// the import side is the supervisor's (asked in its actions).
 class TPRUV_EXPIMP_1 : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
     void Button6Click();  // "Provést importy  !!!"
 
     QString currentPage() const;
+    QString pageCaption(const QString& name) const;
+    bool pageShown(const QString& name) const;
+    QTabWidget* pages() const { return pages_; }
     QLineEdit* archiveEdit() const { return archive_; }
     QPlainTextEdit* parametersMemo() const { return parameters_; }
     QPlainTextEdit* summaryMemo() const { return summary_; }
@@ -49,13 +53,17 @@ public:
     QButtonGroup* modeGroup(int n) const;    // RG1 .. RG12
 
 private:
+    QWidget* page(const QString& name) const;
     void showPage(const QString& name);
+    void setPagesShown(const QStringList& names, bool shown);
     bool supervisor();  // says the refusal
 
     Env env_;
     TransferArchive archive;
     TTestBatchMove* batch_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QWidget* shown_ = nullptr;  // the page the buttons moved to
+    bool switching_ = false;
     QLineEdit* archive_ = nullptr;
     QPlainTextEdit* parameters_ = nullptr;
     QPlainTextEdit* summary_ = nullptr;

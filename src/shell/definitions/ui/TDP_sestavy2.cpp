@@ -123,6 +123,11 @@ void TDP_sestavy2::VytvoitAUTORID1Click() {
 
 void TDP_sestavy2::N3Click() {
     if (!Autor || !logic().env().system || !logic().env().tx) return;
+    // The list shows the author definitions being exported, until it is shown again.
+    logic().setFilter(QStringLiteral("Select * from SESTAVY where (AUTORSKA = 'T') order by "
+                                     "ID_DATABAZE,AUTOR_ID"),
+                      {}, {});
+    Nacti_data();
     const QString folder = Akt_program.basedir + QStringLiteral("Importy dat");
     QDir().mkpath(folder);
     try {

@@ -54,7 +54,9 @@ void TZaznam_sestavy::FormShow() {
     TZaznam0::FormShow();
     if (dataset()) edits_.load(*dataset());
     edits_.setWritable(writable_);
-    // The author's own marks are changed only in the author's installation.
-    Autorska->setEnabled(Autor);
-    AutorId->setReadOnly(!Autor);
+    // The author's own marks are changed only in the author's installation, and there only
+    // on a row whose fields are all open: an author definition keeps them even there.
+    const bool marks = Autor && writable_.isEmpty();
+    Autorska->setEnabled(marks);
+    AutorId->setReadOnly(!marks);
 }

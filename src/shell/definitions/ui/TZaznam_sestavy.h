@@ -10,7 +10,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // "Zaznam_sestavy": one report or print-form definition. AUTORSKA and AUTOR_ID are the
-// author's and stay read-only here.
+// author's: writable only in the author's installation, and never on an author definition,
+// of which only PORADI and AKTIVNI change.
 class TZaznam_sestavy : public TZaznam0 {
     Q_OBJECT
 public:

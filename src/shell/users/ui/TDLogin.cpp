@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/startup/ui/StartupPicture.h"
 #include "platform/dialogs/DialogService.h"
 
-TDLogin::TDLogin(const QStringList& names, QWidget* parent) : QDialog(parent) {
+TDLogin::TDLogin(const QStringList& names, QWidget* parent, const QString& splashFolder)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("TDLogin"));
     setWindowTitle(QStringLiteral("Přihlášení do V-ORKA SQL"));
     auto* title = new QLabel(DialogService::applicationTitle(), this);
@@ -20,6 +22,12 @@ TDLogin::TDLogin(const QStringList& names, QWidget* parent) : QDialog(parent) {
     title->setFont(big);
     VER = new QLabel(QStringLiteral("2026.01a"), this);
     VER->setObjectName(QStringLiteral("VER"));
+    // The program's picture, as the start-up screen shows it, at half its size.
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(226, 136);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(StartupPicture::load(splashFolder));
 
     ejmeno = new QComboBox(this);
     ejmeno->setObjectName(QStringLiteral("ejmeno"));
@@ -51,6 +59,7 @@ TDLogin::TDLogin(const QStringList& names, QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(VER);
+    layout->addWidget(Image1, 0, Qt::AlignHCenter);
     layout->addWidget(
         new QLabel(QStringLiteral("Zadejte prosím své uživatelské jméno a heslo"), this));
     layout->addLayout(form);
@@ -59,7 +68,7 @@ TDLogin::TDLogin(const QStringList& names, QWidget* parent) : QDialog(parent) {
 }
 
 std::optional<Tobj_user::Credentials> TDLogin::ask(const QStringList& names, QWidget* parent) {
-    TDLogin dialog(names, parent);
+    TDLogin dialog(names, parent, StartupPicture::splashFolder());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     Tobj_user::Credentials typed{dialog.ejmeno->currentText(), dialog.eheslo->text()};
     dialog.eheslo->clear();
