@@ -173,7 +173,13 @@ QString DocumentHeaderLogic::priceListNotes() {
     for (const QString& id : ids) {
         note.setParams({{QStringLiteral("ID"), id}, {QStringLiteral("STRED"), env_.centre}});
         note.execute();
-        const QString text = note.next() ? note.value(0).toString() : QString();
+        if (!note.next()) {
+            // The line names an item the price list no longer has.
+            note.close();
+            dialogs_.showMessage(LookupServices::notFoundText(id));
+            continue;
+        }
+        const QString text = note.value(0).toString();
         note.close();
         QStringList noteLines = text.split(u'\n');
         while (!noteLines.isEmpty() && noteLines.last().trimmed().isEmpty()) noteLines.removeLast();
@@ -216,8 +222,10 @@ void DocumentHeaderLogic::writeTotals(const DocumentTotals& totals) {
 }
 
 std::optional<DocumentTotals> DocumentHeaderLogic::afterLines() {
-    if (closed()) return std::nullopt;
+    // A closed document's lines are summed too, so a rate nobody knows is said; its amounts
+    // stay as they are.
     const DocumentTotals computed = computeTotals();
+    if (closed()) return std::nullopt;
     if (neverSummed()) {
         writeTotals(computed);
         return std::nullopt;

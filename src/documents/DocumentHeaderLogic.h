@@ -39,6 +39,7 @@ public:
     QString kind() const;
     QString number() const;
     bool closed() const;  // UZAVRENO = "T"
+    const QString& userName() const { return env_.userName; }  // the logged-in user
 
     // The partner's payment term in days from the last successful look-up.
     int SplatnostFaktur = 0;
@@ -84,7 +85,8 @@ public:
     bool neverSummed() const;  // CELKEM_BEZ_DPH empty
     void writeTotals(const DocumentTotals& totals);
     // What follows the lines window: the amounts to offer in the correction dialog, or
-    // nothing when they were written without asking, are equal or the document is closed.
+    // nothing when they were written without asking, are equal or the document is closed
+    // (its lines are summed all the same, so an unknown rate is said).
     std::optional<DocumentTotals> afterLines();
 
     // The defaults of a shown header: issuer, own account 1 when it has none.

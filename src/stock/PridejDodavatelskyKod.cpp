@@ -16,14 +16,18 @@ bool PridejDodavatelskyKod(db::Database& firm, db::Transaction& tx, const QStrin
     if (!read.next()) return false;
     const QString list = read.value(0).trimmed();
     read.close();
-    if (list.split(u' ', Qt::SkipEmptyParts).contains(wanted)) return false;
-    const QString codes = list.isEmpty() ? wanted : list + u' ' + wanted;
-    constexpr int kColumnLength = 120;  // a full list takes no more codes
-    if (codes.size() > kColumnLength) return false;
+    const QString codes = SupplierCodesWith(list, wanted);
+    if (codes == list || codes.size() > kSupplierCodesLength) return false;
     db::Query write(firm, tx);
     write.setSql(QStringLiteral("update CENIK set DODAVATELSKE_KODY = :KODY") + where);
     write.setParams(key);
     write.setParam(QStringLiteral("KODY"), codes);
     write.execute();
     return false;
+}
+
+QString SupplierCodesWith(const QString& list, const QString& code) {
+    const QString kept = list.trimmed();
+    if (kept.split(u' ', Qt::SkipEmptyParts).contains(code)) return kept;
+    return kept.isEmpty() ? code : kept + u' ' + code;
 }

@@ -142,14 +142,41 @@ void recountBatch(StockMovements& store, LinkPricer& pricer, Batch& batch,
     }
 }
 
-QStringList preparatorySteps() {
-    return {QStringLiteral("Přípravné práce - otevírání databází - Q_CENIK"),
-            QStringLiteral("Přípravné práce - vynulování stavů u všech položek"),
-            QStringLiteral("Přípravné práce - nastavení POCATECNI_STAV a POCATECNI_CENA kde není "
-                           "uvedena"),
-            QStringLiteral("Přípravné práce - nastavení SKLADOVE_CENY dle POCATECNI_CENY u ZBOŽÍ"),
-            QStringLiteral("Přípravné práce - databáze CENIK")};
+// How a run of the recount shows on the progress: the steps of the first bar, the texts of
+// the steps named before the first batch, and the step and item text shown after each batch
+// ("%1" = the batch's last item).
+struct RecountSteps {
+    int count;
+    QStringList named;
+    QString batchStep;
+    int batchPosition;
+    QString itemText;
+};
+
+RecountSteps wholeUpdateSteps() {
+    return {7,
+            {QStringLiteral("Přípravné práce - otevírání databází - Q_CENIK"),
+             QStringLiteral("Přípravné práce - vynulování stavů u všech položek"),
+             QStringLiteral("Přípravné práce - nastavení POCATECNI_STAV a POCATECNI_CENA kde "
+                            "není uvedena"),
+             QStringLiteral("Přípravné práce - nastavení SKLADOVE_CENY dle POCATECNI_CENY u ZBOŽÍ"),
+             QStringLiteral("Přípravné práce - databáze CENIK")},
+            QStringLiteral("Vlastní aktualizace stavu skladu"),
+            6,
+            QStringLiteral("Položka %1")};
 }
+
+// The stocktaking shows its own steps: the recount of the cards runs as its second.
+RecountSteps stocktakingSteps() {
+    return {4,
+            {QStringLiteral("Inventura - přípravné práce - vytvoření databáze INVENTURA a "
+                            "vyčištění")},
+            QStringLiteral("Inventura - přípravné práce - otevření CENIK"),
+            2,
+            QStringLiteral("%1")};
+}
+
+QString stocktakingCheckStep() { return QStringLiteral("Inventura - ověření v POHYB"); }
 
 int cardCount(db::Database& firm, const QString& stred, const QString& sklad) {
     db::Transaction tx(firm, db::TxKind::ReadList);
@@ -159,6 +186,71 @@ int cardCount(db::Database& firm, const QString& stred, const QString& sklad) {
     q.execute();
     q.next();
     return int(q.value(0).toInt());
+}
+
+// Starts the progress of a recount over the cards of the centre and warehouse and names the
+// steps that come before the first batch (the preparation runs with each batch of cards).
+void startRecountProgress(TwoBarProgress* progress, const RecountSteps& steps, int cards) {
+    if (!progress) return;
+    progress->start();
+    progress->SetRanges(0, steps.count, 0, std::max(cards, 1));
+    for (int step = 0; step < steps.named.size(); ++step)
+        progress->ShowStep(steps.named[step], step + 1, {}, 0);
+}
+
+// Every card of the centre and warehouse, `batchSize` items per transaction; the progress is
+// moved after each batch and left open.
+TObj_sklad_aktualizace::Result recountCards(db::Database& firm, const QString& stred,
+                                            const QString& sklad, std::optional<QDate> limit,
+                                            TwoBarProgress* progress, const RecountSteps& steps,
+                                            int batchSize) {
+    TObj_sklad_aktualizace::Result result;
+    db::Transaction tx(firm, db::TxKind::Edit);
+    StockMovements store(firm, tx, stred, sklad);
+    StockLinkPricing pricer(firm, tx, stred);
+    std::optional<QString> after;
+    Batch batch;
+    try {
+        while (true) {
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    batch.cards = lockBatch(firm, tx, stred, sklad, after, batchSize);
+                    if (batch.cards.empty()) break;
+                    const QString last = batch.cards.back().id;
+                    prepareBatch(firm, tx, stred, sklad, after, last);
+                    batch.moving = movingItems(firm, tx, stred, sklad, after, last);
+                    batch.lines = batchLines(firm, tx, stred, sklad, limit, after, last);
+                    TObj_sklad_aktualizace::Result counted;
+                    recountBatch(store, pricer, batch, counted);
+                    tx.commit();
+                    result.items += counted.items;
+                    result.cardsWritten += counted.cardsWritten;
+                    result.linesWritten += counted.linesWritten;
+                    result.unreadable << counted.unreadable;
+                    break;
+                } catch (const db::Error& e) {
+                    tx.rollback();
+                    if (!e.isUpdateConflict() || attempt == kAttempts) throw;
+                }
+            }
+            if (batch.cards.empty()) break;
+            after = batch.cards.back().id;
+            if (progress) {
+                progress->ShowStep(steps.batchStep, steps.batchPosition,
+                                   steps.itemText.arg(*after), result.items);
+            }
+            if (int(batch.cards.size()) < batchSize) break;
+            if (progress && progress->aborted()) {
+                result.aborted = true;
+                break;
+            }
+        }
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        result.ok = false;
+        result.error = e.message();
+    }
+    return result;
 }
 
 }  // namespace
@@ -186,60 +278,9 @@ bool TObj_sklad_aktualizace::AktualizujPolozku(const QString& id, std::optional<
 TObj_sklad_aktualizace::Result TObj_sklad_aktualizace::AktualizujVse(
     db::Database& firm, const QString& stred, const QString& sklad, std::optional<QDate> limit,
     TwoBarProgress* progress, int batchSize) {
-    Result result;
-    const int total = cardCount(firm, stred, sklad);
-    if (progress) {
-        // The preparation runs with each batch of cards (below); its steps are named first.
-        progress->start();
-        progress->SetRanges(0, 7, 0, std::max(total, 1));
-        const QStringList steps = preparatorySteps();
-        for (int step = 0; step < steps.size(); ++step) progress->ShowStep(steps[step], step + 1, {}, 0);
-    }
-    db::Transaction tx(firm, db::TxKind::Edit);
-    StockMovements store(firm, tx, stred, sklad);
-    StockLinkPricing pricer(firm, tx, stred);
-    std::optional<QString> after;
-    Batch batch;
-    try {
-        while (true) {
-            for (int attempt = 1;; ++attempt) {
-                try {
-                    batch.cards = lockBatch(firm, tx, stred, sklad, after, batchSize);
-                    if (batch.cards.empty()) break;
-                    const QString last = batch.cards.back().id;
-                    prepareBatch(firm, tx, stred, sklad, after, last);
-                    batch.moving = movingItems(firm, tx, stred, sklad, after, last);
-                    batch.lines = batchLines(firm, tx, stred, sklad, limit, after, last);
-                    Result counted;
-                    recountBatch(store, pricer, batch, counted);
-                    tx.commit();
-                    result.items += counted.items;
-                    result.cardsWritten += counted.cardsWritten;
-                    result.linesWritten += counted.linesWritten;
-                    result.unreadable << counted.unreadable;
-                    break;
-                } catch (const db::Error& e) {
-                    tx.rollback();
-                    if (!e.isUpdateConflict() || attempt == kAttempts) throw;
-                }
-            }
-            if (batch.cards.empty()) break;
-            after = batch.cards.back().id;
-            if (progress) {
-                progress->ShowStep(QStringLiteral("Vlastní aktualizace stavu skladu"), 6,
-                                   QStringLiteral("Položka %1").arg(*after), result.items);
-            }
-            if (int(batch.cards.size()) < batchSize) break;
-            if (progress && progress->aborted()) {
-                result.aborted = true;
-                break;
-            }
-        }
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        result.ok = false;
-        result.error = e.message();
-    }
+    const RecountSteps steps = wholeUpdateSteps();
+    startRecountProgress(progress, steps, cardCount(firm, stred, sklad));
+    const Result result = recountCards(firm, stred, sklad, limit, progress, steps, batchSize);
     if (progress) progress->finish();
     return result;
 }
@@ -384,6 +425,44 @@ void clearInventory(db::Database& firm, db::Transaction& tx, const QString& stre
     q.execute();
 }
 
+// The centre's and warehouse's rows of SKLAD2 built anew in one transaction after the recount;
+// a failed or stopped recount leaves them as they were.
+void buildInventory(db::Database& firm, const QString& stred, const QString& sklad,
+                    const QDate& from, const QDate& to,
+                    const TObj_sklad_aktualizace::Result& recount, TwoBarProgress* progress,
+                    TObj_sklad_aktualizace::InventoryResult& result) {
+    // A partial recount would build SKLAD2 from cards of which only some are recounted.
+    if (!recount.ok || recount.aborted) {
+        result.ok = false;
+        result.aborted = recount.ok;
+        result.error = recount.ok ? TObj_sklad_aktualizace::abortedText() : recount.error;
+        result.faults << (recount.ok ? result.error : QStringLiteral("Chyba: ") + recount.error)
+                      << QStringLiteral("--- konec sestavy ---");
+        return;
+    }
+    // Items the recount left as they were are faults of the stocktaking.
+    result.unreadable = recount.unreadable;
+    result.faults << recount.unreadable;
+    if (progress) progress->ShowStep(stocktakingCheckStep(), 3, {}, 0);
+    db::Transaction tx(firm);
+    try {
+        tx.start();
+        clearInventory(firm, tx, stred, sklad, QString());
+        QStringList uncounted;
+        result.rows = fillInventory(firm, tx, stred, sklad, from, to, QString(), &uncounted);
+        for (const QString& id : uncounted)
+            result.faults << QStringLiteral("Položka %1 je v POHYBech ale není v CENIKu").arg(id);
+        tx.commit();
+    } catch (const db::Error& e) {
+        if (tx.isActive()) tx.rollback();
+        result.ok = false;
+        result.rows = 0;
+        result.error = e.message();
+        result.faults << QStringLiteral("Chyba: ") + e.message();
+    }
+    result.faults << QStringLiteral("--- konec sestavy ---");
+}
+
 }  // namespace
 
 QString TObj_sklad_aktualizace::inventorySums() { return sumsOfLines(); }
@@ -407,35 +486,11 @@ TObj_sklad_aktualizace::InventoryResult TObj_sklad_aktualizace::Inventura(
     const QDate& to, TwoBarProgress* progress, int batchSize) {
     InventoryResult result;
     result.faults << QStringLiteral("Závady inventura") << QString();
-    const Result recount = AktualizujVse(firm, stred, sklad, std::nullopt, progress, batchSize);
-    // A partial recount would build SKLAD2 from cards of which only some are recounted.
-    if (!recount.ok || recount.aborted) {
-        result.ok = false;
-        result.aborted = recount.ok;
-        result.error = recount.ok ? abortedText() : recount.error;
-        result.faults << (recount.ok ? result.error : QStringLiteral("Chyba: ") + recount.error)
-                      << QStringLiteral("--- konec sestavy ---");
-        return result;
-    }
-    // Items the recount left as they were are faults of the stocktaking.
-    result.unreadable = recount.unreadable;
-    result.faults << recount.unreadable;
-    db::Transaction tx(firm);
-    try {
-        tx.start();
-        clearInventory(firm, tx, stred, sklad, QString());
-        QStringList uncounted;
-        result.rows = fillInventory(firm, tx, stred, sklad, from, to, QString(), &uncounted);
-        for (const QString& id : uncounted)
-            result.faults << QStringLiteral("Položka %1 je v POHYBech ale není v CENIKu").arg(id);
-        tx.commit();
-    } catch (const db::Error& e) {
-        if (tx.isActive()) tx.rollback();
-        result.ok = false;
-        result.rows = 0;
-        result.error = e.message();
-        result.faults << QStringLiteral("Chyba: ") + e.message();
-    }
-    result.faults << QStringLiteral("--- konec sestavy ---");
+    const RecountSteps steps = stocktakingSteps();
+    startRecountProgress(progress, steps, cardCount(firm, stred, sklad));
+    const Result recount =
+        recountCards(firm, stred, sklad, std::nullopt, progress, steps, batchSize);
+    buildInventory(firm, stred, sklad, from, to, recount, progress, result);
+    if (progress) progress->finish();
     return result;
 }

@@ -47,7 +47,8 @@ public:
                                 int batchSize = 500);
 
     // The stocktaking of the period from..to: every card of the centre and warehouse is
-    // recounted (AktualizujVse), then the centre's and warehouse's rows of SKLAD2 are built
+    // recounted as AktualizujVse does (shown as the second of the stocktaking's own four
+    // progress steps), then the centre's and warehouse's rows of SKLAD2 are built
     // anew in one transaction from one grouped pass over the same stock lines the recount
     // walks, with the direction the engines give (PRIJEM and the sign of KS), so CELKEM_TOTAL
     // is the SKLADEM just recounted. A failure, or a recount the user stopped ("Přerušit"),

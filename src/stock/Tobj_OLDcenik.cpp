@@ -8,6 +8,7 @@
 
 #include "core/dbhelpers/DB_Support.h"
 #include "core/dialogs/LogBuffer.h"
+#include "core/login/FirmLogin.h"
 #include "core/startup/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -29,6 +30,63 @@ bool sameDatabase(const QString& a, const QString& b) {
 }
 
 QString kind(const db::Value& v) { return v.trimmed(); }
+
+// The turnover of one item of the year: first purchase, last sale, credit and debit
+// quantities of its stock lines.
+struct Turnover {
+    QDate first;
+    QDate last;
+    Decimal credit;
+    Decimal debit;
+};
+
+// The item's turnover from the lines of its centre in the database it is read from.
+Turnover readTurnover(db::Database& database, db::Transaction& tx, const QString& stred,
+                      const QString& id) {
+    db::Query q(database, tx);
+    q.setSql(QStringLiteral(
+        "select DOKLAD_TYP, DATUM, KS, SKLAD from POHYB where ID_CENIK = :ID and STRED = :STRED "
+        "order by DATUM, DOKLAD_TYP, CISLO_DOKLADU, PORADI"));
+    q.setParams({{QStringLiteral("ID"), id}, {QStringLiteral("STRED"), stred}});
+    q.execute();
+    Turnover t;
+    while (q.next()) {
+        const QString typ = kind(q.value(0));
+        const QDate datum = q.value(1).toDate();
+        const Decimal ks = q.value(2).toDecimal();
+        const bool stock = q.value(3).trimmed() == u"T";
+        if (typ == u"PFA" || typ == u"PS") {
+            if (t.first.isNull()) t.first = datum;
+            if (stock) t.credit = t.credit + ks;
+        } else if (typ == u"DPF") {
+            if (stock) t.credit = t.credit - ks;
+        } else if (typ == u"VFA" || typ == u"DL") {
+            t.last = datum;
+            if (stock) t.debit = t.debit - ks;
+        } else if (typ == u"DVF") {
+            if (stock) t.debit = t.debit + ks;
+        }
+    }
+    // The statistics columns hold two decimals: compare as stored.
+    t.credit = t.credit.rounded(2);
+    t.debit = t.debit.rounded(2);
+    return t;
+}
+
+void storeTurnover(db::Database& database, db::Transaction& tx, const QString& stred,
+                   const QString& id, const Turnover& t) {
+    db::Query u(database, tx);
+    u.setSql(QStringLiteral(
+        "update CENIK set FIRST_NAKUP_THISY = :F, LAST_PRODEJ_THISY = :L, OBRATY_CR_THISY = :CR, "
+        "OBRATY_DT_THISY = :DT where STRED = :STRED and ID = :ID"));
+    u.setParams({{QStringLiteral("F"), t.first},
+                 {QStringLiteral("L"), t.last},
+                 {QStringLiteral("CR"), t.credit},
+                 {QStringLiteral("DT"), t.debit},
+                 {QStringLiteral("STRED"), stred},
+                 {QStringLiteral("ID"), id}});
+    u.execute();
+}
 
 }  // namespace
 
@@ -64,18 +122,21 @@ bool Tobj_OLDcenik::PripojDatabazi(const QString& file, const QString& user,
         trace(QStringLiteral("PripojDatabazi ") + file + QStringLiteral(": otevřená firma"));
         return true;
     }
-    db::ConnectParams params;
-    params.path = file;
-    params.user = user.isEmpty() ? (Akt_program.dbuser.isEmpty() ? QStringLiteral("SYSDBA")
-                                                                 : Akt_program.dbuser)
-                                 : user;
-    params.password = password.isEmpty() ? Akt_program.dbpassword : password;
+    db::ConnectParams params = ProgramConnectParams(file);
+    if (params.user.isEmpty()) params.user = QStringLiteral("SYSDBA");
+    if (!user.isEmpty()) params.user = user;
+    if (!password.isEmpty()) params.password = password;
     // A local file that is not there is refused here: the engine would not create it, but
-    // the reason reads better.
-    if (!params.isRemote() && !QFileInfo::exists(file)) {
-        lastError_ = QStringLiteral("Databáze ") + file + QStringLiteral(" neexistuje.");
-        trace(lastError_);
-        return false;
+    // the reason reads better. A cut or damaged firm file is refused before the engine opens
+    // it, as the firm login does: the engine writes into every file it opens.
+    if (!params.isRemote()) {
+        lastError_ = QFileInfo::exists(file)
+                         ? FirmLogin::damagedFileFault(file)
+                         : QStringLiteral("Databáze ") + file + QStringLiteral(" neexistuje.");
+        if (!lastError_.isEmpty()) {
+            trace(lastError_);
+            return false;
+        }
     }
     try {
         dm_->Database_firma.connect(params);
@@ -108,6 +169,17 @@ db::Database& Tobj_OLDcenik::readDb() const {
 }
 
 db::Transaction& Tobj_OLDcenik::readTx() const { return onOpenFirm_ ? openTx_ : *readTx_; }
+
+void Tobj_OLDcenik::write(const std::function<void(db::Database&, db::Transaction&)>& step) {
+    if (onOpenFirm_) {
+        step(openFirm_, openTx_);
+        return;
+    }
+    db::Database& target = readDb();
+    db::UnitOfWork work(target);  // rolled back when the step or the commit throws
+    step(target, work.tx());
+    work.commit();
+}
 
 void Tobj_OLDcenik::requireFound() const {
     if (row_.isEmpty()) throw std::logic_error("Tobj_OLDcenik: položka nebyla nalezena");
@@ -154,87 +226,54 @@ Decimal Tobj_OLDcenik::GetCenikAsFloat(const QString& column) const {
 
 void Tobj_OLDcenik::SetCenikAsString(const QString& column, const QString& text) {
     requireFound();
-    if (!onOpenFirm_)
-        throw std::runtime_error("Databáze " + readDb().path().toStdString() +
-                                 " je otevřena jen pro čtení.");
-    const QString quoted = openFirm_.quotedColumn(QStringLiteral("CENIK"), column.trimmed());
-    if (quoted.isEmpty() || !row_.contains(column.trimmed().toUpper()))
-        throw std::invalid_argument(("CENIK nemá sloupec " + column).toStdString());
-    db::Query q(openFirm_, openTx_);
-    q.setSql(QStringLiteral("update CENIK set ") + quoted +
-             QStringLiteral(" = :V where STRED = :STRED and ID = :ID"));
-    q.prepare();
-    db::Query probe(openFirm_, openTx_);
-    probe.setSql(QStringLiteral("select ") + quoted + QStringLiteral(" from CENIK"));
-    probe.prepare();
+    const QString name = column.trimmed().toUpper();
     db::Value value;
-    if (!ImportFieldValue(probe.field(0), text, value) || !FitsColumn(probe.field(0), text))
-        throw std::runtime_error(("Hodnota \"" + text + "\" nepatří do pole " + column)
-                                     .toStdString());
-    q.setParams({{QStringLiteral("V"), value},
-                 {QStringLiteral("STRED"), stred_},
-                 {QStringLiteral("ID"), id_}});
-    q.execute();
-    row_.insert(column.trimmed().toUpper(), value);
+    write([&](db::Database& target, db::Transaction& tx) {
+        const QString quoted = target.quotedColumn(QStringLiteral("CENIK"), column.trimmed());
+        if (quoted.isEmpty() || !row_.contains(name))
+            throw std::invalid_argument(("CENIK nemá sloupec " + column).toStdString());
+        db::Query probe(target, tx);
+        probe.setSql(QStringLiteral("select ") + quoted + QStringLiteral(" from CENIK"));
+        probe.prepare();
+        if (!ImportFieldValue(probe.field(0), text, value) || !FitsColumn(probe.field(0), text))
+            throw std::runtime_error(("Hodnota \"" + text + "\" nepatří do pole " + column)
+                                         .toStdString());
+        db::Query q(target, tx);
+        q.setSql(QStringLiteral("update CENIK set ") + quoted +
+                 QStringLiteral(" = :V where STRED = :STRED and ID = :ID"));
+        q.setParams({{QStringLiteral("V"), value},
+                     {QStringLiteral("STRED"), stred_},
+                     {QStringLiteral("ID"), id_}});
+        q.execute();
+    });
+    row_.insert(name, value);
     trace(QStringLiteral("SetCenikAsString ") + column + QStringLiteral(" := ") + text);
 }
 
 bool Tobj_OLDcenik::SpocitejObratkovost() {
     requireFound();
-    if (!onOpenFirm_)
-        throw std::runtime_error("Databáze " + readDb().path().toStdString() +
-                                 " je otevřena jen pro čtení.");
-    db::Query q(openFirm_, openTx_);
-    q.setSql(QStringLiteral(
-        "select DOKLAD_TYP, DATUM, KS, SKLAD from POHYB where ID_CENIK = :ID and STRED = :STRED "
-        "order by DATUM, DOKLAD_TYP, CISLO_DOKLADU, PORADI"));
-    q.setParams({{QStringLiteral("ID"), id_}, {QStringLiteral("STRED"), stred_}});
-    q.execute();
-    QDate first, last;
-    Decimal credit, debit;
-    while (q.next()) {
-        const QString typ = kind(q.value(0));
-        const QDate datum = q.value(1).toDate();
-        const Decimal ks = q.value(2).toDecimal();
-        const bool stock = q.value(3).trimmed() == u"T";
-        if (typ == u"PFA" || typ == u"PS") {
-            if (first.isNull()) first = datum;
-            if (stock) credit = credit + ks;
-        } else if (typ == u"DPF") {
-            if (stock) credit = credit - ks;
-        } else if (typ == u"VFA" || typ == u"DL") {
-            last = datum;
-            if (stock) debit = debit - ks;
-        } else if (typ == u"DVF") {
-            if (stock) debit = debit + ks;
-        }
-    }
-    // The statistics columns hold two decimals: compare as stored.
-    const Decimal cr = credit.rounded(2), dt = debit.rounded(2);
-    if (row_.value(QStringLiteral("FIRST_NAKUP_THISY")).toDate() == first &&
-        row_.value(QStringLiteral("LAST_PRODEJ_THISY")).toDate() == last &&
-        row_.value(QStringLiteral("OBRATY_CR_THISY")).toDecimal() == cr &&
-        row_.value(QStringLiteral("OBRATY_DT_THISY")).toDecimal() == dt) {
+    Turnover t;
+    bool written = false;
+    write([&](db::Database& target, db::Transaction& tx) {
+        t = readTurnover(target, tx, stred_, id_);
+        if (row_.value(QStringLiteral("FIRST_NAKUP_THISY")).toDate() == t.first &&
+            row_.value(QStringLiteral("LAST_PRODEJ_THISY")).toDate() == t.last &&
+            row_.value(QStringLiteral("OBRATY_CR_THISY")).toDecimal() == t.credit &&
+            row_.value(QStringLiteral("OBRATY_DT_THISY")).toDecimal() == t.debit)
+            return;
+        storeTurnover(target, tx, stred_, id_, t);
+        written = true;
+    });
+    if (!written) {
         trace(QStringLiteral("SpocitejObratkovost ") + id_ + QStringLiteral(": beze změny"));
         return false;
     }
-    db::Query u(openFirm_, openTx_);
-    u.setSql(QStringLiteral(
-        "update CENIK set FIRST_NAKUP_THISY = :F, LAST_PRODEJ_THISY = :L, OBRATY_CR_THISY = :CR, "
-        "OBRATY_DT_THISY = :DT where STRED = :STRED and ID = :ID"));
-    u.setParams({{QStringLiteral("F"), first},
-                 {QStringLiteral("L"), last},
-                 {QStringLiteral("CR"), cr},
-                 {QStringLiteral("DT"), dt},
-                 {QStringLiteral("STRED"), stred_},
-                 {QStringLiteral("ID"), id_}});
-    u.execute();
-    row_.insert(QStringLiteral("FIRST_NAKUP_THISY"), first);
-    row_.insert(QStringLiteral("LAST_PRODEJ_THISY"), last);
-    row_.insert(QStringLiteral("OBRATY_CR_THISY"), cr);
-    row_.insert(QStringLiteral("OBRATY_DT_THISY"), dt);
-    trace(QStringLiteral("SpocitejObratkovost ") + id_ + QStringLiteral(": CR ") + cr.toString() +
-          QStringLiteral(", DT ") + dt.toString());
+    row_.insert(QStringLiteral("FIRST_NAKUP_THISY"), t.first);
+    row_.insert(QStringLiteral("LAST_PRODEJ_THISY"), t.last);
+    row_.insert(QStringLiteral("OBRATY_CR_THISY"), t.credit);
+    row_.insert(QStringLiteral("OBRATY_DT_THISY"), t.debit);
+    trace(QStringLiteral("SpocitejObratkovost ") + id_ + QStringLiteral(": CR ") +
+          t.credit.toString() + QStringLiteral(", DT ") + t.debit.toString());
     return true;
 }
 

@@ -17,12 +17,14 @@ class Database;
 class Transaction;
 }  // namespace db
 
-// Reads the price list and the stock lines of a firm database, usually another year's or
-// another firm's: finds an item, reads its columns, counts its turnover and sums its issues
-// over a period. Another database is only read (its own connection, read-only transactions,
-// no structure check or upgrade). Writes (a column, the turnover statistics) are made only
-// when the reader stands on the open firm's own database, in the caller's transaction, which
-// the caller commits; on any other database they are refused.
+// Reads and writes the price list of a firm database, usually another year's or another
+// firm's: finds an item, reads and writes its columns, counts its turnover from that
+// database's own stock lines and sums its issues over a period. Another database is opened
+// on a connection of its own (no structure check or upgrade) and read in a read-only
+// transaction; each write there (a column, the turnover statistics) is a unit of work of its
+// own on that database, committed before the call returns or rolled back whole when it
+// fails. On the open firm's own database everything runs in the caller's transaction, which
+// the caller commits.
 class Tobj_OLDcenik {
 public:
     Tobj_OLDcenik(db::Database& openFirm, db::Transaction& openTx);
@@ -32,13 +34,14 @@ public:
 
     // Connects to the database file (a path or "host:path"); an empty user or password takes
     // the program's database login (Akt_program.dbuser / dbpassword). False when it cannot be
-    // opened; lastError() then gives the reason. The open firm's own file is read through the
-    // open connection.
+    // opened, or is a local file that is missing, cut or damaged; lastError() then gives the
+    // reason. The open firm's own file is read through the open connection.
     bool PripojDatabazi(const QString& file, const QString& user = {},
                         const QString& password = {});
     const QString& lastError() const { return lastError_; }
     bool isConnected() const;
-    // True when the reader stands on the open firm's database (writes allowed).
+    // True when the reader stands on the open firm's database (writes in the caller's
+    // transaction).
     bool isOpenFirm() const { return onOpenFirm_; }
 
     // True when exactly one item of the centre has the ID; it becomes the found item.
@@ -49,11 +52,13 @@ public:
     QString GetCenikAsString(const QString& column) const;
     Decimal GetCenikAsFloat(const QString& column) const;
     // Writes the text (read as the column's type, Czech number and date forms) into the found
-    // item; throws std::runtime_error on another database or for a text that does not fit.
+    // item; throws std::runtime_error for a text that does not fit, db::Error when the write
+    // fails (another database then keeps its row as it was).
     void SetCenikAsString(const QString& column, const QString& text);
 
     // The found item's turnover of the year (first purchase, last sale, credit and debit
-    // quantities) from its lines in its centre; written only when it differs. True when written.
+    // quantities) from its lines in its centre of the same database; written only when it
+    // differs. True when written.
     bool SpocitejObratkovost();
 
     struct Issues {
@@ -79,6 +84,9 @@ private:
     db::Database& readDb() const;
     db::Transaction& readTx() const;
     void requireFound() const;
+    // Runs the step in the caller's transaction on the open firm, else as a unit of work of
+    // its own on the other database.
+    void write(const std::function<void(db::Database&, db::Transaction&)>& step);
     void trace(const QString& line) const;
 
     db::Database& openFirm_;

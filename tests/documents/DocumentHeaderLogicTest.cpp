@@ -138,14 +138,16 @@ TEST_F(DocumentHeaderLogicTest, PriceListNotesOfTheItemsUnderTheirIds) {
         "('ZED', '001', '0', 'Zeď', 'Jen pro vnitřní použití.')");
     addDocument("VFA", "00001");
     int poradi = 0;
-    // In the order of the lines, each item once.
-    for (const char* item : {"ZED", "CEM25", "PISEK", "CEM25"})
+    // In the order of the lines, each item once; an item gone from the price list is said.
+    for (const char* item : {"ZED", "CEM25", "PRYC", "PISEK", "CEM25"})
         addLine("VFA", "00001", ++poradi, "1", "1", "1", "21", ", ID_CENIK",
                 QStringLiteral(", '%1'").arg(item));
     EXPECT_EQ(open("VFA", "00001").priceListNotes(),
               "------ speciální produktové poznámky a podmínky --- dle ID ve specifikaci ------\n"
               "AD \"ZED\" : Jen pro vnitřní použití.\n"
               "AD \"CEM25\" : Skladujte v suchu.\n      Záruka 6 měsíců.");
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_PRYC_"});
     addDocument("VFA", "00002");
     EXPECT_EQ(open("VFA", "00002").priceListNotes(), "");
 }
@@ -169,9 +171,16 @@ TEST_F(DocumentHeaderLogicTest, SummaryWrittenOnceThenOffered) {
     EXPECT_EQ(offered->zakl5, *Decimal::parse(u"100,4"));
     EXPECT_EQ(offered->celkemKc, *Decimal::parse(u"484,5"));
     EXPECT_EQ(h.storedTotals().celkemKc, Decimal(473));
-    // A closed document is never recounted.
+    // A closed document is never recounted, but an unknown rate of its lines is said.
     header->setField("UZAVRENO", "T");
+    dialogs.clear();
     EXPECT_FALSE(h.afterLines());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    run("update POHYB set SAZBA_DPH = 17 where PORADI = 2");
+    EXPECT_FALSE(h.afterLines());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Kontrola A - Neznámá sazba DPH u dokladu VFA-00001"});
+    EXPECT_EQ(h.storedTotals().celkemKc, Decimal(473));
 }
 
 TEST_F(DocumentHeaderLogicTest, SaveSucceedsOnlyWhenPosted) {

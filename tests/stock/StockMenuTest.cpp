@@ -47,6 +47,27 @@ public:
     void showInventoryPrint() override { ++prints; }
 };
 
+// Records the named steps of a progress ("<position> <text>") and the items of its second bar.
+struct StepRecorder : TwoBarProgress {
+    QStringList texts;
+    QStringList items;
+    int steps = 0;
+    int finished = 0;
+    void start() override {}
+    void SetRanges(int, int max1, int, int) override {
+        if (max1) steps = max1;
+    }
+    void ShowStep(const QString& text, int position, const QString& item, int) override {
+        if (!text.isEmpty()) texts << QString::number(position) + u' ' + text;
+        if (!item.isEmpty()) items << item;
+    }
+    bool aborted() const override { return false; }
+    void finish() override {
+        ++finished;
+        texts << QStringLiteral("konec");
+    }
+};
+
 class StockMenuTest : public StockFixture {
 protected:
     StockMenuTest() : menu([this] { return env(); }, ui, dialogs), dispatcher(dialogs) {
@@ -156,19 +177,7 @@ TEST_F(StockMenuTest, TheWholeUpdatePreparesTheCardsAndNamesItsSteps) {
                                                 "where ID in ('S', 'T')")});
     addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("A")});
     addLine({"PS", "0001", 2, QDate(2026, 3, 2), "T", "1", "50", QStringLiteral("T")});
-    struct Steps : TwoBarProgress {
-        QStringList texts;
-        int steps = 0;
-        void start() override {}
-        void SetRanges(int, int max1, int, int) override {
-            if (max1) steps = max1;
-        }
-        void ShowStep(const QString& text, int position, const QString&, int) override {
-            if (!text.isEmpty()) texts << QString::number(position) + u' ' + text;
-        }
-        bool aborted() const override { return false; }
-        void finish() override {}
-    } progress;
+    StepRecorder progress;
     const WholeStockLog log = UpdateWholeStock(firm(), kStred, kSklad, std::nullopt,
                                                QStringLiteral("Demo"), QStringLiteral("2026"),
                                                dir.path(), &progress, 1);
@@ -186,6 +195,26 @@ TEST_F(StockMenuTest, TheWholeUpdatePreparesTheCardsAndNamesItsSteps) {
                            "4 Přípravné práce - nastavení SKLADOVE_CENY dle POCATECNI_CENY u ZBOŽÍ",
                            "5 Přípravné práce - databáze CENIK",
                            "6 Vlastní aktualizace stavu skladu"}));
+}
+
+// The stocktaking shows its own four steps, the recount of the cards as its second with the
+// items on the second bar, and closes the progress only after the check of the lines.
+TEST_F(StockMenuTest, TheStocktakingNamesItsOwnSteps) {
+    addItem(QStringLiteral("A"), "10", "100");
+    addItem(QStringLiteral("B"), "0", "0");
+    addLine({"PS", "0001", 1, QDate(2026, 3, 2), "T", "10", "120", QStringLiteral("B")});
+    StepRecorder progress;
+    const auto r = TObj_sklad_aktualizace::Inventura(firm(), kStred, kSklad, QDate(2026, 1, 1),
+                                                     QDate(2026, 12, 31), &progress, 1);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(progress.steps, 4);
+    progress.texts.removeDuplicates();
+    EXPECT_EQ(progress.texts,
+              (QStringList{"1 Inventura - přípravné práce - vytvoření databáze INVENTURA a vyčištění",
+                           "2 Inventura - přípravné práce - otevření CENIK",
+                           "3 Inventura - ověření v POHYB", "konec"}));
+    EXPECT_EQ(progress.items, (QStringList{"A", "B"}));
+    EXPECT_EQ(progress.finished, 1);
 }
 
 // "Provést inventuru" asks the period, recounts and builds SKLAD2, names the period in the

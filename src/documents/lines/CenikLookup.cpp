@@ -146,15 +146,16 @@ bool CenikLookup::codeOccurs(const QString& columnValue, const QString& code) {
     return (columnValue + u' ').contains(code + u' ');
 }
 
-bool CenikLookup::addSupplierCode(const QString& id, const QString& code) {
+CenikLookup::CodeAdding CenikLookup::addSupplierCode(const QString& id, const QString& code) {
     const auto item = byId(id);
     const QString wanted = code.trimmed();
-    if (!item || wanted.isEmpty() ||
-        item->dodavatelskeKody.split(u' ', Qt::SkipEmptyParts).contains(wanted))
-        return false;
+    if (!item || wanted.isEmpty()) return CodeAdding::NotAdded;
+    const QString codes = SupplierCodesWith(item->dodavatelskeKody, wanted);
+    if (codes == item->dodavatelskeKody.trimmed()) return CodeAdding::NotAdded;
+    if (codes.size() > kSupplierCodesLength) return CodeAdding::NoRoom;
     tx_.holdUntilSave([&firm = firm_, &tx = tx_, id = item->id, wanted, stred = stred_,
                        sklad = sklad_] {
         PridejDodavatelskyKod(firm, tx, stred, sklad, id, wanted);
     });
-    return true;
+    return CodeAdding::Added;
 }

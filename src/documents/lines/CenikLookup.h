@@ -40,8 +40,10 @@ public:
     // code, in item order.
     std::vector<CenikItem> byCode(int kind, const QString& code);
     // Adds the code to the item's supplier codes (`PridejDodavatelskyKod`) when the unit of
-    // work saves; false when the item holds that whole code already (or is not there).
-    bool addSupplierCode(const QString& id, const QString& code);
+    // work saves. Nothing is added when the item holds that whole code already (or is not
+    // there), nor when the list would grow longer than the column keeps.
+    enum class CodeAdding { Added, NotAdded, NoRoom };
+    CodeAdding addSupplierCode(const QString& id, const QString& code);
     static QString codeColumn(int kind);  // DODAVATELSKE_KODY, UZIV_KOD1, UZIV_KOD2
     static QString codeOf(const CenikItem& item, int kind);
     // The code is one of the column's blank-separated codes, or the end of one.

@@ -8,6 +8,7 @@
 #include "platform/db/Savepoint.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "stock/PridejDodavatelskyKod.h"
 
 namespace {
 
@@ -232,10 +233,11 @@ bool LineEditorLogic::lookupByCode(const QString& code) {
         dialogs_.showMessage(fixedCodeMessage(column));
         return false;
     }
+    const bool fills = !hasText("TEXT");
     line_.setField(QStringLiteral("ID_CENIK"), item->id);
     fillFromItem(*item);
     codeFound_ = true;
-    return true;
+    return fills;
 }
 
 void LineEditorLogic::toggleVatEntry() {
@@ -284,8 +286,22 @@ bool LineEditorLogic::save(const QString& code) {
     }
     if (line_.field(QStringLiteral("ZAKL_CENA")).toDecimal().isZero())
         dialogs_.warning(QStringLiteral("Nulová částka 'Základní cena'"));
-    if (codeKind_ == 0 && !code.isEmpty() && !codeFound_ && hasText("ID_CENIK") &&
-        lookup_.addSupplierCode(text("ID_CENIK"), code))
-        dialogs_.showMessage(QStringLiteral("Bude provedeno přidání do CENIKu ") + code);
+    if (codeKind_ == 0 && !code.isEmpty() && !codeFound_ && hasText("ID_CENIK")) {
+        switch (lookup_.addSupplierCode(text("ID_CENIK"), code)) {
+            case CenikLookup::CodeAdding::Added:
+                dialogs_.showMessage(QStringLiteral("Bude provedeno přidání do CENIKu ") + code);
+                break;
+            case CenikLookup::CodeAdding::NoRoom:
+                dialogs_.showMessage(QStringLiteral("Dodavatelský kód ") + code +
+                                     QStringLiteral(" nebyl přidán k položce ") +
+                                     text("ID_CENIK") +
+                                     QStringLiteral(": seznam jejích dodavatelských kódů by byl "
+                                                    "delší než %1 znaků.")
+                                         .arg(kSupplierCodesLength));
+                break;
+            case CenikLookup::CodeAdding::NotAdded:
+                break;
+        }
+    }
     return true;
 }

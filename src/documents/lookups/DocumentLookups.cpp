@@ -1,8 +1,10 @@
 #include "documents/lookups/DocumentLookups.h"
 
+#include "core/startup/MainWindowLink.h"
 #include "documents/DocumentKinds.h"
 #include "platform/db/Query.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 
@@ -248,10 +250,30 @@ void DocumentLookups::ZrusAktualizujPohyb(const QString& kind, const QString& nu
 }
 
 int DocumentLookups::DoplnRokDokladu(db::Database& firm, db::Transaction& tx, bool all) {
-    db::Query q(firm, tx);
-    q.setSql(QStringLiteral("update DOKLADY set ROK = extract(year from DATUM_DPH) "
-                            "where DATUM_DPH is not null") +
-             (all ? QString() : QStringLiteral(" and (ROK is null or ROK < 1990)")));
-    q.execute();
-    return int(q.rowsAffected());
+    struct Header {
+        QString stred, kind, number;
+        QDate taxDate;
+    };
+    QList<Header> headers;
+    db::Query read(firm, tx);
+    read.setSql(QStringLiteral("select STRED, DOKLAD_TYP, CISLO_DOKLADU, DATUM_DPH from DOKLADY") +
+                (all ? QString() : QStringLiteral(" where ROK is null or ROK < 1990")) +
+                QStringLiteral(" order by DATUM_DPH"));
+    read.execute();
+    while (read.next())
+        headers.append({read.value(0).toString(), read.value(1).toString(),
+                        read.value(2).toString(), read.value(3).toDate()});
+    db::Query write(firm, tx);
+    write.setSql(QStringLiteral("update DOKLADY set ROK = :ROK where STRED = :STRED and "
+                                "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
+    for (const Header& h : headers) {
+        // A header without a tax date has no year: 0, the column's empty value.
+        write.setParams({{QStringLiteral("ROK"), h.taxDate.isValid() ? h.taxDate.year() : 0},
+                         {QStringLiteral("STRED"), h.stred},
+                         {QStringLiteral("KIND"), h.kind},
+                         {QStringLiteral("CISLO"), h.number}});
+        write.execute();
+        MainWindowLink::instance().showStatus(h.kind.trimmed() + u'-' + h.number.trimmed());
+    }
+    return int(headers.size());
 }

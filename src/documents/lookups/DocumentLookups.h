@@ -61,8 +61,9 @@ public:
     void ZrusAktualizujPohyb(const QString& kind, const QString& number);
 
     // ROK of the headers (every cost centre) from the year of their tax date: those without a
-    // sound year, or all of them. Headers without a tax date keep their year. No commit.
-    // Returns the number of headers written.
+    // sound year, or all of them, in the order of their tax dates. A header without a tax date
+    // gets the empty year 0. Each header written is named ("VFA-00001") in the main window's
+    // status line. No commit. Returns the number of headers written.
     static int DoplnRokDokladu(db::Database& firm, db::Transaction& tx, bool all);
 
 private:

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "core/login/SazbyDPH.h"
+#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/text/Strings.h"
@@ -356,16 +357,19 @@ QWidget* TZaznam1::appendixPage() {
 
     auto* stats = new QGroupBox(QStringLiteral(" Statistika druhu skladových pohybů "));
     auto* sg = new QGridLayout(stats);
+    // The document's own amounts on the left, its stock document's on the right.
+    sg->addWidget(new QLabel(QStringLiteral("Na tomto dokladu je:")), 0, 0, 1, 2);
+    sg->addWidget(new QLabel(QStringLiteral("Na skladovém dokladu ")), 0, 2, 1, 2);
     const std::pair<const char*, const char*> statistics[] = {
-        {"Zboží", "DOKLAD_ZBOZI"},       {"Zboží (sklad)", "SKLAD_ZBOZI"},
+        {"Zboží", "DOKLAD_ZBOZI"},       {"Zboží", "SKLAD_ZBOZI"},
         {"Služby", "DOKLAD_SLUZBY"},     {"Skladové ceny", "SKLAD_ZBOZI0"},
         {"ZISK v Kč", "MARZE_KC_ZBOZI"}, {"Marže v % (zboží)", "MARZE_PROC_ZBOZI"},
         {"Doprava", "DOKLAD_DOPRAVA"},   {"Poplatky", "DOKLAD_POPLATKY"},
         {"Ostatní", "DOKLAD_OSTATNI"},   {"Nedodáno ", "ROZDIL_DOKLAD_SKLAD"}};
     int i = 0;
     for (const auto& [caption, field] : statistics) {
-        addEdit(sg, i / 2, (i % 2) * 2, QString::fromUtf8(caption), QString::fromLatin1(field),
-                true);
+        addEdit(sg, i / 2 + 1, (i % 2) * 2, QString::fromUtf8(caption),
+                QString::fromLatin1(field), true);
         ++i;
     }
     grid->addWidget(stats, 0, 2, row, 1);
@@ -538,17 +542,27 @@ void TZaznam1::Button7Click() {
     Button7->setEnabled(false);
 }
 
+void TZaznam1::logLines(const char* step) {
+    if (Provadet_log)
+        MainWindowLink::instance().addLog(QStringLiteral("TZaznam1.BSpecifikaceClick ") +
+                                          QLatin1String(step));
+}
+
 void TZaznam1::BSpecifikaceClick() {
     if (!dataset()) return;
+    logLines("START");
     fields_.store();
     guarded([&] {
         NastavSazbyDPHDokladu(logic_.header()->field(QStringLiteral("SAZBY_DPH")).trimmed(),
                               logic_.header()->field(QStringLiteral("DATUM_DPH")).toDate());
     });
+    logLines("POINT2");
     // New lines take the partner's price level, coefficient and supplier prefix.
     ModuleOpening::LineParams& params = TDSpecifikace::lineParams();
     guarded([&] { logic_.partnerLineParams(params); });
+    logLines("POINT3");
     if (linesWindow()) linesWindow()(*this, logic_.closed());
+    logLines("POINT4");
     params.prefix.clear();
     guarded([&] {
         if (auto offered = logic_.afterLines()) {
@@ -557,6 +571,7 @@ void TZaznam1::BSpecifikaceClick() {
                 logic_.writeTotals(*confirmed);
         }
     });
+    logLines("POINT5");
     reload();
 }
 
@@ -668,11 +683,12 @@ void TZaznam1::keyF2(QLineEdit* e) {
                     QStringLiteral("hodnota"), picked);
             });
     if (name == QLatin1String("VYSTAVIL") && logic_.header()) {
-        // The issuer is read-only: only the pick of a user changes it.
+        // The issuer is read-only: only the pick of a user changes it. The pick stands on the
+        // user who is logged in (its lines are the shown values each followed by a blank).
         guarded([&] {
             db::Transaction tx(*ModuleOpener::programEnv().system);
             ModuleOpener::VyberZTabulky(*ModuleOpener::programEnv().system, tx,
-                                        QStringLiteral("Uzivatel"), e->text().trimmed(),
+                                        QStringLiteral("Uzivatel"), logic_.userName() + u' ',
                                         QStringLiteral("JMENO"), picked);
         });
         if (!picked.isEmpty()) logic_.header()->setField(QStringLiteral("VYSTAVIL"), picked);

@@ -94,6 +94,8 @@ private:
     void fillPresets();
     void keyF2(QLineEdit* edit);
     bool guarded(const std::function<void()>& action);
+    // A step of the lines and summary, written to the main window's log while logging is on.
+    static void logLines(const char* step);
 
     DocumentHeaderLogic logic_;
     FieldBinder fields_;

@@ -793,7 +793,8 @@ TEST_F(DocumentStockScenarioTest, AnOpenDocumentBlocksNoOtherWorkstation) {
     ASSERT_TRUE(item);
     EXPECT_EQ(lookup.withCurrentStock(*item)->skladem, dec("15"));
     EXPECT_TRUE(lookup.completeEan(*item, QStringLiteral("8590000004321")));
-    EXPECT_TRUE(lookup.addSupplierCode(QStringLiteral("A"), QStringLiteral("K.77")));
+    EXPECT_EQ(lookup.addSupplierCode(QStringLiteral("A"), QStringLiteral("K.77")),
+              CenikLookup::CodeAdding::Added);
 
     receiptOnSecondWorkstation();
     EXPECT_EQ(card().skladem, dec("20"));

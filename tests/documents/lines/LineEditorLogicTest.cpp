@@ -244,6 +244,32 @@ TEST_F(LineEditorLogicTest, SaveChecksTheRateAndAddsAnUnknownSupplierCode) {
     EXPECT_TRUE(editor(*text).save({}));
 }
 
+TEST_F(LineEditorLogicTest, SupplierCodeThatDoesNotFitIsSaidAndNotAdded) {
+    // 113 characters of codes: a code of six characters fills the column to 120, seven do not
+    // fit.
+    const QString full = QStringLiteral("A.12345 ").repeated(14) + QStringLiteral("B");
+    db::Query set(firm(), tx);
+    set.setSql(QStringLiteral("update CENIK set DODAVATELSKE_KODY = :K where ID = 'Z4'"));
+    set.setParam(QStringLiteral("K"), full);
+    set.execute();
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z4"));
+    auto e = editor(*line);
+    e.show();
+    ASSERT_TRUE(e.lookupById());
+    EXPECT_TRUE(e.save(QStringLiteral("C.12345")));
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Dodavatelský kód C.12345 nebyl přidán k položce Z4: seznam jejích "
+                             "dodavatelských kódů by byl delší než 120 znaků."));
+    tx.runHeldWrites();
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z4"))->dodavatelskeKody, full);
+    EXPECT_TRUE(e.save(QStringLiteral("C.1234")));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Bude provedeno přidání do CENIKu C.1234"));
+    tx.runHeldWrites();
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z4"))->dodavatelskeKody,
+              full + QStringLiteral(" C.1234"));
+}
+
 TEST_F(LineEditorLogicTest, SupplierCodesAreFoundAsWholeCodes) {
     params.prefix = QStringLiteral("X");
     auto line = lines.newLine(1);

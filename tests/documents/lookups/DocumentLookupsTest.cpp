@@ -184,13 +184,19 @@ TEST_F(DocumentLookupsTest, YearComesFromTheTaxDate) {
                        "values ('002', 'VFA', '2', 2020, '2026-01-02')"));
     run(
         QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK) "
-                       "values ('001', 'VFA', '3', 0)"));
+                       "values ('001', 'PFA', '3', 2024)"));
+    RecordingMainWindowLink window;
     EXPECT_EQ(DocumentLookups::DoplnRokDokladu(firm(), *tx, false), 1);
+    EXPECT_EQ(window.statuses, QStringList{QStringLiteral("VFA-1")});
     EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '1'")).toInt(),
               2025);
     EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '2'")).toInt(),
               2020);
-    DocumentLookups::DoplnRokDokladu(firm(), *tx, true);
+    // All of them, in the order of their tax dates; no tax date is no year.
+    window.statuses.clear();
+    EXPECT_EQ(DocumentLookups::DoplnRokDokladu(firm(), *tx, true), 3);
+    EXPECT_EQ(window.statuses, (QStringList{QStringLiteral("PFA-3"), QStringLiteral("VFA-1"),
+                                            QStringLiteral("VFA-2")}));
     EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '2'")).toInt(),
               2026);
     EXPECT_EQ(scalar(QStringLiteral("select ROK from DOKLADY where CISLO_DOKLADU = '3'")).toInt(),

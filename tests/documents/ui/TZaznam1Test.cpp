@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,7 +14,9 @@
 #include "../DocumentFixture.h"
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
+#include "core/dialogs/ui/TDVolba.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/TDM1.h"
 #include "documents/PresetTextFiles.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LineEditorLogic.h"
@@ -25,6 +29,7 @@
 #include "shell/list/ListModel.h"
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
+#include "support/RecordingMainWindowLink.h"
 
 namespace {
 
@@ -190,6 +195,54 @@ TEST_F(TZaznam1Test, F2OnTheTemplateOffersTheTemplatesOfTheDocumentsSeries) {
         });
         EXPECT_EQ(offered, c.offered);
     }
+}
+
+// F2 on "Vystavil" offers the users standing on the one who is logged in, not on the issuer.
+TEST_F(TZaznam1Test, F2OnTheIssuerStandsOnTheLoggedInUser) {
+    TestDatabases::exec(system(), {"insert into UZIVATEL (ID, JMENO) values ('T1', 'Novák')",
+                                   "insert into UZIVATEL (ID, JMENO) values ('T2', 'Svoboda')"});
+    addDocument("VFA", "00001", ", VYSTAVIL", ", 'Svoboda'");
+    TDM1 dm;
+    dm.Database_system.connect(dbs().systemParams());
+    DM1 = &dm;
+    open("VFA", "00001");  // logged in as Novák
+    QString preselected;
+    edit([&](TZaznam1& w) {
+        w.pages()->setCurrentIndex(2);  // "Dodatky"
+        QTimer::singleShot(0, [&] {
+            auto* pick = qobject_cast<TDVolba*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(pick);
+            if (pick->ListBox1->currentItem()) preselected = pick->ListBox1->currentItem()->text();
+            pick->reject();
+        });
+        QTest::keyRelease(w.edit("VYSTAVIL"), Qt::Key_F2);
+    });
+    DM1 = nullptr;
+    TestDatabases::exec(system(), {"delete from UZIVATEL where ID in ('T1', 'T2')"});
+    EXPECT_EQ(preselected, "Novák ");
+}
+
+// With logging on, the lines and summary write their steps into the main window's log.
+TEST_F(TZaznam1Test, LinesAndSummaryLogTheirSteps) {
+    addDocument("VFA", "00001");
+    TZaznam1::linesWindow() = [](TZaznam1&, bool) {};
+    open("VFA", "00001");
+    window->askChanges = [](const DocumentTotals&, const DocumentTotals&, bool) {
+        return std::optional<DocumentTotals>();
+    };
+    RecordingMainWindowLink link;
+    Provadet_log = true;
+    edit([&](TZaznam1& w) { w.BSpecifikaceClick(); });
+    Provadet_log = false;
+    TZaznam1::linesWindow() = nullptr;
+    QStringList steps;
+    for (const QString& line : link.log)
+        if (line.startsWith(u"TZaznam1.")) steps << line;
+    EXPECT_EQ(steps, (QStringList{"TZaznam1.BSpecifikaceClick START",
+                                  "TZaznam1.BSpecifikaceClick POINT2",
+                                  "TZaznam1.BSpecifikaceClick POINT3",
+                                  "TZaznam1.BSpecifikaceClick POINT4",
+                                  "TZaznam1.BSpecifikaceClick POINT5"}));
 }
 
 TEST_F(TZaznam1Test, RecountOffersTheAmountsOfTheLines) {

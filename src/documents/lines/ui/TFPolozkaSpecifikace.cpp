@@ -156,7 +156,8 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
     DBEdit2->installEventFilter(this);
     DBEdit8->installEventFilter(this);
     edit3->installEventFilter(this);
-    for (QLineEdit* e : {DBEdit4, DBEdit5, DBEdit12, DBEdit13, DBEdit14}) e->installEventFilter(this);
+    for (QLineEdit* e : {DBEdit4, DBEdit5, DBEdit9, DBEdit12, DBEdit13, DBEdit14})
+        e->installEventFilter(this);
     // The manual's topics; the supplier codes' only while the code is the supplier's.
     DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
@@ -167,7 +168,11 @@ TFPolozkaSpecifikace::TFPolozkaSpecifikace(const ModuleOpening::LineParams& para
                                    [this] { return !logic_ || logic_->codeKind() == 0; });
 }
 
-TFPolozkaSpecifikace::~TFPolozkaSpecifikace() = default;
+TFPolozkaSpecifikace::~TFPolozkaSpecifikace() {
+    // The dialog hides after this class is gone; the field that loses the focus then is not
+    // left into a line or lookup that may be gone too.
+    line_ = nullptr;
+}
 
 QLineEdit* TFPolozkaSpecifikace::addEdit(QGridLayout* grid, int row, int column,
                                          const QString& label, const QString& field,
@@ -209,6 +214,7 @@ void TFPolozkaSpecifikace::begin(db::Dataset& line, CenikLookup& lookup) {
     showPriceEntry();
     Panel1->setVisible(logic_->creditNotePanel());
     DBEdit8->setReadOnly(!settings_.vatPayer);
+    DBEdit8->setFocusPolicy(Qt::StrongFocus);
     // A firm that pays no VAT has no prices with VAT.
     if (!settings_.vatPayer)
         for (QLineEdit* e : {edit2, Cena_S_DPh, DBEdit8}) e->setEnabled(false);
@@ -297,13 +303,14 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
         if (told_.first == edit) told_ = {};
     }
     store(edit);
+    bool filled = false;
     if (edit == DBEdit2) {
-        logic_->lookupById();
+        filled = logic_->lookupById();
     } else if (edit == Edit1) {
-        if (!logic_->lookupByEan(Edit1->text()) && !Edit1->text().trimmed().isEmpty())
-            DBEdit2->setFocus();
+        filled = logic_->lookupByEan(Edit1->text());
+        if (!filled && !Edit1->text().trimmed().isEmpty()) DBEdit2->setFocus();
     } else if (edit == edit3) {
-        logic_->lookupByCode(edit3->text().trimmed());
+        filled = logic_->lookupByCode(edit3->text().trimmed());
     } else if (edit == DBEdit8) {
         if (settings_.vatPayer && !DBEdit8->text().trimmed().isEmpty() &&
             !LinePricing::isValidRate(DBEdit8->text(), settings_.rateList)) {
@@ -317,12 +324,26 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
             serials.replace(QStringLiteral("; "), QStringLiteral(";"))
                 .replace(QStringLiteral(" ;"), QStringLiteral(";"));
         line_->setField(QStringLiteral("VROBNI_CISLA"), serials);
-    } else if (edit == DBEdit9 || edit == zakl_cena || edit == edit2 || edit == Sleva ||
-               edit == DBEdit12 || edit == DBEdit13) {
+    } else if (edit == DBEdit9 || edit == zakl_cena || edit == edit2 || edit == DBEdit12 ||
+               edit == DBEdit13) {
         logic_->reprice();
         Panel1->setVisible(logic_->creditNotePanel());
+        load();
+        rateTabStop();
+        return;
+    } else if (edit == Sleva) {
+        logic_->reprice();
     }
     load();
+    // A line filled from its item goes on with the quantity.
+    if (filled) DBEdit9->setFocus();
+}
+
+void TFPolozkaSpecifikace::rateTabStop() {
+    // Tab passes over a rate that is filled in once the line has its price and quantity.
+    if (zakl_cena->text().trimmed().isEmpty() || DBEdit9->text().trimmed().isEmpty()) return;
+    DBEdit8->setFocusPolicy(DBEdit8->text().trimmed().isEmpty() ? Qt::StrongFocus
+                                                                : Qt::ClickFocus);
 }
 
 void TFPolozkaSpecifikace::pickRate() {
@@ -371,12 +392,29 @@ void TFPolozkaSpecifikace::Button1Click() {
 }
 
 bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == edit3) {
-        const QString proposed = logic_ ? logic_->codeOnEnter(edit3->text()) : edit3->text();
+    if (event->type() == QEvent::FocusIn && watched == edit3 && line_) {
+        const QString proposed = logic_->codeOnEnter(edit3->text());
         if (proposed != edit3->text()) {
             edit3->setText(proposed);
             edit3->setCursorPosition(int(proposed.size()));
         }
+        // Enter in the code looks the code up and never saves the line.
+        Button1->setDefault(false);
+    }
+    if (event->type() == QEvent::FocusOut && watched == edit3) {
+        // Restored once the Enter that may have moved the focus has passed the window.
+        QTimer::singleShot(0, this, [this] {
+            if (!edit3->hasFocus()) Button1->setDefault(true);
+        });
+    }
+    // Entering the quantity or an account drops its blanks; the focus the window moves there
+    // itself (a refused number shown again) keeps the text as typed.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason &&
+        (watched == DBEdit9 || watched == DBEdit12 || watched == DBEdit13)) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        QString text = edit->text();
+        if (text.contains(u' ')) edit->setText(text.remove(u' '));
     }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -417,8 +455,9 @@ bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
         if (line_->field(QStringLiteral("TEXT")).trimmed().isEmpty()) {
             line_->setField(QStringLiteral("ID_CENIK"),
                             picked.isEmpty() ? db::Value::null() : db::Value(picked));
-            logic_->lookupById();
+            const bool filled = logic_->lookupById();
             load();
+            if (filled) DBEdit9->setFocus();
         }
         return true;
     }

@@ -87,6 +87,7 @@ private:
     void storeAll();
     void leave(QLineEdit* edit);
     void showPriceEntry();
+    void rateTabStop();
     void pickRate();
 
     const ModuleOpening::LineParams& params_;

@@ -21,6 +21,7 @@
 #include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Calculator.h"
 #include "shell/list/RecordWindowLogic.h"
@@ -241,6 +242,82 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     editor.Button1Click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
+}
+
+// Enter in the code field looks the code up and goes on with the quantity; it never saves the
+// line, so a mistyped code on a line that has its item is only said, not added to the item.
+TEST_F(TDSpecifikaceTest, LineEditorEnterInTheCodeFindsTheItemWithoutSaving) {
+    db::Query codes(firm(), tx);
+    codes.setSql(QStringLiteral("update CENIK set DODAVATELSKE_KODY = 'DK.4711' where ID = 'KAB'"));
+    codes.execute();
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    ModuleOpening::LineParams params;
+    params.chbEan = 2;
+    LineEditorLogic::Settings s;
+    s.rateList = Akt_sazby_s;
+    s.rates = {Decimal(12), Decimal(21), Decimal()};
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    TFPolozkaSpecifikace editor(params, s);  // left before the lookup goes
+    editor.begin(*line, lookup);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(editor.edit3->hasFocus());
+    EXPECT_FALSE(editor.Button1->isDefault());
+    QTest::keyClicks(editor.edit3, QStringLiteral("DK.4711"));
+    QTest::keyClick(editor.edit3, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.DBEdit3->text(), QStringLiteral("Kabel UTP"));
+    EXPECT_TRUE(editor.DBEdit9->hasFocus());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(editor.Button1->isDefault());
+
+    editor.edit3->setFocus();
+    editor.edit3->clear();
+    dialogs.clear();
+    QTest::keyClicks(editor.edit3, QStringLiteral("DK.4712"));
+    QTest::keyClick(editor.edit3, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Tento DODAVATELSKE_KODY nebyl nalezen...")});
+    EXPECT_TRUE(editor.edit3->hasFocus());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    tx.runHeldWrites();
+    EXPECT_EQ(lookup.byId(QStringLiteral("KAB"))->dodavatelskeKody, QStringLiteral("DK.4711"));
+}
+
+// Tab passes over a rate that is filled in once price and quantity are there; entering the
+// quantity or an account drops the blanks typed into it.
+TEST_F(TDSpecifikaceTest, LineEditorSkipsAFilledRateAndDropsBlanksOnEntering) {
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    ModuleOpening::LineParams params;
+    LineEditorLogic::Settings s;
+    s.rateList = Akt_sazby_s;
+    s.rates = {Decimal(12), Decimal(21), Decimal()};
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    TFPolozkaSpecifikace editor(params, s);  // left before the lookup goes
+    editor.begin(*line, lookup);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.DBEdit2->setText(QStringLiteral("KAB"));
+    editor.DBEdit2->editingFinished();
+    EXPECT_TRUE(editor.DBEdit9->hasFocus());
+    ASSERT_EQ(editor.DBEdit8->text(), u"21");
+    EXPECT_EQ(editor.DBEdit8->focusPolicy(), Qt::StrongFocus);
+    editor.DBEdit9->editingFinished();
+    EXPECT_EQ(editor.DBEdit8->focusPolicy(), Qt::ClickFocus);
+    line->setField(QStringLiteral("SAZBA_DPH"), db::Value::null());
+    editor.DBEdit9->editingFinished();
+    EXPECT_EQ(editor.DBEdit8->focusPolicy(), Qt::StrongFocus);
+
+    for (QLineEdit* e : {editor.DBEdit9, editor.DBEdit12, editor.DBEdit13}) {
+        editor.Button2->setFocus();
+        e->setText(QStringLiteral(" 1 000 "));
+        e->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(e->text(), u"1000") << e->objectName().toStdString();
+    }
 }
 
 // Esc in the line editor with a typed quantity asks before the line is dropped: "Ne" keeps
