@@ -150,24 +150,27 @@ bool StockAuthorFunctions::mergePurchaseDates(const QString& source, const QStri
     QStringList missing;
     const QStringList columns{QStringLiteral("FIRST_NAKUP_THISY"), QStringLiteral("FIRST_NAKUP_BEFORE")};
     const auto connectError = [](const QString&) { return QStringLiteral("cenikX1.assigndb Error"); };
+    // One reader stands on the source item, the other on the target item it writes into.
+    std::unique_ptr<Tobj_OLDcenik> into;
     return forEachGoods(
         source, env_.firm->path(), {}, connectError,
-        [&](Tobj_OLDcenik& reader, db::Transaction&) -> ItemStep {
+        [&](Tobj_OLDcenik& from, db::Transaction& tx) -> ItemStep {
+            into = std::make_unique<Tobj_OLDcenik>(*env_.firm, tx);
+            if (!into->PripojDatabazi(env_.firm->path()))
+                throw std::runtime_error("cenikx2.assigndb Error");
             return [&](const QString& id) {
-                const auto found = [&](const QString& centre) {
+                const auto found = [&](Tobj_OLDcenik& reader, const QString& centre) {
                     if (reader.Find(centre, id)) return true;
                     missing << QStringLiteral("V ") + centre + QStringLiteral(" nebylo ID ") + id +
                                    QStringLiteral(" nalezeno");
                     return false;
                 };
-                if (!found(source)) return;
-                QList<QDate> from;
-                for (const QString& c : columns) from << dateOf(reader.GetCenikAsString(c));
-                if (!found(target)) return;
-                for (int i = 0; i < columns.size(); ++i) {
-                    const QDate first = earlier(from[i], dateOf(reader.GetCenikAsString(columns[i])));
+                if (!found(from, source) || !found(*into, target)) return;
+                for (const QString& column : columns) {
+                    const QDate first = earlier(dateOf(from.GetCenikAsString(column)),
+                                                dateOf(into->GetCenikAsString(column)));
                     if (first.isValid())
-                        reader.SetCenikAsString(columns[i], first.toString(QStringLiteral("d.M.yyyy")));
+                        into->SetCenikAsString(column, first.toString(QStringLiteral("d.M.yyyy")));
                 }
             };
         },

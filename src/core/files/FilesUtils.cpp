@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/text/Strings.h"
@@ -230,12 +231,30 @@ std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error, q
         error = QStringLiteral("Soubor %1 nelze otevřít.").arg(path);
         return std::nullopt;
     }
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
+    // A file known to be too long is refused before any of it is read.
+    const bool tooLong = !file.isSequential() && file.size() > maxBytes;
+    const QByteArray bytes = tooLong ? QByteArray() : file.read(maxBytes + 1);
+    if (tooLong || bytes.size() > maxBytes) {
         error = QStringLiteral("Soubor %1 je příliš velký (nejvýše %2 B).").arg(path).arg(maxBytes);
         return std::nullopt;
     }
     return bytes;
+}
+
+qint64 MemoryFitLimit(int memoryPerByte) {
+    qint64 available = -1;
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!info.atEnd()) {
+            const QByteArray line = info.readLine().simplified();
+            if (!line.startsWith("MemAvailable:")) continue;
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() >= 2) available = parts[1].toLongLong() * 1024;
+            break;
+        }
+    }
+    if (available < 0) available = qint64(sysconf(_SC_AVPHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    return std::max<qint64>(available, 0) / std::max(memoryPerByte, 1);
 }
 
 QString WriteFileWhole(const QString& path, const QByteArray& data) {

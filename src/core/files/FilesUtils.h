@@ -48,6 +48,10 @@ inline constexpr qint64 kMaxReadFileBytes = 64LL * 1024 * 1024;
 // the reason in `error`.
 std::optional<QByteArray> ReadFileLimited(const QString& path, QString& error,
                                           qint64 maxBytes = kMaxReadFileBytes);
+// The largest file that may be read whole when each of its bytes takes `memoryPerByte` bytes
+// of memory once read and split: the memory the system can still give (free memory with the
+// reclaimable caches), shared out that way.
+qint64 MemoryFitLimit(int memoryPerByte);
 // Writes the file whole: under a temporary name beside it, renamed to it when every byte is
 // written. "" on success, else the reason (the file then as it was; a full disk said as
 // such).

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <algorithm>
+
 #include "core/files/FilesUtils.h"
 #include "core/objects/Tobj_0.h"
 #include "platform/db/Query.h"
@@ -16,6 +18,7 @@ namespace {
 
 const QChar kDelimiter = u';';
 const QChar kQuote = u'"';
+constexpr int kMemoryPerFileByte = 8;
 
 QString escapeBreaks(QString value) {
     return value.replace(u'\r', QStringLiteral("&#13;")).replace(u'\n', QStringLiteral("&#10;"));
@@ -137,8 +140,11 @@ bool Tobj_csv9::LoadFromFile(const QString& fileName) {
         dialogs_.showMessage(notFoundText(fileName));
         return false;
     }
+    // Any size is read that fits the memory: the text, its decoded copy and its lines take
+    // some eight times the file.
     QString error;
-    const std::optional<QByteArray> bytes = ReadFileLimited(fileName, error);
+    const std::optional<QByteArray> bytes =
+        ReadFileLimited(fileName, error, std::min(file.size(), MemoryFitLimit(kMemoryPerFileByte)));
     if (!bytes) {
         dialogs_.showMessage(error);
         return false;

@@ -8,6 +8,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/xls/XlsReader.h"
 #include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxTemplateWriter.h"
 #include "platform/xlsx/XlsxWriter.h"
 
 namespace {
@@ -37,6 +38,7 @@ void TXLS_rq::NewXLS(const QString& fileName) {
     sheets_.clear();
     sheets_.push_back(SheetData{QStringLiteral("List1"), {}, {}, false, {}});
     names_.clear();
+    template_.clear();
     current_ = 0;
     Row = 1;
     Column = 1;
@@ -74,6 +76,7 @@ void TXLS_rq::loadSheets(const QString& fileName) {
     if (sheets.isEmpty()) throw std::runtime_error("Sešit nemá žádný list.");
     sheets_ = sheets;
     names_.clear();
+    template_.clear();
     current_ = 0;
 }
 
@@ -98,6 +101,10 @@ bool TXLS_rq::OpenXLS_matrice(const QString& templateFile, const QString& newFil
         dialogs_.error(QString::fromUtf8(e.what()));
         return false;
     }
+    if (!templateFile.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
+        template_ = templateFile;
+        keepTemplate_ = true;
+    }
     Row = 1;
     Column = 1;
     return SaveXLS(newFileName);
@@ -118,12 +125,16 @@ void TXLS_rq::SelectList(int workbook, int sheet) {
 }
 
 int TXLS_rq::AddSheet(const QString& name) {
+    leaveTemplate();
     sheets_.push_back(SheetData{name, {}, {}, false, {}});
     current_ = int(sheets_.size()) - 1;
     return current_ + 1;
 }
 
-void TXLS_rq::SetSheetName(const QString& name) { sheets_[current_].name = name; }
+void TXLS_rq::SetSheetName(const QString& name) {
+    if (sheets_[current_].name != name) leaveTemplate();
+    sheets_[current_].name = name;
+}
 
 int TXLS_rq::LastRow() const {
     const auto& rows = sheets_[current_].rows;
@@ -142,16 +153,21 @@ const TXLS_rq::CellData* TXLS_rq::findCell(int row, int column) const {
     return c == r->second.end() ? nullptr : &c->second;
 }
 
-void TXLS_rq::SetCell(int column, const QString& text) {
+TXLS_rq::CellData& TXLS_rq::written(int column) {
     Column = column;
     CellData& c = cell(Row, column);
+    c.written = true;
+    return c;
+}
+
+void TXLS_rq::SetCell(int column, const QString& text) {
+    CellData& c = written(column);
     c.kind = CellData::Kind::Text;
     c.text = text.startsWith(u'\'') ? text.mid(1) : text;
 }
 
 void TXLS_rq::SetNumber(int column, double value) {
-    Column = column;
-    CellData& c = cell(Row, column);
+    CellData& c = written(column);
     c.kind = CellData::Kind::Number;
     c.number = value;
     c.text.clear();
@@ -160,8 +176,7 @@ void TXLS_rq::SetNumber(int column, double value) {
 void TXLS_rq::SetNumber(int column, const Decimal& value) { SetNumber(column, value.toDouble()); }
 
 void TXLS_rq::SetDate(int column, const QDate& value) {
-    Column = column;
-    CellData& c = cell(Row, column);
+    CellData& c = written(column);
     if (!value.isValid()) {
         c.kind = CellData::Kind::Text;
         c.text.clear();
@@ -172,8 +187,8 @@ void TXLS_rq::SetDate(int column, const QDate& value) {
 }
 
 void TXLS_rq::SetLink(int column, const QString& url, const QString& text) {
-    Column = column;
-    CellData& c = cell(Row, column);
+    leaveTemplate();
+    CellData& c = written(column);
     c.kind = CellData::Kind::Link;
     c.url = url;
     c.text = text;
@@ -198,10 +213,21 @@ void TXLS_rq::SetCellByNameFormat(const QString& name, const QString& text, cons
     }
 }
 
-void TXLS_rq::SetNumberFormat(const QString& format) { cell(Row, Column).numberFormat = format; }
+void TXLS_rq::SetNumberFormat(const QString& format) {
+    CellData& c = cell(Row, Column);
+    if (!c.written) leaveTemplate();
+    c.numberFormat = format;
+}
 
-void TXLS_rq::SetBold(bool bold) { cell(Row, Column).bold = bold; }
-void TXLS_rq::SetInteriorColor(int rgb) { cell(Row, Column).fill = rgb; }
+void TXLS_rq::SetBold(bool bold) {
+    leaveTemplate();
+    cell(Row, Column).bold = bold;
+}
+
+void TXLS_rq::SetInteriorColor(int rgb) {
+    leaveTemplate();
+    cell(Row, Column).fill = rgb;
+}
 
 QString TXLS_rq::cellText(const CellData& c) {
     switch (c.kind) {
@@ -229,6 +255,7 @@ void TXLS_rq::AddComment(const QString& letters, const QString& text, int width,
     if (text.isEmpty()) return;
     const int column = LettersToColumn(letters);
     if (column <= 0) return;
+    leaveTemplate();
     Column = column;
     CellData& c = cell(Row, column);
     c.comment = text;
@@ -238,16 +265,26 @@ void TXLS_rq::AddComment(const QString& letters, const QString& text, int width,
 
 void TXLS_rq::SetColumnAutoFit(const QString& letters) {
     const int column = LettersToColumn(letters);
-    if (column > 0) sheets_[current_].autoFit.insert(column);
+    if (column <= 0) return;
+    leaveTemplate();
+    sheets_[current_].autoFit.insert(column);
 }
 
-void TXLS_rq::SetAllColumnsAutoFit() { sheets_[current_].autoFitAll = true; }
+void TXLS_rq::SetAllColumnsAutoFit() {
+    leaveTemplate();
+    sheets_[current_].autoFitAll = true;
+}
 
 void TXLS_rq::SetColumnWidth(int column, double width) {
-    if (column > 0) sheets_[current_].widths.insert(column, width);
+    if (column <= 0) return;
+    leaveTemplate();
+    sheets_[current_].widths.insert(column, width);
 }
 
-void TXLS_rq::DefineName(const QString& name, const QString& formula) { names_.push_back({name, formula}); }
+void TXLS_rq::DefineName(const QString& name, const QString& formula) {
+    leaveTemplate();
+    names_.push_back({name, formula});
+}
 
 void TXLS_rq::LoadHeaders(int row) {
     Headers.fill(QString());
@@ -303,6 +340,7 @@ bool TXLS_rq::SaveXLS(const QString& fileName) {
         dialogs_.error(QStringLiteral("Sešit nemá název souboru."));
         return false;
     }
+    if (!template_.isEmpty() && keepTemplate_) return saveFromTemplate();
     XlsxWriter writer(fileName_, sheets_.value(0).name);
     for (int s = 0; s < sheets_.size(); ++s) {
         const SheetData& sheet = sheets_[s];
@@ -342,6 +380,32 @@ bool TXLS_rq::SaveXLS(const QString& fileName) {
         return false;
     }
     return true;
+}
+
+bool TXLS_rq::saveFromTemplate() {
+    using Kind = XlsxTemplateWriter::Cell::Kind;
+    std::vector<XlsxTemplateWriter::Cell> cells;
+    for (int s = 0; s < sheets_.size(); ++s)
+        for (const auto& [row, columns] : sheets_[s].rows)
+            for (const auto& [column, c] : columns) {
+                if (!c.written) continue;
+                XlsxTemplateWriter::Cell cell;
+                cell.sheet = s;
+                cell.row = row;
+                cell.column = column;
+                cell.kind = c.kind == CellData::Kind::Number ? Kind::Number
+                            : c.kind == CellData::Kind::Date ? Kind::Date
+                                                             : Kind::Text;
+                cell.text = c.text;
+                cell.number = c.number;
+                cell.date = c.date;
+                cell.numberFormat = c.numberFormat;
+                cells.push_back(cell);
+            }
+    const QString failed = XlsxTemplateWriter::write(template_, fileName_, cells);
+    if (failed.isEmpty()) return true;
+    dialogs_.error(failed);
+    return false;
 }
 
 bool TXLS_rq::SaveXLSAndQuit(const QString& fileName) { return SaveXLS(fileName); }

@@ -42,7 +42,11 @@ public:
     // shown) when it cannot be read.
     bool OpenXLS(const QString& fileName);
     // Opens the template and saves it at once under the new name; the cells written next go
-    // into the copy. The template's cell formats are not carried over, its values are.
+    // into the copy. An .xlsx template is kept whole: each save copies its package and puts
+    // the values written (texts, numbers, dates, with their number formats) into its cells,
+    // so its cell and number formats, comments, column widths and other sheets stay. Other
+    // changes (links, bold, fills, comments, widths, sheets, names) or a format given to a
+    // cell never written make the save write the values alone, as does an .xls template.
     bool OpenXLS_matrice(const QString& templateFile, const QString& newFileName);
     void NewFileName(const QString& fileName);
     QString FileName() const { return fileName_; }
@@ -116,6 +120,7 @@ private:
         QString comment;
         int commentWidth = 0;
         int commentHeight = 0;
+        bool written = false;  // set by the program since the workbook was opened
     };
     struct SheetData {
         QString name;
@@ -129,10 +134,15 @@ private:
     const CellData* findCell(int row, int column) const;
     void loadSheets(const QString& fileName);
     static QString cellText(const CellData& cell);
+    CellData& written(int column);
+    bool saveFromTemplate();
+    void leaveTemplate() { keepTemplate_ = false; }
 
     DialogService& dialogs_;
     QString fileName_;
     QVector<SheetData> sheets_;
     int current_ = 0;
     QVector<QPair<QString, QString>> names_;
+    QString template_;  // the .xlsx template the workbook was made from
+    bool keepTemplate_ = false;
 };

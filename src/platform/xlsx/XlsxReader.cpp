@@ -7,104 +7,13 @@
 #include <QSet>
 
 #include <cmath>
-#include <cstring>
 #include <pugixml.hpp>
 #include <stdexcept>
-#include <zip.h>
 
 namespace {
 
-[[noreturn]] void fail(const QString& path, const QString& why) {
-    throw std::runtime_error(
-        (QStringLiteral("Soubor nelze číst jako sešit XLSX: ") + path + QStringLiteral(" (") +
-         why + u')')
-            .toStdString());
-}
-
-class Package {
-public:
-    explicit Package(const QString& path) : path_(path) {
-        int error = 0;
-        za_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!za_) fail(path, QStringLiteral("není to archiv zip"));
-    }
-    ~Package() {
-        if (za_) zip_discard(za_);
-    }
-    Package(const Package&) = delete;
-    Package& operator=(const Package&) = delete;
-
-    bool has(const QString& name) const {
-        return zip_name_locate(za_, name.toUtf8().constData(), 0) >= 0;
-    }
-
-    // The part's bytes; empty when it is missing and `required` is false.
-    QByteArray part(const QString& name, bool required) const {
-        const zip_int64_t index = zip_name_locate(za_, name.toUtf8().constData(), 0);
-        if (index < 0) {
-            if (required) fail(path_, QStringLiteral("chybí část ") + name);
-            return {};
-        }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za_, zip_uint64_t(index), 0, &st) != 0 ||
-            !(st.valid & ZIP_STAT_SIZE))
-            fail(path_, name);
-        if (st.size > zip_uint64_t(XlsxReader::kMaxPartBytes))
-            fail(path_, QStringLiteral("část je příliš velká: ") + name);
-        zip_file_t* zf = zip_fopen_index(za_, zip_uint64_t(index), 0);
-        if (!zf) fail(path_, name);
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        zip_int64_t got = 0;
-        while (got < zip_int64_t(st.size)) {
-            const zip_int64_t n =
-                zip_fread(zf, data.data() + got, zip_uint64_t(zip_int64_t(st.size) - got));
-            if (n <= 0) break;
-            got += n;
-        }
-        zip_fclose(zf);
-        if (got != zip_int64_t(st.size)) fail(path_, QStringLiteral("poškozená část ") + name);
-        return data;
-    }
-
-    void parse(const QString& name, pugi::xml_document& doc, bool required) const {
-        const QByteArray data = part(name, required);
-        if (data.isEmpty()) return;
-        // A text of blanks alone is a value (a cell "   "), kept as it is.
-        if (!doc.load_buffer(data.constData(), size_t(data.size()),
-                             (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_doctype))
-            fail(path_, QStringLiteral("neplatné XML v ") + name);
-    }
-
-private:
-    QString path_;
-    zip_t* za_ = nullptr;
-};
-
-QString localName(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return QString::fromUtf8(colon ? colon + 1 : name);
-}
-
-pugi::xml_node child(pugi::xml_node node, const char* local) {
-    for (pugi::xml_node c : node.children())
-        if (localName(c.name()) == QLatin1String(local)) return c;
-    return {};
-}
-
-// "xl/worksheets/../x.xml" style targets relative to the part's folder, or absolute.
-QString resolve(const QString& folder, const QString& target) {
-    if (target.startsWith(u'/')) return target.mid(1);
-    QStringList parts = folder.isEmpty() ? QStringList() : folder.split(u'/');
-    for (const QString& piece : target.split(u'/')) {
-        if (piece == QLatin1String("..")) {
-            if (!parts.isEmpty()) parts.removeLast();
-        } else if (piece != QLatin1String(".") && !piece.isEmpty()) {
-            parts << piece;
-        }
-    }
-    return parts.join(u'/');
-}
+QString localName(const char* name) { return XlsxPackage::localName(name); }
+pugi::xml_node child(pugi::xml_node node, const char* local) { return XlsxPackage::child(node, local); }
 
 QString allText(pugi::xml_node node) {
     QString text;
@@ -171,35 +80,11 @@ QString XlsxReader::serialToText(double serial, bool withTime) {
 }
 
 std::vector<XlsxReader::Sheet> XlsxReader::read(const QString& path) {
-    Package package(path);
+    const XlsxPackage package(path);
 
-    QString workbookPart = QStringLiteral("xl/workbook.xml");
-    {
-        pugi::xml_document rels;
-        package.parse(QStringLiteral("_rels/.rels"), rels, false);
-        for (pugi::xml_node r : child(rels, "Relationships").children()) {
-            const QString type = QString::fromUtf8(r.attribute("Type").value());
-            if (type.endsWith(QLatin1String("/officeDocument")))
-                workbookPart = resolve(QString(), QString::fromUtf8(r.attribute("Target").value()));
-        }
-    }
-    const QString folder = workbookPart.section(u'/', 0, -2);
-    const QString relsPart = (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") +
-                             workbookPart.section(u'/', -1) + QStringLiteral(".rels");
-
-    QHash<QString, QString> targets;  // relationship id -> part
-    QString sharedPart, stylesPart;
-    {
-        pugi::xml_document rels;
-        package.parse(relsPart, rels, true);
-        for (pugi::xml_node r : child(rels, "Relationships").children()) {
-            const QString type = QString::fromUtf8(r.attribute("Type").value());
-            const QString target = resolve(folder, QString::fromUtf8(r.attribute("Target").value()));
-            targets.insert(QString::fromUtf8(r.attribute("Id").value()), target);
-            if (type.endsWith(QLatin1String("/sharedStrings"))) sharedPart = target;
-            if (type.endsWith(QLatin1String("/styles"))) stylesPart = target;
-        }
-    }
+    const XlsxPackage::Layout layout = package.layout();
+    const QString& sharedPart = layout.sharedStringsPart;
+    const QString& stylesPart = layout.stylesPart;
 
     QStringList shared;
     if (!sharedPart.isEmpty()) {
@@ -225,17 +110,12 @@ std::vector<XlsxReader::Sheet> XlsxReader::read(const QString& path) {
         }
     }
 
-    pugi::xml_document book;
-    package.parse(workbookPart, book, true);
     std::vector<Sheet> sheets;
-    for (pugi::xml_node s : child(child(book, "workbook"), "sheets").children()) {
+    for (const XlsxPackage::SheetPart& s : layout.sheets) {
         Sheet sheet;
-        sheet.name = QString::fromUtf8(s.attribute("name").value());
-        QString rid;
-        for (pugi::xml_attribute a : s.attributes())
-            if (localName(a.name()) == QLatin1String("id")) rid = QString::fromUtf8(a.value());
-        const QString part = targets.value(rid);
-        if (part.isEmpty() || !package.has(part)) {
+        sheet.name = s.name;
+        const QString& part = s.part;
+        if (part.isEmpty()) {
             sheets.push_back(sheet);
             continue;
         }
@@ -282,7 +162,7 @@ std::vector<XlsxReader::Sheet> XlsxReader::read(const QString& path) {
         }
         sheets.push_back(std::move(sheet));
     }
-    if (sheets.empty()) fail(path, QStringLiteral("sešit nemá žádný list"));
+    if (sheets.empty()) package.fail(QStringLiteral("sešit nemá žádný list"));
     return sheets;
 }
 

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/xlsx/XlsxPackage.h"
+
 // Reads the cells of an .xlsx workbook (Office Open XML) through libzip and pugixml, without
 // Excel. Cells come as texts: numbers without a needless fraction (12, 1.5), dates as
 // d.M.yyyy (with H:mm:ss when the cell's format shows a time), booleans as 1 and 0, shared
@@ -16,7 +18,7 @@ public:
         QString name;
         std::vector<QStringList> rows;  // row 1 first; short rows are not padded
     };
-    static constexpr qint64 kMaxPartBytes = qint64(1) << 30;
+    static constexpr qint64 kMaxPartBytes = XlsxPackage::kMaxPartBytes;
 
     // Every sheet in workbook order. Throws std::runtime_error when the file cannot be read
     // as a workbook.

@@ -6,9 +6,13 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QStringDecoder>
 
 #include <sys/stat.h>
 #include <zip.h>
+
+#include <algorithm>
+#include <optional>
 
 #include "platform/dialogs/DialogService.h"
 #include "platform/textcodec/TextCodec.h"
@@ -67,33 +71,87 @@ struct RunState {
     ZipProgress* progress = nullptr;
     quint64 total = 0;
     bool cancelled = false;
+    // An add: the archive's entry names in the order they are written, and the one whose
+    // name the progress shows.
+    QStringList entryNames;
+    int shown = -1;
 };
 
-// Archives made on MS-DOS or OS/2 (the host of the first entry) keep their names and
-// comments in the DOS code page, which for Czech names is PC Latin 2 (852).
-bool namesInOemCodePage(zip_t* za) {
-    zip_uint8_t host = 0;
-    zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(za, 0, 0, &host, &attributes) != 0) return false;
-    return host == ZIP_OPSYS_DOS || host == ZIP_OPSYS_OS_2;
+quint16 littleEndian16(const QByteArray& bytes, qsizetype at) {
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
 }
 
-// A name or comment of such an archive: its raw bytes read as 852, unless they are plain
-// ASCII or the entry marks them as UTF-8 (then the strict reading gives the bytes back as they
-// are, where a DOS reading would have changed them); otherwise `read` stays.
-QString oemText(const char* raw, const char* strict, const QString& read) {
-    if (!raw || !strict) return read;
+quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+// The "version made by" field of the archive's first central directory header (the host in
+// its high byte, the version times ten in its low byte); nothing when it cannot be read.
+std::optional<quint16> firstEntryMadeBy(const QString& archive) {
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 22) return std::nullopt;
+    const qint64 tailSize = std::min<qint64>(file.size(), 65535 + 22);
+    if (!file.seek(file.size() - tailSize)) return std::nullopt;
+    const QByteArray tail = file.read(tailSize);
+    const qsizetype end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4), tail.size() - 22);
+    if (end < 0) return std::nullopt;
+    quint64 directory = littleEndian(tail, end + 16, 4);
+    if (directory == 0xFFFFFFFFu) {
+        // Zip64: the locator just before the end record names the Zip64 end record.
+        const qsizetype locator = end - 20;
+        if (locator < 0 || tail.mid(locator, 4) != QByteArray("PK\x06\x07", 4)) return std::nullopt;
+        if (!file.seek(qint64(littleEndian(tail, locator + 8, 8)))) return std::nullopt;
+        const QByteArray record = file.read(56);
+        if (record.size() < 56 || !record.startsWith(QByteArray("PK\x06\x06", 4))) return std::nullopt;
+        directory = littleEndian(record, 48, 8);
+    }
+    if (!file.seek(qint64(directory))) return std::nullopt;
+    const QByteArray header = file.read(6);
+    if (header.size() < 6 || !header.startsWith(QByteArray("PK\x01\x02", 4))) return std::nullopt;
+    return littleEndian16(header, 4);
+}
+
+// Archives whose first entry was made on MS-DOS or OS/2, or on Windows NTFS by a version 5.0
+// packer, keep their names and comments in the DOS code page, which for Czech names is PC
+// Latin 2 (852). NTFS is host 10 in PKWARE's numbering and 11 in Info-ZIP's; both are taken.
+bool namesInOemCodePage(const QString& archive) {
+    const std::optional<quint16> madeBy = firstEntryMadeBy(archive);
+    if (!madeBy) return false;
+    const int host = *madeBy >> 8;
+    const int version = *madeBy & 0xFF;
+    return host == ZIP_OPSYS_DOS || host == ZIP_OPSYS_OS_2 ||
+           ((host == ZIP_OPSYS_WINDOWS_NTFS || host == ZIP_OPSYS_MVS) && version == 50);
+}
+
+// A name or comment as stored (`raw`): as UTF-8 when the entry marks it so (then libzip's
+// strict reading gives the same bytes back) or when it is plain ASCII; in an archive of the
+// DOS code page as 852; from any other host as it is, that is as UTF-8 when the bytes are
+// valid UTF-8 and otherwise in the program's Windows code page (1250).
+QString storedText(const char* raw, const char* strict, bool oem) {
+    if (!raw) return {};
     const QByteArray bytes(raw);
-    bool ascii = true;
-    for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii || bytes == QByteArray(strict)) return read;
-    return TextCodec::decode(bytes, CodePage::Latin2);
+    if (strict && bytes == QByteArray(strict)) return QString::fromUtf8(bytes);
+    if (oem) return TextCodec::decode(bytes, CodePage::Latin2);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? TextCodec::decode(bytes, CodePage::Windows1250) : text;
 }
 
 void progressCallback(zip_t*, double fraction, void* ud) {
     auto* state = static_cast<RunState*>(ud);
-    if (state->progress && !state->cancelled &&
-        !state->progress->bytesDone(quint64(fraction * double(state->total)), state->total))
+    if (!state->progress || state->cancelled) return;
+    // libzip gives every entry it writes an equal share of the run, in index order.
+    if (!state->entryNames.isEmpty()) {
+        const int entry = std::clamp(int(fraction * state->entryNames.size()), 0,
+                                     int(state->entryNames.size()) - 1);
+        if (entry != state->shown) {
+            state->shown = entry;
+            state->progress->fileStarted(state->entryNames[entry]);
+        }
+    }
+    if (!state->progress->bytesDone(quint64(fraction * double(state->total)), state->total))
         state->cancelled = true;
 }
 
@@ -173,13 +231,10 @@ void TZip::ListContents() {
         throw ZipException(notAZip(archive_), ZipFault::NotAZip);
     }
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    const bool oem = count > 0 && namesInOemCodePage(za);
+    const bool oem = count > 0 && namesInOemCodePage(archive_);
     int commentLength = 0;
-    if (const char* comment = zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_GUESS))
-        comment_ = QString::fromUtf8(comment, commentLength);
-    if (oem)
-        comment_ = oemText(zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_RAW),
-                           zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_STRICT), comment_);
+    comment_ = storedText(zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_RAW),
+                          zip_get_archive_comment(za, &commentLength, ZIP_FL_ENC_STRICT), oem);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -189,10 +244,8 @@ void TZip::ListContents() {
             throw ZipException(QStringLiteral("Error reading CentralFileHeader."), ZipFault::NotAZip);
         }
         TFileInfo info;
-        info.fileName = QString::fromUtf8(st.name);
-        if (oem)
-            info.fileName = oemText(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW),
-                                    zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_STRICT), info.fileName);
+        info.fileName = storedText(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW),
+                                   zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_STRICT), oem);
         info.compressedSize = st.comp_size;
         info.uncompressedSize = st.size;
         info.crc = st.crc;
@@ -201,12 +254,9 @@ void TZip::ListContents() {
         info.isLink = isLinkEntry(za, zip_uint64_t(i));
         info.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
         zip_uint32_t length = 0;
-        if (const char* c = zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_GUESS))
-            info.comment = QString::fromUtf8(c, int(length));
-        if (oem)
-            info.comment = oemText(zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_RAW),
-                                   zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_STRICT),
-                                   info.comment);
+        info.comment = storedText(zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_RAW),
+                                  zip_file_get_comment(za, zip_uint64_t(i), &length, ZIP_FL_ENC_STRICT),
+                                  oem);
         entries_.push_back(info);
     }
     zip_discard(za);
@@ -322,8 +372,12 @@ int TZip::Add() {
         ++added;
     }
     if (progress) {
-        progress->fileStarted(QFileInfo(archive_).fileName());
-        zip_register_progress_callback_with_state(za, 0.01, progressCallback, nullptr, &state);
+        const zip_int64_t count = zip_get_num_entries(za, 0);
+        for (zip_int64_t i = 0; i < count; ++i)
+            state.entryNames << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        // Fine enough that the start of every entry is reported.
+        const double precision = std::min(0.01, 0.5 / double(std::max<zip_int64_t>(count, 1)));
+        zip_register_progress_callback_with_state(za, precision, progressCallback, nullptr, &state);
         zip_register_cancel_callback_with_state(za, cancelCallback, nullptr, &state);
     }
     if (zip_close(za) != 0) {

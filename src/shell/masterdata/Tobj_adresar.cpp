@@ -2,7 +2,10 @@
 
 #include <QSet>
 
+#include <stdexcept>
+
 #include "core/dbhelpers/DB_Support.h"
+#include "core/files/FilesUtils.h"
 #include "core/objects/Tobj_csv9.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -11,6 +14,8 @@
 #include "shell/masterdata/PartnerUsage.h"
 
 namespace {
+
+const QString kPartnerSql = QStringLiteral("select * from ADRESAR where STRED = :STRED and ID = :ID");
 
 struct PendingRow {
     QStringList columns;
@@ -28,7 +33,7 @@ Tobj_adresar::Tobj_adresar(db::Database& firm, DialogService& dialogs)
 bool Tobj_adresar::Find(const QString& stred, const QString& id) {
     transaction().ensureStarted();
     db::Query& q = master();
-    q.setSql(QStringLiteral("select * from ADRESAR where STRED = :STRED and ID = :ID"));
+    q.setSql(kPartnerSql);
     q.setParams({{QStringLiteral("STRED"), stred.trimmed()}, {QStringLiteral("ID"), id.trimmed()}});
     q.execute();
     int rows = 0;
@@ -43,6 +48,31 @@ bool Tobj_adresar::Find(const QString& stred, const QString& id) {
 int Tobj_adresar::Get_Pocet_dokladu() {
     if (id_.isEmpty()) return 0;
     return PartnerUsage(database(), transaction()).documentCount(id_);
+}
+
+QString Tobj_adresar::fileName(const QDateTime& moment) {
+    return ExpandDateTemplate(QStringLiteral("$R-$MM-$DD $HH-$NN-$SS adresar.xml"), moment);
+}
+
+int Tobj_adresar::ExportXML(const QString& fileName, const QList<QPair<QString, QString>>& partners) {
+    transaction().ensureStarted();
+    QStringList records, lines;
+    int written = 0;
+    db::Query& q = master();
+    q.setSql(kPartnerSql);
+    for (const auto& [stred, id] : partners) {
+        q.setParams({{QStringLiteral("STRED"), stred.trimmed()}, {QStringLiteral("ID"), id.trimmed()}});
+        q.execute();
+        const bool once = q.next() && ExportItemXML_SL(lines) && !q.next();
+        q.close();
+        if (!once) continue;
+        records += lines;
+        ++written;
+    }
+    transaction().commit();
+    if (!WriteFile(fileName, rootElement, fileVersion(), records))
+        throw std::runtime_error(("Soubor " + fileName + " nelze zapsat").toStdString());
+    return written;
 }
 
 bool Tobj_adresar::ExportCSV(const QString& fileName) {

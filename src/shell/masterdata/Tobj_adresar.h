@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "core/objects/Tobj_0.h"
@@ -7,7 +10,8 @@
 class DialogService;
 
 // The business object of the address book: finds a partner, counts the documents naming
-// it, and exchanges the whole address book with "adresar.csv". The import checks every line
+// it, writes chosen partners to an exchange file (DATA_ADRESAR, "Adresar.v1"), and exchanges
+// the whole address book with "adresar.csv". The import checks every line
 // before it writes any and is one unit of work: a bad line (a value too long for its column,
 // a date or number that does not read, an unknown column) names the line and imports
 // nothing.
@@ -22,6 +26,14 @@ public:
     // The documents of every cost centre naming the remembered partner as buyer or as the
     // invoiced partner.
     int Get_Pocet_dokladu();
+
+    static QString fileVersion() { return QStringLiteral("Adresar.v1"); }
+    // "<date> <time> adresar.xml" for the moment, as the exports name their files.
+    static QString fileName(const QDateTime& moment);
+    // The exchange file of the partners (cost centre, ID) in the order given, one RECORD
+    // each; a partner not found exactly once adds nothing. The number written; throws
+    // std::runtime_error when the file cannot be written (db::Error on a database fault).
+    int ExportXML(const QString& fileName, const QList<QPair<QString, QString>>& partners);
 
     // Every partner of every cost centre, ordered by ID, with the header line.
     bool ExportCSV(const QString& fileName);

@@ -195,7 +195,6 @@ TEST(FilesUtilsTest, AFileTooBigIsRefusedByTheWholeFileReaders) {
         const char* reader;
         std::function<bool()> read;
     } readers[] = {
-        {"Tobj_csv9", [&] { return Tobj_csv9(dialogs).LoadFromFile(path); }},
         {"TextPreview", [&] { return TextPreview().loadFile(path); }},
         {"AuthorCsv", [&] {
              QString why;
@@ -204,4 +203,12 @@ TEST(FilesUtilsTest, AFileTooBigIsRefusedByTheWholeFileReaders) {
          }},
     };
     for (const auto& r : readers) EXPECT_FALSE(r.read()) << r.reader;
+
+    // A CSV of records may be as large as the free memory holds, not larger: a file the size
+    // of all the free memory (sparse, so the disk stays empty) is refused before it is read.
+    ASSERT_TRUE(QFile::resize(path, MemoryFitLimit(1) + 1));
+    dialogs.clear();
+    EXPECT_FALSE(Tobj_csv9(dialogs).LoadFromFile(path));
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("příliš velký"))) << dialogs.texts()[0].toStdString();
 }

@@ -100,6 +100,28 @@ TEST_F(Csv9Test, DetailLinesFollowTheirMasterAndIdentifiersCanBeOff) {
               (QStringList{"_CSV9_ID_MASTER;_CSV9_ID;ID", "M1;;1", "M1;;3"}));
 }
 
+TEST_F(Csv9Test, AFileOverSixtyFourMegabytesIsReadWhole) {
+    const QString path = dir.filePath("big.csv");
+    const QByteArray line = ";;" + QByteArray(1000, 'x') + "\r\n";
+    const qint64 lines = 64LL * 1024 * 1024 / line.size() + 2;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("_CSV9_ID_MASTER;_CSV9_ID;NAZEV\r\n");
+        QByteArray block;
+        for (int i = 0; i < 1000; ++i) block += line;
+        for (qint64 i = 0; i < lines / 1000; ++i) file.write(block);
+        for (qint64 i = 0; i < lines % 1000; ++i) file.write(line);
+        file.write(";;konec\r\n");
+    }
+    ASSERT_GT(QFileInfo(path).size(), 64LL * 1024 * 1024);
+    Tobj_csv9 csv(dialogs);
+    ASSERT_TRUE(csv.LoadFromFile(path)) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(csv.lineCount(), lines + 2);
+    csv.GetLine(csv.lineCount() - 1);
+    EXPECT_EQ(csv.FieldValueByName("NAZEV"), "konec");
+}
+
 TEST_F(Csv9Test, MessagesForMissingShortAndMismatchedFiles) {
     Tobj_csv9 csv(dialogs);
     EXPECT_FALSE(csv.LoadFromFile(dir.filePath("none.csv")));

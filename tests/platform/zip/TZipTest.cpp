@@ -48,10 +48,9 @@ struct ProgramFolder {
     QString path(const QString& relative) const { return dir.filePath(relative); }
 };
 
-// An archive with the given raw entry names, written by libzip itself; `host` is the system
-// the entries say they were made on (libzip's own, Unix, when not given).
+// An archive with the given raw entry names, written by libzip itself.
 void writeRawArchive(const QString& archive, const QList<QPair<QByteArray, QByteArray>>& entries,
-                     const QByteArray& linkName = {}, std::optional<zip_uint8_t> host = {}) {
+                     const QByteArray& linkName = {}) {
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(za, nullptr);
@@ -62,7 +61,6 @@ void writeRawArchive(const QString& archive, const QList<QPair<QByteArray, QByte
         if (name == linkName)
             zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                              (0120777u) << 16);
-        if (host) zip_file_set_external_attributes(za, zip_uint64_t(index), 0, *host, 0);
     }
     ASSERT_EQ(zip_close(za), 0);
 }
@@ -92,23 +90,46 @@ private:
 
 }  // namespace
 
-// An archive made on MS-DOS or OS/2 keeps its names in the DOS code page: they read (and
-// extract) as PC Latin 2; the names of an archive from another system are taken as they are.
-TEST(TZipTest, NamesFromAnMsDosHostAreReadInItsCodePage) {
+// Rewrites the "version made by" field (host and version) of every central directory header,
+// as another system's packer would have written it.
+void setMadeBy(const QString& archive, quint8 host, quint8 version) {
+    QByteArray bytes = readFile(archive);
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        bytes[at + 4] = char(version);
+        bytes[at + 5] = char(host);
+    }
+    writeFile(archive, bytes);
+}
+
+// The names of an archive are read by the system it was made on: MS-DOS, OS/2 and a version
+// 5.0 packer on NTFS (host 10 as PKWARE numbers it, 11 as Info-ZIP does) store them in the
+// DOS code page, read (and extracted) as PC Latin 2; other hosts store them as they are,
+// which is UTF-8 when the bytes are valid UTF-8 and otherwise the Windows code page 1250. An
+// entry marked UTF-8 is UTF-8 whatever its host.
+TEST(TZipTest, EntryNamesAreReadInTheCodePageOfTheSystemThatMadeThem) {
     RecordingDialogService dialogs;
     QTemporaryDir dir;
     const QString name = QStringLiteral("Účetnictví 2026.txt");
+    const QByteArray dos = TextCodec::encode(name, CodePage::Latin2);
+    const QByteArray windows = TextCodec::encode(name, CodePage::Windows1250);
     const struct {
         const char* archive;
         QByteArray bytes;
-        std::optional<zip_uint8_t> host;
-    } cases[] = {{"dos.zip", TextCodec::encode(name, CodePage::Latin2), ZIP_OPSYS_DOS},
-                 {"os2.zip", TextCodec::encode(name, CodePage::Latin2), ZIP_OPSYS_OS_2},
-                 {"dos-utf8.zip", name.toUtf8(), ZIP_OPSYS_DOS},
-                 {"unix.zip", name.toUtf8(), std::nullopt}};
+        quint8 host, version;
+    } cases[] = {
+        {"dos.zip", dos, ZIP_OPSYS_DOS, 20},
+        {"os2.zip", dos, ZIP_OPSYS_OS_2, 20},
+        {"dos-utf8.zip", name.toUtf8(), ZIP_OPSYS_DOS, 20},
+        {"ntfs50.zip", dos, ZIP_OPSYS_WINDOWS_NTFS, 50},
+        {"ntfs50-infozip.zip", dos, ZIP_OPSYS_MVS, 50},
+        {"ntfs63.zip", windows, ZIP_OPSYS_WINDOWS_NTFS, 63},
+        {"unix.zip", name.toUtf8(), ZIP_OPSYS_UNIX, 63},
+        {"unix-1250.zip", windows, ZIP_OPSYS_UNIX, 30},
+    };
     for (const auto& c : cases) {
         const QString archive = dir.filePath(QString::fromLatin1(c.archive));
-        writeRawArchive(archive, {{c.bytes, "data"}}, {}, c.host);
+        writeRawArchive(archive, {{c.bytes, "data"}});
+        setMadeBy(archive, c.host, c.version);
         TZip zip(dialogs);
         zip.OpenArchive(archive);
         EXPECT_EQ(names(zip), QStringList{name}) << c.archive;
@@ -118,6 +139,27 @@ TEST(TZipTest, NamesFromAnMsDosHostAreReadInItsCodePage) {
         EXPECT_EQ(readFile(zip.ExtractFolder + u'/' + name), QByteArray("data")) << c.archive;
     }
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// While adding, the progress names each file as it is packed.
+TEST(TZipTest, TheProgressNamesEachFileAdded) {
+    RecordingDialogService dialogs;
+    ProgramFolder program;
+    class NamingProgress : public ZipProgress {
+    public:
+        void fileStarted(const QString& name) override {
+            if (files.isEmpty() || files.last() != name) files << name;
+        }
+        bool bytesDone(quint64, quint64) override { return true; }
+        void finished() override {}
+        QStringList files;
+    } progress;
+    TZip zip(dialogs);
+    zip.OpenArchive(program.path(QStringLiteral("a.zip")));
+    zip.setProgress(&progress);
+    zip.FileSpecs << program.path(QStringLiteral("PTS/*.*"));
+    EXPECT_EQ(zip.Add(), 3);
+    EXPECT_EQ(progress.files, (QStringList{"readme.txt", "seznam.PTS", "zaznam.pts"}));
 }
 
 TEST(TZipTest, OpeningAMissingArchiveMakesAnEmptyOneAndShortFilesAreNoZip) {

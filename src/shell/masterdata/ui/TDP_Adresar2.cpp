@@ -1,9 +1,13 @@
 #include "shell/masterdata/ui/TDP_Adresar2.h"
 
+#include <QDir>
+
+#include "core/files/ExportFolder.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/masterdata/PartnerUsage.h"
+#include "shell/masterdata/Tobj_adresar.h"
 #include "shell/masterdata/ui/TZaznam_adresar.h"
 #include "shell/masterdata/ui/Thz_adresar.h"
 
@@ -13,6 +17,8 @@ TDP_Adresar2::TDP_Adresar2(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     initItem()->setVisible(true);
     addFunction(QStringLiteral("Hromadné změny v adresáři"), QStringLiteral("Hromadnezmeny"),
                 [this] { HromadnezmenyClick(); });
+    addFunction(QStringLiteral("Export vybraných položek do XML"),
+                QStringLiteral("ExportvybranchpoloekdoXML1"), [this] { ExportvybranchpoloekdoXML1Click(); });
     askBulkChange = [this]() -> std::optional<BulkAnswer> {
         Thz_adresar dialog(this);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -81,4 +87,34 @@ void TDP_Adresar2::HromadnezmenyClick() {
     }
     if (count < 0) return;
     DialogService::instance().showMessage(AdresarChanges::doneText(count));
+}
+
+void TDP_Adresar2::ExportvybranchpoloekdoXML1Click() {
+    QList<int> rows = markedRowsInMarkingOrder();
+    if (rows.isEmpty() && currentRow() >= 0) rows << currentRow();
+    if (rows.isEmpty()) return;
+    QList<QPair<QString, QString>> partners;
+    for (const int row : rows) {
+        const QVector<db::Value> key =
+            logic().model().values(row, {QStringLiteral("STRED"), QStringLiteral("ID")});
+        partners.append({key.value(0).isNull() ? logic().env().costCentre : key.value(0).trimmed(),
+                         key.value(1).trimmed()});
+    }
+    const QString folder = ExportFolder::ensure();
+    if (folder.isEmpty()) {
+        DialogService::instance().error(QStringLiteral("Složku pro export nelze vytvořit: ") +
+                                        ExportFolder::path());
+        return;
+    }
+    const QString path = QDir(folder).filePath(Tobj_adresar::fileName(QDateTime::currentDateTime()));
+    try {
+        Tobj_adresar(database(), DialogService::instance()).ExportXML(path, partners);
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+        return;
+    } catch (const std::runtime_error& e) {
+        DialogService::instance().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    DialogService::instance().showMessage(QStringLiteral("Soubor byl uložen do souboru ") + path);
 }

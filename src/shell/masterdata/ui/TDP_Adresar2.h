@@ -9,7 +9,8 @@
 class TZaznam_adresar;
 
 // "Adresář": the partners of the current cost centre. A partner that documents name is
-// not deleted; the bulk change and the wipe of the cost centre's partners are offered.
+// not deleted; the bulk change, the XML export of the marked partners and the wipe of the
+// cost centre's partners are offered.
 class TDP_Adresar2 : public TDataPohledSeznam {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
     void bt_opravaClick() override;
     void bt_zrusitClick() override;
     void HromadnezmenyClick();
+    // The marked partners in the order of marking (or the current one) to an exchange file
+    // in the export folder.
+    void ExportvybranchpoloekdoXML1Click();
     struct BulkAnswer {
         AdresarChanges::Bulk bulk;
         AdresarChanges::Scope scope;

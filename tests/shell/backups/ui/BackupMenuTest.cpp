@@ -296,7 +296,8 @@ public:
     enum class At { Start, Packing };
     ProgressStoppedAt(At at, bool kill) : at_(at), kill_(kill) {}
     void fileStarted(const QString& name) override {
-        packing_ = packing_ || name.endsWith(QStringLiteral(".zip"));
+        // While packing the window names the databases' backups as they go into the archive.
+        packing_ = packing_ || name.endsWith(QStringLiteral(".fbk"));
         TProgressForm::fileStarted(name);
     }
     bool bytesDone(quint64 done, quint64 total) override {

@@ -1,7 +1,11 @@
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -14,6 +18,7 @@
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/TSyI.h"
+#include "core/files/ExportFolder.h"
 #include "core/files/IniFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -23,6 +28,7 @@
 #include "shell/masterdata/ui/MasterDataWindowTest.h"
 #include "shell/masterdata/ui/TDP_Adresar2.h"
 #include "shell/masterdata/ui/TZaznam_adresar.h"
+#include "platform/textcodec/TextCodec.h"
 #include "support/RecordingDialogService.h"
 
 namespace {
@@ -313,3 +319,53 @@ TEST_F(AddressBookWindowTest, BulkChangeUnderAFilterChangesTheRowsShownByTheirWh
 }
 
 }  // namespace
+
+// The function exports the marked partners, in the order they were marked, into a DATA_ADRESAR
+// file of the export folder named by the moment; without marks the current partner.
+TEST_F(AddressBookWindowTest, MarkedPartnersAreExportedToAnAddressBookXmlFile) {
+    TestDatabases::exec(firm(), {QStringLiteral("update ADRESAR set NAZEV = 'Dvořák & syn' where ID = 'P0003'")});
+    QTemporaryDir out;
+    ExportFolder::setPath(out.path());
+    TDP_Adresar2 w(env(), adr());
+    showActive(w);
+    QAction* action = w.findChild<QAction*>(QStringLiteral("ExportvybranchpoloekdoXML1"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Export vybraných položek do XML"));
+    const auto exported = [&] {
+        dialogs_.clear();
+        for (const QString& f : QDir(out.path()).entryList(QDir::Files)) QFile::remove(out.filePath(f));
+        action->trigger();
+        const QStringList files = QDir(out.path()).entryList({QStringLiteral("*adresar.xml")}, QDir::Files);
+        if (files.size() != 1) return QStringList();
+        EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Soubor byl uložen do souboru ") +
+                                                out.filePath(files[0])});
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d adresar\\.xml$"))
+                        .match(files[0]).hasMatch()) << files[0].toStdString();
+        QFile file(out.filePath(files[0]));
+        if (!file.open(QIODevice::ReadOnly)) return QStringList();
+        const QString text = TextCodec::decode(file.readAll(), CodePage::Windows1250);
+        QStringList lines;
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            if (line.contains(QStringLiteral("DATA_ADRESAR")) || line.contains(QStringLiteral("<RECORD")) ||
+                line.contains(QStringLiteral("<NAZEV>")) || line.startsWith(QStringLiteral("<?xml")))
+                lines << line;
+        return lines;
+    };
+    const QItemSelectionModel::SelectionFlags add = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    w.grid()->selectionModel()->select(w.logic().model().index(2, 0), add);
+    w.grid()->selectionModel()->select(w.logic().model().index(0, 0), add);
+    EXPECT_EQ(exported(), (QStringList{
+                              QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"),
+                              QStringLiteral("<DATA_ADRESAR nazevSW=\"V-ORKA SQL\" verzeData=\"Adresar.v1\">"),
+                              QStringLiteral("  <RECORD STRED=\"001\" ID=\"P0003\">"),
+                              QStringLiteral("        <NAZEV>Dvořák &amp; syn</NAZEV>"),
+                              QStringLiteral("  <RECORD STRED=\"001\" ID=\"P0001\">"),
+                              QStringLiteral("        <NAZEV>Firma 1</NAZEV>"),
+                              QStringLiteral("</DATA_ADRESAR>"),
+                          }));
+    w.grid()->selectionModel()->clearSelection();
+    w.setCurrentRow(4);
+    EXPECT_EQ(exported().mid(2, 2), (QStringList{QStringLiteral("  <RECORD STRED=\"001\" ID=\"P0005\">"),
+                                                 QStringLiteral("        <NAZEV>Firma 5</NAZEV>")}));
+    ExportFolder::setPath({});
+}
