@@ -281,7 +281,7 @@ TEST_F(TrialBalanceTest, JournalCheckReportsDocumentsOfEachCentreApart) {
         firm(), QStringLiteral("Demo"), dump.path(), [&statuses](const QString& text) { statuses << text; });
     EXPECT_EQ(r.errors, 3);
     // The status line names the documents as they are read (the first of each hundred) and the end.
-    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Kontrola předvahy - doklad VFA-5"),
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Kontrola předvahy - doklad VFA-5"), QString(),
                                      QStringLiteral("Kontrola předvahy - konec")}));
     EXPECT_EQ(r.report.mid(8, 3),
               (QStringList{QStringLiteral("VFA-6                                   100.00                 0.00"),

@@ -91,8 +91,9 @@ TEST_F(SingleEntryPaymentsTest, TheSeriesStatementAgreesWithTheRuleBySymbol) {
         RecordingMainWindowLink link;
         EXPECT_EQ(payments.updateSeries(QStringLiteral("VFA"), centre()), QStringList{u"VFA-9"_qs});
         EXPECT_TRUE(payments.updateSeries(QStringLiteral("PFA"), centre()).isEmpty());
-        EXPECT_EQ(link.statuses, (QStringList{u"Aktualizace úhrady dokladu VFA-1"_qs,
-                                              u"Aktualizace úhrady dokladu PFA-1"_qs}));
+        // Each series' walk clears its text when it ends.
+        EXPECT_EQ(link.statuses, (QStringList{u"Aktualizace úhrady dokladu VFA-1"_qs, QString(),
+                                              u"Aktualizace úhrady dokladu PFA-1"_qs, QString()}));
     }
     EXPECT_EQ(payments.updateSeries(QStringLiteral("VFA"), QStringLiteral("002")),
               QStringList{u"VFA-4"_qs});

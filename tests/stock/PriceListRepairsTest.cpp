@@ -220,7 +220,7 @@ TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
     StockMovementChecks checks(firm(), kStred, kSklad);
     RecordingMainWindowLink link;
     auto r = checks.checkItemIds();
-    EXPECT_EQ(link.statuses, QStringList{A});  // the items checked, by the hundred
+    EXPECT_EQ(link.statuses, (QStringList{A, ""}));  // the items checked, by the hundred; cleared
     EXPECT_EQ(r.errors, 1);
     EXPECT_EQ(r.lines, (QStringList{"Kontrola ID_CENIK v Pohyby, které neexistuje v Ceníku...", "",
                                     "Toto ID neexistuje v Ceníku: NIC", "",
@@ -230,7 +230,7 @@ TEST_F(PriceListRepairsTest, ChecksOfItemsAndHeaders) {
               QStringList{"SetSQLCenik2 nenalezlo v ceniku požadovaný záznam \r_NIC_"});
     link.statuses.clear();
     r = checks.checkHeaders();
-    EXPECT_EQ(link.statuses, QStringList{"DL-123"});  // the documents walked, by the hundred
+    EXPECT_EQ(link.statuses, (QStringList{"DL-123", ""}));  // the documents walked, by the hundred
     EXPECT_EQ(r.errors, 2);  // DL 124 has a header only in S2
     EXPECT_EQ(r.lines.value(1), "DL  -123              ");
     EXPECT_EQ(r.lines.value(2), "DL  -124              ");

@@ -188,7 +188,7 @@ TEST_F(PriceListSyncTest, AnEanMatchRenamesTheItemWithItsLines) {
     RecordingMainWindowLink window;
     r = run(QStringLiteral("\"A-9\";\"8591234567893\";\"Šroub\"\r\n"));
     ASSERT_TRUE(r.ok) << r.errors.join(u'\n').toStdString();
-    EXPECT_EQ(window.statuses, QStringList{"Provádím update pro EAN = 8591234567893 ID = A-9"});
+    EXPECT_EQ(window.statuses, (QStringList{"Provádím update pro EAN = 8591234567893 ID = A-9", ""}));
     EXPECT_EQ(rows(QStringLiteral("select ID, NAZEV from CENIK where EAN = '8591234567893'"), {}),
               QStringList{QStringLiteral("A-9|Šroub")});
     EXPECT_EQ(rows(QStringLiteral("select ID_CENIK from POHYB"), {}), QStringList{QStringLiteral("A-9")});

@@ -175,8 +175,8 @@ DocumentPaymentState::Result DocumentPaymentState::update(const QString& stred,
                                 "KOMPLETNE_UHRAZENO = :COMPLETE where STRED = :STRED and "
                                 "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
     for (const Row& row : rows) {
-        if (paid.contains(row.number) && status_.due())
-            status_.show(QStringLiteral("Aktualizace úhrady dokladu ") + symbol(kind, row.number));
+        if (paid.contains(row.number) && status_ && status_->due())
+            status_->show(QStringLiteral("Aktualizace úhrady dokladu ") + symbol(kind, row.number));
         const Paid p = paid.take(row.number);
         // A document nothing settles stays open, even with a total of zero.
         const QString complete = p.settled && isComplete(p.amount, row.total)

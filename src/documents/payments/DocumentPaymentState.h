@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/startup/SteppedStatus.h"
@@ -60,7 +61,7 @@ public:
     DocumentPaymentState(db::Database& firm, db::Transaction& tx, Books books);
     // The status line of a series' update: "Aktualizace úhrady dokladu <symbol>" for the
     // documents it finds payments of.
-    void setStatus(std::function<void(const QString&)> sink) { status_ = SteppedStatus(std::move(sink)); }
+    void setStatus(std::function<void(const QString&)> sink) { status_.emplace(std::move(sink)); }
     // The books of the logged-in firm ("Firma používá jednoduché účetnictví").
     static Books firmBooks();
 
@@ -93,5 +94,5 @@ private:
     db::Database& firm_;
     db::Transaction& tx_;
     Books books_;
-    SteppedStatus status_{{}};
+    std::optional<SteppedStatus> status_;
 };

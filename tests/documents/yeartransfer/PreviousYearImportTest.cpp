@@ -187,7 +187,8 @@ TEST_F(PreviousYearImportTest, LastYearsEndStateOpensEachWarehouseOfTheItem) {
     const QString file = import.checkPriceList();
     ASSERT_FALSE(file.isEmpty());
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("pritomnostpolozekzeSvN ZBOZI1"),
-                                     QStringLiteral("pritomnostpolozekzNveS NOVE"), QString()}));
+                                     QStringLiteral("pritomnostpolozekzNveS NOVE"), QString(), QString(),
+                                     QString()}));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());

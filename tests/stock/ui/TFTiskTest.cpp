@@ -87,7 +87,7 @@ TEST_F(TFTiskTest, PrintsExportsAndStoresTheStocktaking) {
     {
         RecordingMainWindowLink link;
         window.bt_exportXls2->click();
-        EXPECT_EQ(link.statuses, QStringList{"Proveden export záznamu databáze pro S1 1 A"});
+        EXPECT_EQ(link.statuses, (QStringList{"Proveden export záznamu databáze pro S1 1 A", ""}));
     }
     Akt_program.dumpdir = dump;
     EXPECT_EQ(opened, dir.filePath("inventura.xlsx"));

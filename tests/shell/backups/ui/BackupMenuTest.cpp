@@ -362,7 +362,9 @@ public:
     AnotherBackupPublishes(QString archive, QByteArray bytes)
         : archive_(std::move(archive)), bytes_(std::move(bytes)) {}
     void fileStarted(const QString& name) override {
-        if (name.endsWith(QStringLiteral(".zip")) && !done_) {
+        // The other backup puts its archive in place while this one packs (its entries are
+        // the engine's backup files).
+        if (name.endsWith(QStringLiteral(".fbk"), Qt::CaseInsensitive) && !done_) {
             done_ = true;
             QFile other(archive_ + QStringLiteral(".jina"));
             other.open(QIODevice::WriteOnly);
