@@ -3,6 +3,7 @@
 #include "core/files/ExportFolder.h"
 #include "core/login/PromenneSestav.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/text/DateText.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 #include "stock/Tobj_cenik.h"
 #include "stock/UpdateWholeStock.h"
@@ -33,7 +34,7 @@ void StockMenu::updateWholeStock(std::optional<QDate> limit) {
 void StockMenu::mnu_aktualizaceSkladuClick() { updateWholeStock(std::nullopt); }
 
 void StockMenu::mnu_skladdatumClick() {
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString today = DateText::format(QDate::currentDate());
     // Cancel leaves the proposal, so the update runs up to today.
     const QString typed = ui_.askDate(today).value_or(today);
     const std::optional<QDate> limit = ParseDateLimit(typed);

@@ -18,6 +18,7 @@
 #include "shell/masterdata/ui/MasterDataWindows.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/dialogs/TwoBarProgress.h"
+#include "platform/text/DateText.h"
 #include "stock/PriceListBrowse.h"
 #include "stock/StockMenu.h"
 #include "stock/UpdateWholeStock.h"
@@ -32,7 +33,11 @@ public:
     std::optional<QString> date;
     QString file;
     QStringList log;
-    std::optional<QString> askDate(const QString&) override { return date; }
+    QString proposal;
+    std::optional<QString> askDate(const QString& preset) override {
+        proposal = preset;
+        return date;
+    }
     QString pickXmlFile() override { return file; }
     TwoBarProgress* progressWindow = nullptr;
     TwoBarProgress* progress() override { return progressWindow; }
@@ -113,6 +118,8 @@ TEST_F(StockMenuTest, StockUpdateItemsRecountAndLogIntoDump) {
     ui.date = QStringLiteral("5.3.2026");
     EXPECT_EQ(run("mnu_skladdatum"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(card(QStringLiteral("A")), "20|110");
+    // The box proposes today the way the program writes dates: no leading zeros.
+    EXPECT_EQ(ui.proposal, DateText::format(QDate::currentDate()));
     // Cancel in the date box keeps its proposal: the update runs up to today.
     ui.date = std::nullopt;
     EXPECT_EQ(run("mnu_skladdatum"), MenuDispatcher::Outcome::Ran);
