@@ -5,8 +5,8 @@
 //   bare and against the form that reads each document's rows and then its source record
 //   (two queries a document; measured on every 20th document and scaled to all of them in
 //   the counter "ms_all");
-// - "Kontrola existence účtů": the anti-join (JournalListChecks::accountCheck) against the
-//   statement run bare;
+// - "Kontrola existence účtů": the rows of the unfiltered list read and checked against the
+//   chart (JournalListChecks::accountCheck) against the read of those rows alone;
 // - the payment update of 50,000 documents (five series of 10,000, DocumentPaymentState: one
 //   grouped read per source, one prepared UPDATE reused) against a bare set-based reset and
 //   MERGE of the same series; every run is rolled back, so each starts from the same data.
@@ -109,29 +109,31 @@ void BM_DocumentCheckDocumentByDocument(benchmark::State& state) {
     }
 }
 
-void BM_AccountCheckAntiJoin(benchmark::State& state) {
+// The rows the journal list hands to the account check when no filter is in force.
+QList<QVector<db::Value>> journalRows(db::Database& d) {
+    db::Transaction tx(d, db::TxKind::Report);
+    db::Query q(d, tx);
+    q.setSql(QStringLiteral("select AIC, UCET_MD, UCET_DAL from DENIK order by AIC"));
+    q.execute();
+    QList<QVector<db::Value>> rows;
+    while (q.next()) rows.append({q.value(0), q.value(1), q.value(2)});
+    q.close();
+    tx.commit();
+    return rows;
+}
+
+void BM_AccountCheckListRows(benchmark::State& state) {
     db::Database& d = largefirm::database();
     for (auto _ : state) {
-        const QStringList report = JournalListChecks(d).accountCheck(QDate(2026, 12, 31));
+        const QStringList report =
+            JournalListChecks(d).accountCheck(journalRows(d), QDate(2026, 12, 31));
         state.counters["lines"] = double(report.size());
     }
 }
 
-void BM_AccountCheckBareStatement(benchmark::State& state) {
+void BM_AccountCheckBareRead(benchmark::State& state) {
     db::Database& d = largefirm::database();
-    for (auto _ : state) {
-        db::Transaction tx(d, db::TxKind::Report);
-        db::Query q(d, tx);
-        q.setSql(JournalListChecks::accountSql());
-        q.execute();
-        int rows = 0;
-        while (q.next()) {
-            benchmark::DoNotOptimize(q.value(1).toString());
-            ++rows;
-        }
-        tx.commit();
-        state.counters["rows"] = rows;
-    }
+    for (auto _ : state) state.counters["rows"] = double(journalRows(d).size());
 }
 
 int documentsOfSeries(db::Database& d) {
@@ -215,8 +217,8 @@ void BM_PaymentUpdateBareSetBased(benchmark::State& state) {
 BENCHMARK(BM_DocumentCheckOneStatement)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DocumentCheckBareStatement)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DocumentCheckDocumentByDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AccountCheckAntiJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AccountCheckBareStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AccountCheckListRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AccountCheckBareRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaymentUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaymentUpdateBareSetBased)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
@@ -227,8 +229,8 @@ int main(int argc, char** argv) {
           "statement", double(kStep)},
          {"BM_DocumentCheckOneStatement", "BM_DocumentCheckBareStatement", 2.0, true,
           "the document check against its statement run bare"},
-         {"BM_AccountCheckAntiJoin", "BM_AccountCheckBareStatement", 2.0, true,
-          "the account check against its statement run bare"},
+         {"BM_AccountCheckListRows", "BM_AccountCheckBareRead", 2.0, true,
+          "the account check of the list's rows against the read of those rows alone"},
          {"BM_PaymentUpdate", "BM_PaymentUpdateBareSetBased", 2.0, true,
           "the payment update against a bare set-based update"}});
 }

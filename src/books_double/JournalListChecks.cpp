@@ -109,35 +109,34 @@ QStringList JournalListChecks::documentCheck(const QList<QPair<QString, QString>
     return out;
 }
 
-QString JournalListChecks::accountSql() {
-    return QStringLiteral(
-        "select j.AIC, j.UCET_MD, j.UCET_DAL, "
-        "iif(exists(select 1 from OSNOVA o where o.ID = j.UCET_MD), 0, 1), "
-        "iif(exists(select 1 from OSNOVA o where o.ID = j.UCET_DAL), 0, 1) from DENIK j "
-        "where not exists(select 1 from OSNOVA o where o.ID = j.UCET_MD) "
-        "or not exists(select 1 from OSNOVA o where o.ID = j.UCET_DAL) order by j.AIC");
-}
-
-QStringList JournalListChecks::accountCheck(const QDate& today) {
+QStringList JournalListChecks::accountCheck(const QList<QVector<db::Value>>& rows,
+                                            const QDate& today) {
     QStringList out{QStringLiteral("Kontrola existence účtů v DENIK - %1").arg(today.toString(QStringLiteral("d.M.yyyy"))),
                     QString()};
-    db::Transaction tx(db_, db::TxKind::Report);
-    db::Query q(db_, tx);
-    q.setSql(accountSql());
-    q.execute();
+    // The chart is read once; every account of the rows is then looked up in it.
+    QSet<QString> chart;
+    {
+        db::Transaction tx(db_, db::TxKind::Report);
+        db::Query q(db_, tx);
+        q.setSql(QStringLiteral("select ID from OSNOVA"));
+        q.execute();
+        while (q.next()) chart.insert(q.value(0).trimmed());
+        q.close();
+        tx.commit();
+    }
     QStringList missing;
-    while (q.next()) {
-        QString line = QStringLiteral("Řádek %1 ").arg(q.value(0).toInt(), 5);
-        for (int side = 0; side < 2; ++side) {
-            if (q.value(3 + side).toInt() == 0) continue;
-            const QString account = q.value(1 + side).trimmed();
+    for (const QVector<db::Value>& row : rows) {
+        QString line = QStringLiteral("Řádek %1 ").arg(row.value(0).toInt(), 5);
+        bool wrong = false;
+        for (int side = 1; side <= 2; ++side) {
+            const QString account = row.value(side).trimmed();
+            if (chart.contains(account)) continue;
+            wrong = true;
             line += QStringLiteral(" Účet %1 neexistuje.").arg(account);
             if (!missing.contains(account)) missing << account;
         }
-        out << line;
+        if (wrong) out << line;
     }
-    q.close();
-    tx.commit();
     const QString dashes(45, u'-');
     if (!missing.isEmpty()) {
         missing.sort();

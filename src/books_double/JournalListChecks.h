@@ -5,6 +5,9 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include "platform/db/Value.h"
 
 namespace db {
 class Database;
@@ -27,10 +30,9 @@ public:
     static QString documentSql();
     // The read of the cash book: STRED, the journal number of each cash document, CASTKA.
     static QString cashSql();
-    // "Kontrola existence účtů v účtové osnově": one anti-join over the journal; the report.
-    QStringList accountCheck(const QDate& today);
-    // Its statement: AIC, UCET_MD, UCET_DAL and whether each is missing, of the rows with one.
-    static QString accountSql();
+    // "Kontrola existence účtů v účtové osnově" over the rows of the journal list as it runs
+    // (its filter applied), each row AIC, UCET_MD, UCET_DAL: the report.
+    QStringList accountCheck(const QList<QVector<db::Value>>& rows, const QDate& today);
 
 private:
     db::Database& db_;

@@ -483,6 +483,14 @@ TEST_F(DoubleEntryModuleTest, TheJournalListChecksAndSendsDocumentsBack) {
     EXPECT_EQ(report.mid(report.indexOf(QStringLiteral("Výpis chybějících účtů"))),
               (QStringList{"Výpis chybějících účtů", "999.0000", QString(45, u'-'), "KONEC SESTAVY"}));
     EXPECT_TRUE(QFile::exists(Akt_program.dumpdir + QStringLiteral("/Denik_kontrola1.txt")));
+    // The account check walks the rows the list shows: a filter that leaves out the row with
+    // the unknown account leaves nothing to report.
+    denik->logic().setFilter(QStringLiteral("select * from DENIK where CISLO_DOKLADU <> 'INT-1' order by AIC"),
+                             {}, QStringLiteral("bez INT"));
+    denik->Kontrolaexistenceuctu1Click();
+    EXPECT_FALSE(report.contains(QStringLiteral("Výpis chybějících účtů")));
+    EXPECT_EQ(report.last(), QStringLiteral("KONEC SESTAVY"));
+    denik->logic().clearFilter();
     denik->Kontrolapredvahy1Click();
     Akt_program.dumpdir = dump;
     EXPECT_TRUE(wide);

@@ -165,7 +165,15 @@ void Tdp_denik2::Kontrolapredvahydokladu1Click() {
 }
 
 void Tdp_denik2::Kontrolaexistenceuctu1Click() {
-    const QStringList report = JournalListChecks(database()).accountCheck(QDate::currentDate());
+    QStringList report;
+    try {
+        const QList<QVector<db::Value>> rows = logic().listValues(
+            {QStringLiteral("AIC"), QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")});
+        report = JournalListChecks(database()).accountCheck(rows, QDate::currentDate());
+    } catch (const db::Error& e) {
+        DialogService::instance().error(e.message());
+        return;
+    }
     DialogService::instance().showMessage(QStringLiteral("Kontrola deníku je ukončena"));
     SaveLedgerReport(Akt_program.dumpdir, QStringLiteral("Denik_kontrola1.txt"), report);
     showReport(report, false);
