@@ -122,6 +122,15 @@ TEST_F(PaymentOrdersWindowTest, ANewOrderIsWrittenWithItsItemsWhenSavedAndTakesT
         EXPECT_EQ(r->value(QStringLiteral("SS")), u"77");
         EXPECT_EQ(r->value(QStringLiteral("SPLATNOST")), DateEdit::format(QDate::currentDate()));
         r->setValue(QStringLiteral("SPLATNOST"), QStringLiteral("15.12.2026"));
+        // F2 in the order's dates opens the calendar under the window's own caption.
+        const QList<DateEdit*> dates = r->findChildren<DateEdit*>();
+        EXPECT_FALSE(dates.isEmpty());
+        for (DateEdit* d : dates) {
+            d->showCalendar();
+            ASSERT_NE(d->calendar(), nullptr);
+            EXPECT_EQ(d->calendar()->windowTitle(), "Zvolte prosím datum");
+            d->calendar()->close();
+        }
         for (int k = 0; k < 3; ++k) r->bt_dalsiClick();
         EXPECT_EQ(r->items().at(0).splatnost, QDate(2026, 12, 15));
         r->setCurrentItem(2);

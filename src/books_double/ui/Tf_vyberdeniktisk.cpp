@@ -285,6 +285,8 @@ void Tf_vyberdeniktisk::bt_tiskClick() {
         return;
     }
     if (!report) return;
+    // The journal's prints are titled with a colon after the program's name.
+    report->description = QStringLiteral("V-ORKA SQL: ") + definitions[chosen].title;
     ReportOutput output(Akt_program.ptsdir, dialogs);
     if (supervisor && Editace_sestav) output.openInDesktop(definitions[chosen].templateName);
     if (showReport)

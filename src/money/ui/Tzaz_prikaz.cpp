@@ -25,8 +25,9 @@ Tzaz_prikaz::Tzaz_prikaz(QWidget* parent) : TZaznamPolozky(parent) {
     auto* form = new QFormLayout(body());
     addEdit(form, QStringLiteral("Číslo"), QStringLiteral("CISLO"));
     setFieldReadOnly(QStringLiteral("CISLO"), true);
-    addDate(form, QStringLiteral("Datum"), QStringLiteral("DATUM"));
-    addDate(form, QStringLiteral("Splatnost"), QStringLiteral("SPLATNOST"));
+    for (DateEdit* d : {addDate(form, QStringLiteral("Datum"), QStringLiteral("DATUM")),
+                        addDate(form, QStringLiteral("Splatnost"), QStringLiteral("SPLATNOST"))})
+        d->setCalendarTitle(QStringLiteral("Zvolte prosím datum"));
 
     auto* accounts = new QHBoxLayout;
     for (int n = 1; n <= 6; ++n) {

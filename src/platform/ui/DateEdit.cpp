@@ -103,7 +103,7 @@ void DateEdit::showCalendar() {
     if (!calendar_) {
         calendar_ = new QCalendarWidget(this);
         calendar_->setObjectName(QStringLiteral("Kalendar"));
-        calendar_->setWindowTitle(QStringLiteral("Zvolte datum"));
+        calendar_->setWindowTitle(calendarTitle_);
         calendar_->setWindowFlags(Qt::Popup);
         calendar_->setFirstDayOfWeek(Qt::Monday);
         calendar_->setGridVisible(true);

@@ -40,6 +40,8 @@ public:
     // picked or Esc closes it.
     void showCalendar();
     QCalendarWidget* calendar() const { return calendar_; }
+    // The calendar's caption, "Zvolte datum" unless a window names it otherwise.
+    void setCalendarTitle(const QString& title) { calendarTitle_ = title; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,5 +54,6 @@ private:
     void closeCalendar();
 
     QString lastGood_;
+    QString calendarTitle_ = QStringLiteral("Zvolte datum");
     QPointer<QCalendarWidget> calendar_;
 };

@@ -75,6 +75,8 @@ TEST_F(LedgerPrintWindowTest, TheFourJournalPrintsRunOverTheUsersRows) {
     EXPECT_EQ(ui_.code, "DENIK2T");
     EXPECT_EQ(ui_.rows, 3);
     ASSERT_EQ(ui_.reports.size(), 1);
+    EXPECT_TRUE(ui_.reports.last().description.startsWith(QStringLiteral("V-ORKA SQL: ")))
+        << ui_.reports.last().description.toStdString();
     QString text = pdfText(ui_.reports.last(), QStringLiteral("DENIK2T"));
     EXPECT_TRUE(text.contains(QStringLiteral("Účet : 311.0000"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("602.0000")));
