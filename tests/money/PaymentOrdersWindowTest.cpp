@@ -169,6 +169,8 @@ TEST_F(PaymentOrdersWindowTest, EditingRenumbersTheItemsOnSaveAndACancelledWindo
     Tzaz_prikaz* r = w->record();
     QTimer::singleShot(0, r, [&] {
         ASSERT_EQ(r->itemGrid()->rowCount(), 3);
+        // The total is the items' sum, shown as after any change of the items.
+        EXPECT_EQ(r->value(QStringLiteral("CELKOVA_CASTKA")), u"60,00");
         // Each item shows the order's number and cost centre after its own columns.
         QTableWidget* g = r->itemGrid();
         EXPECT_EQ(g->horizontalHeaderItem(8)->text(), u"Číslo");

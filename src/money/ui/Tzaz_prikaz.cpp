@@ -122,6 +122,8 @@ void Tzaz_prikaz::FormShow() {
         items_.reset();
     }
     showItems(0);
+    // The total shown is the items' sum, in the form every change of the items shows it.
+    recompute();
     applyReadOnly();
 }
 

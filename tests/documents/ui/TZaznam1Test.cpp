@@ -143,6 +143,21 @@ TEST_F(TZaznam1Test, AnExistingDocumentWithoutPartnerKeepsItsOwnTexts) {
     EXPECT_TRUE(scalar("select TEXT_PRED from DOKLADY").toString().isEmpty());
 }
 
+// Looking through the pages of a document opened again is no change: the window closes
+// without asking to drop changes (a page brought up moves among its parent's children).
+TEST_F(TZaznam1Test, LookingThroughThePagesIsNoChange) {
+    addDocument("VFA", "00001", ", TEXT_PRED, POZNAMKA, INTERNI_POZNAMKA",
+                ", 'Úvod', 'Závěr', 'Interní'");
+    open("VFA", "00001");
+    edit([&](TZaznam1& w) {
+        for (int page = 0; page < w.pages()->count(); ++page) {
+            w.pages()->setCurrentIndex(page);
+            QApplication::processEvents();
+            EXPECT_FALSE(w.hasChanges()) << page;
+        }
+    });
+}
+
 // F2 on "Předkontace účto" offers the posting templates flagged for the document's series;
 // a series the templates carry no flag of is offered them all.
 TEST_F(TZaznam1Test, F2OnTheTemplateOffersTheTemplatesOfTheDocumentsSeries) {

@@ -18,23 +18,23 @@ ChangesQuestion::ChangesQuestion(QDialog& window, const QWidget& fields, DialogS
     window.installEventFilter(this);
 }
 
-QStringList ChangesQuestion::fieldState() const {
-    QStringList state;
+ChangesQuestion::FieldState ChangesQuestion::fieldState() const {
+    FieldState state;
     for (const QWidget* w : fields_.findChildren<QWidget*>()) {
         // A window opened over this one (a line's dialog) holds its own changes.
         if (w->window() != fields_.window()) continue;
         if (const auto* e = qobject_cast<const QLineEdit*>(w))
-            state << e->text();
+            state.insert(w, e->text());
         else if (const auto* p = qobject_cast<const QPlainTextEdit*>(w))
-            state << p->toPlainText();
+            state.insert(w, p->toPlainText());
         else if (const auto* t = qobject_cast<const QTextEdit*>(w))
-            state << t->toPlainText();
+            state.insert(w, t->toPlainText());
         else if (const auto* c = qobject_cast<const QComboBox*>(w))
-            state << c->currentText();
+            state.insert(w, c->currentText());
         else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
-            state << QString::number(b->isChecked());
+            state.insert(w, QString::number(b->isChecked()));
         else if (const auto* n = qobject_cast<const QAbstractSpinBox*>(w))
-            state << n->text();
+            state.insert(w, n->text());
     }
     return state;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
-#include <QStringList>
+#include <QString>
 
 #include <functional>
 
@@ -34,11 +35,14 @@ protected:
 
 private:
     bool mayDrop() const;
-    QStringList fieldState() const;
+    // Each field's shown value by field: a page brought up in a tab widget moves to the end
+    // of its parent's children, so an order of the fields would change with no edit.
+    using FieldState = QHash<const QWidget*, QString>;
+    FieldState fieldState() const;
 
     QDialog& window_;
     const QWidget& fields_;
     DialogService& dialogs_;
     std::function<bool()> held_;
-    QStringList remembered_;
+    FieldState remembered_;
 };

@@ -65,7 +65,9 @@ void TDSQL_user::Button2Click() {
     }
     const QString text = sql_->toPlainText();
     if (SqlConsole(dialogs).execute(selectedDatabase(), text) != SqlConsole::Outcome::Select) return;
-    auto* look = new TDLookDB(window_);
+    // The console is modal to the main window, which blocks the main window's other windows:
+    // the result belongs to the console so that it takes the user's input.
+    auto* look = new TDLookDB(this);
     look->setDatabase(&selectedDatabase());
     look->setSqlLines(text.split(u'\n'));
     look->setFreeOnClose(true);

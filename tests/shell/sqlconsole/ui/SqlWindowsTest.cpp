@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,13 @@ TEST(SqlWindowsTest, TheConsoleRunsOnTheChosenDatabaseAndOpensASelectReadOnly) {
     auto* look = w.window->findChild<TDLookDB*>();
     ASSERT_NE(look, nullptr);
     EXPECT_GE(look->model()->rowCount(), 1);
+    // The console stays open (modal to the main window) beside its result: the result's
+    // window takes the user's clicks all the same.
+    QSignalSpy clicks(look->openButton(), &QPushButton::clicked);
+    QPushButton* open = look->openButton();
+    QTest::mouseClick(look->windowHandle(), Qt::LeftButton, {},
+                      open->mapTo(look, open->rect().center()));
+    EXPECT_EQ(clicks.size(), 1);
     console->close();
     look->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
