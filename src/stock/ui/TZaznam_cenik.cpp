@@ -52,7 +52,7 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
                                         {"Prodejní cena G (vč. &DPH)", "PC_G_SDPH", 0},
                                         {"Prodejní cena H (vč. &DPH)", "PC_H_SDPH", 0},
                                         {"Skladem", "SKLADEM", 0},
-                                        {"Skladová cena", "SKLADOVA_CENA", 0},
+                                        {"Skladová\ncena", "SKLADOVA_CENA", 0},
                                         {"&MJ", "MJ", 4},
                                         {"&Typ položky", "TYP_POLOZKY", 3}});
     addCombo(prices, QStringLiteral("Sazba DPH"), QStringLiteral("SAZBA_DPH"),

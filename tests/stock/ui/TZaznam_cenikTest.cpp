@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,6 +239,8 @@ TEST_F(TZaznam_cenikTest, PricesWithVatAndTiedLevels) {
         TZaznam_cenik& card = w.card();
         EXPECT_TRUE(card.edit(QStringLiteral("PC_E_SDPH"))->isReadOnly());
         EXPECT_EQ(card.computed(QStringLiteral("SKLAD"))->text(), "60,50");
+        auto* stockPrice = card.findChild<QLabel*>(QStringLiteral("lab_SKLADOVA_CENA"));
+        EXPECT_TRUE(stockPrice && stockPrice->text() == u"Skladová\ncena");
         card.setValue(QStringLiteral("PC_A"), QStringLiteral("100"));
         card.PrepocetCen();  // as leaving the field does
         EXPECT_EQ(card.computed(QStringLiteral("A"))->text(), "121,00");
