@@ -20,6 +20,7 @@
 #include "platform/db/Transaction.h"
 #include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/StatusScope.h"
 #include "platform/dialogs/DialogService.h"
 #include "shell/mainwindow/MenuDispatcher.h"
 
@@ -129,6 +130,8 @@ void DoubleEntryMenu::mnu_u2_aktualizaceClick() {
     if (!asked) return;
     const QStringList& series = *asked;
     const ModuleMenuEnv env = env_();
+    // The documents the run names on the status line leave it when the function ends.
+    const StatusScope status{QString()};
     QStringList orphans;
     // The whole run is one unit of work: a failure leaves every document as it was.
     for (int attempt = 1;; ++attempt) {

@@ -1,6 +1,7 @@
 #include "books_single/SingleEntryPayments.h"
 
 #include "core/startup/MainWindowLink.h"
+#include "core/startup/StatusScope.h"
 #include "platform/db/Savepoint.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
@@ -49,6 +50,8 @@ QStringList SingleEntryPayments::seriesToRun(bool all, const QStringList& ticked
 
 bool SingleEntryPayments::Aktualizace_uhrad_jdenik(const QStringList& seriesToRun,
                                                    const QString& stred, DialogService& dialogs) {
+    // The documents the run names on the status line leave it when the function ends.
+    const StatusScope status{QString()};
     tx_.ensureStarted();
     QStringList orphans;
     db::Savepoint savepoint(firm_, tx_, QStringLiteral("PAYMENT_UPDATE"));

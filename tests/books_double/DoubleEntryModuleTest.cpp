@@ -598,12 +598,14 @@ TEST_F(DoubleEntryModuleTest, PaymentUpdateFromTheJournal) {
         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values ('%1-03-23', 'B-4/1', 50, '221.0000', '311.0000', 'VFA-0009', '001', '001')").arg(year)});
     ui_.paymentSeries = QStringList{QStringLiteral("VFA"), QStringLiteral("PFA")};
     {
-        // The status line names the documents paid (the first of each hundred).
+        // The status line names the documents paid (the first of each hundred) while the
+        // update runs, and keeps none of them once it is over.
         RecordingMainWindowLink link;
         EXPECT_EQ(run("mnu_u2_aktualizace"), MenuDispatcher::Outcome::Ran);
         // (A retry after another workstation's lock names it again.)
-        EXPECT_EQ(link.statuses.value(0), QStringLiteral("Aktualizace úhrady dokladu VFA-0001"))
+        EXPECT_EQ(link.statuses.value(1), QStringLiteral("Aktualizace úhrady dokladu VFA-0001"))
             << link.statuses.join(u'|').toStdString();
+        EXPECT_EQ(link.statuses.last(), QString());
     }
     EXPECT_EQ(scalar(QStringLiteral("select DOKLAD_TYP, CISLO_DOKLADU, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO from DOKLADY order by CISLO_DOKLADU")),
               QStringLiteral("VFA|0001|1000|20.3.%1|T;PFA|0002|500|21.3.%1|T;VFA|0003|0||F").arg(year));

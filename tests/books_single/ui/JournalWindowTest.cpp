@@ -32,6 +32,7 @@
 #include "shell/masterdata/ui/MasterDataWindowTest.h"
 #include "support/GuardedRun.h"
 #include "support/OtherWorkstation.h"
+#include "support/RecordingMainWindowLink.h"
 #include "support/TableDump.h"
 
 namespace {
@@ -108,7 +109,14 @@ TEST_F(JournalWindowTest, PaymentsThroughTheJournalWindowMarkTheInvoicePaid) {
     EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'|').toStdString();
 
     w.askSeries = [] { return QStringList{u"VFA"_qs}; };
-    w.Aktualizaceuhrad1Click();
+    {
+        // The invoice named on the status line leaves it with the update.
+        RecordingMainWindowLink link;
+        w.Aktualizaceuhrad1Click();
+        EXPECT_TRUE(link.statuses.contains(u"Aktualizace úhrady dokladu VFA-00001"_qs))
+            << link.statuses.join(u'|').toStdString();
+        EXPECT_EQ(link.statuses.last(), QString());
+    }
     EXPECT_EQ(paid(), u"1210/T");
     EXPECT_EQ(dialogs_.texts().last(), u"HOTOVO - aktualizace úhrad provedena.");
 
