@@ -12,8 +12,8 @@
 #include "core/files/ExportFolder.h"
 #include "core/files/FilesUtils.h"
 #include "core/login/SazbyDPH.h"
-#include "core/startup/MainWindowLink.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/StatusScope.h"
 #include "core/text/Strings.h"
 #include "books_double/ui/TFUctovaniDenik.h"
 #include "books_double/ScopeChoice.h"
@@ -334,7 +334,8 @@ void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
         dialogService().warning(QStringLiteral("Zadejte období (Datum OD a Datum DO)."));
         return;
     }
-    MainWindowLink::instance().showStatus(QStringLiteral("Přepočet pokladny"));
+    // Shown while the statement is counted, cleared when the function ends.
+    const StatusScope status(QStringLiteral("Přepočet pokladny"));
     s->sort = Aktualni_trideni;
     s->firm = Akt_program.nazevfirmy;
     s->year = QString::number(year());

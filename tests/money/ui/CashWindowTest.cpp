@@ -186,7 +186,7 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     {
         RecordingMainWindowLink link;
         w->StavpokladnydlepokladnyzaodbobTISK1Click();
-        EXPECT_EQ(link.statuses, QStringList{QStringLiteral("Přepočet pokladny")});
+        EXPECT_EQ(link.statuses, (QStringList{QStringLiteral("Přepočet pokladny"), QString()}));
     }
     const QString text = statement.join(u'\n');
     EXPECT_TRUE(text.contains(u"Počáteční stav k 01.01."_qs));
