@@ -3,7 +3,7 @@
 #include "books_single/JournalRowRules.h"
 #include "books_single/SingleEntryCodes.h"
 #include "books_single/SingleEntryPayments.h"
-#include "core/startup/MainWindowLink.h"
+#include "core/startup/StatusScope.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -88,8 +88,8 @@ QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& 
     const QString dashes = QStringLiteral("------------------------------------------------------");
     QStringList lines{dashes, QStringLiteral("JDENIK - Kontrola návaznosti zaúčtovaných částek"),
                       QStringLiteral("Zákl.DPH/DPH v ARCHIVu + JDENIK-u x Doklady"), QString()};
-    MainWindowLink& status = MainWindowLink::instance();
-    status.showStatus(QStringLiteral("Kontrola správnosti zaúčtování dokladu - START"));
+    // The check's texts leave the status line when it ends.
+    const StatusScope status(QStringLiteral("Kontrola správnosti zaúčtování dokladu - START"));
     // What the archive and the journal paid, per symbol of the journal, in one statement;
     // each symbol's document by its kind and number (the first centre found).
     db::Query paid(firm_, tx_);
@@ -122,7 +122,7 @@ QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& 
                   << QString();
             continue;
         }
-        status.showStatus(QStringLiteral("Prověřuju zaúčtování dokladu ") + kind + u'-' + number);
+        status.show(QStringLiteral("Prověřuju zaúčtování dokladu ") + kind + u'-' + number);
         const Decimal docZ5 = doc.value(0).toDecimal(), docZ22 = doc.value(1).toDecimal(),
                       docD5 = doc.value(2).toDecimal(), docD22 = doc.value(3).toDecimal();
         doc.close();

@@ -74,7 +74,8 @@ TEST_F(JournalFunctionsTest, TheDocumentCheckReportsByTolerance) {
     const QStringList strict = f.documentCheck(Decimal(), now);
     EXPECT_EQ(window.statuses, (QStringList{u"Kontrola správnosti zaúčtování dokladu - START"_qs,
                                             u"Prověřuju zaúčtování dokladu VFA-1"_qs,
-                                            u"Prověřuju zaúčtování dokladu VFA-2"_qs}));
+                                            u"Prověřuju zaúčtování dokladu VFA-2"_qs,
+                                            QString()}));
     EXPECT_TRUE(strict.contains(u"Tento doklad nebyl v DOKLADY nalezen VFA-3"_qs));
     EXPECT_FALSE(strict.contains(u"Nesprávně zaúčtovaný doklad VFA-1"_qs));
     const int at = strict.indexOf(u"Nesprávně zaúčtovaný doklad VFA-2"_qs);
