@@ -64,7 +64,7 @@ Tzaz_denik::Tzaz_denik(db::Database& firm, QWidget* parent)
         w->hide();
     }
     setFieldReadOnly(QStringLiteral("AIC"), true);
-    for (const QString field : {QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")}) {
+    for (const QString& field : {QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")}) {
         connect(edit(field), &QLineEdit::editingFinished, this, [this, field] { accountExit(field); });
         onF2(field, [this, field] {
             QLineEdit* e = edit(field);
@@ -106,7 +106,7 @@ void Tzaz_denik::accountExit(const QString& field) {
 
 void Tzaz_denik::FormShow() {
     TZaznamPolozky::FormShow();
-    for (const QString field : {QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")})
+    for (const QString& field : {QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")})
         accountName(field)->setText(rules_.accountLabel(value(field).trimmed()));
     if (QWidget* d = control(QStringLiteral("DATUM"))) d->setFocus();
 }
@@ -116,7 +116,7 @@ void Tzaz_denik::bt_okClick() {
         reject();
         return;
     }
-    for (const QString field : {QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")}) accountExit(field);
+    for (const QString& field : {QStringLiteral("UCET_MD"), QStringLiteral("UCET_DAL")}) accountExit(field);
     const auto fault = rules_.check({value(QStringLiteral("DATUM")), value(QStringLiteral("CISLO_DOKLADU")),
                                      value(QStringLiteral("UCET_MD")).trimmed(),
                                      value(QStringLiteral("UCET_DAL")).trimmed(),

@@ -54,8 +54,13 @@ struct ReportRenderer::Impl {
     void addRow(mu::data& d, const ReportRow& row) const {
         mu::data all{mu::data::type::list};
         for (int i = 0; i < row.names.size(); ++i) {
-            const std::string text = s(ReportRenderer::czech(row.values.value(i)));
+            const db::Value& value = row.values.value(i);
+            const std::string text = s(ReportRenderer::czech(value));
             d.set(s(row.names[i]), text);
+            // A decimal field also in crowns and hellers (two places), as a form prints money.
+            if (value.holds<Decimal>())
+                d.set(s(row.names[i] + QStringLiteral("_KC")),
+                      s(FormatAmount(value.toDecimal().rounded(2))));
             mu::data field;
             field.set("NAZEV", s(titles.value(row.names[i], row.names[i])));
             field.set("HODNOTA", text);

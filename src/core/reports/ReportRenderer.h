@@ -22,7 +22,7 @@ struct ReportRow {
 // P0..P100, FIRMA (P0), NAZEV_SESTAVY, FILTR (P22), DATUM_TISKU, SLOUPCE (the list's column
 // titles, each with its SIRKA in percent of the row as the grid's widths share it) and the sums
 // so far (SUMA_<field> and SUMA_<field>_SLOVY in words, POCET); a row's bands add its fields in
-// Czech form (5.3.2026, "1 234,50"), POLE (every field with its NAZEV: the list's title of a
+// Czech form (5.3.2026, "1 234,50"; a decimal field also as <field>_KC rounded to two places), POLE (every field with its NAZEV: the list's title of a
 // column, else the field's name) and RADEK (its values of the list's columns). Page bands add
 // STRANA and STRAN. Mustache escapes every value for HTML.
 class ReportRenderer {

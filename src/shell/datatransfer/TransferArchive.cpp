@@ -23,6 +23,26 @@ std::optional<QDate> dateOf(const QString& text) {
     return d;
 }
 
+// An archive made on Windows may name its files in any case; they are kept in lower case,
+// the names the transfer looks for, and a variant left by an earlier run goes first.
+void removeTransferFiles(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files))
+        for (const char* wanted : kFiles)
+            if (name.toLower() == QLatin1String(wanted)) QFile::remove(dir.filePath(name));
+}
+
+void lowerCaseTransferFiles(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const QString lower = name.toLower();
+        if (name == lower) continue;
+        for (const char* wanted : kFiles)
+            if (lower == QLatin1String(wanted) && !QFileInfo::exists(dir.filePath(lower)))
+                QFile::rename(dir.filePath(name), dir.filePath(lower));
+    }
+}
+
 }  // namespace
 
 TransferArchive::TransferArchive(QString importFolder, DialogService& dialogs)
@@ -70,7 +90,7 @@ bool TransferArchive::take(const QString& archive) {
         dialogs_.error(QStringLiteral("Složku %1 nelze vytvořit.").arg(folder_));
         return false;
     }
-    for (const char* name : kFiles) QFile::remove(QDir(folder_).filePath(QString::fromLatin1(name)));
+    removeTransferFiles(folder_);
     const QString copy = QDir(folder_).filePath(QStringLiteral("prenos.zip"));
     if (!CopyFileNoOverwrite(archive, copy)) {
         dialogs_.error(QStringLiteral("Soubor ") + archive +
@@ -90,6 +110,7 @@ bool TransferArchive::take(const QString& archive) {
         dialogs_.error(e.text());
         return false;
     }
+    lowerCaseTransferFiles(folder_);
     const QString firm = firmDatabase();
     const QString paramsFile = QDir(folder_).filePath(QStringLiteral("parametry.txt"));
     if (extracted == 0 || !QFileInfo::exists(firm) || !QFileInfo::exists(paramsFile)) {

@@ -157,9 +157,10 @@ TEST_F(DocumentPrintTest, IssuedInvoiceIsATaxDocument) {
             QStringLiteral("90"), QStringLiteral("217.8"), QStringLiteral("21"),
             QStringLiteral(", TEXT, MJ, CENA_CELKEM, ZAKL_CENA, SLEVA"),
             QStringLiteral(", 'Kabel UTP', 'm', 180, 100, -10"));
+    // A line's stored amounts carry more places than money has: printed in crowns and hellers.
     addLine(QStringLiteral("VFA"), QStringLiteral("00042"), 2, QStringLiteral("1"),
-            QStringLiteral("100"), QStringLiteral("112"), QStringLiteral("12"),
-            QStringLiteral(", TEXT, MJ, CENA_CELKEM"), QStringLiteral(", 'Kniha', 'ks', 100"));
+            QStringLiteral("100"), QStringLiteral("112.0036"), QStringLiteral("12"),
+            QStringLiteral(", TEXT, MJ, CENA_CELKEM"), QStringLiteral(", 'Kniha', 'ks', 100.0032"));
 
     QStringList variables;
     const QString text = printed(QStringLiteral("VFA"), QStringLiteral("00042"), &variables);

@@ -37,7 +37,10 @@ protected:
         TestDatabases::exec(copy, statements);
         copy.disconnect();
     }
-    QString makeArchive(const QString& parameters) {
+    QString makeArchive(const QString& parameters, bool capitals = false) {
+        const auto named = [capitals](const char* name) {
+            return capitals ? QString::fromLatin1(name).toUpper() : QString::fromLatin1(name);
+        };
         const QString text = QDir(branch.folder()).filePath(QStringLiteral("parametry.txt"));
         QFile f(text);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -47,9 +50,9 @@ protected:
         QFile::remove(zip);
         TZip z(dialogs);
         z.OpenArchive(zip);
-        z.NamedFiles = {{branch.systemPath(), QStringLiteral("system.gdb")},
-                        {branchFirm, QStringLiteral("firma.gdb")},
-                        {text, QStringLiteral("parametry.txt")}};
+        z.NamedFiles = {{branch.systemPath(), named("system.gdb")},
+                        {branchFirm, named("firma.gdb")},
+                        {text, named("parametry.txt")}};
         EXPECT_EQ(z.Add(), 3);
         return zip;
     }
@@ -190,6 +193,15 @@ TEST_F(TransferArchiveTest, CashDocumentsGetNewNumbersAndDocumentsComeWithTheirL
     // Lines come with their document whatever their own dates.
     EXPECT_EQ(rows("select CISLO_DOKLADU, TEXT from POHYB where STRED = 'K01' order by 1, PORADI"),
               (QStringList{"00001|starý řádek", "00002|b"}));
+}
+
+// An archive made on Windows may name its files in capitals: they are taken all the same.
+TEST_F(TransferArchiveTest, FilesNamedInCapitalsAreTaken) {
+    TransferArchive archive(importFolder(), dialogs);
+    ASSERT_TRUE(archive.take(makeArchive(params("K01", "15.3.2026", "2.5.2026"), true)))
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(QDir(importFolder()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"firma.gdb", "parametry.txt", "prenos.zip", "system.gdb"}));
 }
 
 TEST_F(TransferArchiveTest, AnArchiveOfAnotherVersionOrWithoutPeriodIsRefused) {
