@@ -392,19 +392,21 @@ void TFPolozkaSpecifikace::Button1Click() {
 }
 
 bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
+    const bool codeField = watched == DBEdit2 || watched == edit3;
     if (event->type() == QEvent::FocusIn && watched == edit3 && line_) {
         const QString proposed = logic_->codeOnEnter(edit3->text());
         if (proposed != edit3->text()) {
             edit3->setText(proposed);
             edit3->setCursorPosition(int(proposed.size()));
         }
-        // Enter in the code looks the code up and never saves the line.
-        Button1->setDefault(false);
     }
-    if (event->type() == QEvent::FocusOut && watched == edit3) {
+    // Enter in the item's number or the supplier code looks the code up and never saves the
+    // line.
+    if (event->type() == QEvent::FocusIn && codeField && line_) Button1->setDefault(false);
+    if (event->type() == QEvent::FocusOut && codeField) {
         // Restored once the Enter that may have moved the focus has passed the window.
         QTimer::singleShot(0, this, [this] {
-            if (!edit3->hasFocus()) Button1->setDefault(true);
+            if (!DBEdit2->hasFocus() && !edit3->hasFocus()) Button1->setDefault(true);
         });
     }
     // Entering the quantity or an account drops its blanks; the focus the window moves there
