@@ -335,8 +335,14 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
         logic_->reprice();
     }
     load();
-    // A line filled from its item goes on with the quantity.
-    if (filled) DBEdit9->setFocus();
+    if (filled) goOnWithQuantity();
+}
+
+void TFPolozkaSpecifikace::goOnWithQuantity() {
+    // A line filled from its item goes on with the quantity, selected so that the typed
+    // quantity replaces the proposed one.
+    DBEdit9->setFocus();
+    DBEdit9->selectAll();
 }
 
 void TFPolozkaSpecifikace::rateTabStop() {
@@ -459,7 +465,7 @@ bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
                             picked.isEmpty() ? db::Value::null() : db::Value(picked));
             const bool filled = logic_->lookupById();
             load();
-            if (filled) DBEdit9->setFocus();
+            if (filled) goOnWithQuantity();
         }
         return true;
     }

@@ -245,8 +245,8 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
 }
 
 // Enter in a code field (the item's number or the supplier code, whichever the editor starts
-// in) looks the code up and goes on with the quantity; it never saves the line, so a mistyped
-// code on a line that has its item is only said, not added to the item.
+// in) looks the code up and goes on with the quantity, selected; it never saves the line, so a
+// mistyped code on a line that has its item is only said, not added to the item.
 TEST_F(TDSpecifikaceTest, LineEditorEnterInTheCodeFindsTheItemWithoutSaving) {
     db::Query codes(firm(), tx);
     codes.setSql(QStringLiteral("update CENIK set DODAVATELSKE_KODY = 'DK.4711' where ID = 'KAB'"));
@@ -287,6 +287,9 @@ TEST_F(TDSpecifikaceTest, LineEditorEnterInTheCodeFindsTheItemWithoutSaving) {
         EXPECT_TRUE(editor->isVisible());
         EXPECT_NE(editor->result(), QDialog::Accepted);
         EXPECT_TRUE(editor->Button1->isDefault());
+        // The quantity typed replaces the proposed one.
+        QTest::keyClicks(editor->DBEdit9, QStringLiteral("5"));
+        EXPECT_EQ(editor->DBEdit9->text(), u"5");
     }
 
     editor->edit3->setFocus();
