@@ -335,8 +335,14 @@ void TFPolozkaSpecifikace::leave(QLineEdit* edit) {
         logic_->reprice();
     }
     load();
-    // A line filled from its item goes on with the quantity.
-    if (filled) DBEdit9->setFocus();
+    if (filled) goOnWithQuantity();
+}
+
+void TFPolozkaSpecifikace::goOnWithQuantity() {
+    // A line filled from its item goes on with the quantity, selected so that the typed
+    // quantity replaces the proposed one.
+    DBEdit9->setFocus();
+    DBEdit9->selectAll();
 }
 
 void TFPolozkaSpecifikace::rateTabStop() {
@@ -392,19 +398,21 @@ void TFPolozkaSpecifikace::Button1Click() {
 }
 
 bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
+    const bool codeField = watched == DBEdit2 || watched == edit3;
     if (event->type() == QEvent::FocusIn && watched == edit3 && line_) {
         const QString proposed = logic_->codeOnEnter(edit3->text());
         if (proposed != edit3->text()) {
             edit3->setText(proposed);
             edit3->setCursorPosition(int(proposed.size()));
         }
-        // Enter in the code looks the code up and never saves the line.
-        Button1->setDefault(false);
     }
-    if (event->type() == QEvent::FocusOut && watched == edit3) {
+    // Enter in the item's number or the supplier code looks the code up and never saves the
+    // line.
+    if (event->type() == QEvent::FocusIn && codeField && line_) Button1->setDefault(false);
+    if (event->type() == QEvent::FocusOut && codeField) {
         // Restored once the Enter that may have moved the focus has passed the window.
         QTimer::singleShot(0, this, [this] {
-            if (!edit3->hasFocus()) Button1->setDefault(true);
+            if (!DBEdit2->hasFocus() && !edit3->hasFocus()) Button1->setDefault(true);
         });
     }
     // Entering the quantity or an account drops its blanks; the focus the window moves there
@@ -457,7 +465,7 @@ bool TFPolozkaSpecifikace::eventFilter(QObject* watched, QEvent* event) {
                             picked.isEmpty() ? db::Value::null() : db::Value(picked));
             const bool filled = logic_->lookupById();
             load();
-            if (filled) DBEdit9->setFocus();
+            if (filled) goOnWithQuantity();
         }
         return true;
     }

@@ -88,6 +88,7 @@ private:
     void leave(QLineEdit* edit);
     void showPriceEntry();
     void rateTabStop();
+    void goOnWithQuantity();
     void pickRate();
 
     const ModuleOpening::LineParams& params_;

@@ -244,45 +244,64 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
 }
 
-// Enter in the code field looks the code up and goes on with the quantity; it never saves the
-// line, so a mistyped code on a line that has its item is only said, not added to the item.
+// Enter in a code field (the item's number or the supplier code, whichever the editor starts
+// in) looks the code up and goes on with the quantity, selected; it never saves the line, so a
+// mistyped code on a line that has its item is only said, not added to the item.
 TEST_F(TDSpecifikaceTest, LineEditorEnterInTheCodeFindsTheItemWithoutSaving) {
     db::Query codes(firm(), tx);
     codes.setSql(QStringLiteral("update CENIK set DODAVATELSKE_KODY = 'DK.4711' where ID = 'KAB'"));
     codes.execute();
     LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
-    auto line = lines.newLine(1);
-    ModuleOpening::LineParams params;
-    params.chbEan = 2;
     LineEditorLogic::Settings s;
     s.rateList = Akt_sazby_s;
     s.rates = {Decimal(12), Decimal(21), Decimal()};
     CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
-    TFPolozkaSpecifikace editor(params, s);  // left before the lookup goes
-    editor.begin(*line, lookup);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    ASSERT_TRUE(editor.edit3->hasFocus());
-    EXPECT_FALSE(editor.Button1->isDefault());
-    QTest::keyClicks(editor.edit3, QStringLiteral("DK.4711"));
-    QTest::keyClick(editor.edit3, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(editor.DBEdit3->text(), QStringLiteral("Kabel UTP"));
-    EXPECT_TRUE(editor.DBEdit9->hasFocus());
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_NE(editor.result(), QDialog::Accepted);
-    EXPECT_TRUE(editor.Button1->isDefault());
+    const struct {
+        int chbEan;
+        QLineEdit* TFPolozkaSpecifikace::*field;
+        const char* code;
+    } cases[] = {
+        {1, &TFPolozkaSpecifikace::DBEdit2, "KAB"},
+        {2, &TFPolozkaSpecifikace::edit3, "DK.4711"},
+    };
+    std::unique_ptr<db::Dataset> line;
+    std::unique_ptr<TFPolozkaSpecifikace> editor;  // left before the lookup goes
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        editor.reset();
+        line = lines.newLine(1);
+        ModuleOpening::LineParams params;
+        params.chbEan = c.chbEan;
+        editor = std::make_unique<TFPolozkaSpecifikace>(params, s);
+        editor->begin(*line, lookup);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        QLineEdit* field = editor.get()->*c.field;
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_FALSE(editor->Button1->isDefault());
+        QTest::keyClicks(field, QString::fromLatin1(c.code));
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(editor->DBEdit3->text(), QStringLiteral("Kabel UTP"));
+        EXPECT_TRUE(editor->DBEdit9->hasFocus());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_NE(editor->result(), QDialog::Accepted);
+        EXPECT_TRUE(editor->Button1->isDefault());
+        // The quantity typed replaces the proposed one.
+        QTest::keyClicks(editor->DBEdit9, QStringLiteral("5"));
+        EXPECT_EQ(editor->DBEdit9->text(), u"5");
+    }
 
-    editor.edit3->setFocus();
-    editor.edit3->clear();
+    editor->edit3->setFocus();
+    editor->edit3->clear();
     dialogs.clear();
-    QTest::keyClicks(editor.edit3, QStringLiteral("DK.4712"));
-    QTest::keyClick(editor.edit3, Qt::Key_Return);
+    QTest::keyClicks(editor->edit3, QStringLiteral("DK.4712"));
+    QTest::keyClick(editor->edit3, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Tento DODAVATELSKE_KODY nebyl nalezen...")});
-    EXPECT_TRUE(editor.edit3->hasFocus());
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(editor->edit3->hasFocus());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_NE(editor->result(), QDialog::Accepted);
     tx.runHeldWrites();
     EXPECT_EQ(lookup.byId(QStringLiteral("KAB"))->dodavatelskeKody, QStringLiteral("DK.4711"));
 }
