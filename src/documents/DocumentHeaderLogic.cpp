@@ -141,13 +141,6 @@ void DocumentHeaderLogic::fillPresetFiles(const QString& folder) {
     }
 }
 
-QString DocumentHeaderLogic::templateCondition() const {
-    const QString flag = QStringLiteral("TYP_") + KindCode(kind()).remove(u' ');
-    // Only a flag the table has: the kind is never written into the condition otherwise.
-    const QString column = env_.firm->quotedColumn(QStringLiteral("VZTAH"), flag);
-    return column.isEmpty() ? QString() : column + QStringLiteral(" = 'T'");
-}
-
 QString DocumentHeaderLogic::appendLines(const QString& memo, const QString& text) {
     if (memo.isEmpty()) return text;
     return memo.endsWith(u'\n') ? memo + text : memo + u'\n' + text;

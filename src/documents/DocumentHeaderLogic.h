@@ -70,9 +70,6 @@ public:
     // A new header without a partner takes the preset text files of its kind and centre from
     // `folder` into its empty texts. An existing document keeps its own texts as they are.
     void fillPresetFiles(const QString& folder);
-    // The condition choosing the posting templates flagged for this kind (TYP_<kind> = 'T'
-    // of VZTAH); empty for a kind the templates carry no flag of.
-    QString templateCondition() const;
     // Appends the lines of `text` below the memo's lines.
     static QString appendLines(const QString& memo, const QString& text);
     // The price-list notes of the document's items, headed by their IDs; empty when none.

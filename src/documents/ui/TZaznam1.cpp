@@ -695,7 +695,7 @@ void TZaznam1::keyF2(QLineEdit* e) {
     }
     if (name == QLatin1String("UCTO_PREDKONTACE") && opener) {
         picked = Akt_program.jucto ? opener->VyberJKonto()
-                                   : opener->VyberVztah(logic_.templateCondition());
+                                   : opener->VyberVztah(QString());
         if (!picked.isEmpty())
             logic_.header()->setField(QStringLiteral("UCTO_PREDKONTACE"), picked);
     }

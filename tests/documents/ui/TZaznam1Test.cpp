@@ -158,9 +158,9 @@ TEST_F(TZaznam1Test, LookingThroughThePagesIsNoChange) {
     });
 }
 
-// F2 on "Předkontace účto" offers the posting templates flagged for the document's series;
-// a series the templates carry no flag of is offered them all.
-TEST_F(TZaznam1Test, F2OnTheTemplateOffersTheTemplatesOfTheDocumentsSeries) {
+// F2 on the posting template offers every template in the order of their IDs, whatever the
+// document's series.
+TEST_F(TZaznam1Test, F2OnTheTemplateOffersEveryTemplateInIdOrder) {
     run("insert into VZTAH (ID, NAZEV, TYP_VFA, TYP_PFA) values ('PRIJ', 'přijaté', 'F', 'T')");
     run("insert into VZTAH (ID, NAZEV, TYP_VFA) values ('VYD', 'vydané', 'T')");
     run("insert into VZTAH (ID, NAZEV) values ('BEZ', 'bez řad')");
@@ -198,7 +198,7 @@ TEST_F(TZaznam1Test, F2OnTheTemplateOffersTheTemplatesOfTheDocumentsSeries) {
         const char* number;
         QStringList offered;
     };
-    const Case cases[] = {{"VFA", "00001", {"VYD"}}, {"OBJ", "00002", {"BEZ", "PRIJ", "VYD"}}};
+    const Case cases[] = {{"VFA", "00001", {"BEZ", "PRIJ", "VYD"}}, {"OBJ", "00002", {"BEZ", "PRIJ", "VYD"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         offered.clear();
