@@ -67,12 +67,17 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
     addEdit(head, QStringLiteral("Číslo dokladu"), QStringLiteral("CISLO_DOKLADU"), 30);
     addEdit(head, QStringLiteral("Popis"), QStringLiteral("POPIS"), 120);
     QLineEdit* pohyb = addEdit(head, QStringLiteral("Pohyb"), QStringLiteral("POHYB"), 8, IdKeyFilter);
+    // A cancelled pick keeps what the field holds.
     onF2(QStringLiteral("POHYB"), [this] {
-        setValue(QStringLiteral("POHYB"), picks_.pohyb(QString()));
+        const QString picked = picks_.pohyb(QString());
+        if (!picked.isEmpty()) setValue(QStringLiteral("POHYB"), picked);
     });
     connect(pohyb, &QLineEdit::editingFinished, this, &Tzaz_jdenik::leavePohyb);
     addEdit(head, QStringLiteral("Konto"), QStringLiteral("KONTO"), 8, IdKeyFilter);
-    onF2(QStringLiteral("KONTO"), [this] { setValue(QStringLiteral("KONTO"), picks_.konto()); });
+    onF2(QStringLiteral("KONTO"), [this] {
+        const QString picked = picks_.konto();
+        if (!picked.isEmpty()) setValue(QStringLiteral("KONTO"), picked);
+    });
     addEdit(head, QStringLiteral("Symbol"), QStringLiteral("SYMBOL"), 30);
     // Alt+A belongs to "&VFA" (below), not to this box's underlined letter.
     addCheck(head, QStringLiteral("D&aňový doklad"), QStringLiteral("DD"))->setShortcut(QKeySequence());

@@ -130,6 +130,27 @@ TEST_F(JournalWindowTest, PaymentsThroughTheJournalWindowMarkTheInvoicePaid) {
 
 // Deleting the marked rows is one unit of work: a row another workstation holds stops the
 // delete, its reason is shown, and none of the rows is deleted, not even by the next commit.
+// F2 in "Pohyb" and "Konto" closed without a pick keeps what the field holds.
+TEST_F(JournalWindowTest, ACancelledPickKeepsTheTypedMovementAndEntryType) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    w.record()->picks().pohyb = [](const QString&) { return QString(); };
+    w.record()->picks().konto = [] { return QString(); };
+    QTimer::singleShot(0, w.record(), [&w] {
+        Tzaz_jdenik* r = w.record();
+        for (const char* field : {"POHYB", "KONTO"}) {
+            QLineEdit* e = r->edit(QString::fromLatin1(field));
+            e->setText(QStringLiteral("BANKA"));
+            e->setFocus();
+            QTest::keyRelease(e, Qt::Key_F2);
+            QTest::keyClick(e, Qt::Key_F2);
+            EXPECT_EQ(e->text(), u"BANKA") << field;
+        }
+        r->reject();
+    });
+    w.bt_dalsiClick();
+}
+
 TEST_F(JournalWindowTest, DeletingMarkedRowsIsAllOrNothing) {
     TestDatabases::exec(
         firm(), {QStringLiteral("insert into JDENIK (DATUM, SYMBOL, PRIJEM, VYDEJ, STRED, POHYB, "
