@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/DocumentRates.h"
@@ -652,7 +653,10 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
         q.execute();
         for (const auto& [dstred, journalNumber] : documents) {
             if (isCashNumber(journalNumber)) {
-                q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = 'F' where ") + kCashDocument);
+                // Reopened only when no journal books its number any more (the other books, an
+                // opening internal document).
+                q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = 'F' where ") + kCashDocument +
+                         QStringLiteral(" and not ") + LedgerRoutines::cashPostedSql(QStringLiteral("p")));
                 bindCashDocument(q, dstred, journalNumber);
                 q.execute();
             }

@@ -126,6 +126,19 @@ QString LedgerRoutines::bookedByOpeningSql(const QString& number) {
         .arg(number);
 }
 
+QString LedgerRoutines::cashJournalNumberSql(const QString& alias) {
+    return QStringLiteral("'P-' || trim(%1.ID_POKLADNA) || '-' || trim(%1.RADA) || trim(%1.CISLO_DOKLADU)")
+        .arg(alias);
+}
+
+QString LedgerRoutines::cashPostedSql(const QString& alias) {
+    const QString number = cashJournalNumberSql(alias);
+    return QStringLiteral(
+               "(exists(select 1 from JDENIK jj where jj.CISLO_DOKLADU = %2) or exists(select 1 from DENIK j "
+               "where j.CISLO_DOKLADU = %2 and (j.DSTRED = %1.STRED or trim(%1.STRED) = '')) or %3)")
+        .arg(alias, number, bookedByOpeningSql(number));
+}
+
 QStringList LedgerRoutines::Get_Zauctovane_doklady_JDENIK(const QString& prefix) {
     return sortedUnique(distinctValues(db_, tx_, QStringLiteral("JDENIK"), prefix));
 }

@@ -51,6 +51,14 @@ public:
     // journal document `number` (an SQL expression) as its symbol: such a document counts as
     // posted (as in Get_Zauctovane_doklady).
     static QString bookedByOpeningSql(const QString& number);
+    // The journal number of the cash document (POKLADNA row) under `alias` as an SQL
+    // expression: "P-<desk>-<series><number>".
+    static QString cashJournalNumberSql(const QString& alias);
+    // The SQL condition that the cash document under `alias` is posted: its journal number is
+    // in JDENIK, in DENIK under its centre (anywhere without a centre), or an opening internal
+    // document books it as its symbol. The one rule of which cash documents are posted
+    // (`CashPosting::postedCondition`), also kept by taking a proposal back.
+    static QString cashPostedSql(const QString& alias);
 
     // What is still open on a document's symbol in the centre: per 311.* account debit minus
     // credit as "<account>;;<amount>", per 321.* account credit minus debit as

@@ -55,6 +55,12 @@ bool PaymentOrderItems::lock(TZamek* locks, const QString& userId, const QString
     return lock_.take(locks, lockId(stred, cislo), userId, refusal);
 }
 
+QString PaymentOrderItems::heldRefusal(TZamek* locks, const QString& stred, int cislo) {
+    QString holder;
+    if (!locks || locks->TestLock(lockId(stred, cislo), holder)) return {};
+    return EditLock::lockedText(holder);
+}
+
 void PaymentOrderItems::unlock() {
     QString none;
     lock_.take(nullptr, QString(), QString(), none);

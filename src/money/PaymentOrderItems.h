@@ -43,6 +43,9 @@ public:
     // is let go). False, with the refusal naming the holder, when another user has it open:
     // the order is then only to be shown. Without a lock object every order is taken.
     bool lock(TZamek* locks, const QString& userId, const QString& stred, int cislo, QString& refusal);
+    // The refusal of deleting order `cislo` of the cost centre while someone has it open (its
+    // edit lock held), naming the holder; empty when nobody does or without a lock object.
+    static QString heldRefusal(TZamek* locks, const QString& stred, int cislo);
     // Lets the lock go; the next save (a new order's) needs none.
     void unlock();
     // The key of the lock the record window renews; empty when none is held.

@@ -124,12 +124,20 @@ TEST_F(CashBookTest, RenumberingFollowsTheDatesAndKeepsPostedNumbers) {
     const int second = cash("2026-01-02", "1", "0007");
     const int first = cash("2026-01-01", "1", "0001", {}, {}, QStringLiteral("KC"), centre(), QStringLiteral("VD"));
     const int third = cash("2026-01-03", "1", "0002", {}, {}, QStringLiteral("KC"), QStringLiteral("002"));
-    run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, DSTRED) "
-                       "values ('2026-01-02', 'P-KC-PD0007', 1, '211.0000', '311.0000', '001')"));
-    EXPECT_EQ(book().renumber(), QStringList{u"PD-0007 (pokladna KC, středisko 001)"_qs});
-    EXPECT_EQ(rows(QStringLiteral("select CISLO_DOKLADU from POKLADNA where AIC = %1").arg(second)),
-              QStringList{u"0007"_qs});
-    run(QStringLiteral("delete from DENIK"));
+    // Posted in either book, or booked by an opening internal document, the number stays.
+    for (const char* booking :
+         {"insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, DSTRED) "
+          "values ('2026-01-02', 'P-KC-PD0007', 1, '211.0000', '311.0000', '001')",
+          "insert into JDENIK (CISLO_DOKLADU, STRED) values ('P-KC-PD0007', '001')",
+          "insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, DSTRED) "
+          "values ('2026-01-01', 'IN-0001', 1, '211.0000', '701.0000', 'P-KC-PD0007', '001')"}) {
+        run(QString::fromLatin1(booking));
+        EXPECT_EQ(book().renumber(), QStringList{u"PD-0007 (pokladna KC, středisko 001)"_qs}) << booking;
+        EXPECT_EQ(rows(QStringLiteral("select CISLO_DOKLADU from POKLADNA where AIC = %1").arg(second)),
+                  QStringList{u"0007"_qs});
+        run(QStringLiteral("delete from DENIK"));
+        run(QStringLiteral("delete from JDENIK"));
+    }
     // A control statement that reported the document keeps its number too.
     run(QStringLiteral("insert into KONTROLNI_HLASENI_DET (ID_KONTROLNIHLASENI, ODDIL, "
                        "ID_DOKLADU_INTERNI) values ('2026-01', 'A5', '%1')")

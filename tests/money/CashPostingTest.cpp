@@ -299,6 +299,39 @@ TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
     }
 }
 
+// Taking a posted cash document back into the posting window opens it again only when no
+// other journal books it: still in the single-entry journal or booked by an opening internal
+// document it stays closed, so it is neither deleted nor posted twice.
+TEST_F(CashPostingTest, APullBackReopensOnlyADocumentNoOtherJournalBooks) {
+    const struct {
+        const char* number;
+        const char* otherBooking;  // empty: none
+        const char* closed;
+    } cases[] = {
+        {"0001", "insert into JDENIK (CISLO_DOKLADU, STRED) values ('P-KC-PD0001', '001')", "T"},
+        {"0002", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values "
+                 "('IN-0001', 50, '211.0000', '701.0000', 'P-KC-PD0002', '001', '001')", "T"},
+        {"0003", "", "F"},
+    };
+    for (const auto& c : cases) {
+        const QString number = QStringLiteral("P-KC-PD") + QLatin1String(c.number);
+        const int aic = cash("2026-03-02", "100", QString::fromLatin1(c.number));
+        run(QStringLiteral("update POKLADNA set UZAVRENO = 'T' where AIC = %1").arg(aic));
+        run(QStringLiteral("insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
+                           "('%1', 100, '211.0000', '604.0000', '001', '001')")
+                .arg(number));
+        if (*c.otherBooking) run(QString::fromLatin1(c.otherBooking));
+        tx->commitRetaining();
+        ASSERT_TRUE(JournalPosting(firm(), dialogs, QStringLiteral("7")).pullBack(number, {}, false, centre()))
+            << c.number;
+        EXPECT_EQ(proposals(), QStringList{u"001 "_qs + number + u" 211.0000/604.0000 100.00"_qs});
+        EXPECT_EQ(scalar(QStringLiteral("select UZAVRENO from POKLADNA where AIC = %1").arg(aic)).toString(),
+                  QLatin1String(c.closed))
+            << c.number;
+        run(QStringLiteral("delete from POM_DENIK"));
+    }
+}
+
 // Every column of the proposal rows the cash-desk and bank postings write, a missing value
 // told from an empty one: texts the source leaves empty stay empty strings, while a missing
 // symbol of a cash document or its job stays NULL.

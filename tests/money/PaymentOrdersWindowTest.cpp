@@ -266,6 +266,40 @@ TEST_F(PaymentOrdersWindowTest, AnOrderAnotherUserHasOpenIsShownReadOnlyWithTheH
     EXPECT_TRUE(bedas.TestLock(id, holder));  // let go when the window closed
 }
 
+// An order another user has open is not deleted: the holder is named before the delete
+// question, and the order keeps its items for that user's save. Let go, it is deleted.
+TEST_F(PaymentOrdersWindowTest, AnOrderAnotherUserHasOpenIsNotDeletedAndTheHolderIsNamed) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
+    storeOrder(QStringLiteral("001"), 1, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a")});
+    db::Database bedasDb;
+    bedasDb.connect(dbs().firmParams());
+    TZamek mine, bedas;
+    mine.SetDatabase(firm());
+    bedas.SetDatabase(bedasDb);
+    PaymentOrderItems bedasOrder;
+    QString refusal;
+    ASSERT_TRUE(bedasOrder.lock(&bedas, QStringLiteral("BEDA"), QStringLiteral("001"), 1, refusal));
+
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    w->locks = &mine;
+    w->setCurrentRow(0);
+    ASSERT_EQ(w->currentValue(QStringLiteral("CISLO")), u"1");
+    dialogs_.clear();
+    w->bt_zrusitClick();
+    ASSERT_EQ(dialogs_.texts().size(), 1) << dialogs_.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs_.texts().front().startsWith(EditLock::lockedText(u"Uživatel BEDA platnost do : "_qs)))
+        << dialogs_.texts().front().toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PRIKAZ")), QStringList{u"1"_qs});
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1), QStringList{u"1:19-123457:10.00"_qs});
+
+    bedasOrder.unlock();
+    w->setCurrentRow(0);
+    w->bt_zrusitClick();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PRIKAZ")), QStringList{u"0"_qs});
+    EXPECT_TRUE(storedItems(QStringLiteral("001"), 1).isEmpty());
+}
+
 // Two workstations save one order, each by what it changed since it read the items: an item
 // one added stays when the other corrects another item, and the header's total counts it; an
 // item no longer as read (another save moved it up) refuses the save with the reason and

@@ -1,9 +1,11 @@
 #include "money/cash/CashBook.h"
 
+#include "books_double/LedgerRoutines.h"
 #include "core/dbhelpers/DB_Support.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/text/Strings.h"
 #include "documents/payments/ReportedCashDocument.h"
+#include "money/cash/CashPosting.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -36,18 +38,14 @@ QString CashBook::journalNumber(const QString& desk, const QString& series, cons
 }
 
 QString CashBook::journalNumberSql(const QString& alias) {
-    return QStringLiteral("'P-' || trim(%1.ID_POKLADNA) || '-' || trim(%1.RADA) || trim(%1.CISLO_DOKLADU)")
-        .arg(alias);
+    return LedgerRoutines::cashJournalNumberSql(alias);
 }
 
 QString CashBook::fixedCondition() {
     // Reported: named in a control statement built over it, or marked with one by hand.
-    return QStringLiteral(
-               "(coalesce(p.UZAVRENO, 'F') = 'T' or coalesce(trim(p.ID_KONTROLNIHLASENI), '') <> "
-               "'' or %1 or exists (select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
-               "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and (j.DSTRED = p.STRED or "
-               "j.DSTRED is null)))")
-        .arg(ReportedCashDocument::reportedSql(QStringLiteral("p")));
+    return QStringLiteral("(coalesce(p.UZAVRENO, 'F') = 'T' or coalesce(trim(p.ID_KONTROLNIHLASENI), '') <> '' or "
+                          "%1 or %2)")
+        .arg(ReportedCashDocument::reportedSql(QStringLiteral("p")), CashPosting::postedCondition(QStringLiteral("p")));
 }
 
 CashBook::Desk CashBook::desk(const QString& id) {

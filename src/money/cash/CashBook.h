@@ -97,8 +97,8 @@ public:
     // the desk and its documents were renamed.
     QString changeDeskCode(const QString& oldId, const QString& newId);
 
-    // A condition on a POKLADNA row aliased p: posted into the journal (under its cost
-    // centre), closed, or reported in a control statement.
+    // A condition on a POKLADNA row aliased p: posted (CashPosting::postedCondition), closed,
+    // or reported in a control statement.
     static QString fixedCondition();
 
 private:

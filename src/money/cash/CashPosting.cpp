@@ -235,13 +235,7 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
     }
 }
 
-QString CashPosting::postedCondition(const QString& alias) {
-    const QString number = CashBook::journalNumberSql(alias);
-    return QStringLiteral(
-               "(exists(select 1 from JDENIK jj where jj.CISLO_DOKLADU = %2) or exists(select 1 from DENIK j "
-               "where j.CISLO_DOKLADU = %2 and (j.DSTRED = %1.STRED or trim(%1.STRED) = '')) or %3)")
-        .arg(alias, number, LedgerRoutines::bookedByOpeningSql(number));
-}
+QString CashPosting::postedCondition(const QString& alias) { return LedgerRoutines::cashPostedSql(alias); }
 
 int CashPosting::repairFlags(db::Database& firm, db::Transaction& tx, const QString& stred) {
     db::Query q(firm, tx);

@@ -6,6 +6,7 @@
 #include "core/login/PromenneSestav.h"
 #include "core/startup/ProgramState.h"
 #include "money/OvereniUctu.h"
+#include "money/PaymentOrderItems.h"
 #include "money/PaymentOrders.h"
 #include "money/Tobj_prikaz.h"
 #include "money/ui/Tzaz_prikaz.h"
@@ -77,6 +78,14 @@ QString Tdp_prikazy2::Zvolit_ID_pro_kopii_automat() {
 
 void Tdp_prikazy2::Kopie_detailu(const QString& oldId, const QString& newId) {
     PaymentOrders::copyItems(database(), tx(), logic().env().costCentre, oldId.toInt(), newId.toInt());
+}
+
+QString Tdp_prikazy2::deleteRefusal(int row) {
+    bool numbered = false;
+    const int cislo = logic().model().value(row, QStringLiteral("CISLO")).trimmed().toInt(&numbered);
+    if (!numbered) return {};
+    return PaymentOrderItems::heldRefusal(editLocks(), logic().model().value(row, QStringLiteral("STRED")).trimmed(),
+                                          cislo);
 }
 
 void Tdp_prikazy2::setPrintVariables() {

@@ -14,7 +14,7 @@ class Tzaz_prikaz;
 // Its function "Export příkazu do banky" writes the current order's two files for the bank
 // into "internetbanking/podklady" in the program folder and then runs the configured exporter.
 // A stored order is edited under its edit lock; one another user has open is only shown, the
-// holder named.
+// holder named, and is not deleted.
 class Tdp_prikazy2 : public TDataPohledSeznam {
     Q_OBJECT
 public:
@@ -29,6 +29,8 @@ public:
     void Tisk_formulare(bool direct) override;
     QString Zvolit_ID_pro_kopii_automat() override;
     void Kopie_detailu(const QString& oldId, const QString& newId) override;
+    // An order another user has open (its edit lock held) is not deleted: the holder is named.
+    QString deleteRefusal(int row) override;
 
     void Exportpkazudobanky1Click();
     // The folder of the bank files; tests point it elsewhere.
