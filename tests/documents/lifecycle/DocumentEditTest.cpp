@@ -310,13 +310,14 @@ TEST_F(DocumentEditTest, ASavedDocumentIsPaidAsThePaymentsNamingItGive) {
         return q.value(0).toDecimal().toString() + u'|' +
                q.value(1).toDate().toString(QStringLiteral("d.M.")) + u'|' + q.value(2).trimmed();
     };
+    // The payment update run and committed, as a saved cash or bank payment runs it.
     const auto paymentUpdateChanges = [&] {
         db::Transaction tx(firm());
         tx.start();
         const int changed = DocumentPaymentState(firm(), tx, DocumentPaymentState::Books::DoubleEntry)
                                 .update(kCentre, QStringLiteral("VFA"))
                                 .changed;
-        tx.rollback();
+        tx.commit();
         return changed;
     };
     DocumentKey key;
@@ -331,6 +332,7 @@ TEST_F(DocumentEditTest, ASavedDocumentIsPaidAsThePaymentsNamingItGive) {
     ASSERT_EQ(key.number, u"00001");
     EXPECT_EQ(state(key), u"242|6.3.|T");
     EXPECT_EQ(paymentUpdateChanges(), 0);
+    ASSERT_EQ(state(key), u"242|6.3.|T");
     const auto edited = [&](int ks, int total) {
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(key));
