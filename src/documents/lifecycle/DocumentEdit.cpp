@@ -9,6 +9,7 @@
 #include "documents/DocumentLines.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -22,8 +23,6 @@ namespace {
 
 const QString F = QStringLiteral("F");
 const QString T = QStringLiteral("T");
-
-bool isCashKind(const QString& kind) { return kind == u"PHO" || kind == u"MAL"; }
 
 }  // namespace
 
@@ -210,7 +209,7 @@ void DocumentEdit::prepare() {
     stateAtStart_ = committedState();
     if (!isNew_) return;
     const QDate today = env_.today();
-    if (isCashKind(key_.kind)) {
+    if (DocumentPaymentState::paidAtTill(key_.kind)) {
         h.setField(QStringLiteral("SPLATNOST"), today);
         h.setField(QStringLiteral("UHRADA_DATUM"), today);
         h.setField(QStringLiteral("ZPUSOB_PLATBY"), QStringLiteral("Hotově"));
@@ -228,12 +227,14 @@ DocumentEdit::Saved DocumentEdit::save() {
     try {
         db::Savepoint::saveWithHeld(*env_.firm, *tx_, QStringLiteral("DOCUMENT_SAVE"), [&] {
             if (h.state() == db::DatasetState::Browse) h.edit();
-            if (isCashKind(key_.kind)) {
+            if (DocumentPaymentState::paidAtTill(key_.kind)) {
                 h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), T);
                 h.setField(QStringLiteral("UHRAZENO_KC"), h.field(QStringLiteral("CELKEMKC")));
                 h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
             }
             h.post();
+            // The saved total against what the payments naming the document paid.
+            DocumentPaymentState::updateSaved(*env_.firm, *tx_, key_);
             const QStringList after = pushHeaderIntoLines(*tx_);
             if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
                 DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,

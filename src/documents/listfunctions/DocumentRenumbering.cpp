@@ -1,6 +1,7 @@
 #include "documents/listfunctions/DocumentRenumbering.h"
 
 #include "documents/DocumentKinds.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
@@ -87,6 +88,8 @@ void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNum
             if (q.hasParam(name)) q.setParam(name, value);
         q.execute();
     }
+    // Payments that already named the new number count for the document now.
+    DocumentPaymentState::updateSaved(db_, tx_, {key.stred, kind, newNumber});
 }
 
 QString DocumentRenumbering::widened(const QString& number, int width) {

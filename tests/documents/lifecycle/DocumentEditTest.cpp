@@ -6,6 +6,7 @@
 
 #include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
+#include "core/startup/ProgramState.h"
 #include "documents/DocumentHeaderLogic.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
@@ -13,6 +14,7 @@
 #include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/lines/LinesWindowRules.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -283,6 +285,67 @@ TEST_F(DocumentEditTest, DocumentForAnotherYearTakesANumberFreeInThisDatabase) {
     EXPECT_EQ(edit.key().number, QStringLiteral("00044"));
     EXPECT_EQ(edit.header().field(QStringLiteral("ROK")).toInt(), 2025);
     EXPECT_EQ(edit.header().field(QStringLiteral("DATUM_DPH")).toDate(), QDate(2026, 3, 5));
+}
+
+// A deleted invoice VFA-00001 left a cash receipt of 242: a new invoice of 242 under that
+// number is saved paid in full. Edited to 363 (a line of one more piece) it is no longer paid
+// in full as soon as it is saved, and edited back it is again. Every save leaves what the
+// payment update itself would write.
+TEST_F(DocumentEditTest, ASavedDocumentIsPaidAsThePaymentsNamingItGive) {
+    Akt_program.jucto = false;
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from POKLADNA"), QStringLiteral("delete from BANKA"),
+                 QStringLiteral("delete from DENIK"), QStringLiteral("delete from ARCHIV_UHRAD"),
+                 QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, "
+                                "CISLO_DOKLADU, DATUM, CASTKA, SYMBOL) values (1, 1, 'KC', "
+                                "'000', 'PD', '0001', '2026-03-06', 242, 'VFA-00001')")});
+    const auto state = [&](const DocumentKey& key) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO from "
+                                "DOKLADY where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        if (!q.next()) return QStringLiteral("missing");
+        return q.value(0).toDecimal().toString() + u'|' +
+               q.value(1).toDate().toString(QStringLiteral("d.M.")) + u'|' + q.value(2).trimmed();
+    };
+    // The payment update run and committed, as a saved cash or bank payment runs it.
+    const auto paymentUpdateChanges = [&] {
+        db::Transaction tx(firm());
+        tx.start();
+        const int changed = DocumentPaymentState(firm(), tx, DocumentPaymentState::Books::DoubleEntry)
+                                .update(kCentre, QStringLiteral("VFA"))
+                                .changed;
+        tx.commit();
+        return changed;
+    };
+    DocumentKey key;
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+        addLine(edit, QStringLiteral("A"), 2, 100, 21);
+        edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(242));
+        edit.save();
+        key = edit.key();
+    }
+    ASSERT_EQ(key.number, u"00001");
+    EXPECT_EQ(state(key), u"242|6.3.|T");
+    EXPECT_EQ(paymentUpdateChanges(), 0);
+    ASSERT_EQ(state(key), u"242|6.3.|T");
+    const auto edited = [&](int ks, int total) {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        addLine(edit, QStringLiteral("A"), ks, 100, 21);
+        edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(total));
+        edit.save();
+    };
+    edited(1, 363);
+    EXPECT_EQ(state(key), u"242|6.3.|F");
+    EXPECT_EQ(paymentUpdateChanges(), 0);
+    edited(-1, 242);
+    EXPECT_EQ(state(key), u"242|6.3.|T");
+    EXPECT_EQ(paymentUpdateChanges(), 0);
 }
 
 class DocumentLifeCycleTest : public DocumentEditTest {
@@ -747,7 +810,7 @@ TEST_F(DocumentStockScenarioTest, CopiedAndDerivedDeliveryNotesIssueOnce) {
         header.execute();
         header.close();
         DocumentCopy copy(firm(), tx, dialogs, rates, kCentre);
-        copy.copyLines(QStringLiteral("DL"), dl.number, QStringLiteral("00002"));
+        copy.copyDocument(QStringLiteral("DL"), dl.number, QStringLiteral("00002"));
         copy.afterCopy(QStringLiteral("DL"), QStringLiteral("00002"),
                        {QDate(2026, 3, 5), 14, QStringLiteral("Novák"),
                         QDateTime(QDate(2026, 3, 5), QTime(10, 0)), 2026, kWarehouse});
