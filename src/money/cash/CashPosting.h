@@ -17,7 +17,8 @@ class Transaction;
 // becomes posting proposals in the user's POM_DENIK under its journal number ("P-<desk>-
 // <series><number>") and its cost centre (DSTRED), for the posting window (JournalPosting)
 // to check and move into DENIK. A document is posted by its posting template (DVZTAH rows by
-// their amount codes; the second reduced rate counts in Z5/D5 and CB/CD), or, when it only
+// their amount codes; the second reduced rate counts in Z5/D5 and CB/CD; a rounding down is a
+// negative ZA amount, so the cash account carries the document's amount), or, when it only
 // settles a document (SYMBOL), against the receivable or payable accounts that document is
 // booked on, spread by what is still open on each. Each document's proposals are written all
 // or none in a transaction of their own; a document posted, already proposed, or without a
