@@ -311,8 +311,8 @@ TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
 }
 
 // The repair of the flags closes exactly the documents a run reports "je již zaúčtováno": in
-// the journal under their centre, in the single-entry journal, booked by an opening internal
-// document; a number another centre posted leaves the document open.
+// the journal under their centre or without a centre, in the single-entry journal, booked by
+// an opening internal document; a number another centre posted leaves the document open.
 TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
     const struct {
         const char* number;
@@ -327,6 +327,11 @@ TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
         {"0004", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
                  "('P-KC-PD0004', 50, '211.0000', '604.0000', '002', '002')", false},
         {"0005", "", false},
+        // Rows without a centre (older data) count in every centre, as payments do.
+        {"0006", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED) values "
+                 "('P-KC-PD0006', 50, '211.0000', '604.0000', '001')", true},
+        {"0007", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
+                 "('P-KC-PD0007', 50, '211.0000', '604.0000', '002', '')", true},
     };
     QList<qint64> aics;
     for (const auto& c : cases) {
@@ -335,7 +340,7 @@ TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
         if (*c.journalRow) run(QString::fromUtf8(c.journalRow));
     }
     const QString protocol = propose(aics).protocol.join(u'\n');
-    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 3);
+    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 5);
     for (int i = 0; i < aics.size(); ++i) {
         const QString number = QStringLiteral("P-KC-PD") + QString::fromLatin1(cases[i].number);
         EXPECT_EQ(protocol.contains(number + QStringLiteral(" je již zaúčtováno")), cases[i].posted) << cases[i].number;

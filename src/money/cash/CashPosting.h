@@ -37,7 +37,7 @@ public:
     Run propose(const QList<qint64>& aics, const QString& cashAccount);
 
     // The SQL condition that the POKLADNA row under `alias` is posted: its journal number is in
-    // JDENIK, in DENIK under its centre (anywhere without a centre), or an opening internal
+    // JDENIK, in DENIK under its centre or without one, or an opening internal
     // document books it as its symbol. The run's "je již zaúčtováno", the repair of the flags
     // and the refused delete all count by it.
     static QString postedCondition(const QString& alias);
