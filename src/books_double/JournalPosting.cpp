@@ -288,11 +288,14 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll, QStringL
                     break;
                 }
                 // A document another user has open may still change: proposed once it is saved.
-                if (const QString holder = editLockHolder(key.stred, key.kind, key.number); !holder.isEmpty()) {
+                if (const QString holder = editLockHolder(key.stred, key.kind, key.number);
+                    !holder.isEmpty()) {
                     tx.rollback();
                     if (protocol)
-                        *protocol << QStringLiteral("Doklad nebyl navržen %1 %2 - je otevřen jiným uživatelem (%3)")
-                                          .arg(key.stred, number, holder);
+                        *protocol
+                            << QStringLiteral(
+                                   "Doklad nebyl navržen %1 %2 - je otevřen jiným uživatelem (%3)")
+                                   .arg(key.stred, number, holder);
                     break;
                 }
                 DocumentProposal proposal;
@@ -457,8 +460,9 @@ void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const 
     }
     if (isBankNumber(number)) {
         // A bank line's number is the line's in every centre, as the bank's flag repair counts.
-        q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO2 = 'T' where ID = :I and ZAUCTOVANO2 is "
-                                "distinct from 'T'"));
+        q.setSql(
+            QStringLiteral("update BANKA set ZAUCTOVANO2 = 'T' where ID = :I and ZAUCTOVANO2 is "
+                           "distinct from 'T'"));
         q.setParam(QStringLiteral("I"), number.mid(2));
         q.execute();
     }
@@ -474,7 +478,8 @@ void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const 
     deleteProposal(tx, dstred, number);
 }
 
-void JournalPosting::deleteProposal(db::Transaction& tx, const QString& dstred, const QString& number) {
+void JournalPosting::deleteProposal(db::Transaction& tx, const QString& dstred,
+                                    const QString& number) {
     db::Query q(db_, tx);
     q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U and DSTRED is not "
                             "distinct from :S and CISLO_DOKLADU = :C"));
@@ -484,7 +489,8 @@ void JournalPosting::deleteProposal(db::Transaction& tx, const QString& dstred, 
     q.execute();
 }
 
-QString JournalPosting::editLockHolder(const QString& stred, const QString& kind, const QString& number) {
+QString JournalPosting::editLockHolder(const QString& stred, const QString& kind,
+                                       const QString& number) {
     TZamek locks;
     locks.SetDatabase(db_);
     QString holder;
@@ -561,19 +567,22 @@ void JournalPosting::postOne(db::Transaction& tx, JournalNumberLookup& numbers, 
     // Posted already (by another user, or before a re-selection): never twice, and the
     // proposal that can never move leaves the user's proposals. A bank line's number is the
     // line's in every centre.
-    const auto scope = isBankNumber(number) ? JournalNumber::Scope::Firm : JournalNumber::Scope::Centre;
+    const auto scope =
+        isBankNumber(number) ? JournalNumber::Scope::Firm : JournalNumber::Scope::Centre;
     if (numbers.find(number, dstred, scope).doubleEntry) {
         deleteProposal(tx, dstred, number);
         protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number)
-                 << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn\r").arg(dstred, number);
+                 << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn\r")
+                        .arg(dstred, number);
         return;
     }
     if (!isInternalNumber(number)) {
         // Opened for editing after it was proposed: it stays proposed until the edit ends.
         const auto [kind, docNumber] = splitNumber(number);
         if (const QString holder = editLockHolder(dstred, kind, docNumber); !holder.isEmpty()) {
-            protocol << QStringLiteral("Doklad %1 %2 je otevřen jiným uživatelem (%3) - zůstává v návrzích k "
-                                       "dalšímu zaúčtování")
+            protocol << QStringLiteral(
+                            "Doklad %1 %2 je otevřen jiným uživatelem (%3) - zůstává v návrzích k "
+                            "dalšímu zaúčtování")
                             .arg(dstred, number, holder);
             return;
         }
@@ -706,10 +715,12 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
                 q.execute();
             }
             if (isBankNumber(journalNumber)) {
-                q.setSql(QStringLiteral("update BANKA b set b.ZAUCTOVANO2 = 'F' where b.ID = :I and "
-                                        "b.ZAUCTOVANO2 = 'T' and not exists (select 1 from DENIK j where "
-                                        "j.CISLO_DOKLADU = :J)"));
-                q.setParams({{QStringLiteral("I"), journalNumber.mid(2)}, {QStringLiteral("J"), journalNumber}});
+                q.setSql(QStringLiteral(
+                    "update BANKA b set b.ZAUCTOVANO2 = 'F' where b.ID = :I and "
+                    "b.ZAUCTOVANO2 = 'T' and not exists (select 1 from DENIK j where "
+                    "j.CISLO_DOKLADU = :J)"));
+                q.setParams({{QStringLiteral("I"), journalNumber.mid(2)},
+                             {QStringLiteral("J"), journalNumber}});
                 q.execute();
             }
             if (isInternalNumber(journalNumber)) continue;

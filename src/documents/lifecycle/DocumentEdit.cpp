@@ -277,8 +277,8 @@ void DocumentEdit::stillLocked() {
 }
 
 bool DocumentEdit::postedInJournal() {
-    return JournalNumber::find(*env_.firm, *tx_, DocumentReference(key_.kind, key_.number), key_.stred,
-                               JournalNumber::Scope::Centre)
+    return JournalNumber::find(*env_.firm, *tx_, DocumentReference(key_.kind, key_.number),
+                               key_.stred, JournalNumber::Scope::Centre)
         .doubleEntry;
 }
 
@@ -286,13 +286,15 @@ void DocumentEdit::confirmPostedMeanwhile() {
     // A new document is seen by nobody else until it is saved.
     if (isNew_ || postedAtStart_ || !postedInJournal()) return;
     const QString reference = DocumentReference(key_.kind, key_.number);
-    if (env_.dialogs->ask(QStringLiteral("Doklad %1 byl mezitím zaúčtován do deníku. Deník změny dokladu "
-                                         "nepřevezme: po uložení doklad z deníku vyeditujte a zaúčtujte "
-                                         "znovu.\r\rUložit změny dokladu?")
-                              .arg(reference),
-                          DialogButton::No))
+    if (env_.dialogs->ask(
+            QStringLiteral("Doklad %1 byl mezitím zaúčtován do deníku. Deník změny dokladu "
+                           "nepřevezme: po uložení doklad z deníku vyeditujte a zaúčtujte "
+                           "znovu.\r\rUložit změny dokladu?")
+                .arg(reference),
+            DialogButton::No))
         return;
-    throw db::Error(QStringLiteral("Doklad %1 je zaúčtován v deníku, změny nebyly uloženy.").arg(reference));
+    throw db::Error(
+        QStringLiteral("Doklad %1 je zaúčtován v deníku, změny nebyly uloženy.").arg(reference));
 }
 
 QByteArray DocumentEdit::committedState() const {

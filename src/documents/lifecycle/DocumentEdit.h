@@ -105,7 +105,7 @@ private:
     // double-entry journal while it was open and the user, told so, does not save it all the
     // same.
     void confirmPostedMeanwhile();
-    bool postedInJournal();  // the journal DENIK books the document under its centre
+    bool postedInJournal();             // the journal DENIK books the document under its centre
     QByteArray committedState() const;  // header and lines as other workstations see them
     QString askFirstNumber(const QString& kind, const QString& proposed);
 
