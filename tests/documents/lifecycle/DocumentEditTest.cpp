@@ -255,6 +255,71 @@ TEST_F(DocumentEditTest, ALostLockIsTakenAgainOnlyForAnUnchangedDocument) {
     }
 }
 
+// Another workstation posts a document into the journal while it is open here: the save
+// tells the user and writes only when the user agrees; refused, the edit stays open with
+// nothing written. A document posted before the edit began saves without the question.
+TEST_F(DocumentEditTest, ADocumentPostedMeanwhileIsSavedOnlyAfterTheUserIsTold) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+    const auto textOf = [&](const DocumentKey& key) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select coalesce(TEXT_PRED, '-') from DOKLADY where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        return q.next() ? q.value(0).trimmed() : QString();
+    };
+    db::Database second;
+    second.connect(dbs().firmParams());
+    const auto postElsewhere = [&](const DocumentKey& key) {
+        db::Transaction tx(second);
+        tx.start();
+        db::Query q(second, tx);
+        q.setSql(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, "
+                                "DSTRED) values ('2026-03-05', :C, 0, '311.0000', '602.0000', :C, :S, :S)"));
+        q.setParams({{QStringLiteral("C"), DocumentReference(key.kind, key.number)},
+                     {QStringLiteral("S"), key.stred}});
+        q.execute();
+        q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = 'T' where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        tx.commit();
+    };
+    const auto saved = [&] {
+        DocumentEdit created(env());
+        EXPECT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+        created.save();
+        return created.key();
+    };
+    const QString question = QStringLiteral("byl mezitím zaúčtován do deníku");
+
+    const DocumentKey refused = saved();
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(refused));
+        edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("změna"));
+        postElsewhere(refused);
+        dialogs.answer(DialogButton::No);
+        EXPECT_THROW(edit.save(), db::Error);
+        EXPECT_TRUE(dialogs.texts().last().contains(question)) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_FALSE(edit.isFinished());
+        EXPECT_EQ(edit.header().state(), db::DatasetState::Edit);
+        EXPECT_EQ(textOf(refused), u"-");
+        // Told again, the user saves it all the same.
+        dialogs.answer(DialogButton::Yes);
+        EXPECT_NO_THROW(edit.save());
+        EXPECT_EQ(textOf(refused), u"změna");
+    }
+    // Posted before the edit began: no question.
+    dialogs.clear();
+    DocumentEdit again(env());
+    ASSERT_TRUE(again.openExisting(refused));
+    again.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("další"));
+    EXPECT_NO_THROW(again.save());
+    EXPECT_EQ(textOf(refused), u"další");
+    EXPECT_TRUE(dialogs.texts().filter(question).isEmpty());
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+}
+
 TEST_F(DocumentEditTest, CashSaleIsPaidWhenSaved) {
     DocumentEdit edit(env());
     ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("PHO")));
