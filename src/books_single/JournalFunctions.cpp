@@ -274,6 +274,12 @@ bool JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& r
         for (qint64 aic : rows) {
             const auto row = JournalRowRules::editRow(firm_, tx_, aic);
             if (!row) continue;
+            // A code changes only where the row had another one.
+            const auto changes = [&](const char* column, const std::optional<QString>& value) {
+                return value && row->field(QLatin1String(column)).trimmed() != *value;
+            };
+            const bool pohybChanged = changes("POHYB", c.pohyb);
+            const bool kontoChanged = changes("KONTO", c.konto);
             const auto set = [&](const char* column, const std::optional<QString>& value) {
                 if (value) row->setField(QLatin1String(column), *value);
             };
@@ -284,7 +290,7 @@ bool JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& r
             if (c.dd) row->setField(QStringLiteral("DD"), *c.dd ? QStringLiteral("T") : QStringLiteral("F"));
             // A changed code brings what it determines with it, as the row's own save does;
             // the split of a row whose codes stay is the user's and stays.
-            if ((c.pohyb || c.konto) && !rules.deriveFromCodes(*row, c.konto.has_value()))
+            if ((pohybChanged || kontoChanged) && !rules.deriveFromCodes(*row, kontoChanged))
                 return false;
             row->post();
             const QString symbol = row->field(QStringLiteral("SYMBOL")).trimmed();

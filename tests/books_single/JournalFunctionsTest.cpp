@@ -179,9 +179,13 @@ TEST_F(JournalFunctionsTest, BulkChangedCodesDeriveTheirColumnsAgain) {
     EXPECT_EQ(rowsAfter(nullptr, "ZBOZI"),
               (QStringList{u"A POKL ZBOZI F 0.0000 0.0000 121.0000 0.0000 0.0000 0.0000 | 0.0000 100.0000 0.0000 0.0000 0.0000 0.0000"_qs,
                            u"B POKL ZBOZI F 0.0000 0.0000 0.0000 40.0000 0.0000 0.0000 | 0.0000 0.0000 0.0000 0.0000 40.0000 0.0000"_qs}));
+    // A row given the codes it has keeps its own split.
+    run(QStringLiteral("update JDENIK set PZBOZI = 60, PSLUZBY = 40 where SYMBOL = 'A'"));
+    EXPECT_EQ(rowsAfter("POKL", "ZBOZI").value(0),
+              u"A POKL ZBOZI F 0.0000 0.0000 121.0000 0.0000 0.0000 0.0000 | 40.0000 60.0000 0.0000 0.0000 0.0000 0.0000"_qs);
     // A transit entry type back in the bank: the whole amount outside the base, crossed.
     EXPECT_EQ(rowsAfter("BANKA", "PRUB"),
-              (QStringList{u"A BANKA PRUB T 121.0000 0.0000 0.0000 0.0000 0.0000 121.0000 | 0.0000 100.0000 121.0000 0.0000 0.0000 0.0000"_qs,
+              (QStringList{u"A BANKA PRUB T 121.0000 0.0000 0.0000 0.0000 0.0000 121.0000 | 40.0000 60.0000 121.0000 0.0000 0.0000 0.0000"_qs,
                            u"B BANKA PRUB T 0.0000 40.0000 0.0000 0.0000 40.0000 0.0000 | 0.0000 0.0000 0.0000 0.0000 40.0000 40.0000"_qs}));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 }
