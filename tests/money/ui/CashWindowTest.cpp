@@ -167,6 +167,8 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     ASSERT_TRUE(shown);
     const QString book = pdfText(*shown, QStringLiteral("POKLADNA_F1"));
     EXPECT_TRUE(book.contains(u"5910.00"_qs) || book.contains(u"5 910"_qs)) << book.toStdString();
+    // The opening balance in the Czech form the prints use.
+    EXPECT_TRUE(book.contains(u"Počáteční stav: 5 000,00"_qs)) << book.toStdString();
 
     // The book is also one of the cash book's own reports.
     QStringList reports;
