@@ -233,11 +233,14 @@ bool LineEditorLogic::lookupByCode(const QString& code) {
         dialogs_.showMessage(fixedCodeMessage(column));
         return false;
     }
-    const bool fills = !hasText("TEXT");
+    // The code is known: it is not added to the line's item at the save. A line that has its
+    // item already keeps it (name, unit, price and rate belong to that item); an empty one is
+    // filled from the item found.
+    codeFound_ = true;
+    if (hasText("TEXT")) return false;
     line_.setField(QStringLiteral("ID_CENIK"), item->id);
     fillFromItem(*item);
-    codeFound_ = true;
-    return fills;
+    return true;
 }
 
 void LineEditorLogic::toggleVatEntry() {

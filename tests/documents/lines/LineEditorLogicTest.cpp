@@ -294,6 +294,36 @@ TEST_F(LineEditorLogicTest, SupplierCodesAreFoundAsWholeCodes) {
     EXPECT_FALSE(o.lookupByCode(QStringLiteral("Y.7777")));  // only the start of a code
 }
 
+// A supplier code of another item typed on a line filled from Z4 leaves the line Z4's whole
+// (its stock movement stays on Z4), and the code is not added to Z4 at the save.
+TEST_F(LineEditorLogicTest, SupplierCodeOnAFilledLineKeepsTheLinesItem) {
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z4"));
+    auto e = editor(*line);
+    e.show();
+    ASSERT_TRUE(e.lookupById());
+    const auto fields = [&] {
+        QStringList out;
+        for (const char* f : {"ID_CENIK", "TEXT", "MJ", "ZAKL_CENA", "SAZBA_DPH", "TYP_POLOZKY"})
+            out << line->field(QString::fromLatin1(f)).toString().trimmed();
+        return out.join(u'|').toStdString();
+    };
+    const std::string before = fields();
+    EXPECT_FALSE(e.lookupByCode(QStringLiteral("X.12345")));  // Z3's code
+    EXPECT_TRUE(e.codeFound());
+    EXPECT_EQ(fields(), before);
+    EXPECT_TRUE(e.save(QStringLiteral("X.12345")));
+    tx.runHeldWrites();
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z4"))->dodavatelskeKody, QString());
+    // A text line stays a text line.
+    auto text = lines.newLine(2);
+    text->setField(QStringLiteral("TEXT"), QStringLiteral("Poznámka"));
+    auto t = editor(*text);
+    t.show();
+    EXPECT_FALSE(t.lookupByCode(QStringLiteral("X.12345")));
+    EXPECT_TRUE(text->field(QStringLiteral("ID_CENIK")).isNull());
+}
+
 TEST_F(LineEditorLogicTest, CodeKindsFollowTheSettings) {
     auto line = lines.newLine(1);
     LineEditorLogic::Settings s;
