@@ -8,6 +8,7 @@
 #include "platform/db/Savepoint.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "stock/PridejDodavatelskyKod.h"
 
 namespace {
@@ -180,7 +181,9 @@ bool LineEditorLogic::lookupByEan(const QString& ean) {
         if (lookup_.completeEan(*item, code))
             dialogs_.showMessage(QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
     } catch (const db::Error& e) {
-        dialogs_.error(e.message());
+        // A card another workstation holds (its save's stock update) is said as saves say it;
+        // the line stays filled.
+        dialogs_.error(RecordWindowLogic::errorText(e));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/DecimalText.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
@@ -121,6 +122,29 @@ TEST_F(LineEditorLogicTest, LineIsFilledFromTheEanAndTheShortEanCompleted) {
     EXPECT_FALSE(editor(*none).lookupByEan(QStringLiteral("777")));
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("Nepodařilo se nalézt v dm1.q_cenik záznam s EAN=777"));
+}
+
+// The full EAN cannot be written into a card another workstation's save holds: the line is
+// filled all the same and the refusal is said as saves say it.
+TEST_F(LineEditorLogicTest, AnEanCompletionMeetingAHeldCardIsSaidAsASaveSaysIt) {
+    TestDatabases::exec(firm(), {QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, "
+                                                "EAN, TYP_POLOZKY, SAZBA_DPH, MJ) values ('Z5', "
+                                                "'000', '0', 'Zástrčka', '98765', 'Z', 22, 'ks')")});
+    {
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(QStringLiteral("update CENIK set NAZEV = NAZEV where ID = 'Z5'"));
+        auto line = lines.newLine(1);
+        auto e = editor(*line);
+        e.show();
+        ASSERT_TRUE(e.lookupByEan(QStringLiteral("8591234598765")));
+        EXPECT_EQ(line->field(QStringLiteral("ID_CENIK")).trimmed(), QStringLiteral("Z5"));
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(dialogs.texts().last().startsWith(
+            QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno\n")))
+            << dialogs.texts().last().toStdString();
+        other.letGo();
+    }
+    TestDatabases::exec(firm(), {QStringLiteral("delete from CENIK where ID = 'Z5'")});
 }
 
 TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {

@@ -442,7 +442,7 @@ void TDSpecifikace::mnu_hromadne_zmenyClick() {
             changes.apply(firm, tx, key, positions);
         });
     } catch (const db::Error& e) {
-        DialogService::instance().error(e.message());
+        DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
     fill();
 }

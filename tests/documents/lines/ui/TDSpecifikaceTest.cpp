@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "core/startup/ProgramState.h"
 #include "documents/linedialogs/ui/LineFieldPicks.h"
 #include "documents/linedialogs/ui/TDinputCisloDokladu.h"
+#include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "documents/lines/ui/TDSpecifikace.h"
@@ -27,6 +29,7 @@
 #include "shell/list/RecordWindowLogic.h"
 #include "stock/StockUpdate.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/RecordingMainWindowLink.h"
 #include "support/SharedDatabasesTest.h"
@@ -130,6 +133,23 @@ TEST_F(TDSpecifikaceTest, ALineEditRefusedWhileAnotherSaveHoldsItOpensTheEditorA
         EXPECT_TRUE(dialogs.texts().first().startsWith(
             QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno")));
         EXPECT_EQ(window.lines().value(0, QStringLiteral("KS")).toDecimal(), Decimal(3));
+        // The bulk change of a held line says it the same way.
+        OtherWorkstation holder(dbs().firmParams());
+        holder.hold(QStringLiteral("update POHYB set TEXT = TEXT") + where);
+        window.showDialog = [](QDialog& d) {
+            auto* bulk = qobject_cast<Thz_specifikace*>(&d);
+            if (!bulk) return false;
+            bulk->Z[0]->setChecked(true);
+            bulk->str[0]->setText(QStringLiteral("kg"));
+            return true;
+        };
+        dialogs.clear();
+        window.mnu_hromadne_zmenyClick();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts().first().startsWith(
+            QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno")))
+            << dialogs.texts().first().toStdString();
+        holder.letGo();
     }
     tx.rollback();
     TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB") + where});
