@@ -12,7 +12,7 @@ struct Pass {
     std::vector<StockLine>& lines;
     LinkPricer& pricer;
     Decimal q, v;
-    Decimal p;  // the average after the last movement that left stock; kept at exactly 0
+    Decimal p;  // the average after the last movement; kept where one leaves exactly 0
     std::vector<bool> moved;
     std::size_t nextReceipt = 0;
     bool moving = true;
@@ -97,8 +97,13 @@ struct Pass {
 void StockRecount::Recount(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer) {
     if (!card.startCount()) return;
     SortStockLinesForRecount(lines);
-    Pass pass{card, lines, pricer, card.openingQty, card.openingQty * card.openingPrice,
-              card.openingPrice, {}};
+    Pass pass{card,
+              lines,
+              pricer,
+              card.openingQty,
+              card.openingQty * card.openingPrice,
+              card.openingPrice,
+              {}};
     pass.run();
     card.finishCount(pass.q, pass.v, lines);
     // Only a negative stock has no price; at exactly 0 the last average stays, as a save

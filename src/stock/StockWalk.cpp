@@ -61,8 +61,10 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             price = ReceiptPrice(card, lines, i, pricer);
             v += qty * price;
             q += qty;
-            if (q.isZero()) v = Decimal();
-            else p = AveragePrice(v, q);
+            if (q.isZero())
+                v = Decimal();
+            else
+                p = AveragePrice(v, q);
         }
         line.price = price;
         line.average = p;
