@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "core/login/FirmLogin.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramPaths.h"
@@ -484,7 +488,8 @@ QString firmBackupArchive(BackupWindow& w) {
 // A firm file cut to half is refused at the start, and the refusal says who restores it. A
 // supervisor is offered the restore at once: restored, the firm opens and the program runs on;
 // declined, the login fails as it did (the program ends) and the cut file stays as it was. The
-// file the restore sets aside is the cut one as it was.
+// file the restore sets aside is the cut one as it was. A cut file another program holds (its
+// engine's lock on the file) is not replaced under it.
 TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogin) {
     const struct {
         const char* what;
@@ -492,11 +497,13 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         DialogButton answer;  // to the question whether to restore now
         bool code;
         bool restored;
+        bool heldElsewhere = false;
     } cases[] = {
         {"restored", true, DialogButton::Yes, true, true},
         {"declined", true, DialogButton::No, true, false},
         {"confirmation code cancelled", true, DialogButton::Yes, false, false},
         {"not a supervisor", false, DialogButton::Yes, true, false},
+        {"held by another program", true, DialogButton::Yes, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -524,7 +531,10 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         w.confirmCode = c.code;
         w.dialogs.answerTo(Tobj_user::restoreQuestion(), c.answer);
 
+        const int holder = c.heldElsewhere ? ::open(QFile::encodeName(firmPath).constData(), O_RDWR) : -1;
+        if (c.heldElsewhere) ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         const bool loggedIn = w.window->mnu_prihlaseniClick();
+        if (holder >= 0) ::close(holder);
         const QStringList said = w.dialogs.texts();
         const std::string saidText = said.join(u'\n').toStdString();
         const QStringList refusal = said.filter(QStringLiteral("je kratší, než databáze potřebuje"));
@@ -535,6 +545,9 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         EXPECT_EQ(said.contains(Tobj_user::restoreQuestion()), c.supervisor) << saidText;
         EXPECT_EQ(picked, c.supervisor && c.answer == DialogButton::Yes);
         EXPECT_EQ(loggedIn, c.restored) << saidText;
+        EXPECT_EQ(said.filter(QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze provést")).size(),
+                  c.heldElsewhere ? 1 : 0)
+            << saidText;
         EXPECT_EQ(w.window->user()->isLoggedIn(), c.restored);
         if (c.restored) {
             ASSERT_TRUE(w.dm.Database_firma.isConnected()) << saidText;
