@@ -22,6 +22,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/StatusReporter.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServiceManager.h"
@@ -359,23 +360,28 @@ TEST(BackupMenuTest, ACancelledBackupLeavesNoArchive) {
 
 namespace {
 
-// The progress window of a backup during whose packing another backup (of a second data
-// folder sharing the base folder) puts its archive of the same name in place.
+// Another backup (of a second data folder sharing the base folder) putting its archive of the
+// same name in place.
+void anotherBackupPublishes(const QString& archive, const QByteArray& bytes) {
+    QFile other(archive + QStringLiteral(".jina"));
+    other.open(QIODevice::WriteOnly);
+    other.write(bytes);
+    other.close();
+    QFile::remove(archive);
+    QFile::rename(other.fileName(), archive);
+}
+
+// The progress window of a backup during which another backup publishes its archive of the
+// same name: when the file named with `suffix` starts (".gdb" while this one backs its
+// databases up, ".fbk" while it packs their backups).
 class AnotherBackupPublishes : public TProgressForm {
 public:
-    AnotherBackupPublishes(QString archive, QByteArray bytes)
-        : archive_(std::move(archive)), bytes_(std::move(bytes)) {}
+    AnotherBackupPublishes(QString archive, QByteArray bytes, QString suffix)
+        : archive_(std::move(archive)), bytes_(std::move(bytes)), suffix_(std::move(suffix)) {}
     void fileStarted(const QString& name) override {
-        // The other backup puts its archive in place while this one packs (its entries are
-        // the engine's backup files).
-        if (name.endsWith(QStringLiteral(".fbk"), Qt::CaseInsensitive) && !done_) {
+        if (name.endsWith(suffix_, Qt::CaseInsensitive) && !done_) {
             done_ = true;
-            QFile other(archive_ + QStringLiteral(".jina"));
-            other.open(QIODevice::WriteOnly);
-            other.write(bytes_);
-            other.close();
-            QFile::remove(archive_);
-            QFile::rename(other.fileName(), archive_);
+            anotherBackupPublishes(archive_, bytes_);
         }
         TProgressForm::fileStarted(name);
     }
@@ -383,6 +389,7 @@ public:
 private:
     QString archive_;
     QByteArray bytes_;
+    QString suffix_;
     bool done_ = false;
 };
 
@@ -390,19 +397,21 @@ private:
 
 // Two backups writing one archive name at once: the one that puts its archive in place later
 // fails, saying why, and the other's archive stays as it wrote it (with no archive before, or
-// with one of that day both began from).
+// with one of that day both began from), whether it appeared while this one packed or while it
+// was still backing its databases up.
 TEST(BackupMenuTest, ABackupNeverOverwritesAnArchiveAnotherBackupWroteMeanwhile) {
     BackupWindow w;
     ASSERT_TRUE(w.window->mnu_prihlaseniClick());
     const QString archive = DataBackup::archiveNameFor(QStringLiteral("FL"), QDate::currentDate());
     const QByteArray others = "archiv jiné zálohy";
+    for (const char* suffix : {".gdb", ".fbk"})
     for (const bool earlier : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "earlier archive " << earlier);
+        SCOPED_TRACE(testing::Message() << "published at " << suffix << ", earlier archive " << earlier);
         QFile::remove(archive);
         if (earlier) w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
         ASSERT_EQ(QFile::exists(archive), earlier);
         TZip::setProgressWindowFactory([&]() -> std::unique_ptr<ZipProgress> {
-            return std::make_unique<AnotherBackupPublishes>(archive, others);
+            return std::make_unique<AnotherBackupPublishes>(archive, others, QString::fromLatin1(suffix));
         });
         w.dialogs.clear();
         w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
@@ -415,6 +424,57 @@ TEST(BackupMenuTest, ABackupNeverOverwritesAnArchiveAnotherBackupWroteMeanwhile)
                                                     archive + QStringLiteral(" mezitím zapsala jiná záloha")))
             << w.dialogs.texts()[0].toStdString();
     }
+}
+
+namespace {
+
+// The status line of a support backup during which another backup publishes its archive of
+// the same name, while this one backs its databases up.
+class AnotherSupportBackupPublishes : public StatusReporter {
+public:
+    AnotherSupportBackupPublishes(QString archive, QByteArray bytes)
+        : archive_(std::move(archive)), bytes_(std::move(bytes)) {}
+    void showStatus(const QString& text) override {
+        if (text.startsWith(QStringLiteral("Provádím zálohu databáze ")) && !done_) {
+            done_ = true;
+            anotherBackupPublishes(archive_, bytes_);
+        }
+    }
+
+private:
+    QString archive_;
+    QByteArray bytes_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+// The support archive too: one another backup wrote while this one ran stays as it was
+// written, and this one fails saying why; one started after the other ended replaces the
+// day's archive.
+TEST(BackupMenuTest, ASupportBackupNeverReplacesAnArchiveAnotherBackupWroteMeanwhile) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    QFile ini(w.dbs.folder() + QStringLiteral("/VORKA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Support]\nHeslo=Podpora-2026\n");
+    ini.close();
+    const QString archive = DataBackup::supportArchiveNameFor(QDate::currentDate());
+    const QByteArray others = "archiv jiné zálohy";
+    AnotherSupportBackupPublishes status(archive, others);
+    w.dialogs.clear();
+    EXPECT_EQ(DataBackup(w.dm, w.dialogs, status).SupportBackup(), QString());
+    EXPECT_TRUE(fileBytes(archive) == others);
+    ASSERT_EQ(w.dialogs.shown().size(), 1);
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral("Záloha nebyla provedena !\nArchiv ") +
+                                                archive + QStringLiteral(" mezitím zapsala jiná záloha")))
+        << w.dialogs.texts()[0].toStdString();
+
+    w.dialogs.clear();
+    EXPECT_EQ(DataBackup(w.dm, w.dialogs, *w.window).SupportBackup(), archive)
+        << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(entryNames(archive).contains(QStringLiteral("DATA/System_data.fbk")));
 }
 
 // The child of the test below: backs the firm up into the base folder it is given and is
