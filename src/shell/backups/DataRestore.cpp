@@ -83,11 +83,13 @@ QString DataRestore::unreadableArchive(const QString& archive, const ZipExceptio
 }
 
 QString DataRestore::systemDatabaseWarning() {
+    // Lines short enough for the message box to show them whole, not behind "Podrobnosti".
     return QStringLiteral(
         "Záloha obsahuje také systémovou databázi. Má se obnovit i ona?\n\n"
+        "Její obnovou se ztratí všechny změny systémové databáze provedené po záloze - i u "
+        "ostatních firem.\n"
         "Systémová databáze je společná všem firmám: uživatelé a jejich hesla a práva, seznam "
-        "firem, definice sestav, filtry a číselníky. Její obnovou se vše toto vrátí do stavu ke "
-        "dni zálohy a změny provedené od té doby se ztratí - i u ostatních firem.");
+        "firem,\ndefinice sestav, filtry a číselníky se vrátí do stavu ke dni zálohy.");
 }
 
 bool DataRestore::Restore(const QString& archive) {

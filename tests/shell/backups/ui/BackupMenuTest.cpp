@@ -174,6 +174,16 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
     EXPECT_EQ(w.partners(), 1);
 }
 
+// The question whether to restore the system database says in the text the box shows, not
+// behind "Podrobnosti", what goes: every change since the backup, other firms' too.
+TEST(BackupMenuTest, TheSystemDatabaseQuestionSaysWhatIsLostInItsMainText) {
+    const auto [shown, details] = DialogService::shownAndDetails(DataRestore::systemDatabaseWarning());
+    EXPECT_EQ(details, QString());
+    EXPECT_TRUE(shown.contains(QStringLiteral("ztratí všechny změny systémové databáze provedené po záloze")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("i u ostatních firem"))) << shown.toStdString();
+}
+
 // A damaged backup restores nothing and says so in Czech, asking nothing: the live firm stays
 // as it is and nothing of the restore is left.
 TEST(BackupMenuTest, ADamagedBackupIsRefusedAndTheFirmStaysAsItIs) {
