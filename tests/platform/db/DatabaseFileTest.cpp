@@ -222,17 +222,19 @@ struct SmallPageDatabase {
         return f.read(kPageSize);
     }
     // How many pages of its range the n-th page inventory has made ready (0 when it is no
-    // inventory), and whether it shows the last of them, the next inventory's place, taken.
+    // inventory).
     quint32 madeReady(int n) const {
         const QByteArray p = page(n == 0 ? 1 : n * kPerInventory - 1);
         return p.size() == kPageSize && p[0] == 2 ? qFromLittleEndian<quint32>(p.constData() + 24) : 0;
     }
+    // Whether the n-th page inventory shows the last page of its range, the next inventory's
+    // place, taken.
     bool nextInventoryTaken(int n) const {
         const QByteArray p = page(n == 0 ? 1 : n * kPerInventory - 1);
         return !(static_cast<unsigned char>(p.at(kPageSize - 1)) & 0x80);
     }
-    // Adds blobs until the n-th inventory has made `pages` pages ready, in steps that end
-    // before it.
+    // Adds blobs until the n-th inventory has made `pages` pages ready, in steps that shrink
+    // as it comes near.
     void fillUntil(int n, quint32 pages) {
         while (madeReady(n) < pages) addBlobs(qMax(1, int(pages - madeReady(n)) / 16));
     }
@@ -266,10 +268,10 @@ TEST(DatabaseFileTest, PageInventoriesAreReadInEveryFileAndOneNotYetWrittenIsNoD
     while (database.madeReady(2) == 0) database.addBlobs(1);
     EXPECT_EQ(db::DatabaseFile::check(database.params.path).verdict, Verdict::Whole);
     // A zeroed inventory the one before shows taken is damage.
-    const QString second = database.second;
-    QByteArray bytes = bytesOf(second);
-    const qint64 at = (2 * SmallPageDatabase::kPerInventory - 1 - database.start + 1) * SmallPageDatabase::kPageSize;
-    bytes.replace(at, SmallPageDatabase::kPageSize, QByteArray(SmallPageDatabase::kPageSize, '\0'));
-    writeBytes(second, bytes);
+    QFile second(database.second);
+    ASSERT_TRUE(second.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(second.seek((2 * SmallPageDatabase::kPerInventory - 1 - database.start + 1) * SmallPageDatabase::kPageSize));
+    second.write(QByteArray(SmallPageDatabase::kPageSize, '\0'));
+    second.close();
     EXPECT_EQ(db::DatabaseFile::check(database.params.path).verdict, Verdict::Damaged);
 }
