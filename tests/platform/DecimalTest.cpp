@@ -28,6 +28,8 @@ TEST(Decimal, ParsesCzechAndPlainForms) {
         {"1.5", 1'500'000},
         {"1.000", 1'000'000},  // one dot alone is the decimal point
         {"-1.000,5", -1'000'500'000},
+        {"123.456,5", 123'456'500'000},
+        {"12,345.5", 12'345'500'000},
     };
     for (const auto& c : cases) {
         auto v = Decimal::parse(QString::fromUtf8(c.text));
@@ -38,7 +40,9 @@ TEST(Decimal, ParsesCzechAndPlainForms) {
     for (const char* bad : {"", "-", "1,2,3", "abc", "1e5", "12a", "2x0", "15o0", "6O5", "2 ks",
                             "10 %",
                             // a grouping separator only before groups of three digits
-                            "1.2,3", "12.34,5", "1.0000,5", "1.,5", ".123,5", "1,2.3"}) {
+                            "1.2,3", "12.34,5", "1.0000,5", "1.,5", ".123,5", "1,2.3",
+                            // and after a first group of one to three digits
+                            "1234.567,89", "1234,567.5", "-1234.567,89", "0000.000,5"}) {
         bool tooLarge = true;
         EXPECT_FALSE(Decimal::parse(QString::fromUtf8(bad), &tooLarge).has_value()) << bad;
         EXPECT_FALSE(tooLarge) << bad;

@@ -14,11 +14,15 @@ namespace {
 
 // Firebird 3's on-disk structure (ODS 12): every page begins with its type; the header page
 // (page 0) holds the page size at byte 16 and the structure version at byte 18; a page
-// inventory page holds at byte 24 how many of the pages it covers have been taken, one bit per
-// page from byte 28. The first inventory is page 1, the n-th (n > 0) page n * perInventory - 1.
+// inventory page holds at byte 24 how many of the pages it covers the engine has made ready
+// (formatted or filled with zeros ahead), and from byte 28 one bit per page, set while the
+// page is free. The first inventory is page 1, the n-th (n > 0) page n * perInventory - 1,
+// the last page the one before covers.
 // A database may lie in several files: the header page of each file but the last names the
 // next file and the last page number it holds, in its entries (a type byte, a length byte, the
-// value) from byte 132 to the end mark at the offset held at byte 66.
+// value) from byte 132 to the end mark at the offset held at byte 66. Every file after the
+// first begins with a header page of its own: page P of a file whose pages start at S lies at
+// P - S + 1 in it.
 constexpr unsigned char kHeaderPage = 1;
 constexpr unsigned char kInventoryPage = 2;
 constexpr int kPageSizeAt = 16;
@@ -49,6 +53,10 @@ struct Part {
     qint64 firstPage = 0;
     qint64 lastPage = -1;  // -1: the last file, open-ended
     qint64 pages = 0;      // whole pages in the file
+    int ownHeader = 0;     // 1 in every file but the first: its header page goes before its pages
+
+    qint64 databasePages() const { return qMax<qint64>(0, pages - ownHeader); }
+    bool holds(qint64 page) const { return page >= firstPage && (lastPage < 0 || page <= lastPage); }
 };
 
 // The next file and this file's last page, as the header page names them; an empty name
@@ -94,6 +102,7 @@ bool openParts(const QString& path, const QByteArray& header, int pageSize, std:
         Part following;
         following.firstPage = next.lastPage + 1;
         following.pages = file->size() / pageSize;
+        following.ownHeader = 1;
         following.file = std::move(file);
         parts.push_back(std::move(following));
     }
@@ -102,12 +111,29 @@ bool openParts(const QString& path, const QByteArray& header, int pageSize, std:
 // The page read from the file that holds it; empty when it is not there.
 QByteArray readPage(const std::vector<Part>& parts, qint64 page, int pageSize) {
     for (const Part& part : parts) {
-        if (page < part.firstPage || (part.lastPage >= 0 && page > part.lastPage)) continue;
-        if (!part.file->seek((page - part.firstPage) * pageSize)) return {};
+        if (!part.holds(page)) continue;
+        if (!part.file->seek((page - part.firstPage + part.ownHeader) * pageSize)) return {};
         const QByteArray bytes = part.file->read(pageSize);
         return bytes.size() == pageSize ? bytes : QByteArray();
     }
     return {};
+}
+
+// Whether the inventory page shows the page (one it covers) taken.
+bool shownTaken(const QByteArray& inventory, qint64 relativePage) {
+    const qint64 at = kBitsAt + relativePage / 8;
+    return at < inventory.size() && !((static_cast<unsigned char>(inventory[at]) >> (relativePage % 8)) & 1);
+}
+
+// Whether the files hold every page below `pagesTaken`: a file holds the pages of its range
+// the database has reached; one not yet reached by the database may hold none of them.
+bool holdsPages(const std::vector<Part>& parts, qint64 pagesTaken) {
+    for (const Part& part : parts) {
+        if (part.firstPage >= pagesTaken) continue;
+        const qint64 end = part.lastPage < 0 ? pagesTaken : qMin(pagesTaken, part.lastPage + 1);
+        if (part.databasePages() < end - part.firstPage) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -137,37 +163,44 @@ DatabaseFile DatabaseFile::check(const QString& path) {
     std::vector<Part> parts(1);
     parts[0].file = std::move(file);
     parts[0].pages = f.pagesInFile;
-    const bool allParts = openParts(path, header, f.pageSize, parts);
-    // The pages the files hold: a file that another follows holds its range whole, or the
-    // database lacks the pages between.
-    qint64 pagesThere = 0;
-    bool partCut = !allParts;
-    for (const Part& part : parts) {
-        pagesThere += part.pages;
-        if (part.lastPage >= 0 && part.pages < part.lastPage - part.firstPage + 1) partCut = true;
-    }
-    f.pagesInFile = pagesThere;
+    bool cut = !openParts(path, header, f.pageSize, parts);
+    f.pagesInFile = 0;
+    for (const Part& part : parts) f.pagesInFile += part.databasePages();
 
+    // The inventories in turn, while the one before shows every page it covers made ready.
     const qint64 perInventory = qint64(f.pageSize - kBitsAt) * 8;
+    bool known = true;
+    QByteArray previous;
     for (qint64 n = 0;; ++n) {
         const qint64 inventory = n == 0 ? 1 : n * perInventory - 1;
         const QByteArray page = readPage(parts, inventory, f.pageSize);
         if (page.isEmpty()) {
+            // The inventory before made this page ready: the file has lost it.
             f.pagesTaken = qMax(f.pagesTaken, inventory + 1);
-            partCut = true;
+            cut = true;
             break;
         }
-        // A page where the inventory belongs that is none (zeroed, overwritten) leaves the
-        // engine without its record of the pages: the file is damaged.
         if (static_cast<unsigned char>(page[0]) != kInventoryPage) {
-            f.verdict = Verdict::Damaged;
-            return f;
+            // The engine fills the last pages of a range with zeros before it formats the next
+            // inventory there; only a page the inventory before shows taken is one the engine
+            // relies on. A page where the inventory belongs that is none (zeroed, overwritten)
+            // leaves the engine without its record of the pages: the file is damaged.
+            if (n == 0 || shownTaken(previous, perInventory - 1)) {
+                f.verdict = Verdict::Damaged;
+                return f;
+            }
+            known = false;
+            break;
         }
         const qint64 used = u32(page, kUsedAt);
         f.pagesTaken = n * perInventory + used;
         if (used < perInventory) break;
+        previous = page;
     }
-    f.verdict = partCut || f.pagesInFile < f.pagesTaken ? Verdict::Cut : Verdict::Whole;
+    if (cut || !holdsPages(parts, f.pagesTaken))
+        f.verdict = Verdict::Cut;
+    else
+        f.verdict = known ? Verdict::Whole : Verdict::Unknown;
     return f;
 }
 

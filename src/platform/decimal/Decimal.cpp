@@ -29,18 +29,20 @@ __int128 pow10(int n) {
     return p;
 }
 
-// Every grouping separator before the decimal point follows a digit and is followed by
-// exactly three digits ("1.000,50"; "1.2,3" is no number).
+// Every grouping separator before the decimal point follows a group of one to three digits
+// and is followed by exactly three digits ("1.000,50"; "1.2,3" and "1234.567,89" are no
+// numbers).
 bool groupsWellPlaced(const QString& s, int start, int point, QChar groupSep) {
+    int leading = 0;  // digits before the first separator
     int digits = -1;  // digits since the last separator; -1 before the first one
-    bool anyDigit = false;
     for (int k = start; k < point; ++k) {
         if (s[k] == groupSep) {
-            if (!anyDigit || (digits >= 0 && digits != 3)) return false;
+            if (digits < 0 ? leading < 1 || leading > 3 : digits != 3) return false;
             digits = 0;
+        } else if (digits < 0) {
+            ++leading;
         } else {
-            anyDigit = true;
-            if (digits >= 0) ++digits;
+            ++digits;
         }
     }
     return digits < 0 || digits == 3;

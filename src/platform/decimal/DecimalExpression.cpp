@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -23,7 +24,7 @@ QChar plainOperator(QChar c) {
 
 // A value of the sum as an exact fraction, so that 1/3*3 comes out 1 as on a desk
 // calculator; it becomes a Decimal only when the result is written. A fraction too large
-// to carry throws DecimalOverflow.
+// to carry throws DecimalOverflow (the sum then goes on with a rounded value).
 struct Fraction {
     __int128 num = 0;
     __int128 den = 1;  // above 0, in lowest terms with num
@@ -88,14 +89,83 @@ Decimal decimalOf(const Fraction& f, int decimals) {
     return Decimal::fromScaled(std::int64_t(scaled), decimals);
 }
 
+// A value rounded to many digits (34 significant with a quadruple float), for a sum whose
+// exact fraction no longer fits: seven factors of 1,000001 have a 42-digit numerator.
+#if defined(__SIZEOF_FLOAT128__)
+using Rounded = __float128;
+#else
+using Rounded = long double;
+#endif
+
+Rounded roundedOf(const Fraction& f) { return Rounded(f.num) / Rounded(f.den); }
+
+// The rounded value rounded half away from zero to `decimals` (0 to 6) decimals.
+Decimal decimalOf(Rounded value, int decimals) {
+    Rounded scaled = value < 0 ? -value : value;
+    for (int i = 0; i < decimals; ++i) scaled *= 10;
+    scaled += Rounded(0.5);
+    // Also false for a value that is no number.
+    if (!(scaled < Rounded(std::numeric_limits<std::int64_t>::max())))
+        throw DecimalOverflow("calculator value out of range");
+    const auto whole = std::int64_t(__int128(scaled));
+    return Decimal::fromScaled(value < 0 ? -whole : whole, decimals);
+}
+
+// A value of the sum: the exact fraction while it fits, else only the rounded value. Only the
+// result is rounded to the field's decimals.
+struct Value {
+    std::optional<Fraction> exact;
+    Rounded rounded = 0;
+
+    explicit Value(const Fraction& f) : exact(f), rounded(roundedOf(f)) {}
+    explicit Value(Rounded r) : rounded(r) {}
+
+    bool isZero() const { return exact ? exact->num == 0 : rounded == 0; }
+    Decimal toDecimal(int decimals) const {
+        return exact ? decimalOf(*exact, decimals) : decimalOf(rounded, decimals);
+    }
+};
+
+// `exact` of the two fractions when both are exact and the result fits, else `rounded` of
+// their rounded values.
+template <class Exact, class Approximate>
+Value combined(const Value& a, const Value& b, Exact exact, Approximate rounded) {
+    if (a.exact && b.exact) {
+        try {
+            return Value(exact(*a.exact, *b.exact));
+        } catch (const DecimalOverflow&) {
+            // carried on rounded
+        }
+    }
+    return Value(rounded(a.rounded, b.rounded));
+}
+
+Value operator+(const Value& a, const Value& b) {
+    return combined(a, b, [](const Fraction& x, const Fraction& y) { return x + y; },
+                    [](Rounded x, Rounded y) { return x + y; });
+}
+
+Value operator-(const Value& a) { return a.exact ? Value(-*a.exact) : Value(-a.rounded); }
+
+Value operator*(const Value& a, const Value& b) {
+    return combined(a, b, [](const Fraction& x, const Fraction& y) { return x * y; },
+                    [](Rounded x, Rounded y) { return x * y; });
+}
+
+// The divisor is not zero.
+Value operator/(const Value& a, const Value& b) {
+    return combined(a, b, [](const Fraction& x, const Fraction& y) { return x / y; },
+                    [](Rounded x, Rounded y) { return x / y; });
+}
+
 class SumReader {
 public:
     explicit SumReader(QString text) : text_(std::move(text)) {}
 
     // The whole text as one sum; throws std::invalid_argument naming what is wrong.
-    Fraction all() {
+    Value all() {
         if (text_.isEmpty()) throw std::invalid_argument("Není zadán výpočet");
-        const Fraction value = sum();
+        const Value value = sum();
         if (at_ < text_.size()) throw std::invalid_argument("Neúplný výpočet");
         return value;
     }
@@ -109,8 +179,8 @@ private:
         return false;
     }
 
-    Fraction sum() {
-        Fraction value = product();
+    Value sum() {
+        Value value = product();
         for (;;) {
             if (take(u'+'))
                 value = value + product();
@@ -121,14 +191,14 @@ private:
         }
     }
 
-    Fraction product() {
-        Fraction value = factor();
+    Value product() {
+        Value value = factor();
         for (;;) {
             if (take(u'*')) {
                 value = value * factor();
             } else if (take(u'/')) {
-                const Fraction divisor = factor();
-                if (divisor.num == 0) throw std::invalid_argument("Dělení nulou");
+                const Value divisor = factor();
+                if (divisor.isZero()) throw std::invalid_argument("Dělení nulou");
                 value = value / divisor;
             } else {
                 return value;
@@ -136,11 +206,11 @@ private:
         }
     }
 
-    Fraction factor() {
+    Value factor() {
         if (take(u'-')) return -factor();
         if (take(u'+')) return factor();
         if (take(u'(')) {
-            const Fraction value = sum();
+            const Value value = sum();
             if (!take(u')')) throw std::invalid_argument("Chybí závorka");
             return value;
         }
@@ -153,7 +223,7 @@ private:
         const auto number = Decimal::parse(QStringView(text_).mid(start, at_ - start), &tooLarge);
         if (tooLarge) throw DecimalOverflow("calculator number out of range");
         if (!number) throw std::invalid_argument("Neúplný výpočet");
-        return fractionOf(*number);
+        return Value(fractionOf(*number));
     }
 
     QString text_;
@@ -167,7 +237,7 @@ DecimalExpression::Result DecimalExpression::evaluate(QStringView text, int deci
     for (QChar c : text)
         if (!c.isSpace()) plain += plainOperator(c);
     try {
-        return {decimalOf(SumReader(plain).all(), std::clamp(decimals, 0, Decimal::kScale)), {}};
+        return {SumReader(plain).all().toDecimal(std::clamp(decimals, 0, Decimal::kScale)), {}};
     } catch (const DecimalOverflow&) {
         return {std::nullopt, QStringLiteral("Číslo je příliš velké")};
     } catch (const std::invalid_argument& e) {

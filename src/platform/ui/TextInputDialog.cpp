@@ -3,11 +3,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/ui/WindowFit.h"
 
 namespace {
 
@@ -22,6 +25,21 @@ std::optional<QString> askText(QWidget* parent, const QString& caption, const QS
     dialog.setCancelButtonText(DialogService::buttonCaption(DialogButton::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
+}
+
+// The toolkit's own file dialog made readable on a small screen too (1366 x 768): wide enough
+// for the names of the backups and exports beside the size, type and date, each column as wide
+// as its longest text. A native dialog of the desktop lays itself out.
+void fitFileDialog(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (files == nullptr) return;
+    const QRect available = WindowFit::availableFor(dialog);
+    dialog.resize(QSize(980, 560).boundedTo(available.size() * 9 / 10));
+    QHeaderView* header = files->header();
+    for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
 }
 
 }  // namespace
@@ -49,6 +67,7 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ souborů:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložit"));
     dialog.setLabelText(QFileDialog::Reject, DialogService::buttonCaption(DialogButton::Cancel));
+    fitFileDialog(dialog);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         const QString chosen = dialog.selectedFiles().constFirst();
@@ -81,6 +100,7 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& 
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ souborů:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Otevřít"));
     dialog.setLabelText(QFileDialog::Reject, DialogService::buttonCaption(DialogButton::Cancel));
+    fitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

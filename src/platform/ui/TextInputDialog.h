@@ -16,6 +16,7 @@ std::optional<QString> AskTextInput(QWidget* parent, const QString& caption, con
 std::optional<QString> AskPasswordInput(QWidget* parent, const QString& caption, const QString& prompt);
 
 // An existing file chosen in the toolkit's file dialog with Czech captions; empty when cancelled.
+// The dialog shows its columns (name, size, type, date) whole on a 1366 x 768 screen.
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter);
 

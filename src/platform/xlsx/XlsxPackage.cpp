@@ -1,6 +1,7 @@
 #include "platform/xlsx/XlsxPackage.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstring>
@@ -124,4 +125,52 @@ QString XlsxPackage::resolve(const QString& folder, const QString& target) {
         }
     }
     return parts.join(u'/');
+}
+
+namespace {
+
+// A control character XML 1.0 does not allow in a document (tab, line feed and carriage
+// return it does).
+bool isForbiddenControl(QChar c) {
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
+const QRegularExpression& escapeForm() {
+    static const QRegularExpression form(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    return form;
+}
+
+}  // namespace
+
+QString XlsxPackage::escapedText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isForbiddenControl(c))
+            out += QStringLiteral("_x00") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0') + u'_';
+        else if (c == u'_' && escapeForm()
+                                  .match(text, i, QRegularExpression::NormalMatch,
+                                         QRegularExpression::AnchorAtOffsetMatchOption)
+                                  .hasMatch())
+            out += QStringLiteral("_x005F_");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString XlsxPackage::unescapedText(const QString& text) {
+    if (!text.contains(QStringLiteral("_x"))) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (auto it = escapeForm().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }

@@ -19,7 +19,7 @@ QString allText(pugi::xml_node node) {
     QString text;
     for (pugi::xml_node c : node.children()) {
         const QString name = localName(c.name());
-        if (name == QLatin1String("t")) text += QString::fromUtf8(c.text().get());
+        if (name == QLatin1String("t")) text += XlsxPackage::unescapedText(QString::fromUtf8(c.text().get()));
         else if (name == QLatin1String("r")) text += allText(c);
     }
     return text;

@@ -34,7 +34,10 @@ QByteArray serialized(const pugi::xml_document& doc) {
             bytes.append(static_cast<const char*>(data), qsizetype(size));
         }
     } writer;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    // A control character XML 1.0 forbids (one the template itself escaped) is left out, never
+    // written as a character reference the office program refuses.
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_skip_control_chars,
+             pugi::encoding_utf8);
     return writer.bytes;
 }
 
@@ -190,7 +193,7 @@ void setValue(pugi::xml_node c, const XlsxTemplateWriter::Cell& cell, Styles& st
             c.append_attribute("t") = "inlineStr";
             pugi::xml_node t = insertElement(insertElement(c, "is", {}), "t", {});
             if (cell.text.trimmed() != cell.text) t.append_attribute("xml:space") = "preserve";
-            t.text() = cell.text.toUtf8().constData();
+            t.text() = XlsxPackage::escapedText(cell.text).toUtf8().constData();
             break;
         }
         case Kind::Number:

@@ -9,6 +9,8 @@
 
 #include <xlsxwriter.h>
 
+#include "platform/xlsx/XlsxPackage.h"
+
 namespace {
 
 lxw_datetime toLxw(const QDate& date, const QTime& time) {
@@ -21,6 +23,9 @@ lxw_datetime toLxw(const QDate& date, const QTime& time) {
     dt.sec = time.second() + time.msec() / 1000.0;
     return dt;
 }
+
+// A text as the sheet keeps it (control characters in the sheet's own escape), in UTF-8.
+QByteArray sheetText(const QString& text) { return XlsxPackage::escapedText(text).toUtf8(); }
 
 }  // namespace
 
@@ -66,6 +71,8 @@ void XlsxWriter::check(int error, const char* what) {
 QString XlsxWriter::sheetNameFor(const QString& name) {
     QString result = name.left(31);
     for (QChar bad : QStringLiteral("[]:*?/\\")) result.replace(bad, u'_');
+    for (QChar& c : result)
+        if (c.unicode() < 0x20) c = u'_';
     if (result.startsWith(u'\'')) result[0] = u'_';
     if (result.endsWith(u'\'')) result[result.size() - 1] = u'_';
     if (result.isEmpty()) result = QStringLiteral("List1");
@@ -126,14 +133,14 @@ void XlsxWriter::text(int row, int column, const QString& value, Cell kind) {
     lxw_format* f =
         kind == Cell::Text ? textFormat_ : (kind == Cell::Wrapped ? wrapFormat_ : nullptr);
     check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column),
-                                 value.toUtf8().constData(), f),
+                                 sheetText(value).constData(), f),
           "Zápis textu");
 }
 
 void XlsxWriter::text(int row, int column, const QString& value, const Format& f) {
     if (!sheet_) return;
     check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column),
-                                 value.toUtf8().constData(), format(f)),
+                                 sheetText(value).constData(), format(f)),
           "Zápis textu");
 }
 
@@ -173,7 +180,7 @@ void XlsxWriter::dateTime(int row, int column, const QDateTime& value, Format f)
 
 void XlsxWriter::link(int row, int column, const QString& url, const QString& text) {
     if (!sheet_) return;
-    const QByteArray shown = text.toUtf8();
+    const QByteArray shown = sheetText(text);
     check(worksheet_write_url_opt(sheet_, lxw_row_t(row), lxw_col_t(column),
                                   url.toUtf8().constData(), nullptr,
                                   text.isEmpty() ? nullptr : shown.constData(), nullptr),
@@ -186,7 +193,7 @@ void XlsxWriter::comment(int row, int column, const QString& text, int widthPx, 
     options.width = uint16_t(qBound(0, widthPx, 65535));
     options.height = uint16_t(qBound(0, heightPx, 65535));
     check(worksheet_write_comment_opt(sheet_, lxw_row_t(row), lxw_col_t(column),
-                                      text.toUtf8().constData(), &options),
+                                      sheetText(text).constData(), &options),
           "Zápis komentáře");
 }
 

@@ -53,8 +53,8 @@ public:
     // The first failure, empty when every call so far succeeded.
     const QString& error() const { return error_; }
 
-    // Adds a sheet (name cut to 31 characters, the marks Excel refuses replaced by "_"; a name
-    // already taken gets " (2)", ...) and makes it current; its index.
+    // Adds a sheet (name cut to 31 characters, the marks Excel refuses and control characters
+    // replaced by "_"; a name already taken gets " (2)", ...) and makes it current; its index.
     int addSheet(const QString& name);
     void selectSheet(int index);
     int sheetCount() const { return int(sheets_.size()); }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/files/FilesUtils.h"
 #include "core/files/IniFile.h"
@@ -125,6 +126,12 @@ constexpr int kPublishWaitMs = 30'000;
 // held on another computer sharing the folder): putting an archive in place is one rename.
 constexpr int kPublishStaleMs = 60'000;
 
+QString writtenMeanwhile(const QString& archive) {
+    return QStringLiteral("Archiv ") + archive +
+           QStringLiteral(" mezitím zapsala jiná záloha (například z jiné složky dat); "
+                          "tato záloha do něj zapsána nebyla. Spusťte ji prosím znovu.");
+}
+
 // Gives the archive made in `staged` its name, when the archive of that name is still the one
 // that was there when the backup began (`before`; none when there was none): another backup
 // that wrote that name meanwhile (a second data folder sharing the base folder) is never
@@ -141,9 +148,7 @@ bool publish(const std::filesystem::path& staged, const QString& archive,
         return false;
     }
     if (idOf(archive) != before) {
-        error = QStringLiteral("Archiv ") + archive +
-                QStringLiteral(" mezitím zapsala jiná záloha (například z jiné složky dat); "
-                               "tato záloha do něj zapsána nebyla. Spusťte ji prosím znovu.");
+        error = writtenMeanwhile(archive);
         return false;
     }
     std::error_code failed;
@@ -157,6 +162,24 @@ bool publish(const std::filesystem::path& staged, const QString& archive,
 }
 
 }  // namespace
+
+// The archive name as the backup found it when it began: the archive there then, held open so
+// that it stays the same file to compare with, or none.
+class DataBackup::ArchiveAtStart {
+public:
+    explicit ArchiveAtStart(QString archive) : name_(std::move(archive)), file_(name_) {
+        id_ = file_.open(QIODevice::ReadOnly) ? idOfOpen(file_) : idOf(name_);
+    }
+    const QString& name() const { return name_; }
+    const std::optional<FileId>& id() const { return id_; }
+    // Whether the name still holds that archive (or still none).
+    bool unchanged() const { return idOf(name_) == id_; }
+
+private:
+    QString name_;
+    QFile file_;
+    std::optional<FileId> id_;
+};
 
 DataBackup::DataBackup(TDM1& dm, DialogService& dialogs, StatusReporter& status)
     : dm_(dm), dialogs_(dialogs), status_(status) {}
@@ -270,20 +293,27 @@ QStringList DataBackup::backupInto(const QStringList& databases, const QString& 
     return failures;
 }
 
-int DataBackup::pack(const RunFolder& run, const QString& archive, bool addToArchive,
+int DataBackup::pack(const RunFolder& run, const ArchiveAtStart& start, bool addToArchive,
                      const QString& password, const QVector<QPair<QString, QString>>& files,
                      const QStringList& specs, Progress& progress, QString& error) {
     // The archive is made in the run's folder and takes its name only when whole; an archive
-    // it adds to is its start (linked, not copied) and stays as it was until then.
+    // it adds to is its start (linked, not copied) and stays as it was until then. An archive
+    // another backup put under the name while this one backed its databases up is neither
+    // added to nor replaced.
+    const QString& archive = start.name();
     const std::filesystem::path staged = QFile::encodeName(run.filePath(QFileInfo(archive).fileName())).toStdString();
     const std::filesystem::path target = QFile::encodeName(archive).toStdString();
-    // The archive there now, held open so that it stays the same file to compare with when
-    // the new one takes its name.
-    QFile original(archive);
-    const std::optional<FileId> before = original.open(QIODevice::ReadOnly) ? idOfOpen(original) : idOf(archive);
+    if (!start.unchanged()) {
+        error = writtenMeanwhile(archive);
+        return 0;
+    }
     std::error_code failed;
-    if (addToArchive && before) {
+    if (addToArchive && start.id()) {
         std::filesystem::create_hard_link(target, staged, failed);
+        if (!failed && idOf(QFile::decodeName(staged.c_str())) != start.id()) {
+            error = writtenMeanwhile(archive);
+            return 0;
+        }
         if (failed) {
             failed.clear();
             std::filesystem::copy_file(target, staged, failed);
@@ -310,7 +340,7 @@ int DataBackup::pack(const RunFolder& run, const QString& archive, bool addToArc
     }
     status_.showStatus(QString());
     if (count <= 0) return count;
-    return publish(staged, archive, before, error) ? count : 0;
+    return publish(staged, archive, start.id(), error) ? count : 0;
 }
 
 void DataBackup::sayNotDone(const QString& zipError, const QStringList& failures) {
@@ -327,6 +357,7 @@ bool DataBackup::BackupData(const QString& kind) {
     dm_.commitRetaining();
     const QString archive = archiveNameFor(kind, today());
     ForceFolder(BackupFolder());
+    const ArchiveAtStart start(archive);
     RunFolder::removeAbandoned(BackupFolder(), BackupRunPrefix());
     const RunFolder run(BackupFolder(), BackupRunPrefix());
     if (!run.isValid()) {
@@ -340,7 +371,7 @@ bool DataBackup::BackupData(const QString& kind) {
     QString zipError;
     const int count = progress.cancelled() || files.isEmpty()
                           ? 0
-                          : pack(run, archive, true, QString(), files,
+                          : pack(run, start, true, QString(), files,
                                  QStringList(commonSpecs()) << base() + QStringLiteral("VORKA.INI"),
                                  progress, zipError);
     if (window) window->finished();
@@ -382,6 +413,7 @@ QString DataBackup::SupportBackup() {
     dm_.commitRetaining();
     const QString archive = supportArchiveNameFor(today());
     ForceFolder(SupportBackupFolder());
+    const ArchiveAtStart start(archive);
     RunFolder::removeAbandoned(SupportBackupFolder(), BackupRunPrefix());
     // The archive replaces one of the same day when whole (pack); older versions built it
     // under this name beside it.
@@ -415,7 +447,7 @@ QString DataBackup::SupportBackup() {
     QString zipError;
     const int count = files.isEmpty()
                           ? 0
-                          : pack(run, archive, false, password, files,
+                          : pack(run, start, false, password, files,
                                  {TillReceiptFolder(Akt_program.exedir) + QStringLiteral("/*.TXT"),
                                   dump + QStringLiteral("/*"), base() + QStringLiteral("SQL/*"),
                                   base() + QStringLiteral("PTS/*.pts"),

@@ -37,12 +37,16 @@ public:
     // databases stored, the databases that could not be taken); false when nothing was
     // stored. An archive of the same name (the same day) gets the new entries. The Cancel of
     // the progress window stops it and leaves the archive as it was (none when there was none).
+    // The archive name's state is taken when the backup begins: an archive another backup
+    // wrote under that name meanwhile (a second data folder sharing the base folder) fails
+    // this one, saying so, and stays as the other backup wrote it.
     bool BackupData(const QString& kind);
     // Makes the support archive (replacing one of the same day) encrypted with the [Support]
     // password of VORKA.INI, or, when that is not set, with a random password shown once in
     // the closing message. Its VORKA.INI has no [Data] password. A database that cannot be
-    // backed up fails it (named in the message; no archive is made). The archive's file name,
-    // or "" when none was made.
+    // backed up fails it (named in the message; no archive is made), and so does an archive
+    // another backup wrote under that name meanwhile. The archive's file name, or "" when none
+    // was made.
     QString SupportBackup();
 
     // The VORKA.INI text without the password line of its [Data] section.
@@ -52,6 +56,7 @@ public:
 
 private:
     class Progress;
+    class ArchiveAtStart;
     // The "*.gdb" files of the data folder, of one firm's years when `firm` is given.
     static QStringList filesInDataFolder(const QString& firm);
     QStringList yearsOnServer(bool oneFirm);
@@ -59,12 +64,13 @@ private:
     // each naming its database.
     QStringList backupInto(const QStringList& databases, const QString& folder,
                            QVector<QPair<QString, QString>>& files, Progress& progress);
-    // Packs the files and those matching `specs` into `archive` (added to an archive of that
-    // name when `addToArchive`, else replacing it; encrypted with `password` when one is
-    // given), made in the run's folder and put in place when whole, unless another backup
-    // wrote that archive name meanwhile: the number packed, with the reason in `error` when it
-    // failed (the archive then as it was, or as the other backup wrote it).
-    int pack(const RunFolder& run, const QString& archive, bool addToArchive,
+    // Packs the files and those matching `specs` into the archive (added to the archive of
+    // that name there when the backup began when `addToArchive`, else replacing it; encrypted
+    // with `password` when one is given), made in the run's folder and put in place when
+    // whole, unless another backup wrote that archive name since this one began (`start`): the
+    // number packed, with the reason in `error` when it failed (the archive then as it was, or
+    // as the other backup wrote it).
+    int pack(const RunFolder& run, const ArchiveAtStart& start, bool addToArchive,
              const QString& password, const QVector<QPair<QString, QString>>& files,
              const QStringList& specs, Progress& progress, QString& error);
     // "Záloha nebyla provedena !" with the packer's reason and the databases that failed.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "core/files/FilesUtils.h"
 #include "core/files/RestoreSwap.h"
 #include "core/files/RunFolder.h"
 #include "core/login/FirmLogin.h"
@@ -82,11 +83,13 @@ QString DataRestore::unreadableArchive(const QString& archive, const ZipExceptio
 }
 
 QString DataRestore::systemDatabaseWarning() {
+    // Lines short enough for the message box to show them whole, not behind "Podrobnosti".
     return QStringLiteral(
         "Záloha obsahuje také systémovou databázi. Má se obnovit i ona?\n\n"
+        "Její obnovou se ztratí všechny změny systémové databáze provedené po záloze - i u "
+        "ostatních firem.\n"
         "Systémová databáze je společná všem firmám: uživatelé a jejich hesla a práva, seznam "
-        "firem, definice sestav, filtry a číselníky. Její obnovou se vše toto vrátí do stavu ke "
-        "dni zálohy a změny provedené od té doby se ztratí - i u ostatních firem.");
+        "firem,\ndefinice sestav, filtry a číselníky se vrátí do stavu ke dni zálohy.");
 }
 
 bool DataRestore::Restore(const QString& archive) {
@@ -181,28 +184,15 @@ bool DataRestore::Restore(const QString& archive) {
         }
     }
 
-    // No other program may work with a database that is replaced. A file cut short or
-    // damaged is not opened for the check: the engine would write into it (and grow a cut one
-    // back), and it is kept as it was.
+    // No other program may work with a database that is replaced, whatever state its file is in.
     for (const Job& j : jobs) {
-        if (!QFileInfo::exists(j.live)) continue;
-        const db::DatabaseFile::Verdict verdict = db::DatabaseFile::check(j.live).verdict;
-        if (verdict == db::DatabaseFile::Verdict::Cut || verdict == db::DatabaseFile::Verdict::Damaged)
-            continue;
-        try {
-            db::Database check;
-            check.connect(ProgramConnectParams(j.live));
-            if (DatabaseStructure::otherAttachments(check)) {
-                dropFresh();
-                status_.showStatus(QString());
-                dialogs_.warning(QStringLiteral("Databázi ") + j.live +
-                                 QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze "
-                                                "provést. Zkuste to prosím později."));
-                return false;
-            }
-        } catch (const db::Error&) {
-            // A broken live file is exactly what a restore replaces.
-        }
+        if (!QFileInfo::exists(j.live) || !usedElsewhere(j.live)) continue;
+        dropFresh();
+        status_.showStatus(QString());
+        dialogs_.warning(QStringLiteral("Databázi ") + j.live +
+                         QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze "
+                                        "provést. Zkuste to prosím později."));
+        return false;
     }
 
     // The program's own statements, transaction and connections end; what the user did is
@@ -247,6 +237,28 @@ bool DataRestore::Restore(const QString& archive) {
     dialogs_.information(QStringLiteral("Data byla obnovena ze zálohy ") + archive +
                          QStringLiteral(".\nObnoveno databází: %1.").arg(jobs.size()) + keptText);
     return true;
+}
+
+bool DataRestore::usedElsewhere(const QString& live) {
+    const db::DatabaseFile::Verdict verdict = db::DatabaseFile::check(live).verdict;
+    if (verdict != db::DatabaseFile::Verdict::Cut && verdict != db::DatabaseFile::Verdict::Damaged) {
+        try {
+            db::Database check;
+            check.connect(ProgramConnectParams(live));
+            return DatabaseStructure::otherAttachments(check);
+        } catch (const db::Error&) {
+            // A broken live file is what a restore replaces, unless a program holds it.
+        }
+    }
+    // The lock of this program's own engine does not count: its attachments end before the swap.
+    return !heldHere(live) && IsFileInUse(live);
+}
+
+bool DataRestore::heldHere(const QString& live) const {
+    const QString file = QFileInfo(live).canonicalFilePath();
+    for (const db::Database* d : {&dm_.Database_firma, &dm_.Database_system})
+        if (d->isConnected() && QFileInfo(d->path()).canonicalFilePath() == file) return true;
+    return false;
 }
 
 void DataRestore::checkRestored(const QString& path) {

@@ -39,6 +39,12 @@ public:
 
 private:
     bool reopen();
+    // Whether a program other than this one works with the live database: its attachments
+    // when the engine may open it; for a file cut short or damaged (which the engine would
+    // write into, and which is kept as it was), or one the engine cannot open, the lock the
+    // engine of any program holds on it.
+    bool usedElsewhere(const QString& live);
+    bool heldHere(const QString& live) const;
     // Throws db::Error when the restored file does not open as a database.
     void checkRestored(const QString& path);
 

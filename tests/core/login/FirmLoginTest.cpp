@@ -280,6 +280,17 @@ TEST_F(FirmLoginTest, ADamagedFirmFileIsRefusedAndLeftAsItIs) {
     }
 }
 
+// A firm whose database was given a second file for later growth opens: the first file holds
+// every page until the database reaches the second one.
+TEST_F(FirmLoginTest, AFirmWhoseDatabaseWasGivenASecondFileLogsIn) {
+    execFirm(QStringLiteral("alter database add file '%1' starting at page 100000")
+                 .arg(dbs.firmPath() + QStringLiteral(".2")));
+    ASSERT_TRUE(QFile::exists(dbs.firmPath() + QStringLiteral(".2")));
+    EXPECT_TRUE(login.login_firma(QStringLiteral("DEMO"), year()));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dm.Database_firma.isConnected());
+}
+
 TEST_F(FirmLoginTest, UpgradeThatStopsShortEndsTheLogin) {
     execFirm(QStringLiteral("update SYSTEMINFO_F set \"VALUE\" = '89' where ID = 'VERZE'"));
     EXPECT_FALSE(login.login_firma(QStringLiteral("DEMO"), year()));

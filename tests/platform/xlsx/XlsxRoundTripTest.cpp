@@ -7,6 +7,7 @@
 
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "support/XlsxWellFormed.h"
 
 namespace {
 
@@ -66,6 +67,32 @@ TEST(XlsxRoundTripTest, SheetsCellKindsCommentsNamesAndLinksComeBack) {
     EXPECT_TRUE(part(path, "xl/comments1.xml").contains("poznámka"));
     EXPECT_TRUE(part(path, "xl/workbook.xml").contains("definedName name=\"Oblast\""));
     EXPECT_TRUE(part(path, "xl/worksheets/_rels/sheet1.xml.rels").contains("https://example.com/"));
+}
+
+// Control characters in a text, a link's text or a comment keep every part well-formed XML
+// and the texts read back as written.
+TEST(XlsxRoundTripTest, ControlCharactersKeepTheWorkbookWellFormed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sešit.xlsx"));
+    const QString text = QStringLiteral("a\u0001b\u001Fc _x0041_");
+    for (const bool constantMemory : {false, true}) {
+        SCOPED_TRACE(constantMemory ? "inline texts" : "shared texts");
+        {
+            XlsxWriter w(path, QStringLiteral("List\u0002"), XlsxWriter::Options{constantMemory});
+            w.text(0, 0, text);
+            w.text(0, 1, text, XlsxWriter::Cell::Wrapped);
+            w.comment(0, 0, text, 200, 80);
+            w.link(1, 0, QStringLiteral("https://example.com/"), text);
+            EXPECT_TRUE(w.close()) << w.error().toStdString();
+        }
+        EXPECT_EQ(MalformedXlsxParts(path), QStringList());
+        const std::vector<XlsxReader::Sheet> sheets = XlsxReader::read(path);
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(sheets[0].name, QStringLiteral("List_"));
+        ASSERT_GE(sheets[0].rows.size(), 2u);
+        EXPECT_EQ(sheets[0].rows[0], (QStringList{text, text}));
+        EXPECT_EQ(sheets[0].rows[1], QStringList{text});
+    }
 }
 
 TEST(XlsxRoundTripTest, AFileThatIsNoWorkbookIsRefused) {

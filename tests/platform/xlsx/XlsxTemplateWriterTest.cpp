@@ -11,6 +11,7 @@
 #include "platform/xlsx/XlsxPackage.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxTemplateWriter.h"
+#include "support/XlsxWellFormed.h"
 
 namespace {
 
@@ -122,4 +123,31 @@ TEST(XlsxTemplateWriterTest, AFaultLeavesTheFileAsItWas) {
     EXPECT_FALSE(XlsxTemplateWriter::write(dir.filePath(QStringLiteral("neni.xlsx")), out, {}).isEmpty());
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).size() == 1);
+}
+
+// A text with control characters (from a pasted note) keeps the sheet well-formed XML: they
+// are written in the sheet's own escape, which reads back as the text was; a text that only
+// looks like that escape reads back as written too.
+TEST(XlsxTemplateWriterTest, ControlCharactersAreWrittenInTheSheetsOwnEscape) {
+    QTemporaryDir dir;
+    const QString templateFile = dir.filePath(QStringLiteral("sablona.xlsx"));
+    writeTemplate(templateFile);
+    const QStringList texts{QStringLiteral("a\u0001b\u001Fc\u000Bd"), QStringLiteral("řádek\tdva\nkonec"),
+                            QStringLiteral("kód _x0041_ a _x005F_"), QStringLiteral("\u0008_x0001_")};
+    std::vector<XlsxTemplateWriter::Cell> cells;
+    for (int i = 0; i < texts.size(); ++i) {
+        XlsxTemplateWriter::Cell cell;
+        cell.row = 2;
+        cell.column = i + 1;
+        cell.text = texts[i];
+        cells.push_back(cell);
+    }
+    const QString out = dir.filePath(QStringLiteral("vystup.xlsx"));
+    ASSERT_EQ(XlsxTemplateWriter::write(templateFile, out, cells), QString());
+    EXPECT_EQ(MalformedXlsxParts(out), QStringList());
+    EXPECT_TRUE(XlsxPackage(out).part(QStringLiteral("xl/worksheets/sheet1.xml"), true).contains("a_x0001_b_x001F_c_x000B_d"));
+    const auto sheets = XlsxReader::read(out);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_GE(sheets[0].rows.size(), 2u);
+    EXPECT_EQ(sheets[0].rows[1], texts);
 }

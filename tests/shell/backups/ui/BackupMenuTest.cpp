@@ -14,10 +14,15 @@
 #include <algorithm>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "core/login/FirmLogin.h"
 #include "core/login/SazbyDPH.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
+#include "core/startup/StatusReporter.h"
 #include "core/startup/TDM1.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServiceManager.h"
@@ -167,6 +172,16 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
     ASSERT_TRUE(w.dm.Database_system.isConnected()) << w.dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(w.users(), 0) << w.dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(w.partners(), 1);
+}
+
+// The question whether to restore the system database says in the text the box shows, not
+// behind "Podrobnosti", what goes: every change since the backup, other firms' too.
+TEST(BackupMenuTest, TheSystemDatabaseQuestionSaysWhatIsLostInItsMainText) {
+    const auto [shown, details] = DialogService::shownAndDetails(DataRestore::systemDatabaseWarning());
+    EXPECT_EQ(details, QString());
+    EXPECT_TRUE(shown.contains(QStringLiteral("ztratí všechny změny systémové databáze provedené po záloze")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("i u ostatních firem"))) << shown.toStdString();
 }
 
 // A damaged backup restores nothing and says so in Czech, asking nothing: the live firm stays
@@ -355,23 +370,28 @@ TEST(BackupMenuTest, ACancelledBackupLeavesNoArchive) {
 
 namespace {
 
-// The progress window of a backup during whose packing another backup (of a second data
-// folder sharing the base folder) puts its archive of the same name in place.
+// Another backup (of a second data folder sharing the base folder) putting its archive of the
+// same name in place.
+void anotherBackupPublishes(const QString& archive, const QByteArray& bytes) {
+    QFile other(archive + QStringLiteral(".jina"));
+    other.open(QIODevice::WriteOnly);
+    other.write(bytes);
+    other.close();
+    QFile::remove(archive);
+    QFile::rename(other.fileName(), archive);
+}
+
+// The progress window of a backup during which another backup publishes its archive of the
+// same name: when the file named with `suffix` starts (".gdb" while this one backs its
+// databases up, ".fbk" while it packs their backups).
 class AnotherBackupPublishes : public TProgressForm {
 public:
-    AnotherBackupPublishes(QString archive, QByteArray bytes)
-        : archive_(std::move(archive)), bytes_(std::move(bytes)) {}
+    AnotherBackupPublishes(QString archive, QByteArray bytes, QString suffix)
+        : archive_(std::move(archive)), bytes_(std::move(bytes)), suffix_(std::move(suffix)) {}
     void fileStarted(const QString& name) override {
-        // The other backup puts its archive in place while this one packs (its entries are
-        // the engine's backup files).
-        if (name.endsWith(QStringLiteral(".fbk"), Qt::CaseInsensitive) && !done_) {
+        if (name.endsWith(suffix_, Qt::CaseInsensitive) && !done_) {
             done_ = true;
-            QFile other(archive_ + QStringLiteral(".jina"));
-            other.open(QIODevice::WriteOnly);
-            other.write(bytes_);
-            other.close();
-            QFile::remove(archive_);
-            QFile::rename(other.fileName(), archive_);
+            anotherBackupPublishes(archive_, bytes_);
         }
         TProgressForm::fileStarted(name);
     }
@@ -379,6 +399,7 @@ public:
 private:
     QString archive_;
     QByteArray bytes_;
+    QString suffix_;
     bool done_ = false;
 };
 
@@ -386,19 +407,21 @@ private:
 
 // Two backups writing one archive name at once: the one that puts its archive in place later
 // fails, saying why, and the other's archive stays as it wrote it (with no archive before, or
-// with one of that day both began from).
+// with one of that day both began from), whether it appeared while this one packed or while it
+// was still backing its databases up.
 TEST(BackupMenuTest, ABackupNeverOverwritesAnArchiveAnotherBackupWroteMeanwhile) {
     BackupWindow w;
     ASSERT_TRUE(w.window->mnu_prihlaseniClick());
     const QString archive = DataBackup::archiveNameFor(QStringLiteral("FL"), QDate::currentDate());
     const QByteArray others = "archiv jiné zálohy";
+    for (const char* suffix : {".gdb", ".fbk"})
     for (const bool earlier : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "earlier archive " << earlier);
+        SCOPED_TRACE(testing::Message() << "published at " << suffix << ", earlier archive " << earlier);
         QFile::remove(archive);
         if (earlier) w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
         ASSERT_EQ(QFile::exists(archive), earlier);
         TZip::setProgressWindowFactory([&]() -> std::unique_ptr<ZipProgress> {
-            return std::make_unique<AnotherBackupPublishes>(archive, others);
+            return std::make_unique<AnotherBackupPublishes>(archive, others, QString::fromLatin1(suffix));
         });
         w.dialogs.clear();
         w.trigger("Zlohaaktulnfirmyasystmovdatabze1");
@@ -411,6 +434,57 @@ TEST(BackupMenuTest, ABackupNeverOverwritesAnArchiveAnotherBackupWroteMeanwhile)
                                                     archive + QStringLiteral(" mezitím zapsala jiná záloha")))
             << w.dialogs.texts()[0].toStdString();
     }
+}
+
+namespace {
+
+// The status line of a support backup during which another backup publishes its archive of
+// the same name, while this one backs its databases up.
+class AnotherSupportBackupPublishes : public StatusReporter {
+public:
+    AnotherSupportBackupPublishes(QString archive, QByteArray bytes)
+        : archive_(std::move(archive)), bytes_(std::move(bytes)) {}
+    void showStatus(const QString& text) override {
+        if (text.startsWith(QStringLiteral("Provádím zálohu databáze ")) && !done_) {
+            done_ = true;
+            anotherBackupPublishes(archive_, bytes_);
+        }
+    }
+
+private:
+    QString archive_;
+    QByteArray bytes_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+// The support archive too: one another backup wrote while this one ran stays as it was
+// written, and this one fails saying why; one started after the other ended replaces the
+// day's archive.
+TEST(BackupMenuTest, ASupportBackupNeverReplacesAnArchiveAnotherBackupWroteMeanwhile) {
+    BackupWindow w;
+    ASSERT_TRUE(w.window->mnu_prihlaseniClick());
+    QFile ini(w.dbs.folder() + QStringLiteral("/VORKA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Support]\nHeslo=Podpora-2026\n");
+    ini.close();
+    const QString archive = DataBackup::supportArchiveNameFor(QDate::currentDate());
+    const QByteArray others = "archiv jiné zálohy";
+    AnotherSupportBackupPublishes status(archive, others);
+    w.dialogs.clear();
+    EXPECT_EQ(DataBackup(w.dm, w.dialogs, status).SupportBackup(), QString());
+    EXPECT_TRUE(fileBytes(archive) == others);
+    ASSERT_EQ(w.dialogs.shown().size(), 1);
+    EXPECT_EQ(w.dialogs.shown()[0].type, DialogType::Error);
+    EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral("Záloha nebyla provedena !\nArchiv ") +
+                                                archive + QStringLiteral(" mezitím zapsala jiná záloha")))
+        << w.dialogs.texts()[0].toStdString();
+
+    w.dialogs.clear();
+    EXPECT_EQ(DataBackup(w.dm, w.dialogs, *w.window).SupportBackup(), archive)
+        << w.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(entryNames(archive).contains(QStringLiteral("DATA/System_data.fbk")));
 }
 
 // The child of the test below: backs the firm up into the base folder it is given and is
@@ -484,7 +558,8 @@ QString firmBackupArchive(BackupWindow& w) {
 // A firm file cut to half is refused at the start, and the refusal says who restores it. A
 // supervisor is offered the restore at once: restored, the firm opens and the program runs on;
 // declined, the login fails as it did (the program ends) and the cut file stays as it was. The
-// file the restore sets aside is the cut one as it was.
+// file the restore sets aside is the cut one as it was. A cut file another program holds (its
+// engine's lock on the file) is not replaced under it.
 TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogin) {
     const struct {
         const char* what;
@@ -492,11 +567,13 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         DialogButton answer;  // to the question whether to restore now
         bool code;
         bool restored;
+        bool heldElsewhere = false;
     } cases[] = {
         {"restored", true, DialogButton::Yes, true, true},
         {"declined", true, DialogButton::No, true, false},
         {"confirmation code cancelled", true, DialogButton::Yes, false, false},
         {"not a supervisor", false, DialogButton::Yes, true, false},
+        {"held by another program", true, DialogButton::Yes, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -524,7 +601,10 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         w.confirmCode = c.code;
         w.dialogs.answerTo(Tobj_user::restoreQuestion(), c.answer);
 
+        const int holder = c.heldElsewhere ? ::open(QFile::encodeName(firmPath).constData(), O_RDWR) : -1;
+        if (c.heldElsewhere) ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         const bool loggedIn = w.window->mnu_prihlaseniClick();
+        if (holder >= 0) ::close(holder);
         const QStringList said = w.dialogs.texts();
         const std::string saidText = said.join(u'\n').toStdString();
         const QStringList refusal = said.filter(QStringLiteral("je kratší, než databáze potřebuje"));
@@ -535,6 +615,9 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         EXPECT_EQ(said.contains(Tobj_user::restoreQuestion()), c.supervisor) << saidText;
         EXPECT_EQ(picked, c.supervisor && c.answer == DialogButton::Yes);
         EXPECT_EQ(loggedIn, c.restored) << saidText;
+        EXPECT_EQ(said.filter(QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze provést")).size(),
+                  c.heldElsewhere ? 1 : 0)
+            << saidText;
         EXPECT_EQ(w.window->user()->isLoggedIn(), c.restored);
         if (c.restored) {
             ASSERT_TRUE(w.dm.Database_firma.isConnected()) << saidText;
