@@ -20,7 +20,7 @@ struct RetailSale::Summary {
 
 namespace {
 
-const Decimal kCent = Decimal::fromRaw(10'000);
+const Decimal kDefaultStep = Decimal::fromRaw(10'000);  // 0,01
 
 }  // namespace
 
@@ -98,7 +98,7 @@ Decimal RetailSale::PrepocetCelkem() {
 }
 
 Decimal RetailSale::PrepocetCelkem(const Decimal& sum) {
-    const Decimal step = env_.roundingStep > Decimal() ? env_.roundingStep : kCent;
+    const Decimal step = env_.roundingStep > Decimal() ? env_.roundingStep : kDefaultStep;
     total_ = RoundToStep(sum, step);
     if (payment_ == card()) cardPart_ = total_;
     return total_;
