@@ -20,12 +20,15 @@ class Transaction;
 // and the links of other documents and lines; the single-entry journal's and payment
 // archive's symbols in every centre that has no document of that number of its own. Runs in
 // the caller's transaction; the caller commits once or rolls everything back.
+class DocumentJournalRows;
+
 class DocumentRenumbering {
 public:
     DocumentRenumbering(db::Database& firm, db::Transaction& tx);
     ~DocumentRenumbering();
 
-    // Throws db::Error with the message shown to the user when the new number is taken.
+    // Throws db::Error with the message shown to the user when the new number is taken, or
+    // when a journal row books or names the new reference in the centre (DocumentJournalRows).
     void renumber(const DocumentKey& key, const QString& newNumber);
 
     // Numbers shorter than `width` filled with leading zeros; returns how many changed.
@@ -45,4 +48,5 @@ private:
     // Prepared once and run for every document of a series.
     std::vector<std::unique_ptr<db::Query>> statements_;
     std::unique_ptr<db::Query> exists_;
+    std::unique_ptr<DocumentJournalRows> journal_;
 };
