@@ -9,6 +9,7 @@
 #include "documents/DocumentHeaderLogic.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
+#include "documents/FirstNumberPrompt.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lifecycle/ListDocumentLocks.h"
@@ -40,6 +41,8 @@ protected:
         other.SetDatabase(firm());
         rates.SetDatabase(firm(), ratesTx);
     }
+    // `firstNumber`: the answer to the first-number prompt; "12ab|00100" answers twice, and
+    // nothing is typed once the answers are used up.
     DocumentEdit::Env env(std::optional<QString> firstNumber = std::nullopt) {
         DocumentEdit::Env e;
         e.firm = &firm();
@@ -52,10 +55,12 @@ protected:
         e.userName = QStringLiteral("Novák");
         e.year = 2026;
         e.today = [] { return QDate(2026, 3, 5); };
-        e.askText = [this, firstNumber](const QString& caption, const QString& prompt,
-                                        const QString&) {
+        auto answers = std::make_shared<QStringList>(firstNumber ? firstNumber->split(u'|') : QStringList());
+        e.askText = [this, answers](const QString& caption, const QString& prompt,
+                                    const QString&) -> std::optional<QString> {
             asked << caption + u'|' + prompt;
-            return firstNumber;
+            if (answers->isEmpty()) return std::nullopt;
+            return answers->takeFirst();
         };
         return e;
     }
@@ -96,10 +101,13 @@ protected:
 
 TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) {
     {
-        DocumentEdit edit(env(QStringLiteral("123")));
+        // Three digits are not enough, nor letters: each is refused aloud and asked again.
+        DocumentEdit edit(env(QStringLiteral("123|12ab")));
         ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DVF")));
-        EXPECT_EQ(asked, QStringList({"První číslo dokladové řady DVF|Číslo - 5 a více číslic"}));
-        EXPECT_EQ(edit.key().number, QStringLiteral("00001"));  // three digits are not enough
+        EXPECT_EQ(asked, QStringList(3, "První číslo dokladové řady DVF|Číslo - 5 a více číslic"));
+        EXPECT_EQ(dialogs.texts(), (QStringList{FirstNumberPrompt::refusal(QStringLiteral("123"), 5, 10),
+                                                FirstNumberPrompt::refusal(QStringLiteral("12ab"), 5, 10)}));
+        EXPECT_EQ(edit.key().number, QStringLiteral("00001"));
         auto& h = edit.header();
         EXPECT_EQ(h.field(QStringLiteral("OZNACENI_DOKLADU")).toString(),
                   QStringLiteral("Opravný daňový doklad"));
