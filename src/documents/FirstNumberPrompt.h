@@ -16,8 +16,9 @@ class FirstNumberPrompt {
 public:
     using Ask = std::function<std::optional<QString>(const QString& caption, const QString& prompt,
                                                      const QString& proposal)>;
-    static std::optional<QString> ask(const Ask& ask, DialogService& dialogs, const QString& caption, const QString& prompt,
-                       const QString& proposed, int minDigits, int maxDigits);
+    static std::optional<QString> ask(const Ask& ask, DialogService& dialogs,
+                                      const QString& caption, const QString& prompt,
+                                      const QString& proposed, int minDigits, int maxDigits);
     // The refusal of a typed first number; empty when it is taken.
     static QString refusal(const QString& typed, int minDigits, int maxDigits);
 };

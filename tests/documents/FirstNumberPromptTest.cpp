@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include "documents/FirstNumberPrompt.h"
 #include "support/RecordingDialogService.h"
@@ -13,11 +13,14 @@ TEST(FirstNumberPromptTest, OnlyDigitsOfTheSeriesLengthAreTaken) {
         const char* typed;
         int minDigits;
         bool taken;
-    } cases[] = {{"202600", 6, true},  {" 2026001 ", 6, true}, {"UZA2026", 6, false}, {"12345", 6, false},
-                 {"12345678901", 6, false}, {"00100", 5, true}, {"12ab", 5, false}, {"12abc", 5, false},
-                 {"1234", 5, false}, {"-1234", 5, false}};
+    } cases[] = {{"202600", 6, true}, {" 2026001 ", 6, true},    {"UZA2026", 6, false},
+                 {"12345", 6, false}, {"12345678901", 6, false}, {"00100", 5, true},
+                 {"12ab", 5, false},  {"12abc", 5, false},       {"1234", 5, false},
+                 {"-1234", 5, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(FirstNumberPrompt::refusal(QString::fromLatin1(c.typed), c.minDigits, 10).isEmpty(), c.taken)
+        EXPECT_EQ(
+            FirstNumberPrompt::refusal(QString::fromLatin1(c.typed), c.minDigits, 10).isEmpty(),
+            c.taken)
             << c.typed;
 }
 
@@ -44,13 +47,14 @@ TEST(FirstNumberPromptTest, AWrongAnswerIsRefusedAloudAndAskedAgain) {
                 proposals << proposal;
                 return answers.takeFirst();
             },
-            dialogs, QStringLiteral("První číslo dokladové řady VFA"), QStringLiteral("Číslo - 5 a více číslic"),
-            QStringLiteral("00001"), 5, 10);
+            dialogs, QStringLiteral("První číslo dokladové řady VFA"),
+            QStringLiteral("Číslo - 5 a více číslic"), QStringLiteral("00001"), 5, 10);
         EXPECT_EQ(result, c.result);
         EXPECT_TRUE(answers.isEmpty());
         ASSERT_EQ(dialogs.texts().size(), c.warnings);
         if (c.warnings) {
-            EXPECT_TRUE(dialogs.texts().first().startsWith(QStringLiteral("\"12ab\" nelze použít")));
+            EXPECT_TRUE(
+                dialogs.texts().first().startsWith(QStringLiteral("\"12ab\" nelze použít")));
             EXPECT_EQ(proposals, (QStringList{QStringLiteral("00001"), QStringLiteral("12ab")}));
         }
     }

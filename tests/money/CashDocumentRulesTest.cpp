@@ -452,13 +452,15 @@ TEST_F(CashDocumentRulesTest, ADocumentPostedWhileTheQuestionIsOpenIsNotDeleted)
     rules.Bez_hlaseni = true;
     OtherWorkstation other(dbs().firmParams());
     const bool deleted = rules.deleteDocuments({open, posted}, [&] {
-        other.write(QStringLiteral("insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
-                                   "values ('P-KC-PD0001', 100, '211.0000', '604.0000', '001', '001')"));
+        other.write(QStringLiteral(
+            "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
+            "values ('P-KC-PD0001', 100, '211.0000', '604.0000', '001', '001')"));
         return true;
     });
     EXPECT_FALSE(deleted);
     EXPECT_EQ(count(), 2);
-    EXPECT_EQ(rules.messages().last(), CashDocumentRules::postedDeleteText({QStringLiteral("P-KC-PD0001")}));
+    EXPECT_EQ(rules.messages().last(),
+              CashDocumentRules::postedDeleteText({QStringLiteral("P-KC-PD0001")}));
 }
 
 }  // namespace

@@ -304,7 +304,8 @@ TEST_F(PaymentOrdersWindowTest, AnOrderAnotherUserHasOpenIsNotDeletedAndTheHolde
 // its unit, names the holder and keeps the order with its items.
 TEST_F(PaymentOrdersWindowTest, AnOrderOpenedWhileTheDeleteQuestionIsOpenIsNotDeleted) {
     TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
-    storeOrder(QStringLiteral("001"), 1, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a")});
+    storeOrder(QStringLiteral("001"), 1,
+               {item("19-123457", "0800", Decimal::fromInt(10), "1", "a")});
     db::Database bedasDb;
     bedasDb.connect(dbs().firmParams());
     TZamek mine, bedas;
@@ -317,11 +318,13 @@ TEST_F(PaymentOrdersWindowTest, AnOrderOpenedWhileTheDeleteQuestionIsOpenIsNotDe
     w->setCurrentRow(0);
     dialogs_.whenShown(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), [&] {
         QString refusal;
-        EXPECT_TRUE(bedasOrder.lock(&bedas, QStringLiteral("BEDA"), QStringLiteral("001"), 1, refusal));
+        EXPECT_TRUE(
+            bedasOrder.lock(&bedas, QStringLiteral("BEDA"), QStringLiteral("001"), 1, refusal));
     });
     dialogs_.clear();
     w->bt_zrusitClick();
-    EXPECT_TRUE(dialogs_.texts().last().startsWith(EditLock::lockedText(u"Uživatel BEDA platnost do : "_qs)))
+    EXPECT_TRUE(dialogs_.texts().last().startsWith(
+        EditLock::lockedText(u"Uživatel BEDA platnost do : "_qs)))
         << dialogs_.texts().join(u'|').toStdString();
     EXPECT_EQ(committed(QStringLiteral("select count(*) from PRIKAZ")), QStringList{u"1"_qs});
     EXPECT_EQ(storedItems(QStringLiteral("001"), 1), QStringList{u"1:19-123457:10.00"_qs});

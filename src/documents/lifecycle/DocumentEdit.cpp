@@ -59,9 +59,9 @@ QString DocumentEdit::presetRate() const {
 QString DocumentEdit::askFirstNumber(const QString& kind, const QString& proposed) {
     if (proposed != u"00001" || !env_.askText) return proposed;
     const NumberedTable& series = NumberedTable::documents();
-    return FirstNumberPrompt::ask(env_.askText, *env_.dialogs, QStringLiteral("První číslo dokladové řady ") + kind,
-                                  QStringLiteral("Číslo - 5 a více číslic"), proposed, series.minDigits,
-                                  series.width)
+    return FirstNumberPrompt::ask(
+               env_.askText, *env_.dialogs, QStringLiteral("První číslo dokladové řady ") + kind,
+               QStringLiteral("Číslo - 5 a více číslic"), proposed, series.minDigits, series.width)
         .value_or(proposed);
 }
 

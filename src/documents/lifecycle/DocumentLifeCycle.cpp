@@ -62,11 +62,12 @@ void DocumentLifeCycle::deleteRows(db::Database& firm, db::Transaction& tx,
 }
 
 DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx, const DocumentKey& key,
-                                                       const QDateTime& now, QString& copy) {
+                                                        const QDateTime& now, QString& copy) {
     // The header is taken first: a posting of the document on another workstation waits for
     // this unit (or this one for it), and what it committed before is seen below.
     db::Query take(*env_.firm, tx);
-    take.setSql(QStringLiteral("select UZAVRENO from DOKLADY") + kWhereHeader + QStringLiteral(" for update with lock"));
+    take.setSql(QStringLiteral("select UZAVRENO from DOKLADY") + kWhereHeader +
+                QStringLiteral(" for update with lock"));
     bindKey(take, key);
     take.execute();
     if (!take.next()) return Outcome::Gone;
@@ -76,27 +77,33 @@ DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx, con
     if (!postedReferences(tx, {key}).isEmpty()) return Outcome::Posted;
     copy = ZalohaSmazanehoDokladu(*env_.firm, tx, *env_.dialogs, key, env_.copiesFolder, now);
     if (copy.isEmpty()) return Outcome::NotCopied;
-    const QStringList items = DocumentStock::goodsItems(*env_.firm, tx, key.stred, KindCode(key.kind), key.number);
+    const QStringList items =
+        DocumentStock::goodsItems(*env_.firm, tx, key.stred, KindCode(key.kind), key.number);
     deleteRows(*env_.firm, tx, key);
-    if (SkladovePriznakyDruhu(key.kind).contains(u'S')) DocumentStock::recount(*env_.firm, tx, key.stred, env_.sklad, items);
+    if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
+        DocumentStock::recount(*env_.firm, tx, key.stred, env_.sklad, items);
     return Outcome::Removed;
 }
 
 QString DocumentLifeCycle::goneMessage(const QString& reference) {
-    return QStringLiteral("Doklad ") + reference + QStringLiteral(" už neexistuje - mezitím ho smazal jiný uživatel.");
+    return QStringLiteral("Doklad ") + reference +
+           QStringLiteral(" už neexistuje - mezitím ho smazal jiný uživatel.");
 }
 
 QString DocumentLifeCycle::busyMessage() {
-    return QStringLiteral("Doklad nebo skladovou kartu jeho zboží právě mění jiný uživatel - nic nebylo "
-                          "smazáno. Zkuste to prosím za chvíli znovu.");
+    return QStringLiteral(
+        "Doklad nebo skladovou kartu jeho zboží právě mění jiný uživatel - nic nebylo "
+        "smazáno. Zkuste to prosím za chvíli znovu.");
 }
 
-QStringList DocumentLifeCycle::postedReferences(db::Transaction& tx, const QList<DocumentKey>& keys) {
+QStringList DocumentLifeCycle::postedReferences(db::Transaction& tx,
+                                                const QList<DocumentKey>& keys) {
     DocumentJournalRows journal(*env_.firm, tx);
     QStringList posted;
     for (const DocumentKey& key : keys) {
         const QString reference = DocumentReference(key.kind, key.number);
-        if (journal.booked(key.stred, reference) && !posted.contains(reference)) posted << reference;
+        if (journal.booked(key.stred, reference) && !posted.contains(reference))
+            posted << reference;
     }
     return posted;
 }
@@ -137,10 +144,18 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
                     copies << copy;
                     ++removed;
                     break;
-                case Outcome::Gone: gone << reference; break;
-                case Outcome::Closed: ++closed; break;
-                case Outcome::Posted: posted << reference; break;
-                case Outcome::NotCopied: notCopied << reference; break;
+                case Outcome::Gone:
+                    gone << reference;
+                    break;
+                case Outcome::Closed:
+                    ++closed;
+                    break;
+                case Outcome::Posted:
+                    posted << reference;
+                    break;
+                case Outcome::NotCopied:
+                    notCopied << reference;
+                    break;
             }
         }
         // A document posted while the question was open: nothing is deleted, as a posted one

@@ -64,7 +64,8 @@ public:
 private:
     enum class Outcome { Removed, Gone, Closed, Posted, NotCopied };
     // One document of remove() in its unit: the safety copy written into `copy`.
-    Outcome removeOne(db::Transaction& tx, const DocumentKey& key, const QDateTime& now, QString& copy);
+    Outcome removeOne(db::Transaction& tx, const DocumentKey& key, const QDateTime& now,
+                      QString& copy);
     // The references of the documents that have journal rows.
     QStringList postedReferences(db::Transaction& tx, const QList<DocumentKey>& keys);
 

@@ -47,11 +47,12 @@ QString RetailSale::begin(const QString& kind) {
     QString first;
     if (env_.askFirstNumber &&
         DalsiCisloDokladu(firm_, *tx_, kind, env_.centre, env_.year) == u"00001") {
-        first = FirstNumberPrompt::ask(env_.askFirstNumber, dialogs_,
-                                       QStringLiteral("První číslo dokladové řady ") + kind,
-                                       QStringLiteral("Číslo - 6 a více číslic"), QStringLiteral("000001"), 6,
-                                       NumberedTable::documents().width)
-                    .value_or(QString());
+        first =
+            FirstNumberPrompt::ask(env_.askFirstNumber, dialogs_,
+                                   QStringLiteral("První číslo dokladové řady ") + kind,
+                                   QStringLiteral("Číslo - 6 a více číslic"),
+                                   QStringLiteral("000001"), 6, NumberedTable::documents().width)
+                .value_or(QString());
     }
     number_ =
         InsertUnderNextNumber(firm_, *tx_, kind, env_.centre, env_.year, [&](const QString& n) {

@@ -460,7 +460,8 @@ QStringList CashDocumentRules::postedNumbers(const QList<qint64>& aics) {
     return numbers;
 }
 
-QString CashDocumentRules::deleteRefusal(const QList<qint64>& aics, QList<std::pair<QString, QString>>* refs) {
+QString CashDocumentRules::deleteRefusal(const QList<qint64>& aics,
+                                         QList<std::pair<QString, QString>>* refs) {
     db::Database& firm = *env_.firm;
     db::Transaction& tx = *env_.tx;
     for (qint64 aic : aics) {
@@ -469,11 +470,13 @@ QString CashDocumentRules::deleteRefusal(const QList<qint64>& aics, QList<std::p
         if (s.closed == QLatin1String("T")) return closedDeleteText();
         if (refs) refs->append({s.stred, s.symbol});
     }
-    if (const QStringList posted = postedNumbers(aics); !posted.isEmpty()) return postedDeleteText(posted);
+    if (const QStringList posted = postedNumbers(aics); !posted.isEmpty())
+        return postedDeleteText(posted);
     return {};
 }
 
-bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics, const std::function<bool()>& confirm) {
+bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics,
+                                        const std::function<bool()>& confirm) {
     if (aics.isEmpty()) return false;
     db::Database& firm = *env_.firm;
     db::Transaction& tx = *env_.tx;
@@ -490,7 +493,8 @@ bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics, const std::fu
             // waits for this unit, and asked again: one posted or closed while the question was
             // open stays with its journal rows.
             db::Query take(firm, tx);
-            take.setSql(QStringLiteral("select AIC from POKLADNA where AIC = :AIC for update with lock"));
+            take.setSql(
+                QStringLiteral("select AIC from POKLADNA where AIC = :AIC for update with lock"));
             for (qint64 aic : aics) {
                 take.setParam(QStringLiteral("AIC"), aic);
                 take.execute();

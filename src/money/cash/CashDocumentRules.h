@@ -138,7 +138,8 @@ private:
     QStringList postedNumbers(const QList<qint64>& aics);
     // Why the documents may not be deleted (one closed, some posted); empty lets them go. The
     // centre and symbol of each stored one into `refs`.
-    QString deleteRefusal(const QList<qint64>& aics, QList<std::pair<QString, QString>>* refs = nullptr);
+    QString deleteRefusal(const QList<qint64>& aics,
+                          QList<std::pair<QString, QString>>* refs = nullptr);
     void updatePayments(const QString& stred, const QString& symbol);
 
     Env env_;

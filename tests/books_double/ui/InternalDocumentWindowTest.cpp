@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "books_double/DoubleEntryWindowsTest.h"
 #include "books_double/LedgerInvariants.h"
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
@@ -19,7 +20,6 @@
 #include "shell/list/ListModel.h"
 #include "shell/list/RecordWindowLogic.h"
 #include "support/OtherWorkstation.h"
-#include "books_double/DoubleEntryWindowsTest.h"
 
 namespace {
 
@@ -184,8 +184,9 @@ TEST_F(InternalDocumentWindowTest, ADocumentPostedWhileTheDeleteQuestionIsOpenSt
     ASSERT_EQ(list->logic().model().rowCount(), 1);
     OtherWorkstation other(dbs().firmParams());
     dialogs_.whenShown(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), [&] {
-        other.write(QStringLiteral("insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, "
-                                   "DSTRED) values ('INT-000001', 100, '518.0000', '211.0000', '001', '001')"));
+        other.write(QStringLiteral(
+            "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, "
+            "DSTRED) values ('INT-000001', 100, '518.0000', '211.0000', '001', '001')"));
     });
     list->setCurrentRow(0);
     list->bt_zrusitClick();

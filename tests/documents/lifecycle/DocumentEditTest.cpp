@@ -55,7 +55,8 @@ protected:
         e.userName = QStringLiteral("Novák");
         e.year = 2026;
         e.today = [] { return QDate(2026, 3, 5); };
-        auto answers = std::make_shared<QStringList>(firstNumber ? firstNumber->split(u'|') : QStringList());
+        auto answers =
+            std::make_shared<QStringList>(firstNumber ? firstNumber->split(u'|') : QStringList());
         e.askText = [this, answers](const QString& caption, const QString& prompt,
                                     const QString&) -> std::optional<QString> {
             asked << caption + u'|' + prompt;
@@ -105,8 +106,9 @@ TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) 
         DocumentEdit edit(env(QStringLiteral("123|12ab")));
         ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DVF")));
         EXPECT_EQ(asked, QStringList(3, "První číslo dokladové řady DVF|Číslo - 5 a více číslic"));
-        EXPECT_EQ(dialogs.texts(), (QStringList{FirstNumberPrompt::refusal(QStringLiteral("123"), 5, 10),
-                                                FirstNumberPrompt::refusal(QStringLiteral("12ab"), 5, 10)}));
+        EXPECT_EQ(dialogs.texts(),
+                  (QStringList{FirstNumberPrompt::refusal(QStringLiteral("123"), 5, 10),
+                               FirstNumberPrompt::refusal(QStringLiteral("12ab"), 5, 10)}));
         EXPECT_EQ(edit.key().number, QStringLiteral("00001"));
         auto& h = edit.header();
         EXPECT_EQ(h.field(QStringLiteral("OZNACENI_DOKLADU")).toString(),
@@ -388,7 +390,9 @@ TEST_F(DocumentLifeCycleTest, DeleteAndCloseOfSeveralDocumentsAreAllOrNothing) {
              EXPECT_EQ(dialogs.texts(), QStringList{DocumentLifeCycle::busyMessage()});
          }},
         {"close",
-         [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { EXPECT_THROW(c.setClosed(k, true), db::Error); }},
+         [](DocumentLifeCycle& c, const QList<DocumentKey>& k) {
+             EXPECT_THROW(c.setClosed(k, true), db::Error);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,27 +446,35 @@ TEST_F(DocumentLifeCycleTest, APostedDocumentIsRefusedBeforeTheQuestion) {
         const char* journalRow;
         bool refused;
     } cases[] = {
-        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values "
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+         "values "
          "('VFA-00001', 500, '311.0000', '602.0000', 'VFA-00001', '000', '000')",
          true},
-        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values "
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+         "values "
          "('B-7', 500, '221.0000', '311.0000', 'VFA-00001', '000', '000')",
          true},
-        {"insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM) values ('P-1', 'VFA-00001', null, 500)", true},
-        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) values "
+        {"insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM) values ('P-1', 'VFA-00001', "
+         "null, 500)",
+         true},
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+         "values "
          "('VFA-00001', 500, '311.0000', '602.0000', 'VFA-00001', '002', '002')",
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.journalRow);
-        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
-                                     QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK"),
-                                     QString::fromLatin1(c.journalRow)});
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK"),
+                     QString::fromLatin1(c.journalRow)});
         const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
         EXPECT_EQ(cycle().deleteRefusal(keys),
-                  c.refused ? DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00001")}) : QString());
+                  c.refused ? DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00001")})
+                            : QString());
     }
-    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK")});
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK")});
 }
 
 // Another workstation posts the document while the delete question is open: the delete,
@@ -472,11 +484,13 @@ TEST_F(DocumentLifeCycleTest, ADocumentPostedWhileTheQuestionIsOpenIsNotDeleted)
     const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
     ASSERT_EQ(cycle().deleteRefusal(keys), QString());
     OtherWorkstation other(dbs().firmParams());
-    other.write(QStringLiteral("insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
-                               "values ('VFA-00002', 500, '311.0000', '602.0000', 'VFA-00002', '000', '000')"));
+    other.write(QStringLiteral(
+        "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+        "values ('VFA-00002', 500, '311.0000', '602.0000', 'VFA-00002', '000', '000')"));
     dialogs.clear();
     EXPECT_EQ(cycle().remove(keys), 0);
-    EXPECT_EQ(dialogs.texts(), QStringList{DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00002")})});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00002")})});
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 2);
     EXPECT_EQ(copies(), 0);
@@ -491,7 +505,8 @@ TEST_F(DocumentLifeCycleTest, ADocumentDeletedMeanwhileIsNamedAsGone) {
     other.write(QStringLiteral("delete from DOKLADY where CISLO_DOKLADU = '00001'"));
     dialogs.clear();
     EXPECT_EQ(cycle().remove(keys), 1);
-    EXPECT_EQ(dialogs.texts(), QStringList{DocumentLifeCycle::goneMessage(QStringLiteral("VFA-00001"))});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{DocumentLifeCycle::goneMessage(QStringLiteral("VFA-00001"))});
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 0);
     EXPECT_EQ(copies(), 1);
 }

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "StockWindowsFixture.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
-#include "StockWindowsFixture.h"
 #include "support/OtherWorkstation.h"
 
 namespace {
@@ -88,8 +88,9 @@ TEST_F(TDP_cenik2Test, AnItemMovedWhileTheDeleteQuestionIsOpenStays) {
     ASSERT_NE(w, nullptr);
     OtherWorkstation other(dbs().firmParams());
     dialogs.whenShown(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), [&] {
-        other.write(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, ID_CENIK, "
-                                   "TYP_POLOZKY, KS) values ('S1', 'DL', '0009', 1, 'E', 'Z', 1)"));
+        other.write(
+            QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, ID_CENIK, "
+                           "TYP_POLOZKY, KS) values ('S1', 'DL', '0009', 1, 'E', 'Z', 1)"));
     });
     const int row = rowOf(*w, QStringLiteral("E"));
     ASSERT_GE(row, 0);
@@ -97,8 +98,10 @@ TEST_F(TDP_cenik2Test, AnItemMovedWhileTheDeleteQuestionIsOpenStays) {
     dialogs.answer(DialogButton::Yes);
     w->bt_zrusitClick();
     EXPECT_EQ(dialogs.texts().last(),
-              QStringLiteral("Tuto skladovou kartu nelze zrušit... Jsou na ní evidovány pohyby. Počet = 1"));
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from CENIK where ID = :ID"), QStringLiteral("E")).value(0),
+              QStringLiteral(
+                  "Tuto skladovou kartu nelze zrušit... Jsou na ní evidovány pohyby. Počet = 1"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from CENIK where ID = :ID"), QStringLiteral("E"))
+                  .value(0),
               QStringLiteral("1"));
     delete w;
 }

@@ -246,7 +246,8 @@ void DocumentListWindow::bt_zrusitClick() {
     if ((b && !b->isEnabled()) || keys.isEmpty()) return;
     // A posted document is named before the question is asked.
     try {
-        if (const QString refusal = DocumentLifeCycle(lifeCycleEnv()).deleteRefusal(keys); !refusal.isEmpty()) {
+        if (const QString refusal = DocumentLifeCycle(lifeCycleEnv()).deleteRefusal(keys);
+            !refusal.isEmpty()) {
             logic().dialogs().showMessage(refusal);
             return;
         }
@@ -254,7 +255,8 @@ void DocumentListWindow::bt_zrusitClick() {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
         return;
     }
-    if (!logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"), DialogButton::No))
+    if (!logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
+                               DialogButton::No))
         return;
     onSelected(
         [](DocumentLifeCycle& cycle, const QList<DocumentKey>& keys) { cycle.remove(keys); });
@@ -274,8 +276,8 @@ void DocumentListWindow::Dokladkjinemuroku1Click() {
 }
 
 DocumentLifeCycle::Env DocumentListWindow::lifeCycleEnv() {
-    return {logic().env().firm, &logic().dialogs(),    Akt_program.sklad,        copiesFolder(),
-            logic().env().supervisor, editLocks(), logic().env().lockOwner()};
+    return {logic().env().firm,       &logic().dialogs(), Akt_program.sklad,        copiesFolder(),
+            logic().env().supervisor, editLocks(),        logic().env().lockOwner()};
 }
 
 void DocumentListWindow::onSelected(

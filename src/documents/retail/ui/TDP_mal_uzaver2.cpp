@@ -75,9 +75,11 @@ void TDP_mal_uzaver2::bt_dalsiClick() {
     logic().incrementCounter();
     QString number = rules_->DalsiCisloUzaverky();
     if (number == u"000001")
-        number = FirstNumberPrompt::ask(logic().env().askText, logic().dialogs(), QStringLiteral("První číslo dokladu UZA"),
+        number = FirstNumberPrompt::ask(logic().env().askText, logic().dialogs(),
+                                        QStringLiteral("První číslo dokladu UZA"),
                                         QStringLiteral("Číslo - nejméně 6 číslic"), number,
-                                        NumberedTable::retailClosings().minDigits, NumberedTable::retailClosings().width)
+                                        NumberedTable::retailClosings().minDigits,
+                                        NumberedTable::retailClosings().width)
                      .value_or(number);
     const Decimal opening = rules_->openingBalance();
     ClosingRecord r;

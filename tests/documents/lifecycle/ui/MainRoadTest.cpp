@@ -245,16 +245,19 @@ TEST_F(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTot
 
         // Booked in the journal, it cannot be deleted: its journal number is named before the
         // question is asked.
-        TestDatabases::exec(firm, {QStringLiteral("delete from DENIK"),
-                                   QStringLiteral("insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
-                                                  "SYMBOL, STRED, DSTRED) select 'VFA-' || CISLO_DOKLADU, CELKEMKC, "
-                                                  "'311.0000', '602.0000', 'VFA-' || CISLO_DOKLADU, STRED, STRED "
-                                                  "from DOKLADY")});
+        TestDatabases::exec(
+            firm,
+            {QStringLiteral("delete from DENIK"),
+             QStringLiteral("insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
+                            "SYMBOL, STRED, DSTRED) select 'VFA-' || CISLO_DOKLADU, CELKEMKC, "
+                            "'311.0000', '602.0000', 'VFA-' || CISLO_DOKLADU, STRED, STRED "
+                            "from DOKLADY")});
         const qsizetype shownBefore = dialogs.texts().size();
         list->button(QStringLiteral("bt_zrusit"))->click();
         EXPECT_EQ(dialogs.texts().mid(shownBefore),
                   QStringList{DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00001")})});
-        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")), QStringLiteral("1"));
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")),
+                  QStringLiteral("1"));
         TestDatabases::exec(firm, {QStringLiteral("delete from DENIK")});
 
         // Closed from the list's functions, it cannot be deleted; opened again, it can, and
