@@ -10,7 +10,9 @@
 
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
+#include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
+#include "documents/DocumentKinds.h"
 #include "documents/DocumentRates.h"
 #include "documents/payments/JournalNumberLookup.h"
 #include "platform/db/Error.h"
@@ -55,6 +57,8 @@ std::pair<QString, QString> splitNumber(const QString& number) {
 // A cash document's journal number "P-<desk>-<series><number>": the condition on POKLADNA
 // (aliased p) that finds it in its centre :S, with its parameters :PD and :PRC.
 bool isCashNumber(const QString& number) { return number.startsWith(QStringLiteral("P-")); }
+// A bank line's journal number "B-<line ID>".
+bool isBankNumber(const QString& number) { return number.startsWith(QStringLiteral("B-")); }
 const QString kCashDocument = QStringLiteral(
     "p.STRED = :S and p.ID_POKLADNA = :PD and p.RADA || p.CISLO_DOKLADU = :PRC");
 void bindCashDocument(db::Query& q, const QString& dstred, const QString& number) {
@@ -283,6 +287,17 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll, QStringL
                                                      : QStringLiteral("už je mezi návrhy"));
                     break;
                 }
+                // A document another user has open may still change: proposed once it is saved.
+                if (const QString holder = editLockHolder(key.stred, key.kind, key.number);
+                    !holder.isEmpty()) {
+                    tx.rollback();
+                    if (protocol)
+                        *protocol
+                            << QStringLiteral(
+                                   "Doklad nebyl navržen %1 %2 - je otevřen jiným uživatelem (%3)")
+                                   .arg(key.stred, number, holder);
+                    break;
+                }
                 DocumentProposal proposal;
                 if (!buildProposal(tx, key, proposal)) {
                     tx.rollback();
@@ -327,8 +342,8 @@ void JournalPosting::totals(Decimal& md, Decimal& dal) {
     tx.commit();
 }
 
-int JournalPosting::checkDocument(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
-                                  const QString& number, QStringList& protocol) {
+int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred, const QString& number,
+                                  QStringList& protocol) {
     db::Query q(db_, tx);
     q.setSql(QStringLiteral(
         "select p.UCET_MD, p.UCET_DAL, p.CASTKA, "
@@ -395,14 +410,6 @@ int JournalPosting::checkDocument(db::Transaction& tx, JournalNumberLookup& numb
         q.close();
         level = std::max(level, cashLevel);
     }
-    // Posted already (by another user, or before a re-selection): never twice. A bank line's
-    // number is the line's in every centre.
-    const auto scope = number.startsWith(QStringLiteral("B-")) ? JournalNumber::Scope::Firm
-                                                              : JournalNumber::Scope::Centre;
-    if (numbers.find(number, dstred, scope).doubleEntry) {
-        protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number);
-        return 2;
-    }
     if (isInternalNumber(number)) return level;
     const auto [kind, docNumber] = splitNumber(number);
     q.setSql(QStringLiteral("select CELKEMKC from DOKLADY where STRED = :S and DOKLAD_TYP = :T "
@@ -451,6 +458,14 @@ void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const 
         bindCashDocument(q, dstred, number);
         q.execute();
     }
+    if (isBankNumber(number)) {
+        // A bank line's number is the line's in every centre, as the bank's flag repair counts.
+        q.setSql(
+            QStringLiteral("update BANKA set ZAUCTOVANO2 = 'T' where ID = :I and ZAUCTOVANO2 is "
+                           "distinct from 'T'"));
+        q.setParam(QStringLiteral("I"), number.mid(2));
+        q.execute();
+    }
     if (!isInternalNumber(number)) {
         const auto [kind, docNumber] = splitNumber(number);
         q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = 'T' where STRED = :S and "
@@ -460,10 +475,26 @@ void JournalPosting::transfer(db::Transaction& tx, const QString& dstred, const 
                      {QStringLiteral("C"), docNumber}});
         q.execute();
     }
+    deleteProposal(tx, dstred, number);
+}
+
+void JournalPosting::deleteProposal(db::Transaction& tx, const QString& dstred,
+                                    const QString& number) {
+    db::Query q(db_, tx);
     q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U and DSTRED is not "
                             "distinct from :S and CISLO_DOKLADU = :C"));
-    q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("S"), centre}, {QStringLiteral("C"), number}});
+    q.setParams({{QStringLiteral("U"), user_},
+                 {QStringLiteral("S"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
+                 {QStringLiteral("C"), number}});
     q.execute();
+}
+
+QString JournalPosting::editLockHolder(const QString& stred, const QString& kind,
+                                       const QString& number) {
+    TZamek locks;
+    locks.SetDatabase(db_);
+    QString holder;
+    return locks.TestLock(DocumentLockKey(stred, kind, number), holder) ? QString() : holder;
 }
 
 QStringList JournalPosting::documentCentres(db::Transaction& tx, const QString& kind,
@@ -518,7 +549,7 @@ void JournalPosting::postOne(db::Transaction& tx, JournalNumberLookup& numbers, 
         q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = p.UZAVRENO where ") + kCashDocument);
         bindCashDocument(q, dstred, number);
         q.execute();
-    } else if (number.startsWith(QStringLiteral("B-"))) {
+    } else if (isBankNumber(number)) {
         db::Query q(db_, tx);
         q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and ID = :I"));
         q.setParams({{QStringLiteral("S"), dstred}, {QStringLiteral("I"), number.mid(2)}});
@@ -533,7 +564,30 @@ void JournalPosting::postOne(db::Transaction& tx, JournalNumberLookup& numbers, 
                      {QStringLiteral("C"), docNumber}});
         q.execute();
     }
-    const int level = checkDocument(tx, numbers, dstred, number, protocol);
+    // Posted already (by another user, or before a re-selection): never twice, and the
+    // proposal that can never move leaves the user's proposals. A bank line's number is the
+    // line's in every centre.
+    const auto scope =
+        isBankNumber(number) ? JournalNumber::Scope::Firm : JournalNumber::Scope::Centre;
+    if (numbers.find(number, dstred, scope).doubleEntry) {
+        deleteProposal(tx, dstred, number);
+        protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number)
+                 << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn\r")
+                        .arg(dstred, number);
+        return;
+    }
+    if (!isInternalNumber(number)) {
+        // Opened for editing after it was proposed: it stays proposed until the edit ends.
+        const auto [kind, docNumber] = splitNumber(number);
+        if (const QString holder = editLockHolder(dstred, kind, docNumber); !holder.isEmpty()) {
+            protocol << QStringLiteral(
+                            "Doklad %1 %2 je otevřen jiným uživatelem (%3) - zůstává v návrzích k "
+                            "dalšímu zaúčtování")
+                            .arg(dstred, number, holder);
+            return;
+        }
+    }
+    const int level = checkDocument(tx, dstred, number, protocol);
     if (level >= 2) {
         protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2\r").arg(dstred, number);
         return;
@@ -658,6 +712,15 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
                 q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = 'F' where ") + kCashDocument +
                          QStringLiteral(" and not ") + LedgerRoutines::cashPostedSql(QStringLiteral("p")));
                 bindCashDocument(q, dstred, journalNumber);
+                q.execute();
+            }
+            if (isBankNumber(journalNumber)) {
+                q.setSql(QStringLiteral(
+                    "update BANKA b set b.ZAUCTOVANO2 = 'F' where b.ID = :I and "
+                    "b.ZAUCTOVANO2 = 'T' and not exists (select 1 from DENIK j where "
+                    "j.CISLO_DOKLADU = :J)"));
+                q.setParams({{QStringLiteral("I"), journalNumber.mid(2)},
+                             {QStringLiteral("J"), journalNumber}});
                 q.execute();
             }
             if (isInternalNumber(journalNumber)) continue;

@@ -51,7 +51,8 @@ struct ProposalRow {
 // propose(): the proposal of each picked document is built from its posting template and
 // stored together with the removal of its selection row (one unit of work per document).
 // post(): every proposed document of the user is checked; the acceptable ones move to DENIK
-// and their source documents are marked ZAUCTOVANO2 = 'T' - all of them in one unit of work,
+// and their sources are marked (documents ZAUCTOVANO2 = 'T', cash documents UZAVRENO = 'T',
+// bank lines ZAUCTOVANO2 = 'T') - all of them in one unit of work,
 // so a failure anywhere posts nothing. A proposed document is the pair (DSTRED, CISLO_DOKLADU).
 // pullBack(): journal rows of a document go back into the user's proposals.
 class JournalPosting {
@@ -77,20 +78,25 @@ public:
                                 const QString& stred, const QDate& datum);
     // "Do&klady": proposals of the picked documents (at most kMaxDocuments, the rest named in a
     // message). A document the user already proposes or the journal holds is not proposed
-    // again: it leaves the pick list and `protocol` says why. The number of documents proposed.
+    // again: it leaves the pick list and `protocol` says why. A document another user has open
+    // (its edit lock) is not proposed, stays in the pick list and is named. The number of
+    // documents proposed.
     int propose(const QList<PostingDocumentKey>& picked, QStringList* protocol = nullptr);
 
     // Totals of the user's proposals (rows whose side is not the placeholder).
     void totals(Decimal& md, Decimal& dal);
 
-    // The check of one proposed document: level 0 clean, 1 warning, 2 refused; lines added to
-    // the protocol. `numbers` looks in the journals for the number (one per run).
-    int checkDocument(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
-                      const QString& number, QStringList& protocol);
+    // The check of one proposed document not yet in the journal: level 0 clean, 1 warning, 2
+    // refused; lines added to the protocol.
+    int checkDocument(db::Transaction& tx, const QString& dstred, const QString& number,
+                      QStringList& protocol);
 
     // "-> DENÍK (F10)": the protocol of the run. The documents are taken in one fixed order;
-    // one that another workstation holds is named and stays proposed, the others are posted.
-    // On any other database failure nothing is posted and the protocol says so. Test hook: failAfter > 0 throws before the n-th document's transfer.
+    // one that another workstation holds (its row, or a document's edit lock) is named and
+    // stays proposed, one the journal holds already (another user posted it first) is named
+    // and its proposal deleted, the others are posted. On any other database failure nothing
+    // is posted and the protocol says so. Test hook: failAfter > 0 throws before the n-th
+    // document's transfer.
     QStringList post();
     int failAfter = 0;
     // Told before each document moves into the journal ("Zaúčtování dokladu <DSTRED> <number>").
@@ -120,7 +126,12 @@ private:
     void addEntry(QList<ProposalEntry>& entries, const QString& md, const QString& dal,
                   Decimal amount);
     void transfer(db::Transaction& tx, const QString& dstred, const QString& number);
+    // Deletes the user's proposal rows of the document (DSTRED, number).
+    void deleteProposal(db::Transaction& tx, const QString& dstred, const QString& number);
     void fillDocumentCentres(db::Transaction& tx);
+    // The holder of a live edit lock on the document of DOKLADY ("Uživatel <holder> platnost
+    // do : ..."), empty when nobody has it open.
+    QString editLockHolder(const QString& stred, const QString& kind, const QString& number);
     // The centres that have a document of the kind and number, in order.
     QStringList documentCentres(db::Transaction& tx, const QString& kind, const QString& number);
 

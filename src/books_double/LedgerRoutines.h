@@ -55,7 +55,8 @@ public:
     // expression: "P-<desk>-<series><number>".
     static QString cashJournalNumberSql(const QString& alias);
     // The SQL condition that the cash document under `alias` is posted: its journal number is
-    // in JDENIK, in DENIK under its centre (anywhere without a centre), or an opening internal
+    // in JDENIK, in DENIK under its centre or on a row without a centre (which counts in every
+    // centre, as payments do; anywhere for a document without a centre), or an opening internal
     // document books it as its symbol. The one rule of which cash documents are posted
     // (`CashPosting::postedCondition`), also kept by taking a proposal back.
     static QString cashPostedSql(const QString& alias);

@@ -265,11 +265,10 @@ bool StatementBuilder::Export_XLS() {
 }
 
 bool StatementBuilder::Zpracovat(bool inThousands) {
-    const QString full = QStringLiteral("PL");
-    if (Nacti_sablonu(QDir(templateDir_).filePath(templateFile()), full))
-        Naplnit_z_osnovy(inThousands);
-    // The workbook is written in every case: without its template (or when the fill failed,
-    // its reason shown) from the rows the table holds of the last statement.
-    formType_ = full;
+    // The workbook shows the statement just computed or nothing: without its template, or
+    // when the fill failed (another user's run holds the table, the database refused), the
+    // table still holds another run's rows, and the reason was said.
+    if (!Nacti_sablonu(QDir(templateDir_).filePath(templateFile()), QStringLiteral("PL"))) return false;
+    if (!Naplnit_z_osnovy(inThousands)) return false;
     return Export_XLS();
 }

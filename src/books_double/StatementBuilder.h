@@ -35,9 +35,8 @@ public:
     bool Naplnit_z_osnovy(bool thousands);
     // The workbook of the stored rows; false (reason shown) when it was not saved.
     bool Export_XLS();
-    // The full form: template, fill when the template was read, then the workbook in every
-    // case (a missing template or a failed fill, their reasons shown, leave the table's last
-    // rows to write). True when the workbook was saved.
+    // The full form: template, fill, workbook. A missing template or a failed fill (their
+    // reasons shown) writes no workbook. True when the workbook was saved.
     bool Zpracovat(bool thousands);
 
     QString workbookPath() const;

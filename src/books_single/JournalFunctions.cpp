@@ -264,32 +264,38 @@ QStringList JournalFunctions::entryTypesFromJournalWork(const QList<qint64>& row
     return added;
 }
 
-void JournalFunctions::bulkChange(const QList<qint64>& rows, const BulkChange& c) {
-    if (!c.any()) return;
-    QStringList sets;
-    QList<std::pair<QString, QString>> values;
-    const auto set = [&](const char* column, const std::optional<QString>& value) {
-        if (!value) return;
-        sets << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
-        values.append({QLatin1String(column), *value});
-    };
-    set("POHYB", c.pohyb);
-    set("KONTO", c.konto);
-    set("POPIS", c.popis);
-    set("CISLO_DOKLADU", c.cisloDokladu);
-    if (c.dd) set("DD", *c.dd ? QStringLiteral("T") : QStringLiteral("F"));
-    db::Savepoint::commitWhole(firm_, tx_, QStringLiteral("JDENIK_BULK"), [&] {
-        db::Query update(firm_, tx_);
-        update.setSql(QStringLiteral("update JDENIK set ") + sets.join(QStringLiteral(", ")) +
-                      QStringLiteral(" where AIC = :AIC returning SYMBOL, STRED"));
+bool JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& rows,
+                                  const BulkChange& c) {
+    if (!c.any()) return true;
+    // An unknown code is refused before anything is written.
+    if (!rules.knownCodes(c.pohyb, c.konto)) return false;
+    return db::Savepoint::commitWhole(firm_, tx_, QStringLiteral("JDENIK_BULK"), [&] {
         QList<std::pair<QString, QString>> sources;
         for (qint64 aic : rows) {
-            for (const auto& [column, value] : values) update.setParam(column, value);
-            update.setParam(QStringLiteral("AIC"), aic);
-            update.execute();
-            if (update.hasRow() && !update.value(0).trimmed().isEmpty())
-                sources.append({update.value(1).trimmed(), update.value(0).trimmed()});
-            update.close();
+            const auto row = JournalRowRules::editRow(firm_, tx_, aic);
+            if (!row) continue;
+            // A code changes only where the row had another one.
+            const auto changes = [&](const char* column, const std::optional<QString>& value) {
+                return value && row->field(QLatin1String(column)).trimmed() != *value;
+            };
+            const bool pohybChanged = changes("POHYB", c.pohyb);
+            const bool kontoChanged = changes("KONTO", c.konto);
+            const auto set = [&](const char* column, const std::optional<QString>& value) {
+                if (value) row->setField(QLatin1String(column), *value);
+            };
+            set("POHYB", c.pohyb);
+            set("KONTO", c.konto);
+            set("POPIS", c.popis);
+            set("CISLO_DOKLADU", c.cisloDokladu);
+            if (c.dd) row->setField(QStringLiteral("DD"), *c.dd ? QStringLiteral("T") : QStringLiteral("F"));
+            // A changed code brings what it determines with it, as the row's own save does;
+            // the split of a row whose codes stay is the user's and stays.
+            if ((pohybChanged || kontoChanged) && !rules.deriveFromCodes(*row, kontoChanged))
+                return false;
+            row->post();
+            const QString symbol = row->field(QStringLiteral("SYMBOL")).trimmed();
+            if (!symbol.isEmpty())
+                sources.append({row->field(QStringLiteral("STRED")).trimmed(), symbol});
         }
         // A row's number decides whether a bank line still counts beside it ("B-" + ID).
         if (c.cisloDokladu && !sources.isEmpty())

@@ -56,16 +56,18 @@ public:
     // JKONTO lacks are added with their ID only. Returns the IDs added.
     QStringList entryTypesFromJournal(const QList<qint64>& rows);
 
-    // "Hromadné změny v JDENIK #": the chosen values written into each row as they are,
-    // as one unit of work: no split, channel columns or checks run, so the amounts and the
-    // split the user made stay. A new document number brings the payment state of the rows'
+    // "Hromadné změny v JDENIK #": the chosen values written into each row (keys) as one
+    // unit of work. A changed movement type or entry type derives what it determines again
+    // (JournalRowRules::deriveFromCodes); the other changes leave the amounts and the split
+    // the user made. An unknown code is refused before anything is written (false, reason
+    // shown by `rules`). A new document number brings the payment state of the rows'
     // documents up to date (a bank line counts until its "B-" row is there).
     struct BulkChange {
         std::optional<QString> pohyb, konto, popis, cisloDokladu;
         std::optional<bool> dd;
         bool any() const { return pohyb || konto || popis || cisloDokladu || dd; }
     };
-    void bulkChange(const QList<qint64>& rows, const BulkChange& c);
+    bool bulkChange(JournalRowRules& rules, const QList<qint64>& rows, const BulkChange& c);
 
 private:
     QStringList textsFromDocumentsWork(const QList<qint64>& rows);

@@ -8,8 +8,8 @@
 
 namespace {
 
-QString generalNumber(Decimal d) { return d.toString(-1, u','); }
-QString twoDecimals(Decimal d) { return d.toString(2, u'.'); }
+// Amounts of the report variables as every print shows them: 30 891,00.
+QString amount(Decimal d) { return FormatAmount(d.rounded(2)); }
 QString date(const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); }
 
 }  // namespace
@@ -89,8 +89,8 @@ std::optional<JournalReports::Print> JournalReports::movementTypeTurnover(const 
     const Decimal in = q.value(0).toDecimal(), out = q.value(1).toDecimal();
     p.variables[23] = pohyb + QStringLiteral(" - ") + name(QStringLiteral("JPOHYBY"), pohyb);
     for (int i = 24; i <= 27; ++i) p.variables[i].clear();
-    if (!in.isZero()) p.variables[24] = generalNumber(in);
-    if (!out.isZero()) p.variables[25] = generalNumber(out);
+    if (!in.isZero()) p.variables[24] = amount(in);
+    if (!out.isZero()) p.variables[25] = amount(out);
     p.variables[28] = period(from, to);
     return p;
 }
@@ -118,7 +118,7 @@ std::optional<JournalReports::Print> JournalReports::entryTypeTurnover(const QSt
     p.variables[23] = konto + QStringLiteral(" - ") + name(QStringLiteral("JKONTO"), konto);
     for (int i = 0; i < 4; ++i) {
         const Decimal v = q.value(i).toDecimal();
-        p.variables[24 + i] = v.isZero() ? QString() : generalNumber(v);
+        p.variables[24 + i] = v.isZero() ? QString() : amount(v);
     }
     p.variables[28] = period(from, to);
     return p;
@@ -201,7 +201,7 @@ JournalReports::Print JournalReports::financialClosing(const QDate& from, const 
     q.setParams({{QStringLiteral("OD"), from}, {QStringLiteral("DO"), to}});
     q.execute();
     q.next();
-    for (int i = 0; i < 8; ++i) p.variables[25 + i] = twoDecimals(q.value(i).toDecimal());
+    for (int i = 0; i < 8; ++i) p.variables[25 + i] = amount(q.value(i).toDecimal());
     return p;
 }
 
@@ -224,7 +224,7 @@ JournalReports::Print JournalReports::columnSums(int year) {
     q.setParams({{QStringLiteral("OD"), QDate(year, 1, 1)}, {QStringLiteral("DO"), QDate(year, 12, 31)}});
     q.execute();
     q.next();
-    for (int i = 0; i < 31; ++i) p.variables[30 + i] = twoDecimals(q.value(i).toDecimal());
+    for (int i = 0; i < 31; ++i) p.variables[30 + i] = amount(q.value(i).toDecimal());
     return p;
 }
 

@@ -315,20 +315,21 @@ bool JournalRowRules::checkSide(const db::Dataset& row, Side side, const QString
     return ok;
 }
 
-bool JournalRowRules::channelColumns(db::Dataset& row) {
-    const auto type =
-        SingleEntryCodes(*env_.firm, *env_.tx).movementType(text(row, QStringLiteral("POHYB")));
+QString JournalRowRules::channelPrefix(const QString& pohyb) {
+    const auto type = SingleEntryCodes(*env_.firm, *env_.tx).movementType(pohyb);
     if (!type) {
         fail(QStringLiteral("Daný typ POHYBU nebyl v databázi nalezen !!!"));
-        return false;
+        return {};
     }
-    const QString b = type->typ == QLatin1String("B")   ? QStringLiteral("B_")
-                      : type->typ == QLatin1String("P") ? QStringLiteral("H_")
-                                                        : QString();
-    if (b.isEmpty()) {
-        fail(QStringLiteral("Pro daný typ POHYBU nelze určit TYP"));
-        return false;
-    }
+    if (type->typ == QLatin1String("B")) return QStringLiteral("B_");
+    if (type->typ == QLatin1String("P")) return QStringLiteral("H_");
+    fail(QStringLiteral("Pro daný typ POHYBU nelze určit TYP"));
+    return {};
+}
+
+bool JournalRowRules::channelColumns(db::Dataset& row) {
+    const QString b = channelPrefix(text(row, QStringLiteral("POHYB")));
+    if (b.isEmpty()) return false;
     for (const char* col : {"B_PRIJEM", "B_VYDEJ", "H_PRIJEM", "H_VYDEJ", "PP_PRIJEM", "PP_VYDEJ"})
         put(row, QString::fromLatin1(col), {});
     put(row, b + QStringLiteral("PRIJEM"), amt(row, QStringLiteral("PRIJEM")));
@@ -340,12 +341,27 @@ bool JournalRowRules::channelColumns(db::Dataset& row) {
     return true;
 }
 
-bool JournalRowRules::bt_okClick(db::Dataset& row) {
-    bool ok = true;
-    if (!SingleEntryCodes(*env_.firm, *env_.tx).entryType(text(row, QStringLiteral("KONTO")))) {
+bool JournalRowRules::knownCodes(const std::optional<QString>& pohyb,
+                                 const std::optional<QString>& konto) {
+    if (pohyb && channelPrefix(*pohyb).isEmpty()) return false;
+    if (konto && !SingleEntryCodes(*env_.firm, *env_.tx).entryType(*konto)) {
         fail(QStringLiteral("KONTO neexistuje..."));
-        ok = false;
+        return false;
     }
+    return true;
+}
+
+bool JournalRowRules::deriveFromCodes(db::Dataset& row, bool entryTypeChanged) {
+    if (entryTypeChanged) {
+        if (!knownCodes(std::nullopt, text(row, QStringLiteral("KONTO")))) return false;
+        splitByEntryType(row, Side::Income);
+        splitByEntryType(row, Side::Expense);
+    }
+    return channelColumns(row);
+}
+
+bool JournalRowRules::bt_okClick(db::Dataset& row) {
+    bool ok = knownCodes(std::nullopt, text(row, QStringLiteral("KONTO")));
     ok = channelColumns(row) && ok;
     // Both checks run, each with its messages.
     const bool income = KontrolaPrijmu(row);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "documents/DocumentRates.h"
 #include "platform/decimal/Decimal.h"
@@ -85,6 +86,16 @@ public:
     bool KontrolaVydeje(const db::Dataset& row);
     // The bank, cash and transit columns by the movement type and the transit flag.
     bool channelColumns(db::Dataset& row);
+    // True when the codes are known (a movement type of a known channel, an entry type);
+    // otherwise the reason is shown ("Daný typ POHYBU nebyl v databázi nalezen !!!", "Pro
+    // daný typ POHYBU nelze určit TYP", "KONTO neexistuje...") and false. Only the given
+    // codes are checked.
+    bool knownCodes(const std::optional<QString>& pohyb, const std::optional<QString>& konto);
+    // What the row's codes determine, derived again after the codes changed without the
+    // window (bulk changes): a changed entry type sets the transit flag and splits both sides
+    // into its tax categories, then the bank, cash and transit columns follow the movement
+    // type and the flag. False (reason shown) when a code of the row is unknown.
+    bool deriveFromCodes(db::Dataset& row, bool entryTypeChanged);
     // Save: entry type and movement type known, channel columns, both checks; then the row
     // and the payment state of its documents are written. False leaves the row in editing.
     bool bt_okClick(db::Dataset& row);
@@ -131,6 +142,8 @@ private:
                    const QString& firmPart, const QString& categoryList);
     bool writeRow(db::Dataset& row);
     void updatePayments(const QString& symbol, const QString& stred);
+    // "B_" for a bank, "H_" for a cash movement type; empty with the reason shown otherwise.
+    QString channelPrefix(const QString& pohyb);
 
     Env env_;
     QStringList messages_;

@@ -6,7 +6,9 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentRates.h"
+#include "documents/DocumentSnapshot.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/prices/HeaderRecount.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -40,7 +42,10 @@ const QStringList& DocumentCopy::resetLineColumns() {
     return columns;
 }
 
-void DocumentCopy::copyLines(const QString& kind, const QString& from, const QString& to) {
+void DocumentCopy::copyDocument(const QString& kind, const QString& from, const QString& to) {
+    const DocumentSnapshot source = DocumentSnapshot::read(db_, {centre_, KindCode(kind), from});
+    const DocumentKey target{centre_, KindCode(kind), to};
+    source.writeHeader(db_, tx_, target, {}, true);
     db::Query del(db_, tx_);
     del.setSql(QStringLiteral("delete from POHYB") + kWhereDocument);
     del.setParams({{QStringLiteral("KIND"), KindCode(kind)},
@@ -48,30 +53,7 @@ void DocumentCopy::copyLines(const QString& kind, const QString& from, const QSt
                    {QStringLiteral("STRED"), centre_}});
     del.execute();
     del.close();
-
-    QStringList target, source;
-    for (const QString& column : db_.columns(QStringLiteral("POHYB"))) {
-        const QString quoted = db::Database::quote(column);
-        target << quoted;
-        if (column == QLatin1String("CISLO_DOKLADU"))
-            source << QStringLiteral(":NOVE");
-        else if (column == QLatin1String("PORADI"))  // the copy's lines are 1, 2, 3 ...
-            source << QStringLiteral("row_number() over (order by PORADI + 0)");
-        else if (resetLineColumns().contains(column))
-            source << QStringLiteral("null");
-        else
-            source << quoted;
-    }
-    db::Query ins(db_, tx_);
-    ins.setSql(QStringLiteral("insert into POHYB (") + target.join(u',') +
-               QStringLiteral(") select ") + source.join(u',') + QStringLiteral(" from POHYB") +
-               kWhereDocument + QStringLiteral(" order by PORADI + 0"));
-    ins.setParams({{QStringLiteral("NOVE"), to},
-                   {QStringLiteral("KIND"), KindCode(kind)},
-                   {QStringLiteral("CISLO"), from},
-                   {QStringLiteral("STRED"), centre_}});
-    ins.execute();
-    ins.close();
+    source.insertLines(db_, tx_, target, 0, resetLineColumns());
 }
 
 void DocumentCopy::afterCopy(const QString& kind, const QString& number, const Fresh& fresh) {
@@ -95,6 +77,8 @@ void DocumentCopy::afterCopy(const QString& kind, const QString& number, const F
     q.close();
 
     DocumentLines(db_, tx_, dialogs_, centre_).pushHeader(kind, number, rates_);
+    // The totals of the lines written, and the paid state against them.
+    HeaderRecount(db_, tx_, dialogs_, rates_, centre_, fresh.roundingStep).recount(kind, number);
     if (SkladovePriznakyDruhu(kind).contains(u'S'))
         DocumentStock::recount(
             db_, tx_, centre_, fresh.warehouse,

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/decimal/Decimal.h"
+
 class DialogService;
 class Tobj_dph;
 namespace db {
@@ -11,9 +13,9 @@ class Database;
 class Transaction;
 }  // namespace db
 
-// What a copied document becomes: a fresh, unpaid, unposted document of today with the
-// source's partner, texts and lines. The list's base copy has already written the header
-// row under its new number.
+// What a copied document becomes: a fresh, unposted document of today with the source's
+// partner, texts and lines, paid as the payments naming its own number give. The list's base
+// copy has already written the header row under its new number.
 class DocumentCopy {
 public:
     struct Fresh {
@@ -23,20 +25,25 @@ public:
         QDateTime now;
         int year = 0;       // the current accounting year
         QString warehouse;  // whose stock a copy of a stock document moves
+        Decimal roundingStep = Decimal::fromRaw(500'000);  // [Odbyt] Zaokrouhleni_celkem
     };
 
     DocumentCopy(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Tobj_dph& rates,
                  const QString& centre);
 
-    // The lines of the source number under the target number, replacing the target's
-    // lines. The copies are not frozen for the stock recount (LOCK cleared).
-    void copyLines(const QString& kind, const QString& from, const QString& to);
+    // The source's header and lines, read in one snapshot (DocumentSnapshot), written over
+    // the target's header row (all but its key) and in place of the target's lines, numbered
+    // 1, 2, 3 ... in the source's order and not frozen for the stock recount (LOCK cleared).
+    // A source another workstation has deleted meanwhile throws db::Error with the reason.
+    void copyDocument(const QString& kind, const QString& from, const QString& to);
 
-    // The copied header made fresh: today's dates and due date, the user as issuer, no
-    // payment, not closed, no link; not posted to either journal, not in any VAT control
-    // statement, no credit-note link and no cash-register (EET) record. Then the header is
-    // pushed into the copied lines with the kind's stock flags, and the stock of its goods
-    // is moved when the kind moves stock. Runs in the copy's unit of work, without a commit.
+    // The copied header made fresh: today's dates and due date, the user as issuer, not
+    // closed, no link; not posted to either journal, not in any VAT control statement, no
+    // credit-note link and no cash-register (EET) record. Then the header is pushed into the
+    // copied lines with the kind's stock flags, its totals are summed from those lines, its
+    // paid state is what the payments naming it give (none: unpaid), and the stock of its
+    // goods is moved when the kind moves stock. Runs in the copy's unit of work, without a
+    // commit.
     void afterCopy(const QString& kind, const QString& number, const Fresh& fresh);
 
     // The header columns a copy must not inherit.

@@ -72,8 +72,8 @@ DocumentCopy DocumentListLogic::copier() const {
                         list_.env().costCentre);
 }
 
-void DocumentListLogic::copyLines(const QString& from, const QString& to) {
-    copier().copyLines(kind(), from, to);
+void DocumentListLogic::copyDocument(const QString& from, const QString& to) {
+    copier().copyDocument(kind(), from, to);
 }
 
 void DocumentListLogic::afterCopy(const QString& number, const DocumentCopy::Fresh& fresh) {

@@ -38,8 +38,9 @@ public:
     // number of the series (as a new document is numbered); the number posted.
     QString insertUnderNextNumber(int year, const std::function<void(const QString&)>& insert,
                                   const QString& first) const;
-    // The lines of a copied document, and the copy made fresh (see DocumentCopy).
-    void copyLines(const QString& from, const QString& to);
+    // The source's header and lines into a copied document, and the copy made fresh (see
+    // DocumentCopy).
+    void copyDocument(const QString& from, const QString& to);
     void afterCopy(const QString& number, const DocumentCopy::Fresh& fresh);
 
     // Sets one column of the document on the row (the column checked against the table,

@@ -3,9 +3,12 @@
 #include <QHash>
 
 #include "core/catalogue/TZamek.h"
+#include "documents/DocumentNumbering.h"
 #include "money/OvereniUctu.h"
+#include "money/PaymentOrders.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace {
@@ -157,6 +160,27 @@ Decimal PaymentOrderItems::save(db::Database& firm, db::Transaction& tx, const Q
     sum.setParams({{QStringLiteral("CISLO"), cislo}, {QStringLiteral("STRED"), stred}});
     sum.execute();
     return sum.next() ? sum.value(0).toDecimal() : Decimal();
+}
+
+int PaymentOrderItems::saveNew(
+    db::Database& firm, db::Transaction& tx, const QString& stred,
+    const std::function<void(int cislo, const Decimal& total)>& postHeader) {
+    constexpr int kTries = 100;
+    int cislo = PaymentOrders::nextNumber(firm, tx, stred);
+    for (int attempt = 1;; ++attempt) {
+        db::Savepoint work(firm, tx, QStringLiteral("PRIKAZ_NOVY"));
+        try {
+            // The header first: it holds the number, so a clash is met before any item.
+            postHeader(cislo, total());
+            save(firm, tx, stred, cislo);
+            work.release();
+            return cislo;
+        } catch (const db::Error& e) {
+            work.rollback();
+            if (!IsNumberTaken(e) || attempt == kTries) throw;
+        }
+        ++cislo;
+    }
 }
 
 QString PaymentOrderItems::checkItem(const Item& item, const QString& castkaText, DialogService& dialogs) {

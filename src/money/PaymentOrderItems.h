@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 #include "core/catalogue/EditLock.h"
 #include "platform/decimal/Decimal.h"
 
@@ -22,7 +24,9 @@ class Transaction;
 // A stored order is changed under its edit lock, and its save writes only what changed since
 // the items were read: an item removed, corrected or moved up a place is found by its number
 // and must still be as it was read, a new item is added after them, so an item another
-// workstation wrote meanwhile is kept or the save is refused with the reason.
+// workstation wrote meanwhile is kept or the save is refused with the reason. A new order
+// takes its number when it is saved, so two workstations starting orders at once both keep
+// theirs.
 class PaymentOrderItems {
 public:
     struct Item {
@@ -88,6 +92,14 @@ public:
     // reason when the lock was lost to another user or an item was changed, removed or its
     // number taken meanwhile.
     Decimal save(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo);
+    // A new order: its header and every item written together under the next free number of
+    // the cost centre, taken now (the highest number + 1), in the caller's unit of work.
+    // `postHeader` writes the header under the number it is given, with the items' total;
+    // when another workstation holds that number (stored meanwhile or being stored), the
+    // attempt is taken back whole and the following number is tried. Returns the number
+    // written; other errors are thrown with nothing of the order left.
+    int saveNew(db::Database& firm, db::Transaction& tx, const QString& stred,
+                const std::function<void(int cislo, const Decimal& total)>& postHeader);
 
     // The checks of the item dialog's "OK (F10)", in their order: an empty bank code,
     // account, amount (`castkaText` as typed) or variable symbol, each shown, a negative

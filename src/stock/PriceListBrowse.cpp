@@ -5,9 +5,12 @@
 #include <QThread>
 
 #include "core/dbhelpers/SystemInfo.h"
+#include "core/startup/MainWindowLink.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/decimal/Decimal.h"
+#include "platform/dialogs/DialogService.h"
+#include "shell/mainwindow/LookupServices.h"
 #include "stock/UpdateWholeStock.h"
 
 namespace {
@@ -83,6 +86,8 @@ bool PriceListBrowse::ZmenaID(db::Database& firm, db::Transaction& tx, const QSt
         }
     }
     if (!itemExists(firm, tx, stred, sklad, oldId)) {
+        // The search names the ID it did not find before the change says why it stops.
+        DialogService::instance().showMessage(LookupServices::notFoundText(oldId));
         message = QStringLiteral("Staré ID v databázi neexistuje...");
         return false;
     }
@@ -217,10 +222,12 @@ bool PriceListBrowse::groupsByLeadingChars(int count) {
 int PriceListBrowse::addMissingFromLines() {
     return unit([&](db::Transaction& tx) {
         db::Query q(db_, tx);
+        // Every item the lines name, each shown on the status line; the first text of one
+        // without a card of the centre names the card added.
         q.setSql(QStringLiteral(
-            "select p.ID_CENIK, p.TEXT, p.MJ, p.TYP_POLOZKY from POHYB p where p.STRED = :S "
-            "and p.ID_CENIK is not null and trim(p.ID_CENIK) <> '' and not exists (select 1 "
-            "from CENIK c where c.ID = p.ID_CENIK and c.STRED = p.STRED) "
+            "select distinct p.ID_CENIK, p.TEXT, p.MJ, p.TYP_POLOZKY, case when exists (select 1 from "
+            "CENIK c where c.ID = p.ID_CENIK and c.STRED = p.STRED) then 1 else 0 end from "
+            "POHYB p where p.STRED = :S and p.ID_CENIK is not null and trim(p.ID_CENIK) <> '' "
             "order by p.ID_CENIK, p.TEXT"));
         q.setParam(QStringLiteral("S"), stred_);
         q.execute();
@@ -230,10 +237,14 @@ int PriceListBrowse::addMissingFromLines() {
             "values (:ID, :S, :K, :N, :T, :MJ, 22)"));
         QString last;
         int added = 0;
+        bool first = true;
         while (q.next()) {
             const QString id = q.value(0).toString();
-            if (added > 0 && id == last) continue;  // first text of the ID only
+            if (!first && id == last) continue;  // first text of the ID only
+            first = false;
             last = id;
+            MainWindowLink::instance().showStatus(id.trimmed());
+            if (q.value(4).toInt() != 0) continue;
             add.setParams({{QStringLiteral("ID"), id},
                            {QStringLiteral("S"), stred_},
                            {QStringLiteral("K"), sklad_},

@@ -12,6 +12,7 @@ struct Pass {
     std::vector<StockLine>& lines;
     LinkPricer& pricer;
     Decimal q, v;
+    Decimal p;  // the average after the last movement; kept where one leaves exactly 0
     std::vector<bool> moved;
     std::size_t nextReceipt = 0;
     bool moving = true;
@@ -25,11 +26,16 @@ struct Pass {
             v += line.qty() * price;
             q += line.qty();
         }
-        // A movement that leaves nothing on stock leaves no value either.
-        if (q.isZero()) v = Decimal();
+        // A movement that leaves nothing on stock leaves no value either; the average stays.
+        if (q.isZero())
+            v = Decimal();
+        else
+            p = AveragePrice(v, q);
         line.price = price;
-        line.average = q.sign() == 0 ? Decimal() : AveragePrice(v, q);
-        line.value = line.ks * price;
+        // As a save writes them: the average after the movement, and the movement worth its
+        // quantity (with its sign) at that average.
+        line.average = p;
+        line.value = line.ks * p;
         line.endQty = q;
         line.done = true;
     }
@@ -91,8 +97,16 @@ struct Pass {
 void StockRecount::Recount(StockCard& card, std::vector<StockLine>& lines, LinkPricer& pricer) {
     if (!card.startCount()) return;
     SortStockLinesForRecount(lines);
-    Pass pass{card, lines, pricer, card.openingQty, card.openingQty * card.openingPrice, {}};
+    Pass pass{card,
+              lines,
+              pricer,
+              card.openingQty,
+              card.openingQty * card.openingPrice,
+              card.openingPrice,
+              {}};
     pass.run();
     card.finishCount(pass.q, pass.v, lines);
-    card.skladovaCena = pass.q.sign() > 0 ? AveragePrice(pass.v, pass.q) : Decimal();
+    // Only a negative stock has no price; at exactly 0 the last average stays, as a save
+    // leaves it.
+    card.skladovaCena = pass.q.isNegative() ? Decimal() : pass.p;
 }

@@ -53,6 +53,7 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             }
             v -= qty * price;
             q -= qty;
+            if (q.isZero()) v = Decimal();  // nothing on stock is worth nothing
             // The average of what is left (P itself after an issue at P; an issue at another
             // price, linked or locked, moves it).
             if (q.sign() > 0) p = AveragePrice(v, q);
@@ -60,7 +61,10 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             price = ReceiptPrice(card, lines, i, pricer);
             v += qty * price;
             q += qty;
-            if (!q.isZero()) p = AveragePrice(v, q);
+            if (q.isZero())
+                v = Decimal();
+            else
+                p = AveragePrice(v, q);
         }
         line.price = price;
         line.average = p;

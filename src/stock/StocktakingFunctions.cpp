@@ -1,7 +1,10 @@
 #include "stock/StocktakingFunctions.h"
 
+#include <QHash>
+
 #include <stdexcept>
 
+#include "core/startup/MainWindowLink.h"
 #include "core/text/Strings.h"
 #include "core/workbooks/WorkbookRowWriter.h"
 #include "platform/db/Query.h"
@@ -96,35 +99,51 @@ QString StocktakingFunctions::countingWorkbook(const QString& firmId, const QStr
     return book.fileName();
 }
 
-QStringList StocktakingFunctions::crossCheck() {
-    db::Transaction tx(firm_, db::TxKind::Report);
-    db::Query q(firm_, tx);
-    q.setSql(QStringLiteral(
-        "select c.ID, coalesce(c.SKLADEM, 0), coalesce(c.SKLADOVA_CENA, 0), s.CENIK_ID, "
-        "coalesce(s.CELKEM_KONEC_OBDOBI, 0), coalesce(s.CELKEM_KONEC_OBDOBI_KC, 0) from CENIK c "
-        "left join SKLAD2 s on s.STRED = c.STRED and s.ID_SKLAD = c.ID_SKLAD and s.CENIK_ID = "
-        "c.ID where c.STRED = :STRED and c.ID_SKLAD = :SKLAD order by c.ID"));
-    q.setParams({{QStringLiteral("STRED"), stred_}, {QStringLiteral("SKLAD"), sklad_}});
-    q.execute();
+QStringList StocktakingFunctions::crossCheck(const QStringList& ids) {
+    // The items of the centre and warehouse with their stocktaking rows in one join, then
+    // compared in the list's order.
+    struct Item {
+        Decimal stock, value;
+        bool counted = false;
+        Decimal closing, closingValue;
+    };
+    QHash<QString, Item> items;
+    {
+        db::Transaction tx(firm_, db::TxKind::Report);
+        db::Query q(firm_, tx);
+        q.setSql(QStringLiteral(
+            "select c.ID, coalesce(c.SKLADEM, 0), coalesce(c.SKLADOVA_CENA, 0), s.CENIK_ID, "
+            "coalesce(s.CELKEM_KONEC_OBDOBI, 0), coalesce(s.CELKEM_KONEC_OBDOBI_KC, 0) from "
+            "CENIK c left join SKLAD2 s on s.STRED = c.STRED and s.ID_SKLAD = c.ID_SKLAD and "
+            "s.CENIK_ID = c.ID where c.STRED = :STRED and c.ID_SKLAD = :SKLAD"));
+        q.setParams({{QStringLiteral("STRED"), stred_}, {QStringLiteral("SKLAD"), sklad_}});
+        q.execute();
+        while (q.next()) {
+            const Decimal stock = q.value(1).toDecimal();
+            items.insert(q.value(0).trimmed(),
+                         Item{stock, stock * q.value(2).toDecimal(), !q.isNull(3),
+                              q.value(4).toDecimal(), q.value(5).toDecimal()});
+        }
+    }
     const Decimal tolerance = *Decimal::parse(u"0.1");
     QStringList report;
-    while (q.next()) {
-        const QString id = q.value(0).trimmed();
-        if (q.isNull(3)) {
+    for (const QString& id : ids) {
+        MainWindowLink::instance().showStatus(id);
+        const auto it = items.constFind(id.trimmed());
+        if (it == items.constEnd()) continue;  // gone since the list read it
+        const Item& item = *it;
+        if (!item.counted) {
             report << QStringLiteral("položka není v INVENTUŘE ") + id;
             continue;
         }
-        const Decimal stock = q.value(1).toDecimal();
-        const Decimal value = stock * q.value(2).toDecimal();
-        const Decimal closing = q.value(4).toDecimal();
-        const Decimal closingValue = q.value(5).toDecimal();
-        if ((closing - stock).abs() <= tolerance && (closingValue - value).abs() <= tolerance)
+        if ((item.closing - item.stock).abs() <= tolerance &&
+            (item.closingValue - item.value).abs() <= tolerance)
             continue;
         report << QStringLiteral("NESOULAD INVENTURA x CENIK ") + id
-               << QStringLiteral("Inventura = ") + closing.toString() + u' ' +
-                      closingValue.toString()
-               << QStringLiteral("Ceník = ") + stock.toString() + u' ' +
-                      FloatToStrWD(value, 10, 10)
+               << QStringLiteral("Inventura = ") + item.closing.toString() + u' ' +
+                      item.closingValue.toString()
+               << QStringLiteral("Ceník = ") + item.stock.toString() + u' ' +
+                      FloatToStrWD(item.value, 10, 10)
                << QString();
     }
     return report;

@@ -60,9 +60,11 @@ public:
     // file written, empty when it could not be (error() then says why).
     QString countingWorkbook(const QString& firmId, const QString& year, const QString& fileName);
 
-    // "Křížová kontrola s Inventura": every item against its SKLAD2 row of the same centre
-    // and warehouse (one join); the report's lines (empty when all agree within 0.1).
-    QStringList crossCheck();
+    // "Křížová kontrola s Inventura": the items `ids` (the rows of the list's current select,
+    // in its order), each shown on the status line, against their SKLAD2 rows of the same
+    // centre and warehouse (read in one join); the report's lines (empty when all agree
+    // within 0.1).
+    QStringList crossCheck(const QStringList& ids);
     static QString crossCheckFileName() { return QStringLiteral("chyby_inv_cenik.txt"); }
 
     const QString& error() const { return error_; }

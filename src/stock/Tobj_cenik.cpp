@@ -90,14 +90,19 @@ bool Tobj_cenik::ImportItemXML(const pugi::xml_document& document, const QString
     const QString stred = text(master, "STRED");
     const QString id = text(master, "ID");
     const QVector<ImportedField> fields = ImportMasterFields(master, kTable);
-    const bool found = rowCount(stred, id) > 0;
+    // An item's old rows are replaced once per import: its further records (its other
+    // warehouses) are added beside the rows this import wrote.
+    const QString key = stred + QChar(0xF7) + id;
+    const bool ownRows = replaced_.contains(key);
+    const bool found = !ownRows && rowCount(stred, id) > 0;
     if (found && mode.contains(u'R')) {
         stred_ = stred;
         id_ = id;
         Smazat();
-    } else if (found || !mode.contains(u'I')) {
+    } else if (found || (!ownRows && !mode.contains(u'I'))) {
         return false;
     }
+    replaced_.insert(key);
     return WriteImportedRow(kTable, QStringLiteral("STRED;ID;ID_SKLAD"), fields,
                             QStringLiteral("I"));
 }

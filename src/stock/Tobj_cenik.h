@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,11 +31,14 @@ public:
                           qint64 partLimit = kCsvPartLimit);
 
     // One record of a DATA_CENIK file: "I" inserts an item not yet in the centre, "R" deletes
-    // an existing item (all warehouses of the centre) and stores the record in its place.
+    // an existing item (all warehouses of the centre) and stores the record in its place. The
+    // old rows go once per import: a later record of the same item (another warehouse) is
+    // stored beside the rows the import already wrote.
     bool ImportItemXML(const pugi::xml_document& document, const QString& mode) override;
 
 private:
     std::int64_t rowCount(const QString& stred, const QString& id);
     QString stred_;
     QString id_;
+    QSet<QString> replaced_;  // centre and ID of the items this import has written
 };

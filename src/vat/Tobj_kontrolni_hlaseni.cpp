@@ -14,6 +14,7 @@
 
 #include "core/catalogue/TZamek.h"
 #include "core/dialogs/LogBuffer.h"
+#include "core/files/FilesUtils.h"
 #include "core/files/SafeFileName.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/exchange/PeriodVatBases.h"
@@ -511,6 +512,8 @@ QString Tobj_kontrolni_hlaseni::akce(db::Database& system, const QString& firmId
         dialogs_.showMessage(QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, save.errorString()));
         return {};
     }
-    dialogs_.showMessage(QStringLiteral("Soubor kontrolního hlášení je umístěn zde ") + file);
+    // The closing message names the file and, on lines of their own, its name and folder.
+    dialogs_.showMessage(QStringLiteral("Soubor kontrolního hlášení je umístěn zde ") + file +
+                         u'\n' + FileAndFolderLines(file));
     return file;
 }

@@ -219,7 +219,7 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     EXPECT_TRUE(dialogs_.texts().first().contains(QStringLiteral("Počáteční stavy účtů")));
     EXPECT_EQ(dialogs_.texts().last(), QStringLiteral("Hotovo"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*), min(ID), max(ID) from OSNOVA where TYP is not null")),
-              "232|012.0000|710.0000");
+              "238|012.0000|710.0000");
     // The author's accounts go to the rows of the shipped statements (343 a liability).
     EXPECT_EQ(scalar(QStringLiteral("select ID, VYS_PL_RAD, ROZ_PL_RAD from OSNOVA where ID in ('343.0000', '602.0000', '710.0000') order by ID")),
               "343.0000|0|135;602.0000|1|0;710.0000|0|97");

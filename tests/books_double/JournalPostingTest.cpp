@@ -5,7 +5,9 @@
 #include "LedgerFixture.h"
 #include "books_double/JournalPosting.h"
 #include "books_double/PostingSelection.h"
+#include "core/catalogue/TZamek.h"
 #include "core/login/SazbyDPH.h"
+#include "documents/DocumentKinds.h"
 
 namespace {
 
@@ -361,15 +363,19 @@ TEST_F(JournalPostingTest, TwoUsersKeepTheirProposalsAndADocumentIsPostedOnce) {
     EXPECT_EQ(proposals(kPetr), "001|VFA-1|311.0000|602.0000|1000;001|VFA-1|311.0000|343.0000|210");
     anna.post();
     EXPECT_EQ(proposals(kPetr), "001|VFA-1|311.0000|602.0000|1000;001|VFA-1|311.0000|343.0000|210");
+    // Anna posted it first: Petr's proposal can never move, so his F10 names it and drops it.
     const QStringList protocol = petr.post();
     EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-1 - doklad už je v deníku"));
-    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1\r"));
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1 - jeho návrh byl odstraněn\r"))
+        << protocol.join(u'\n').toStdString();
+    EXPECT_EQ(proposals(kPetr), "");
     EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = 'VFA-1'")), "2");
     expectLedgerSound();
 }
 
 // A bank line's, a cash document's or an internal document's number already in the journal is
-// refused like any document's: its proposals stay, the journal keeps the one posting.
+// refused like any document's: its proposals are named and dropped, the journal keeps the one
+// posting.
 TEST_F(JournalPostingTest, ABankCashOrInternalNumberAlreadyInTheJournalIsRefused) {
     for (const char* number : {"B-7/0001", "P-KC-PD0001", "INT-0001"}) {
         SCOPED_TRACE(number);
@@ -385,7 +391,9 @@ TEST_F(JournalPostingTest, ABankCashOrInternalNumberAlreadyInTheJournalIsRefused
         EXPECT_TRUE(protocol.contains(QStringLiteral("Kontrola 001 %1 - doklad už je v deníku").arg(n)))
             << protocol.join(u'\n').toStdString();
         EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = '%1'").arg(n)), "1");
-        EXPECT_EQ(text(QStringLiteral("select count(*) from POM_DENIK where CISLO_DOKLADU = '%1'").arg(n)), "1");
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Doklad nebyl zaúčtován 001 %1 - jeho návrh byl odstraněn\r")
+                                          .arg(n)));
+        EXPECT_EQ(text(QStringLiteral("select count(*) from POM_DENIK where CISLO_DOKLADU = '%1'").arg(n)), "0");
     }
 }
 
@@ -456,6 +464,47 @@ TEST_F(JournalPostingTest, ADocumentHeldElsewhereStaysProposedAndTheOthersArePos
         EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from POM_DENIK")), "VFA-2");
         holder.rollback();
     }
+    anna.post();
+    EXPECT_EQ(marks(), "1|T;2|T;3|T");
+    EXPECT_EQ(proposals(), "");
+    expectLedgerSound();
+}
+
+// A document another workstation has open for editing (its edit lock) is neither proposed nor
+// moved into the journal: named, it stays in the pick list or among the proposals until the
+// edit ends, and the others go on.
+TEST_F(JournalPostingTest, ADocumentOpenElsewhereIsNeitherProposedNorPosted) {
+    exec(QStringLiteral("delete from ZAMEK"));
+    standardTemplate();
+    for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
+    db::Database second;
+    second.connect(dbs().firmParams());
+    TZamek petr;
+    petr.SetDatabase(second);
+    const auto lockOf = [](const char* n) {
+        return DocumentLockKey(QStringLiteral("001"), QStringLiteral("VFA"), QString::fromLatin1(n));
+    };
+    ASSERT_TRUE(petr.TakeLock(lockOf("1"), QStringLiteral("PETR PC2"), 60));
+    QStringList protocol;
+    EXPECT_EQ(anna.propose(keys({"1", "2", "3"}), &protocol), 2);
+    ASSERT_EQ(protocol.size(), 1);
+    EXPECT_TRUE(protocol[0].startsWith(
+        u"Doklad nebyl navržen 001 VFA-1 - je otevřen jiným uživatelem (Uživatel PETR PC2 platnost do : "_qs))
+        << protocol[0].toStdString();
+    EXPECT_EQ(text(QStringLiteral("select CISLO_DOKLADU from DOKLADY_K_UCTOVANI where ID_UZIVATEL = 'ANNA'")), "1");
+
+    // 2 is opened after it was proposed: F10 posts 3 and leaves 2 proposed.
+    ASSERT_TRUE(petr.TakeLock(lockOf("2"), QStringLiteral("PETR PC2"), 60));
+    const QString posted = anna.post().join(u'\n');
+    EXPECT_TRUE(posted.contains(u"Doklad 001 VFA-2 je otevřen jiným uživatelem (Uživatel PETR PC2"_qs))
+        << posted.toStdString();
+    EXPECT_TRUE(posted.contains(u" - zůstává v návrzích k dalšímu zaúčtování"_qs)) << posted.toStdString();
+    EXPECT_EQ(marks(), "1|F;2|F;3|T");
+    EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from POM_DENIK")), "VFA-2");
+
+    // Closed on the other workstation: both go into the journal.
+    petr.ReleaseAll();
+    EXPECT_EQ(anna.propose(keys({"1"})), 1);
     anna.post();
     EXPECT_EQ(marks(), "1|T;2|T;3|T");
     EXPECT_EQ(proposals(), "");

@@ -9,6 +9,7 @@
 #include "books_double/TObj_rozvaha.h"
 #include "books_double/TObj_vysledovka.h"
 #include "books_double/FinancialClosing.h"
+#include "core/catalogue/TZamek.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Error.h"
 #include "platform/textcodec/TextCodec.h"
@@ -214,38 +215,49 @@ TEST_F(StatementsTest, ThousandsCorrectionsAndWhatATemplateGetsWrong) {
               (QStringList{"Pokus o zápis do výpočetního pole VYSLEDOVKA 3",
                            "Výpočet VYSLEDOVKY obsahuje ve vzorci řádek, který není definovaný x\rVýpočet nebude správně !"}));
 
-    // A run failing while it stores leaves the last statement whole (its reason said), and its
-    // workbook is that statement; the next one runs.
+    // A run that makes no statement writes no workbook: the table still holds the last
+    // statement (another period's, another user's, the thousands version), and the reason is
+    // said. A run failing while it stores leaves that statement whole; the next one runs.
+    const QString rozvahaFile = QDir(out_).filePath(QStringLiteral("rozvaha.xlsx"));
+    QFile::remove(rozvahaFile);
     TObj_rozvaha failing(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
     failing.onRowStored = [](int stored) {
         if (stored == 2) throw db::Error(QStringLiteral("přerušeno"));
     };
-    EXPECT_TRUE(failing.Zpracovat(false));
+    EXPECT_FALSE(failing.Zpracovat(false));
     EXPECT_TRUE(failing.messages.join(u'\n').contains(u"přerušeno"_qs)) << failing.messages.join(u'\n').toStdString();
     EXPECT_EQ(row("ROZVAHA", 2, "BEZNE_NETTO"), "3");
+    EXPECT_FALSE(QFile::exists(rozvahaFile));
+
+    // The statement another user's run holds.
+    {
+        TZamek other;
+        other.SetDatabase(firm());
+        ASSERT_TRUE(other.TakeLock(QStringLiteral("ROZVAHA-PL"), QStringLiteral("BOB"), 120));
+        TObj_rozvaha held(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
+        EXPECT_FALSE(held.Zpracovat(false));
+        EXPECT_TRUE(held.messages.join(u'\n').contains(u"Výkaz právě zpracovává jiný uživatel"_qs))
+            << held.messages.join(u'\n').toStdString();
+        EXPECT_FALSE(QFile::exists(rozvahaFile));
+        other.ReleaseLock(QStringLiteral("ROZVAHA-PL"));
+    }
     EXPECT_TRUE(TObj_rozvaha(firm(), dialogs, QStringLiteral("ANNA"), dir, out_).Zpracovat(false));
     EXPECT_EQ(row("ROZVAHA", 2, "BEZNE_NETTO"), "3100");
+    EXPECT_TRUE(QFile::exists(rozvahaFile));
 
-    // Without a template the table is not refilled, and the workbook is written from the rows
-    // it holds.
+    // Without a template the table is not refilled and no workbook is written.
     QFile::remove(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx")));
     exec(QStringLiteral("update OSNOVA set OBRAT_DAL = 7000 where ID = '602.0000'"));
     TObj_vysledovka missing(firm(), dialogs, QStringLiteral("ANNA"), dir_.filePath(QStringLiteral("none")), out_);
-    EXPECT_TRUE(missing.Zpracovat(false));
+    EXPECT_FALSE(missing.Zpracovat(false));
     EXPECT_EQ(missing.messages, QStringList{QStringLiteral("neexistuje ") +
                                             dir_.filePath(QStringLiteral("none/vysledovka_plna.csv"))});
     EXPECT_EQ(text(QStringLiteral("select count(*) from VYSLEDOVKA")), "2");
-    TXLS_rq xls(dialogs);
-    ASSERT_TRUE(xls.OpenXLS(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx"))));
-    xls.Row = 2;
-    EXPECT_EQ(xls.GetCellByIndex(2), "Tržby");
-    EXPECT_EQ(xls.GetCellByIndex(4), "1000");
-    xls.Row = 3;
-    EXPECT_EQ(xls.GetCellByIndex(2), "Výsledek");
+    EXPECT_FALSE(QFile::exists(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx"))));
 }
 
 // A template with no row, or with a line whose row number is not a number, stops the fill with
-// the reason: the last statement stays, and it is what the workbook shows.
+// the reason: the last statement stays, and no workbook is written.
 TEST_F(StatementsTest, AnEmptyTemplateOrABadRowNumberIsNamed) {
     account("602.0000", "V", 1, 0, "0", "0", "1000");
     const QString dir =
@@ -262,8 +274,10 @@ TEST_F(StatementsTest, AnEmptyTemplateOrABadRowNumberIsNamed) {
     };
     for (const auto& c : cases) {
         templates(QStringLiteral("vysledovka_plna.csv"), c.lines);
+        QFile::remove(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx")));
         TObj_vysledovka vysledovka(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
-        EXPECT_TRUE(vysledovka.Zpracovat(false));
+        EXPECT_FALSE(vysledovka.Zpracovat(false));
+        EXPECT_FALSE(QFile::exists(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx"))));
         EXPECT_EQ(vysledovka.messages, QStringList{c.message});
         EXPECT_EQ(row("VYSLEDOVKA", 1, "BEZNE_OBDOBI"), "1000");
     }

@@ -113,39 +113,112 @@ TEST_F(JournalFunctionsTest, TransitTextsAndEntryTypesFromTheJournal) {
     EXPECT_TRUE(f.entryTypesFromJournal(keys()).isEmpty());
 }
 
-// The bulk change writes the chosen values as they are: the user's split, the channel
+// Texts, numbers and the DD flag are written as they are: the user's split, the channel
 // columns and a row that would fail its check all stay.
-TEST_F(JournalFunctionsTest, BulkChangesWriteTheValuesAsTheyAre) {
-    run(QStringLiteral("insert into JKONTO (ID, KOEF_PZBOZI) values ('ZBOZI', 100)"));
+TEST_F(JournalFunctionsTest, BulkChangesOfTextsKeepTheRowsSplit) {
     addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"),
            QStringLiteral(", PZ0, PSLUZBY, B_PRIJEM"), QStringLiteral(", 100, 100, 100"));
     addRow(QStringLiteral("2026-02-02"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("40"),
            QStringLiteral(", VZ0, VMAT"), QStringLiteral(", 40, 40"));
     addRow(QStringLiteral("2026-02-03"), QStringLiteral("C"), QStringLiteral("7"), QStringLiteral("0"));
     JournalFunctions f(firm(), *tx);
+    auto r = rules();
     JournalFunctions::BulkChange c;
-    c.pohyb = QStringLiteral("POKL");
-    c.konto = QStringLiteral("ZBOZI");
     c.popis = QStringLiteral("Nový text");
     c.cisloDokladu = QStringLiteral("D-1");
     c.dd = true;
-    f.bulkChange(keys(QStringLiteral("SYMBOL <> 'C'")), c);
+    ASSERT_TRUE(f.bulkChange(r, keys(QStringLiteral("SYMBOL <> 'C'")), c));
     const QString row = QStringLiteral(
         "select SYMBOL || ' ' || POHYB || ' ' || KONTO || ' ' || POPIS || ' ' || CISLO_DOKLADU || ' ' || DD || "
-        "' ' || coalesce(PSLUZBY, VMAT) || ' ' || coalesce(PZBOZI, VZBOZI, 0) || ' ' || coalesce(B_PRIJEM, 0) || "
-        "' ' || coalesce(H_PRIJEM, H_VYDEJ, 0) from JDENIK where SYMBOL <> 'C' order by SYMBOL");
-    EXPECT_EQ(column(row), (QStringList{u"A POKL ZBOZI Nový text D-1 T 100.0000 0.0000 100.0000 0.0000"_qs,
-                                        u"B POKL ZBOZI Nový text D-1 T 40.0000 0.0000 0.0000 0.0000"_qs}))
+        "' ' || coalesce(PSLUZBY, VMAT) || ' ' || coalesce(B_PRIJEM, 0) || ' ' || coalesce(B_VYDEJ, 0) "
+        "from JDENIK where SYMBOL <> 'C' order by SYMBOL");
+    EXPECT_EQ(column(row), (QStringList{u"A BANKA TRZBY Nový text D-1 T 100.0000 100.0000 0.0000"_qs,
+                                        u"B BANKA TRZBY Nový text D-1 T 40.0000 0.0000 0.0000"_qs}))
         << column(row).join(u'\n').toStdString();
-    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO from JDENIK where SYMBOL = 'C'")),
-              QStringList{u"BANKATRZBY"_qs});
+    EXPECT_EQ(column(QStringLiteral("select coalesce(POPIS, '-') || coalesce(DD, '-') from JDENIK where SYMBOL = 'C'")),
+              QStringList{u"--"_qs});
     // Only the chosen columns change; DD can be taken back.
     JournalFunctions::BulkChange dd;
     dd.dd = false;
-    f.bulkChange(keys(QStringLiteral("SYMBOL = 'A'")), dd);
-    EXPECT_EQ(column(QStringLiteral("select POHYB || KONTO || DD from JDENIK where SYMBOL = 'A'")),
-              QStringList{u"POKLZBOZIF"_qs});
+    ASSERT_TRUE(f.bulkChange(r, keys(QStringLiteral("SYMBOL = 'A'")), dd));
+    EXPECT_EQ(column(QStringLiteral("select POPIS || DD from JDENIK where SYMBOL = 'A'")),
+              QStringList{u"Nový textF"_qs});
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A changed movement type or entry type brings what it determines: a bank row moved to the
+// cash desk counts as cash in the channel columns, a new entry type splits the row into its
+// own categories and sets the transit flag, which crosses the transit columns.
+TEST_F(JournalFunctionsTest, BulkChangedCodesDeriveTheirColumnsAgain) {
+    run(QStringLiteral("insert into JKONTO (ID, PP, KOEF_PZBOZI, KOEF_VZBOZI) values ('ZBOZI', 'F', 100, 100)"));
+    run(QStringLiteral("insert into JKONTO (ID, PP) values ('PRUB', 'T')"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("121"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22, PSLUZBY, B_PRIJEM, PP"), QStringLiteral(", 100, 21, 100, 121, 'F'"));
+    addRow(QStringLiteral("2026-02-02"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("40"),
+           QStringLiteral(", VZ0, VMAT, B_VYDEJ, PP"), QStringLiteral(", 40, 40, 40, 'F'"));
+    JournalFunctions f(firm(), *tx);
+    auto r = rules();
+    const QString row = QStringLiteral(
+        "select SYMBOL || ' ' || POHYB || ' ' || KONTO || ' ' || PP || ' ' || coalesce(B_PRIJEM, 0) || ' ' || "
+        "coalesce(B_VYDEJ, 0) || ' ' || coalesce(H_PRIJEM, 0) || ' ' || coalesce(H_VYDEJ, 0) || ' ' || "
+        "coalesce(PP_PRIJEM, 0) || ' ' || coalesce(PP_VYDEJ, 0) || ' | ' || coalesce(PSLUZBY, 0) || ' ' || "
+        "coalesce(PZBOZI, 0) || ' ' || coalesce(POSOBNI, 0) || ' ' || coalesce(VMAT, 0) || ' ' || "
+        "coalesce(VZBOZI, 0) || ' ' || coalesce(VOSOBNI, 0) from JDENIK order by SYMBOL");
+    const auto rowsAfter = [&](const char* pohyb, const char* konto) {
+        JournalFunctions::BulkChange c;
+        if (pohyb) c.pohyb = QString::fromLatin1(pohyb);
+        if (konto) c.konto = QString::fromLatin1(konto);
+        EXPECT_TRUE(f.bulkChange(r, keys(), c)) << dialogs.texts().join(u'\n').toStdString();
+        return column(row);
+    };
+    // To the cash desk: the bank columns are emptied, the split stays.
+    EXPECT_EQ(rowsAfter("POKL", nullptr),
+              (QStringList{u"A POKL TRZBY F 0.0000 0.0000 121.0000 0.0000 0.0000 0.0000 | 100.0000 0.0000 0.0000 0.0000 0.0000 0.0000"_qs,
+                           u"B POKL TRZBY F 0.0000 0.0000 0.0000 40.0000 0.0000 0.0000 | 0.0000 0.0000 0.0000 40.0000 0.0000 0.0000"_qs}));
+    // Another entry type: its split of each row's bases.
+    EXPECT_EQ(rowsAfter(nullptr, "ZBOZI"),
+              (QStringList{u"A POKL ZBOZI F 0.0000 0.0000 121.0000 0.0000 0.0000 0.0000 | 0.0000 100.0000 0.0000 0.0000 0.0000 0.0000"_qs,
+                           u"B POKL ZBOZI F 0.0000 0.0000 0.0000 40.0000 0.0000 0.0000 | 0.0000 0.0000 0.0000 0.0000 40.0000 0.0000"_qs}));
+    // A row given the codes it has keeps its own split.
+    run(QStringLiteral("update JDENIK set PZBOZI = 60, PSLUZBY = 40 where SYMBOL = 'A'"));
+    EXPECT_EQ(rowsAfter("POKL", "ZBOZI").value(0),
+              u"A POKL ZBOZI F 0.0000 0.0000 121.0000 0.0000 0.0000 0.0000 | 40.0000 60.0000 0.0000 0.0000 0.0000 0.0000"_qs);
+    // A transit entry type back in the bank: the whole amount outside the base, crossed.
+    EXPECT_EQ(rowsAfter("BANKA", "PRUB"),
+              (QStringList{u"A BANKA PRUB T 121.0000 0.0000 0.0000 0.0000 0.0000 121.0000 | 40.0000 60.0000 121.0000 0.0000 0.0000 0.0000"_qs,
+                           u"B BANKA PRUB T 0.0000 40.0000 0.0000 0.0000 40.0000 0.0000 | 0.0000 0.0000 0.0000 0.0000 40.0000 40.0000"_qs}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+// A code missing from its table is refused before anything is written, with its reason.
+TEST_F(JournalFunctionsTest, ABulkChangeToAnUnknownCodeWritesNothing) {
+    run(QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('JINE', 'Jiné', 'X')"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("0"),
+           QStringLiteral(", PZ0, PSLUZBY, B_PRIJEM"), QStringLiteral(", 100, 100, 100"));
+    tx->commitRetaining();
+    const struct {
+        const char* pohyb;
+        const char* konto;
+        QString message;
+    } cases[] = {
+        {"NENI", nullptr, QStringLiteral("Daný typ POHYBU nebyl v databázi nalezen !!!")},
+        {"JINE", nullptr, QStringLiteral("Pro daný typ POHYBU nelze určit TYP")},
+        {"POKL", "NENI", QStringLiteral("KONTO neexistuje...")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        dialogs.clear();
+        const QStringList before = dumpTables(firm());
+        JournalFunctions::BulkChange change;
+        change.pohyb = QString::fromLatin1(c.pohyb);
+        if (c.konto) change.konto = QString::fromLatin1(c.konto);
+        change.popis = QStringLiteral("Nový");
+        auto r = rules();
+        EXPECT_FALSE(JournalFunctions(firm(), *tx).bulkChange(r, keys(), change));
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        tx->commitRetaining();
+        EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
+    }
 }
 
 // A row that takes the number of a bank line's "B-" row makes the line stop counting as a
@@ -157,12 +230,13 @@ TEST_F(JournalFunctionsTest, ABulkChangedNumberBringsThePaymentStateUpToDate) {
                        "values ('U1', 'S1', 'CZK', '2026-02-01', 121, 'VFA-1', '001', 'OK')"));
     addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("121"), QStringLiteral("0"));
     JournalFunctions f(firm(), *tx);
+    auto r = rules();
     JournalFunctions::BulkChange c;
     c.cisloDokladu = QStringLiteral("B-S1");
-    f.bulkChange(keys(), c);
+    f.bulkChange(r, keys(), c);
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("1")).uhrazeno, dec("121"));
     c.cisloDokladu = QStringLiteral("X-1");
-    f.bulkChange(keys(), c);
+    f.bulkChange(r, keys(), c);
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("1")).uhrazeno, dec("242"));
 }
 
@@ -232,8 +306,8 @@ TEST_F(JournalFunctionsTest, AFunctionStoppedByAHeldRowLeavesTheJournalAsItWas) 
          [&] {
              JournalFunctions::BulkChange c;
              c.popis = QStringLiteral("Nový");
-             JournalFunctions(firm(), *tx).bulkChange(rows, c);
-             return true;
+             auto r = rules();
+             return JournalFunctions(firm(), *tx).bulkChange(r, rows, c);
          }},
         {"delete of marked rows", vfa2, [&] { return rules().deleteRows(rows); }},
     };

@@ -27,8 +27,8 @@ TEST_F(JournalReportsTest, TheMovementTypeRecountWritesARunningBalanceOverTheYea
               QStringList{u"100/100"_qs});
     EXPECT_EQ(print->code, u"JDENIK_F1");
     EXPECT_EQ(print->variables.value(23), u"BANKA - Banka");
-    EXPECT_EQ(print->variables.value(24), u"100");
-    EXPECT_EQ(print->variables.value(25), u"100");
+    EXPECT_EQ(print->variables.value(24), u"100,00");
+    EXPECT_EQ(print->variables.value(25), u"100,00");
     EXPECT_EQ(print->variables.value(28), u"Období od 1.3.2026 do 31.3.2026");
     // Opening sums of 0 leave the variables empty.
     const auto january = r.movementTypeTurnover(QStringLiteral("BANKA"), 2026, QDate(2026, 1, 1),
@@ -40,26 +40,31 @@ TEST_F(JournalReportsTest, TheMovementTypeRecountWritesARunningBalanceOverTheYea
 }
 
 TEST_F(JournalReportsTest, SumsTurnoversAndVouchers) {
-    addRow(QStringLiteral("2026-01-10"), QStringLiteral("A"), QStringLiteral("121"), QStringLiteral("0"),
-           QStringLiteral(", PZ22, PDPH22, PSLUZBY"), QStringLiteral(", 100, 21, 100"));
+    addRow(QStringLiteral("2026-01-10"), QStringLiteral("A"), QStringLiteral("12100"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22, PSLUZBY"), QStringLiteral(", 10000, 2100, 10000"));
     addRow(QStringLiteral("2026-02-10"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("40"),
            QStringLiteral(", VMAT"), QStringLiteral(", 40"));
     run(QStringLiteral("update JDENIK set KONTO = 'NIC' where SYMBOL = 'B'"));
     JournalReports r(firm(), *tx);
+    // Amounts in the Czech form the prints show everywhere.
     const auto sums = r.columnSums(2026);
-    EXPECT_EQ(sums.variables.value(30), u"121.00");
-    EXPECT_EQ(sums.variables.value(39), u"40.00");
-    EXPECT_EQ(sums.variables.value(55), u"21.00");
+    EXPECT_EQ(sums.variables.value(30), u"12 100,00");
+    EXPECT_EQ(sums.variables.value(39), u"40,00");
+    EXPECT_EQ(sums.variables.value(55), u"2 100,00");
     const auto closing = r.financialClosing(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    EXPECT_EQ(closing.variables.value(26), u"100.00");
-    EXPECT_EQ(closing.variables.value(28), u"40.00");
+    EXPECT_EQ(closing.variables.value(26), u"10 000,00");
+    EXPECT_EQ(closing.variables.value(28), u"40,00");
+    const auto konto = r.entryTypeTurnover(QStringLiteral("TRZBY"), 2026, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    ASSERT_TRUE(konto);
+    EXPECT_EQ(konto->variables.value(24), u"12 100,00");
+    EXPECT_EQ(konto->variables.value(26), u"10 000,00");
 
     const auto all = r.entryTypesTurnover(QDate(2026, 1, 1), QDate(2026, 12, 31), dialogs);
     EXPECT_EQ(all.code, u"JKONTO_F1");
     // NIC is not the last group of the walk in KONTO order: named at the change, two blanks.
     EXPECT_EQ(dialogs.texts(), QStringList{u"Dané konto není nalezeno v JKONTO  >NIC<"_qs});
     EXPECT_EQ(column(QStringLiteral("select cast(OBRATY_PRIJEM as integer) from JKONTO where ID = 'TRZBY'")),
-              QStringList{u"100"_qs});
+              QStringList{u"10000"_qs});
     // The last group is named with one blank; a period without rows names the empty entry type.
     run(QStringLiteral("update JDENIK set KONTO = 'ZZZ' where SYMBOL = 'B'"));
     dialogs.clear();

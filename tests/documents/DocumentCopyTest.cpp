@@ -24,7 +24,8 @@ TEST_F(DocumentCopyTest, CopyIsFreshAndItsLinesFollowTheHeader) {
     addLine("DVF", "00002", 1, "9", "9", "9", "21");  // replaced by the copy
 
     DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
-    copy.copyLines("DVF", "00001", "00002");
+    tx->commitRetaining();  // the source as the other workstations see it
+    copy.copyDocument("DVF", "00001", "00002");
     const DocumentCopy::Fresh fresh{QDate(2026, 12, 12),
                                     10,
                                     QStringLiteral("Novák"),

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableView>
@@ -280,6 +281,43 @@ TEST_F(BankBookTest, ImportKeepsTheRangeRefusesBadKeysAndReportsAFailedInsertAlo
     EXPECT_EQ(q.value(4).trimmed(), u"001");
     EXPECT_EQ(q.value(5).trimmed(), u"A");
     EXPECT_EQ(q.value(6).trimmed(), u"CZK");
+}
+
+// A real statement with one more item under a posting code the reader does not know: the
+// statement still agrees (the item is in no turnover), and the import leaves that item out of
+// the bank book, naming it in its report, while every other item is imported.
+TEST_F(BankBookTest, AnItemInNoTurnoverIsLeftOutOfTheBookAndNamed) {
+    QFile file(SharedTestData(QStringLiteral("bank-statements/gpc/csob_pybankreader_2014-09.gpc")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = TextCodec::decode(file.readAll(), CodePage::Windows1250)
+                            .split(QRegularExpression(QStringLiteral("\r?\n")));
+    int at = 0;
+    while (at < lines.size() && !lines[at].startsWith(u"075")) ++at;
+    ASSERT_LT(at, lines.size());
+    QString extra = lines[at];
+    extra[60] = u'9';
+    extra.replace(35, 13, QStringLiteral("0000000777777"));
+    lines.insert(at + 1, extra);
+    Tobj_bank_vypisy statement;
+    ASSERT_TRUE(statement.readBytes(TextCodec::encode(lines.join(QStringLiteral("\r\n")), CodePage::Windows1250),
+                                    CodePage::Windows1250));
+    statement.decode_vypis_GPC(QStringLiteral("0300"), false);
+    ASSERT_TRUE(statement.vypis_ok()) << statement.protokol().join(u'\n').toStdString();
+    ASSERT_EQ(statement.polozky().size(), 7u);
+    ASSERT_FALSE(statement.polozky()[1].counted);
+
+    const BankImport::Result r =
+        BankImport(firm(), QStringLiteral("001")).ImportDoBANKA(statement.polozky(), {}, {});
+    EXPECT_TRUE(r.committed);
+    EXPECT_EQ(r.imported, 6);
+    EXPECT_EQ(r.refused, 1);
+    const QStringList named = r.report.filter(QStringLiteral("ID:777777 "));
+    ASSERT_EQ(named.size(), 1) << r.report.join(u'\n').toStdString();
+    EXPECT_TRUE(named[0].startsWith(QStringLiteral("Nebylo naimportováno - neznámý kód účtování"))) << named[0].toStdString();
+    EXPECT_TRUE(r.report.contains(QStringLiteral("počet v pořádku naimportových 6")));
+    tx_->commitRetaining();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID_HOMEBANKING = '777777'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 6);
 }
 
 // The accounts holding an imported ID are found one by one on the key's index: accounts that

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "books_double/JournalPosting.h"
 #include "books_single/SingleEntryFixture.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "money/BankPosting.h"
@@ -143,6 +144,32 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     posting().proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
     EXPECT_EQ(column(QStringLiteral("select ID from BANKA where ZAUCTOVANO2 = 'T' order by ID")),
               (QStringList{u"1/0001"_qs, u"1/0003"_qs, u"1/0007"_qs}));
+}
+
+// F10 of the posting window flags a bank line it moves into the journal at once, before any
+// bank run or flag repair; taking the line back out of the journal clears the flag again.
+TEST_F(BankPostingTest, ALineMovedIntoTheJournalIsFlaggedAtOnceAndUnflaggedWhenTakenBack) {
+    for (const char* a : {"518.0000", "221.0001"})
+        run(QStringLiteral("update or insert into OSNOVA (ID, NAZEV, TYP) values ('%1', 'účet', 'A') matching (ID)")
+                .arg(QLatin1String(a)));
+    run(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('POPLATEK', 'Poplatek')"));
+    run(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                       "('POPLATEK', 1, 'CS', '518.0000', '221.0000', 100)"));
+    line("1/0001", "-50", "", "POPLATEK");
+    line("1/0002", "-60", "", "POPLATEK");
+    posting().proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+    tx->commitRetaining();
+    JournalPosting journal(firm(), dialogs, QStringLiteral("7"));
+    const QStringList protocol = journal.post();
+    EXPECT_FALSE(protocol.join(u'\n').contains(u"nebyl zaúčtován"_qs)) << protocol.join(u'\n').toStdString();
+    tx->commitRetaining();
+    EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO2 from BANKA order by ID")),
+              (QStringList{u"1/0001T"_qs, u"1/0002T"_qs}));
+    ASSERT_TRUE(journal.pullBack(QStringLiteral("B-1/0002"), {}, false));
+    tx->commitRetaining();
+    EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO2 from BANKA order by ID")),
+              (QStringList{u"1/0001T"_qs, u"1/0002F"_qs}));
+    run(QStringLiteral("delete from OSNOVA where ID in ('518.0000', '221.0001')"));
 }
 
 // Marked lines are read by their keys batch by batch (two batches here, the second short, and a

@@ -135,6 +135,52 @@ TEST_F(CashPostingTest, ADocumentAnotherWorkstationHoldsIsNotProposedBesideIt) {
     EXPECT_EQ(proposals(), QStringList{u"001 P-KC-PD0004 211.0001/604.0000 50.00"_qs});
 }
 
+// A rounding posted by a ZA row keeps its sign against the document: the cash account carries
+// the document's own amount, a receipt rounded down lowers the revenue, an expense rounded up
+// raises the cost (and one rounded down lowers it).
+TEST_F(CashPostingTest, ARoundingKeepsItsSignAgainstTheDocument) {
+    template_("PZA", {{"Z2", "211.0000", "604.0000", 100}, {"D2", "211.0000", "343.0000", 100},
+                      {"ZA", "211.0000", "648.0000", 100}});
+    template_("VZA", {{"Z2", "501.0000", "211.0000", 100}, {"D2", "343.0000", "211.0000", 100},
+                      {"ZA", "548.0000", "211.0000", 100}});
+    const struct {
+        const char* what;
+        const char* amount;
+        const char* base;
+        const char* vat;
+        const char* rounding;
+        const char* series;
+        const char* templ;
+        const char* roundingRow;
+    } cases[] = {
+        {"receipt rounded down", "100", "82.98", "17.43", "-0.41", "PD", "PZA", "211.0001/648.0000 -0.41"},
+        {"receipt rounded up", "101", "82.98", "17.43", "0.59", "PD", "PZA", "211.0001/648.0000 0.59"},
+        {"expense rounded down", "-100", "-82.98", "-17.43", "0.41", "VD", "VZA", "548.0000/211.0001 -0.41"},
+        {"expense rounded up", "-101", "-82.98", "-17.43", "-0.59", "VD", "VZA", "548.0000/211.0001 0.59"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(QStringLiteral("delete from POM_DENIK"));
+        const QString number = QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'));
+        const int aic = cash("2026-03-02", QLatin1String(c.amount), number,
+                             QStringLiteral(", DD, ZAKL22, DPH22, ZAOKROUHLENI, UCTO_PREDKONTACE"),
+                             QStringLiteral(", 'T', %1, %2, %3, '%4'")
+                                 .arg(QLatin1String(c.base), QLatin1String(c.vat), QLatin1String(c.rounding),
+                                      QLatin1String(c.templ)),
+                             QStringLiteral("KC"), centre(), QLatin1String(c.series));
+        const CashPosting::Run r = propose({aic});
+        const QStringList rows = proposals();
+        ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
+        EXPECT_TRUE(rows[2].endsWith(QLatin1String(c.roundingRow))) << rows[2].toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select sum(iif(UCET_MD = '211.0001', CASTKA, 0)) - sum(iif(UCET_DAL = "
+                                        "'211.0001', CASTKA, 0)) from POM_DENIK"))
+                      .toDecimal(),
+                  dec(c.amount));
+        EXPECT_FALSE(r.protocol.join(u'\n').contains(u"nesouhlasí"_qs)) << r.protocol.join(u'\n').toStdString();
+    }
+}
+
 // A settlement goes onto the document's accounts by what is open on each; an expenditure by a
 // receipt's template is reported.
 TEST_F(CashPostingTest, ASettlementIsSpreadByTheOpenBalances) {
@@ -265,8 +311,8 @@ TEST_F(CashPostingTest, PostedDocumentsAreKeyedByTheirCentre) {
 }
 
 // The repair of the flags closes exactly the documents a run reports "je již zaúčtováno": in
-// the journal under their centre, in the single-entry journal, booked by an opening internal
-// document; a number another centre posted leaves the document open.
+// the journal under their centre or without a centre, in the single-entry journal, booked by
+// an opening internal document; a number another centre posted leaves the document open.
 TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
     const struct {
         const char* number;
@@ -281,6 +327,11 @@ TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
         {"0004", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
                  "('P-KC-PD0004', 50, '211.0000', '604.0000', '002', '002')", false},
         {"0005", "", false},
+        // Rows without a centre (older data) count in every centre, as payments do.
+        {"0006", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED) values "
+                 "('P-KC-PD0006', 50, '211.0000', '604.0000', '001')", true},
+        {"0007", "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
+                 "('P-KC-PD0007', 50, '211.0000', '604.0000', '002', '')", true},
     };
     QList<qint64> aics;
     for (const auto& c : cases) {
@@ -289,7 +340,7 @@ TEST_F(CashPostingTest, TheRepairClosesWhatARunCountsAsPosted) {
         if (*c.journalRow) run(QString::fromUtf8(c.journalRow));
     }
     const QString protocol = propose(aics).protocol.join(u'\n');
-    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 3);
+    EXPECT_EQ(CashPosting::repairFlags(firm(), *tx, centre()), 5);
     for (int i = 0; i < aics.size(); ++i) {
         const QString number = QStringLiteral("P-KC-PD") + QString::fromLatin1(cases[i].number);
         EXPECT_EQ(protocol.contains(number + QStringLiteral(" je již zaúčtováno")), cases[i].posted) << cases[i].number;

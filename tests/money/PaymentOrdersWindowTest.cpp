@@ -27,8 +27,11 @@
 #include "money/ui/TPolozkaPrikazu.h"
 #include "money/ui/Tdp_prikazy2.h"
 #include "money/ui/Tzaz_prikaz.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/ui/DateEdit.h"
 #include "shell/list/RecordWindowLogic.h"
 #include "shell/masterdata/Committed.h"
@@ -425,30 +428,134 @@ TEST_F(PaymentOrdersWindowTest, EscAsksBeforeDroppingACorrectedItem) {
               (QStringList{u"1:19-123457:10.00"_qs, u"2:2000145399:30.00"_qs}));
 }
 
-// The header's number taken meanwhile by another workstation: the save fails, nothing of the
-// order is written, and the window stays open on the same items to be saved under a new number.
-TEST_F(PaymentOrdersWindowTest, AFailedSaveWritesNoItemsAndKeepsTheWindowOpen) {
+// Two users start new orders at once, both shown number 1. Beda's order is being saved on his
+// workstation (written, not committed yet) when Anna saves hers: Anna's order takes the next
+// free number with every item she typed, and Beda's commit keeps his. A number another
+// workstation stored while the window was open is passed over the same way.
+TEST_F(PaymentOrdersWindowTest, NewOrdersStartedAtOnceAreBothSavedWithAllTheirItems) {
+    db::Database bedasDb;
+    bedasDb.connect(dbs().firmParams());
+    db::Transaction bedas(bedasDb);
+    bedas.start();
+    const auto bedaWrites = [&](const QString& sql) {
+        db::Query q(bedasDb, bedas);
+        q.setSql(sql);
+        q.execute();
+    };
     Tdp_prikazy2* w = openList();
     ASSERT_NE(w, nullptr);
     Tzaz_prikaz* r = w->record();
-    r->editItem = [](Item& i) {
-        i = item("19-123457", "0800", Decimal::fromInt(100), "1", "x");
+    QList<Item> answers;
+    r->editItem = [&](Item& i) {
+        if (answers.isEmpty()) return false;
+        i = answers.takeFirst();
         return true;
     };
-    QTimer::singleShot(0, r, [&] {
-        r->bt_dalsiClick();
-        TestDatabases::exec(firm(), {QStringLiteral("insert into PRIKAZ (CISLO, STRED) values (1, '001')")});
-        dialogs_.clear();
-        r->bt_okClick();
-        EXPECT_TRUE(r->isVisible());
-        EXPECT_EQ(dialogs_.shown().size(), 1);
-        EXPECT_TRUE(committed(QStringLiteral("select PORADI from DPRIKAZ")).isEmpty());
-        EXPECT_EQ(r->items().count(), 1);
-        r->bt_zrusitClick();
+    // Anna's window: her items typed, `meanwhile` run, then saved; what the save said is kept.
+    QStringList told;
+    bool keptOpen = false;
+    const auto annaSaves = [&](const QString& shown, const std::function<void()>& meanwhile) {
+        QTimer::singleShot(0, r, [&, shown] {
+            EXPECT_EQ(r->value(QStringLiteral("CISLO")), shown);
+            while (!answers.isEmpty()) r->bt_dalsiClick();
+            meanwhile();
+            dialogs_.clear();
+            r->bt_okClick();
+            told = dialogs_.texts();
+            keptOpen = r->isVisible();
+            if (keptOpen) {
+                dialogs_.answerTo(RecordWindowLogic::dropChangesText(), DialogButton::Yes);
+                r->bt_zrusitClick();
+            }
+        });
+        press([&] { w->bt_dalsiClick(); });
+    };
+
+    answers = {item("19-123457", "0800", Decimal::fromInt(100), "1", "Nájem"),
+               item("123457", "0100", Decimal::fromInt(200), "2", "Energie")};
+    annaSaves(QStringLiteral("1"), [&] {
+        bedaWrites(QStringLiteral("insert into PRIKAZ (CISLO, STRED, CELKOVA_CASTKA) values (1, '001', 50)"));
+        bedaWrites(QStringLiteral("insert into DPRIKAZ (CISLO, STRED, PORADI, UCET, KOD_BANKY, CASTKA) "
+                                  "values (1, '001', 1, '2000145399', '0800', 50)"));
     });
-    press([&] { w->bt_dalsiClick(); });
-    EXPECT_TRUE(committed(QStringLiteral("select PORADI from DPRIKAZ")).isEmpty());
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from PRIKAZ")), QStringList{u"1"_qs});
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_FALSE(keptOpen);
+    bedas.commit();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1), QStringList{u"1:2000145399:50.00"_qs});
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 2),
+              (QStringList{u"1:19-123457:100.00"_qs, u"2:123457:200.00"_qs}));
+    EXPECT_EQ(committed(QStringLiteral("select CISLO || ':' || cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ "
+                                       "where STRED = '001' order by CISLO")),
+              (QStringList{u"1:50.00"_qs, u"2:300.00"_qs}));
+    EXPECT_EQ(w->currentValue(QStringLiteral("CISLO")), u"2");
+
+    answers = {item("19-123457", "0800", Decimal::fromInt(7), "3", "Pojistné")};
+    annaSaves(QStringLiteral("3"), [&] {
+        storeOrder(QStringLiteral("001"), 3, {item("123457", "0100", Decimal::fromInt(9), "4", "Beda")});
+    });
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 3), QStringList{u"1:123457:9.00"_qs});
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 4), QStringList{u"1:19-123457:7.00"_qs});
+}
+
+// The rule under the window, on two workstations of their own: both save a new order of the
+// centre before either commits; the second takes the next number, and a failure that is no
+// clash of numbers takes the attempt back whole and is said.
+TEST_F(PaymentOrdersWindowTest, NewOrdersSavedAtOnceOnTwoWorkstationsTakeTwoNumbers) {
+    db::Database bedasDb;
+    bedasDb.connect(dbs().firmParams());
+    const auto header = [](db::Database& d, db::Transaction& t) {
+        auto row = std::make_unique<db::Dataset>(d, t);
+        row->setSelectSql(QStringLiteral("select * from PRIKAZ where 1 = 0"));
+        row->setUpdateSql(db::UpdateSql::forTable(d, QStringLiteral("PRIKAZ"),
+                                                  {QStringLiteral("CISLO"), QStringLiteral("STRED")}));
+        row->open();
+        row->append();
+        row->setField(QStringLiteral("STRED"), QStringLiteral("001"));
+        return row;
+    };
+    const auto post = [](db::Dataset& row) {
+        return [&row](int cislo, const Decimal& total) {
+            row.setField(QStringLiteral("CISLO"), cislo);
+            row.setField(QStringLiteral("CELKOVA_CASTKA"), total);
+            row.post();
+        };
+    };
+    db::Transaction annasTx(firm()), bedasTx(bedasDb);
+    annasTx.start();
+    bedasTx.start();
+    const auto annasRow = header(firm(), annasTx);
+    const auto bedasRow = header(bedasDb, bedasTx);
+    PaymentOrderItems annas, bedas;
+    annas.append(item("19-123457", "0800", Decimal::fromInt(10), "1", "a"));
+    annas.append(item("123457", "0800", Decimal::fromInt(20), "2", "b"));
+    bedas.append(item("2000145399", "0800", Decimal::fromInt(30), "3", "c"));
+    EXPECT_EQ(annas.saveNew(firm(), annasTx, QStringLiteral("001"), post(*annasRow)), 1);
+    EXPECT_EQ(bedas.saveNew(bedasDb, bedasTx, QStringLiteral("001"), post(*bedasRow)), 2);
+    EXPECT_EQ(bedasRow->field(QStringLiteral("CISLO")).toInt(), 2);
+    bedasTx.commit();
+    annasTx.commit();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1), (QStringList{u"1:19-123457:10.00"_qs, u"2:123457:20.00"_qs}));
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 2), QStringList{u"1:2000145399:30.00"_qs});
+    EXPECT_EQ(committed(QStringLiteral("select CISLO || ':' || cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ "
+                                       "where STRED = '001' order by CISLO")),
+              (QStringList{u"1:30.00"_qs, u"2:30.00"_qs}));
+
+    // A header refused for another reason: nothing of the order stays, the error goes on.
+    db::Transaction again(firm());
+    again.start();
+    PaymentOrderItems refused;
+    refused.append(item("19-123457", "0800", Decimal::fromInt(5), "5", "d"));
+    int tries = 0;
+    EXPECT_THROW(refused.saveNew(firm(), again, QStringLiteral("001"),
+                                 [&](int, const Decimal&) {
+                                     ++tries;
+                                     throw db::Error(QStringLiteral("Záznam nebyl uložen"));
+                                 }),
+                 db::Error);
+    again.commit();
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(storedItems(QStringLiteral("001"), 3).isEmpty());
 }
 
 TEST_F(PaymentOrdersWindowTest, ACopyTakesTheNextNumberOfAllCentresAndADeleteOnlyItsOwnItems) {

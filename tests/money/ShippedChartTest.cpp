@@ -69,6 +69,54 @@ protected:
                      {QStringLiteral("P"), opt(predkontace)}});
         q.execute();
     }
+    // The shipped chart and posting templates, imported as the program imports them.
+    void importShipped() {
+        tx->commitRetaining();
+        ASSERT_GT(Tobj_osnova(firm(), dialogs).ImportCSV(QDir(kAuthor).filePath(QStringLiteral("Osnova2019_B.csv"))), 0);
+        ASSERT_GT(Tobj_predkontace(firm(), dialogs)
+                      .ImportCSV(QDir(kAuthor).filePath(QStringLiteral("predkontace.csv")),
+                                 QDir(kAuthor).filePath(QStringLiteral("predkontace_detail.csv"))),
+                  0);
+        ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    }
+    // A line of an issued invoice: without and with VAT at `rate`, its revenue account.
+    void invoiceLine(const char* number, int poradi, const char* bez, const char* s, const char* rate,
+                     const char* vynosy = "") {
+        db::Query q(firm(), *tx);
+        q.setSql(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, CENA_CELKEM, "
+                                "CENA_S_DPH, SAZBA_DPH, UCET_VYNOSY) values ('001', 'VFA', :C, :P, :B, :S, :R, :V)"));
+        q.setParams({{QStringLiteral("C"), QString::fromLatin1(number)},
+                     {QStringLiteral("P"), poradi},
+                     {QStringLiteral("B"), dec(bez)},
+                     {QStringLiteral("S"), dec(s)},
+                     {QStringLiteral("R"), dec(rate)},
+                     {QStringLiteral("V"), *vynosy ? db::Value(QString::fromLatin1(vynosy)) : db::Value()}});
+        q.execute();
+    }
+    // The bank's identified lines proposed and posted to 221.
+    void postBank() {
+        BankPosting::Env e;
+        e.firm = &firm();
+        e.tx = tx.get();
+        e.dialogs = &dialogs;
+        e.user = kUser;
+        e.stred = centre();
+        e.dumpDir = dump_.path();
+        const BankPosting::Result run = BankPosting(e).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0000"));
+        EXPECT_GT(run.tried, 0) << run.protocol.join(u'\n').toStdString();
+        const QString protocol = post();
+        EXPECT_FALSE(protocol.contains(QStringLiteral("nebyl zaúčtován"))) << protocol.toStdString();
+    }
+    // The documents written since the last call proposed and posted.
+    void postDocuments() {
+        tx->commitRetaining();
+        JournalPosting posting(firm(), dialogs, kUser);
+        ASSERT_EQ(posting.propose(keys_), keys_.size());
+        keys_.clear();
+        const QString protocol = post();
+        EXPECT_FALSE(protocol.contains(QStringLiteral("s upozorněním"))) << protocol.toStdString();
+        EXPECT_FALSE(protocol.contains(QStringLiteral("nebyl zaúčtován"))) << protocol.toStdString();
+    }
     // Debit minus credit of the account's journal rows.
     Decimal balance(const char* account) {
         tx->commitRetaining();
@@ -100,6 +148,23 @@ TEST_F(ShippedChartTest, TheChartCoversEveryClassAndItsStatementRowsAreLeaves) {
     const int added = Tobj_osnova(firm(), dialogs).ImportCSV(QDir(kAuthor).filePath(QStringLiteral("Osnova2019_B.csv")));
     ASSERT_GT(added, 0) << dialogs.texts().join(u'\n').toStdString();
     tx->commitRetaining();
+    // The advances for stock (group 15) and their corrections sit on the balance sheet's row
+    // of advances for stock.
+    int advancesForStock = 0;
+    {
+        QFile f(QDir(kForms).filePath(QStringLiteral("rozvaha_plna.csv")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QString& line : TextCodec::decode(f.readAll(), CodePage::Windows1250).split(QStringLiteral("\r\n")))
+            if (const auto r = StatementTemplate::parseLine(line); r && r->text == u"Poskytnuté zálohy na zásoby")
+                advancesForStock = r->radek;
+    }
+    ASSERT_GT(advancesForStock, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select list(ID || '/' || ROZ_PL_RAD || '/' || KOREKCE, ' ') from (select * "
+                                    "from OSNOVA where ID starting with '15' or ID starting with '197' or ID "
+                                    "starting with '198' or ID starting with '199' order by ID)"))
+                  .toString(),
+              QStringLiteral("151.0000/%1/F 152.0000/%1/F 153.0000/%1/F 197.0000/%1/T 198.0000/%1/T 199.0000/%1/T")
+                  .arg(advancesForStock));
     // Synthetic accounts only, three-digit classes 0-7, each typed by its class.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from OSNOVA")).toInt(), added);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from OSNOVA where ID not like '___.0000'")).toInt(), 0);
@@ -150,13 +215,7 @@ TEST_F(ShippedChartTest, TheChartCoversEveryClassAndItsStatementRowsAreLeaves) {
 }
 
 TEST_F(ShippedChartTest, AYearOfEverySeriesPostsCleanlyAndTheStatementsBalance) {
-    tx->commitRetaining();
-    ASSERT_GT(Tobj_osnova(firm(), dialogs).ImportCSV(QDir(kAuthor).filePath(QStringLiteral("Osnova2019_B.csv"))), 0);
-    ASSERT_GT(Tobj_predkontace(firm(), dialogs)
-                  .ImportCSV(QDir(kAuthor).filePath(QStringLiteral("predkontace.csv")),
-                             QDir(kAuthor).filePath(QStringLiteral("predkontace_detail.csv"))),
-              0);
-    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    importShipped();
     // The opening balances typed into the chart.
     run(QStringLiteral("update OSNOVA set POC_MD = 100000 where ID = '221.0000'"));
     run(QStringLiteral("update OSNOVA set POC_DAL = 100000 where ID = '411.0000'"));
@@ -167,7 +226,7 @@ TEST_F(ShippedChartTest, AYearOfEverySeriesPostsCleanlyAndTheStatementsBalance) 
               0);
 
     // Goods rounded down, a service rounded up, their credit notes, received goods, material
-    // and a service rounded up, an advance tax document and a cash sale.
+    // and a service rounded up, an advance proforma and a cash sale.
     document("VFA", "00001", "2026-02-03", "VFZ", "0", "0", "960.38", "201.68");   // 1162.06 -> 1162
     document("VFA", "00002", "2026-03-04", "VFS", "0", "0", "1239.50", "260.30");  // 1499.80 -> 1500
     document("VFA", "00003", "2026-04-05", "VFS", "1000", "120", "2000", "420");
@@ -176,7 +235,7 @@ TEST_F(ShippedChartTest, AYearOfEverySeriesPostsCleanlyAndTheStatementsBalance) 
     document("PFA", "00002", "2026-06-11", "PFS", "0", "0", "330.25", "69.35");    // 399.60 -> 400
     document("PFA", "00003", "2026-07-12", "PFM", "400", "48", "0", "0");
     document("DPF", "00001", "2026-08-13", "PFS", "0", "0", "-200", "-42");
-    document("PRO", "00001", "2026-09-14", "DDZ", "0", "0", "1000", "210");
+    document("PRO", "00001", "2026-09-14", "ZFV", "0", "0", "1000", "210");
     document("PHO", "00001", "2026-10-15", "PHS", "0", "0", "500", "105");
     tx->commitRetaining();
     JournalPosting posting(firm(), dialogs, kUser);
@@ -230,7 +289,7 @@ TEST_F(ShippedChartTest, AYearOfEverySeriesPostsCleanlyAndTheStatementsBalance) 
         {"321.0000", "-6656"},     // 6050 + 400 + 448 - 242
         {"211.0000", "484"},       // 605 + 121 - 242
         {"221.0000", "1112"},      // 1162 - 50
-        {"324.0000", "-1000"},
+        {"324.0000", "-1210"},
     };
     for (const auto& b : balances) {
         SCOPED_TRACE(b.account);
@@ -278,6 +337,43 @@ TEST_F(ShippedChartTest, AYearOfEverySeriesPostsCleanlyAndTheStatementsBalance) 
     EXPECT_EQ(statementRow("ROZVAHA", "BEZNE_NETTO", 1), statementRow("ROZVAHA", "BEZNE_NETTO", 78));
     EXPECT_EQ(statementRow("VYSLEDOVKA", "BEZNE_OBDOBI", 1), "4839.10");
     EXPECT_EQ(statementRow("VYSLEDOVKA", "BEZNE_OBDOBI", 2), "860.38");
+}
+
+// An advance as the shipped templates book it: the proforma asks for it (ZFV, 311/324), the
+// bank pays it, the tax document for the received payment (DDZ) moves its VAT from 324 to 343,
+// and the final invoice deducts it on a line whose revenue account is 324. The customer owes
+// only the rest, no advance is left and the sale's VAT is in 343 once.
+TEST_F(ShippedChartTest, AnAdvanceIsBookedOnceAndTheFinalInvoiceDeductsIt) {
+    importShipped();
+    EXPECT_EQ(scalar(QStringLiteral("select list(ID, ' ') from (select ID from VZTAH where TYP_PRO = 'T' order by ID)"))
+                  .toString(),
+              QStringLiteral("DDZ ZFV"));
+    document("PRO", "00001", "2026-03-02", "ZFV", "0", "0", "1000", "210");
+    postDocuments();
+    bankLine("1/0001", "1210", "PRO-00001", "");
+    postBank();
+    document("PRO", "00002", "2026-03-10", "DDZ", "0", "0", "1000", "210");
+    run(QStringLiteral("update DOKLADY set DANOVY_DOKLAD = 'T' where CISLO_DOKLADU = '00002'"));
+    // The sale of 3 000 + 630 less the advance of 1 000 + 210.
+    document("VFA", "00001", "2026-04-01", "VFS", "0", "0", "2000", "420");
+    invoiceLine("00001", 1, "3000", "3630", "21");
+    invoiceLine("00001", 2, "-1000", "-1210", "21", "324");
+    postDocuments();
+
+    const struct {
+        const char* account;
+        const char* balance;
+    } balances[] = {
+        {"311.0000", "2420"},   // the rest of 3 630
+        {"324.0000", "0"},
+        {"343.0000", "-630"},   // 210 at the payment, 420 with the invoice
+        {"602.0000", "-3000"},
+        {"221.0000", "1210"},
+    };
+    for (const auto& b : balances) {
+        SCOPED_TRACE(b.account);
+        EXPECT_EQ(balance(b.account), dec(b.balance));
+    }
 }
 
 }  // namespace

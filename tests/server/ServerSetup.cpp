@@ -147,7 +147,7 @@ QString internalEdit(db::Database& conn, const QString& number, const QString& u
 }
 
 // The user proposes the VFA documents 1..N of centre 001 and posts them: "done <proposed>
-// <posted> <refused>".
+// <posted> <dropped> <held>".
 QString postings(db::Database& conn, const QString& user, int n, DialogService& dialogs) {
     const auto proposed = [&] {
         db::Transaction tx(conn, db::TxKind::ReadList);
@@ -164,17 +164,18 @@ QString postings(db::Database& conn, const QString& user, int n, DialogService& 
         keys.append({QStringLiteral("001"), QStringLiteral("VFA"), QString::number(i)});
     posting.propose(keys);
     const int before = proposed();
-    int refused = 0;
+    int dropped = 0, held = 0;
     for (const QString& line : posting.post()) {
-        // Refused by its check (posted by the other already), or held by the other right now:
-        // left proposed either way.
-        if (line.startsWith(QStringLiteral("Doklad nebyl zaúčtován")) ||
-            line.contains(QStringLiteral("zpracovává jiný uživatel")))
-            ++refused;
+        // Posted by the other already: the proposal is dropped. Held by the other right now:
+        // left proposed.
+        if (line.startsWith(QStringLiteral("Doklad nebyl zaúčtován")) &&
+            line.contains(QStringLiteral("návrh byl odstraněn")))
+            ++dropped;
+        if (line.contains(QStringLiteral("zpracovává jiný uživatel"))) ++held;
         if (line.startsWith(QStringLiteral("Zaúčtování nebylo provedeno"))) return line;
     }
     const int left = proposed();
-    return QStringLiteral("done %1 %2 %3").arg(before).arg(before - left).arg(refused);
+    return QStringLiteral("done %1 %2 %3 %4").arg(before).arg(before - left - dropped).arg(dropped).arg(held);
 }
 
 // The single-entry posting of the bank book's identified lines over the whole book, as

@@ -398,8 +398,8 @@ TEST_F(SeveralWorkstations, AnInternalDocumentOpenOnOneWorkstationLosesNoLineOfT
 }
 
 // Two users propose the same invoices and post them at the same moment: each sees only his
-// own proposals, and every invoice is in the journal once, posted by one of them; what the
-// other proposed stays in his proposals, refused as already posted.
+// own proposals, and every invoice is in the journal once, posted by one of them; a proposal
+// of what the other posted first is named and dropped, one the other held at that moment stays.
 TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOnce) {
     constexpr int kDocuments = 40;
     for (const char* table : {"DENIK", "POM_DENIK", "DOKLADY", "VZTAH", "DVZTAH", "OSNOVA"})
@@ -418,13 +418,12 @@ TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOn
                  .arg(i));
     auto a = start({QStringLiteral("post"), QStringLiteral("ANNA"), QString::number(kDocuments)});
     auto b = start({QStringLiteral("post"), QStringLiteral("BEDA"), QString::number(kDocuments)});
-    // "done <proposed> <posted> <refused>" of each.
+    // "done <proposed> <posted> <dropped> <held>" of each: a proposal the other posted first
+    // is dropped, one the other held at that moment stays proposed.
     const QStringList ra = result(*a).split(u' '), rb = result(*b).split(u' ');
-    ASSERT_EQ(ra.size(), 4) << ra.join(u' ').toStdString();
-    ASSERT_EQ(rb.size(), 4) << rb.join(u' ').toStdString();
+    ASSERT_EQ(ra.size(), 5) << ra.join(u' ').toStdString();
+    ASSERT_EQ(rb.size(), 5) << rb.join(u' ').toStdString();
     EXPECT_EQ(ra.at(2).toInt() + rb.at(2).toInt(), kDocuments);
-    EXPECT_EQ(ra.at(3).toInt(), ra.at(1).toInt() - ra.at(2).toInt());
-    EXPECT_EQ(rb.at(3).toInt(), rb.at(1).toInt() - rb.at(2).toInt());
     db::Transaction tx(*firm_, db::TxKind::ReadList);
     db::Query q(*firm_, tx);
     // Every invoice twice in the journal (its two rows), once posted; marked posted.
@@ -441,16 +440,18 @@ TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOn
     q.next();
     EXPECT_EQ(q.value(0).toInt(), kDocuments);
     q.close();
-    // What each left in his proposals is exactly what the other posted.
+    // What each left in his proposals is exactly what the other held while he posted.
     q.setSql(QStringLiteral("select ID_UZIVATEL, count(distinct CISLO_DOKLADU) from POM_DENIK "
                             "group by ID_UZIVATEL order by 1"));
     q.execute();
     QStringList left;
     while (q.next()) left << q.value(0).toString() + u'|' + q.value(1).toString();
     QStringList expected;
-    if (ra.at(3).toInt() > 0) expected << QStringLiteral("ANNA|%1").arg(ra.at(3));
-    if (rb.at(3).toInt() > 0) expected << QStringLiteral("BEDA|%1").arg(rb.at(3));
+    if (ra.at(4).toInt() > 0) expected << QStringLiteral("ANNA|%1").arg(ra.at(4));
+    if (rb.at(4).toInt() > 0) expected << QStringLiteral("BEDA|%1").arg(rb.at(4));
     EXPECT_EQ(left, expected);
+    for (const QStringList& r : {ra, rb})
+        EXPECT_EQ(r.at(1).toInt(), r.at(2).toInt() + r.at(3).toInt() + r.at(4).toInt()) << r.join(u' ').toStdString();
 }
 
 // Two programs start the single-entry posting of the same bank lines at the same moment:

@@ -75,10 +75,17 @@ TEST_F(PriceListRepairsTest, IdChangeRefusals) {
         {A, B, false, "Nové ID již v databázi existovalo - změna nemohla být provedena !"},
     };
     const QStringList before = cards();
+    RecordingDialogService dialogs;
     for (const Case& c : cases) {
+        dialogs.clear();
         QString message;
         EXPECT_EQ(change(c.from, c.to, message), c.ok) << c.to.toStdString();
         EXPECT_EQ(message, c.message);
+        // The old ID not found is named by the search first.
+        EXPECT_EQ(dialogs.texts(), c.message.startsWith(u"Staré ID")
+                                       ? QStringList{LookupServices::notFoundText(c.from)}
+                                       : QStringList{})
+            << c.to.toStdString();
     }
     EXPECT_EQ(cards(), before);
 }
@@ -175,7 +182,10 @@ TEST_F(PriceListRepairsTest, GroupsAndItemsFromLines) {
                QStringLiteral("a text"), QStringLiteral("Z"));
     addRawLine(QStringLiteral("S2"), QStringLiteral("DL"), QStringLiteral("1"), QStringLiteral("JINDE"));
     addRawLine(kStred, QStringLiteral("DL"), QStringLiteral("3"), QStringLiteral("AB"));
+    RecordingMainWindowLink link;
     EXPECT_EQ(browse.addMissingFromLines(), 1);
+    // Each item the centre's lines name passes the status line once.
+    EXPECT_EQ(link.statuses, (QStringList{"AB", "NEW"}));
     EXPECT_EQ(rows(QStringLiteral("select STRED || '/' || ID_SKLAD || '/' || NAZEV || '/' || "
                                   "TYP_POLOZKY || '/' || MJ || '/' || SAZBA_DPH from CENIK "
                                   "where ID = 'NEW'"),

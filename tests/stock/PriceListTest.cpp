@@ -69,6 +69,32 @@ TEST_F(PriceListTest, XmlRoundTripRestoresTheItemsAndReplacesEveryWarehouse) {
     EXPECT_EQ(priceList().filter(QStringLiteral("změněno")).size(), 2);
 }
 
+// A file holding an item in two warehouses keeps both: the item's old rows (B2 in
+// warehouses 1 and 3) go once, at its first record; a new item N1 in two warehouses is
+// stored whole too.
+TEST_F(PriceListTest, AnItemInSeveralWarehousesOfTheFileKeepsEveryOne) {
+    exec(QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV) values ('B2', '000', '3', "
+                        "'stare')"),
+         {});
+    const auto record = [](const char* id, const char* sklad, const char* name) {
+        return QStringLiteral(
+                   "  <RECORD STRED=\"000\" ID=\"%1\">\n      <MASTER>\n        "
+                   "<ID>%1</ID>\n        <STRED>000</STRED>\n        <ID_SKLAD>%2"
+                   "</ID_SKLAD>\n        <NAZEV>%3</NAZEV>\n      </MASTER>\n  </RECORD>")
+            .arg(QLatin1String(id), QLatin1String(sklad), QLatin1String(name));
+    };
+    const QString path = dir.filePath(QStringLiteral("sklady.xml"));
+    ASSERT_TRUE(Tobj_0::WriteFile(path, QStringLiteral("DATA_CENIK"), QStringLiteral("Cenik.v1"),
+                                  {record("B2", "1", "jedna"), record("N1", "1", "nova"),
+                                   record("B2", "2", "dve"), record("N1", "2", "nova 2")}));
+    const XmlImportResult result = import(path);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select ID, ID_SKLAD, NAZEV from CENIK where ID in ('B2', 'N1') "
+                                  "order by ID, ID_SKLAD"),
+                   {}),
+              (QStringList{"B2|1|jedna", "B2|2|dve", "N1|1|nova", "N1|2|nova 2"}));
+}
+
 TEST_F(PriceListTest, BadFilesChangeNothing) {
     const QString good = QStringLiteral(
         "  <RECORD STRED=\"000\" ID=\"N1\">\n      <MASTER>\n        <ID>N1</ID>\n"

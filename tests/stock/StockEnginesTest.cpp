@@ -193,12 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
              {{"4", "4", "20", "-3"}},
              "-3",
              "0"},
-        // Opening 10 at 100, receipt 10 at 120, issue 5: the issue takes 110; 15 at 110.
+        // Opening 10 at 100, receipt 10 at 120, issue 5: the issue takes 110; 15 at 110. The
+        // receipt is worth its quantity at the average after it, as a save writes it.
         Case{"recount_average",
              Engine::Recount,
              card("10", "100"),
              {receipt(2, "10", "120"), issue(3, "5")},
-             {{"120", "110", "1200", "20"}, {"110", "110", "550", "15"}},
+             {{"120", "110", "1100", "20"}, {"110", "110", "550", "15"}},
              "15",
              "110"},
         // Opening 0, issue of 5 on 1.3., receipt of 10 at 80 on 5.3.: the receipt is booked in
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
              card("5", "100"),
              {receipt(1, "10", "120", "000002"),
               linked(move("PS", "000001", 1, "T", "-2"), "CENA=100")},
-             {{"120", "113.3333", "1200", "15"}, {"113.3333", "113.3333", "-226.6667", "13"}},
+             {{"120", "113.3333", "1133.3333", "15"}, {"113.3333", "113.3333", "-226.6667", "13"}},
              "13",
              "113.3333"},
         // Issues of one date keep the document engine's order among themselves: the receipt
@@ -238,20 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
              {{"80", "80", "400", "5"}, {"0", "80", "0", "5"}},
              "5",
              "80"},
-        // Movements ending at exactly 0 leave SKLADOVA_CENA 0.
+        // Movements ending at exactly 0 keep the last average, on the line and the card.
         Case{"recount_zero",
              Engine::Recount,
              card("3", "10"),
              {issue(2, "3")},
-             {{"10", "0", "30", "0"}},
+             {{"10", "10", "30", "0"}},
              "0",
-             "0"},
+             "10"},
         // Quantities of a thousandth are exact (no scaling).
         Case{"recount_small",
              Engine::Recount,
              card("0.001", "100"),
              {receipt(2, "0.001", "120"), issue(3, "0.001")},
-             {{"120", "110", "0.12", "0.002"}, {"110", "110", "0.11", "0.001"}},
+             {{"120", "110", "0.11", "0.002"}, {"110", "110", "0.11", "0.001"}},
              "0.001",
              "110"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -268,18 +269,29 @@ TEST(StockEnginesOther, ItemNotGoodsGetsZeroAndLinesStay) {
     }
 }
 
-// In the recount a movement that leaves exactly 0 on stock leaves no value behind: what a
-// locked issue left over does not follow into the next receipt's average.
-TEST(StockEnginesOther, RecountStartsAgainFromNothingAtZero) {
-    StockCard c = card("3", "10");
-    std::vector<StockLine> lines{locked(issue(2, "3"), "9"), receipt(3, "2", "50")};
-    FixedPricer pricer;
-    run(Engine::Recount, c, lines, pricer);
-    EXPECT_EQ(lines[0].average, Decimal());
-    EXPECT_EQ(lines[1].average, dec("50"));
-    EXPECT_EQ(c.skladem, dec("2"));
-    EXPECT_EQ(c.skladovaCena, dec("50"));
-    EXPECT_EQ(c.stockValue, dec("100"));
+// In both engines a movement that leaves exactly 0 on stock leaves no value behind: what a
+// locked issue left over does not follow into the next receipt's average. The line leaving
+// 0 keeps the average (and is worth its quantity at it), so does a card left at 0.
+TEST(StockEnginesOther, BothEnginesStartAgainFromNothingAtZeroKeepingTheAverage) {
+    for (Engine engine : {Engine::Walk, Engine::Recount}) {
+        SCOPED_TRACE(engine == Engine::Walk ? "walk" : "recount");
+        StockCard c = card("3", "10");
+        std::vector<StockLine> lines{locked(issue(2, "3"), "9"), receipt(3, "2", "50")};
+        FixedPricer pricer;
+        run(engine, c, lines, pricer);
+        EXPECT_EQ(lines[0].average, dec("10"));
+        EXPECT_EQ(lines[0].value, dec("30"));
+        EXPECT_EQ(lines[1].average, dec("50"));
+        EXPECT_EQ(lines[1].value, dec("100"));
+        EXPECT_EQ(c.skladem, dec("2"));
+        EXPECT_EQ(c.skladovaCena, dec("50"));
+        EXPECT_EQ(c.stockValue, dec("100"));
+        StockCard soldOut = card("3", "10");
+        std::vector<StockLine> one{issue(2, "3")};
+        run(engine, soldOut, one, pricer);
+        EXPECT_EQ(soldOut.skladem, Decimal());
+        EXPECT_EQ(soldOut.skladovaCena, dec("10"));
+    }
 }
 
 // A credit note received (DVF) is the recount's only linked line: a return of a delivery

@@ -9,9 +9,10 @@ namespace {
 
 // Random saves, edits, deletes, relinks and locks through the document engine (some lines
 // naming their item with a trailing blank), then the whole-stock recount: both agree on
-// SKLADEM (and on SKLADOVA_CENA of the plain items S0, S1 while on stock), both conserve value, and a second run of either
-// changes nothing. The lines' prices agree on the items S0, S1, which get only plain receipts
-// and issues (no links, no returns) and whose stock never went below zero: the engines differ
+// SKLADEM (and on SKLADOVA_CENA of the plain items S0, S1), both conserve value, and a second
+// run of either changes nothing. The lines' stock columns agree on the items S0, S1, which
+// get only plain receipts and issues (no links, no returns) and whose stock never went below
+// zero, so there the recount changes nothing a save wrote: the engines differ
 // on purpose in links (the recount links credit notes received only), in the order of a
 // return within its date, and in an issue beyond the stock (the document engine prices it
 // from later receipts, the recount books those receipts in front of it).
@@ -153,13 +154,13 @@ TEST_F(StockPropertyTest, IncrementalUpdateAgreesWithTheRecount) {
                         [](const QString& l) { return l.section(u'|', 4, 4).startsWith(u'-'); });
         if (wentNegative || !id.startsWith(u'S')) continue;
         ++compared;
-        if (Decimal::parse(card(id).section(u'|', 0, 0)).value_or(Decimal()).sign() > 0)
-            EXPECT_EQ(card(id), cards[id]) << id.toStdString();
+        EXPECT_EQ(card(id), cards[id]) << id.toStdString();
         const QStringList recounted = lines(id);
         ASSERT_EQ(recounted.size(), walked[id].size());
         for (int i = 0; i < recounted.size(); ++i) {
-            // Label, the line's price and the quantity left agree.
-            for (int f : {0, 1, 4})
+            // Label, the line's price, the average after it, its value and the quantity left
+            // agree.
+            for (int f : {0, 1, 2, 3, 4})
                 EXPECT_EQ(recounted[i].section(u'|', f, f), walked[id][i].section(u'|', f, f))
                     << recounted[i].toStdString() << " / " << walked[id][i].toStdString();
         }

@@ -397,6 +397,79 @@ TEST_F(StockUpdateTest, WholeUpdateCountsADocumentSavedBetweenItsBatches) {
 
 // An ID typed with a trailing blank names the same item to Firebird ("B " equals "B"): both
 // engines count the line on the card of B.
+// Two workstations save receipts of A at changing prices and sales of A, interleaved: a save
+// meeting the other's open save is refused whole and tried again after it; each save's walk
+// reads A's lines after taking A's card, so it counts the other's committed lines. The stock
+// sells out to exactly 0 once and is bought again. A full recount afterwards changes nothing,
+// cards and lines.
+TEST_F(StockUpdateTest, AFullRecountAfterInterleavedSavesOfTwoWorkstationsChangesNothing) {
+    addItem(A, "10", "100");
+    db::Database second;
+    second.connect(dbs().firmParams());
+    int number = 0;
+    // A save of one line of A on `ws`: the line and the stock in one transaction.
+    const auto line = [&](db::Database& ws, db::Transaction& tx, int day, const char* prijem,
+                          const char* ks, const char* price) {
+        db::Query q(ws, tx);
+        q.setSql(QStringLiteral(
+            "insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_CENIK, "
+            "ID_SKLAD, SKLAD, PRIJEM, KS, JEDN_CENA, CENA_CELKEM, ZAKL_CENA, SAZBA_DPH) values "
+            "(:S, :T, :C, 1, :D, :ID, :K, 'T', :PR, :KS, :J, 0, 0, 21)"));
+        q.setParams({{QStringLiteral("S"), kStred},
+                     {QStringLiteral("T"), QString::fromLatin1(*prijem == 'T' ? "PS" : "DL")},
+                     {QStringLiteral("C"), QStringLiteral("%1").arg(++number, 4, 10, QChar(u'0'))},
+                     {QStringLiteral("D"), march(day)},
+                     {QStringLiteral("ID"), A},
+                     {QStringLiteral("K"), kSklad},
+                     {QStringLiteral("PR"), QString::fromLatin1(prijem)},
+                     {QStringLiteral("KS"), *Decimal::parse(QString::fromLatin1(ks))},
+                     {QStringLiteral("J"), *Decimal::parse(QString::fromLatin1(price))}});
+        q.execute();
+        return QStringList{A};
+    };
+    const auto saveOn = [&](db::Database& ws, int day, const char* prijem, const char* ks,
+                            const char* price) {
+        return SaveWithStock(ws, kStred, kSklad, [&](db::Transaction& tx) {
+            return line(ws, tx, day, prijem, ks, price);
+        });
+    };
+    struct Step {
+        bool first;  // the first workstation, else the second
+        int day;
+        const char* prijem;
+        const char* ks;
+        const char* price;
+    };
+    const Step before[] = {{true, 3, "T", "7", "123.45"}, {false, 2, "T", "3", "98.7"},
+                           {true, 4, "F", "6", "150"},     {false, 5, "T", "11", "101.01"}};
+    for (const Step& s : before)
+        ASSERT_TRUE(saveOn(s.first ? firm() : second, s.day, s.prijem, s.ks, s.price));
+    // The first workstation's save of a receipt is open (A's card held) while the second
+    // saves a sale dated before it: the second is refused whole, then saves after the commit.
+    {
+        db::Transaction open(firm());
+        UpdateStockItems(firm(), open, kStred, kSklad, line(firm(), open, 6, "T", "9", "87.65"));
+        EXPECT_FALSE(SaveWithStock(
+            second, kStred, kSklad,
+            [&](db::Transaction& tx) { return line(second, tx, 5, "F", "4", "150"); }, 2));
+        open.commit();
+    }
+    ASSERT_TRUE(saveOn(second, 5, "F", "4", "150"));
+    // Sold out to exactly 0, bought again at another price, sold in part.
+    ASSERT_TRUE(saveOn(firm(), 7, "F", "30", "150"));
+    EXPECT_EQ(card(A).section(u'|', 0, 0), QStringLiteral("0"));
+    ASSERT_TRUE(saveOn(second, 8, "T", "5", "111.11"));
+    ASSERT_TRUE(saveOn(firm(), 9, "T", "4", "77.7"));
+    ASSERT_TRUE(saveOn(second, 9, "F", "2", "150"));
+
+    const QStringList afterSaves = snapshot();
+    const TObj_sklad_aktualizace::Result r = recountAll();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.linesWritten, 0);
+    EXPECT_EQ(r.cardsWritten, 0);
+    EXPECT_EQ(snapshot(), afterSaves);
+}
+
 TEST_F(StockUpdateTest, PaddedItemIdsCountOnTheirCardInBothEngines) {
     addItem(A, "0", "0");
     addItem(B, "0", "0");

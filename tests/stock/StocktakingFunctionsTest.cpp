@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StockFixture.h"
+#include "support/RecordingMainWindowLink.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "stock/StocktakingFunctions.h"
 
@@ -39,9 +40,11 @@ protected:
     StocktakingFunctions functions() { return StocktakingFunctions(firm(), kStred, kSklad); }
 };
 
-// The cross-check: a difference of 0.1 agrees, 0.11 does not; an item without a stocktaking
-// row of its own centre is reported, a row of another centre does not count for it.
-TEST_F(StocktakingFunctionsTest, CrossCheckMatchesCentreAndWarehouse) {
+// The cross-check walks the rows of the list's current select (its filter, its order), each
+// ID on the status line: a difference of 0.1 agrees, 0.11 does not; an item without a
+// stocktaking row of its own centre is reported, a row of another centre does not count for
+// it; an item the list does not show is not checked.
+TEST_F(StocktakingFunctionsTest, CrossCheckWalksTheListsRowsAndMatchesCentreAndWarehouse) {
     card("A", "10", "2");
     closing("A", "10.1", "20.1");  // agrees
     card("B", "10", "2");
@@ -50,7 +53,10 @@ TEST_F(StocktakingFunctionsTest, CrossCheckMatchesCentreAndWarehouse) {
     closing("C", "5", "5.11");     // value off by 0.11
     card("D", "1", "1");
     closing("D", "1", "1", QStringLiteral("S2"));  // another centre's row
-    EXPECT_EQ(functions().crossCheck(),
+    card("E", "7", "1");                           // not counted, filtered out of the list
+    RecordingMainWindowLink link;
+    const QStringList listed = {"A", "B", "C", "D"};
+    EXPECT_EQ(functions().crossCheck(listed),
               (QStringList{QStringLiteral("NESOULAD INVENTURA x CENIK B"),
                            QStringLiteral("Inventura = 10,11 20"),
                            QStringLiteral("Ceník = 10 20.0000000000"), QString(),
@@ -58,6 +64,12 @@ TEST_F(StocktakingFunctionsTest, CrossCheckMatchesCentreAndWarehouse) {
                            QStringLiteral("Inventura = 5 5,11"),
                            QStringLiteral("Ceník = 5 5.0000000000"), QString(),
                            QStringLiteral("položka není v INVENTUŘE D")}));
+    EXPECT_EQ(link.statuses, listed);
+    EXPECT_EQ(functions().crossCheck({"D", "C"}),
+              (QStringList{QStringLiteral("položka není v INVENTUŘE D"),
+                           QStringLiteral("NESOULAD INVENTURA x CENIK C"),
+                           QStringLiteral("Inventura = 5 5,11"),
+                           QStringLiteral("Ceník = 5 5.0000000000"), QString()}));
 }
 
 // Consumption lines only for counted items off by more than 0.001 (a surplus negative); the

@@ -203,7 +203,10 @@ TEST_F(ControlStatementTest, TheMonthlyItemWritesAFileTheOfficeAccepts) {
 
     const QString file = fileName();
     ASSERT_TRUE(QFile::exists(file)) << dialogs_.texts().join("\n").toStdString();
-    EXPECT_EQ(dialogs_.texts().last(), "Soubor kontrolního hlášení je umístěn zde " + file);
+    // The closing message names the file and its folder.
+    EXPECT_EQ(dialogs_.texts().last(), "Soubor kontrolního hlášení je umístěn zde " + file + "\nSoubor: " +
+                                           QFileInfo(file).fileName() + "\nSložka: " +
+                                           QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     EXPECT_EQ(XmlSchemaErrors(file, schema()), QString()) << file.toStdString();
 
     QFile f(file);
@@ -267,7 +270,7 @@ TEST_F(ControlStatementTest, StatementsOfTwoPeriodsMadeOnOneDayKeepBothFiles) {
     ASSERT_EQ(run("Kotnrolnhlen1"), MenuDispatcher::Outcome::Ran);
     ui.period = "M " + year + "-03";
     ASSERT_EQ(run("Kotnrolnhlen1"), MenuDispatcher::Outcome::Ran);
-    EXPECT_EQ(dialogs_.texts().last(), "Soubor kontrolního hlášení je umístěn zde " + march);
+    EXPECT_TRUE(dialogs_.texts().last().startsWith("Soubor kontrolního hlášení je umístěn zde " + march + "\n"));
     EXPECT_EQ(monthOf(fileName()), "2");
     EXPECT_EQ(monthOf(march), "3");
     EXPECT_EQ(XmlSchemaErrors(march, schema()), QString());
@@ -724,6 +727,9 @@ TEST_F(ControlStatementTest, TheSummaryPrintsFromTheShippedTemplate) {
     EXPECT_TRUE(text.contains(QRegularExpression("Daň na vstupu\\s+4200"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Nadměrný odpočet\\s+1980"))) << text.toStdString();
     EXPECT_TRUE(text.contains("VFA")) << text.toStdString();
+    // Every heading of the series table whole on its line.
+    EXPECT_TRUE(text.contains(QRegularExpression("Období\\s+Středisko\\s+Řada\\s+Typ\\s+Základ 0")))
+        << text.toStdString();
 }
 
 }  // namespace

@@ -318,7 +318,8 @@ void Tdp_jdenik2::HromadneZmeny1Click() {
     QList<qint64> keys;
     for (const QString& k : markedOrCurrent(QStringLiteral("AIC"))) keys << k.toLongLong();
     try {
-        JournalFunctions(database(), tx()).bulkChange(keys, *change);
+        JournalRowRules rules(rulesEnv());
+        if (!JournalFunctions(database(), tx()).bulkChange(rules, keys, *change)) return;
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }

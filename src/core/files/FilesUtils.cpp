@@ -269,8 +269,12 @@ QString WriteFileWhole(const QString& path, const QByteArray& data) {
     return {};
 }
 
-QString WrittenFileMessage(const QString& path) {
+QString FileAndFolderLines(const QString& path) {
     const QFileInfo file(path);
-    return QStringLiteral("Hotovo\nSoubor: %1\nSložka: %2")
+    return QStringLiteral("Soubor: %1\nSložka: %2")
         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+}
+
+QString WrittenFileMessage(const QString& path) {
+    return QStringLiteral("Hotovo\n") + FileAndFolderLines(path);
 }

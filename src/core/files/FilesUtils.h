@@ -42,6 +42,8 @@ QString SpecialFolderPath(SpecialFolder folder);
 QString PrivateUserFolder();
 // "Hotovo" naming the file written and its folder, as the end of an export says it.
 QString WrittenFileMessage(const QString& path);
+// The lines "Soubor: <name>" and "Složka: <folder>" of a written file.
+QString FileAndFolderLines(const QString& path);
 // Text and CSV files read whole are refused above this size.
 inline constexpr qint64 kMaxReadFileBytes = 64LL * 1024 * 1024;
 // The whole file when it can be opened and is at most `maxBytes` long; otherwise nothing, with

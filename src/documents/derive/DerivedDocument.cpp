@@ -2,10 +2,14 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include "documents/DocumentCopy.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentNumbering.h"
+#include "documents/DocumentSnapshot.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "documents/routines/DocumentLineRoutines.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -14,27 +18,26 @@
 namespace {
 
 // What a derived header takes in place of the source's value. It keeps the source's dates,
-// payment state (until it is recounted or paid), issuer, time stamp and credit-note link, and
-// starts unclosed and unposted, of this year, outside any control statement or EET record.
-QString freshHeaderValue(const QString& column) {
-    static const QHash<QString, QString> values = {
-        {QStringLiteral("STRED"), QStringLiteral(":NSTRED")},
-        {QStringLiteral("DOKLAD_TYP"), QStringLiteral(":NKIND")},
-        {QStringLiteral("CISLO_DOKLADU"), QStringLiteral(":NCISLO")},
-        {QStringLiteral("ROK"), QStringLiteral(":ROK")},
-        {QStringLiteral("DOKLAD"), QStringLiteral(":LINK")},
-        {QStringLiteral("UZAVRENO"), QStringLiteral("'F'")},
-        {QStringLiteral("ZAUCTOVANO"), QStringLiteral("'F'")},
-        {QStringLiteral("ZAUCTOVANO1"), QStringLiteral("'F'")},
-        {QStringLiteral("ZAUCTOVANO2"), QStringLiteral("'F'")},
-        {QStringLiteral("ID_UZAVERKA"), QStringLiteral("null")},
-        {QStringLiteral("VYTISTENO_POCET"), QStringLiteral("null")},
+// issuer, time stamp and credit-note link, and starts unclosed and unposted, of this year,
+// outside any control statement or EET record and with no payment of its own: its paid state
+// is what the payments naming its number give.
+QHash<QString, db::Value> freshHeaderValues(int year, const QString& link) {
+    QHash<QString, db::Value> values = {
+        {QStringLiteral("ROK"), year},
+        {QStringLiteral("DOKLAD"), link},
+        {QStringLiteral("UZAVRENO"), QStringLiteral("F")},
+        {QStringLiteral("ZAUCTOVANO"), QStringLiteral("F")},
+        {QStringLiteral("ZAUCTOVANO1"), QStringLiteral("F")},
+        {QStringLiteral("ZAUCTOVANO2"), QStringLiteral("F")},
+        {QStringLiteral("ID_UZAVERKA"), db::Value::null()},
+        {QStringLiteral("VYTISTENO_POCET"), db::Value::null()},
+        {QStringLiteral("UHRAZENO_KC"), Decimal()},
+        {QStringLiteral("KOMPLETNE_UHRAZENO"), QStringLiteral("F")},
     };
-    if (values.contains(column)) return values.value(column);
-    if (column != QLatin1String("UHRADA_DATUM") && column != QLatin1String("DOBROPIS_DOKLAD") &&
-        DocumentCopy::clearedColumns().contains(column))
-        return QStringLiteral("null");
-    return db::Database::quote(column);
+    for (const QString& column : DocumentCopy::clearedColumns())
+        if (column != QLatin1String("DOBROPIS_DOKLAD") && !values.contains(column))
+            values.insert(column, db::Value::null());
+    return values;
 }
 
 }  // namespace
@@ -44,51 +47,43 @@ DerivedDocument::DerivedDocument(Env env, db::Transaction& tx) : env_(std::move(
 QString DerivedDocument::VytvorNavaznyDoklad(const QString& targetKind, const QString& sourceKind,
                                              const QString& sourceNumber, const QString& flags) {
     const QString target = KindCode(targetKind);
-    const QString number = InsertUnderNextNumber(
-        *env_.firm, tx_, target, env_.centre, env_.year,
-        [&](const QString& n) { PrevHlav(target, n, sourceKind, sourceNumber); });
+    // The source's header and lines as one moment shows them; a source another workstation
+    // has deleted stops the derivation before anything is written.
+    std::optional<DocumentSnapshot> source;
     if (!KindCode(sourceKind).isEmpty())
-        PrevezmiSpecifikaci(target, number, sourceKind, false, true, sourceNumber);
+        source = DocumentSnapshot::read(*env_.firm, {env_.centre, sourceKind, sourceNumber});
+    const QString number = InsertUnderNextNumber(
+        *env_.firm, tx_, target, env_.centre, env_.year, [&](const QString& n) {
+            if (source)
+                writeHeader(target, n, *source);
+            else
+                PrevHlav(target, n, sourceKind, sourceNumber);
+        });
+    if (source) takeLines(target, number, *source, false, true);
     SynchroFirmaFlagsDatum(target, number, flags);
     if (flags.contains(u'S'))
         DocumentStock::recount(
             *env_.firm, tx_, env_.centre, env_.warehouse,
             DocumentStock::goodsItems(*env_.firm, tx_, env_.centre, target, number));
+    DocumentPaymentState::updateSaved(*env_.firm, tx_, {env_.centre, target, number});
     return number;
+}
+
+void DerivedDocument::writeHeader(const QString& targetKind, const QString& targetNumber,
+                                  const DocumentSnapshot& source) {
+    const QHash<QString, db::Value> values = freshHeaderValues(
+        env_.year, DocumentReference(source.key().kind, source.key().number));
+    source.writeHeader(*env_.firm, tx_, {env_.centre, KindCode(targetKind), targetNumber}, values,
+                       false);
 }
 
 void DerivedDocument::PrevHlav(const QString& targetKind, const QString& targetNumber,
                                const QString& sourceKind, const QString& sourceNumber) {
-    QStringList columns, values;
-    for (const QString& column : env_.firm->columns(QStringLiteral("DOKLADY"))) {
-        columns << db::Database::quote(column);
-        values << freshHeaderValue(column);
+    if (!KindCode(sourceKind).isEmpty()) {
+        writeHeader(targetKind, targetNumber,
+                    DocumentSnapshot::read(*env_.firm, {env_.centre, sourceKind, sourceNumber}));
+        return;
     }
-    const auto bindFresh = [&](db::Query& q) {
-        const std::pair<QString, db::Value> fresh[] = {
-            {QStringLiteral("NSTRED"), env_.centre},
-            {QStringLiteral("NKIND"), KindCode(targetKind)},
-            {QStringLiteral("NCISLO"), targetNumber},
-            {QStringLiteral("ROK"), env_.year},
-            {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
-            {QStringLiteral("DNES"), env_.today},
-            {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
-            {QStringLiteral("VYSTAVIL"), env_.userName},
-            {QStringLiteral("CAS"), env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}};
-        for (const auto& [name, value] : fresh)
-            if (q.hasParam(name)) q.setParam(name, value);
-    };
-    db::Query copy(*env_.firm, tx_);
-    copy.setSql(QStringLiteral("insert into DOKLADY (") + columns.join(u',') +
-                QStringLiteral(") select ") + values.join(u',') + QStringLiteral(" from DOKLADY") +
-                kWhereDocument);
-    bindFresh(copy);
-    copy.setParams({{QStringLiteral("KIND"), KindCode(sourceKind)},
-                    {QStringLiteral("CISLO"), sourceNumber},
-                    {QStringLiteral("STRED"), env_.centre}});
-    copy.execute();
-    if (copy.rowsAffected() > 0) return;
-
     // No source: an empty header of this year and today.
     db::Query empty(*env_.firm, tx_);
     empty.setSql(QStringLiteral(
@@ -96,7 +91,16 @@ void DerivedDocument::PrevHlav(const QString& targetKind, const QString& targetN
         "DATUM_SKLAD, DATUM_PRIJEM, SPLATNOST, VYSTAVIL, \"TIMESTAMP\", UHRAZENO_KC, "
         "KOMPLETNE_UHRAZENO, UZAVRENO) values (:NSTRED, :NKIND, :NCISLO, :ROK, :LINK, :DNES, "
         ":DNES, :DNES, :SPLATNOST, :VYSTAVIL, :CAS, 0, 'F', 'F')"));
-    bindFresh(empty);
+    empty.setParams({{QStringLiteral("NSTRED"), env_.centre},
+                     {QStringLiteral("NKIND"), KindCode(targetKind)},
+                     {QStringLiteral("NCISLO"), targetNumber},
+                     {QStringLiteral("ROK"), env_.year},
+                     {QStringLiteral("LINK"), KindCode(sourceKind) + u'-' + sourceNumber},
+                     {QStringLiteral("DNES"), env_.today},
+                     {QStringLiteral("SPLATNOST"), env_.today.addDays(env_.dueDays)},
+                     {QStringLiteral("VYSTAVIL"), env_.userName},
+                     {QStringLiteral("CAS"),
+                      env_.now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))}});
     empty.execute();
 }
 
@@ -113,6 +117,13 @@ int DerivedDocument::lastPoradi(const QString& kind, const QString& number) {
 int DerivedDocument::PrevezmiSpecifikaci(const QString& targetKind, const QString& targetNumber,
                                          const QString& sourceKind, bool announce, bool replace,
                                          const QString& sourceNumber) {
+    return takeLines(targetKind, targetNumber,
+                     DocumentSnapshot::read(*env_.firm, {env_.centre, sourceKind, sourceNumber}),
+                     announce, replace);
+}
+
+int DerivedDocument::takeLines(const QString& targetKind, const QString& targetNumber,
+                               const DocumentSnapshot& source, bool announce, bool replace) {
     int start = 0;
     if (replace) {
         DocumentLineRoutines(*env_.firm, tx_, env_.centre, env_.warehouse)
@@ -123,39 +134,12 @@ int DerivedDocument::PrevezmiSpecifikaci(const QString& targetKind, const QStrin
             env_.log(QStringLiteral("Poslední pořadí u nového dokladu bylo ") +
                      QString::number(start));
     }
-    QStringList columns, values;
-    for (const QString& column : env_.firm->columns(QStringLiteral("POHYB"))) {
-        columns << db::Database::quote(column);
-        if (column == u"DOKLAD_TYP")
-            values << QStringLiteral(":NKIND");
-        else if (column == u"CISLO_DOKLADU")
-            values << QStringLiteral(":NCISLO");
-        else if (column == u"STRED")
-            values << QStringLiteral(":NSTRED");
-        else if (column == u"PORADI")
-            values << QStringLiteral(
-                "cast(:START as integer) + row_number() over (order by PORADI)");
-        else if (DocumentCopy::resetLineColumns().contains(column))
-            values << QStringLiteral("null");
-        else
-            values << db::Database::quote(column);
-    }
-    db::Query copy(*env_.firm, tx_);
-    copy.setSql(QStringLiteral("insert into POHYB (") + columns.join(u',') +
-                QStringLiteral(") select ") + values.join(u',') + QStringLiteral(" from POHYB") +
-                kWhereDocument);
-    copy.setParams({{QStringLiteral("NKIND"), KindCode(targetKind)},
-                    {QStringLiteral("NCISLO"), targetNumber},
-                    {QStringLiteral("NSTRED"), env_.centre},
-                    {QStringLiteral("START"), start},
-                    {QStringLiteral("KIND"), KindCode(sourceKind)},
-                    {QStringLiteral("CISLO"), sourceNumber},
-                    {QStringLiteral("STRED"), env_.centre}});
-    copy.execute();
-    const int copied = int(copy.rowsAffected());
+    const int copied =
+        source.insertLines(*env_.firm, tx_, {env_.centre, KindCode(targetKind), targetNumber},
+                           start, DocumentCopy::resetLineColumns());
     if (announce)
         env_.dialogs->showMessage(QStringLiteral("Specifikace dokladu ") +
-                                  DocumentReference(sourceKind, sourceNumber) +
+                                  DocumentReference(source.key().kind, source.key().number) +
                                   QStringLiteral("\rpřenesena do dokladu ") +
                                   DocumentReference(targetKind, targetNumber));
     return copied;

@@ -9,6 +9,7 @@
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
+class DocumentSnapshot;
 namespace db {
 class Database;
 class Transaction;
@@ -17,10 +18,13 @@ class Transaction;
 // A document made from another one (a delivery note or an invoice from an order, a receipt
 // from a received invoice, a credit note from an invoice): the header and lines copied
 // under the next number of the target series, linked back to the source (DOKLAD), with the
-// stock flags of the derivation pushed into the lines. The new document belongs to this
-// year and today, unpaid, open, unposted and in no control statement; its lines carry no
-// change marks, stock values or freeze. Everything runs in the caller's transaction, which
-// the caller commits once (or rolls back).
+// stock flags of the derivation pushed into the lines. The source's header and lines are
+// read in one snapshot (DocumentSnapshot); a source another workstation has deleted stops
+// the derivation with the reason (db::Error) before anything is written. The new document
+// belongs to this year, is open, unposted and in no control statement, and is paid as the
+// payments naming its own number give (it takes no payment state from the source); its
+// lines carry no change marks, stock values or freeze. Everything runs in the caller's
+// transaction, which the caller commits once (or rolls back).
 class DerivedDocument {
 public:
     struct Env {
@@ -43,8 +47,9 @@ public:
     QString VytvorNavaznyDoklad(const QString& targetKind, const QString& sourceKind,
                                 const QString& sourceNumber, const QString& flags);
 
-    // Writes the target's header as a fresh copy of the source's (an empty one when the
-    // source is not there). Throws the database error of a taken number.
+    // Writes the target's header as a fresh copy of the source's (an empty one of today
+    // when the source kind is empty). Throws the database error of a taken number, and
+    // db::Error with the reason when the source is not there.
     void PrevHlav(const QString& targetKind, const QString& targetNumber, const QString& sourceKind,
                   const QString& sourceNumber);
 
@@ -60,6 +65,10 @@ public:
 
 private:
     int lastPoradi(const QString& kind, const QString& number);
+    void writeHeader(const QString& targetKind, const QString& targetNumber,
+                     const DocumentSnapshot& source);
+    int takeLines(const QString& targetKind, const QString& targetNumber,
+                  const DocumentSnapshot& source, bool announce, bool replace);
 
     Env env_;
     db::Transaction& tx_;

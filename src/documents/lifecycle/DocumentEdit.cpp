@@ -10,6 +10,8 @@
 #include "documents/DocumentNumbering.h"
 #include "documents/FirstNumberPrompt.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/payments/DocumentPaymentState.h"
+#include "documents/payments/JournalNumber.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -23,8 +25,6 @@ namespace {
 
 const QString F = QStringLiteral("F");
 const QString T = QStringLiteral("T");
-
-bool isCashKind(const QString& kind) { return kind == u"PHO" || kind == u"MAL"; }
 
 }  // namespace
 
@@ -211,9 +211,10 @@ void DocumentEdit::prepare() {
     // other users off it.
     itemsBefore_ = DocumentStock::goodsItems(*env_.firm, *tx_, key_.stred, key_.kind, key_.number);
     stateAtStart_ = committedState();
+    postedAtStart_ = !isNew_ && postedInJournal();
     if (!isNew_) return;
     const QDate today = env_.today();
-    if (isCashKind(key_.kind)) {
+    if (DocumentPaymentState::paidAtTill(key_.kind)) {
         h.setField(QStringLiteral("SPLATNOST"), today);
         h.setField(QStringLiteral("UHRADA_DATUM"), today);
         h.setField(QStringLiteral("ZPUSOB_PLATBY"), QStringLiteral("Hotově"));
@@ -227,16 +228,19 @@ DocumentEdit::Saved DocumentEdit::save() {
     auto& h = *header_;
     Saved saved;
     stillLocked();
+    confirmPostedMeanwhile();
     // The held line changes and price-list writes go in with the save, all or nothing.
     try {
         db::Savepoint::saveWithHeld(*env_.firm, *tx_, QStringLiteral("DOCUMENT_SAVE"), [&] {
             if (h.state() == db::DatasetState::Browse) h.edit();
-            if (isCashKind(key_.kind)) {
+            if (DocumentPaymentState::paidAtTill(key_.kind)) {
                 h.setField(QStringLiteral("KOMPLETNE_UHRAZENO"), T);
                 h.setField(QStringLiteral("UHRAZENO_KC"), h.field(QStringLiteral("CELKEMKC")));
                 h.setField(QStringLiteral("UHRADA_DATUM"), h.field(QStringLiteral("DATUM_DPH")));
             }
             h.post();
+            // The saved total against what the payments naming the document paid.
+            DocumentPaymentState::updateSaved(*env_.firm, *tx_, key_);
             const QStringList after = pushHeaderIntoLines(*tx_);
             if (SkladovePriznakyDruhu(key_.kind).contains(u'S'))
                 DocumentStock::recount(*env_.firm, *tx_, key_.stred, env_.sklad,
@@ -274,6 +278,27 @@ void DocumentEdit::stillLocked() {
         throw db::Error(QStringLiteral(
             "Doklad mezitím změnil jiný uživatel, změny nelze uložit. Zavřete jej bez uložení "
             "a otevřete znovu."));
+}
+
+bool DocumentEdit::postedInJournal() {
+    return JournalNumber::find(*env_.firm, *tx_, DocumentReference(key_.kind, key_.number),
+                               key_.stred, JournalNumber::Scope::Centre)
+        .doubleEntry;
+}
+
+void DocumentEdit::confirmPostedMeanwhile() {
+    // A new document is seen by nobody else until it is saved.
+    if (isNew_ || postedAtStart_ || !postedInJournal()) return;
+    const QString reference = DocumentReference(key_.kind, key_.number);
+    if (env_.dialogs->ask(
+            QStringLiteral("Doklad %1 byl mezitím zaúčtován do deníku. Deník změny dokladu "
+                           "nepřevezme: po uložení doklad z deníku vyeditujte a zaúčtujte "
+                           "znovu.\r\rUložit změny dokladu?")
+                .arg(reference),
+            DialogButton::No))
+        return;
+    throw db::Error(
+        QStringLiteral("Doklad %1 je zaúčtován v deníku, změny nebyly uloženy.").arg(reference));
 }
 
 QByteArray DocumentEdit::committedState() const {

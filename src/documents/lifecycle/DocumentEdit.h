@@ -80,7 +80,8 @@ public:
     // the save still fails (db::Error, Tobj_dph::MissingRate) it is taken back whole and thrown:
     // the edit goes on as it was, the header in edit state with what was typed and the lines
     // as they were, to be saved again or cancelled. A lost edit lock is taken again when free
-    // and the document is as it was when the edit began; otherwise the save is refused so.
+    // and the document is as it was when the edit began; otherwise the save is refused so. A
+    // document posted into the journal meanwhile is saved only when the user, told so, agrees.
     Saved save();
     // Closed without saving: the unit of work is rolled back, so nothing of the edit stays
     // (the windows of the edit commit nothing of their own).
@@ -100,6 +101,11 @@ private:
     // Throws (db::Error with the reason) when the edit lock is lost and cannot be taken
     // again for a document nobody changed meanwhile.
     void stillLocked();
+    // Throws (db::Error with the reason) when another workstation posted the document into the
+    // double-entry journal while it was open and the user, told so, does not save it all the
+    // same.
+    void confirmPostedMeanwhile();
+    bool postedInJournal();             // the journal DENIK books the document under its centre
     QByteArray committedState() const;  // header and lines as other workstations see them
     QString askFirstNumber(const QString& kind, const QString& proposed);
 
@@ -112,4 +118,5 @@ private:
     bool finished_ = true;
     QStringList itemsBefore_;
     QByteArray stateAtStart_;
+    bool postedAtStart_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/db/Savepoint.h"
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "stock/PridejDodavatelskyKod.h"
 
 namespace {
@@ -180,7 +181,9 @@ bool LineEditorLogic::lookupByEan(const QString& ean) {
         if (lookup_.completeEan(*item, code))
             dialogs_.showMessage(QStringLiteral("Bylo doplněno celé EAN do CENIKu"));
     } catch (const db::Error& e) {
-        dialogs_.error(e.message());
+        // A card another workstation holds (its save's stock update) is said as saves say it;
+        // the line stays filled.
+        dialogs_.error(RecordWindowLogic::errorText(e));
     }
     return true;
 }
@@ -233,11 +236,14 @@ bool LineEditorLogic::lookupByCode(const QString& code) {
         dialogs_.showMessage(fixedCodeMessage(column));
         return false;
     }
-    const bool fills = !hasText("TEXT");
+    // The code is known: it is not added to the line's item at the save. A line that has its
+    // item already keeps it (name, unit, price and rate belong to that item); an empty one is
+    // filled from the item found.
+    codeFound_ = true;
+    if (hasText("TEXT")) return false;
     line_.setField(QStringLiteral("ID_CENIK"), item->id);
     fillFromItem(*item);
-    codeFound_ = true;
-    return fills;
+    return true;
 }
 
 void LineEditorLogic::toggleVatEntry() {

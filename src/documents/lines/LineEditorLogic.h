@@ -57,8 +57,8 @@ public:
     // Each returns true when the line was filled from an item.
     bool lookupById();                     // leaving the item number
     bool lookupByEan(const QString& ean);  // leaving the EAN
-    // A code found on a line that has its item already takes that item's ID without filling
-    // the line (false); codeFound() says whether it was found.
+    // A code found on a line that has its item already leaves the line as it is (false);
+    // codeFound() says whether it was found.
     bool lookupByCode(const QString& code);
     // F2 on the serial numbers: one of the item's serial numbers on stock (in the line's
     // centre), chosen from "Seznam SN", is appended to VROBNI_CISLA after ";".

@@ -150,7 +150,7 @@ std::unique_ptr<db::Dataset> LinesWindowRules::editLine(int poradi) {
     return ds;
 }
 
-void LinesWindowRules::post(db::Dataset& line, bool markChanged) {
+bool LinesWindowRules::post(db::Dataset& line, bool markChanged) {
     if (markChanged) line.setField(QStringLiteral("AKTUALIZUJ"), QStringLiteral("T"));
     const db::UpdateSql update = line.updateSql();
     QHash<QString, db::Value> values;
@@ -158,13 +158,22 @@ void LinesWindowRules::post(db::Dataset& line, bool markChanged) {
     QString sql = update.insertSql;
     if (line.state() != db::DatasetState::Insert) {
         sql = update.modifyOnly(line.changedFields());
-        if (sql.isEmpty()) return;  // nothing changed
+        if (sql.isEmpty()) return true;  // nothing changed
         for (const QString& k : update.keyFields)
             values.insert(QStringLiteral("OLD_") + k, values.value(k));
     }
     auto q = heldStatement(firm_, tx_, sql);
     bindRow(*q, values);
-    hold([q] { writeRow(*q); });
+    try {
+        hold([q] { writeRow(*q); });
+    } catch (const db::Error& e) {
+        // Said as a save says it: a line another workstation's save holds (its stock update
+        // writes every line of the item) is refused in words, nothing of it is held, and the
+        // line can be posted again.
+        dialogs_.error(RecordWindowLogic::errorText(e));
+        return false;
+    }
+    return true;
 }
 
 void LinesWindowRules::hold(std::function<void()> write) {

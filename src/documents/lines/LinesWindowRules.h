@@ -52,8 +52,9 @@ public:
     std::unique_ptr<db::Dataset> editLine(int poradi);
     // The line from newLine or editLine as the user left it: held as an insert of the line
     // or an update of its changed columns. Marked as waiting for the stock update first
-    // (AKTUALIZUJ "T") when `markChanged`.
-    void post(db::Dataset& line, bool markChanged = true);
+    // (AKTUALIZUJ "T") when `markChanged`. A write the database refuses (a row another
+    // workstation holds) is said as a save says it and nothing is held: false.
+    bool post(db::Dataset& line, bool markChanged = true);
     // Another write of this document's lines, held as the commands above are: tried now,
     // run again at the save. It must capture values, not this object.
     void hold(std::function<void()> write);

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentKinds.h"
 #include "documents/payments/DocumentJournalRows.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
@@ -92,6 +93,8 @@ void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNum
             if (q.hasParam(name)) q.setParam(name, value);
         q.execute();
     }
+    // Payments that already named the new number count for the document now.
+    DocumentPaymentState::updateSaved(db_, tx_, {key.stred, kind, newNumber});
 }
 
 QString DocumentRenumbering::widened(const QString& number, int width) {

@@ -247,6 +247,17 @@ DocumentPaymentState::Result DocumentPaymentState::updateSources(
     return result;
 }
 
+bool DocumentPaymentState::paidAtTill(const QString& kind) {
+    const QString k = KindCode(kind);
+    return k == QLatin1String("PHO") || k == QLatin1String("MAL");
+}
+
+void DocumentPaymentState::updateSaved(db::Database& firm, db::Transaction& tx,
+                                       const DocumentKey& key) {
+    if (paidAtTill(key.kind)) return;
+    DocumentPaymentState(firm, tx, firmBooks()).update(key.stred, key.kind, key.number);
+}
+
 bool DocumentPaymentState::setPaidInFull(db::Database& firm, db::Transaction& tx,
                                          const DocumentKey& key) {
     db::Query q(firm, tx);

@@ -79,6 +79,13 @@ public:
     // centre counts toward the document of every centre, so each of them is set.
     Result updateSources(const QList<std::pair<QString, QString>>& sources);
 
+    // The state of one document just written (new, edited, copied, derived, renumbered or
+    // summed again) by update()'s rule in the firm's books, within the caller's transaction,
+    // so it never differs from what the payment update writes. A cash sale (PHO, MAL) is paid
+    // at the till when it is saved and keeps that state.
+    static void updateSaved(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
+    static bool paidAtTill(const QString& kind);  // PHO, MAL
+
     // "Nastavit doklad jako uhrazený #": the paid amount becomes the total; the payment date
     // and the complete flag stay, as no payment was made. True when the document exists.
     static bool setPaidInFull(db::Database& firm, db::Transaction& tx, const DocumentKey& key);

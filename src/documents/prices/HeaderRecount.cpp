@@ -6,6 +6,7 @@
 #include "documents/DocumentLines.h"
 #include "documents/DocumentRates.h"
 #include "documents/DocumentTotals.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Query.h"
 
 HeaderRecount::HeaderRecount(db::Database& firm, db::Transaction& tx, DialogService& dialogs,
@@ -40,5 +41,6 @@ bool HeaderRecount::recount(const QString& kind, const QString& number) {
                       {QStringLiteral("CISLO"), number},
                       {QStringLiteral("STRED"), centre_}});
     update.execute();
+    DocumentPaymentState::updateSaved(db_, tx_, {centre_, KindCode(kind), number});
     return true;
 }

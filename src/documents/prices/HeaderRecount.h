@@ -12,7 +12,8 @@ class Transaction;
 }  // namespace db
 
 // The summary amounts of a stored document header summed again from its lines, by the
-// document's own rate set, and written into the header (in the caller's transaction).
+// document's own rate set, and written into the header (in the caller's transaction); the
+// paid state follows the new total (DocumentPaymentState::updateSaved).
 class HeaderRecount {
 public:
     HeaderRecount(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Tobj_dph& rates,

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kBatch = 200;  // numbers per set-based statement
 
-const Decimal kCent = *Decimal::parse(u"0.01");
+const Decimal kHeller = *Decimal::parse(u"0.01");
 
-Decimal cents(Decimal value) { return RoundToStep(value, kCent); }
+Decimal cents(Decimal value) { return RoundToStep(value, kHeller); }
 
 QString param(const char* prefix, int i) {
     return QString::fromLatin1(prefix) + QString::number(i);
@@ -353,7 +353,7 @@ void DocumentStatistics::tradeStatistics(const QString& kind, const QString& num
     }
     // Undelivered in the document's currency converted, against the stock side in crowns.
     const Decimal undelivered = g * rate - c;
-    const bool delivered = undelivered.abs() <= kCent;
+    const bool delivered = undelivered.abs() <= kHeller;
     const Decimal percent = !s.isZero()     ? (c - s) / s * Decimal(100)
                             : g > Decimal() ? Decimal(100)
                                             : Decimal();

@@ -14,6 +14,7 @@
 #include "core/startup/ProgramState.h"
 #include "documents/DocumentLines.h"
 #include "documents/exchange/DocumentXmlExport.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -263,6 +264,8 @@ bool TDP_doklady2::editHeader() {
             env.tx->runHeldWrites();
             DocumentLines(*env.firm, *env.tx, logic().dialogs(), env.costCentre)
                 .pushHeader(kind(), key[2].trimmed(), Obj_dph());
+            DocumentPaymentState::updateSaved(
+                *env.firm, *env.tx, {key[0].trimmed(), key[1].trimmed(), key[2].trimmed()});
         } else {
             env.tx->takeHeldWrites();
         }
@@ -296,7 +299,9 @@ QString TDP_doklady2::insertCopy(const QString& id,
 }
 
 void TDP_doklady2::Kopie_detailu(const QString& oldId, const QString& newId) {
-    documents_.copyLines(oldId, newId);
+    // The posted row is written again from the same snapshot as the lines: another
+    // workstation's save or delete since the row was read does not split the copy.
+    documents_.copyDocument(oldId, newId);
 }
 
 void TDP_doklady2::BT_kopieClick() {
@@ -313,12 +318,13 @@ bool TDP_doklady2::Kopie_zaznamu() {
 }
 
 void TDP_doklady2::After_kopie_zmeny(const QString& newId) {
-    // The copy is a new document of today, not yet paid, closed or posted, with its stock;
-    // a failure here takes the whole copy back.
+    // The copy is a new document of today, not closed or posted, summed from its lines and
+    // paid as the payments naming its number give, with its stock; a failure here takes the
+    // whole copy back.
     const QDateTime now = QDateTime::currentDateTime();
     documents_.afterCopy(newId, {now.date(), Odbyt_params.Obvykla_splatnost,
                                  logic().env().userName, now, Akt_program.rok.toInt(),
-                                 Akt_program.sklad});
+                                 Akt_program.sklad, Odbyt_zaokrouhleni});
 }
 
 void TDP_doklady2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {

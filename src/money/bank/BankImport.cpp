@@ -158,6 +158,16 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
             ++r.outOfRange;
             continue;
         }
+        // An item under a posting code the reader does not know is in no turnover of its
+        // statement: whether money came or went is unknown, so it is no line of the book.
+        if (!p.counted) {
+            r.report << QStringLiteral(
+                            "Nebylo naimportováno - neznámý kód účtování, položka není "
+                            "v obratech výpisu ") +
+                            itemText(p) + QStringLiteral(" Částka:") + p.castka.toString(2, u',');
+            ++r.refused;
+            continue;
+        }
         // A key cut to its column would pass for another line: such an item is refused.
         const QString id = p.id_internetbanking;
         if (id.trimmed().isEmpty() || id.size() > idWidth || id.size() > homebankingWidth ||

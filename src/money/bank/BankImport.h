@@ -17,7 +17,8 @@ class Database;
 // `ImportDoBANKA`: the decoded items of a statement become lines of the bank book BANKA.
 // An item dated outside the range, or already in the book (the same own account and bank
 // identification, in any cost centre, also one imported earlier in the same run), is left
-// out; so is an item whose identification or own account does not fit the line's key. The
+// out; so is an item whose identification or own account does not fit the line's key, and an
+// item under a posting code the reader does not know (in no turnover), named in the report. The
 // run is one unit of work in a transaction of its own: every item is tried under a
 // savepoint, a failed insert is reported for that item and the others go on, and the whole
 // run commits once at its end. A line's ID is the bank's identification (kept whole in

@@ -26,6 +26,17 @@ struct Document {
     Decimal castka, zakl0, zakl5, zakl22, dph5, dph22, zaklSs2, danSs2, rounding;
 };
 
+// A ZA row's amount: the rounding keeps its sign against the document, so the cash account
+// carries the document's own amount. A document rounded up (the amount further from zero
+// than its VAT split) books the rounding as it is; one rounded down books it negative on
+// the same accounts, lowering the revenue of a receipt or the cost of an expense.
+Decimal roundingAmount(const Document& d, Decimal koef) {
+    const Decimal amount = (d.rounding / Decimal(100) * koef).abs();
+    const bool roundedDown = (d.castka > Decimal() && d.rounding < Decimal()) ||
+                             (d.castka < Decimal() && d.rounding > Decimal());
+    return roundedDown ? -amount : amount;
+}
+
 // The amount of a template row by its code; nothing for an unknown code.
 std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal koef) {
     const auto part = [&](Decimal v) { return (v / Decimal(100) * koef).abs(); };
@@ -37,7 +48,7 @@ std::optional<Decimal> amountOf(const QString& code, const Document& d, Decimal 
     if (code == QLatin1String("CB")) return (d.zakl0 + d.zakl5 + d.zakl22 + d.zaklSs2).abs() / Decimal(100) * koef;
     if (code == QLatin1String("CD")) return (d.dph5 + d.dph22 + d.danSs2).abs() / Decimal(100) * koef;
     if (code == QLatin1String("CS")) return part(d.castka);
-    if (code == QLatin1String("ZA")) return part(d.rounding);
+    if (code == QLatin1String("ZA")) return roundingAmount(d, koef);
     return std::nullopt;
 }
 

@@ -17,7 +17,8 @@ class Transaction;
 // becomes posting proposals in the user's POM_DENIK under its journal number ("P-<desk>-
 // <series><number>") and its cost centre (DSTRED), for the posting window (JournalPosting)
 // to check and move into DENIK. A document is posted by its posting template (DVZTAH rows by
-// their amount codes; the second reduced rate counts in Z5/D5 and CB/CD), or, when it only
+// their amount codes; the second reduced rate counts in Z5/D5 and CB/CD; a rounding down is a
+// negative ZA amount, so the cash account carries the document's amount), or, when it only
 // settles a document (SYMBOL), against the receivable or payable accounts that document is
 // booked on, spread by what is still open on each. Each document's proposals are written all
 // or none in a transaction of their own; a document posted, already proposed, or without a
@@ -36,7 +37,7 @@ public:
     Run propose(const QList<qint64>& aics, const QString& cashAccount);
 
     // The SQL condition that the POKLADNA row under `alias` is posted: its journal number is in
-    // JDENIK, in DENIK under its centre (anywhere without a centre), or an opening internal
+    // JDENIK, in DENIK under its centre or without one, or an opening internal
     // document books it as its symbol. The run's "je již zaúčtováno", the repair of the flags
     // and the refused delete all count by it.
     static QString postedCondition(const QString& alias);

@@ -106,12 +106,7 @@ Tdp_pokladna2::Tdp_pokladna2(ListWindowEnv env, const Tdatapohled& view, QWidget
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.account();
     };
-    showPosting = [this](const QStringList& protocol) {
-        TFUctovaniDenik& w = TFUctovaniDenik::shared(database(), logic().env().userId);
-        w.refresh();
-        TFUctovaniDenik::showProtocol()(protocol);
-        w.exec();
-    };
+    showPosting = [](TFUctovaniDenik& posting) { posting.exec(); };
     pickXmlFile = [this] {
         return QFileDialog::getOpenFileName(this, {}, ExportFolder::path(),
                                             QStringLiteral("Datové soubory XML (*.xml *.XML)"));
@@ -324,7 +319,7 @@ void Tdp_pokladna2::Koncovstavzvolenpokladny1Click() {
     Nacti_data();
     dialogService().showMessage(CashBook::closingText(desk, balance));
     // The report starts from the desk's opening balance (variable 25).
-    runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, opening.toString(2, u'.')}});
+    runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, FormatAmount(opening.rounded(2))}});
 }
 
 void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {
@@ -492,7 +487,12 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
     const CashPosting::Run run = CashPosting(database(), logic().env().userId).propose(aics, account->trimmed());
     if (const QString failed = writeDumpFile(QStringLiteral("pokladna.txt"), run.protocol); !failed.isEmpty())
         dialogService().warning(failed);
-    showPosting(run.protocol);
+    TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
+    posting.refresh();
+    // The run's protocol joins the posting window's, which its F10 then continues.
+    posting.PridejDoProtokolu(run.protocol);
+    posting.ZobrazProtokol();
+    showPosting(posting);
     OpravitpznakZATOVNO1Click();
     startTimer1();
 }

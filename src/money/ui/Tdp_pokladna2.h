@@ -10,6 +10,7 @@
 #include "shell/masterdata/ui/TDataPohledSeznam.h"
 
 struct PreparedReport;
+class TFUctovaniDenik;
 class Tzaz_pokladna;
 
 // "Pokladna": the cash documents of the cost centre. New and edited documents go through
@@ -65,8 +66,9 @@ public:
     std::function<QString(int marked)> askScope;
     // The cash account of the run; nothing for cancel.
     std::function<std::optional<QString>()> askCashAccount;
-    // The posting window over the user's proposals, with the run's protocol.
-    std::function<void(const QStringList& protocol)> showPosting;
+    // Shows the posting window over the user's proposals (modal), its protocol carrying the
+    // run's.
+    std::function<void(TFUctovaniDenik& posting)> showPosting;
 
 protected:
     // The first showing in a firm database renumbers the documents' keys once.

@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/list/EditedRowValues.h"
 #include "shell/list/RecordWindowLogic.h"
 
 Tzaz_prikaz::Tzaz_prikaz(QWidget* parent) : TZaznamPolozky(parent) {
@@ -246,6 +247,10 @@ void Tzaz_prikaz::bt_okClick() {
     recompute();
     storeFields();
     if (!checkBeforeSave()) return;
+    if (row->state() == db::DatasetState::Insert) {
+        saveNew(*row, dialogs);
+        return;
+    }
     // One unit of work: the items and the header are written together or not at all; a
     // failure keeps the window open on the same order with the reason. The header's total
     // is that of the items stored, so it matches them whatever else is stored with them.
@@ -264,5 +269,26 @@ void Tzaz_prikaz::bt_okClick() {
         return;
     }
     work.release();
+    accept();
+}
+
+void Tzaz_prikaz::saveNew(db::Dataset& row, DialogService& dialogs) {
+    // The number shown was a proposal: the order takes the next free one now, so another
+    // workstation's order started at the same time does not refuse it. A failure keeps the
+    // window open with every typed value and item.
+    const EditedRowValues typed(row);
+    try {
+        items_.saveNew(
+            row.database(), row.transaction(), stred(), [&](int cislo, const Decimal& total) {
+                typed.restore(row);  // a header an earlier attempt posted was taken back with it
+                row.setField(QStringLiteral("CISLO"), cislo);
+                row.setField(QStringLiteral("CELKOVA_CASTKA"), total);
+                row.post();
+            });
+    } catch (const db::Error& e) {
+        typed.restore(row);
+        dialogs.error(RecordWindowLogic::errorText(e));
+        return;
+    }
     accept();
 }

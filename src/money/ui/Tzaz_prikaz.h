@@ -8,13 +8,16 @@
 class QPushButton;
 class QTableWidget;
 class TZamek;
+class DialogService;
 namespace db {
 class Database;
+class Dataset;
 }  // namespace db
 
 // "Příkaz k úhradě": the header of a payment order with its items below. The items are
 // changed in the window ("&Další (F4)", "&Oprava", "&Kopie", "&Smazat", "&Init") and written
 // with the header by "Uložit (F10)" in one unit of work, numbered 1, 2, 3 …, by what changed;
+// a new order takes the next free number of its cost centre then (the one shown is proposed);
 // closing the window otherwise leaves the order as it was. Buttons "1" to "6" take the firm's
 // own account. A stored order is changed under its edit lock; one another user has open is
 // only shown.
@@ -64,6 +67,9 @@ private:
     void showItems(int current);
     void applyReadOnly();
     void recompute();
+    // A new order written under the next free number with its items; a failure keeps the
+    // window open with the reason.
+    void saveNew(db::Dataset& row, DialogService& dialogs);
     QString stred() const;
     int cislo() const;
 

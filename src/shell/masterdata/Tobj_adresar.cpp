@@ -54,10 +54,11 @@ QString Tobj_adresar::fileName(const QDateTime& moment) {
     return ExpandDateTemplate(QStringLiteral("$R-$MM-$DD $HH-$NN-$SS adresar.xml"), moment);
 }
 
-int Tobj_adresar::ExportXML(const QString& fileName, const QList<QPair<QString, QString>>& partners) {
+Tobj_adresar::Exported Tobj_adresar::ExportXML(const QString& fileName,
+                                               const QList<QPair<QString, QString>>& partners) {
     transaction().ensureStarted();
     QStringList records, lines;
-    int written = 0;
+    Exported exported;
     db::Query& q = master();
     q.setSql(kPartnerSql);
     for (const auto& [stred, id] : partners) {
@@ -65,14 +66,32 @@ int Tobj_adresar::ExportXML(const QString& fileName, const QList<QPair<QString, 
         q.execute();
         const bool once = q.next() && ExportItemXML_SL(lines) && !q.next();
         q.close();
-        if (!once) continue;
+        if (!once) {
+            exported.skipped.append({stred.trimmed(), id.trimmed()});
+            continue;
+        }
         records += lines;
-        ++written;
+        ++exported.written;
     }
     transaction().commit();
     if (!WriteFile(fileName, rootElement, fileVersion(), records))
         throw std::runtime_error(("Soubor " + fileName + " nelze zapsat").toStdString());
-    return written;
+    return exported;
+}
+
+QString Tobj_adresar::exportedText(const QString& path, const Exported& exported) {
+    QString text = QStringLiteral("Soubor byl uložen do souboru ") + path +
+                   QStringLiteral("\nZapsáno partnerů: ") + QString::number(exported.written);
+    if (exported.skipped.isEmpty()) return text;
+    constexpr int kNamed = 20;
+    QStringList named;
+    for (const auto& [stred, id] : exported.skipped.mid(0, kNamed))
+        named << id + QStringLiteral(" (středisko ") + stred + u')';
+    text += QStringLiteral("\nNezapsáno – partner v adresáři již není: ") +
+            named.join(QStringLiteral(", "));
+    if (exported.skipped.size() > kNamed)
+        text += QStringLiteral(" a dalších %1").arg(exported.skipped.size() - kNamed);
+    return text;
 }
 
 bool Tobj_adresar::ExportCSV(const QString& fileName) {

@@ -30,10 +30,19 @@ public:
     static QString fileVersion() { return QStringLiteral("Adresar.v1"); }
     // "<date> <time> adresar.xml" for the moment, as the exports name their files.
     static QString fileName(const QDateTime& moment);
+    // What an export wrote: the number of partners and those left out (cost centre, ID).
+    struct Exported {
+        int written = 0;
+        QList<QPair<QString, QString>> skipped;
+    };
     // The exchange file of the partners (cost centre, ID) in the order given, one RECORD
-    // each; a partner not found exactly once adds nothing. The number written; throws
-    // std::runtime_error when the file cannot be written (db::Error on a database fault).
-    int ExportXML(const QString& fileName, const QList<QPair<QString, QString>>& partners);
+    // each; a partner not found exactly once (deleted meanwhile) adds nothing and is listed
+    // as skipped. Throws std::runtime_error when the file cannot be written (db::Error on a
+    // database fault).
+    Exported ExportXML(const QString& fileName, const QList<QPair<QString, QString>>& partners);
+    // The closing message of an export into `path`: where, how many partners and which were
+    // left out (the first few named, the rest counted).
+    static QString exportedText(const QString& path, const Exported& exported);
 
     // Every partner of every cost centre, ordered by ID, with the header line.
     bool ExportCSV(const QString& fileName);

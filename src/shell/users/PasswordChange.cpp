@@ -35,6 +35,9 @@ QString PasswordChange::check(const QString& oldPassword, const QString& newPass
     const QString old = forced_ ? loginPassword_ : oldPassword;
     if (!forced_ && !matches(oldPassword, storedHash())) return wrongOldText();
     if (old == newPassword) return sameText();
+    // A forced change replaces a password the user did not choose: it never leaves the
+    // account without one.
+    if (forced_ && newPassword.isEmpty()) return emptyText();
     return {};
 }
 

@@ -9,8 +9,8 @@ class Transaction;
 
 // The rules of a password change for one user of UZIVATEL. The new password is stored as a
 // salted slow hash and the must-change flag is cleared. In the forced change after a login
-// the password typed at that login counts as the old one (it was just verified); otherwise
-// the old password must match the stored hash.
+// the password typed at that login counts as the old one (it was just verified) and the new
+// one must not be empty; otherwise the old password must match the stored hash.
 class PasswordChange {
 public:
     PasswordChange(db::Database& system, db::Transaction& tx, QString userId, bool forced,
@@ -41,6 +41,7 @@ public:
         return QStringLiteral("Nesouhlasí nové heslo s jeho potvrzením...");
     }
     static QString sameText() { return QStringLiteral("Staré a nové heslo totožné."); }
+    static QString emptyText() { return QStringLiteral("Nové heslo nesmí být prázdné."); }
     static QString wrongOldText() { return QStringLiteral("Staré heslo není správné."); }
     static QString notStoredText() { return QStringLiteral("Heslo nebylo uloženo:\n"); }
 

@@ -577,7 +577,11 @@ void PriceListFunctions::VytvoitDLspotebapoprovedeninventue1Click() {
 }
 
 void PriceListFunctions::KovkontrolasInventurakoncovstavacena1Click() {
-    const QStringList report = StocktakingFunctions(w_.database(), stred(), sklad()).crossCheck();
+    QStringList ids;
+    for (const QVector<db::Value>& row : w_.logic().listValues({QStringLiteral("ID")}))
+        ids << row.value(0).trimmed();
+    const QStringList report =
+        StocktakingFunctions(w_.database(), stred(), sklad()).crossCheck(ids);
     guarded([&] {
         PriceListExports::writeLines(
             QDir(Akt_program.dumpdir).filePath(StocktakingFunctions::crossCheckFileName()), report);

@@ -197,13 +197,14 @@ TEST_F(LedgerPrintWindowTest, TheStatementsAreWorkbooksInTheirFolder) {
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/vysledovka.xlsx"))));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/rozvaha.xlsx"))));
 
-    // No template: said, then the workbook of the rows the table holds, "Hotovo".
+    // No template: said, and no workbook of the rows another run left in the table, no "Hotovo".
     menu_.setStatementTemplateFolder(out.filePath(QStringLiteral("none")));
+    QFile::remove(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/rozvaha.xlsx")));
     dialogs_.clear();
     run("Rozvaha1");
     EXPECT_EQ(dialogs_.texts(),
-              (QStringList{QStringLiteral("neexistuje ") + out.filePath(QStringLiteral("none/rozvaha_plna.csv")),
-                           QStringLiteral("Hotovo\nSoubor: rozvaha.xlsx\nSložka: ") + folder}));
+              QStringList{QStringLiteral("neexistuje ") + out.filePath(QStringLiteral("none/rozvaha_plna.csv"))});
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("V-ORKA/Uzávěrky/rozvaha.xlsx"))));
 }
 
 }  // namespace

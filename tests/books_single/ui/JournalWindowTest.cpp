@@ -174,6 +174,34 @@ TEST_F(JournalWindowTest, DeletingMarkedRowsIsAllOrNothing) {
     EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
 }
 
+// "Hromadné změny v JDENIK #" from the window: a bank row moved to the cash desk counts as
+// cash; an unknown movement type is named and changes nothing.
+TEST_F(JournalWindowTest, TheBulkChangeMovesABankRowToTheCashDesk) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('POKL', 'Pokladna', 'P')"),
+                 QStringLiteral("insert into JDENIK (DATUM, SYMBOL, PRIJEM, VYDEJ, STRED, POHYB, KONTO, PP, "
+                                "PSLUZBY, PZ0, B_PRIJEM) values ('2026-03-10', 'A', 10, 0, '001', 'BANKA', "
+                                "'TRZBY', 'F', 10, 10, 10)")});
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    ASSERT_EQ(w.logic().model().rowCount(), 1);
+    QString pohyb = QStringLiteral("NENI");
+    w.askBulkChange = [&] {
+        JournalFunctions::BulkChange c;
+        c.pohyb = pohyb;
+        return std::optional<JournalFunctions::BulkChange>(c);
+    };
+    const QString channels = QStringLiteral(
+        "select POHYB || '/' || coalesce(cast(B_PRIJEM as integer), -1) || '/' || "
+        "coalesce(cast(H_PRIJEM as integer), -1) from JDENIK");
+    w.HromadneZmeny1Click();
+    EXPECT_EQ(dialogs_.texts(), QStringList{u"Daný typ POHYBU nebyl v databázi nalezen !!!"_qs});
+    EXPECT_EQ(committedRows(firm(), channels), QStringList{u"BANKA/10/-1"_qs});
+    pohyb = QStringLiteral("POKL");
+    w.HromadneZmeny1Click();
+    EXPECT_EQ(committedRows(firm(), channels), QStringList{u"POKL/0/10"_qs});
+}
+
 TEST_F(JournalWindowTest, ACancelledOrFailingRowLeavesNothing) {
     Tdp_jdenik2 w(env(), view("JDENIK"));
     showActive(w);
@@ -465,8 +493,8 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     ASSERT_TRUE(shown);
     const QString sums = pdfText(QStringLiteral("JDENIK_F4"));
     EXPECT_TRUE(sums.contains(u"Sumace sloupců deníku"_qs)) << sums.toStdString();
-    EXPECT_TRUE(sums.contains(u"121.00"_qs));
-    EXPECT_TRUE(sums.contains(u"40.00"_qs));
+    EXPECT_TRUE(sums.contains(u"121,00"_qs)) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(u"40,00"_qs));
 
     shown.reset();
     w.askPeriod = [] { return std::optional<std::pair<QDate, QDate>>(); };

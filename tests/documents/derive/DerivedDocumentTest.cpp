@@ -78,13 +78,13 @@ TEST_F(DerivedDocumentTest, DeliveryNoteFromAnInvoiceIsFreshLinkedAndMovesStock)
     tx->start();
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("DOKLAD")), u"VFA-00007");
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("ROK")), u"2026");
-    // The source's dates and payment state, until the new document is recounted or paid;
-    // not closed, not posted.
+    // The source's dates and texts, not its payment state: nothing pays DL-00001 (the
+    // invoice's payments name the invoice). Not closed, not posted.
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("DATUM_DPH")), u"20.11.2025");
     EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("NAZEV")), u"Odběratel");
-    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("UHRAZENO_KC")), u"363");
-    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("UHRADA_DATUM")), u"30.11.2025");
-    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("KOMPLETNE_UHRAZENO")), u"T");
+    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("UHRAZENO_KC")), u"0");
+    EXPECT_TRUE(header(QStringLiteral("DL"), QStringLiteral("UHRADA_DATUM")).isEmpty());
+    EXPECT_EQ(header(QStringLiteral("DL"), QStringLiteral("KOMPLETNE_UHRAZENO")), u"F");
     for (const char* column : {"UZAVRENO", "ZAUCTOVANO", "ZAUCTOVANO2"})
         EXPECT_EQ(header(QStringLiteral("DL"), QString::fromLatin1(column)), u"F") << column;
     // The issuer, time stamp and credit-note link of the source stay.
@@ -136,6 +136,36 @@ TEST_F(DerivedDocumentTest, ASourceAnotherUserHasOpenIsLeftOutAndNamed) {
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("VFA-00007 - Uživatel Petr")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'DL'")), 0);
     other.ReleaseLock(held);
+}
+
+// Another workstation deleted the invoice just before: the derivation says so and writes
+// nothing, no empty note linked to the missing number.
+TEST_F(DerivedDocumentTest, ASourceDeletedMeanwhileStopsTheDerivation) {
+    {
+        db::Database second;
+        second.connect(dbs().firmParams());
+        db::Transaction other(second);
+        other.start();
+        for (const char* table : {"POHYB", "DOKLADY"}) {
+            db::Query q(second, other);
+            q.setSql(QStringLiteral("delete from %1 where DOKLAD_TYP = 'VFA'")
+                         .arg(QLatin1String(table)));
+            q.execute();
+        }
+        other.commit();
+    }
+    EXPECT_TRUE(functions()
+                    .derive(QStringLiteral("DL"),
+                            {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")}})
+                    .isEmpty());
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains(
+        QStringLiteral("Doklad VFA-00007 mezitím jiný uživatel smazal")));
+    tx->commit();
+    tx->start();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 0);
+    EXPECT_EQ(stock(), Decimal(10));
 }
 
 TEST_F(DerivedDocumentTest, InvoiceFromAnOrderLinksBackAndCreditNoteMovesNoStock) {
@@ -192,8 +222,8 @@ TEST_F(DerivedDocumentTest, DeliveryNoteIsRepricedByTheSourcesRate) {
 }
 
 TEST_F(DerivedDocumentTest, AFailingDerivationLeavesNothing) {
-    // The second source does not exist in another way: its number is too long for a link,
-    // so the second derivation fails and the first is rolled back with it.
+    // The second source does not exist, so the second derivation fails and the first is
+    // rolled back with it.
     const QStringList numbers = functions().derive(
         QStringLiteral("PS"),
         {{centre(), QStringLiteral("VFA"), QStringLiteral("00007")},
@@ -241,7 +271,7 @@ TEST_F(DerivedDocumentTest, TakingOverLinesAppendsBehindTheLastAndWithoutSourceC
 
 TEST_F(DerivedDocumentTest, ACopiedDocumentsLinesCarryNoMarksStockValuesOrFreeze) {
     DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
-    copy.copyLines(QStringLiteral("VFA"), QStringLiteral("00007"), QStringLiteral("00008"));
+    copy.copyDocument(QStringLiteral("VFA"), QStringLiteral("00007"), QStringLiteral("00008"));
     EXPECT_EQ(int(scalar(QStringLiteral(
                              "select count(*) from POHYB where CISLO_DOKLADU = '00008' and "
                              "AKTUALIZUJ is null and \"LOCK\" is null and SKLADOVA_CENA1 is null "

@@ -117,6 +117,29 @@ TEST_F(DocumentRenumberingTest, ACollisionHalfwayRollsBackTheWholeSeries) {
               1);
 }
 
+// A bank payment of an earlier, deleted VFA-00050 pays the invoice renumbered onto that
+// number at once, as the payment update counts it.
+TEST_F(DocumentRenumberingTest, ARenumberedDocumentIsPaidByThePaymentsOfItsNewNumber) {
+    run(QStringLiteral("update DOKLADY set CELKEMKC = 300, UHRAZENO_KC = 0, KOMPLETNE_UHRAZENO "
+                       "= 'F' where STRED = '001' and CISLO_DOKLADU = '00012'"));
+    run(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) "
+                       "values ('123', '5/0001', 'CZK', '2026-03-04', 300, 'VFA-00050', '001')"));
+    tx->commit();
+    tx->start();
+    ASSERT_TRUE(functions().renumber(key("00012"), QStringLiteral("00050")));
+    tx->commit();
+    tx->start();
+    EXPECT_EQ(scalar(QStringLiteral("select UHRAZENO_KC || '|' || UHRADA_DATUM || '|' || "
+                                    "KOMPLETNE_UHRAZENO from DOKLADY where STRED = '001' and "
+                                    "CISLO_DOKLADU = '00050'"))
+                  .trimmed(),
+              u"300.0000|2026-03-04|T");
+    EXPECT_EQ(DocumentPaymentState(firm(), *tx, DocumentPaymentState::Books::DoubleEntry)
+                  .update(centre(), QStringLiteral("VFA"), QStringLiteral("00050"))
+                  .changed,
+              0);
+}
+
 // A posted and partly paid invoice keeps its journal document, its posting proposal and its
 // payments under the new number, so it is neither posted twice nor shown unpaid.
 TEST_F(DocumentRenumberingTest, APostedInvoiceStaysPostedAndKeepsItsPayments) {

@@ -6,6 +6,7 @@
 
 #include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
+#include "core/startup/ProgramState.h"
 #include "documents/DocumentHeaderLogic.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
@@ -15,6 +16,7 @@
 #include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "documents/payments/DocumentJournalRows.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -264,6 +266,71 @@ TEST_F(DocumentEditTest, ALostLockIsTakenAgainOnlyForAnUnchangedDocument) {
     }
 }
 
+// Another workstation posts a document into the journal while it is open here: the save
+// tells the user and writes only when the user agrees; refused, the edit stays open with
+// nothing written. A document posted before the edit began saves without the question.
+TEST_F(DocumentEditTest, ADocumentPostedMeanwhileIsSavedOnlyAfterTheUserIsTold) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+    const auto textOf = [&](const DocumentKey& key) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select coalesce(TEXT_PRED, '-') from DOKLADY where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        return q.next() ? q.value(0).trimmed() : QString();
+    };
+    db::Database second;
+    second.connect(dbs().firmParams());
+    const auto postElsewhere = [&](const DocumentKey& key) {
+        db::Transaction tx(second);
+        tx.start();
+        db::Query q(second, tx);
+        q.setSql(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, "
+                                "DSTRED) values ('2026-03-05', :C, 0, '311.0000', '602.0000', :C, :S, :S)"));
+        q.setParams({{QStringLiteral("C"), DocumentReference(key.kind, key.number)},
+                     {QStringLiteral("S"), key.stred}});
+        q.execute();
+        q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = 'T' where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        tx.commit();
+    };
+    const auto saved = [&] {
+        DocumentEdit created(env());
+        EXPECT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+        created.save();
+        return created.key();
+    };
+    const QString question = QStringLiteral("byl mezitím zaúčtován do deníku");
+
+    const DocumentKey refused = saved();
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(refused));
+        edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("změna"));
+        postElsewhere(refused);
+        dialogs.answer(DialogButton::No);
+        EXPECT_THROW(edit.save(), db::Error);
+        EXPECT_TRUE(dialogs.texts().last().contains(question)) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_FALSE(edit.isFinished());
+        EXPECT_EQ(edit.header().state(), db::DatasetState::Edit);
+        EXPECT_EQ(textOf(refused), u"-");
+        // Told again, the user saves it all the same.
+        dialogs.answer(DialogButton::Yes);
+        EXPECT_NO_THROW(edit.save());
+        EXPECT_EQ(textOf(refused), u"změna");
+    }
+    // Posted before the edit began: no question.
+    dialogs.clear();
+    DocumentEdit again(env());
+    ASSERT_TRUE(again.openExisting(refused));
+    again.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("další"));
+    EXPECT_NO_THROW(again.save());
+    EXPECT_EQ(textOf(refused), u"další");
+    EXPECT_TRUE(dialogs.texts().filter(question).isEmpty());
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+}
+
 TEST_F(DocumentEditTest, CashSaleIsPaidWhenSaved) {
     DocumentEdit edit(env());
     ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("PHO")));
@@ -294,6 +361,67 @@ TEST_F(DocumentEditTest, DocumentForAnotherYearTakesANumberFreeInThisDatabase) {
     EXPECT_EQ(edit.key().number, QStringLiteral("00044"));
     EXPECT_EQ(edit.header().field(QStringLiteral("ROK")).toInt(), 2025);
     EXPECT_EQ(edit.header().field(QStringLiteral("DATUM_DPH")).toDate(), QDate(2026, 3, 5));
+}
+
+// A deleted invoice VFA-00001 left a cash receipt of 242: a new invoice of 242 under that
+// number is saved paid in full. Edited to 363 (a line of one more piece) it is no longer paid
+// in full as soon as it is saved, and edited back it is again. Every save leaves what the
+// payment update itself would write.
+TEST_F(DocumentEditTest, ASavedDocumentIsPaidAsThePaymentsNamingItGive) {
+    Akt_program.jucto = false;
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from POKLADNA"), QStringLiteral("delete from BANKA"),
+                 QStringLiteral("delete from DENIK"), QStringLiteral("delete from ARCHIV_UHRAD"),
+                 QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, "
+                                "CISLO_DOKLADU, DATUM, CASTKA, SYMBOL) values (1, 1, 'KC', "
+                                "'000', 'PD', '0001', '2026-03-06', 242, 'VFA-00001')")});
+    const auto state = [&](const DocumentKey& key) {
+        db::Transaction tx(firm());
+        db::Query q(firm(), tx);
+        q.setSql(QStringLiteral("select UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO from "
+                                "DOKLADY where CISLO_DOKLADU = :N"));
+        q.setParam(QStringLiteral("N"), key.number);
+        q.execute();
+        if (!q.next()) return QStringLiteral("missing");
+        return q.value(0).toDecimal().toString() + u'|' +
+               q.value(1).toDate().toString(QStringLiteral("d.M.")) + u'|' + q.value(2).trimmed();
+    };
+    // The payment update run and committed, as a saved cash or bank payment runs it.
+    const auto paymentUpdateChanges = [&] {
+        db::Transaction tx(firm());
+        tx.start();
+        const int changed = DocumentPaymentState(firm(), tx, DocumentPaymentState::Books::DoubleEntry)
+                                .update(kCentre, QStringLiteral("VFA"))
+                                .changed;
+        tx.commit();
+        return changed;
+    };
+    DocumentKey key;
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+        addLine(edit, QStringLiteral("A"), 2, 100, 21);
+        edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(242));
+        edit.save();
+        key = edit.key();
+    }
+    ASSERT_EQ(key.number, u"00001");
+    EXPECT_EQ(state(key), u"242|6.3.|T");
+    EXPECT_EQ(paymentUpdateChanges(), 0);
+    ASSERT_EQ(state(key), u"242|6.3.|T");
+    const auto edited = [&](int ks, int total) {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        addLine(edit, QStringLiteral("A"), ks, 100, 21);
+        edit.header().setField(QStringLiteral("CELKEMKC"), Decimal(total));
+        edit.save();
+    };
+    edited(1, 363);
+    EXPECT_EQ(state(key), u"242|6.3.|F");
+    EXPECT_EQ(paymentUpdateChanges(), 0);
+    edited(-1, 242);
+    EXPECT_EQ(state(key), u"242|6.3.|T");
+    EXPECT_EQ(paymentUpdateChanges(), 0);
 }
 
 class DocumentLifeCycleTest : public DocumentEditTest {
@@ -866,7 +994,7 @@ TEST_F(DocumentStockScenarioTest, CopiedAndDerivedDeliveryNotesIssueOnce) {
         header.execute();
         header.close();
         DocumentCopy copy(firm(), tx, dialogs, rates, kCentre);
-        copy.copyLines(QStringLiteral("DL"), dl.number, QStringLiteral("00002"));
+        copy.copyDocument(QStringLiteral("DL"), dl.number, QStringLiteral("00002"));
         copy.afterCopy(QStringLiteral("DL"), QStringLiteral("00002"),
                        {QDate(2026, 3, 5), 14, QStringLiteral("Novák"),
                         QDateTime(QDate(2026, 3, 5), QTime(10, 0)), 2026, kWarehouse});

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/DecimalText.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
@@ -121,6 +122,29 @@ TEST_F(LineEditorLogicTest, LineIsFilledFromTheEanAndTheShortEanCompleted) {
     EXPECT_FALSE(editor(*none).lookupByEan(QStringLiteral("777")));
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("Nepodařilo se nalézt v dm1.q_cenik záznam s EAN=777"));
+}
+
+// The full EAN cannot be written into a card another workstation's save holds: the line is
+// filled all the same and the refusal is said as saves say it.
+TEST_F(LineEditorLogicTest, AnEanCompletionMeetingAHeldCardIsSaidAsASaveSaysIt) {
+    TestDatabases::exec(firm(), {QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, "
+                                                "EAN, TYP_POLOZKY, SAZBA_DPH, MJ) values ('Z5', "
+                                                "'000', '0', 'Zástrčka', '98765', 'Z', 22, 'ks')")});
+    {
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(QStringLiteral("update CENIK set NAZEV = NAZEV where ID = 'Z5'"));
+        auto line = lines.newLine(1);
+        auto e = editor(*line);
+        e.show();
+        ASSERT_TRUE(e.lookupByEan(QStringLiteral("8591234598765")));
+        EXPECT_EQ(line->field(QStringLiteral("ID_CENIK")).trimmed(), QStringLiteral("Z5"));
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(dialogs.texts().last().startsWith(
+            QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno\n")))
+            << dialogs.texts().last().toStdString();
+        other.letGo();
+    }
+    TestDatabases::exec(firm(), {QStringLiteral("delete from CENIK where ID = 'Z5'")});
 }
 
 TEST_F(LineEditorLogicTest, PriceLevelsAndCoefficient) {
@@ -292,6 +316,36 @@ TEST_F(LineEditorLogicTest, SupplierCodesAreFoundAsWholeCodes) {
     EXPECT_FALSE(o.lookupByCode(QStringLiteral("77777' or '1'='1")));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Tento DODAVATELSKE_KODY nebyl nalezen..."));
     EXPECT_FALSE(o.lookupByCode(QStringLiteral("Y.7777")));  // only the start of a code
+}
+
+// A supplier code of another item typed on a line filled from Z4 leaves the line Z4's whole
+// (its stock movement stays on Z4), and the code is not added to Z4 at the save.
+TEST_F(LineEditorLogicTest, SupplierCodeOnAFilledLineKeepsTheLinesItem) {
+    auto line = lines.newLine(1);
+    line->setField(QStringLiteral("ID_CENIK"), QStringLiteral("Z4"));
+    auto e = editor(*line);
+    e.show();
+    ASSERT_TRUE(e.lookupById());
+    const auto fields = [&] {
+        QStringList out;
+        for (const char* f : {"ID_CENIK", "TEXT", "MJ", "ZAKL_CENA", "SAZBA_DPH", "TYP_POLOZKY"})
+            out << line->field(QString::fromLatin1(f)).toString().trimmed();
+        return out.join(u'|').toStdString();
+    };
+    const std::string before = fields();
+    EXPECT_FALSE(e.lookupByCode(QStringLiteral("X.12345")));  // Z3's code
+    EXPECT_TRUE(e.codeFound());
+    EXPECT_EQ(fields(), before);
+    EXPECT_TRUE(e.save(QStringLiteral("X.12345")));
+    tx.runHeldWrites();
+    EXPECT_EQ(lookup.byId(QStringLiteral("Z4"))->dodavatelskeKody, QString());
+    // A text line stays a text line.
+    auto text = lines.newLine(2);
+    text->setField(QStringLiteral("TEXT"), QStringLiteral("Poznámka"));
+    auto t = editor(*text);
+    t.show();
+    EXPECT_FALSE(t.lookupByCode(QStringLiteral("X.12345")));
+    EXPECT_TRUE(text->field(QStringLiteral("ID_CENIK")).isNull());
 }
 
 TEST_F(LineEditorLogicTest, CodeKindsFollowTheSettings) {

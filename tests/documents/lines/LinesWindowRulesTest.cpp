@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "shell/masterdata/Committed.h"
+#include "stock/StockUpdate.h"
 #include "support/DecimalText.h"
 #include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
@@ -201,6 +202,46 @@ TEST_F(LinesWindowRulesTest, ALineThatCannotBeDeletedIsReported) {
     other.rollback();
     TestDatabases::exec(firm(),
                         {QStringLiteral("delete from POHYB where CISLO_DOKLADU = '00099'")});
+}
+
+// Another workstation's save of item KAB holds its card and writes every line of KAB, this
+// document's too: the line editor's post of that line is refused in the saves' words (the
+// row is held), nothing of it is held, and once the other save is committed the same post
+// goes through.
+TEST_F(LinesWindowRulesTest, ALineAnotherSavesStockUpdateHoldsIsRefusedInWordsAndPostsLater) {
+    const QString where = QStringLiteral(" where STRED = '000' and DOKLAD_TYP = 'DL' and "
+                                         "CISLO_DOKLADU = '00077'");
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, "
+                                "DATUM, ID_CENIK, ID_SKLAD, SKLAD, PRIJEM, KS, JEDN_CENA, TEXT) "
+                                "values ('000', 'DL', '00077', 1, '2026-03-05', 'KAB', '0', 'T', "
+                                "'F', 2, 5, 'Kabel')")});
+    LinesWindowRules own(firm(), tx,
+                         {QStringLiteral("000"), QStringLiteral("DL"), QStringLiteral("00077")},
+                         QStringLiteral("0"), dialogs);
+    db::Database second;
+    second.connect(dbs().firmParams());
+    {
+        db::Transaction save(second);
+        UpdateStockItems(second, save, QStringLiteral("000"), QStringLiteral("0"),
+                         {QStringLiteral("KAB")});
+        auto line = own.editLine(1);
+        ASSERT_TRUE(line);
+        line->setField(QStringLiteral("KS"), Decimal(3));
+        EXPECT_FALSE(own.post(*line));
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(dialogs.texts().last().startsWith(
+            QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno\n")))
+            << dialogs.texts().last().toStdString();
+        EXPECT_FALSE(tx.hasHeldWrites());
+        save.commit();
+        EXPECT_TRUE(own.post(*line));
+    }
+    tx.runHeldWrites();
+    tx.commit();
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select cast(KS as integer) from POHYB") + where),
+              QStringList{QStringLiteral("3")});
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB") + where});
 }
 
 // A command of several statements meets a line another workstation holds part way through:

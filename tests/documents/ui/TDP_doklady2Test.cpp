@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "../DocumentFixture.h"
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/dbhelpers/SystemInfo.h"
@@ -218,6 +221,115 @@ TEST_F(TDP_doklady2Test, CopyGetsTheNextNumberTodayAndTheLines) {
                   .toInt(),
               1);
     EXPECT_NE(w->heartbeat()->text(), mark);  // the change mark toggled
+}
+
+// A list in which another workstation acts after the copy has read the source's row and
+// before it writes anything: between the copy's reads of the header and of the lines.
+class ListWithAnotherWorkstation : public TDP_doklady2 {
+public:
+    using TDP_doklady2::TDP_doklady2;
+    QString Zvolit_ID_pro_kopii_automat() override {
+        if (meanwhile) std::exchange(meanwhile, {})();
+        return TDP_doklady2::Zvolit_ID_pro_kopii_automat();
+    }
+    std::function<void()> meanwhile;
+};
+
+// Another workstation saves the invoice (2 pieces for 242 become 5 for 605) or deletes it
+// while the copy is under way: the copy is of one moment, header and lines together, its
+// total the sum of the lines it wrote; of a deleted invoice no copy is made and the reason is
+// said.
+TEST_F(TDP_doklady2Test, CopyIsOfOneMomentOfItsSource) {
+    struct Case {
+        const char* name;
+        QStringList otherWrites;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"saved meanwhile",
+         {"update POHYB set KS = 5, CENA_CELKEM = 500, CENA_S_DPH = 605",
+          "update DOKLADY set ZAKL22 = 500, DPH22 = 105, CELKEM_BEZ_DPH = 500, CELKEM_DPH = 105, "
+          "CELKEMKC = 605"},
+         true},
+        {"deleted meanwhile", {"delete from POHYB", "delete from DOKLADY"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("delete from POHYB");
+        run("delete from DOKLADY");
+        addDocument("VFA", "00001",
+                    ", SAZBY_DPH, ZAKL22, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC",
+                    ", '0;12;21', 200, 42, 200, 42, 242");
+        addLine("VFA", "00001", 1, "2", "100", "242", "21", ", CENA_CELKEM", ", 200");
+        tx->commitRetaining();
+        ListWithAnotherWorkstation w(env(), catalogue.Datapohled("VFA"));
+        w.show();
+        w.meanwhile = [&] {
+            db::Database second;
+            second.connect(dbs().firmParams());
+            db::Transaction other(second);
+            other.start();
+            for (const QString& sql : c.otherWrites) {
+                db::Query q(second, other);
+                q.setSql(sql);
+                q.execute();
+            }
+            other.commit();
+        };
+        w.setCurrentRow(0);
+        dialogs.answer(DialogButton::Yes);
+        w.BT_kopieClick();
+        if (!c.copied) {
+            EXPECT_EQ(dialogs.shown().last().type, DialogType::Error);
+            EXPECT_TRUE(dialogs.texts().last().contains(
+                "Doklad VFA-00001 mezitím jiný uživatel smazal, nový doklad nebyl vytvořen."));
+            EXPECT_EQ(scalar("select count(*) from DOKLADY").toInt(), 0);
+            EXPECT_EQ(scalar("select count(*) from POHYB").toInt(), 0);
+            continue;
+        }
+        EXPECT_EQ(number(w, w.currentRow()), "00002");
+        EXPECT_EQ(scalar("select CELKEMKC from DOKLADY where CISLO_DOKLADU = '00002'").toDecimal(),
+                  Decimal(605));
+        EXPECT_EQ(scalar("select sum(CENA_S_DPH) || '/' || sum(KS) from POHYB where "
+                         "CISLO_DOKLADU = '00002'")
+                      .trimmed(),
+                  scalar("select sum(CENA_S_DPH) || '/' || sum(KS) from POHYB where "
+                         "CISLO_DOKLADU = '00001'")
+                      .trimmed());
+        EXPECT_EQ(scalar("select sum(KS) from POHYB where CISLO_DOKLADU = '00002'").toDecimal(),
+                  Decimal(5));
+    }
+}
+
+// The copy of a paid invoice is paid as the payments naming its own number give: here a cash
+// receipt of 100 left by an earlier, deleted VFA-00002.
+TEST_F(TDP_doklady2Test, CopyIsPaidByThePaymentsOfItsOwnNumber) {
+    Akt_program.jucto = false;
+    for (const char* table : {"POKLADNA", "BANKA", "DENIK", "ARCHIV_UHRAD"})
+        run(QStringLiteral("delete from ") + QLatin1String(table));
+    addDocument("VFA", "00001",
+                ", SAZBY_DPH, CELKEMKC, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO",
+                ", '0;12;21', 242, 242, '2026-03-06', 'T'");
+    addLine("VFA", "00001", 1, "2", "100", "242", "21", ", CENA_CELKEM", ", 200");
+    run("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+        "CASTKA, SYMBOL) values (1, 1, 'KC', '001', 'PD', '0001', '2026-03-06', 242, "
+        "'VFA-00001')");
+    run("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+        "CASTKA, SYMBOL) values (2, 2, 'KC', '001', 'PD', '0002', '2026-03-07', 100, "
+        "'VFA-00002')");
+    auto w = window("VFA");
+    w->setCurrentRow(0);
+    dialogs.answer(DialogButton::Yes);
+    w->BT_kopieClick();
+    ASSERT_EQ(number(*w, w->currentRow()), "00002");
+    const auto state = [&](const char* number) {
+        return scalar(QStringLiteral("select UHRAZENO_KC || '|' || UHRADA_DATUM || '|' || "
+                                     "KOMPLETNE_UHRAZENO from DOKLADY where CISLO_DOKLADU = '%1'")
+                          .arg(QLatin1String(number)))
+            .trimmed();
+    };
+    EXPECT_EQ(state("00002"), "100.0000|2026-03-07|F");
+    EXPECT_EQ(state("00001"), "242.0000|2026-03-06|T");
 }
 
 // Another workstation has a new document open under the next number: the copy takes the

@@ -14,7 +14,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
-#include "books_double/JournalPosting.h"
+#include "books_double/ui/TFUctovaniDenik.h"
 #include "core/files/ExportFolder.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportByCode.h"
@@ -167,6 +167,8 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     ASSERT_TRUE(shown);
     const QString book = pdfText(*shown, QStringLiteral("POKLADNA_F1"));
     EXPECT_TRUE(book.contains(u"5910.00"_qs) || book.contains(u"5 910"_qs)) << book.toStdString();
+    // The opening balance in the Czech form the prints use.
+    EXPECT_TRUE(book.contains(u"Počáteční stav: 5 000,00"_qs)) << book.toStdString();
 
     // The book is also one of the cash book's own reports.
     QStringList reports;
@@ -453,13 +455,26 @@ TEST_F(CashWindowTest, PostingFromTheCashBook) {
     w->Penstdoetnictv1Click();
     EXPECT_EQ(dialogs_.texts().last(), u"Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat.");
     QStringList shown;
+    const auto savedShow = TFUctovaniDenik::showProtocol();
+    TFUctovaniDenik::showProtocol() = [&](const QStringList& lines) { shown = lines; };
     w->askCashAccount = [] { return std::optional<QString>(QStringLiteral("211.0001")); };
-    w->showPosting = [&](const QStringList& protocol) {
-        shown = protocol;
-        JournalPosting(firm(), dialogs_, QStringLiteral("1")).post();
+    bool posted = false;
+    w->showPosting = [&](TFUctovaniDenik& posting) {
+        // The run's protocol is shown in the posting window's, which F10 there continues.
+        EXPECT_TRUE(shown.contains(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs))
+            << shown.join(u'|').toStdString();
+        posting.bt_zauctovatClick();
+        posted = true;
     };
     w->Penstdoetnictv1Click();
-    EXPECT_TRUE(shown.contains(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs)) << shown.join(u'|').toStdString();
+    TFUctovaniDenik::showProtocol() = savedShow;
+    EXPECT_TRUE(posted);
+    const QString protocol = TFUctovaniDenik::shared(firm(), QStringLiteral("1")).protocol().join(u'\n');
+    EXPECT_GE(protocol.indexOf(u"Automatizované zaúčtování pokladny"_qs), 0) << protocol.toStdString();
+    EXPECT_LT(protocol.indexOf(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs),
+              protocol.lastIndexOf(u"Automatické zaúčtování dokladů"_qs))
+        << protocol.toStdString();
+    EXPECT_EQ(shown.join(u'\n'), protocol);
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select CISLO_DOKLADU || ' ' || UCET_MD || '/' || UCET_DAL || ' ' || "
                                                    "DSTRED from DENIK")),
               QStringList{u"P-KC-PD0001 211.0001/604.0000 001"_qs});

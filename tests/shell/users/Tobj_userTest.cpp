@@ -165,6 +165,41 @@ TEST_F(UserLoginTest, SupervisorMustChangeTheEmptyPasswordFirst) {
     EXPECT_TRUE(user.Login());
 }
 
+// A temporary password set by the supervisor must be replaced by a real one: the forced change
+// with both fields empty is refused, the account keeps the temporary password and asks again.
+TEST_F(UserLoginTest, AForcedChangeOfATemporaryPasswordRefusesAnEmptyOne) {
+    user.setPasswordPrompt([](PasswordChange& c) {
+        return c.apply(QString(), QStringLiteral("abc"), QStringLiteral("abc"));
+    });
+    typing(QStringLiteral("Supervisor"), QString());
+    ASSERT_TRUE(user.Login());
+    ASSERT_TRUE(user.SetPasswordOf(QStringLiteral("NOVAK"), QStringLiteral("docasne"), true));
+
+    QStringList refusals;
+    user.setPasswordPrompt([&](PasswordChange& change) {
+        EXPECT_TRUE(change.forced());
+        EXPECT_FALSE(change.apply(QString(), QString(), QString()));
+        refusals << change.message();
+        return false;
+    });
+    typing(QStringLiteral("Jan Novák"), QStringLiteral("docasne"));
+    ASSERT_TRUE(user.Login());
+    EXPECT_EQ(refusals, QStringList{PasswordChange::emptyText()});
+    EXPECT_EQ(column(QStringLiteral("NOVAK"), "MUSI_ZMENIT"), QStringLiteral("T"));
+    typing(QStringLiteral("Jan Novák"), QString());
+    EXPECT_FALSE(user.Login());
+
+    // A password of its own is taken and opens the account from then on.
+    user.setPasswordPrompt([](PasswordChange& c) {
+        return c.apply(QString(), QStringLiteral("vlastni"), QStringLiteral("vlastni"));
+    });
+    typing(QStringLiteral("Jan Novák"), QStringLiteral("docasne"));
+    ASSERT_TRUE(user.Login());
+    EXPECT_EQ(column(QStringLiteral("NOVAK"), "MUSI_ZMENIT"), QStringLiteral("F"));
+    typing(QStringLiteral("Jan Novák"), QStringLiteral("vlastni"));
+    EXPECT_TRUE(user.Login());
+}
+
 TEST_F(UserLoginTest, CancelledForcedChangeIsAskedAgainNextTime) {
     int asked = 0;
     user.setPasswordPrompt([&](PasswordChange&) {

@@ -296,8 +296,10 @@ bool TDSpecifikace::editWithProgramEditor(db::Dataset& line) {
     return editor_->editLine(line, *lookup_);
 }
 
-void TDSpecifikace::postLine(db::Dataset& line) {
-    lines_->post(line, markPostedLines);
+bool TDSpecifikace::editAndPost(db::Dataset& line) {
+    while (editWithProgramEditor(line))
+        if (lines_->post(line, markPostedLines)) return true;
+    return false;
 }
 
 void TDSpecifikace::BDalsiClick() {
@@ -309,9 +311,8 @@ void TDSpecifikace::BDalsiClick() {
     try {
         for (;;) {
             auto line = lines_->newLine(lines_->nextPoradi());
-            if (!editWithProgramEditor(*line)) break;
             // The post reads the lines again with the new one.
-            postLine(*line);
+            if (!editAndPost(*line)) break;
             fill();
             DBGrid1->setCurrentCell(lines_->count() - 1, 0);
         }
@@ -331,7 +332,7 @@ void TDSpecifikace::BOpravaClick() {
     const int poradi = currentPoradi();
     try {
         auto line = lines_->editLine(poradi);
-        if (line && editWithProgramEditor(*line)) postLine(*line);
+        if (line) editAndPost(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
@@ -346,7 +347,7 @@ void TDSpecifikace::BVlozitClick() {
     try {
         lines_->openGap(poradi);
         auto line = lines_->newLine(poradi, false);
-        if (editWithProgramEditor(*line)) postLine(*line);
+        editAndPost(*line);
     } catch (const db::Error& e) {
         DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
@@ -441,7 +442,7 @@ void TDSpecifikace::mnu_hromadne_zmenyClick() {
             changes.apply(firm, tx, key, positions);
         });
     } catch (const db::Error& e) {
-        DialogService::instance().error(e.message());
+        DialogService::instance().error(RecordWindowLogic::errorText(e));
     }
     fill();
 }

@@ -110,7 +110,9 @@ protected:
     const LinesWindowRules& lines() const { return *lines_; }
 
 private:
-    void postLine(db::Dataset& line);
+    // The line editor on the line, posted when it is left with OK; a post the database
+    // refuses (said) opens the editor again on the line as typed. False when cancelled.
+    bool editAndPost(db::Dataset& line);
     void fill();
     void applyLayout(const struct GridLayout& layout);
     QString layoutSection() const;

@@ -107,8 +107,9 @@ void TDP_Adresar2::ExportvybranchpoloekdoXML1Click() {
         return;
     }
     const QString path = QDir(folder).filePath(Tobj_adresar::fileName(QDateTime::currentDateTime()));
+    Tobj_adresar::Exported exported;
     try {
-        Tobj_adresar(database(), DialogService::instance()).ExportXML(path, partners);
+        exported = Tobj_adresar(database(), DialogService::instance()).ExportXML(path, partners);
     } catch (const db::Error& e) {
         DialogService::instance().error(e.message());
         return;
@@ -116,5 +117,5 @@ void TDP_Adresar2::ExportvybranchpoloekdoXML1Click() {
         DialogService::instance().error(QString::fromUtf8(e.what()));
         return;
     }
-    DialogService::instance().showMessage(QStringLiteral("Soubor byl uložen do souboru ") + path);
+    DialogService::instance().showMessage(Tobj_adresar::exportedText(path, exported));
 }

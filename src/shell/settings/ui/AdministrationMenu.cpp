@@ -79,9 +79,9 @@ void remoteHelp() {
         "nahlašte\rprotistraně. Příklad kódu: 1234-5678-9012. Sdílení případně ukončíte "
         "tlačítkem STOP vpravo vedle kódu.\r\rPo dobu servisního zásahu nebudete moci s PC "
         "pracovat, a pro případ potřeby\rrestartu PC si prosím uložte veškerou práci. "
-        "(dokumenty...)\r\rDoba servisního zásahu je omezena na 1 hodinu\r\rDěkuji za "
-        "spolupráci. autor programu"));
-    // The session runs beside the program for up to an hour: it is started and left running.
+        "(dokumenty...)\r\rDěkuji za spolupráci. autor programu"));
+    // The session runs beside the program until the user or the helper ends it: it is
+    // started and left running, with no time limit of its own.
     const RunResult run = RunElevated(program, {}, {}, 0);
     if (!run.started) dialogs().error(run.error);
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "core/startup/ProgramState.h"
 #include "documents/linedialogs/ui/LineFieldPicks.h"
 #include "documents/linedialogs/ui/TDinputCisloDokladu.h"
+#include "documents/linedialogs/ui/Thz_specifikace.h"
 #include "documents/lines/CenikLookup.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "documents/lines/ui/TDSpecifikace.h"
@@ -25,7 +27,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Calculator.h"
 #include "shell/list/RecordWindowLogic.h"
+#include "stock/StockUpdate.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/RecordingMainWindowLink.h"
 #include "support/SharedDatabasesTest.h"
@@ -95,6 +99,60 @@ TEST_F(TDSpecifikaceTest, EmptyEditableDocumentStartsNewLinesUntilTheEditorIsClo
     EXPECT_EQ(window.currentPoradi(), 3);
     window.BSmazatClick();
     EXPECT_EQ(window.lines().count(), 3);
+}
+
+// A changed line whose row another workstation's stock save holds is refused in the saves'
+// words and the editor opens again on the line as typed; OK once the other save is done
+// posts it.
+TEST_F(TDSpecifikaceTest, ALineEditRefusedWhileAnotherSaveHoldsItOpensTheEditorAgain) {
+    const QString where = QStringLiteral(" where STRED = '000' and DOKLAD_TYP = 'VFA' and "
+                                         "CISLO_DOKLADU = '00001'");
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, "
+                                "DATUM, ID_CENIK, ID_SKLAD, SKLAD, PRIJEM, KS, JEDN_CENA, TEXT) "
+                                "values ('000', 'VFA', '00001', 1, '2026-03-05', 'KAB', '0', 'T', "
+                                "'F', 2, 20, 'Kabel UTP')")});
+    {
+        TDSpecifikace window(firm(), tx, key, true);
+        db::Database second;
+        second.connect(dbs().firmParams());
+        db::Transaction save(second);
+        UpdateStockItems(second, save, QStringLiteral("000"), QStringLiteral("0"),
+                         {QStringLiteral("KAB")});
+        QStringList seen;
+        window.lineEditor = [&](db::Dataset& line) {
+            seen << line.field(QStringLiteral("KS")).toDecimal().toString();
+            if (seen.size() == 1) line.setField(QStringLiteral("KS"), Decimal(3));
+            if (seen.size() == 2) save.commit();  // the user tries again later
+            return seen.size() <= 2;
+        };
+        window.setCurrentPoradi(1);
+        window.BOpravaClick();
+        EXPECT_EQ(seen, (QStringList{"2", "3"}));
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts().first().startsWith(
+            QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno")));
+        EXPECT_EQ(window.lines().value(0, QStringLiteral("KS")).toDecimal(), Decimal(3));
+        // The bulk change of a held line says it the same way.
+        OtherWorkstation holder(dbs().firmParams());
+        holder.hold(QStringLiteral("update POHYB set TEXT = TEXT") + where);
+        window.showDialog = [](QDialog& d) {
+            auto* bulk = qobject_cast<Thz_specifikace*>(&d);
+            if (!bulk) return false;
+            bulk->Z[0]->setChecked(true);
+            bulk->str[0]->setText(QStringLiteral("kg"));
+            return true;
+        };
+        dialogs.clear();
+        window.mnu_hromadne_zmenyClick();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts().first().startsWith(
+            QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno")))
+            << dialogs.texts().first().toStdString();
+        holder.letGo();
+    }
+    tx.rollback();
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB") + where});
 }
 
 TEST_F(TDSpecifikaceTest, ReadOnlyDocumentOffersNoChanges) {

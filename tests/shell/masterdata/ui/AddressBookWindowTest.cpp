@@ -331,14 +331,16 @@ TEST_F(AddressBookWindowTest, MarkedPartnersAreExportedToAnAddressBookXmlFile) {
     QAction* action = w.findChild<QAction*>(QStringLiteral("ExportvybranchpoloekdoXML1"));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QStringLiteral("Export vybraných položek do XML"));
-    const auto exported = [&] {
+    // The closing message names the file and how many partners it holds, then those left out.
+    const auto exported = [&](const QString& written, const QString& skipped = {}) {
         dialogs_.clear();
         for (const QString& f : QDir(out.path()).entryList(QDir::Files)) QFile::remove(out.filePath(f));
         action->trigger();
         const QStringList files = QDir(out.path()).entryList({QStringLiteral("*adresar.xml")}, QDir::Files);
         if (files.size() != 1) return QStringList();
         EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Soubor byl uložen do souboru ") +
-                                                out.filePath(files[0])});
+                                                out.filePath(files[0]) + QStringLiteral("\nZapsáno partnerů: ") +
+                                                written + skipped});
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d adresar\\.xml$"))
                         .match(files[0]).hasMatch()) << files[0].toStdString();
         QFile file(out.filePath(files[0]));
@@ -354,7 +356,7 @@ TEST_F(AddressBookWindowTest, MarkedPartnersAreExportedToAnAddressBookXmlFile) {
     const QItemSelectionModel::SelectionFlags add = QItemSelectionModel::Select | QItemSelectionModel::Rows;
     w.grid()->selectionModel()->select(w.logic().model().index(2, 0), add);
     w.grid()->selectionModel()->select(w.logic().model().index(0, 0), add);
-    EXPECT_EQ(exported(), (QStringList{
+    EXPECT_EQ(exported(QStringLiteral("2")), (QStringList{
                               QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"),
                               QStringLiteral("<DATA_ADRESAR nazevSW=\"V-ORKA SQL\" verzeData=\"Adresar.v1\">"),
                               QStringLiteral("  <RECORD STRED=\"001\" ID=\"P0003\">"),
@@ -365,7 +367,19 @@ TEST_F(AddressBookWindowTest, MarkedPartnersAreExportedToAnAddressBookXmlFile) {
                           }));
     w.grid()->selectionModel()->clearSelection();
     w.setCurrentRow(4);
-    EXPECT_EQ(exported().mid(2, 2), (QStringList{QStringLiteral("  <RECORD STRED=\"001\" ID=\"P0005\">"),
-                                                 QStringLiteral("        <NAZEV>Firma 5</NAZEV>")}));
+    EXPECT_EQ(exported(QStringLiteral("1")).mid(2, 2),
+              (QStringList{QStringLiteral("  <RECORD STRED=\"001\" ID=\"P0005\">"),
+                           QStringLiteral("        <NAZEV>Firma 5</NAZEV>")}));
+
+    // Partners deleted by another workstation after they were marked: the file holds the
+    // others, and the message says how many were written and names those left out.
+    w.setCurrentRow(0);
+    for (const int row : {1, 3, 4}) w.grid()->selectionModel()->select(w.logic().model().index(row, 0), add);
+    TestDatabases::exec(firm(), {QStringLiteral("delete from ADRESAR where ID in ('P0002', 'P0005')")});
+    const QStringList lines = exported(QStringLiteral("1"), QStringLiteral("\nNezapsáno – partner v adresáři již "
+                                                                          "není: P0002 (středisko 001), P0005 "
+                                                                          "(středisko 001)"));
+    EXPECT_EQ(lines.filter(QStringLiteral("<RECORD")),
+              QStringList{QStringLiteral("  <RECORD STRED=\"001\" ID=\"P0004\">")});
     ExportFolder::setPath({});
 }

@@ -231,6 +231,9 @@ TEST(AdministrationMenuTest, RemoteHelpStartsTheProgramOfTheProgramFolderWithout
     EXPECT_LT(clock.elapsed(), 10'000);  // started and left running, not waited for
     ASSERT_EQ(w.dialogs.texts().size(), 1);
     EXPECT_TRUE(w.dialogs.texts()[0].startsWith(QStringLiteral("Po odkliknutí")));
+    // Nothing ends the session after a time, so the message promises no time limit.
+    EXPECT_FALSE(w.dialogs.texts()[0].contains(QStringLiteral("hodin"))) << w.dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(w.dialogs.texts()[0].endsWith(QStringLiteral("(dokumenty...)\r\rDěkuji za spolupráci. autor programu")));
     QFile ran(QFileInfo(program).path() + QStringLiteral("/ran"));
     for (int i = 0; i < 100 && !ran.exists(); ++i) QThread::msleep(50);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
