@@ -2,6 +2,7 @@
 
 #include "CashFixture.h"
 #include "platform/db/Error.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -439,6 +440,27 @@ TEST_F(CashDocumentRulesTest, APostedDocumentIsNotDeletedWhateverItsFlag) {
             EXPECT_EQ(rules.messages().last(), u"Zaúčtovaný doklad nemůže být smazán - má řádky v deníku: "_qs +
                                                    QString::fromLatin1(c.refusal));
     }
+}
+
+// Another workstation posts a document while the delete question is open: the delete, asked
+// again with the documents taken, refuses and names it, and nothing is deleted.
+TEST_F(CashDocumentRulesTest, ADocumentPostedWhileTheQuestionIsOpenIsNotDeleted) {
+    const int posted = cash("2026-02-01", "100", "0001");
+    const int open = cash("2026-02-02", "50", "0002");
+    tx->commitRetaining();
+    CashDocumentRules rules(env());
+    rules.Bez_hlaseni = true;
+    OtherWorkstation other(dbs().firmParams());
+    const bool deleted = rules.deleteDocuments({open, posted}, [&] {
+        other.write(QStringLiteral(
+            "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
+            "values ('P-KC-PD0001', 100, '211.0000', '604.0000', '001', '001')"));
+        return true;
+    });
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(rules.messages().last(),
+              CashDocumentRules::postedDeleteText({QStringLiteral("P-KC-PD0001")}));
 }
 
 }  // namespace

@@ -303,6 +303,37 @@ TEST_F(PaymentOrdersWindowTest, AnOrderAnotherUserHasOpenIsNotDeletedAndTheHolde
     EXPECT_TRUE(storedItems(QStringLiteral("001"), 1).isEmpty());
 }
 
+// Another user opens the order while the delete question is open: the delete asks again in
+// its unit, names the holder and keeps the order with its items.
+TEST_F(PaymentOrdersWindowTest, AnOrderOpenedWhileTheDeleteQuestionIsOpenIsNotDeleted) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from ZAMEK")});
+    storeOrder(QStringLiteral("001"), 1,
+               {item("19-123457", "0800", Decimal::fromInt(10), "1", "a")});
+    db::Database bedasDb;
+    bedasDb.connect(dbs().firmParams());
+    TZamek mine, bedas;
+    mine.SetDatabase(firm());
+    bedas.SetDatabase(bedasDb);
+    PaymentOrderItems bedasOrder;
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    w->locks = &mine;
+    w->setCurrentRow(0);
+    dialogs_.whenShown(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), [&] {
+        QString refusal;
+        EXPECT_TRUE(
+            bedasOrder.lock(&bedas, QStringLiteral("BEDA"), QStringLiteral("001"), 1, refusal));
+    });
+    dialogs_.clear();
+    w->bt_zrusitClick();
+    EXPECT_TRUE(dialogs_.texts().last().startsWith(
+        EditLock::lockedText(u"Uživatel BEDA platnost do : "_qs)))
+        << dialogs_.texts().join(u'|').toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PRIKAZ")), QStringList{u"1"_qs});
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 1), QStringList{u"1:19-123457:10.00"_qs});
+    bedasOrder.unlock();
+}
+
 // Two workstations save one order, each by what it changed since it read the items: an item
 // one added stays when the other corrects another item, and the header's total counts it; an
 // item no longer as read (another save moved it up) refuses the save with the reason and

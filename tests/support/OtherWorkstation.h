@@ -24,6 +24,12 @@ public:
     void letGo() {
         if (tx_.isActive()) tx_.rollback();
     }
+    // Writes the statement and commits it at once (another workstation's finished save).
+    void write(const QString& sql) {
+        if (!tx_.isActive()) tx_.start();
+        hold(sql);
+        tx_.commit();
+    }
 
 private:
     db::Database db_;

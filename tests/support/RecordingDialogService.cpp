@@ -10,6 +10,7 @@ RecordingDialogService::~RecordingDialogService() { DialogService::setInstance(n
 DialogButton RecordingDialogService::message(DialogType type, const QString& text,
                                              DialogButtons buttons, DialogButton defaultButton) {
     shown_.append({type, text, buttons});
+    if (const auto action = actions_.constFind(text); action != actions_.constEnd()) (*action)();
     if (const auto to = answersTo_.constFind(text); to != answersTo_.constEnd()) return *to;
     if (!answers_.empty()) {
         DialogButton b = answers_.front();

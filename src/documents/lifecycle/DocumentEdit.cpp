@@ -8,6 +8,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentNumbering.h"
+#include "documents/FirstNumberPrompt.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "documents/payments/JournalNumber.h"
@@ -57,9 +58,11 @@ QString DocumentEdit::presetRate() const {
 
 QString DocumentEdit::askFirstNumber(const QString& kind, const QString& proposed) {
     if (proposed != u"00001" || !env_.askText) return proposed;
-    const auto answer = env_.askText(QStringLiteral("První číslo dokladové řady ") + kind,
-                                     QStringLiteral("Číslo - 5 a více číslic"), proposed);
-    return answer && answer->trimmed().size() > 4 ? answer->trimmed() : proposed;
+    const NumberedTable& series = NumberedTable::documents();
+    return FirstNumberPrompt::ask(
+               env_.askText, *env_.dialogs, QStringLiteral("První číslo dokladové řady ") + kind,
+               QStringLiteral("Číslo - 5 a více číslic"), proposed, series.minDigits, series.width)
+        .value_or(proposed);
 }
 
 std::unique_ptr<db::Transaction> DocumentEdit::newTransaction() const {

@@ -8,8 +8,11 @@
 #include "documents/exchange/DocumentXmlExport.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "documents/lifecycle/ListDocumentLocks.h"
+#include "documents/payments/DocumentJournalRows.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -58,39 +61,123 @@ void DocumentLifeCycle::deleteRows(db::Database& firm, db::Transaction& tx,
     }
 }
 
+DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx, const DocumentKey& key,
+                                                        const QDateTime& now, QString& copy) {
+    // The header is taken first: a posting of the document on another workstation waits for
+    // this unit (or this one for it), and what it committed before is seen below.
+    db::Query take(*env_.firm, tx);
+    take.setSql(QStringLiteral("select UZAVRENO from DOKLADY") + kWhereHeader +
+                QStringLiteral(" for update with lock"));
+    bindKey(take, key);
+    take.execute();
+    if (!take.next()) return Outcome::Gone;
+    const bool isClosed = take.value(0).trimmed() == u"T";
+    take.close();
+    if (isClosed) return Outcome::Closed;
+    if (!postedReferences(tx, {key}).isEmpty()) return Outcome::Posted;
+    copy = ZalohaSmazanehoDokladu(*env_.firm, tx, *env_.dialogs, key, env_.copiesFolder, now);
+    if (copy.isEmpty()) return Outcome::NotCopied;
+    const QStringList items =
+        DocumentStock::goodsItems(*env_.firm, tx, key.stred, KindCode(key.kind), key.number);
+    deleteRows(*env_.firm, tx, key);
+    if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
+        DocumentStock::recount(*env_.firm, tx, key.stred, env_.sklad, items);
+    return Outcome::Removed;
+}
+
+QString DocumentLifeCycle::goneMessage(const QString& reference) {
+    return QStringLiteral("Doklad ") + reference +
+           QStringLiteral(" už neexistuje - mezitím ho smazal jiný uživatel.");
+}
+
+QString DocumentLifeCycle::busyMessage() {
+    return QStringLiteral(
+        "Doklad nebo skladovou kartu jeho zboží právě mění jiný uživatel - nic nebylo "
+        "smazáno. Zkuste to prosím za chvíli znovu.");
+}
+
+QStringList DocumentLifeCycle::postedReferences(db::Transaction& tx,
+                                                const QList<DocumentKey>& keys) {
+    DocumentJournalRows journal(*env_.firm, tx);
+    QStringList posted;
+    for (const DocumentKey& key : keys) {
+        const QString reference = DocumentReference(key.kind, key.number);
+        if (journal.booked(key.stred, reference) && !posted.contains(reference))
+            posted << reference;
+    }
+    return posted;
+}
+
+QString DocumentLifeCycle::deleteRefusal(const QList<DocumentKey>& keys) {
+    db::Transaction tx(*env_.firm, db::TxKind::Report);
+    tx.start();
+    const QStringList posted = postedReferences(tx, keys);
+    tx.commit();
+    return posted.isEmpty() ? QString() : DocumentJournalRows::deleteRefusal(posted);
+}
+
 int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& now) {
     ListDocumentLocks held(env_.locks, env_.userId);
     const QList<DocumentKey> free = held.take(keys, *env_.dialogs);
-    QStringList notCopied, copies;
+    QStringList notCopied, copies, gone, posted;
     int removed = 0, closed = 0;
     try {
         db::UnitOfWork work(*env_.firm);
+        db::Transaction& tx = work.tx();
         for (const DocumentKey& key : free) {
-            if (headerValue(*env_.firm, work.tx(), key, QStringLiteral("UZAVRENO")) == u"T") {
-                ++closed;
-                continue;
+            Outcome outcome = Outcome::Removed;
+            QString copy;
+            // A stock card or the document held by another workstation (a save in progress)
+            // is waited for and the document tried again, as saves do.
+            db::Savepoint::retryOnConflict(*env_.firm, tx, QStringLiteral("DOCUMENT_DELETE"), [&] {
+                copy.clear();
+                try {
+                    outcome = removeOne(tx, key, now, copy);
+                } catch (...) {
+                    if (!copy.isEmpty()) QFile::remove(copy);
+                    throw;
+                }
+            });
+            const QString reference = DocumentReference(key.kind, key.number);
+            switch (outcome) {
+                case Outcome::Removed:
+                    copies << copy;
+                    ++removed;
+                    break;
+                case Outcome::Gone:
+                    gone << reference;
+                    break;
+                case Outcome::Closed:
+                    ++closed;
+                    break;
+                case Outcome::Posted:
+                    posted << reference;
+                    break;
+                case Outcome::NotCopied:
+                    notCopied << reference;
+                    break;
             }
-            const QString copy = ZalohaSmazanehoDokladu(*env_.firm, work.tx(), *env_.dialogs, key,
-                                                        env_.copiesFolder, now);
-            if (copy.isEmpty()) {
-                notCopied << DocumentReference(key.kind, key.number);
-                continue;
-            }
-            copies << copy;
-            const QStringList items = DocumentStock::goodsItems(*env_.firm, work.tx(), key.stred,
-                                                                KindCode(key.kind), key.number);
-            deleteRows(*env_.firm, work.tx(), key);
-            if (SkladovePriznakyDruhu(key.kind).contains(u'S'))
-                DocumentStock::recount(*env_.firm, work.tx(), key.stred, env_.sklad, items);
-            ++removed;
         }
-        work.commit();
+        // A document posted while the question was open: nothing is deleted, as a posted one
+        // is refused before it.
+        if (posted.isEmpty()) work.commit();
+    } catch (const db::Error& e) {
+        for (const QString& copy : copies) QFile::remove(copy);
+        if (!e.isUpdateConflict()) throw;
+        env_.dialogs->warning(busyMessage());
+        return 0;
     } catch (...) {
         // Nothing was deleted: no copy of a deleted document stays.
         for (const QString& copy : copies) QFile::remove(copy);
         throw;
     }
+    if (!posted.isEmpty()) {
+        for (const QString& copy : copies) QFile::remove(copy);
+        env_.dialogs->showMessage(DocumentJournalRows::deleteRefusal(posted));
+        return 0;
+    }
     for (int i = 0; i < closed; ++i) env_.dialogs->showMessage(closedMessage());
+    for (const QString& reference : gone) env_.dialogs->showMessage(goneMessage(reference));
     for (const QString& reference : notCopied)
         env_.dialogs->error(QStringLiteral("Zálohu dokladu ") + reference +
                             QStringLiteral(" nelze zapsat do složky ") + env_.copiesFolder +

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "documents/lifecycle/DocumentKey.h"
 
@@ -30,9 +31,17 @@ public:
     };
     explicit DocumentLifeCycle(Env env) : env_(std::move(env)) {}
 
+    // Why the documents may not be deleted, asked before the delete question: the refusal
+    // naming the journal numbers of those the journals book or name (DocumentJournalRows);
+    // empty lets them go.
+    QString deleteRefusal(const QList<DocumentKey>& keys);
     // Deletes the open documents with their lines after writing each one's safety copy;
-    // a closed one stays and is reported. A document whose copy cannot be written stays too.
-    // The stock of the deleted goods items is recounted. The number deleted.
+    // a closed one stays and is reported, one another workstation deleted meanwhile is named
+    // as gone. A document whose copy cannot be written stays too. Each document is taken and
+    // asked again whether it is posted: one posted meanwhile refuses the whole delete. A
+    // document or stock card another workstation holds is waited for and tried again; when
+    // it stays held nothing is deleted and the user is told so. The stock of the deleted
+    // goods items is recounted. The number deleted.
     int remove(const QList<DocumentKey>& keys, const QDateTime& now = QDateTime::currentDateTime());
     // "Uzamknout doklad" / "Odemknout doklad". A retail sale taken into a daily closing is
     // opened again only by a supervisor. The number changed.
@@ -49,7 +58,16 @@ public:
     // Deletes the document's lines and header in the transaction.
     static void deleteRows(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
     static QString closedMessage() { return QStringLiteral("Uzavřený doklad nelze smazat !!! "); }
+    static QString goneMessage(const QString& reference);
+    static QString busyMessage();
 
 private:
+    enum class Outcome { Removed, Gone, Closed, Posted, NotCopied };
+    // One document of remove() in its unit: the safety copy written into `copy`.
+    Outcome removeOne(db::Transaction& tx, const DocumentKey& key, const QDateTime& now,
+                      QString& copy);
+    // The references of the documents that have journal rows.
+    QStringList postedReferences(db::Transaction& tx, const QList<DocumentKey>& keys);
+
     Env env_;
 };

@@ -1,6 +1,7 @@
 #include "documents/listfunctions/DocumentRenumbering.h"
 
 #include "documents/DocumentKinds.h"
+#include "documents/payments/DocumentJournalRows.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -40,7 +41,7 @@ const char* const kReferenceHolders[] = {
 }  // namespace
 
 DocumentRenumbering::DocumentRenumbering(db::Database& firm, db::Transaction& tx)
-    : db_(firm), tx_(tx) {}
+    : db_(firm), tx_(tx), journal_(std::make_unique<DocumentJournalRows>(firm, tx)) {}
 
 DocumentRenumbering::~DocumentRenumbering() = default;
 
@@ -72,6 +73,10 @@ void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNum
                         QStringLiteral(" střediska ") + key.stred +
                         QStringLiteral(" neexistuje - přečíslování nebylo provedeno."));
     if (exists(key, newNumber)) throw db::Error(takenMessage(DocumentReference(kind, newNumber)));
+    // A reference the journal still books (a deleted document's rows, payments naming it)
+    // would merge its rows with this document's.
+    if (journal_->booked(key.stred, DocumentReference(kind, newNumber)))
+        throw db::Error(DocumentJournalRows::renumberRefusal(DocumentReference(kind, newNumber)));
     if (statements_.empty()) {
         for (const char* sql : kReferenceHolders) {
             statements_.push_back(std::make_unique<db::Query>(db_, tx_));

@@ -14,6 +14,8 @@ class Query;
 class Transaction;
 }  // namespace db
 
+class DocumentJournalRows;
+
 // Gives documents new numbers together with everything that refers to them in their cost
 // centre: header and lines, the posting queue, the journal's symbols and the document's own
 // journal document (DENIK and POM_DENIK CISLO_DOKLADU under DSTRED), bank and cash symbols,
@@ -26,7 +28,8 @@ public:
     DocumentRenumbering(db::Database& firm, db::Transaction& tx);
     ~DocumentRenumbering();
 
-    // Throws db::Error with the message shown to the user when the new number is taken.
+    // Throws db::Error with the message shown to the user when the new number is taken, or
+    // when a journal row books or names the new reference in the centre (DocumentJournalRows).
     void renumber(const DocumentKey& key, const QString& newNumber);
 
     // Numbers shorter than `width` filled with leading zeros; returns how many changed.
@@ -46,4 +49,5 @@ private:
     // Prepared once and run for every document of a series.
     std::vector<std::unique_ptr<db::Query>> statements_;
     std::unique_ptr<db::Query> exists_;
+    std::unique_ptr<DocumentJournalRows> journal_;
 };

@@ -1,7 +1,5 @@
 #include "documents/retail/RetailClosing.h"
 
-#include <QRegularExpression>
-
 #include <stdexcept>
 
 #include "core/text/Strings.h"
@@ -56,12 +54,6 @@ bool RetailClosing::unit(Work work) {
         tx_.rollbackRetaining();
         throw;
     }
-}
-
-QString RetailClosing::firstNumber(const QString& typed, const QString& proposed) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{6,10}$"));
-    const QString t = typed.trimmed();
-    return digits.match(t).hasMatch() ? t : proposed;
 }
 
 QString RetailClosing::DalsiCisloUzaverky() {

@@ -49,9 +49,6 @@ public:
     // The next closing number of the cost centre in numeric order: at least six digits,
     // as wide as the last one ("000001" first).
     QString DalsiCisloUzaverky();
-    // The first number of a warehouse's closings: the typed one when it is 6 to 10 digits,
-    // else the proposed one.
-    static QString firstNumber(const QString& typed, const QString& proposed);
     // The sales of the warehouse up to the date that are finished (KOMPLETNE_UHRAZENO 'T')
     // and not closed: cash (less a card part), card. A payment other than cash or card is
     // shown and makes the takings not allowed.

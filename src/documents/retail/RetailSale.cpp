@@ -1,11 +1,10 @@
 #include "documents/retail/RetailSale.h"
 
-#include <QRegularExpression>
-
 #include "core/text/Strings.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/DocumentTotals.h"
+#include "documents/FirstNumberPrompt.h"
 #include "documents/lifecycle/DocumentStock.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "platform/db/Query.h"
@@ -20,7 +19,7 @@ struct RetailSale::Summary {
 
 namespace {
 
-const Decimal kCent = Decimal::fromRaw(10'000);
+const Decimal kDefaultStep = Decimal::fromRaw(10'000);  // 0,01
 
 }  // namespace
 
@@ -48,11 +47,12 @@ QString RetailSale::begin(const QString& kind) {
     QString first;
     if (env_.askFirstNumber &&
         DalsiCisloDokladu(firm_, *tx_, kind, env_.centre, env_.year) == u"00001") {
-        const auto typed = env_.askFirstNumber(QStringLiteral("První číslo dokladové řady ") + kind,
-                                               QStringLiteral("Číslo - 6 a více číslic"),
-                                               QStringLiteral("000001"));
-        static const QRegularExpression digits(QStringLiteral("^\\d{6,10}$"));
-        if (typed && digits.match(typed->trimmed()).hasMatch()) first = typed->trimmed();
+        first =
+            FirstNumberPrompt::ask(env_.askFirstNumber, dialogs_,
+                                   QStringLiteral("První číslo dokladové řady ") + kind,
+                                   QStringLiteral("Číslo - 6 a více číslic"),
+                                   QStringLiteral("000001"), 6, NumberedTable::documents().width)
+                .value_or(QString());
     }
     number_ =
         InsertUnderNextNumber(firm_, *tx_, kind, env_.centre, env_.year, [&](const QString& n) {
@@ -98,7 +98,7 @@ Decimal RetailSale::PrepocetCelkem() {
 }
 
 Decimal RetailSale::PrepocetCelkem(const Decimal& sum) {
-    const Decimal step = env_.roundingStep > Decimal() ? env_.roundingStep : kCent;
+    const Decimal step = env_.roundingStep > Decimal() ? env_.roundingStep : kDefaultStep;
     total_ = RoundToStep(sum, step);
     if (payment_ == card()) cardPart_ = total_;
     return total_;

@@ -6,6 +6,7 @@
 #include "core/login/Tobj_dph.h"
 #include "core/text/Strings.h"
 #include "documents/DocumentNumbering.h"
+#include "documents/payments/DocumentJournalRows.h"
 #include "money/cash/CashBook.h"
 #include "money/cash/CashPosting.h"
 #include "platform/db/Database.h"
@@ -442,8 +443,7 @@ bool CashDocumentRules::write(db::Dataset& row) {
 }
 
 QString CashDocumentRules::postedDeleteText(const QStringList& numbers) {
-    return QStringLiteral("Zaúčtovaný doklad nemůže být smazán - má řádky v deníku: ") +
-           numbers.join(QStringLiteral(", "));
+    return DocumentJournalRows::deleteRefusal(numbers);
 }
 
 QStringList CashDocumentRules::postedNumbers(const QList<qint64>& aics) {
@@ -460,39 +460,62 @@ QStringList CashDocumentRules::postedNumbers(const QList<qint64>& aics) {
     return numbers;
 }
 
-bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics, const std::function<bool()>& confirm) {
+QString CashDocumentRules::deleteRefusal(const QList<qint64>& aics,
+                                         QList<std::pair<QString, QString>>* refs) {
+    db::Database& firm = *env_.firm;
+    db::Transaction& tx = *env_.tx;
+    for (qint64 aic : aics) {
+        const Stored s = stored(firm, tx, db::Value(aic));
+        if (!s.found) continue;
+        if (s.closed == QLatin1String("T")) return closedDeleteText();
+        if (refs) refs->append({s.stred, s.symbol});
+    }
+    if (const QStringList posted = postedNumbers(aics); !posted.isEmpty())
+        return postedDeleteText(posted);
+    return {};
+}
+
+bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics,
+                                        const std::function<bool()>& confirm) {
     if (aics.isEmpty()) return false;
     db::Database& firm = *env_.firm;
     db::Transaction& tx = *env_.tx;
     tx.ensureStarted();
-    struct Ref {
-        QString stred, symbol;
-    };
-    QList<Ref> refs;
-    for (qint64 aic : aics) {
-        const Stored s = stored(firm, tx, db::Value(aic));
-        if (!s.found) continue;
-        if (s.closed == QLatin1String("T")) {
-            fail(closedDeleteText());
-            return false;
-        }
-        refs << Ref{s.stred, s.symbol};
-    }
-    if (const QStringList posted = postedNumbers(aics); !posted.isEmpty()) {
-        fail(postedDeleteText(posted));
+    if (const QString refusal = deleteRefusal(aics); !refusal.isEmpty()) {
+        fail(refusal);
         return false;
     }
     if (confirm && !confirm()) return false;
     try {
-        db::Savepoint sp(firm, tx, QStringLiteral("POKLADNA_DEL"));
-        db::Query q(firm, tx);
-        q.setSql(QStringLiteral("delete from POKLADNA where AIC = :AIC"));
-        for (qint64 aic : aics) {
-            q.setParam(QStringLiteral("AIC"), aic);
-            q.execute();
+        QString refusal;
+        db::Savepoint::retryOnConflict(firm, tx, QStringLiteral("POKLADNA_DEL"), [&] {
+            // The documents are taken first, so a posting of one of them on another workstation
+            // waits for this unit, and asked again: one posted or closed while the question was
+            // open stays with its journal rows.
+            db::Query take(firm, tx);
+            take.setSql(
+                QStringLiteral("select AIC from POKLADNA where AIC = :AIC for update with lock"));
+            for (qint64 aic : aics) {
+                take.setParam(QStringLiteral("AIC"), aic);
+                take.execute();
+                take.next();
+                take.close();
+            }
+            QList<std::pair<QString, QString>> refs;
+            refusal = deleteRefusal(aics, &refs);
+            if (!refusal.isEmpty()) return;
+            db::Query q(firm, tx);
+            q.setSql(QStringLiteral("delete from POKLADNA where AIC = :AIC"));
+            for (qint64 aic : aics) {
+                q.setParam(QStringLiteral("AIC"), aic);
+                q.execute();
+            }
+            for (const auto& [stred, symbol] : refs) updatePayments(stred, symbol);
+        });
+        if (!refusal.isEmpty()) {
+            fail(refusal);
+            return false;
         }
-        for (const Ref& r : refs) updatePayments(r.stred, r.symbol);
-        sp.release();
         return true;
     } catch (const db::Error& e) {
         fail(RecordWindowLogic::errorText(e));

@@ -115,7 +115,8 @@ public:
     // Deletes the stored documents of the keys in one unit with the payment state of their
     // symbols. A closed document, or one posted into the journal whatever its flag says (a
     // reopened one), refuses the whole delete before `confirm` is asked: its journal rows
-    // would stay without it. False when nothing was deleted.
+    // would stay without it. Asked again inside the unit with the documents taken, so one
+    // another workstation posts meanwhile is not deleted. False when nothing was deleted.
     bool deleteDocuments(const QList<qint64>& aics, const std::function<bool()>& confirm = {});
 
     // "Uzavřený doklad ..." texts.
@@ -135,6 +136,10 @@ private:
     bool write(db::Dataset& row);
     // The journal numbers of the documents of the keys that are posted.
     QStringList postedNumbers(const QList<qint64>& aics);
+    // Why the documents may not be deleted (one closed, some posted); empty lets them go. The
+    // centre and symbol of each stored one into `refs`.
+    QString deleteRefusal(const QList<qint64>& aics,
+                          QList<std::pair<QString, QString>>* refs = nullptr);
     void updatePayments(const QString& stred, const QString& symbol);
 
     Env env_;

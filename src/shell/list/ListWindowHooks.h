@@ -34,6 +34,8 @@ public:
     virtual void ProvedTrideni(const QString& fields) {}
     // Runs before a row is deleted; the row is given by its index in the list.
     virtual void Before_smazani(int row) {}
-    // Why the row may not be deleted (shown, and nothing is deleted); empty lets it go.
+    // Why the row may not be deleted (shown, and nothing is deleted); empty lets it go. Asked
+    // before the delete question and again inside the delete's unit of work with the row
+    // taken, in the list's transaction.
     virtual QString deleteRefusal(int row) { return {}; }
 };

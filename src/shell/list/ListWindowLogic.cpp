@@ -475,6 +475,22 @@ std::unique_ptr<db::Query> ListWindowLogic::detailDelete(const QStringList& keys
     return del;
 }
 
+std::unique_ptr<db::Query> ListWindowLogic::rowLock(const QStringList& keys) {
+    db::Database& d = database();
+    const QString table = view_.Tabulka.isEmpty() ? QString() : d.quotedTable(view_.Tabulka);
+    QStringList where;
+    for (int i = 0; i < keys.size() && !table.isEmpty(); ++i) {
+        const QString column = d.quotedColumn(view_.Tabulka, keys[i]);
+        if (column.isEmpty()) return nullptr;
+        where << column + QStringLiteral(" = :K%1").arg(i);
+    }
+    if (table.isEmpty() || where.isEmpty()) return nullptr;
+    auto take = std::make_unique<db::Query>(d, *env_.tx);
+    take->setSql(QStringLiteral("select 1 from ") + table + QStringLiteral(" where ") +
+                 where.join(QStringLiteral(" and ")) + QStringLiteral(" for update with lock"));
+    return take;
+}
+
 bool ListWindowLogic::deleteRows(const QList<int>& rows) {
     if (rows.isEmpty()) return false;
     const QStringList keys = keyFields();
@@ -498,12 +514,28 @@ bool ListWindowLogic::deleteRows(const QList<int>& rows) {
     const db::UpdateSql update = db::UpdateSql::forTable(d, view_.Tabulka, keys);
     db::Query del(d, *env_.tx);
     del.setSql(update.deleteSql);
+    const std::unique_ptr<db::Query> take = rowLock(keys);
     // One unit of work: a failure takes back every row and detail deleted so far.
     db::Savepoint savepoint(d, *env_.tx, QStringLiteral("LIST_DELETE"));
     try {
         for (int row : rows) {
-            hooks_->Before_smazani(row);
             const QVector<db::Value> key = keyOf(row);
+            // The row is taken and its refusal asked again: what another workstation did
+            // while the question was open (posted the document, moved the item) counts, and
+            // what it starts now waits for this unit.
+            if (take) {
+                for (int i = 0; i < keys.size(); ++i)
+                    take->setParam(QStringLiteral("K%1").arg(i), key.value(i));
+                take->execute();
+                take->next();
+                take->close();
+            }
+            if (const QString refusal = hooks_->deleteRefusal(row); !refusal.isEmpty()) {
+                savepoint.rollback();
+                dialogs_.showMessage(refusal);
+                return false;
+            }
+            hooks_->Before_smazani(row);
             if (details) {
                 for (int i = 0; i < keys.size(); ++i)
                     details->setParam(QStringLiteral("K%1").arg(i), key.value(i));

@@ -137,7 +137,9 @@ public:
     // new ID, copies the detail. The new row's key, or nothing when given up.
     std::optional<QVector<db::Value>> copyRecord(int row);
     // Deletes the rows after asking, each with its detail rows, in one unit of work; true
-    // when deleted. A view whose detail rows cannot be matched to their row refuses.
+    // when deleted. A view whose detail rows cannot be matched to their row refuses. Each
+    // row's refusal (ListWindowHooks::deleteRefusal) is asked before the question and again
+    // in the unit with the row taken; a refusal then takes the whole delete back.
     // Database errors are thrown after everything this call deleted is taken back.
     bool deleteRows(const QList<int>& rows);
     // The supervisor's deletion of every row of the view, behind the confirmation code.
@@ -170,6 +172,9 @@ private:
     // The delete of one row's detail rows (parameters K0, K1 ... the key fields); nothing
     // when the view has none or they cannot be matched by the key fields.
     std::unique_ptr<db::Query> detailDelete(const QStringList& keys);
+    // Takes one row of the view's table by its key (parameters K0, K1 ...) for the rest of
+    // the unit; nothing when the key fields are no columns of the table.
+    std::unique_ptr<db::Query> rowLock(const QStringList& keys);
     QString copySuffix() const;
 
     ListWindowEnv env_;

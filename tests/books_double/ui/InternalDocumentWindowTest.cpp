@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "books_double/DoubleEntryWindowsTest.h"
 #include "books_double/LedgerInvariants.h"
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
@@ -18,7 +19,7 @@
 #include "platform/ui/DateEdit.h"
 #include "shell/list/ListModel.h"
 #include "shell/list/RecordWindowLogic.h"
-#include "books_double/DoubleEntryWindowsTest.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -166,6 +167,32 @@ TEST_F(InternalDocumentWindowTest, ADocumentAnotherUserHasOpenIsRefusedAndOneOpe
     EXPECT_TRUE(heldWhileOpen);
     QString holder;
     EXPECT_TRUE(other.TestLock(id, holder));  // released when the window closed
+}
+
+// Another workstation posts the document while the delete question is open: the delete asks
+// again with the document taken, refuses, and the document keeps its lines.
+TEST_F(InternalDocumentWindowTest, ADocumentPostedWhileTheDeleteQuestionIsOpenStays) {
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into INTERNI_DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, DATUM) "
+                        "values ('001', 'INT', '000001', '2026-03-31')"),
+         QStringLiteral("insert into INTERNI_DOKLADY_DETAIL (STRED, DOKLAD_TYP, CISLO_DOKLADU, "
+                        "PORADI, UCET_MD, UCET_DAL, CASTKA) values ('001', 'INT', '000001', 1, "
+                        "'518.0000', '211.0000', 100)")});
+    Tdp_interni_doklady2* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->logic().model().rowCount(), 1);
+    OtherWorkstation other(dbs().firmParams());
+    dialogs_.whenShown(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), [&] {
+        other.write(QStringLiteral(
+            "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, "
+            "DSTRED) values ('INT-000001', 100, '518.0000', '211.0000', '001', '001')"));
+    });
+    list->setCurrentRow(0);
+    list->bt_zrusitClick();
+    EXPECT_EQ(dialogs_.texts().last(), "Zaúčtovaný doklad nelze smazat !");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from INTERNI_DOKLADY")), "1");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from INTERNI_DOKLADY_DETAIL")), "1");
 }
 
 // A stored document's line changed (the amount kept) or its zero line deleted, the header

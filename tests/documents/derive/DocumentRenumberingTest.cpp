@@ -3,6 +3,7 @@
 #include "documents/DocumentFixture.h"
 #include "documents/listfunctions/DocumentListFunctions.h"
 #include "documents/listfunctions/DocumentRenumbering.h"
+#include "documents/payments/DocumentJournalRows.h"
 #include "documents/payments/DocumentPaymentState.h"
 
 namespace {
@@ -185,6 +186,52 @@ TEST_F(DocumentRenumberingTest, APostedInvoiceStaysPostedAndKeepsItsPayments) {
                   .value(QStringLiteral("00099"))
                   .amount,
               Decimal(400));
+}
+
+// A number the journal still books in the centre (a deleted document's own rows, a payment
+// naming it, a tax-records row) is refused with the reference named, for one document and
+// for a series, and nothing moves; another centre's rows do not hold it.
+TEST_F(DocumentRenumberingTest, ANumberTheJournalBooksIsRefusedAndNamed) {
+    for (const char* row : {"insert into DENIK (AIC, CISLO_DOKLADU, SYMBOL, STRED, DSTRED) values "
+                            "(next value for GEN_DENIK_AIC, "
+                            "'VFA-00020', 'VFA-00020', '001', '001')",
+                            "insert into DENIK (AIC, CISLO_DOKLADU, SYMBOL, STRED, DSTRED) values "
+                            "(next value for GEN_DENIK_AIC, "
+                            "'B-3', 'VFA-00021', '001', '001')",
+                            "insert into JDENIK (AIC, CISLO_DOKLADU, SYMBOL, STRED) values (next "
+                            "value for GEN_JDENIK_AIC, 'P-1', "
+                            "'VFA-00022', null)",
+                            "insert into JDENIK (AIC, CISLO_DOKLADU, STRED) values (next value for "
+                            "GEN_JDENIK_AIC, 'VFA-00023', '001')",
+                            "insert into DENIK (AIC, CISLO_DOKLADU, SYMBOL, STRED, DSTRED) values "
+                            "(next value for GEN_DENIK_AIC, "
+                            "'VFA-00024', 'VFA-00024', '002', '002')",
+                            "insert into DENIK (AIC, CISLO_DOKLADU, SYMBOL, STRED, DSTRED) values "
+                            "(next value for GEN_DENIK_AIC, "
+                            "'VFA-0000013', 'VFA-0000013', '001', '001')"})
+        run(QString::fromLatin1(row));
+    tx->commit();
+    tx->start();
+    for (const char* number : {"00020", "00021", "00022", "00023"}) {
+        dialogs.clear();
+        EXPECT_FALSE(functions().renumber(key("00012"), QString::fromLatin1(number))) << number;
+        EXPECT_TRUE(dialogs.texts().value(0).contains(DocumentJournalRows::renumberRefusal(
+            QStringLiteral("VFA-") + QString::fromLatin1(number))))
+            << dialogs.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from POHYB where STRED = '001' and CISLO_DOKLADU = '00012'")),
+              2);
+    EXPECT_TRUE(functions().renumber(key("00012"), QStringLiteral("00024")));
+    // 00013 widened would be VFA-0000013, which the journal books: the whole series stays.
+    dialogs.clear();
+    EXPECT_EQ(functions().widen({key("00024"), key("00013")}, 7), -1);
+    EXPECT_TRUE(dialogs.texts().value(0).contains(
+        DocumentJournalRows::renumberRefusal(QStringLiteral("VFA-0000013"))));
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from DOKLADY where STRED = '001' and CISLO_DOKLADU in "
+                  "('00024', '00013')")),
+              2);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include "documents/DocumentHeaderLogic.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentLines.h"
+#include "documents/FirstNumberPrompt.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/lines/LinesWindowRules.h"
+#include "documents/payments/DocumentJournalRows.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -41,6 +43,8 @@ protected:
         other.SetDatabase(firm());
         rates.SetDatabase(firm(), ratesTx);
     }
+    // `firstNumber`: the answer to the first-number prompt; "12ab|00100" answers twice, and
+    // nothing is typed once the answers are used up.
     DocumentEdit::Env env(std::optional<QString> firstNumber = std::nullopt) {
         DocumentEdit::Env e;
         e.firm = &firm();
@@ -53,10 +57,13 @@ protected:
         e.userName = QStringLiteral("Novák");
         e.year = 2026;
         e.today = [] { return QDate(2026, 3, 5); };
-        e.askText = [this, firstNumber](const QString& caption, const QString& prompt,
-                                        const QString&) {
+        auto answers =
+            std::make_shared<QStringList>(firstNumber ? firstNumber->split(u'|') : QStringList());
+        e.askText = [this, answers](const QString& caption, const QString& prompt,
+                                    const QString&) -> std::optional<QString> {
             asked << caption + u'|' + prompt;
-            return firstNumber;
+            if (answers->isEmpty()) return std::nullopt;
+            return answers->takeFirst();
         };
         return e;
     }
@@ -97,10 +104,14 @@ protected:
 
 TEST_F(DocumentEditTest, NewHeaderTakesItsDefaultsAndTheFirstNumberOfTheSeries) {
     {
-        DocumentEdit edit(env(QStringLiteral("123")));
+        // Three digits are not enough, nor letters: each is refused aloud and asked again.
+        DocumentEdit edit(env(QStringLiteral("123|12ab")));
         ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DVF")));
-        EXPECT_EQ(asked, QStringList({"První číslo dokladové řady DVF|Číslo - 5 a více číslic"}));
-        EXPECT_EQ(edit.key().number, QStringLiteral("00001"));  // three digits are not enough
+        EXPECT_EQ(asked, QStringList(3, "První číslo dokladové řady DVF|Číslo - 5 a více číslic"));
+        EXPECT_EQ(dialogs.texts(),
+                  (QStringList{FirstNumberPrompt::refusal(QStringLiteral("123"), 5, 10),
+                               FirstNumberPrompt::refusal(QStringLiteral("12ab"), 5, 10)}));
+        EXPECT_EQ(edit.key().number, QStringLiteral("00001"));
         auto& h = edit.header();
         EXPECT_EQ(h.field(QStringLiteral("OZNACENI_DOKLADU")).toString(),
                   QStringLiteral("Opravný daňový doklad"));
@@ -492,15 +503,24 @@ TEST_F(DocumentLifeCycleTest, ListFunctionsLeaveOutADocumentAnotherUserHasOpen) 
 }
 
 // Another workstation holds the second of three marked documents: delete and close change
-// none of them, and no safety copy stays of a document that was not deleted.
+// none of them, and no safety copy stays of a document that was not deleted. The delete,
+// having waited for it, says so.
 TEST_F(DocumentLifeCycleTest, DeleteAndCloseOfSeveralDocumentsAreAllOrNothing) {
     struct Case {
         const char* name;
         std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)> run;
     };
     const Case cases[] = {
-        {"delete", [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { c.remove(k); }},
-        {"close", [](DocumentLifeCycle& c, const QList<DocumentKey>& k) { c.setClosed(k, true); }},
+        {"delete",
+         [this](DocumentLifeCycle& c, const QList<DocumentKey>& k) {
+             dialogs.clear();
+             EXPECT_EQ(c.remove(k), 0);
+             EXPECT_EQ(dialogs.texts(), QStringList{DocumentLifeCycle::busyMessage()});
+         }},
+        {"close",
+         [](DocumentLifeCycle& c, const QList<DocumentKey>& k) {
+             EXPECT_THROW(c.setClosed(k, true), db::Error);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -514,7 +534,7 @@ TEST_F(DocumentLifeCycleTest, DeleteAndCloseOfSeveralDocumentsAreAllOrNothing) {
             other.hold(QStringLiteral("update DOKLADY set NAZEV = NAZEV where CISLO_DOKLADU = '") +
                        keys[1].number + u'\'');
             auto lifeCycle = cycle();
-            EXPECT_THROW(c.run(lifeCycle, keys), db::Error);
+            c.run(lifeCycle, keys);
             other.letGo();
         }
         EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
@@ -545,6 +565,78 @@ TEST_F(DocumentLifeCycleTest, DeleteSkipsClosedDocumentsAndWritesASafetyCopyOfTh
     EXPECT_TRUE(text.contains(QStringLiteral("          <TEXT>Šroub</TEXT>")));
     EXPECT_FALSE(text.contains(QStringLiteral("          <DOKLAD_TYP>")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("</DATA_DOKLADY>\r\n")));
+}
+
+// A document the journals book or name is refused before the delete question, naming its
+// journal number; rows of another centre's document of that number do not hold it.
+TEST_F(DocumentLifeCycleTest, APostedDocumentIsRefusedBeforeTheQuestion) {
+    const struct {
+        const char* journalRow;
+        bool refused;
+    } cases[] = {
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+         "values "
+         "('VFA-00001', 500, '311.0000', '602.0000', 'VFA-00001', '000', '000')",
+         true},
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+         "values "
+         "('B-7', 500, '221.0000', '311.0000', 'VFA-00001', '000', '000')",
+         true},
+        {"insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM) values ('P-1', 'VFA-00001', "
+         "null, 500)",
+         true},
+        {"insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+         "values "
+         "('VFA-00001', 500, '311.0000', '602.0000', 'VFA-00001', '002', '002')",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.journalRow);
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK"),
+                     QString::fromLatin1(c.journalRow)});
+        const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
+        EXPECT_EQ(cycle().deleteRefusal(keys),
+                  c.refused ? DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00001")})
+                            : QString());
+    }
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK")});
+}
+
+// Another workstation posts the document while the delete question is open: the delete,
+// taking the document and asking again, refuses it whole and names it; no copy stays.
+TEST_F(DocumentLifeCycleTest, ADocumentPostedWhileTheQuestionIsOpenIsNotDeleted) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+    const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
+    ASSERT_EQ(cycle().deleteRefusal(keys), QString());
+    OtherWorkstation other(dbs().firmParams());
+    other.write(QStringLiteral(
+        "insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+        "values ('VFA-00002', 500, '311.0000', '602.0000', 'VFA-00002', '000', '000')"));
+    dialogs.clear();
+    EXPECT_EQ(cycle().remove(keys), 0);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00002")})});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 2);
+    EXPECT_EQ(copies(), 0);
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+}
+
+// A document another workstation has just deleted is named as gone, not as one whose safety
+// copy cannot be written; the others are deleted.
+TEST_F(DocumentLifeCycleTest, ADocumentDeletedMeanwhileIsNamedAsGone) {
+    const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
+    OtherWorkstation other(dbs().firmParams());
+    other.write(QStringLiteral("delete from DOKLADY where CISLO_DOKLADU = '00001'"));
+    dialogs.clear();
+    EXPECT_EQ(cycle().remove(keys), 1);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{DocumentLifeCycle::goneMessage(QStringLiteral("VFA-00001"))});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 0);
+    EXPECT_EQ(copies(), 1);
 }
 
 TEST_F(DocumentLifeCycleTest, CloseOpenAndPaidAreCommitted) {
@@ -619,6 +711,33 @@ TEST_F(DocumentStockTest, DeliveryNoteMovesStockWhenSavedAndBackWhenDeleted) {
     EXPECT_EQ(stock(), Decimal(7));
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where FIRMA_ID = 'P2'")), 0);
+    EXPECT_EQ(cycle().remove({key}), 1);
+    EXPECT_EQ(stock(), Decimal(10));
+}
+
+// Another workstation holds the stock card of the delivery note's goods: the delete, having
+// waited and tried again, says the card is busy and that nothing was deleted.
+TEST_F(DocumentStockTest, DeleteWhileAnotherWorkstationHoldsTheStockCardDeletesNothingAndSaysWhy) {
+    DocumentKey key;
+    {
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("DL")));
+        addLine(edit, QStringLiteral("A"), 3, 200, 21);
+        edit.save();
+        key = edit.key();
+    }
+    {
+        OtherWorkstation other(dbs().firmParams());
+        other.hold(QStringLiteral("update CENIK set NAZEV = NAZEV where ID = 'A'"));
+        dialogs.clear();
+        EXPECT_EQ(cycle().remove({key}), 0);
+        EXPECT_EQ(dialogs.texts(), QStringList{DocumentLifeCycle::busyMessage()});
+        other.letGo();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 1);
+    EXPECT_EQ(stock(), Decimal(7));
+    EXPECT_EQ(copies(), 0);
     EXPECT_EQ(cycle().remove({key}), 1);
     EXPECT_EQ(stock(), Decimal(10));
 }

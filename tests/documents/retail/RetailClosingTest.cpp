@@ -73,19 +73,6 @@ TEST_F(RetailClosingTest, NextNumberIsNumericAndKeepsItsWidth) {
     }
 }
 
-// The first number typed is taken when it is 6 to 10 digits; letters keep the proposal.
-TEST(RetailClosingFirstNumber, OnlyDigitsAreTaken) {
-    const struct {
-        const char* typed;
-        const char* taken;
-    } cases[] = {{"202600", "202600"}, {" 2026001 ", "2026001"}, {"UZA2026", "000001"},
-                 {"12345", "000001"},  {"12345678901", "000001"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(RetailClosing::firstNumber(QString::fromLatin1(c.typed), QStringLiteral("000001")),
-                  QString::fromLatin1(c.taken))
-            << c.typed;
-}
-
 TEST_F(RetailClosingTest, TakingsOfFinishedSalesOfTheWarehouseUpToTheDate) {
     sale(u"1"_qs, u"Hotově"_qs, "500", "200");
     sale(u"2"_qs, u"Platební kartou"_qs, "150");

@@ -173,16 +173,21 @@ TEST_F(RetailSaleTest, AnEmptySeriesAsksForItsFirstNumberOnce) {
         tx->commitRetaining();
         int asked = 0;
         RetailSale::Env e = env();
-        e.askFirstNumber = [&](const QString& caption, const QString&, const QString& value) {
+        e.askFirstNumber = [&](const QString& caption, const QString&,
+                               const QString& value) -> std::optional<QString> {
             ++asked;
             EXPECT_EQ(caption, u"První číslo dokladové řady MAL"_qs);
-            EXPECT_EQ(value, u"000001"_qs);
-            return c.typed;
+            // A refused answer is offered again; the second prompt is cancelled.
+            EXPECT_EQ(value, asked == 1 ? u"000001"_qs : c.typed.value_or(QString()));
+            return asked == 1 ? c.typed : std::nullopt;
         };
+        const bool refused = c.typed && QString::fromLatin1(c.number) != *c.typed;
+        dialogs.clear();
         RetailSale first(firm(), *tx, dialogs, e);
         EXPECT_EQ(first.begin(), QString::fromLatin1(c.number));
+        EXPECT_EQ(dialogs.texts().size(), refused ? 1 : 0);
         RetailSale second(firm(), *tx, dialogs, e);
         second.begin();
-        EXPECT_EQ(asked, 1);  // the series is no longer empty
+        EXPECT_EQ(asked, refused ? 2 : 1);  // the series is no longer empty
     }
 }

@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "StockWindowsFixture.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "stock/StockUpdate.h"
 #include "stock/TObj_sklad_aktualizace.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TFPohyby_IDceniku.h"
-#include "StockWindowsFixture.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -73,6 +74,36 @@ TEST_F(TDP_cenik2Test, DeleteIsRefusedWhileTheItemHoldsStockOrMovements) {
                   refusal.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     }
     delete w;  // the window must not outlive the test's transaction
+}
+
+// A document line of the item saved on another workstation while the delete question is
+// open: the delete asks again with the item taken, refuses with the count, and the item stays.
+TEST_F(TDP_cenik2Test, AnItemMovedWhileTheDeleteQuestionIsOpenStays) {
+    addItem(QStringLiteral("E"), "0", "0");
+    tx.start();
+    ModuleOpener opener(
+        catalogue, [this] { return env(); }, nullptr);
+    RegisterPriceListWindow(opener);
+    auto* w = qobject_cast<TDP_cenik2*>(opener.open(QStringLiteral("CEN")));
+    ASSERT_NE(w, nullptr);
+    OtherWorkstation other(dbs().firmParams());
+    dialogs.whenShown(QStringLiteral("Opravdu SMAZAT tento záznam/tyto záznamy ?"), [&] {
+        other.write(
+            QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, ID_CENIK, "
+                           "TYP_POLOZKY, KS) values ('S1', 'DL', '0009', 1, 'E', 'Z', 1)"));
+    });
+    const int row = rowOf(*w, QStringLiteral("E"));
+    ASSERT_GE(row, 0);
+    w->setCurrentRow(row);
+    dialogs.answer(DialogButton::Yes);
+    w->bt_zrusitClick();
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral(
+                  "Tuto skladovou kartu nelze zrušit... Jsou na ní evidovány pohyby. Počet = 1"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from CENIK where ID = :ID"), QStringLiteral("E"))
+                  .value(0),
+              QStringLiteral("1"));
+    delete w;
 }
 
 }  // namespace

@@ -242,8 +242,20 @@ QList<DocumentKey> DocumentListWindow::selectedKeys() {
 
 void DocumentListWindow::bt_zrusitClick() {
     const QPushButton* b = button(QStringLiteral("bt_zrusit"));
-    if ((b && !b->isEnabled()) || selectedKeys().isEmpty() ||
-        !logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
+    const QList<DocumentKey> keys = selectedKeys();
+    if ((b && !b->isEnabled()) || keys.isEmpty()) return;
+    // A posted document is named before the question is asked.
+    try {
+        if (const QString refusal = DocumentLifeCycle(lifeCycleEnv()).deleteRefusal(keys);
+            !refusal.isEmpty()) {
+            logic().dialogs().showMessage(refusal);
+            return;
+        }
+    } catch (const db::Error& e) {
+        logic().dialogs().error(RecordWindowLogic::errorText(e));
+        return;
+    }
+    if (!logic().dialogs().ask(QStringLiteral("Opravdu smazat tento záznam/tyto záznamy ?"),
                                DialogButton::No))
         return;
     onSelected(
@@ -263,13 +275,16 @@ void DocumentListWindow::Dokladkjinemuroku1Click() {
     toggleMark();
 }
 
+DocumentLifeCycle::Env DocumentListWindow::lifeCycleEnv() {
+    return {logic().env().firm,       &logic().dialogs(), Akt_program.sklad,        copiesFolder(),
+            logic().env().supervisor, editLocks(),        logic().env().lockOwner()};
+}
+
 void DocumentListWindow::onSelected(
     const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action) {
     const QList<DocumentKey> keys = selectedKeys();
     try {
-        DocumentLifeCycle cycle({logic().env().firm, &logic().dialogs(), Akt_program.sklad,
-                                 copiesFolder(), logic().env().supervisor, editLocks(),
-                                 logic().env().lockOwner()});
+        DocumentLifeCycle cycle(lifeCycleEnv());
         action(cycle, keys);
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));

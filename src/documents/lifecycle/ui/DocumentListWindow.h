@@ -52,6 +52,7 @@ public:
 
 private:
     bool EditujDoklad(DocumentEdit& edit);
+    DocumentLifeCycle::Env lifeCycleEnv();
     // Runs the action on the selected documents, shows a database error, re-reads the list.
     void onSelected(
         const std::function<void(DocumentLifeCycle&, const QList<DocumentKey>&)>& action);

@@ -5,6 +5,8 @@
 
 #include "core/catalogue/DataViewCatalogue.h"
 #include "core/startup/ProgramState.h"
+#include "documents/DocumentNumbering.h"
+#include "documents/FirstNumberPrompt.h"
 #include "documents/retail/CashRegisterFiles.h"
 #include "documents/retail/RetailClosing.h"
 #include "documents/retail/ui/TMAL_UZAVER.h"
@@ -72,12 +74,13 @@ void TDP_mal_uzaver2::bt_dalsiClick() {
     followPlace();
     logic().incrementCounter();
     QString number = rules_->DalsiCisloUzaverky();
-    if (number == u"000001" && logic().env().askText) {
-        const auto typed =
-            logic().env().askText(QStringLiteral("První číslo dokladu UZA"),
-                                  QStringLiteral("Číslo - nejméně 6 číslic"), number);
-        if (typed) number = RetailClosing::firstNumber(*typed, number);
-    }
+    if (number == u"000001")
+        number = FirstNumberPrompt::ask(logic().env().askText, logic().dialogs(),
+                                        QStringLiteral("První číslo dokladu UZA"),
+                                        QStringLiteral("Číslo - nejméně 6 číslic"), number,
+                                        NumberedTable::retailClosings().minDigits,
+                                        NumberedTable::retailClosings().width)
+                     .value_or(number);
     const Decimal opening = rules_->openingBalance();
     ClosingRecord r;
     r.number = number;

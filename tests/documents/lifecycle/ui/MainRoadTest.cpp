@@ -19,6 +19,7 @@
 #include "documents/lines/LinesWindowRules.h"
 #include "documents/lines/ui/TDSpecifikace.h"
 #include "documents/lines/ui/TFPolozkaSpecifikace.h"
+#include "documents/payments/DocumentJournalRows.h"
 #include "documents/ui/DocumentWindows.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
@@ -241,6 +242,23 @@ TEST_F(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTot
         EXPECT_EQ(totalShown, stored);
         EXPECT_EQ(scalar(firm, QStringLiteral("select CELKEMKC from DOKLADY")), stored);
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("3"));
+
+        // Booked in the journal, it cannot be deleted: its journal number is named before the
+        // question is asked.
+        TestDatabases::exec(
+            firm,
+            {QStringLiteral("delete from DENIK"),
+             QStringLiteral("insert into DENIK (CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
+                            "SYMBOL, STRED, DSTRED) select 'VFA-' || CISLO_DOKLADU, CELKEMKC, "
+                            "'311.0000', '602.0000', 'VFA-' || CISLO_DOKLADU, STRED, STRED "
+                            "from DOKLADY")});
+        const qsizetype shownBefore = dialogs.texts().size();
+        list->button(QStringLiteral("bt_zrusit"))->click();
+        EXPECT_EQ(dialogs.texts().mid(shownBefore),
+                  QStringList{DocumentJournalRows::deleteRefusal({QStringLiteral("VFA-00001")})});
+        EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from DOKLADY")),
+                  QStringLiteral("1"));
+        TestDatabases::exec(firm, {QStringLiteral("delete from DENIK")});
 
         // Closed from the list's functions, it cannot be deleted; opened again, it can, and
         // leaves its safety copy.
