@@ -179,6 +179,28 @@ TEST_F(BankBookTest, StatementImportIdentificationPairingAndReimportFromTheMenu)
     EXPECT_EQ(colours.background.r, 192);
     EXPECT_EQ(colours.background.g, 220);
     EXPECT_TRUE(colours.bold) << "identified, not posted yet";
+    {
+        // Another scheme of the settings leaves the lines in its colours; F11's standard
+        // colours show them coloured again.
+        struct Setting {
+            int kept = Barevne_schema;
+            ~Setting() { Barevne_schema = kept; }
+        } setting;
+        Barevne_schema = 1;
+        w->hide();
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (int r = 0; r < w->logic().model().rowCount(); ++r)
+            if (w->logic().model().value(r, QStringLiteral("ID")).trimmed() == u"1") identified = r;
+        MainWindowServices::CellColours schemed{{0, 128, 128}, {0, 0, 0}, true};
+        w->Barvy_radku(identified, schemed);
+        EXPECT_EQ(schemed.background.g, 128);
+        QTest::keyClick(w->grid(), Qt::Key_F11);
+        MainWindowServices::CellColours standard;
+        w->Barvy_radku(identified, standard);
+        EXPECT_EQ(standard.background.g, 220);
+    }
 
     // The other line paired by hand with 00013.
     TZamek locks;

@@ -76,9 +76,9 @@ Tzaz_osnova::Tzaz_osnova(QWidget* parent) : TZaznamPolozky(parent) {
     }
     all->addWidget(info_);
     info_->hide();
-    onKey(QStringLiteral("ID"), QKeyCombination(Qt::Key_F11), [this] { Zobraz_info(); });
-    for (const char* f : {"NAZEV", "POC_MD", "POC_DAL"})
-        onKey(QString::fromLatin1(f), QKeyCombination(Qt::Key_F11), [this] { Zobraz_info(); });
+    // F11 from any field of the window.
+    addKeyAction(QStringLiteral("Zobraz_info"), {QKeySequence(Qt::Key_F11)},
+                 [this] { Zobraz_info(); });
 }
 
 void Tzaz_osnova::Zobraz_info() { info_->setVisible(!info_->isVisible()); }

@@ -19,6 +19,11 @@ public:
     // The keys the paid field accepts: digits, "," and backspace.
     static bool acceptsKey(QChar c) { return c.isDigit() || c == u',' || c == u'\b'; }
     static QString text(Decimal amount) { return amount.toString(); }
+    // The card part as it is taken off the amount: "-210", and "-0" when nothing is paid by
+    // card.
+    static QString cardText(Decimal card) {
+        return card.isZero() ? QStringLiteral("-0") : text(-card);
+    }
     static QString returnLabel() { return QStringLiteral("Vrátit zákazníkovi"); }
     static QString missingLabel() { return QStringLiteral("Zbývá doplatit"); }
 };

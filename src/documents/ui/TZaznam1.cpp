@@ -104,6 +104,16 @@ QString TZaznam1::presetFolder() const {
     return PresetTextFolder(Akt_program.firma, Akt_program.rok);
 }
 
+namespace {
+
+void setAmountLook(QLineEdit* e, bool readOnly) {
+    e->setReadOnly(readOnly);
+    e->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+    e->setStyleSheet(readOnly ? QStringLiteral("background: #e0e0e0") : QString());
+}
+
+}  // namespace
+
 QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QString& caption,
                              const QString& field, bool readOnly) {
     auto* label = new QLabel(caption);
@@ -112,10 +122,8 @@ QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QStri
     e->setObjectName(field);
     label->setObjectName(FieldLabels::nameFor(field));
     label->setBuddy(e);
-    e->setReadOnly(readOnly);
     if (readOnly) {
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setStyleSheet(QStringLiteral("background: #e0e0e0"));
+        setAmountLook(e, true);
         // A document's amounts are read whole, not cut to a few digits.
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("1 234 567,89 ")) +
                            12);
@@ -127,6 +135,10 @@ QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QStri
         fields_.bind(e, field);
     e->installEventFilter(this);
     return e;
+}
+
+void TZaznam1::setAmountReadOnly(const QString& field, bool readOnly) {
+    if (QLineEdit* e = edit(field)) setAmountLook(e, readOnly);
 }
 
 void TZaznam1::addTopGroup(QWidget* group) { topRow_->insertWidget(topGroups_++, group); }
@@ -205,7 +217,7 @@ QWidget* TZaznam1::basicPage() {
     auto* finance = new QGroupBox(QStringLiteral("  Finance  - doklad  "));
     auto* fg = new QGridLayout(finance);
     const std::pair<const char*, const char*> amounts[] = {
-        {"Bez DPH", "ZAKL0"},           {"Snížená s", "ZAKL5"},
+        {"Bez DPH", "ZAKL0"},           {"Snížená s.", "ZAKL5"},
         {"Základní s.", "ZAKL22"},      {"DPH - SS", "DPH5"},
         {"DPH - ZS", "DPH22"},          {"Celkem bez DPH", "CELKEM_BEZ_DPH"},
         {"Zaokrouhl.", "ZAOKROUHLENI"}, {"Celkem k úhradě", "CELKEMKC"},

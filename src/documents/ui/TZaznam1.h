@@ -78,6 +78,9 @@ protected:
     bool holdsChanges() const override;
     // False (the reason shown, the field focused) while a number field reads as no number.
     bool numbersValid();
+    // An amount the window shows only (grey, passed over by Tab and the mouse) or one the
+    // user enters and edits.
+    void setAmountReadOnly(const QString& field, bool readOnly);
 
 private:
     void buildPages();

@@ -44,9 +44,11 @@ bool Tzaznam_MAL::closed() const {
 void Tzaznam_MAL::FormShow() {
     TZaznam2::FormShow();
     const bool readOnly = closed();
-    for (const char* f :
-         {"DATUM_PRIJEM", "DATUM_DPH", "SPLATNOST", "VYSTAVIL", "KARTOU_KC", "CELKEMKC"})
+    for (const char* f : {"DATUM_PRIJEM", "DATUM_DPH", "SPLATNOST", "VYSTAVIL"})
         if (QLineEdit* e = edit(QString::fromLatin1(f))) e->setReadOnly(readOnly);
+    // The total and the card part of an open sale are entered as any field, in its look.
+    for (const char* f : {"KARTOU_KC", "CELKEMKC"})
+        setAmountReadOnly(QString::fromLatin1(f), readOnly);
     for (const char* f : {"UHRAZENO_KC", "UHRADA_DATUM"})
         if (QLineEdit* e = edit(QString::fromLatin1(f))) e->setReadOnly(true);
     BKartou->setEnabled(!readOnly);
@@ -63,6 +65,7 @@ void Tzaznam_MAL::pickPaymentMethod() {
     if (!dataset() || closed()) return;
     if (auto chosen = choose(QStringLiteral("Způsob úhrady"),
                              QStringLiteral("Hotově;Platební kartou"), QStringLiteral("Hotově"))) {
+        fields().store();  // what was typed in the other fields stays
         dataset()->setField(QStringLiteral("ZPUSOB_PLATBY"), *chosen);
         fields().reload();
     }

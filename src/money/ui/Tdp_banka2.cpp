@@ -201,6 +201,7 @@ void Tdp_banka2::bt_zrusitClick() {
 }
 
 void Tdp_banka2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {
+    if (schema() != 0) return;  // the lines are coloured only in the standard scheme
     if (logic().model().value(row, QStringLiteral("ZPRACOVANI")).trimmed() != u"OK") return;
     colours.background = {192, 220, 192};
     const QString posted =

@@ -4,6 +4,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "platform/net/HttpDownload.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/ReadOnlyLook.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -16,6 +17,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     // Each event the program handles is one action: it ends after the recovery below.
     const db::ActionUnit action;
     try {
+        EntrySelection::apply(receiver, event);
         const bool handled = QApplication::notify(receiver, event);
         if (event->type() == QEvent::ReadOnlyChange) ReadOnlyLook::apply(receiver);
         return handled;

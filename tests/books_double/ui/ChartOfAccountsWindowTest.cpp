@@ -62,7 +62,18 @@ TEST_F(ChartOfAccountsWindowTest, ANewAccountIsNormalisedAndAWrongOneIsNotSaved)
         r->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Odběratelé"));
         r->edit(QStringLiteral("POC_MD"))->clear();
         EXPECT_FALSE(r->infoPanel()->isVisible());
-        r->Zobraz_info();
+        // F11 shows the working columns from any field (the type, a statement row) and hides
+        // them again.
+        QApplication::setActiveWindow(r);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(r));
+        QWidget* type = r->control(QStringLiteral("TYP"));
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_F11);
+        EXPECT_TRUE(r->infoPanel()->isVisible());
+        QTest::keyClick(r->edit(QStringLiteral("ROZ_PL_RAD")), Qt::Key_F11);
+        EXPECT_FALSE(r->infoPanel()->isVisible());
+        r->edit(QStringLiteral("VYSUCE_ZK_RAD"))->setFocus();
+        QTest::keyClick(r->edit(QStringLiteral("VYSUCE_ZK_RAD")), Qt::Key_F11);
         EXPECT_TRUE(r->infoPanel()->isVisible());
         EXPECT_TRUE(r->edit(QStringLiteral("OBRAT_MD"))->isReadOnly());
         r->bt_okClick();

@@ -22,6 +22,7 @@
 #include "books_single/ui/Tdp_jkonto2.h"
 #include "books_single/ui/Tzaz_archiv_uhrad.h"
 #include "books_single/ui/Tzaz_jdenik.h"
+#include "books_single/ui/Tzaz_jkonto.h"
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "core/reports/AuthorDefinitions.h"
@@ -278,6 +279,32 @@ TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
     w.ZmenitID1Click();
     EXPECT_EQ(committedRows(firm(), QStringLiteral("select KONTO from JDENIK")), QStringList{u"SLUZBY"_qs});
     EXPECT_EQ(dialogs_.texts().last(), u"Úspěšně provedeno");
+}
+
+// The record window is kept between records: each new entry type opens in its ID, not in the
+// field the last one was left in, so the typed ID lands in the ID.
+TEST_F(JournalWindowTest, EachNewEntryTypeOpensInItsId) {
+    Tdp_jkonto2 w(env(), view("JKONTO"));
+    showActive(w);
+    auto* r = w.findChild<Tzaz_jkonto*>();
+    ASSERT_NE(r, nullptr);
+    for (const char* id : {"SOC", "ZDR"}) {
+        QTimer::singleShot(0, r, [r, id] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(r));
+            EXPECT_EQ(r->focusWidget(), r->edit(QStringLiteral("ID"))) << id;
+            QTest::keyClicks(r->focusWidget(), QString::fromLatin1(id));
+            r->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Pojištění"));
+            // The last field the user leaves the window in.
+            r->edit(QStringLiteral("KOEF_PSLUZBY"))->setFocus();
+            r->edit(QStringLiteral("KOEF_PSLUZBY"))->setText(QStringLiteral("100"));
+            r->bt_okClick();
+            if (r->isVisible()) r->bt_zrusitClick();  // refused: the test goes on
+        });
+        w.bt_dalsiClick();
+    }
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select ID || '/' || cast(KOEF_PSLUZBY as integer) from JKONTO "
+                                                   "where ID <> 'TRZBY' order by ID")),
+              (QStringList{u"SOC/100"_qs, u"ZDR/100"_qs}));
 }
 
 // The F2 pick offers the movement types of the dialog's kind; a cancelled pick keeps the typed type.

@@ -23,6 +23,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FieldLabels.h"
 
 namespace {
 
@@ -201,8 +202,11 @@ TEST_F(RecordWindowsPerKindTest, RetailSaleIsReadOnlyWhenClosedAndPaidByCardInFu
             window, *row,
             [&] {
                 readOnly = window.edit(QStringLiteral("DATUM_DPH"))->isReadOnly() &&
-                           window.edit(QStringLiteral("KARTOU_KC"))->isReadOnly() &&
                            !window.cardButton()->isEnabled();
+                for (const char* f : {"KARTOU_KC", "CELKEMKC"}) {
+                    QLineEdit* e = window.edit(QString::fromLatin1(f));
+                    readOnly = readOnly && e->isReadOnly() && e->focusPolicy() == Qt::NoFocus;
+                }
                 QTest::keyClick(window.edit(QStringLiteral("ZPUSOB_PLATBY")), Qt::Key_F2);
             },
             false);
@@ -220,6 +224,16 @@ TEST_F(RecordWindowsPerKindTest, RetailSaleIsReadOnlyWhenClosedAndPaidByCardInFu
             editable = !window.edit(QStringLiteral("DATUM_DPH"))->isReadOnly() &&
                        window.edit(QStringLiteral("UHRAZENO_KC"))->isReadOnly() &&
                        window.edit(QStringLiteral("ZPUSOB_PLATBY"))->isReadOnly();
+            // The total and the card part take the focus, look editable and are typed into.
+            for (const char* f : {"KARTOU_KC", "CELKEMKC"}) {
+                QLineEdit* e = window.edit(QString::fromLatin1(f));
+                editable = editable && !e->isReadOnly() && (e->focusPolicy() & Qt::TabFocus) &&
+                           e->styleSheet().isEmpty();
+            }
+            QLineEdit* total = window.edit(QStringLiteral("CELKEMKC"));
+            total->setFocus();
+            total->selectAll();
+            QTest::keyClicks(total, QStringLiteral("350"));
             QTest::keyClick(window.edit(QStringLiteral("ZPUSOB_PLATBY")), Qt::Key_F2);
         },
         true));
@@ -228,7 +242,7 @@ TEST_F(RecordWindowsPerKindTest, RetailSaleIsReadOnlyWhenClosedAndPaidByCardInFu
     EXPECT_EQ(scalar(QStringLiteral("select KARTOU_KC from DOKLADY where CISLO_DOKLADU = '00002' "
                                     "and DOKLAD_TYP = 'MAL'"))
                   .toDecimal(),
-              Decimal(300));
+              Decimal(350));
 }
 
 TEST_F(RecordWindowsPerKindTest, TransferToTheOwnCentreIsRefusedAndAnotherCentreFillsThePartner) {
@@ -299,6 +313,9 @@ TEST_F(RecordWindowsPerKindTest, LeavingAFieldAsTheSavedWindowClosesChangesNothi
 
 TEST(TDVratkaTest, ShowsTheChangeInBlackAndWhatIsMissingInRed) {
     TDVratka dialog;
+    dialog.prepare(Decimal(1210), Decimal());
+    EXPECT_EQ(dialog.EdKartou->text(), QStringLiteral("-0"));  // no card part
+    EXPECT_EQ(dialog.EdHotove->text(), QStringLiteral("1210"));
     dialog.prepare(Decimal(1210), Decimal(210));
     EXPECT_EQ(dialog.EdHotove->text(), QStringLiteral("1000"));
     EXPECT_EQ(dialog.EdKartou->text(), QStringLiteral("-210"));
@@ -348,6 +365,20 @@ TEST_F(RecordWindowsPerKindTest, RecordWindowsFitTheScreenAndTheirDatesAreDateEd
                 ASSERT_NE(total, nullptr);
                 EXPECT_GE(total->width(),
                           total->fontMetrics().horizontalAdvance(QStringLiteral("1 234 567,89")));
+                // Every caption shows whole; the reduced rate's reads as an abbreviation, as the
+                // basic rate's does, not as a word cut off.
+                const auto* reduced =
+                    window->findChild<QLabel*>(FieldLabels::nameFor(QStringLiteral("ZAKL5")));
+                ASSERT_NE(reduced, nullptr);
+                EXPECT_EQ(reduced->text(), QStringLiteral("Snížená s."));
+                for (const QLabel* label : window->findChildren<QLabel*>()) {
+                    if (!label->isVisibleTo(window.get()) || label->wordWrap() ||
+                        label->text().contains(u'\n') || label->text().contains(u'<'))
+                        continue;
+                    EXPECT_GE(label->width(),
+                              label->fontMetrics().horizontalAdvance(label->text()))
+                        << label->text().toStdString();
+                }
                 QTest::keyClick(date, Qt::Key_F2);
                 ASSERT_NE(date->calendar(), nullptr);
                 EXPECT_TRUE(date->calendar()->isVisible());

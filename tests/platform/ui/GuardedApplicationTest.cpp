@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,72 @@ TEST(ReadOnlyLookTest, ReadOnlyEditsTakeTheWindowsBackground) {
     memo.setReadOnly(false);
     EXPECT_EQ(line.palette().color(QPalette::Base), standard.color(QPalette::Base));
     EXPECT_EQ(memo.palette().color(QPalette::Base), standard.color(QPalette::Base));
+}
+
+// A value the program put into a field is selected when the focus comes to the field, so the
+// typed value replaces it; a click, a value the user typed and a return from another window
+// keep the cursor where it was.
+TEST(EntrySelectionTest, AProposedValueIsReplacedByWhatTheUserTypes) {
+    QDialog w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* number = new QLineEdit(&w);
+    auto* town = new QLineEdit(&w);
+    number->setMaxLength(7);
+    layout->addWidget(number);
+    layout->addWidget(town);
+    const auto showActive = [](QWidget& window) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    };
+    ASSERT_TRUE(showActive(w));
+
+    // The program gives the focus to its proposal; Tab selects as well.
+    town->setFocus();
+    number->setText(QStringLiteral("0002"));
+    number->setFocus();
+    QTest::keyClicks(number, QStringLiteral("0001"));
+    EXPECT_EQ(number->text(), QStringLiteral("0001"));
+    town->setText(QStringLiteral("Olomouc"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), town);
+    QTest::keyClicks(town, QStringLiteral("Prerov"));
+    EXPECT_EQ(town->text(), QStringLiteral("Prerov"));
+
+    // A window kept between records opens anew in the field it was left in.
+    w.hide();
+    number->setText(QStringLiteral("0003"));
+    number->setFocus();
+    ASSERT_TRUE(showActive(w));
+    QTest::keyClicks(number, QStringLiteral("0004"));
+    EXPECT_EQ(number->text(), QStringLiteral("0004"));
+
+    // What the user typed himself keeps his cursor.
+    town->setFocus();
+    number->setFocus();
+    QTest::keyClicks(number, QStringLiteral("5"));
+    EXPECT_EQ(number->text(), QStringLiteral("00045"));
+
+    // A click puts the cursor where it was clicked.
+    town->setText(QStringLiteral("Brno"));
+    QTest::mouseClick(town, Qt::LeftButton, {}, QPoint(town->width() - 4, town->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), town);
+    QTest::keyClicks(town, QStringLiteral("x"));
+    EXPECT_EQ(town->text(), QStringLiteral("Brnox"));
+
+    // Back from another window the field is as the user left it.
+    number->setText(QStringLiteral("0006"));
+    number->setFocus();
+    number->end(false);
+    {
+        QDialog message;
+        ASSERT_TRUE(showActive(message));
+        message.hide();
+    }
+    ASSERT_TRUE(showActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    QTest::keyClicks(number, QStringLiteral("7"));
+    EXPECT_EQ(number->text(), QStringLiteral("00067"));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TDVratka::TDVratka(QWidget* parent) : QDialog(parent) {
 void TDVratka::prepare(Decimal amount, Decimal card) {
     cash_ = ChangeCalculator::cashToPay(amount, card);
     EdDoklad->setText(ChangeCalculator::text(amount));
-    EdKartou->setText(ChangeCalculator::text(-card));
+    EdKartou->setText(ChangeCalculator::cardText(card));
     EdHotove->setText(ChangeCalculator::text(cash_));
     EdZaplaceno->clear();
     LabVratit->setText(ChangeCalculator::missingLabel());

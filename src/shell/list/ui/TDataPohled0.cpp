@@ -303,15 +303,18 @@ void TDataPohled0::buildMenu() {
     reload->setShortcutContext(Qt::WindowShortcut);
     QDialog::addAction(reload);
     connect(reload, &QAction::triggered, this, &TDataPohled0::Obnov_pri_zmene);
+    // The item is hidden, its key works: a hidden action takes no keys, so F11 is an action
+    // of the window itself (shown, outside the menu) that the item also runs.
     F11item = db->addAction(QStringLiteral("Přepnout do základního zobrazení a zpět"));
-    F11item->setShortcut(QKeySequence(Qt::Key_F11));
-    F11item->setShortcutContext(Qt::WindowShortcut);
-    F11item->setVisible(false);  // the item is hidden, its key works
-    QDialog::addAction(F11item);
-    connect(F11item, &QAction::triggered, this, [this] {
-        Schema = Schema == Schema_puvodni ? 0 : Schema_puvodni;
-        DBGrid1->viewport()->update();
-    });
+    F11item->setObjectName(QStringLiteral("Prepnout_schema"));
+    F11item->setVisible(false);
+    F11key = new QAction(F11item->text(), this);
+    F11key->setObjectName(QStringLiteral("Prepnout_schema_F11"));
+    F11key->setShortcut(QKeySequence(Qt::Key_F11));
+    F11key->setShortcutContext(Qt::WindowShortcut);
+    QDialog::addAction(F11key);
+    connect(F11key, &QAction::triggered, this, &TDataPohled0::toggleSchema);
+    connect(F11item, &QAction::triggered, this, &TDataPohled0::toggleSchema);
     QAction* csv = db->addAction(QStringLiteral("CSV"));
     csv->setObjectName(QStringLiteral("CSV1"));
     connect(csv, &QAction::triggered, this, &TDataPohled0::CSV1Click);
@@ -348,11 +351,34 @@ int TDataPohled0::currentRow() const {
 }
 
 void TDataPohled0::setCurrentRow(int row) {
+    if (standOn(row)) Vycentruj_radek();
+}
+
+bool TDataPohled0::standOn(int row) {
     ListModel& m = logic_.model();
-    if (row < 0 || row >= m.rowCount()) return;
+    if (row < 0 || row >= m.rowCount()) return false;
     const int column = std::max(0, DBGrid1->currentIndex().column());
     DBGrid1->setCurrentIndex(m.index(row, std::min(column, std::max(0, m.columnCount() - 1))));
-    Vycentruj_radek();
+    return true;
+}
+
+int TDataPohled0::gridLine(int row) const {
+    const int top = DBGrid1->rowAt(0);
+    if (row < 0 || top < 0) return -1;
+    const int lines = DBGrid1->viewport()->height() / std::max(1, DBGrid1->rowHeight(top));
+    const int line = row - top;
+    return line >= 0 && line < lines ? line : -1;
+}
+
+void TDataPohled0::standOnLine(int row, int line) {
+    if (line < 0) {
+        setCurrentRow(row);
+        return;
+    }
+    if (!standOn(row)) return;
+    // A row with fewer rows before it than the line stays where the first row puts it.
+    DBGrid1->scrollTo(logic_.model().index(std::max(0, row - line), DBGrid1->currentIndex().column()),
+                      QAbstractItemView::PositionAtTop);
 }
 
 void TDataPohled0::goToLastRow() {
@@ -406,6 +432,7 @@ void TDataPohled0::FormShow() {
                                                       : QAbstractItemView::ExtendedSelection);
     Schema = Schema_puvodni = Barevne_schema;
     F11item->setEnabled(Schema_puvodni != 0);
+    F11key->setEnabled(Schema_puvodni != 0);
     setWindowTitle(logic_.caption());
     showMemo();
     applyLayout();
@@ -494,9 +521,18 @@ void TDataPohled0::Nacti_data() {
 }
 
 void TDataPohled0::Obnov_pri_zmene() {
+    // The row keeps the grid line it stood on: a refresh moves nothing on the screen but the
+    // rows that changed.
+    const int line = gridLine(currentRow());
     const int row = logic_.refreshIfChanged(currentRow());
-    if (row >= 0) setCurrentRow(row);
+    if (row >= 0) standOnLine(row, line);
     toggleHeartbeat();
+}
+
+void TDataPohled0::toggleSchema() {
+    if (Schema_puvodni == 0) return;
+    Schema = Schema == Schema_puvodni ? 0 : Schema_puvodni;
+    DBGrid1->viewport()->update();
 }
 
 void TDataPohled0::toggleHeartbeat() {

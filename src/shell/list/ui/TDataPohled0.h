@@ -155,6 +155,14 @@ private:
     void ZavritOkno() { close(); }
     void bt_FunkceClick();
     void toggleHeartbeat();
+    // Makes the row current without scrolling further than needed; false when there is none.
+    bool standOn(int row);
+    // The grid line (0 = the top line shown) the row stands on, -1 when it is not shown.
+    int gridLine(int row) const;
+    // Makes the row current on the given grid line (centred when the line is -1).
+    void standOnLine(int row, int line);
+    // F11: the standard colours and back to the scheme of the settings.
+    void toggleSchema();
     void fetchEarlierAtTop();
     bool enabled(const QString& buttonName) const;
     void initListFunctions();
@@ -172,6 +180,7 @@ private:
     QMenu* PopMenu_funkce = nullptr;
     QAction* Inicializacedatabze1 = nullptr;
     QAction* F11item = nullptr;
+    QAction* F11key = nullptr;
     TDFind* find_ = nullptr;
     QList<QPushButton*> buttons_;
     QList<QAction*> actions_;

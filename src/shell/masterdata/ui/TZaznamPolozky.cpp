@@ -286,6 +286,24 @@ void TZaznamPolozky::showPageOf(QWidget* field) {
 void TZaznamPolozky::FormShow() {
     TZaznam0::FormShow();
     showRow(false);
+    focusFirstField();
+}
+
+void TZaznamPolozky::focusFirstField() {
+    // The window is kept between records: without this the next record would open in the
+    // field the last one was left in.
+    QWidget* w = body();
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == body()) return;
+        if (!body()->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(this))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) continue;
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w); m && m->isReadOnly()) continue;
+        w->setFocus();
+        return;
+    }
 }
 
 db::Dataset* TZaznamPolozky::editedRow() const {

@@ -91,7 +91,10 @@ protected:
     // A list of captions stored as the values.
     QComboBox* addCombo(QFormLayout* form, const QString& label, const QString& field,
                         const QStringList& captions, const QStringList& values);
+    // Shows the row with the focus in the first field the user can type into (descendants
+    // may move it after).
     void FormShow() override;
+    void focusFirstField();
     // The row with the controls' values; false keeps the window open (reason shown).
     virtual bool checkBeforeSave() { return true; }
     // The row while it is being typed into (edited or new), else nullptr.

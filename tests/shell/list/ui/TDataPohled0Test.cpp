@@ -385,6 +385,68 @@ TEST_F(TDataPohled0Test, F7ReReadsOnlyWhenAnotherWorkstationMovedTheCounter) {
     EXPECT_EQ(w.heartbeat()->text(), QStringLiteral(";-o"));
 }
 
+// A refresh (F7, the timer) leaves the current row on the grid line it stood on, also when
+// rows came in before it; a row nearer the top than its line stays on its own line.
+TEST_F(TDataPohled0Test, ARefreshKeepsTheCurrentRowOnItsGridLine) {
+    TestDatabases::exec(
+        firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) with recursive n (r) as "
+                                "(select 0 from rdb$database union all select r + 1 from n "
+                                "where r < 99) select 'Q' || lpad(r, 4, '0'), '001', "
+                                "'Odběratel ' || r from n")});
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    w.resize(w.width(), 600);
+    QTableView* grid = w.grid();
+    QApplication::processEvents();
+    ListModel& m = w.logic().model();
+    const auto line = [&] { return w.currentRow() - grid->rowAt(0); };
+    ASSERT_GT(grid->viewport()->height() / grid->rowHeight(0), 8);
+    struct Case {
+        int row;
+        int line;
+    };
+    for (const Case c : {Case{1, 1}, Case{60, 2}, Case{70, 6}}) {
+        SCOPED_TRACE(c.row);
+        while (m.canFetchMore()) m.fetchMore();
+        w.setCurrentRow(c.row);
+        grid->scrollTo(m.index(c.row - c.line, 0), QAbstractItemView::PositionAtTop);
+        ASSERT_EQ(line(), c.line);
+        const QString id = idAt(w, w.currentRow());
+        TestDatabases::exec(firm(), {QStringLiteral("insert into ADRESAR (ID, STRED, NAZEV) "
+                                                    "values ('A%1', '001', 'Nová')")
+                                         .arg(c.row)});
+        counters_.IncKey(QStringLiteral("ADR"));  // another workstation's change
+        QTest::keyClick(grid, Qt::Key_F7);
+        EXPECT_EQ(idAt(w, w.currentRow()), id);
+        EXPECT_EQ(line(), c.line);
+    }
+}
+
+// F11 switches the list between the scheme of the settings and the standard colours; with
+// the standard scheme set it has nothing to switch.
+TEST_F(TDataPohled0Test, F11SwitchesBetweenTheSchemeAndTheStandardColours) {
+    struct Setting {
+        int kept = Barevne_schema;
+        ~Setting() { Barevne_schema = kept; }
+    } setting;
+    Barevne_schema = 1;
+    {
+        TDataPohled0 w(env(), adr());
+        showActive(w);
+        w.setCurrentRow(2);
+        EXPECT_EQ(w.schema(), 1);
+        QTest::keyClick(w.grid(), Qt::Key_F11);
+        EXPECT_EQ(w.schema(), 0);
+        QTest::keyClick(w.grid(), Qt::Key_F11);
+        EXPECT_EQ(w.schema(), 1);
+    }
+    Barevne_schema = 0;
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    QTest::keyClick(w.grid(), Qt::Key_F11);
+    EXPECT_EQ(w.schema(), 0);
+}
+
 // A descendant colours its rows; the current row keeps the scheme's colours.
 struct ColouringWindow : TDataPohled0 {
     using TDataPohled0::TDataPohled0;
