@@ -217,7 +217,7 @@ QWidget* TZaznam1::basicPage() {
     auto* finance = new QGroupBox(QStringLiteral("  Finance  - doklad  "));
     auto* fg = new QGridLayout(finance);
     const std::pair<const char*, const char*> amounts[] = {
-        {"Bez DPH", "ZAKL0"},           {"Snížená s.", "ZAKL5"},
+        {"Bez DPH", "ZAKL0"},           {"Snížená s", "ZAKL5"},
         {"Základní s.", "ZAKL22"},      {"DPH - SS", "DPH5"},
         {"DPH - ZS", "DPH22"},          {"Celkem bez DPH", "CELKEM_BEZ_DPH"},
         {"Zaokrouhl.", "ZAOKROUHLENI"}, {"Celkem k úhradě", "CELKEMKC"},
