@@ -341,6 +341,28 @@ TEST_F(CashDocumentRulesTest, AnEntryTypeIsATemplateOfSingleEntryFirmsOnly) {
     }
 }
 
+// The address joins the document's street and town; a part the document lacks leaves no
+// separator behind.
+TEST_F(CashDocumentRulesTest, SettlementAddressLeavesOutMissingParts) {
+    struct Case {
+        const char *number, *street, *town, *address;
+    } cases[] = {{"00011", "Hlavní 1", "Brno", "Hlavní 1; Brno"},
+                 {"00012", "", "", ""},
+                 {"00013", "Hlavní 1", "", "Hlavní 1"},
+                 {"00014", "", "Brno", "Brno"}};
+    CashDocumentRules rules(env());
+    for (const Case& c : cases) {
+        addDocument(QStringLiteral("VFA"), QString::fromLatin1(c.number),
+                    QStringLiteral(", CELKEMKC, NAZEV, ULICE, MESTO"),
+                    QStringLiteral(", 100, 'Odběratel', '%1', '%2'")
+                        .arg(QString::fromUtf8(c.street), QString::fromUtf8(c.town)));
+        auto row = document(rules, "0", "PD");
+        ASSERT_TRUE(rules.settle(*row, QStringLiteral("VFA"), QString::fromLatin1(c.number)));
+        EXPECT_EQ(str(*row, "ADRESA"), QString::fromUtf8(c.address)) << c.number;
+        row->cancel();
+    }
+}
+
 // The settlement fills the fields only; the save pays the invoice, another symbol moves the
 // payment, the delete takes it back.
 TEST_F(CashDocumentRulesTest, SettlementPaysTheDocumentWhenTheCashDocumentIsSaved) {

@@ -283,7 +283,10 @@ bool CashDocumentRules::settle(db::Dataset& row, const QString& kind, const QStr
         put(row, "ZAKL0", a);
     }
     put(row, "JMENO", name.left(60));
-    put(row, "ADRESA", (street + QStringLiteral("; ") + town).left(60));
+    // A part the document lacks leaves no separator behind ("; Brno", a lone ";").
+    QStringList address{street, town};
+    address.removeAll(QString());
+    put(row, "ADRESA", address.join(QStringLiteral("; ")).left(60));
     put(row, "UCEL", (settlementText(kind) + number).left(60));
     return true;
 }

@@ -59,6 +59,8 @@ void TDkonfigurace::build() {
     const auto combo = [&](const char* name, const char* label) {
         auto* c = new QComboBox(pages_);
         c->setObjectName(QString::fromLatin1(name));
+        // The choices come at the first show, after the box took its width: it follows them.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         form->addRow(u8(label), c);
         return c;
     };
@@ -245,6 +247,8 @@ void TDkonfigurace::toControls() {
             box->clear();
             box->addItems(st.items);
             box->setCurrentIndex(st.index);
+            // The dialog widens to show the longest choice whole, whatever its labels leave.
+            box->setMinimumWidth(box->sizeHint().width());
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setText(st.text);
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {

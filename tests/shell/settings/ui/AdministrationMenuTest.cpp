@@ -1,6 +1,7 @@
 #include <QThread>
 #include <QElapsedTimer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -105,6 +106,33 @@ TEST(AdministrationMenuTest, TheConfigurationStoresOnEscAndKeepsAWrongFieldOpen)
     const IniFile ini(IniFilePath());
     EXPECT_EQ(ini.readString(QStringLiteral("Obecne"), QStringLiteral("Velikost_Písma"), {}),
               QStringLiteral("12"));
+}
+
+// The choices are filled when the dialog is shown: each box is still wide enough for its
+// longest choice ("Standardní", not "Standarc").
+TEST(AdministrationMenuTest, TheConfigurationsChoicesAreShownWhole) {
+    AdminWindow w;
+    ASSERT_TRUE(w.login());
+    w.trigger("mnu_konfig");
+    auto* dialog = w.window->findChild<TDkonfigurace*>();
+    ASSERT_NE(dialog, nullptr);
+    int checked = 0;
+    for (int page = 0; page < dialog->pages()->count(); ++page) {
+        dialog->pages()->setCurrentIndex(page);
+        QCoreApplication::processEvents();  // the layouts' pending requests
+        QWidget* shown = dialog->pages()->currentWidget();
+        for (QComboBox* box : shown->findChildren<QComboBox*>()) {
+            if (box->count() == 0) continue;
+            QComboBox whole;
+            whole.setFont(box->font());
+            for (int i = 0; i < box->count(); ++i) whole.addItem(box->itemText(i));
+            whole.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            EXPECT_GE(box->width(), whole.sizeHint().width()) << box->objectName().toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 5);
+    QTest::keyClick(dialog, Qt::Key_Escape);
 }
 
 TEST(AdministrationMenuTest, OnlyTheSupervisorNamedSoWipesACostCentreAndOnlyItsOwnRows) {
