@@ -24,14 +24,6 @@ void SortStockLines(std::vector<StockLine>& lines) {
     });
 }
 
-void SortStockLinesForRecount(std::vector<StockLine>& lines) {
-    const auto bringsIn = [](const StockLine& l) { return !l.isIssue() && !l.ks.isZero(); };
-    std::stable_sort(lines.begin(), lines.end(), [&](const StockLine& a, const StockLine& b) {
-        if (a.datum != b.datum) return a.datum < b.datum;
-        return bringsIn(a) && !bringsIn(b);
-    });
-}
-
 bool StockCard::startCount() {
     shortage = false;
     inventuraDiference.reset();

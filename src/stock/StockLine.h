@@ -71,8 +71,7 @@ struct StockCard {
     Decimal stockValue;                    // the value left: opening value + receipts - issues
     std::optional<Decimal> letosniPohyby;  // only the recount sets it
     std::optional<Decimal> inventuraDiference;
-    bool shortage = false;  // the stock went below zero on the way (priced from later receipts
-                            // or receipts moved in front)
+    bool shortage = false;  // the stock went below zero on the way (priced from later receipts)
 
     bool isGoods() const { return typ.startsWith(u'Z'); }
     // Starts an engine's run: false (and 0 on stock at 0) for an item that is not goods.
@@ -86,7 +85,3 @@ struct StockCard {
 // and line number. A return (PRIJEM "T", KS < 0) keeps its place among the receipts of its
 // date. The lines read from the database come in this order already.
 void SortStockLines(std::vector<StockLine>& lines);
-// The recount's order over lines in the order above: by date, on one date the lines that
-// bring stock in (a receipt with a quantity) before all others (issues, zero quantities),
-// each group keeping the order above.
-void SortStockLinesForRecount(std::vector<StockLine>& lines);
