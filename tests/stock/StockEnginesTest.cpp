@@ -15,8 +15,9 @@ Decimal dec(const char* text) { return *Decimal::parse(QString::fromUtf8(text));
 class FixedPricer : public LinkPricer {
 public:
     QHash<QString, Decimal> prices;
-    Decimal linkedPrice(const StockCard&, const std::vector<StockLine>& lines,
-                        std::size_t index) override {
+    std::optional<Decimal> linkedPrice(const StockCard&, const std::vector<StockLine>& lines,
+                                       std::size_t index) override {
+        if (!prices.contains(lines[index].link)) return std::nullopt;
         return prices.value(lines[index].link);
     }
 };
@@ -307,6 +308,27 @@ TEST(StockEnginesOther, BothEnginesPriceReturnsAndCreditNotesThroughTheirLinks) 
         EXPECT_EQ(lines[0].price, dec("12.5"));
         EXPECT_EQ(lines[1].price, dec("12.5"));
         EXPECT_EQ(c.skladovaCena, dec("12.5"));
+    }
+}
+
+// A return or credit note whose link is missing or names nothing is priced as a line without
+// a link in both engines (an issue at the average, a receipt at its own price), never at 0.
+TEST(StockEnginesOther, BothEnginesPriceALineWhoseLinkPricesNothingAsOneWithoutALink) {
+    for (Engine engine : {Engine::Walk, Engine::Recount}) {
+        SCOPED_TRACE(engine == Engine::Walk ? "walk" : "recount");
+        StockCard c = card("10", "100");
+        std::vector<StockLine> lines{move("PS", "R1", 2, "T", "-2", "70"),
+                                     linked(move("DL", "D1", 3, "F", "-1", "40"), "DL-NIC"),
+                                     move("DPF", "C1", 4, "F", "1", "0")};
+        FixedPricer pricer;
+        run(engine, c, lines, pricer);
+        EXPECT_EQ(lines[0].price, dec("100"));
+        EXPECT_EQ(lines[1].price, dec("40"));
+        EXPECT_EQ(lines[1].average.rounded(4), dec("93.3333"));  // (800 + 40) / 9
+        EXPECT_EQ(lines[2].price, lines[1].average);
+        EXPECT_EQ(c.skladem, dec("8"));
+        EXPECT_EQ(c.skladovaCena.rounded(4), dec("93.3333"));
+        expectValueConserved(c, lines);
     }
 }
 

@@ -38,12 +38,13 @@ protected:
             const char* link;
         };
         static const Kind kinds[] = {
-            {"PS", "T", 1, ""},          {"PS", "T", 1, ""},     {"DL", "F", 1, ""},
-            {"DL", "F", 1, ""},          {"PRP", "T", 1, ""},    {"PRV", "F", 1, ""},
-            {"VFA", "F", 1, ""},         {"PFA", "T", 1, ""},    {"DVF", "T", 1, "DL-"},
-            {"DPF", "F", 1, "PS-"},      {"DL", "F", -1, "DL-"}, {"DVF", "T", 1, "CENA=12.5"},
+            {"PS", "T", 1, ""},           {"PS", "T", 1, ""},      {"DL", "F", 1, ""},
+            {"DL", "F", 1, ""},           {"PRP", "T", 1, ""},     {"PRV", "F", 1, ""},
+            {"VFA", "F", 1, ""},          {"PFA", "T", 1, ""},     {"DVF", "T", 1, "DL-"},
+            {"DPF", "F", 1, "PS-"},       {"DL", "F", -1, "DL-"},  {"DVF", "T", 1, "CENA=12.5"},
             {"PS", "T", -1, "CENA=77,7"}, {"PRP", "T", -1, "PS-"}, {"DPF", "F", 1, "CENA=55.55"},
-            {"MAL", "F", -1, "CENA=140"}, {"PFA", "T", -1, ""},   {"VFA", "F", -1, ""},
+            {"MAL", "F", -1, "CENA=140"}, {"PFA", "T", -1, ""},    {"VFA", "F", -1, ""},
+            {"PS", "T", -1, ""},  // a return whose link is missing
         };
         const bool plain = pick(3) == 0;  // a plain line of S0 or S1 (the first eight kinds)
         const Kind& k = kinds[pick(plain ? 8 : int(std::size(kinds)))];
@@ -54,8 +55,8 @@ protected:
         // An ID typed with a trailing blank names the same item to the database.
         if (pick(4) == 0) id += u' ';
         // Now and then a line of no quantity.
-        const QString ks =
-            (k.sign < 0 ? QStringLiteral("-") : QString()) + (pick(12) == 0 ? QStringLiteral("0") : amount(1, 15));
+        const QString ks = (k.sign < 0 ? QStringLiteral("-") : QString()) +
+                           (pick(12) == 0 ? QStringLiteral("0") : amount(1, 15));
         addLine({QString::fromLatin1(k.typ),
                  QStringLiteral("N%1").arg(++documents, 4, 10, QChar(u'0')), 1, date(),
                  QString::fromLatin1(k.prijem), ks, amount(10, 200), id, link});
@@ -149,9 +150,8 @@ TEST_F(StockPropertyTest, IncrementalUpdateAgreesWithTheRecount) {
     expectValueConserved("recount");
     int wentNegative = 0;
     for (const QString& id : items()) {
-        if (std::any_of(walked[id].begin(), walked[id].end(), [](const QString& l) {
-                return l.section(u'|', 4, 4).startsWith(u'-');
-            }))
+        if (std::any_of(walked[id].begin(), walked[id].end(),
+                        [](const QString& l) { return l.section(u'|', 4, 4).startsWith(u'-'); }))
             ++wentNegative;
         EXPECT_EQ(card(id), cards[id]) << id.toStdString();
         const QStringList recounted = lines(id);
