@@ -20,7 +20,8 @@ void SortStockLines(std::vector<StockLine>& lines) {
         if (a.datum != b.datum) return a.datum < b.datum;
         if (a.prijem != b.prijem) return a.prijem > b.prijem;
         if (a.cislo != b.cislo) return a.cislo < b.cislo;
-        return a.poradi < b.poradi;
+        if (a.poradi != b.poradi) return a.poradi < b.poradi;
+        return a.dokladTyp < b.dokladTyp;
     });
 }
 

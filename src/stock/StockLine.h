@@ -80,8 +80,9 @@ struct StockCard {
     void finishCount(Decimal qty, Decimal value, const std::vector<StockLine>& lines);
 };
 
-// The order of movements the document engine walks and the movements window lists: by date,
-// on one date the receipt side (PRIJEM "T") before the issue side, then by document number
-// and line number. A return (PRIJEM "T", KS < 0) keeps its place among the receipts of its
-// date. The lines read from the database come in this order already.
+// The order of movements both engines walk and the movements window lists: by date, on one
+// date the receipt side (PRIJEM "T") before the issue side, then by document number, line
+// number and document kind (documents of several kinds may share a number). A return
+// (PRIJEM "T", KS < 0) keeps its place among the receipts of its date. The lines read from
+// the database come in this order already.
 void SortStockLines(std::vector<StockLine>& lines);
