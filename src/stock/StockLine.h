@@ -69,7 +69,7 @@ struct StockCard {
     Decimal skladem;
     Decimal skladovaCena;
     Decimal stockValue;                    // the value left: opening value + receipts - issues
-    std::optional<Decimal> letosniPohyby;  // only the recount sets it
+    std::optional<Decimal> letosniPohyby;  // the signed sum of the movements
     std::optional<Decimal> inventuraDiference;
     bool shortage = false;  // the stock went below zero on the way (priced from later receipts)
 
