@@ -92,7 +92,7 @@ QString InventoryWorkbook::movementSelect() {
         "select ID_CENIK, DOKLAD_TYP, CISLO_DOKLADU, DATUM, ID_FIRMA, JEDN_CENA, "
         "JEDN_CENA_SKLAD, SKLADOVA_CENA1, KS, SKLAD, PRIJEM, KONC_KS from POHYB where "
         "ID_CENIK = :ID and STRED = :S and ID_SKLAD = :K and SKLAD = 'T' order by DATUM, SKLAD, PRIJEM desc, "
-        "CISLO_DOKLADU, PORADI");
+        "CISLO_DOKLADU, PORADI, DOKLAD_TYP");
 }
 
 InventoryWorkbook::Result InventoryWorkbook::ExportInventuryXLS(

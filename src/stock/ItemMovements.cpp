@@ -81,7 +81,8 @@ QList<ItemMovements::Line> ItemMovements::read(const QString& item, int view) {
                             "JEDN_CENA, JEDN_CENA_SKLAD, SKLADOVA_CENA1, KS, SKLAD, PRIJEM, "
                             "ID_CENIK, KONC_KS, \"LOCK\" from POHYB") +
              where(view) +
-             QStringLiteral(" order by DATUM, SKLAD, PRIJEM desc, CISLO_DOKLADU, PORADI"));
+             QStringLiteral(" order by DATUM, SKLAD, PRIJEM desc, CISLO_DOKLADU, PORADI, "
+                            "DOKLAD_TYP"));
     q.setParam(QStringLiteral("ITEM"), item);
     q.setParam(QStringLiteral("STRED"), centre_);
     q.execute();

@@ -6,7 +6,9 @@ Decimal ReceiptPrice(const StockCard& card, const std::vector<StockLine>& lines,
                      LinkPricer& pricer) {
     const StockLine& line = lines[index];
     if (line.locked && line.storedPrice) return *line.storedPrice;
-    if (line.linkedReceipt()) return pricer.linkedPrice(card, lines, index);
+    if (line.linkedReceipt())
+        if (const std::optional<Decimal> linked = pricer.linkedPrice(card, lines, index))
+            return *linked;
     return line.jednCena;
 }
 

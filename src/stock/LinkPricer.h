@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 #include "platform/decimal/Decimal.h"
@@ -11,12 +12,15 @@ struct StockLine;
 
 // Prices a movement through its link (a credit note or a return priced as the stock document
 // it names). The engines ask it for the line at `index` of the item's lines; lines already
-// walked carry their new results.
+// walked carry their new results. No price when the link is missing or names nothing to price
+// by: the line is then priced as one without a link (an issue at the average, a receipt at its
+// own price), never at 0.
 class LinkPricer {
 public:
     virtual ~LinkPricer() = default;
-    virtual Decimal linkedPrice(const StockCard& card, const std::vector<StockLine>& lines,
-                                std::size_t index) = 0;
+    virtual std::optional<Decimal> linkedPrice(const StockCard& card,
+                                               const std::vector<StockLine>& lines,
+                                               std::size_t index) = 0;
     // The links met since the last call whose price does not read, one text each naming the
     // item, the document, the line and the link; cleared by the call. An item with any keeps
     // its stock figures: its walk must not be written.
@@ -24,7 +28,8 @@ public:
 };
 
 // The unit price a receipt brings in: the stored price of a locked line, the linked value of
-// a return or credit note, otherwise the line's own unit price.
+// a return or credit note, otherwise (and when its link prices nothing) the line's own unit
+// price.
 Decimal ReceiptPrice(const StockCard& card, const std::vector<StockLine>& lines, std::size_t index,
                      LinkPricer& pricer);
 // P = V / Q, six decimals, halves away from zero.

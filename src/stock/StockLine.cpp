@@ -20,15 +20,8 @@ void SortStockLines(std::vector<StockLine>& lines) {
         if (a.datum != b.datum) return a.datum < b.datum;
         if (a.prijem != b.prijem) return a.prijem > b.prijem;
         if (a.cislo != b.cislo) return a.cislo < b.cislo;
-        return a.poradi < b.poradi;
-    });
-}
-
-void SortStockLinesForRecount(std::vector<StockLine>& lines) {
-    const auto bringsIn = [](const StockLine& l) { return !l.isIssue() && !l.ks.isZero(); };
-    std::stable_sort(lines.begin(), lines.end(), [&](const StockLine& a, const StockLine& b) {
-        if (a.datum != b.datum) return a.datum < b.datum;
-        return bringsIn(a) && !bringsIn(b);
+        if (a.poradi != b.poradi) return a.poradi < b.poradi;
+        return a.dokladTyp < b.dokladTyp;
     });
 }
 

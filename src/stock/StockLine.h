@@ -69,10 +69,9 @@ struct StockCard {
     Decimal skladem;
     Decimal skladovaCena;
     Decimal stockValue;                    // the value left: opening value + receipts - issues
-    std::optional<Decimal> letosniPohyby;  // only the recount sets it
+    std::optional<Decimal> letosniPohyby;  // the signed sum of the movements
     std::optional<Decimal> inventuraDiference;
-    bool shortage = false;  // the stock went below zero on the way (priced from later receipts
-                            // or receipts moved in front)
+    bool shortage = false;  // the stock went below zero on the way (priced from later receipts)
 
     bool isGoods() const { return typ.startsWith(u'Z'); }
     // Starts an engine's run: false (and 0 on stock at 0) for an item that is not goods.
@@ -81,12 +80,9 @@ struct StockCard {
     void finishCount(Decimal qty, Decimal value, const std::vector<StockLine>& lines);
 };
 
-// The order of movements the document engine walks and the movements window lists: by date,
-// on one date the receipt side (PRIJEM "T") before the issue side, then by document number
-// and line number. A return (PRIJEM "T", KS < 0) keeps its place among the receipts of its
-// date. The lines read from the database come in this order already.
+// The order of movements both engines walk and the movements window lists: by date, on one
+// date the receipt side (PRIJEM "T") before the issue side, then by document number, line
+// number and document kind (documents of several kinds may share a number). A return
+// (PRIJEM "T", KS < 0) keeps its place among the receipts of its date. The lines read from
+// the database come in this order already.
 void SortStockLines(std::vector<StockLine>& lines);
-// The recount's order over lines in the order above: by date, on one date the lines that
-// bring stock in (a receipt with a quantity) before all others (issues, zero quantities),
-// each group keeping the order above.
-void SortStockLinesForRecount(std::vector<StockLine>& lines);

@@ -24,13 +24,14 @@ bool StockLinkPricing::IsStockDocumentKind(const QString& kind) {
     return kinds.contains(kind.section(u'=', 0, 0).trimmed());
 }
 
-Decimal StockLinkPricing::linkedPrice(const StockCard& card, const std::vector<StockLine>& lines,
-                                      std::size_t index) {
+std::optional<Decimal> StockLinkPricing::linkedPrice(const StockCard& card,
+                                                     const std::vector<StockLine>& lines,
+                                                     std::size_t index) {
     const StockLine& line = lines[index];
     const Link link = ParseLink(line.link);
     if (link.kind.isEmpty()) {
         notes_ << QStringLiteral("%1: chybí odkaz na skladový doklad").arg(line.label());
-        return {};
+        return std::nullopt;
     }
     if (!IsStockDocumentKind(link.kind))
         notes_ << QStringLiteral("%1: odkaz %2 není skladový doklad").arg(line.label(), line.link);
@@ -46,15 +47,16 @@ Decimal StockLinkPricing::linkedPrice(const StockCard& card, const std::vector<S
                 .arg(card.id.trimmed(), line.dokladTyp, line.cislo.trimmed(),
                      QString::number(line.poradi), line.link.trimmed());
         if (!unreadable_.contains(text)) unreadable_ << text;
-        return {};
+        return std::nullopt;
     }
     return documentValue(card, lines, link);
 }
 
 QStringList StockLinkPricing::takeUnreadable() { return std::exchange(unreadable_, {}); }
 
-Decimal StockLinkPricing::documentValue(const StockCard& card, const std::vector<StockLine>& lines,
-                                        const Link& link) {
+std::optional<Decimal> StockLinkPricing::documentValue(const StockCard& card,
+                                                       const std::vector<StockLine>& lines,
+                                                       const Link& link) {
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral(
         "select DOKLAD_TYP, CISLO_DOKLADU, PORADI, KS, SKLADOVA_CENA_CELKEM from POHYB "
@@ -86,7 +88,7 @@ Decimal StockLinkPricing::documentValue(const StockCard& card, const std::vector
     if (qty.isZero()) {
         notes_ << QStringLiteral("Doklad %1-%2 nemá řádky položky %3")
                       .arg(link.kind, link.number, card.id);
-        return {};
+        return std::nullopt;
     }
     return AveragePrice(value, qty);
 }

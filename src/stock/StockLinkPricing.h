@@ -14,14 +14,15 @@ class Transaction;
 // transaction. A link is "<kind>-<number>" (a stock document of the cost centre: the stock
 // value of its lines of the item divided by their quantity, the lines walked just now taken
 // with their new values), "CENIK0" (the item's opening price) or "CENA=<price>" ("," or ".").
-// A link that names nothing prices the line at 0 and is noted; a price that does not read is
-// no price at all: the line is named in takeUnreadable() and its item must be left as it was.
+// A missing link or one naming no line of the item gives no price and is noted (the line is
+// priced as one without a link); a price that does not read is no price either: the line is
+// named in takeUnreadable() and its item must be left as it was.
 class StockLinkPricing : public LinkPricer {
 public:
     StockLinkPricing(db::Database& firm, db::Transaction& tx, const QString& stred);
 
-    Decimal linkedPrice(const StockCard& card, const std::vector<StockLine>& lines,
-                        std::size_t index) override;
+    std::optional<Decimal> linkedPrice(const StockCard& card, const std::vector<StockLine>& lines,
+                                       std::size_t index) override;
     QStringList takeUnreadable() override;
 
     struct Link {
@@ -36,8 +37,8 @@ public:
     const QStringList& notes() const { return notes_; }
 
 private:
-    Decimal documentValue(const StockCard& card, const std::vector<StockLine>& lines,
-                          const Link& link);
+    std::optional<Decimal> documentValue(const StockCard& card, const std::vector<StockLine>& lines,
+                                         const Link& link);
 
     db::Database& db_;
     db::Transaction& tx_;

@@ -99,7 +99,8 @@ std::vector<StockLine> StockMovements::LoadLines(const QString& id, std::optiona
              QStringLiteral("where p.ID_CENIK = :ID and p.STRED = :S and p.ID_SKLAD = :K and "
                             "p.SKLAD = 'T'") +
              (limit ? QStringLiteral(" and p.DATUM <= :LIMIT") : QString()) +
-             QStringLiteral(" order by p.DATUM, p.PRIJEM desc, p.CISLO_DOKLADU, p.PORADI"));
+             QStringLiteral(" order by p.DATUM, p.PRIJEM desc, p.CISLO_DOKLADU, p.PORADI, "
+                            "p.DOKLAD_TYP"));
     q.setParams(
         {{QStringLiteral("S"), stred_}, {QStringLiteral("K"), sklad_}, {QStringLiteral("ID"), id}});
     if (limit) q.setParam(QStringLiteral("LIMIT"), *limit);

@@ -40,10 +40,15 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
         const Decimal qty = line.qty();
         Decimal price;
         if (line.isIssue()) {
-            if (line.locked && line.storedPrice) {
+            const bool keepsStored = line.locked && line.storedPrice.has_value();
+            // A return or credit note whose link prices nothing is an issue like any other.
+            const std::optional<Decimal> linked = !keepsStored && line.linkedIssue()
+                                                      ? pricer.linkedPrice(card, lines, i)
+                                                      : std::nullopt;
+            if (keepsStored) {
                 price = *line.storedPrice;
-            } else if (line.linkedIssue()) {
-                price = pricer.linkedPrice(card, lines, i);
+            } else if (linked) {
+                price = *linked;
             } else if ((q - qty).isNegative()) {
                 price = VydejDoZaporu(card, lines, i, q, v, pricer);
                 p = price;

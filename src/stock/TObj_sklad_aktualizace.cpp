@@ -36,7 +36,7 @@ QHash<QString, std::vector<StockLine>> batchLines(db::Database& firm, db::Transa
              (after ? QStringLiteral(" and p.ID_CENIK > :AFTER") : QString()) +
              (limit ? QStringLiteral(" and p.DATUM <= :LIMIT") : QString()) +
              QStringLiteral(" order by p.ID_CENIK, p.DATUM, p.PRIJEM desc, "
-                            "p.CISLO_DOKLADU, p.PORADI"));
+                            "p.CISLO_DOKLADU, p.PORADI, p.DOKLAD_TYP"));
     q.setParams({{QStringLiteral("S"), stred},
                  {QStringLiteral("K"), sklad},
                  {QStringLiteral("LAST"), last}});

@@ -15,8 +15,9 @@ Decimal dec(const char* text) { return *Decimal::parse(QString::fromUtf8(text));
 class FixedPricer : public LinkPricer {
 public:
     QHash<QString, Decimal> prices;
-    Decimal linkedPrice(const StockCard&, const std::vector<StockLine>& lines,
-                        std::size_t index) override {
+    std::optional<Decimal> linkedPrice(const StockCard&, const std::vector<StockLine>& lines,
+                                       std::size_t index) override {
+        if (!prices.contains(lines[index].link)) return std::nullopt;
         return prices.value(lines[index].link);
     }
 };
@@ -202,41 +203,40 @@ INSTANTIATE_TEST_SUITE_P(
              {{"120", "110", "1100", "20"}, {"110", "110", "550", "15"}},
              "15",
              "110"},
-        // Opening 0, issue of 5 on 1.3., receipt of 10 at 80 on 5.3.: the receipt is booked in
-        // front of the issue, the issue takes 80, 5 at 80 are left.
-        Case{"recount_moves_receipt",
+        // The recount walks as a save does. Opening 0, issue of 5 on 1.3., receipt of 10 at 80
+        // on 5.3.: the issue is priced from the receipt that covers it, 80; the stock is -5
+        // until the receipt, then 5 at 80.
+        Case{"recount_beyond_stock",
              Engine::Recount,
              card("0", "0"),
              {issue(1, "5"), receipt(5, "10", "80")},
-             {{"80", "80", "400", "5"}, {"80", "80", "800", "10"}},
+             {{"80", "80", "400", "-5"}, {"80", "80", "800", "5"}},
              "5",
              "80"},
-        // On one date the lines bringing stock in come first; a return on the receipt side is
-        // an issue here and takes the average (its link is not asked).
+        // On one date the lines keep the order as read: a return on the receipt side (linked at
+        // 100) before a later-numbered receipt.
         Case{"recount_same_day_return",
              Engine::Recount,
              card("5", "100"),
-             {receipt(1, "10", "120", "000002"),
-              linked(move("PS", "000001", 1, "T", "-2"), "CENA=100")},
-             {{"120", "113.3333", "1133.3333", "15"}, {"113.3333", "113.3333", "-226.6667", "13"}},
+             {linked(move("PS", "000001", 1, "T", "-2"), "CENA=100"),
+              receipt(1, "10", "120", "000002")},
+             {{"100", "100", "-200", "3"}, {"120", "115.3846", "1153.8462", "13"}},
              "13",
-             "113.3333"},
-        // Issues of one date keep the document engine's order among themselves: the receipt
-        // side first, not the lower number.
+             "115.3846"},
+        // Issues of one date: the receipt side first, not the lower number.
         Case{"recount_same_day_issues",
              Engine::Recount,
              card("10", "100"),
-             {move("PS", "000002", 2, "T", "-2"), issue(2, "3", "000001")},
+             {linked(move("PS", "000002", 2, "T", "-2"), "CENA=100"), issue(2, "3", "000001")},
              {{"100", "100", "-200", "8"}, {"100", "100", "300", "5"}},
              "5",
              "100"},
-        // A line with KS 0 moves nothing: it follows the receipts of its date and takes no
-        // price.
+        // A line with KS 0 is a receipt of nothing at its own price, in its place.
         Case{"recount_zero_quantity",
              Engine::Recount,
              card("0", "0"),
-             {receipt(2, "5", "80", "P2"), receipt(2, "0", "50", "P1")},
-             {{"80", "80", "400", "5"}, {"0", "80", "0", "5"}},
+             {receipt(2, "0", "50", "P1"), receipt(2, "5", "80", "P2")},
+             {{"50", "0", "0", "0"}, {"80", "80", "400", "5"}},
              "5",
              "80"},
         // Movements ending at exactly 0 keep the last average, on the line and the card.
@@ -294,35 +294,67 @@ TEST(StockEnginesOther, BothEnginesStartAgainFromNothingAtZeroKeepingTheAverage)
     }
 }
 
-// A credit note received (DVF) is the recount's only linked line: a return of a delivery
-// (DL with KS < 0) brings its own price.
-TEST(StockEnginesOther, RecountPricesOnlyReceivedCreditNotesThroughTheirLink) {
-    StockCard c = card("0", "0");
-    std::vector<StockLine> lines{linked(move("DVF", "V1", 2, "T", "2", "99"), "CENA=12.50"),
-                                 linked(move("DL", "D1", 2, "F", "-2", "40"), "CENA=12.50")};
-    FixedPricer pricer;
-    pricer.prices[QStringLiteral("CENA=12.50")] = dec("12.5");
-    run(Engine::Recount, c, lines, pricer);
-    EXPECT_EQ(lines[0].price, dec("12.5"));
-    EXPECT_EQ(lines[1].price, dec("40"));
-    EXPECT_EQ(c.skladovaCena, dec("26.25"));
+// Both engines price a credit note received (DVF) and a return of a delivery (DL with KS < 0)
+// through their links, never at the line's own price.
+TEST(StockEnginesOther, BothEnginesPriceReturnsAndCreditNotesThroughTheirLinks) {
+    for (Engine engine : {Engine::Walk, Engine::Recount}) {
+        SCOPED_TRACE(engine == Engine::Walk ? "walk" : "recount");
+        StockCard c = card("0", "0");
+        std::vector<StockLine> lines{linked(move("DVF", "V1", 2, "T", "2", "99"), "CENA=12.50"),
+                                     linked(move("DL", "D1", 2, "F", "-2", "40"), "CENA=12.50")};
+        FixedPricer pricer;
+        pricer.prices[QStringLiteral("CENA=12.50")] = dec("12.5");
+        run(engine, c, lines, pricer);
+        EXPECT_EQ(lines[0].price, dec("12.5"));
+        EXPECT_EQ(lines[1].price, dec("12.5"));
+        EXPECT_EQ(c.skladovaCena, dec("12.5"));
+    }
 }
 
-TEST(StockEnginesOther, RecountPullsSeveralReceiptsAndStopsWhenNoneIsLeft) {
-    StockCard c = card("0", "0");
-    std::vector<StockLine> lines{issue(1, "15"), receipt(2, "10", "100", "P1"),
-                                 receipt(3, "10", "130", "P2"), issue(4, "10", "D2")};
-    FixedPricer pricer;
-    run(Engine::Recount, c, lines, pricer);
-    // Both receipts in front of the first issue: it takes (1000 + 1300) / 20 = 115.
-    EXPECT_EQ(lines[0].price, dec("115"));
-    EXPECT_EQ(lines[0].endQty, dec("5"));
-    // The second issue finds no receipt left: the stock goes to -5.
-    EXPECT_EQ(lines[3].endQty, dec("-5"));
-    EXPECT_EQ(c.skladem, dec("-5"));
-    EXPECT_EQ(c.skladovaCena, Decimal());
-    EXPECT_TRUE(c.shortage);
-    expectValueConserved(c, lines);
+// A return or credit note whose link is missing or names nothing is priced as a line without
+// a link in both engines (an issue at the average, a receipt at its own price), never at 0.
+TEST(StockEnginesOther, BothEnginesPriceALineWhoseLinkPricesNothingAsOneWithoutALink) {
+    for (Engine engine : {Engine::Walk, Engine::Recount}) {
+        SCOPED_TRACE(engine == Engine::Walk ? "walk" : "recount");
+        StockCard c = card("10", "100");
+        std::vector<StockLine> lines{move("PS", "R1", 2, "T", "-2", "70"),
+                                     linked(move("DL", "D1", 3, "F", "-1", "40"), "DL-NIC"),
+                                     move("DPF", "C1", 4, "F", "1", "0")};
+        FixedPricer pricer;
+        run(engine, c, lines, pricer);
+        EXPECT_EQ(lines[0].price, dec("100"));
+        EXPECT_EQ(lines[1].price, dec("40"));
+        EXPECT_EQ(lines[1].average.rounded(4), dec("93.3333"));  // (800 + 40) / 9
+        EXPECT_EQ(lines[2].price, lines[1].average);
+        EXPECT_EQ(c.skladem, dec("8"));
+        EXPECT_EQ(c.skladovaCena.rounded(4), dec("93.3333"));
+        expectValueConserved(c, lines);
+    }
+}
+
+// An issue beyond the stock is priced, in both engines, from the later receipts that cover
+// it; one that no receipt covers takes the value left for its whole quantity, so the
+// negative stock is worth nothing.
+TEST(StockEnginesOther, BothEnginesPriceAShortageFromTheReceiptsThatCoverIt) {
+    for (Engine engine : {Engine::Walk, Engine::Recount}) {
+        SCOPED_TRACE(engine == Engine::Walk ? "walk" : "recount");
+        StockCard c = card("0", "0");
+        std::vector<StockLine> lines{issue(1, "15"), receipt(2, "10", "100", "P1"),
+                                     receipt(3, "10", "130", "P2"), issue(4, "10", "D2")};
+        FixedPricer pricer;
+        run(engine, c, lines, pricer);
+        // 10 at 100 and 5 at 130: (1000 + 650) / 15 = 110.
+        EXPECT_EQ(lines[0].price, dec("110"));
+        EXPECT_EQ(lines[0].endQty, dec("-15"));
+        // 5 left worth 650 for an issue of 10: 65, and -5 worth nothing.
+        EXPECT_EQ(lines[3].price, dec("65"));
+        EXPECT_EQ(lines[3].endQty, dec("-5"));
+        EXPECT_EQ(c.skladem, dec("-5"));
+        EXPECT_EQ(c.skladovaCena, Decimal());
+        EXPECT_EQ(c.stockValue, Decimal());
+        EXPECT_TRUE(c.shortage);
+        expectValueConserved(c, lines);
+    }
 }
 
 }  // namespace

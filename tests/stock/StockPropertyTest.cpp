@@ -8,14 +8,11 @@
 namespace {
 
 // Random saves, edits, deletes, relinks and locks through the document engine (some lines
-// naming their item with a trailing blank), then the whole-stock recount: both agree on
-// SKLADEM (and on SKLADOVA_CENA of the plain items S0, S1), both conserve value, and a second
-// run of either changes nothing. The lines' stock columns agree on the items S0, S1, which
-// get only plain receipts and issues (no links, no returns) and whose stock never went below
-// zero, so there the recount changes nothing a save wrote: the engines differ
-// on purpose in links (the recount links credit notes received only), in the order of a
-// return within its date, and in an issue beyond the stock (the document engine prices it
-// from later receipts, the recount books those receipts in front of it).
+// naming their item with a trailing blank): receipts and issues, sales beyond the stock,
+// returns on either side within their dates, returns and credit notes linked to documents or
+// to a price, lines of no quantity. Then the whole-stock recount changes nothing the saves
+// wrote, cards and lines; both engines conserve value, and a second run of either changes
+// nothing.
 class StockPropertyTest : public StockFixture {
 protected:
     std::mt19937 rng{20261212};
@@ -41,10 +38,13 @@ protected:
             const char* link;
         };
         static const Kind kinds[] = {
-            {"PS", "T", 1, ""},     {"PS", "T", 1, ""},     {"DL", "F", 1, ""},
-            {"DL", "F", 1, ""},     {"PRP", "T", 1, ""},    {"PRV", "F", 1, ""},
-            {"VFA", "F", 1, ""},    {"PFA", "T", 1, ""},    {"DVF", "T", 1, "DL-"},
-            {"DPF", "F", 1, "PS-"}, {"DL", "F", -1, "DL-"}, {"DVF", "T", 1, "CENA=12.5"},
+            {"PS", "T", 1, ""},           {"PS", "T", 1, ""},      {"DL", "F", 1, ""},
+            {"DL", "F", 1, ""},           {"PRP", "T", 1, ""},     {"PRV", "F", 1, ""},
+            {"VFA", "F", 1, ""},          {"PFA", "T", 1, ""},     {"DVF", "T", 1, "DL-"},
+            {"DPF", "F", 1, "PS-"},       {"DL", "F", -1, "DL-"},  {"DVF", "T", 1, "CENA=12.5"},
+            {"PS", "T", -1, "CENA=77,7"}, {"PRP", "T", -1, "PS-"}, {"DPF", "F", 1, "CENA=55.55"},
+            {"MAL", "F", -1, "CENA=140"}, {"PFA", "T", -1, ""},    {"VFA", "F", -1, ""},
+            {"PS", "T", -1, ""},  // a return whose link is missing
         };
         const bool plain = pick(3) == 0;  // a plain line of S0 or S1 (the first eight kinds)
         const Kind& k = kinds[pick(plain ? 8 : int(std::size(kinds)))];
@@ -54,7 +54,9 @@ protected:
         QString id = plain ? QStringLiteral("S%1").arg(pick(2)) : item();
         // An ID typed with a trailing blank names the same item to the database.
         if (pick(4) == 0) id += u' ';
-        const QString ks = (k.sign < 0 ? QStringLiteral("-") : QString()) + amount(1, 15);
+        // Now and then a line of no quantity.
+        const QString ks = (k.sign < 0 ? QStringLiteral("-") : QString()) +
+                           (pick(12) == 0 ? QStringLiteral("0") : amount(1, 15));
         addLine({QString::fromLatin1(k.typ),
                  QStringLiteral("N%1").arg(++documents, 4, 10, QChar(u'0')), 1, date(),
                  QString::fromLatin1(k.prijem), ks, amount(10, 200), id, link});
@@ -146,14 +148,11 @@ TEST_F(StockPropertyTest, IncrementalUpdateAgreesWithTheRecount) {
         TObj_sklad_aktualizace::AktualizujVse(firm(), kStred, kSklad, {}, nullptr, 2);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     expectValueConserved("recount");
-    int compared = 0;
+    int wentNegative = 0;
     for (const QString& id : items()) {
-        EXPECT_EQ(card(id).section(u'|', 0, 0), cards[id].section(u'|', 0, 0)) << id.toStdString();
-        const bool wentNegative =
-            std::any_of(walked[id].begin(), walked[id].end(),
-                        [](const QString& l) { return l.section(u'|', 4, 4).startsWith(u'-'); });
-        if (wentNegative || !id.startsWith(u'S')) continue;
-        ++compared;
+        if (std::any_of(walked[id].begin(), walked[id].end(),
+                        [](const QString& l) { return l.section(u'|', 4, 4).startsWith(u'-'); }))
+            ++wentNegative;
         EXPECT_EQ(card(id), cards[id]) << id.toStdString();
         const QStringList recounted = lines(id);
         ASSERT_EQ(recounted.size(), walked[id].size());
@@ -165,7 +164,10 @@ TEST_F(StockPropertyTest, IncrementalUpdateAgreesWithTheRecount) {
                     << recounted[i].toStdString() << " / " << walked[id][i].toStdString();
         }
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_GT(wentNegative, 0);  // the mix had sales beyond the stock
+    EXPECT_EQ(r.linesWritten, 0);
+    EXPECT_EQ(r.cardsWritten, 0);
+    EXPECT_EQ(snapshot(), afterSaves);
     const QStringList afterRecount = snapshot();
     const TObj_sklad_aktualizace::Result again =
         TObj_sklad_aktualizace::AktualizujVse(firm(), kStred, kSklad, {}, nullptr, 3);

@@ -470,6 +470,84 @@ TEST_F(StockUpdateTest, AFullRecountAfterInterleavedSavesOfTwoWorkstationsChange
     EXPECT_EQ(snapshot(), afterSaves);
 }
 
+// Saves of an item's documents, then the full recount: it rewrites none of the lines or cards
+// the saves wrote, for a sale beyond the stock, a return within its date, returns and credit
+// notes priced through their links and lines of no quantity.
+TEST_F(StockUpdateTest, AFullRecountAfterSavesOfShortagesReturnsLinksAndEmptyLinesChangesNothing) {
+    const struct {
+        const char* name;
+        const char* qty;
+        const char* price;
+        std::vector<Line> lines;  // of the item, without its ID
+    } cases[] = {
+        {"sale beyond the stock, covered by a later receipt",
+         "4",
+         "50",
+         {{"DL", "0001", 1, march(1), "F", "10", "150"},
+          {"PS", "0002", 1, march(5), "T", "20", "80"},
+          {"DL", "0003", 1, march(6), "F", "3", "150"},
+          {"DL", "0004", 1, march(7), "F", "30", "150"}}},
+        {"a return on the receipt side before a receipt of its date",
+         "5",
+         "100",
+         {{"PFA", "0001", 1, march(1), "T", "-2", "90"},
+          {"PS", "0002", 1, march(1), "T", "10", "120"},
+          {"DL", "0003", 1, march(1), "F", "4", "150"},
+          {"DL", "0004", 1, march(1), "F", "-1", "150", {}, "CENA=105"}}},
+        {"a returned sale linked at a price",
+         "10",
+         "100",
+         {{"DL", "0001", 1, march(2), "F", "-2", "150", {}, "CENA=130"}}},
+        {"a return of a receipt linked at a price",
+         "10",
+         "100",
+         {{"PS", "0001", 1, march(2), "T", "-4", "0", {}, "CENA=150"},
+          {"PRP", "0002", 1, march(3), "T", "-1", "0", {}, "CENA=60.5"}}},
+        {"returns whose links price nothing",
+         "10",
+         "100",
+         {{"PS", "0001", 1, march(2), "T", "-2", "70"},
+          {"DL", "0002", 1, march(3), "F", "-1", "40", {}, "DL-9999"}}},
+        {"documents of one number and date",
+         "0",
+         "0",
+         {{"PS", "0001", 1, march(2), "T", "10", "70"},
+          {"PFA", "0001", 1, march(2), "T", "-2", "40"},
+          {"PRP", "0001", 1, march(2), "T", "3", "90"},
+          {"MAL", "0001", 1, march(2), "T", "-4", "40"}}},
+        {"a credit note issued linked to a receipt",
+         "10",
+         "100",
+         {{"PS", "0001", 1, march(2), "T", "10", "120"},
+          {"PS", "0002", 1, march(3), "T", "10", "200"},
+          {"DPF", "0003", 1, march(4), "F", "2", "0", {}, "PS-0001"}}},
+        {"lines of no quantity",
+         "5",
+         "80",
+         {{"PS", "0001", 1, march(2), "T", "0", "50"},
+          {"PS", "0002", 1, march(2), "T", "5", "100"},
+          {"DL", "0003", 1, march(3), "F", "0", "150"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        addItem(A, c.qty, c.price);
+        for (Line l : c.lines) {
+            l.id = A;
+            addLine(l);
+            save({A});
+        }
+        const QStringList afterSaves = snapshot();
+        const TObj_sklad_aktualizace::Result r = recountAll();
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.linesWritten, 0);
+        EXPECT_EQ(r.cardsWritten, 0);
+        EXPECT_EQ(snapshot(), afterSaves);
+        recountItem(A);
+        EXPECT_EQ(snapshot(), afterSaves);
+    }
+}
+
 TEST_F(StockUpdateTest, PaddedItemIdsCountOnTheirCardInBothEngines) {
     addItem(A, "0", "0");
     addItem(B, "0", "0");
