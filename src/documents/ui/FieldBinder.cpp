@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 
+#include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
@@ -16,6 +17,10 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field) {
 
 void FieldBinder::bindNumber(QLineEdit* edit, const QString& field) {
     bindings_ << Binding{edit, field, {}, true};
+}
+
+void FieldBinder::bindAmount(QLineEdit* edit, const QString& field) {
+    bindings_ << Binding{edit, field, {}, true, true};
 }
 
 void FieldBinder::bind(QPlainTextEdit* memo, const QString& field) {
@@ -49,9 +54,14 @@ QLineEdit* FieldBinder::invalidNumber() const {
     return nullptr;
 }
 
+QString FieldBinder::shownText(const Binding& b, const db::Value& value) {
+    if (b.amount && !value.isNull()) return FormatAmount(value.toDecimal());
+    return value.trimmed();
+}
+
 void FieldBinder::loadOne(Binding& b, bool keepTyped) {
     const db::Value v = dataset_->field(b.field);
-    const QString value = v.trimmed();
+    const QString value = shownText(b, v);
     auto* e = qobject_cast<QLineEdit*>(b.widget);
     if (keepTyped && e && b.number && value == b.shown && !NumberInput::readable(e->text()))
         return;

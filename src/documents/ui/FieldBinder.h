@@ -7,7 +7,8 @@
 
 namespace db {
 class Dataset;
-}
+class Value;
+}  // namespace db
 
 class QComboBox;
 class QLineEdit;
@@ -24,6 +25,10 @@ public:
     // An edit of a numeric column: shown with the decimal comma, written back as a number
     // (a text that is no number leaves the column as it was; `invalidNumber` finds it).
     void bindNumber(QLineEdit* edit, const QString& field);
+    // A number edit of a money column: shown as amounts are everywhere, with two decimals at
+    // least and more when the column holds them ("100,00", "0,00", "82,6446"), a blank
+    // between thousands; read back as any number edit.
+    void bindAmount(QLineEdit* edit, const QString& field);
     void bind(QPlainTextEdit* memo, const QString& field);
     // A combo box of shown texts with the stored value of each.
     void bind(QComboBox* combo, const QString& field, const QList<QPair<QString, QString>>& items);
@@ -47,8 +52,10 @@ private:
         QString field;
         QList<QPair<QString, QString>> items;
         bool number = false;
+        bool amount = false;
         QString shown;  // the column's value last shown
     };
+    static QString shownText(const Binding& b, const db::Value& value);
     void loadOne(Binding& b, bool keepTyped);
     void storeOne(const Binding& b);
 

@@ -115,7 +115,8 @@ void setAmountLook(QLineEdit* e, bool readOnly) {
 }  // namespace
 
 QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QString& caption,
-                             const QString& field, bool readOnly) {
+                             const QString& field, Shown shown) {
+    const bool readOnly = shown != Shown::Text;
     auto* label = new QLabel(caption);
     grid->addWidget(label, row, column);
     auto* e = new QLineEdit;
@@ -129,7 +130,9 @@ QLineEdit* TZaznam1::addEdit(QGridLayout* grid, int row, int column, const QStri
                            12);
     }
     grid->addWidget(e, row, column + 1);
-    if (readOnly)
+    if (shown == Shown::Amount)
+        fields_.bindAmount(e, field);
+    else if (shown == Shown::Number)
         fields_.bindNumber(e, field);
     else
         fields_.bind(e, field);
@@ -225,7 +228,7 @@ QWidget* TZaznam1::basicPage() {
     int i = 0;
     for (const auto& [caption, field] : amounts) {
         addEdit(fg, i / 3, (i % 3) * 2, QString::fromUtf8(caption), QString::fromLatin1(field),
-                true);
+                Shown::Amount);
         ++i;
     }
     fg->addWidget(new QLabel(QStringLiteral("Typ sazby DPH")), 3, 0);
@@ -380,8 +383,9 @@ QWidget* TZaznam1::appendixPage() {
         {"Ostatní", "DOKLAD_OSTATNI"},   {"Nedodáno ", "ROZDIL_DOKLAD_SKLAD"}};
     int i = 0;
     for (const auto& [caption, field] : statistics) {
-        addEdit(sg, i / 2 + 1, (i % 2) * 2, QString::fromUtf8(caption),
-                QString::fromLatin1(field), true);
+        const QString name = QString::fromLatin1(field);
+        addEdit(sg, i / 2 + 1, (i % 2) * 2, QString::fromUtf8(caption), name,
+                name == u"MARZE_PROC_ZBOZI" ? Shown::Number : Shown::Amount);
         ++i;
     }
     grid->addWidget(stats, 0, 2, row, 1);

@@ -90,8 +90,11 @@ private:
     QWidget* textsPage();
     QWidget* appendixPage();
     QWidget* billingPage();
+    // An edited text, or a number the window shows only (grey, passed over by Tab): a money
+    // amount with its two decimals, or another number (a percentage) as it stands.
+    enum class Shown { Text, Amount, Number };
     QLineEdit* addEdit(class QGridLayout* grid, int row, int column, const QString& caption,
-                       const QString& field, bool readOnly = false);
+                       const QString& field, Shown shown = Shown::Text);
     void reload();
     void markUndelivered();
     void fillPresets();

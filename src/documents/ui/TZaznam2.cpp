@@ -35,7 +35,7 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
     pg->addWidget(new QLabel(QStringLiteral("Uhrazeno Kč")), 1, 0);
     auto* paid = new QLineEdit;
     paid->setObjectName(QStringLiteral("UHRAZENO_KC"));
-    fields().bindNumber(paid, QStringLiteral("UHRAZENO_KC"));
+    fields().bindAmount(paid, QStringLiteral("UHRAZENO_KC"));
     pg->addWidget(paid, 1, 1);
     Uzavreno = new QCheckBox(QStringLiteral("Uzavřeno"));
     Uzavreno->setEnabled(false);

@@ -16,7 +16,7 @@ Tzaznam_MAL::Tzaznam_MAL(DocumentHeaderLogic::Env env, QWidget* parent)
     auto* card = new QLineEdit;
     card->setObjectName(QStringLiteral("KARTOU_KC"));
     card->setAccessibleName(QStringLiteral("Kartou Kč"));  // its caption is the button beside it
-    fields().bindNumber(card, QStringLiteral("KARTOU_KC"));
+    fields().bindAmount(card, QStringLiteral("KARTOU_KC"));
     BKartou = new QPushButton(QStringLiteral("Kartou Kč (F12-přenos celého)  ->"));
     taxGroup()->addWidget(BKartou, 4, 0);
     taxGroup()->addWidget(card, 4, 1);

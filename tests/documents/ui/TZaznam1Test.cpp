@@ -158,6 +158,32 @@ TEST_F(TZaznam1Test, LookingThroughThePagesIsNoChange) {
     });
 }
 
+// The document's amounts show with two decimals (and the finer digits a base keeps); a
+// percentage and the exchange rate show as they stand; showing them changes nothing stored.
+TEST_F(TZaznam1Test, AmountsShowWithTwoDecimals) {
+    addDocument("VFA", "00001",
+                ", ZAKL0, ZAKL22, DPH22, CELKEM_DPH, ZAOKROUHLENI, CELKEMKC, DOKLAD_ZBOZI, "
+                "MARZE_PROC_ZBOZI, EURO_KURS",
+                ", 0, 82.6446, 17.3554, 17.3554, -0.5, 100, 1234567.5, 12.5, 25.125");
+    open("VFA", "00001");
+    EXPECT_TRUE(edit([&](TZaznam1& w) {
+        const std::pair<const char*, const char*> shown[] = {
+            {"CELKEMKC", "100,00"},         {"ZAKL0", "0,00"},
+            {"ZAKL22", "82,6446"},          {"DPH22", "17,3554"},
+            {"ZAOKROUHLENI", "-0,50"},      {"DOKLAD_ZBOZI", "1 234 567,50"},
+            {"MARZE_PROC_ZBOZI", "12,5"},   {"EURO_KURS", "25,125"},
+            {"ZAKL5", ""}};
+        for (const auto& [field, text] : shown)
+            EXPECT_EQ(w.edit(QString::fromLatin1(field))->text(), QString::fromUtf8(text))
+                << field;
+        EXPECT_FALSE(w.hasChanges());
+        w.okButton()->click();
+    }));
+    EXPECT_EQ(scalar("select CELKEMKC from DOKLADY").toDecimal(), Decimal(100));
+    EXPECT_EQ(scalar("select ZAKL22 from DOKLADY").toDecimal(), *Decimal::parse(u"82,6446"));
+    EXPECT_EQ(scalar("select EURO_KURS from DOKLADY").toDecimal(), *Decimal::parse(u"25,125"));
+}
+
 // F2 on the posting template offers every template in the order of their IDs, whatever the
 // document's series.
 TEST_F(TZaznam1Test, F2OnTheTemplateOffersEveryTemplateInIdOrder) {
@@ -276,7 +302,7 @@ TEST_F(TZaznam1Test, RecountOffersTheAmountsOfTheLines) {
     };
     EXPECT_TRUE(edit([&](TZaznam1& w) {
         w.PrepocetExecute();
-        EXPECT_EQ(w.edit("CELKEMKC")->text(), "363,5");
+        EXPECT_EQ(w.edit("CELKEMKC")->text(), "363,50");
         w.okButton()->click();
     }));
     EXPECT_TRUE(locked);  // ordinary VAT: the amount to pay is not typed

@@ -239,7 +239,7 @@ TEST_F(MainRoad, InvoiceWithThreeLinesAtTwoRatesIsSavedAndReopenedWithTheSameTot
         };
         ASSERT_GE(list->currentRow(), 0);
         list->button(QStringLiteral("bt_oprava"))->click();
-        EXPECT_EQ(totalShown, stored);
+        EXPECT_EQ(totalShown, QStringLiteral("334,50"));  // the stored 334,5 as an amount
         EXPECT_EQ(scalar(firm, QStringLiteral("select CELKEMKC from DOKLADY")), stored);
         EXPECT_EQ(scalar(firm, QStringLiteral("select count(*) from POHYB")), QStringLiteral("3"));
 
