@@ -1,5 +1,6 @@
 #include "core/dialogs/ui/TRTF_tisk.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -96,6 +97,16 @@ void TRTF_tisk::present(const QStringList& lines, PrintOrientation orientation) 
     TRTF_tisk& preview = global();
     preview.setOrientation(orientation);
     preview.setLines(lines);
+    // Shown from a modal window (the posting window's protocol), the preview would be blocked
+    // by it: it is modal itself then, so that it can be read, printed and closed.
+    const Qt::WindowModality modality =
+        QApplication::activeModalWidget() && QApplication::activeModalWidget() != &preview
+            ? Qt::ApplicationModal
+            : Qt::NonModal;
+    if (preview.windowModality() != modality) {
+        preview.hide();
+        preview.setWindowModality(modality);
+    }
     preview.show();
     preview.raise();
 }

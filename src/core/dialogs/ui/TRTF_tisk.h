@@ -24,7 +24,8 @@ public:
 
     // The one preview of the program, created on first use.
     static TRTF_tisk& global();
-    // Shows lines of a text report in the one preview, brought to the front.
+    // Shows lines of a text report in the one preview, brought to the front; over a modal
+    // window it is modal itself.
     static void present(const QStringList& lines,
                         PrintOrientation orientation = PrintOrientation::Portrait);
 

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,35 @@ TEST(TRTF_tiskTest, ShowsLinesInTheChosenSizeAndOrientation) {
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &esc);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A protocol presented while a modal window is open (the posting window shows its protocol)
+// takes the mouse, so its close button works; without a modal window it blocks nothing.
+TEST(TRTF_tiskTest, PresentedOverAModalWindowTakesTheMouse) {
+    auto clickOn = [](QWidget* w) {
+        QWidget* top = w->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                          w->mapTo(top, w->rect().center()));
+    };
+    {
+        QDialog modal;
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        TRTF_tisk::present({"protokol"});
+        TRTF_tisk& preview = TRTF_tisk::global();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        clickOn(preview.findChild<QPushButton*>("bt_zavrit"));
+        EXPECT_FALSE(preview.isVisible());
+    }
+    QPushButton other("jiné okno");
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    TRTF_tisk::present({"protokol"});
+    int clicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&clicks] { ++clicks; });
+    clickOn(&other);
+    EXPECT_EQ(clicks, 1);
+    TRTF_tisk::global().close();
 }
 
 }  // namespace
