@@ -57,6 +57,8 @@ TEST(DecimalExpression, CarriesQuotientsExactlyAndRoundsTheResultToTheField) {
          "1000007.000021"},
         {"1,000001*1,000001*1,000001*1,000001*1,000001*1,000001*1,000001/3*3-1", 6, "0.000007"},
         {"-1/3*1,000001*1,000001*1,000001*1,000001*1,000001*1,000001*1,000001", 2, "-0.33"},
+        // A number typed after the carried value stays exact: the tie rounds away from zero.
+        {"1,000001*1,000001*1,000001*1,000001*1,000001*1,000001*1,000001*0+1,005", 2, "1.01"},
     };
     for (const auto& c : cases) {
         const DecimalExpression::Result r =

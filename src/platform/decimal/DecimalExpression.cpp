@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -24,7 +23,7 @@ QChar plainOperator(QChar c) {
 
 // A value of the sum as an exact fraction, so that 1/3*3 comes out 1 as on a desk
 // calculator; it becomes a Decimal only when the result is written. A fraction too large
-// to carry throws DecimalOverflow (the sum then goes on with a rounded value).
+// to carry throws DecimalOverflow (the sum then goes on with a carried value, below).
 struct Fraction {
     __int128 num = 0;
     __int128 den = 1;  // above 0, in lowest terms with num
@@ -89,73 +88,57 @@ Decimal decimalOf(const Fraction& f, int decimals) {
     return Decimal::fromScaled(std::int64_t(scaled), decimals);
 }
 
-// A value rounded to many digits (34 significant with a quadruple float), for a sum whose
-// exact fraction no longer fits: seven factors of 1,000001 have a 42-digit numerator.
+// A sum whose exact fraction no longer fits (seven factors of 1,000001 have a 42-digit
+// numerator) goes on with the value rounded to 30 significant decimal digits, itself a
+// fraction over a power of ten: numbers typed after it stay exact and only the result is
+// rounded to the field's decimals. The step is worked out in a quadruple float (34 digits).
 #if defined(__SIZEOF_FLOAT128__)
-using Rounded = __float128;
+using Wide = __float128;
 #else
-using Rounded = long double;
+using Wide = long double;
 #endif
 
-Rounded roundedOf(const Fraction& f) { return Rounded(f.num) / Rounded(f.den); }
+constexpr int kCarriedDigits = 30;
 
-// The rounded value rounded half away from zero to `decimals` (0 to 6) decimals.
-Decimal decimalOf(Rounded value, int decimals) {
-    Rounded scaled = value < 0 ? -value : value;
-    for (int i = 0; i < decimals; ++i) scaled *= 10;
-    scaled += Rounded(0.5);
+Wide wideOf(const Fraction& f) { return Wide(f.num) / Wide(f.den); }
+
+Fraction carriedOf(Wide value) {
+    Wide size = value < 0 ? -value : value;
     // Also false for a value that is no number.
-    if (!(scaled < Rounded(std::numeric_limits<std::int64_t>::max())))
-        throw DecimalOverflow("calculator value out of range");
-    const auto whole = std::int64_t(__int128(scaled));
-    return Decimal::fromScaled(value < 0 ? -whole : whole, decimals);
+    if (!(size < Wide(1e30))) throw DecimalOverflow("calculator value out of range");
+    int decimals = kCarriedDigits;
+    for (Wide whole = size; whole >= 1 && decimals > 0; whole /= 10) --decimals;
+    __int128 den = 1;
+    for (int i = 0; i < decimals; ++i) den *= 10;
+    for (int i = 0; i < decimals; ++i) size *= 10;
+    const auto num = __int128(size + Wide(0.5));
+    return lowest(value < 0 ? -num : num, den);
 }
 
-// A value of the sum: the exact fraction while it fits, else only the rounded value. Only the
-// result is rounded to the field's decimals.
-struct Value {
-    std::optional<Fraction> exact;
-    Rounded rounded = 0;
-
-    explicit Value(const Fraction& f) : exact(f), rounded(roundedOf(f)) {}
-    explicit Value(Rounded r) : rounded(r) {}
-
-    bool isZero() const { return exact ? exact->num == 0 : rounded == 0; }
-    Decimal toDecimal(int decimals) const {
-        return exact ? decimalOf(*exact, decimals) : decimalOf(rounded, decimals);
-    }
-};
-
-// `exact` of the two fractions when both are exact and the result fits, else `rounded` of
-// their rounded values.
+// `exact` of the two fractions, or the carried value of `wide` of them when that overflows.
 template <class Exact, class Approximate>
-Value combined(const Value& a, const Value& b, Exact exact, Approximate rounded) {
-    if (a.exact && b.exact) {
-        try {
-            return Value(exact(*a.exact, *b.exact));
-        } catch (const DecimalOverflow&) {
-            // carried on rounded
-        }
+Fraction combined(const Fraction& a, const Fraction& b, Exact exact, Approximate wide) {
+    try {
+        return exact(a, b);
+    } catch (const DecimalOverflow&) {
+        return carriedOf(wide(wideOf(a), wideOf(b)));
     }
-    return Value(rounded(a.rounded, b.rounded));
 }
 
-Value operator+(const Value& a, const Value& b) {
+Fraction sumOf(const Fraction& a, const Fraction& b) {
     return combined(a, b, [](const Fraction& x, const Fraction& y) { return x + y; },
-                    [](Rounded x, Rounded y) { return x + y; });
+                    [](Wide x, Wide y) { return x + y; });
 }
 
-Value operator-(const Value& a) { return a.exact ? Value(-*a.exact) : Value(-a.rounded); }
-
-Value operator*(const Value& a, const Value& b) {
+Fraction productOf(const Fraction& a, const Fraction& b) {
     return combined(a, b, [](const Fraction& x, const Fraction& y) { return x * y; },
-                    [](Rounded x, Rounded y) { return x * y; });
+                    [](Wide x, Wide y) { return x * y; });
 }
 
 // The divisor is not zero.
-Value operator/(const Value& a, const Value& b) {
+Fraction quotientOf(const Fraction& a, const Fraction& b) {
     return combined(a, b, [](const Fraction& x, const Fraction& y) { return x / y; },
-                    [](Rounded x, Rounded y) { return x / y; });
+                    [](Wide x, Wide y) { return x / y; });
 }
 
 class SumReader {
@@ -163,9 +146,9 @@ public:
     explicit SumReader(QString text) : text_(std::move(text)) {}
 
     // The whole text as one sum; throws std::invalid_argument naming what is wrong.
-    Value all() {
+    Fraction all() {
         if (text_.isEmpty()) throw std::invalid_argument("Není zadán výpočet");
-        const Value value = sum();
+        const Fraction value = sum();
         if (at_ < text_.size()) throw std::invalid_argument("Neúplný výpočet");
         return value;
     }
@@ -179,38 +162,38 @@ private:
         return false;
     }
 
-    Value sum() {
-        Value value = product();
+    Fraction sum() {
+        Fraction value = product();
         for (;;) {
             if (take(u'+'))
-                value = value + product();
+                value = sumOf(value, product());
             else if (take(u'-'))
-                value = value + -product();
+                value = sumOf(value, -product());
             else
                 return value;
         }
     }
 
-    Value product() {
-        Value value = factor();
+    Fraction product() {
+        Fraction value = factor();
         for (;;) {
             if (take(u'*')) {
-                value = value * factor();
+                value = productOf(value, factor());
             } else if (take(u'/')) {
-                const Value divisor = factor();
-                if (divisor.isZero()) throw std::invalid_argument("Dělení nulou");
-                value = value / divisor;
+                const Fraction divisor = factor();
+                if (divisor.num == 0) throw std::invalid_argument("Dělení nulou");
+                value = quotientOf(value, divisor);
             } else {
                 return value;
             }
         }
     }
 
-    Value factor() {
+    Fraction factor() {
         if (take(u'-')) return -factor();
         if (take(u'+')) return factor();
         if (take(u'(')) {
-            const Value value = sum();
+            const Fraction value = sum();
             if (!take(u')')) throw std::invalid_argument("Chybí závorka");
             return value;
         }
@@ -223,7 +206,7 @@ private:
         const auto number = Decimal::parse(QStringView(text_).mid(start, at_ - start), &tooLarge);
         if (tooLarge) throw DecimalOverflow("calculator number out of range");
         if (!number) throw std::invalid_argument("Neúplný výpočet");
-        return Value(fractionOf(*number));
+        return fractionOf(*number);
     }
 
     QString text_;
@@ -237,7 +220,7 @@ DecimalExpression::Result DecimalExpression::evaluate(QStringView text, int deci
     for (QChar c : text)
         if (!c.isSpace()) plain += plainOperator(c);
     try {
-        return {SumReader(plain).all().toDecimal(std::clamp(decimals, 0, Decimal::kScale)), {}};
+        return {decimalOf(SumReader(plain).all(), std::clamp(decimals, 0, Decimal::kScale)), {}};
     } catch (const DecimalOverflow&) {
         return {std::nullopt, QStringLiteral("Číslo je příliš velké")};
     } catch (const std::invalid_argument& e) {

@@ -12,7 +12,7 @@
 // and quotients before sums, left to right; blanks are ignored. Quotients are carried as
 // exact fractions ("1/3*3" is 1, as a desk calculator shows it) and only the result is
 // rounded, half away from zero, to the decimals of the field it is for. A fraction grown too
-// long to carry (seven factors of 1,000001) goes on as a value of 34 significant digits.
+// long to carry (seven factors of 1,000001) goes on rounded to 30 significant digits.
 class DecimalExpression {
 public:
     struct Result {
