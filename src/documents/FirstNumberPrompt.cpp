@@ -10,9 +10,7 @@ QString FirstNumberPrompt::refusal(const QString& typed, int minDigits, int maxD
     return QStringLiteral(
                "\"%1\" nelze použít jako první číslo řady - zadejte %2 až %3 číslic (bez písmen a "
                "jiných znaků).")
-        .arg(t)
-        .arg(minDigits)
-        .arg(maxDigits);
+        .arg(t, QString::number(minDigits), QString::number(maxDigits));
 }
 
 std::optional<QString> FirstNumberPrompt::ask(const Ask& ask, DialogService& dialogs,

@@ -24,6 +24,13 @@ TEST(FirstNumberPromptTest, OnlyDigitsOfTheSeriesLengthAreTaken) {
             << c.typed;
 }
 
+// What was typed is named as it stands, a "%2" in it included, beside the series' rule.
+TEST(FirstNumberPromptTest, TheRefusalNamesTheTypedTextAsItStands) {
+    EXPECT_EQ(FirstNumberPrompt::refusal(QStringLiteral("%2x"), 5, 10),
+              QStringLiteral("\"%2x\" nelze použít jako první číslo řady - zadejte 5 až 10 číslic "
+                             "(bez písmen a jiných znaků)."));
+}
+
 // "12ab" is refused aloud and the prompt asked again with it; a number then is taken, a
 // cancel or an empty answer leaves the series' own first number.
 TEST(FirstNumberPromptTest, AWrongAnswerIsRefusedAloudAndAskedAgain) {

@@ -61,7 +61,9 @@ void DocumentLifeCycle::deleteRows(db::Database& firm, db::Transaction& tx,
     }
 }
 
-DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx, const DocumentKey& key,
+DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx,
+                                                        DocumentJournalRows& journal,
+                                                        const DocumentKey& key,
                                                         const QDateTime& now, QString& copy) {
     // The header is taken first: a posting of the document on another workstation waits for
     // this unit (or this one for it), and what it committed before is seen below.
@@ -74,7 +76,7 @@ DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx, con
     const bool isClosed = take.value(0).trimmed() == u"T";
     take.close();
     if (isClosed) return Outcome::Closed;
-    if (!postedReferences(tx, {key}).isEmpty()) return Outcome::Posted;
+    if (journal.booked(key.stred, DocumentReference(key.kind, key.number))) return Outcome::Posted;
     copy = ZalohaSmazanehoDokladu(*env_.firm, tx, *env_.dialogs, key, env_.copiesFolder, now);
     if (copy.isEmpty()) return Outcome::NotCopied;
     const QStringList items =
@@ -96,9 +98,8 @@ QString DocumentLifeCycle::busyMessage() {
         "smazáno. Zkuste to prosím za chvíli znovu.");
 }
 
-QStringList DocumentLifeCycle::postedReferences(db::Transaction& tx,
+QStringList DocumentLifeCycle::postedReferences(DocumentJournalRows& journal,
                                                 const QList<DocumentKey>& keys) {
-    DocumentJournalRows journal(*env_.firm, tx);
     QStringList posted;
     for (const DocumentKey& key : keys) {
         const QString reference = DocumentReference(key.kind, key.number);
@@ -111,7 +112,8 @@ QStringList DocumentLifeCycle::postedReferences(db::Transaction& tx,
 QString DocumentLifeCycle::deleteRefusal(const QList<DocumentKey>& keys) {
     db::Transaction tx(*env_.firm, db::TxKind::Report);
     tx.start();
-    const QStringList posted = postedReferences(tx, keys);
+    DocumentJournalRows journal(*env_.firm, tx);
+    const QStringList posted = postedReferences(journal, keys);
     tx.commit();
     return posted.isEmpty() ? QString() : DocumentJournalRows::deleteRefusal(posted);
 }
@@ -124,6 +126,7 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
     try {
         db::UnitOfWork work(*env_.firm);
         db::Transaction& tx = work.tx();
+        DocumentJournalRows journal(*env_.firm, tx);  // one look for all the documents
         for (const DocumentKey& key : free) {
             Outcome outcome = Outcome::Removed;
             QString copy;
@@ -132,7 +135,7 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
             db::Savepoint::retryOnConflict(*env_.firm, tx, QStringLiteral("DOCUMENT_DELETE"), [&] {
                 copy.clear();
                 try {
-                    outcome = removeOne(tx, key, now, copy);
+                    outcome = removeOne(tx, journal, key, now, copy);
                 } catch (...) {
                     if (!copy.isEmpty()) QFile::remove(copy);
                     throw;

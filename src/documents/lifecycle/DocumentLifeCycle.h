@@ -8,6 +8,7 @@
 #include "documents/lifecycle/DocumentKey.h"
 
 class DialogService;
+class DocumentJournalRows;
 class TZamek;
 namespace db {
 class Database;
@@ -64,10 +65,11 @@ public:
 private:
     enum class Outcome { Removed, Gone, Closed, Posted, NotCopied };
     // One document of remove() in its unit: the safety copy written into `copy`.
-    Outcome removeOne(db::Transaction& tx, const DocumentKey& key, const QDateTime& now,
-                      QString& copy);
+    Outcome removeOne(db::Transaction& tx, DocumentJournalRows& journal, const DocumentKey& key,
+                      const QDateTime& now, QString& copy);
     // The references of the documents that have journal rows.
-    QStringList postedReferences(db::Transaction& tx, const QList<DocumentKey>& keys);
+    static QStringList postedReferences(DocumentJournalRows& journal,
+                                        const QList<DocumentKey>& keys);
 
     Env env_;
 };
