@@ -135,10 +135,8 @@ QString LedgerRoutines::cashPostedSql(const QString& alias) {
     const QString number = cashJournalNumberSql(alias);
     return QStringLiteral(
                "(exists(select 1 from JDENIK jj where jj.CISLO_DOKLADU = %2) or exists(select 1 "
-               "from DENIK j "
-               "where j.CISLO_DOKLADU = %2 and (j.DSTRED = %1.STRED or coalesce(j.DSTRED, '') = '' "
-               "or "
-               "trim(%1.STRED) = '')) or %3)")
+               "from DENIK j where j.CISLO_DOKLADU = %2 and (j.DSTRED = %1.STRED or "
+               "coalesce(j.DSTRED, '') = '' or trim(%1.STRED) = '')) or %3)")
         .arg(alias, number, bookedByOpeningSql(number));
 }
 

@@ -465,7 +465,8 @@ TEST_F(CashDocumentRulesTest, APostedDocumentIsNotDeletedWhateverItsFlag) {
 }
 
 // Another workstation posts a document while the delete question is open: the delete, asked
-// again with the documents taken, refuses and names it, and nothing is deleted.
+// again with the documents taken, refuses and names it, nothing is deleted and the documents
+// are not left held: another workstation changes them at once.
 TEST_F(CashDocumentRulesTest, ADocumentPostedWhileTheQuestionIsOpenIsNotDeleted) {
     const int posted = cash("2026-02-01", "100", "0001");
     const int open = cash("2026-02-02", "50", "0002");
@@ -483,6 +484,8 @@ TEST_F(CashDocumentRulesTest, ADocumentPostedWhileTheQuestionIsOpenIsNotDeleted)
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(rules.messages().last(),
               CashDocumentRules::postedDeleteText({QStringLiteral("P-KC-PD0001")}));
+    EXPECT_NO_THROW(other.write(
+        QStringLiteral("update POKLADNA set JMENO = 'Jiný' where AIC in (%1, %2)").arg(open).arg(posted)));
 }
 
 }  // namespace

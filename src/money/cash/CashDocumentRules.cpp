@@ -490,6 +490,8 @@ bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics,
     }
     if (confirm && !confirm()) return false;
     try {
+        // Taken back whole when the documents refuse: they are not left held.
+        db::Savepoint unit(firm, tx, QStringLiteral("POKLADNA_DEL_UNIT"));
         QString refusal;
         db::Savepoint::retryOnConflict(firm, tx, QStringLiteral("POKLADNA_DEL"), [&] {
             // The documents are taken first, so a posting of one of them on another workstation
@@ -516,9 +518,11 @@ bool CashDocumentRules::deleteDocuments(const QList<qint64>& aics,
             for (const auto& [stred, symbol] : refs) updatePayments(stred, symbol);
         });
         if (!refusal.isEmpty()) {
+            unit.rollback();
             fail(refusal);
             return false;
         }
+        unit.release();
         return true;
     } catch (const db::Error& e) {
         fail(RecordWindowLogic::errorText(e));
