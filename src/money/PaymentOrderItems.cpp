@@ -165,22 +165,20 @@ Decimal PaymentOrderItems::save(db::Database& firm, db::Transaction& tx, const Q
 int PaymentOrderItems::saveNew(
     db::Database& firm, db::Transaction& tx, const QString& stred,
     const std::function<void(int cislo, const Decimal& total)>& postHeader) {
-    constexpr int kTries = 100;
-    int cislo = PaymentOrders::nextNumber(firm, tx, stred);
-    for (int attempt = 1;; ++attempt) {
+    // A new order holds only the items typed into it: nothing read before is stored with it.
+    loaded_.clear();
+    for (Item& i : items_) i.poradi = 0;
+    const Decimal typed = total();
+    return PaymentOrders::insertUnderFreeNumber(PaymentOrders::nextNumber(firm, tx, stred), [&](int cislo) {
+        // A failed attempt is taken back whole when the savepoint goes.
         db::Savepoint work(firm, tx, QStringLiteral("PRIKAZ_NOVY"));
-        try {
-            // The header first: it holds the number, so a clash is met before any item.
-            postHeader(cislo, total());
-            save(firm, tx, stred, cislo);
-            work.release();
-            return cislo;
-        } catch (const db::Error& e) {
-            work.rollback();
-            if (!IsNumberTaken(e) || attempt == kTries) throw;
-        }
-        ++cislo;
-    }
+        // The header first: it holds the number, so a clash is met before any item.
+        postHeader(cislo, typed);
+        // Items stored under the number without its header would join this order and make
+        // its total wrong: the number counts as taken.
+        if (save(firm, tx, stred, cislo) != typed) throw NumberTaken(QString::number(cislo));
+        work.release();
+    });
 }
 
 QString PaymentOrderItems::checkItem(const Item& item, const QString& castkaText, DialogService& dialogs) {

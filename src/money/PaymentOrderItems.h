@@ -92,12 +92,13 @@ public:
     // reason when the lock was lost to another user or an item was changed, removed or its
     // number taken meanwhile.
     Decimal save(db::Database& firm, db::Transaction& tx, const QString& stred, int cislo);
-    // A new order: its header and every item written together under the next free number of
-    // the cost centre, taken now (the highest number + 1), in the caller's unit of work.
-    // `postHeader` writes the header under the number it is given, with the items' total;
-    // when another workstation holds that number (stored meanwhile or being stored), the
-    // attempt is taken back whole and the following number is tried. Returns the number
-    // written; other errors are thrown with nothing of the order left.
+    // A new order: its header and every item held here (each one a new item, whatever was
+    // read before) written together under the next free number of the cost centre, taken
+    // now (the highest number + 1), in the caller's unit of work. `postHeader` writes the
+    // header under the number it is given, with the items' total; when another workstation
+    // holds that number (stored meanwhile or being stored, or items stored under it without
+    // their header), the attempt is taken back whole and the following number is tried.
+    // Returns the number written; other errors are thrown with nothing of the order left.
     int saveNew(db::Database& firm, db::Transaction& tx, const QString& stred,
                 const std::function<void(int cislo, const Decimal& total)>& postHeader);
 

@@ -9,6 +9,8 @@
 #include "core/files/IniFile.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/text/Strings.h"
+#include "documents/DocumentNumbering.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
 
@@ -52,6 +54,19 @@ int PaymentOrders::nextCopyNumber(db::Database& firm, db::Transaction& tx) {
     return q.next() ? int(q.value(0).toInt()) + 1 : 1;
 }
 
+int PaymentOrders::insertUnderFreeNumber(int first, const std::function<void(int cislo)>& insert) {
+    constexpr int kTries = 100;
+    int cislo = first;
+    for (int attempt = 1;; ++attempt, ++cislo) {
+        try {
+            insert(cislo);
+            return cislo;
+        } catch (const db::Error& e) {
+            if (!IsNumberTaken(e) || attempt == kTries) throw;
+        }
+    }
+}
+
 void PaymentOrders::copyItems(db::Database& firm, db::Transaction& tx, const QString& stred, int from, int to) {
     db::Query q(firm, tx);
     q.setSql(QStringLiteral(
@@ -60,6 +75,13 @@ void PaymentOrders::copyItems(db::Database& firm, db::Transaction& tx, const QSt
         "where CISLO = :CISLO and STRED = :STRED"));
     q.setParams({{QStringLiteral("NOVE"), to}, {QStringLiteral("CISLO"), from}, {QStringLiteral("STRED"), stred}});
     q.execute();
+    // The copied header carries the total it was read with; the copy's is that of its items.
+    db::Query total(firm, tx);
+    total.setSql(QStringLiteral(
+        "update PRIKAZ set CELKOVA_CASTKA = (select coalesce(sum(CASTKA), 0) from DPRIKAZ "
+        "where CISLO = :CISLO and STRED = :STRED) where CISLO = :CISLO and STRED = :STRED"));
+    total.setParams({{QStringLiteral("CISLO"), to}, {QStringLiteral("STRED"), stred}});
+    total.execute();
 }
 
 QMap<int, QString> PaymentOrders::printVariables(const Decimal& celkem, const QString& mena) {

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 #include "core/files/FilesUtils.h"
 #include "platform/decimal/Decimal.h"
 
@@ -29,8 +31,13 @@ public:
     // The number of a copied order: the highest number of all cost centres + 1, so the copy
     // needs no question.
     static int nextCopyNumber(db::Database& firm, db::Transaction& tx);
-    // Copies every item of order `from` of the cost centre to order `to`, in the caller's
-    // unit of work.
+    // Writes a new order: `insert` writes it under the number it is given, starting at
+    // `first`; when another workstation holds that number (stored meanwhile or being stored)
+    // the following one is tried. `insert` leaves nothing behind when it throws. Returns the
+    // number written; other errors are thrown.
+    static int insertUnderFreeNumber(int first, const std::function<void(int cislo)>& insert);
+    // Copies every item of order `from` of the cost centre to order `to` and gives the copy's
+    // header the total of those items, in the caller's unit of work.
     static void copyItems(db::Database& firm, db::Transaction& tx, const QString& stred, int from, int to);
 
     // The print's report variables: 25 the whole units of the total (the fraction cut off) in

@@ -1080,9 +1080,16 @@ TEST_F(BankBookTest, TheLineWindowsKeysStepBetweenItsPages) {
 }
 
 TEST_F(BankBookTest, ANewLineTakesTheAccountDateAndNextNumberOfTheLastOne) {
+    // A filter that hides the lines typed here: the list stands on its first row after a save.
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                        "values ('B/0100', 'Z/0050', 'EUR', '2020-01-01', 1, '002', 'F', 'F')"));
+    tx_->commitRetaining();
     RegisterMoneyWindows(*opener_);
     Tdp_banka2* w = openBank("mnu_banka1");
     ASSERT_NE(w, nullptr);
+    w->logic().setFilter(QStringLiteral("select * from BANKA where NAS_UCET = 'B/0100' order by NAS_UCET, DATUM, ID"),
+                         {}, QStringLiteral("Účet B"));
+    w->Nacti_data();
     Tzaz_banka* r = w->record();
     QTimer::singleShot(0, r, [&] {
         EXPECT_EQ(r->value(QStringLiteral("ZAUCTOVANO")), u"F");
@@ -1094,15 +1101,65 @@ TEST_F(BankBookTest, ANewLineTakesTheAccountDateAndNextNumberOfTheLastOne) {
     });
     w->bt_dalsiClick();
     EXPECT_EQ(line(QStringLiteral("7/0009"), QStringLiteral("A/0100")), u"||15,00");
+    ASSERT_EQ(w->currentValue(QStringLiteral("ID")), u"Z/0050");
+    // The proposals come from the line saved, as stored, not from the row the list stands on.
     QTimer::singleShot(0, r, [&] {
         EXPECT_EQ(r->value(QStringLiteral("NAS_UCET")), u"A/0100");
         EXPECT_EQ(r->value(QStringLiteral("ID")), u"7/0010");
         EXPECT_EQ(r->value(QStringLiteral("DATUM")), u"3.4.2024");
         EXPECT_EQ(r->value(QStringLiteral("STRED")), u"001");
+        EXPECT_EQ(r->value(QStringLiteral("MENA")), u"CZK");
         r->bt_zrusitClick();
     });
     w->bt_dalsiClick();
-    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 1) << "a cancelled line is not saved";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where NAS_UCET = 'A/0100'")), 1)
+        << "a cancelled line is not saved";
+}
+
+// A renumbering or a split leaves the list on the line that was current (under its new ID),
+// and a line that may not be split is named before the amounts are asked for.
+TEST_F(BankBookTest, RenumberingAndSplitKeepTheCurrentLineAndASplitIsRefusedBeforeItsQuestion) {
+    const struct {
+        const char *account, *id, *date, *flag;
+    } lines[] = {{"A/0100", "Q1", "2024-04-03", "F"}, {"A/0100", "Q2", "2024-04-01", "F"},
+                 {"A/0100", "Q3", "2024-04-02", "T"}, {"A/0100", "P1", "2024-03-01", "F"},
+                 {"A/0050", "R1", "2024-04-01", "F"}};
+    for (const auto& l : lines)
+        exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
+                            "values ('%1', '%2', 'CZK', '%3', 100, '001', '%4', 'F')")
+                 .arg(QLatin1String(l.account), QLatin1String(l.id), QLatin1String(l.date), QLatin1String(l.flag)));
+    tx_->commitRetaining();
+    RegisterMoneyWindows(*opener_);
+    Tdp_banka2* w = openBank("mnu_banka1");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->standOn(QStringLiteral("Q1")));
+    w->askText = [](const QString&, const QString&, const QString&) -> std::optional<QString> {
+        return QStringLiteral("4");
+    };
+    function(*w, "Peslovattentomsc1")->trigger();
+    EXPECT_EQ(w->currentValue(QStringLiteral("ID")), u"4/0003");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = '4/0003' and DATUM = '2024-04-03'")), 1);
+
+    // The posted line is refused with the reason the split gives, and nothing is asked.
+    ASSERT_TRUE(w->standOn(QStringLiteral("4/0002")));
+    int asked = 0;
+    w->askSplit = [&](const Decimal&) -> std::optional<std::pair<Decimal, QString>> {
+        ++asked;
+        return std::pair{Decimal(40), QStringLiteral("77")};
+    };
+    dialogs_.clear();
+    function(*w, "Oddlenuritstkyzdokladu1")->trigger();
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(dialogs_.texts().size(), 1);
+    EXPECT_EQ(dialogs_.texts().front(), *BankBook(firm(), *tx_).Oddel(QStringLiteral("A/0100"), QStringLiteral("4/0002"),
+                                                                      Decimal(40), QStringLiteral("77")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID starting with '4/0002~'")), 0);
+
+    ASSERT_TRUE(w->standOn(QStringLiteral("4/0003")));
+    function(*w, "Oddlenuritstkyzdokladu1")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w->currentValue(QStringLiteral("ID")), u"4/0003~1");
+    EXPECT_EQ(line(QStringLiteral("4/0003~2"), QStringLiteral("A/0100")), u"||60,00");
 }
 
 }  // namespace

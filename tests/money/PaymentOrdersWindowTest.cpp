@@ -36,6 +36,7 @@
 #include "shell/list/RecordWindowLogic.h"
 #include "shell/masterdata/Committed.h"
 #include "support/ModuleWindowsTest.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -50,6 +51,23 @@ Item item(const char* ucet, const char* kod, Decimal castka, const char* vs, con
     i.popis = QString::fromUtf8(popis);
     return i;
 }
+
+// Runs `work` once as the window is about to be shown, before it shows its values.
+class BeforeShow : public QObject {
+public:
+    BeforeShow(QWidget* window, std::function<void()> work) : work_(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && work_) std::exchange(work_, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
 
 class PaymentOrdersWindowTest : public ModuleWindowsTest {
 protected:
@@ -498,6 +516,50 @@ TEST_F(PaymentOrdersWindowTest, NewOrdersStartedAtOnceAreBothSavedWithAllTheirIt
     EXPECT_EQ(storedItems(QStringLiteral("001"), 4), QStringList{u"1:19-123457:7.00"_qs});
 }
 
+// Beda saves order 2 on his workstation after Anna's "Další" proposed 2 and before her window
+// showed it: her window holds none of his items, and her order takes the next number with
+// only what she typed, its total theirs. His order stays as he saved it.
+TEST_F(PaymentOrdersWindowTest, ANewOrderKeepsOnlyItsOwnItemsWhenAnotherIsSavedUnderItsNumber) {
+    storeOrder(QStringLiteral("001"), 1, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a")});
+    OtherWorkstation beda(dbs().firmParams());
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    Tzaz_prikaz* r = w->record();
+    QList<Item> answers{item("19-123457", "0800", Decimal::fromInt(100), "1", "Nájem"),
+                        item("123457", "0100", Decimal::fromInt(200), "2", "Energie")};
+    r->editItem = [&](Item& i) {
+        if (answers.isEmpty()) return false;
+        i = answers.takeFirst();
+        return true;
+    };
+    const BeforeShow bedaSaves(r, [&] {
+        beda.write(QStringLiteral("insert into PRIKAZ (CISLO, STRED, CELKOVA_CASTKA) values (2, '001', 50)"));
+        beda.write(QStringLiteral("insert into DPRIKAZ (CISLO, STRED, PORADI, UCET, KOD_BANKY, CASTKA) "
+                                  "values (2, '001', 1, '2000145399', '0800', 50)"));
+    });
+    int shownItems = -1;
+    QString shownTotal;
+    QTimer::singleShot(0, r, [&] {
+        EXPECT_EQ(r->value(QStringLiteral("CISLO")), u"2");
+        shownItems = r->itemGrid()->rowCount();
+        shownTotal = r->value(QStringLiteral("CELKOVA_CASTKA"));
+        while (!answers.isEmpty()) r->bt_dalsiClick();
+        dialogs_.clear();
+        r->bt_okClick();
+    });
+    press([&] { w->bt_dalsiClick(); });
+    EXPECT_EQ(shownItems, 0);
+    EXPECT_EQ(shownTotal, u"0,00");
+    EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'|').toStdString();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 2), QStringList{u"1:2000145399:50.00"_qs});
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 3),
+              (QStringList{u"1:19-123457:100.00"_qs, u"2:123457:200.00"_qs}));
+    EXPECT_EQ(committed(QStringLiteral("select CISLO || ':' || cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ "
+                                       "where STRED = '001' and CISLO > 1 order by CISLO")),
+              (QStringList{u"2:50.00"_qs, u"3:300.00"_qs}));
+    EXPECT_EQ(w->currentValue(QStringLiteral("CISLO")), u"3");
+}
+
 // The rule under the window, on two workstations of their own: both save a new order of the
 // centre before either commits; the second takes the next number, and a failure that is no
 // clash of numbers takes the attempt back whole and is said.
@@ -541,6 +603,33 @@ TEST_F(PaymentOrdersWindowTest, NewOrdersSavedAtOnceOnTwoWorkstationsTakeTwoNumb
                                        "where STRED = '001' order by CISLO")),
               (QStringList{u"1:30.00"_qs, u"2:30.00"_qs}));
 
+    // Items stored under the next number without their header do not join a new order: the
+    // number counts as taken and the order's total is that of its own items.
+    TestDatabases::exec(firm(), {QStringLiteral("insert into DPRIKAZ (CISLO, STRED, PORADI, UCET, KOD_BANKY, CASTKA) "
+                                                "values (3, '001', 7, '2000145399', '0800', 4)")});
+    {
+        db::Transaction t(firm());
+        t.start();
+        const auto row = header(firm(), t);
+        // A header an attempt posted was taken back with it: the next one is a new row again.
+        const auto postAgain = [&](int cislo, const Decimal& total) {
+            if (row->state() != db::DatasetState::Insert) {
+                row->append();
+                row->setField(QStringLiteral("STRED"), QStringLiteral("001"));
+            }
+            post(*row)(cislo, total);
+        };
+        PaymentOrderItems annas2;
+        annas2.append(item("19-123457", "0800", Decimal::fromInt(6), "6", "e"));
+        EXPECT_EQ(annas2.saveNew(firm(), t, QStringLiteral("001"), postAgain), 4);
+        t.commit();
+    }
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 4), QStringList{u"1:19-123457:6.00"_qs});
+    EXPECT_EQ(committed(QStringLiteral("select CISLO || ':' || cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ "
+                                       "where STRED = '001' and CISLO > 2 order by CISLO")),
+              QStringList{u"4:6.00"_qs});
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DPRIKAZ where CISLO = 3")});
+
     // A header refused for another reason: nothing of the order stays, the error goes on.
     db::Transaction again(firm());
     again.start();
@@ -577,6 +666,28 @@ TEST_F(PaymentOrdersWindowTest, ACopyTakesTheNextNumberOfAllCentresAndADeleteOnl
     EXPECT_TRUE(storedItems(QStringLiteral("001"), 5).isEmpty());
     EXPECT_EQ(storedItems(QStringLiteral("002"), 5), QStringList{u"1:123457:7.00"_qs});
     EXPECT_EQ(storedItems(QStringLiteral("001"), 9).size(), 2);
+}
+
+// The copy's number is taken as it is written: one another workstation is writing an order
+// under is passed over. The copy's total is that of the items it got.
+TEST_F(PaymentOrdersWindowTest, ACopyPassesOverANumberAnotherWorkstationHolds) {
+    storeOrder(QStringLiteral("001"), 5, {item("19-123457", "0800", Decimal::fromInt(10), "1", "a"),
+                                          item("123457", "0800", Decimal::fromInt(20), "2", "b")});
+    TestDatabases::exec(firm(), {QStringLiteral("update PRIKAZ set CELKOVA_CASTKA = 999 where CISLO = 5")});
+    OtherWorkstation beda(dbs().firmParams());
+    beda.hold(QStringLiteral("insert into PRIKAZ (CISLO, STRED, CELKOVA_CASTKA) values (6, '001', 1)"));
+    Tdp_prikazy2* w = openList();
+    ASSERT_NE(w, nullptr);
+    w->setCurrentRow(0);
+    dialogs_.clear();
+    press([&] { w->BT_kopieClick(); });
+    EXPECT_EQ(dialogs_.texts(), QStringList{u"Opravdu ZKOPÍROVAT tento záznam ?"_qs});
+    beda.letGo();
+    EXPECT_EQ(storedItems(QStringLiteral("001"), 7), (QStringList{u"1:19-123457:10.00"_qs, u"2:123457:20.00"_qs}));
+    EXPECT_EQ(committed(QStringLiteral("select CISLO || ':' || cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ "
+                                       "where STRED = '001' order by CISLO")),
+              (QStringList{u"5:999.00"_qs, u"7:30.00"_qs}));
+    EXPECT_EQ(w->currentValue(QStringLiteral("CISLO")), u"7");
 }
 
 TEST_F(PaymentOrdersWindowTest, TheItemDialogChecksItsFieldsInOrderAndFillsFromADocumentOrThePartner) {

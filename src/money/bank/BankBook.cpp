@@ -304,34 +304,40 @@ QStringList bankColumns(db::Database& firm, db::Transaction& tx, int* idWidth) {
 
 }  // namespace
 
-std::optional<QString> BankBook::Oddel(const QString& nasUcet, const QString& id,
-                                       const Decimal& ponechat, const QString& vs) {
+std::optional<QString> BankBook::splitRefusal(const QString& nasUcet, const QString& id) {
     if (id.contains(u'~')) return QStringLiteral("Z jednou oddělené položky již oddělovat nelze !");
     int idWidth = 0;
-    const QStringList columns = bankColumns(firm_, tx_, &idWidth);
+    bankColumns(firm_, tx_, &idWidth);
     if (id.size() + 2 > idWidth)
         return QStringLiteral("Číslo řádku %1 je příliš dlouhé pro oddělení částky").arg(id);
+    db::Query read(firm_, tx_);
+    read.setSql(QStringLiteral("select ZAUCTOVANO, ZAUCTOVANO2 from BANKA where NAS_UCET = :U and ID = :ID"));
+    read.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
+    read.execute();
+    if (!read.next()) return QStringLiteral("Řádek %1 již neexistuje").arg(id);
+    const bool flagged = read.value(0).trimmed() == u"T" || read.value(1).trimmed() == u"T";
+    read.close();
+    if (flagged || inJournals(firm_, tx_, BankPosting::cisloDokladu(id)))
+        return QStringLiteral("Řádek %1 je zaúčtován nebo připraven k zaúčtování - "
+                              "oddělit částku lze jen z nezaúčtovaného řádku")
+            .arg(id);
+    return std::nullopt;
+}
+
+std::optional<QString> BankBook::Oddel(const QString& nasUcet, const QString& id,
+                                       const Decimal& ponechat, const QString& vs) {
+    const QStringList columns = bankColumns(firm_, tx_, nullptr);
     std::optional<QString> refused;
     db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_SPLIT"), [&] {
-        refused.reset();
+        // Asked again in the unit: the line may have been posted since the window asked.
+        refused = splitRefusal(nasUcet, id);
+        if (refused) return;
         db::Query read(firm_, tx_);
-        read.setSql(QStringLiteral("select CASTKA, ZAUCTOVANO, ZAUCTOVANO2 from BANKA where "
-                                   "NAS_UCET = :U and ID = :ID"));
+        read.setSql(QStringLiteral("select CASTKA from BANKA where NAS_UCET = :U and ID = :ID"));
         read.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
         read.execute();
-        if (!read.next()) {
-            refused = QStringLiteral("Řádek %1 již neexistuje").arg(id);
-            return;
-        }
-        const Decimal castka = read.value(0).toDecimal();
-        const bool flagged = read.value(1).trimmed() == u"T" || read.value(2).trimmed() == u"T";
+        const Decimal castka = read.next() ? read.value(0).toDecimal() : Decimal();
         read.close();
-        if (flagged || inJournals(firm_, tx_, BankPosting::cisloDokladu(id))) {
-            refused = QStringLiteral("Řádek %1 je zaúčtován nebo připraven k zaúčtování - "
-                                     "oddělit částku lze jen z nezaúčtovaného řádku")
-                          .arg(id);
-            return;
-        }
         const Decimal keep = ponechat.rounded(2);
         // The two parts always make up the original amount.
         const Decimal off = castka - keep;
@@ -367,7 +373,9 @@ std::optional<QString> BankBook::Oddel(const QString& nasUcet, const QString& id
 
 std::optional<QString> BankBook::PreciselovatVypisy(const QDate& from, const QDate& to,
                                                     const QString& nasUcet,
-                                                    const QString& statement) {
+                                                    const QString& statement,
+                                                    QHash<QString, QString>* renamed) {
+    if (renamed) renamed->clear();
     QString s = statement;
     s.remove(u' ');
     int idWidth = 0;
@@ -378,6 +386,7 @@ std::optional<QString> BankBook::PreciselovatVypisy(const QDate& from, const QDa
     std::optional<QString> refused;
     db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_RENUMBER"), [&] {
         refused.reset();
+        if (renamed) renamed->clear();
         db::Query rows(firm_, tx_);
         rows.setSql(QStringLiteral("select ID from BANKA where NAS_UCET = :U and DATUM >= :OD and "
                                    "DATUM <= :DO order by DATUM, ID_HOMEBANKING, ID"));
@@ -444,7 +453,10 @@ std::optional<QString> BankBook::PreciselovatVypisy(const QDate& from, const QDa
         for (int i = 0; i < oldIds.size(); ++i)
             move(QStringLiteral("*%1").arg(i), newIds[i], QStringLiteral("B*%1").arg(i),
                  QStringLiteral("B-") + newIds[i]);
+        if (renamed)
+            for (int i = 0; i < oldIds.size(); ++i) renamed->insert(oldIds[i].trimmed(), newIds[i]);
     });
+    if (refused && renamed) renamed->clear();
     if (!refused) tx_.commitRetaining();
     return refused;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -77,13 +78,18 @@ public:
     // reason returned).
     std::optional<QString> Oddel(const QString& nasUcet, const QString& id, const Decimal& ponechat,
                                  const QString& vs);
+    // Why the line may not be split (the reasons Oddel gives), asked before the amounts are;
+    // nothing when it may.
+    std::optional<QString> splitRefusal(const QString& nasUcet, const QString& id);
 
     // `PreciselovatVypisy`: the lines of the account dated from..to (in order of date and bank
     // identification) become S/0001, S/0002 ...; the journal documents "B-" + old ID of both
     // journals follow. Refused (the reason returned) when a new ID is taken by a line outside
-    // the range or does not fit the column.
+    // the range or does not fit the column. `renamed` gets each renumbered line's new ID by
+    // its old one (none when refused).
     std::optional<QString> PreciselovatVypisy(const QDate& from, const QDate& to,
-                                              const QString& nasUcet, const QString& statement);
+                                              const QString& nasUcet, const QString& statement,
+                                              QHash<QString, QString>* renamed = nullptr);
 
     // "Hromadné změny v databázi" (THZ_banka): each set value is applied to the lines.
     struct BulkChange {

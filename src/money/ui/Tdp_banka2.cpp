@@ -148,9 +148,18 @@ void Tdp_banka2::bt_dalsiClick() {
     TDataPohledSeznam::bt_dalsiClick();
     record_->pairingEnv = pairingEnv();
     record_->singleEntryFirm = DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry;
-    QString savedId;
-    LastNew typed;
-    const bool saved = editNewIn(*record_, [this](db::Dataset& row) {
+    // The next line's proposals come from the line saved here, as it was stored: the list
+    // may stand elsewhere after the save (a filter that hides the new line).
+    const db::Dataset* newRow = nullptr;
+    std::optional<LastNew> saved;
+    const QMetaObject::Connection taken = connect(record_, &QDialog::accepted, this, [&] {
+        if (!newRow) return;
+        const auto value = [&](const char* f) { return newRow->field(QString::fromLatin1(f)); };
+        saved = LastNew{value("NAS_UCET").trimmed(), value("MENA").trimmed(), value("ID").trimmed(),
+                        value("STRED").trimmed(), value("DATUM").toDate()};
+    });
+    editNewIn(*record_, [this, &newRow](db::Dataset& row) {
+        newRow = &row;
         row.setField(QStringLiteral("ZAUCTOVANO"), QStringLiteral("F"));
         row.setField(QStringLiteral("ZAUCTOVANO2"), QStringLiteral("F"));
         row.setField(QStringLiteral("MENA"), QStringLiteral("CZK"));
@@ -163,12 +172,8 @@ void Tdp_banka2::bt_dalsiClick() {
         const QString id = nextId(lastNew_->id);
         if (!id.isEmpty()) row.setField(QStringLiteral("ID"), id);
     });
-    if (!saved || currentRow() < 0) return;
-    auto value = [this](const char* f) {
-        return logic().model().value(currentRow(), QString::fromLatin1(f));
-    };
-    lastNew_ = LastNew{value("NAS_UCET").trimmed(), value("MENA").trimmed(), value("ID").trimmed(),
-                       value("STRED").trimmed(), value("DATUM").toDate()};
+    disconnect(taken);
+    if (saved) lastNew_ = saved;
 }
 
 void Tdp_banka2::bt_opravaClick() {
@@ -332,37 +337,44 @@ void Tdp_banka2::Peslovatobdob1Click() {
 
 void Tdp_banka2::PreciselovatVypisy(const QDate& from, const QDate& to, const QString& nasUcet,
                                     const QString& statement) {
-    changeBook([&] { return BankBook(database(), tx()).PreciselovatVypisy(from, to, nasUcet, statement); });
+    // The list stays on the line that was current, under its new ID when it got one.
+    const QString account = currentValue(QStringLiteral("NAS_UCET"));
+    const QString id = currentValue(QStringLiteral("ID"));
+    QHash<QString, QString> renamed;
+    if (changeBook([&] { return BankBook(database(), tx()).PreciselovatVypisy(from, to, nasUcet, statement, &renamed); }))
+        standOnLine(account, renamed.value(id, id));
 }
 
-void Tdp_banka2::changeBook(const std::function<std::optional<QString>()>& change) {
+bool Tdp_banka2::changeBook(const std::function<std::optional<QString>()>& change) {
     try {
         if (const auto refused = change()) {
             dialogs().warning(*refused);
-            return;
+            return false;
         }
     } catch (const db::Error& e) {
         dialogs().error(e.message());
-        return;
+        return false;
     }
-    logic().open();
+    return true;
+}
+
+void Tdp_banka2::standOnLine(const QString& nasUcet, const QString& id) {
+    const int at = logic().reopenAt({db::Value(nasUcet), db::Value(id)});
+    if (at >= 0) setCurrentRow(at);
     logic().incrementCounter();
 }
 
 void Tdp_banka2::Oddlenuritstkyzdokladu1Click() {
     if (currentRow() < 0) return;
+    const QString account = currentValue(QStringLiteral("NAS_UCET"));
     const QString id = currentValue(QStringLiteral("ID"));
-    if (id.contains(u'~')) {
-        dialogs().showMessage(QStringLiteral("Z jednou oddělené položky již oddělovat nelze !"));
-        return;
-    }
+    // A line that may not be split is named before the amounts are asked for.
+    if (!changeBook([&] { return BankBook(database(), tx()).splitRefusal(account, id); })) return;
     const Decimal castka = logic().model().value(currentRow(), QStringLiteral("CASTKA")).toDecimal();
     const auto split = askSplit(castka);
     if (!split) return;
-    changeBook([&] {
-        return BankBook(database(), tx()).Oddel(currentValue(QStringLiteral("NAS_UCET")), id, split->first,
-                                                split->second);
-    });
+    if (changeBook([&] { return BankBook(database(), tx()).Oddel(account, id, split->first, split->second); }))
+        standOnLine(account, id + QStringLiteral("~1"));
 }
 
 void Tdp_banka2::Hromadnzmnyvdatabzi1Click() {

@@ -77,9 +77,12 @@ public:
     TZamek* locks = nullptr;
 
 private:
-    // A renumbering or split of the bank book: the refusal it gives shown as a warning, a database
-    // failure as an error; else the list read again and told to every list of the view.
-    void changeBook(const std::function<std::optional<QString>()>& change);
+    // A renumbering or split of the bank book (or the question whether one may run): the
+    // refusal it gives shown as a warning, a database failure as an error. True when it went
+    // through.
+    bool changeBook(const std::function<std::optional<QString>()>& change);
+    // The list read again on the line (told to every list of the view).
+    void standOnLine(const QString& nasUcet, const QString& id);
     QList<std::pair<QString, QString>> markedKeys();
     BankPosting::Env postingEnv();
     BankPairing::Env pairingEnv();
@@ -90,7 +93,7 @@ private:
     Tzaz_banka* record_;
     QAction* zauctovat1_ = nullptr;
     QAction* zauctovat2_ = nullptr;
-    // The defaults of the next typed line, from the last one saved by "new".
+    // The defaults of the next typed line, from the last one saved by "new" as it was stored.
     struct LastNew {
         QString nasUcet, mena, id, stred;
         QDate datum;

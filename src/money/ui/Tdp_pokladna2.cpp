@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "books_single/ui/BookPrints.h"
 #include "core/files/ExportFolder.h"
@@ -489,9 +490,11 @@ void Tdp_pokladna2::Penstdoetnictv1Click() {
         dialogService().warning(failed);
     TFUctovaniDenik& posting = TFUctovaniDenik::shared(database(), logic().env().userId);
     posting.refresh();
-    // The run's protocol joins the posting window's, which its F10 then continues.
+    // The run's protocol joins the posting window's, which its F10 then continues. It is
+    // shown once the posting window is open: over that modal window it is modal itself, so
+    // it can be read, printed and closed while the posting window stays open.
     posting.PridejDoProtokolu(run.protocol);
-    posting.ZobrazProtokol();
+    QTimer::singleShot(0, &posting, [&posting] { posting.ZobrazProtokol(); });
     showPosting(posting);
     OpravitpznakZATOVNO1Click();
     startTimer1();

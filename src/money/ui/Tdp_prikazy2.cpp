@@ -76,6 +76,11 @@ QString Tdp_prikazy2::Zvolit_ID_pro_kopii_automat() {
     return QString::number(PaymentOrders::nextCopyNumber(database(), tx()));
 }
 
+QString Tdp_prikazy2::insertCopy(const QString& id, const std::function<void(const QString& id)>& insert) {
+    return QString::number(
+        PaymentOrders::insertUnderFreeNumber(id.toInt(), [&](int cislo) { insert(QString::number(cislo)); }));
+}
+
 void Tdp_prikazy2::Kopie_detailu(const QString& oldId, const QString& newId) {
     PaymentOrders::copyItems(database(), tx(), logic().env().costCentre, oldId.toInt(), newId.toInt());
 }

@@ -1,7 +1,7 @@
 #include "money/ui/Tzaz_pokladna.h"
 
 #include <QCheckBox>
-#include <QCompleter>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "books_single/VatSplitAmount.h"
@@ -20,6 +21,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/Calculator.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/help/ui/HelpTopics.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 
 using Rate = CashDocumentRules::RateButton;
@@ -66,12 +68,18 @@ Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
     addEdit(head, QStringLiteral("Adresa"), QStringLiteral("ADRESA"), 60);
     addEdit(head, QStringLiteral("Měna"), QStringLiteral("MENA"), 8);
     QLineEdit* rada = addEdit(head, QStringLiteral("Řada - Číslo"), QStringLiteral("RADA"), 5, upperKey);
+    // The series as a drop-down list of the cash book's series; a new one may still be typed.
     series_ = new QStringListModel(this);
-    auto* completer = new QCompleter(series_, this);
-    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    rada->setCompleter(completer);
-    onF2(QStringLiteral("RADA"), [completer] { completer->complete(); });
+    seriesList_ = new QComboBox(top);
+    seriesList_->setObjectName(QStringLiteral("cb_rada"));
+    seriesList_->setModel(series_);
+    seriesList_->setInsertPolicy(QComboBox::NoInsert);
+    delete head->replaceWidget(rada, seriesList_);
+    seriesList_->setEditable(true);
+    seriesList_->setLineEdit(rada);
+    onF2(QStringLiteral("RADA"), [this] { seriesList_->showPopup(); });
     connect(rada, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveSeries);
+    connect(seriesList_, &QComboBox::activated, this, &Tzaz_pokladna::leaveSeries);
     QLineEdit* number = addEdit(head, QStringLiteral("Číslo dokladu"), QStringLiteral("CISLO_DOKLADU"), 7);
     connect(number, &QLineEdit::editingFinished, this, &Tzaz_pokladna::leaveNumber);
     addEdit(head, QStringLiteral("AIC"), QStringLiteral("AIC"));
@@ -153,6 +161,12 @@ Tzaz_pokladna::Tzaz_pokladna(CashDocumentRules::Env env, QWidget* parent)
     addCombo(linksForm, QStringLiteral("Sazby DPH"), QStringLiteral("SAZBY_DPH"), rateSets, rateSets);
     addEdit(linksForm, QStringLiteral("Koncový stav"), QStringLiteral("KONCOVY_STAV"));
     setFieldReadOnly(QStringLiteral("KONCOVY_STAV"), true);
+    // The page's help picture opens the manual's topic on jobs, as Shift+F1 in "Zakázka" does.
+    auto* linksHelp = new QHBoxLayout;
+    linksHelp->addStretch();
+    linksHelp->addWidget(HelpTopics::picture(links, QStringLiteral("MM Jak na zakázkovou evidenci"),
+                                             QStringLiteral("Image1")));
+    linksForm->addRow(linksHelp);
     pages_->addTab(links, QStringLiteral("Návaznosti"));
     setRateCaptions();
 }

@@ -9,6 +9,7 @@
 #include "money/cash/CashDocumentRules.h"
 #include "shell/masterdata/ui/TZaznamPolozky.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,8 +39,9 @@ public:
     };
     Picks& picks() { return picks_; }
 
-    // The series offered in "Řada - Číslo".
+    // The series offered in the drop-down list of "Řada - Číslo".
     void setSeriesList(const QStringList& series);
+    QComboBox* seriesList() const { return seriesList_; }
     QTabWidget* pages() const { return pages_; }
     QLineEdit* vatAmount() const { return vatAmount_; }
     QPushButton* rateButton(CashDocumentRules::RateButton b) const { return rates_[int(b)]; }
@@ -74,4 +76,5 @@ private:
     QLabel* sums_ = nullptr;
     QPushButton* rates_[4] = {};
     QStringListModel* series_ = nullptr;
+    QComboBox* seriesList_ = nullptr;  // "Řada": the series offered, its edit the RADA field's
 };

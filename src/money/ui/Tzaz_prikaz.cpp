@@ -116,12 +116,13 @@ void Tzaz_prikaz::endChange() {
 
 void Tzaz_prikaz::FormShow() {
     TZaznamPolozky::FormShow();
-    if (dataset()) {
-        // A new order has no stored items; an edited one starts from what is stored.
+    // A new order holds only what is typed into it: the number shown is a proposal, and
+    // items another workstation stores under it meanwhile belong to that workstation's order.
+    // An edited order starts from what is stored.
+    if (dataset() && dataset()->state() != db::DatasetState::Insert)
         items_.load(dataset()->database(), dataset()->transaction(), stred(), cislo());
-    } else {
+    else
         items_.reset();
-    }
     showItems(0);
     // The total shown is the items' sum, in the form every change of the items shows it.
     recompute();

@@ -5,7 +5,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QCompleter>
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "books_double/ui/TFUctovaniDenik.h"
+#include "core/dialogs/ui/TRTF_tisk.h"
 #include "core/files/ExportFolder.h"
 #include "core/reports/AuthorDefinitions.h"
 #include "core/reports/ReportByCode.h"
@@ -315,7 +317,7 @@ TEST_F(CashWindowTest, TheSeriesProposalIsReplacedByWhatIsTypedAndTheIniMovesThe
     const vorka_params kept = Pokladna2_params;
     const struct {
         const char *desk, *series, *focused;
-    } cases[] = {{"", "", "ID_POKLADNA"}, {"KC", "", "RADA"}, {"KC", "PD", "DATUM"}};
+    } cases[] = {{"", "", "ID_POKLADNA"}, {"KC", "", "cb_rada"}, {"KC", "PD", "DATUM"}};
     for (const auto& c : cases) {
         Pokladna2_params.Pokladna_ID2 = QString::fromLatin1(c.desk);
         Pokladna2_params.Pokladna_rada2 = QString::fromLatin1(c.series);
@@ -343,7 +345,7 @@ TEST_F(CashWindowTest, EscClosesTheSeriesListAndNotTheWindow) {
         QLineEdit* rada = r->edit(QStringLiteral("RADA"));
         rada->setFocus();
         QTest::keyClick(rada, Qt::Key_F2);
-        QWidget* list = rada->completer() ? rada->completer()->popup() : nullptr;
+        QWidget* list = r->seriesList() ? r->seriesList()->view() : nullptr;
         listShown = list && list->isVisible();
         // The key goes where the window system sends it: to the open list.
         QWidget* target = QApplication::activePopupWidget();
@@ -356,6 +358,46 @@ TEST_F(CashWindowTest, EscClosesTheSeriesListAndNotTheWindow) {
     EXPECT_TRUE(listShown);
     EXPECT_TRUE(listClosed);
     EXPECT_TRUE(windowOpen);
+}
+
+// "Řada" is a drop-down list of the cash book's series holding the series' field: a series
+// picked there is the document's and numbers it. The page "Návaznosti" has its help picture.
+TEST_F(CashWindowTest, TheSeriesIsPickedFromADropDownListAndTheLinksPageHasItsHelpPicture) {
+    TestDatabases::exec(firm(), {QStringLiteral("insert into POKLADNA (CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, "
+                                                "DATUM, CASTKA, UZAVRENO) values (1, 'KC', '001', 'XD', '0004', "
+                                                "current_date, 10, 'F')")});
+    ASSERT_EQ(run("mnu_u2_pokladna"), MenuDispatcher::Outcome::Ran);
+    auto* w = dynamic_cast<Tdp_pokladna2*>(opener_->window(QStringLiteral("POKL")));
+    ASSERT_NE(w, nullptr);
+    QStringList offered;
+    QString series, number;
+    bool listHoldsTheField = false;
+    QStringList manuals;
+    QTimer::singleShot(0, w->record(), [&] {
+        Tzaz_pokladna* r = w->record();
+        auto* list = qobject_cast<QComboBox*>(r->edit(QStringLiteral("RADA"))->parentWidget());
+        listHoldsTheField = list && list->lineEdit() == r->edit(QStringLiteral("RADA"));
+        if (list) {
+            for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+            r->setValue(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
+            list->setCurrentIndex(list->count() - 2);
+            QTest::keyClick(list, Qt::Key_Down);  // the last series, picked by the arrow key
+            series = r->value(QStringLiteral("RADA"));
+            number = r->value(QStringLiteral("CISLO_DOKLADU"));
+        }
+        RecordingMainWindowLink link;
+        auto* page = r->pages()->widget(r->pages()->count() - 1);
+        EXPECT_EQ(r->pages()->tabText(r->pages()->count() - 1), u"Návaznosti");
+        if (auto* picture = page->findChild<QAbstractButton*>(QStringLiteral("Image1"))) picture->click();
+        manuals = link.manuals;
+        r->reject();
+    });
+    press([&] { w->bt_dalsiClick(); });
+    EXPECT_TRUE(listHoldsTheField);
+    EXPECT_EQ(offered, (QStringList{u"PD"_qs, u"VD"_qs, u"XD"_qs}));
+    EXPECT_EQ(series, u"XD");
+    EXPECT_EQ(number, u"0005");
+    EXPECT_EQ(manuals, QStringList{u"MM Jak na zakázkovou evidenci"_qs});
 }
 
 // A new document takes the record number of the last row of the list in its order plus one.
@@ -454,21 +496,45 @@ TEST_F(CashWindowTest, PostingFromTheCashBook) {
     w->askCashAccount = [] { return std::optional<QString>(QStringLiteral("311.0000")); };
     w->Penstdoetnictv1Click();
     EXPECT_EQ(dialogs_.texts().last(), u"Nebyl vybrán odpovídající účet - zaúčtování nebude pokračovat.");
+    // The protocol goes to the program's text preview, as every posting protocol does.
     QStringList shown;
     const auto savedShow = TFUctovaniDenik::showProtocol();
-    TFUctovaniDenik::showProtocol() = [&](const QStringList& lines) { shown = lines; };
+    TFUctovaniDenik::showProtocol() = [&](const QStringList& lines) {
+        shown = lines;
+        savedShow(lines);
+    };
     w->askCashAccount = [] { return std::optional<QString>(QStringLiteral("211.0001")); };
-    bool posted = false;
+    TRTF_tisk& preview = TRTF_tisk::global();
+    // The preview over the open posting window: modal itself, and its close button works.
+    const auto closesOverPosting = [&preview](TFUctovaniDenik& posting) {
+        EXPECT_TRUE(posting.isVisible() && posting.isModal());
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_EQ(preview.windowModality(), Qt::ApplicationModal);
+        if (!QTest::qWaitForWindowExposed(&preview)) return false;
+        auto* close = preview.findChild<QPushButton*>(QStringLiteral("bt_zavrit"));
+        QTest::mouseClick(preview.windowHandle(), Qt::LeftButton, {}, close->mapTo(&preview, close->rect().center()));
+        return !preview.isVisible();
+    };
+    bool posted = false, closedBefore = false, closedAfter = false;
     w->showPosting = [&](TFUctovaniDenik& posting) {
-        // The run's protocol is shown in the posting window's, which F10 there continues.
-        EXPECT_TRUE(shown.contains(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs))
-            << shown.join(u'|').toStdString();
-        posting.bt_zauctovatClick();
-        posted = true;
+        QTimer::singleShot(0, &posting, [&] {
+            // The run's protocol is shown in the posting window's, which F10 there continues.
+            EXPECT_TRUE(shown.contains(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs))
+                << shown.join(u'|').toStdString();
+            closedBefore = closesOverPosting(posting);
+            posting.bt_zauctovatClick();
+            posted = true;
+            closedAfter = closesOverPosting(posting);
+            posting.accept();
+        });
+        posting.exec();
     };
     w->Penstdoetnictv1Click();
     TFUctovaniDenik::showProtocol() = savedShow;
+    preview.close();
     EXPECT_TRUE(posted);
+    EXPECT_TRUE(closedBefore);
+    EXPECT_TRUE(closedAfter);
     const QString protocol = TFUctovaniDenik::shared(firm(), QStringLiteral("1")).protocol().join(u'\n');
     EXPECT_GE(protocol.indexOf(u"Automatizované zaúčtování pokladny"_qs), 0) << protocol.toStdString();
     EXPECT_LT(protocol.indexOf(u"K účtování připraveno záznamů OK/celkem 2 / 1"_qs),
