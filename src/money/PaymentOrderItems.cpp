@@ -169,7 +169,7 @@ int PaymentOrderItems::saveNew(
     loaded_.clear();
     for (Item& i : items_) i.poradi = 0;
     const Decimal typed = total();
-    return PaymentOrders::insertUnderFreeNumber(PaymentOrders::nextNumber(firm, tx, stred), [&](int cislo) {
+    const auto attempt = [&](int cislo) {
         // A failed attempt is taken back whole when the savepoint goes.
         db::Savepoint work(firm, tx, QStringLiteral("PRIKAZ_NOVY"));
         // The header first: it holds the number, so a clash is met before any item.
@@ -178,7 +178,9 @@ int PaymentOrderItems::saveNew(
         // its total wrong: the number counts as taken.
         if (save(firm, tx, stred, cislo) != typed) throw NumberTaken(QString::number(cislo));
         work.release();
-    });
+    };
+    return PaymentOrders::insertUnderFreeNumber(PaymentOrders::nextNumber(firm, tx, stred),
+                                                attempt);
 }
 
 QString PaymentOrderItems::checkItem(const Item& item, const QString& castkaText, DialogService& dialogs) {

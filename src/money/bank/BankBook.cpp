@@ -311,7 +311,8 @@ std::optional<QString> BankBook::splitRefusal(const QString& nasUcet, const QStr
     if (id.size() + 2 > idWidth)
         return QStringLiteral("Číslo řádku %1 je příliš dlouhé pro oddělení částky").arg(id);
     db::Query read(firm_, tx_);
-    read.setSql(QStringLiteral("select ZAUCTOVANO, ZAUCTOVANO2 from BANKA where NAS_UCET = :U and ID = :ID"));
+    read.setSql(QStringLiteral(
+        "select ZAUCTOVANO, ZAUCTOVANO2 from BANKA where NAS_UCET = :U and ID = :ID"));
     read.setParams({{QStringLiteral("U"), nasUcet}, {QStringLiteral("ID"), id}});
     read.execute();
     if (!read.next()) return QStringLiteral("Řádek %1 již neexistuje").arg(id);

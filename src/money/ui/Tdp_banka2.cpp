@@ -341,7 +341,10 @@ void Tdp_banka2::PreciselovatVypisy(const QDate& from, const QDate& to, const QS
     const QString account = currentValue(QStringLiteral("NAS_UCET"));
     const QString id = currentValue(QStringLiteral("ID"));
     QHash<QString, QString> renamed;
-    if (changeBook([&] { return BankBook(database(), tx()).PreciselovatVypisy(from, to, nasUcet, statement, &renamed); }))
+    if (changeBook([&] {
+            return BankBook(database(), tx())
+                .PreciselovatVypisy(from, to, nasUcet, statement, &renamed);
+        }))
         standOnLine(account, renamed.value(id, id));
 }
 
@@ -373,7 +376,9 @@ void Tdp_banka2::Oddlenuritstkyzdokladu1Click() {
     const Decimal castka = logic().model().value(currentRow(), QStringLiteral("CASTKA")).toDecimal();
     const auto split = askSplit(castka);
     if (!split) return;
-    if (changeBook([&] { return BankBook(database(), tx()).Oddel(account, id, split->first, split->second); }))
+    if (changeBook([&] {
+            return BankBook(database(), tx()).Oddel(account, id, split->first, split->second);
+        }))
         standOnLine(account, id + QStringLiteral("~1"));
 }
 
