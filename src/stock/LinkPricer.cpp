@@ -3,13 +3,12 @@
 #include "stock/StockLine.h"
 
 Decimal ReceiptPrice(const StockCard& card, const std::vector<StockLine>& lines, std::size_t index,
-                     LinkPricer& pricer) {
+                     LinkPricer& pricer, Decimal average) {
     const StockLine& line = lines[index];
     if (line.locked && line.storedPrice) return *line.storedPrice;
-    if (line.linkedReceipt())
-        if (const std::optional<Decimal> linked = pricer.linkedPrice(card, lines, index))
-            return *linked;
-    return line.jednCena;
+    if (!line.linkedReceipt()) return line.jednCena;
+    // A return brought back at its selling price would put the margin into the stock.
+    return pricer.linkedPrice(card, lines, index).value_or(average);
 }
 
 Decimal AveragePrice(Decimal value, Decimal qty) {

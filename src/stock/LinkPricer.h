@@ -13,8 +13,8 @@ struct StockLine;
 // Prices a movement through its link (a credit note or a return priced as the stock document
 // it names). The engines ask it for the line at `index` of the item's lines; lines already
 // walked carry their new results. No price when the link is missing or names nothing to price
-// by: the line is then priced as one without a link (an issue at the average, a receipt at its
-// own price), never at 0.
+// by: the line is then priced at the current average, out or back in, never at 0 and never at
+// its own (selling) price.
 class LinkPricer {
 public:
     virtual ~LinkPricer() = default;
@@ -28,9 +28,9 @@ public:
 };
 
 // The unit price a receipt brings in: the stored price of a locked line, the linked value of
-// a return or credit note, otherwise (and when its link prices nothing) the line's own unit
-// price.
+// a return or credit note (`average`, the current average, when its link prices nothing),
+// otherwise the line's own unit price.
 Decimal ReceiptPrice(const StockCard& card, const std::vector<StockLine>& lines, std::size_t index,
-                     LinkPricer& pricer);
+                     LinkPricer& pricer, Decimal average);
 // P = V / Q, six decimals, halves away from zero.
 Decimal AveragePrice(Decimal value, Decimal qty);

@@ -15,7 +15,7 @@ class Transaction;
 // value of its lines of the item divided by their quantity, the lines walked just now taken
 // with their new values), "CENIK0" (the item's opening price) or "CENA=<price>" ("," or ".").
 // A missing link or one naming no line of the item gives no price and is noted (the line is
-// priced as one without a link); a price that does not read is no price either: the line is
+// priced at the current average); a price that does not read is no price either: the line is
 // named in takeUnreadable() and its item must be left as it was.
 class StockLinkPricing : public LinkPricer {
 public:

@@ -39,7 +39,9 @@ int StockMovementChecks::OpravaTypuPolozky(db::Database& firm, db::Transaction& 
     const QString which =
         id.isEmpty() ? QStringLiteral(" and p.ID_CENIK is not null") : QStringLiteral(" and p.ID_CENIK = :ID");
     if (log) {
-        *log << QString() << QString() << QStringLiteral("Kontrola ID v Pohyby, které neexistuje v Ceníku...");
+        // Under its own heading: the check of the IDs is another one (checkItemIds).
+        *log << QString() << QString()
+             << QStringLiteral("Kontrola a oprava TYPU položky dle ceníku...");
         // Every item of the lines in the log with the letter its lines take, and a missing
         // item named after it.
         db::Query q(firm, tx);

@@ -7,7 +7,7 @@
 
 Decimal StockWalk::VydejDoZaporu(const StockCard& card, const std::vector<StockLine>& lines,
                                  std::size_t index, Decimal onStock, Decimal value,
-                                 LinkPricer& pricer) {
+                                 Decimal average, LinkPricer& pricer) {
     const Decimal need = lines[index].qty();
     Decimal total, owed, shortBy;
     if (onStock.sign() > 0) {
@@ -24,7 +24,7 @@ Decimal StockWalk::VydejDoZaporu(const StockCard& card, const std::vector<StockL
         owed -= a;
         const Decimal u = std::min(r - a, shortBy);
         if (u.isZero()) continue;
-        total += u * ReceiptPrice(card, lines, j, pricer);
+        total += u * ReceiptPrice(card, lines, j, pricer, average);
         shortBy -= u;
     }
     return AveragePrice(total, need);
@@ -38,19 +38,22 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         StockLine& line = lines[i];
         const Decimal qty = line.qty();
+        const bool keepsStored = line.locked && line.storedPrice.has_value();
+        const bool empties = !q.isZero() && (q + line.signedQty()).isZero();
         Decimal price;
         if (line.isIssue()) {
-            const bool keepsStored = line.locked && line.storedPrice.has_value();
             // A return or credit note whose link prices nothing is an issue like any other.
             const std::optional<Decimal> linked = !keepsStored && line.linkedIssue()
                                                       ? pricer.linkedPrice(card, lines, i)
                                                       : std::nullopt;
             if (keepsStored) {
                 price = *line.storedPrice;
+            } else if (empties) {
+                price = AveragePrice(v, qty);
             } else if (linked) {
                 price = *linked;
             } else if ((q - qty).isNegative()) {
-                price = VydejDoZaporu(card, lines, i, q, v, pricer);
+                price = VydejDoZaporu(card, lines, i, q, v, p, pricer);
                 p = price;
                 card.shortage = true;
             } else {
@@ -58,19 +61,20 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             }
             v -= qty * price;
             q -= qty;
-            if (q.isZero()) v = Decimal();  // nothing on stock is worth nothing
             // The average of what is left (P itself after an issue at P; an issue at another
             // price, linked or locked, moves it).
             if (q.sign() > 0) p = AveragePrice(v, q);
         } else {
-            price = ReceiptPrice(card, lines, i, pricer);
+            price = ReceiptPrice(card, lines, i, pricer, p);
+            // A receipt covering a shortage to exactly 0 takes back what the shortage owes.
+            if (empties && !keepsStored) price = AveragePrice(-v, qty);
             v += qty * price;
             q += qty;
-            if (q.isZero())
-                v = Decimal();
-            else
-                p = AveragePrice(v, q);
+            if (!q.isZero()) p = AveragePrice(v, q);
         }
+        // The movement that empties the stock took the value left (a locked one keeps its
+        // own price), so nothing on stock is worth nothing and the lines add up to the card.
+        if (q.isZero()) v = Decimal();
         line.price = price;
         line.average = p;
         // Every movement is worth its quantity (with its sign) at the average after it, a

@@ -134,7 +134,7 @@ TEST_F(PriceListRepairsTest, TypeRepairFollowsThePriceList) {
                QStringLiteral("T"));
     StockMovementChecks checks(firm(), kStred, kSklad);
     const QString ok = QString(46, u' ') + QStringLiteral("OK");
-    const QString title = QStringLiteral("Kontrola ID v Pohyby, které neexistuje v Ceníku...");
+    const QString title = QStringLiteral("Kontrola a oprava TYPU položky dle ceníku...");
     auto r = checks.OpravaTypuPolozky(QStringLiteral("SL"));
     EXPECT_EQ(r.errors, 2);
     EXPECT_TRUE(r.messages.isEmpty());

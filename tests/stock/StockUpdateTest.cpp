@@ -479,6 +479,7 @@ TEST_F(StockUpdateTest, AFullRecountAfterSavesOfShortagesReturnsLinksAndEmptyLin
         const char* qty;
         const char* price;
         std::vector<Line> lines;  // of the item, without its ID
+        const char* card;         // SKLADEM|SKLADOVA_CENA the saves write
     } cases[] = {
         {"sale beyond the stock, covered by a later receipt",
          "4",
@@ -486,47 +487,61 @@ TEST_F(StockUpdateTest, AFullRecountAfterSavesOfShortagesReturnsLinksAndEmptyLin
          {{"DL", "0001", 1, march(1), "F", "10", "150"},
           {"PS", "0002", 1, march(5), "T", "20", "80"},
           {"DL", "0003", 1, march(6), "F", "3", "150"},
-          {"DL", "0004", 1, march(7), "F", "30", "150"}}},
+          {"DL", "0004", 1, march(7), "F", "30", "150"}},
+         // The sale of 10 from 4 at 50 takes 4 x 50 and 6 x 80: 68; 30 from 11 at 80 leave -19.
+         "-19|0"},
         {"a return on the receipt side before a receipt of its date",
          "5",
          "100",
          {{"PFA", "0001", 1, march(1), "T", "-2", "90"},
           {"PS", "0002", 1, march(1), "T", "10", "120"},
           {"DL", "0003", 1, march(1), "F", "4", "150"},
-          {"DL", "0004", 1, march(1), "F", "-1", "150", {}, "CENA=105"}}},
+          {"DL", "0004", 1, march(1), "F", "-1", "150", {}, "CENA=105"}},
+         // 3 at 100 and 10 at 120 (1500 for 13), 4 out at the average, 1 back at 105.
+         "10|114,3462"},
         {"a returned sale linked at a price",
          "10",
          "100",
-         {{"DL", "0001", 1, march(2), "F", "-2", "150", {}, "CENA=130"}}},
+         {{"DL", "0001", 1, march(2), "F", "-2", "150", {}, "CENA=130"}},
+         "12|105"},
         {"a return of a receipt linked at a price",
          "10",
          "100",
          {{"PS", "0001", 1, march(2), "T", "-4", "0", {}, "CENA=150"},
-          {"PRP", "0002", 1, march(3), "T", "-1", "0", {}, "CENA=60.5"}}},
+          {"PRP", "0002", 1, march(3), "T", "-1", "0", {}, "CENA=60.5"}},
+         // 1000 - 4 x 150 - 60.5 for 5.
+         "5|67,9"},
         {"returns whose links price nothing",
          "10",
          "100",
          {{"PS", "0001", 1, march(2), "T", "-2", "70"},
-          {"DL", "0002", 1, march(3), "F", "-1", "40", {}, "DL-9999"}}},
+          {"DL", "0002", 1, march(3), "F", "-1", "40", {}, "DL-9999"}},
+         // Both at the average, not the return at its own 40.
+         "9|100"},
         {"documents of one number and date",
          "0",
          "0",
          {{"PS", "0001", 1, march(2), "T", "10", "70"},
           {"PFA", "0001", 1, march(2), "T", "-2", "40"},
           {"PRP", "0001", 1, march(2), "T", "3", "90"},
-          {"MAL", "0001", 1, march(2), "T", "-4", "40"}}},
+          {"MAL", "0001", 1, march(2), "T", "-4", "40"}},
+         // By kind on one number: MAL and PFA go out first, priced from PRP and PS.
+         "7|70"},
         {"a credit note issued linked to a receipt",
          "10",
          "100",
          {{"PS", "0001", 1, march(2), "T", "10", "120"},
           {"PS", "0002", 1, march(3), "T", "10", "200"},
-          {"DPF", "0003", 1, march(4), "F", "2", "0", {}, "PS-0001"}}},
+          {"DPF", "0003", 1, march(4), "F", "2", "0", {}, "PS-0001"}},
+         // 4200 for 30, 2 out at the 110 the receipt PS-0001 is worth each: 3980 for 28.
+         "28|142,1429"},
         {"lines of no quantity",
          "5",
          "80",
          {{"PS", "0001", 1, march(2), "T", "0", "50"},
           {"PS", "0002", 1, march(2), "T", "5", "100"},
-          {"DL", "0003", 1, march(3), "F", "0", "150"}}},
+          {"DL", "0003", 1, march(3), "F", "0", "150"}},
+         "10|90"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,6 +552,7 @@ TEST_F(StockUpdateTest, AFullRecountAfterSavesOfShortagesReturnsLinksAndEmptyLin
             addLine(l);
             save({A});
         }
+        EXPECT_EQ(card(A), c.card);
         const QStringList afterSaves = snapshot();
         const TObj_sklad_aktualizace::Result r = recountAll();
         ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -545,6 +561,95 @@ TEST_F(StockUpdateTest, AFullRecountAfterSavesOfShortagesReturnsLinksAndEmptyLin
         EXPECT_EQ(snapshot(), afterSaves);
         recountItem(A);
         EXPECT_EQ(snapshot(), afterSaves);
+    }
+}
+
+// Returns whose link prices nothing come back at the average, and the movement that empties
+// the stock carries the value left. A save, the recount of the item and the whole recount
+// each write the same figures, and the stocktaking's end value (summed from the lines) is
+// the card's.
+TEST_F(StockUpdateTest, ReturnsAndEmptyingMovementsKeepTheStockValueInEveryPath) {
+    // 10 bought at 100 and 5 sold at 150, then 2 come back at 150.
+    const auto afterSale = [](Line back) {
+        return std::vector<Line>{{"PS", "0001", 1, march(1), "T", "10", "100"},
+                                 {"DL", "0002", 1, march(2), "F", "5", "150"},
+                                 back};
+    };
+    const struct {
+        const char* name;
+        std::vector<Line> lines;  // of the item, without its ID
+        QString line;             // the line the case is about, as lines() shows it
+        const char* card;         // SKLADEM|SKLADOVA_CENA
+        const char* stocktaking;  // CELKEM_TOTAL|CELKEM_TOTAL_KC
+    } cases[] = {
+        {"a returned sale without a link",
+         afterSale({"DL", "0003", 1, march(3), "F", "-2", "150"}),
+         "DL-0003/1|100|100|-200|7",
+         "7|100",
+         "7|700"},
+        {"a credit note whose link names no line of the item",
+         afterSale({"DVF", "0003", 1, march(3), "T", "2", "150", {}, "DL-9999"}),
+         "DVF-0003/1|100|100|200|7",
+         "7|100",
+         "7|700"},
+        {"a returned cash sale",
+         afterSale({"MAL", "0003", 1, march(3), "F", "-2", "150"}),
+         "MAL-0003/1|100|100|-200|7",
+         "7|100",
+         "7|700"},
+        {"a returned consumption",
+         afterSale({"PHO", "0003", 1, march(3), "F", "-2", "150"}),
+         "PHO-0003/1|100|100|-200|7",
+         "7|100",
+         "7|700"},
+        {"a returned transfer",
+         afterSale({"PRV", "0003", 1, march(3), "F", "-2", "150"}),
+         "PRV-0003/1|100|100|-200|7",
+         "7|100",
+         "7|700"},
+        // All 10 of a receipt credited at 80 while they are worth 1000: the credit note takes
+        // the 1000, so 5 bought again at 100 are worth 500 on the card and in the lines.
+        {"a credit note that empties the stock",
+         {{"PS", "0001", 1, march(1), "T", "10", "100"},
+          {"DPF", "0002", 1, march(2), "F", "10", "0", {}, "CENA=80"},
+          {"PS", "0003", 1, march(3), "T", "5", "100"}},
+         "DPF-0002/1|100|100|1000|0",
+         "5|100",
+         "5|500"},
+    };
+    const auto clearStock = [] {
+        exec(QStringLiteral("update POHYB set JEDN_CENA_SKLAD = null, SKLADOVA_CENA1 = null, "
+                            "SKLADOVA_CENA_CELKEM = null, KONC_KS = null"),
+             {});
+        exec(QStringLiteral("update CENIK set SKLADEM = null, SKLADOVA_CENA = null"), {});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TestDatabases::exec(firm(), {QStringLiteral("delete from SKLAD2")});
+        addItem(A, "0", "0");
+        for (Line l : c.lines) {
+            l.id = A;
+            addLine(l);
+            save({A});
+        }
+        const auto expectFigures = [&](const char* path) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(card(A), c.card);
+            EXPECT_EQ(lines(A).filter(c.line.section(u'|', 0, 0)), QStringList{c.line});
+        };
+        expectFigures("save");
+        clearStock();
+        recountItem(A);
+        expectFigures("recount of the item");
+        clearStock();
+        ASSERT_TRUE(recountAll().ok);
+        expectFigures("whole recount");
+        ASSERT_TRUE(TObj_sklad_aktualizace::Inventura(firm(), kStred, kSklad, march(1), march(31)).ok);
+        EXPECT_EQ(rows(QStringLiteral("select CELKEM_TOTAL, CELKEM_TOTAL_KC from SKLAD2 where "
+                                      "CENIK_ID = :ID"),
+                       A),
+                  QStringList{c.stocktaking});
     }
 }
 

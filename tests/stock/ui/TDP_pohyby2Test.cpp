@@ -69,9 +69,13 @@ TEST_F(TDP_pohyby2Test, ChecksFromTheMenuAndTheDocumentOfTheLine) {
     EXPECT_EQ(shown.value(1), StockMovementChecks::headerFaultLine("DL", "0001"));
     // Only the header check's report is also opened with its program.
     EXPECT_EQ(openedFiles, QStringList{dump.filePath(StockMovementChecks::headersReportName())});
+    mainWindow.log.clear();
     item("KontrolaaopravaTYPUpolokydlecenku1")->trigger();
     EXPECT_EQ(rows(QStringLiteral("select ID_CENIK || TYP_POLOZKY from POHYB order by PORADI"), {}),
               (QStringList{"AS", "NICO"}));
+    // The repair's log goes under its own heading, not under the check of the IDs.
+    EXPECT_EQ(mainWindow.log.mid(0, 3),
+              (QStringList{"", "", "Kontrola a oprava TYPU položky dle ceníku..."}));
     EXPECT_TRUE(mainWindow.log.contains(QStringLiteral("ID nebylo nalezeno. NIC")));
 
     // A line of another centre opens its own centre's document.

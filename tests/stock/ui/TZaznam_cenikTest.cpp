@@ -217,7 +217,7 @@ TEST_F(TZaznam_cenikTest, SavingTheCardRecountsItAndRepairsItsLines) {
     EXPECT_EQ(rows(QStringLiteral("select TYP_POLOZKY from POHYB"), {}), QStringList{"S"});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(window.log, (QStringList{QString(), QString(),
-                                       u"Kontrola ID v Pohyby, které neexistuje v Ceníku..."_qs,
+                                       u"Kontrola a oprava TYPU položky dle ceníku..."_qs,
                                        u"Update_typ_polozky: ABC-1-S"_qs,
                                        QString(46, u' ') + u"OK"_qs,
                                        u"----- konec kontroly ----- "_qs}));
