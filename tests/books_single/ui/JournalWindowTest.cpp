@@ -406,6 +406,41 @@ TEST_F(JournalWindowTest, RateButtonsRefuseWithoutTheRatesOfTheRowsDate) {
     EXPECT_EQ(splitAfter, u"1000");
 }
 
+// A button that works from the row's amount names an amount it cannot read, as the save does,
+// keeps the typed text and splits nothing by the amount it replaced.
+TEST_F(JournalWindowTest, ButtonsSayWhenTheyCannotReadTheAmount) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    QStringList said, kept, split;
+    QTimer::singleShot(0, w.record(), [&] {
+        Tzaz_jdenik* r = w.record();
+        r->setValue(QStringLiteral("KONTO"), QStringLiteral("TRZBY"));
+        r->setValue(QStringLiteral("PRIJEM"), QStringLiteral("121"));
+        r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate2)->click();
+        r->findChild<QPushButton*>(QStringLiteral("Button7"))->click();
+        const QList<QPushButton*> buttons{
+            r->findChild<QPushButton*>(QStringLiteral("Button7")),
+            r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate1)};
+        for (QPushButton* b : buttons) {
+            dialogs_.clear();
+            r->edit(QStringLiteral("PRIJEM"))->setText(QStringLiteral("1 2x"));
+            b->click();
+            said << dialogs_.texts().join(u'|');
+            kept << r->edit(QStringLiteral("PRIJEM"))->text();
+            split << r->value(QStringLiteral("PSLUZBY")) + u'/' + r->value(QStringLiteral("PZ22")) + u'/' +
+                         r->value(QStringLiteral("PZ5"));
+        }
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(said.value(i).contains(u"\"1 2x\" v poli"_qs)) << i << said.value(i).toStdString();
+        EXPECT_TRUE(said.value(i).contains(u"není platné číslo"_qs)) << i;
+        EXPECT_EQ(kept.value(i), u"1 2x") << i;
+        EXPECT_EQ(split.value(i), u"100/100/0"_qs) << i;
+    }
+}
+
 // A stored row opened again splits at the rates of its own date, not at today's.
 TEST_F(JournalWindowTest, AStoredRowSplitsAtTheRatesOfItsDate) {
     TestDatabases::exec(
