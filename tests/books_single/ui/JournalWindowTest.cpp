@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -524,10 +525,10 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     };
     TestDatabases::exec(
         firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
-                                "CISLO_DOKLADU) values ('2026-02-01', 'BANKA', 'TRZBY', 121, 0, "
+                                "CISLO_DOKLADU) values ('2026-02-01', 'BANKA', 'TRZBY', 10000, 0, "
                                 "'Tržba únor', 'B-1')"),
                  QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
-                                "CISLO_DOKLADU) values ('2026-03-05', 'BANKA', 'TRZBY', 0, 40, "
+                                "CISLO_DOKLADU) values ('2026-03-05', 'BANKA', 'TRZBY', null, 40, "
                                 "'Nákup březen', 'B-2')")});
     Akt_program.rok = QStringLiteral("2026");
     Tdp_jdenik2 w(env(), view("JDENIK"));
@@ -555,8 +556,10 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     ASSERT_TRUE(shown);
     const QString sums = pdfText(QStringLiteral("JDENIK_F4"));
     EXPECT_TRUE(sums.contains(u"Sumace sloupců deníku"_qs)) << sums.toStdString();
-    EXPECT_TRUE(sums.contains(u"121,00"_qs)) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(u"10 000,00"_qs)) << sums.toStdString();
     EXPECT_TRUE(sums.contains(u"40,00"_qs));
+    // Every amount stands apart from the label beside it ("10 000,00   Výdej").
+    EXPECT_FALSE(sums.contains(QRegularExpression(QStringLiteral("\\d,\\d\\d\\S")))) << sums.toStdString();
 
     shown.reset();
     w.askPeriod = [] { return std::optional<std::pair<QDate, QDate>>(); };
@@ -577,6 +580,23 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     EXPECT_TRUE(turnover.contains(u"Období od 1.3.2026 do 31.3.2026"_qs));
     EXPECT_TRUE(turnover.contains(u"Nákup březen"_qs));
     EXPECT_FALSE(turnover.contains(u"Tržba únor"_qs));
+    // The period's totals of the rows printed, an income left empty by the window counted as
+    // none; the turnover of the row's entry type and of all entry types likewise.
+    EXPECT_TRUE(turnover.contains(u"Příjmy celkem: 0,00"_qs)) << turnover.toStdString();
+    EXPECT_TRUE(turnover.contains(u"Výdaje celkem: 40,00"_qs)) << turnover.toStdString();
+    shown.reset();
+    w.setCurrentRow(0);
+    w.TiskObratuKonta1Click();
+    ASSERT_TRUE(shown);
+    const QString entryType = pdfText(QStringLiteral("JDENIK_F2"));
+    EXPECT_TRUE(entryType.contains(u"Příjmy celkem: 0,00"_qs)) << entryType.toStdString();
+    EXPECT_TRUE(entryType.contains(u"Výdaje celkem: 40,00"_qs)) << entryType.toStdString();
+    shown.reset();
+    w.TiskObratuKont1Click();
+    ASSERT_TRUE(shown);
+    const QString entryTypes = pdfText(QStringLiteral("JKONTO_F1"));
+    EXPECT_TRUE(entryTypes.contains(u"Příjmy celkem: 0,00"_qs)) << entryTypes.toStdString();
+    EXPECT_TRUE(entryTypes.contains(u"Výdaje celkem: 40,00"_qs)) << entryTypes.toStdString();
 }
 
 // The cash voucher writes its amount in words: an amount too large for words stops the print
