@@ -558,8 +558,9 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     EXPECT_TRUE(sums.contains(u"Sumace sloupců deníku"_qs)) << sums.toStdString();
     EXPECT_TRUE(sums.contains(u"10 000,00"_qs)) << sums.toStdString();
     EXPECT_TRUE(sums.contains(u"40,00"_qs));
-    // Every amount stands apart from the label beside it ("10 000,00   Výdej").
-    EXPECT_FALSE(sums.contains(QRegularExpression(QStringLiteral("\\d,\\d\\d\\S")))) << sums.toStdString();
+    // Every amount keeps its room before the label beside it: the text of the page has more
+    // than the one blank of touching words between them ("10 000,00   Výdej").
+    EXPECT_FALSE(sums.contains(QRegularExpression(QStringLiteral("\\d,\\d\\d ?\\S")))) << sums.toStdString();
 
     shown.reset();
     w.askPeriod = [] { return std::optional<std::pair<QDate, QDate>>(); };
