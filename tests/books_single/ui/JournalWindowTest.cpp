@@ -415,6 +415,8 @@ TEST_F(JournalWindowTest, ButtonsSayWhenTheyCannotReadTheAmount) {
     QStringList said, kept, split;
     QTimer::singleShot(0, w.record(), [&] {
         Tzaz_jdenik* r = w.record();
+        qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(2026, 3, 5));
+        r->leaveDate();
         r->setValue(QStringLiteral("KONTO"), QStringLiteral("TRZBY"));
         r->setValue(QStringLiteral("PRIJEM"), QStringLiteral("121"));
         r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate2)->click();
