@@ -12,6 +12,11 @@
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
 
+#include <QMap>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
 namespace {
 
 const Decimal kCent = Decimal::fromRaw(10'000);
@@ -84,70 +89,130 @@ std::optional<Decimal> JournalFunctions::parseTolerance(QString text) {
     return Decimal::parse(text.trimmed());
 }
 
+namespace {
+
+// What a symbol's rows and archived payments paid, by part (journal incomes less expenses).
+struct PaidParts {
+    Decimal z0, z5, z22, d5, d22;
+    PaidParts& operator+=(const PaidParts& o) {
+        z0 += o.z0;
+        z5 += o.z5;
+        z22 += o.z22;
+        d5 += o.d5;
+        d22 += o.d22;
+        return *this;
+    }
+};
+
+// The paid parts of every symbol of the journal by the centre of its rows ("" for rows
+// without one), in one statement.
+QMap<QString, QMap<QString, PaidParts>> paidBySymbolAndCentre(db::Database& firm,
+                                                              db::Transaction& tx) {
+    db::Query paid(firm, tx);
+    paid.setSql(QStringLiteral(
+        "select SYMBOL, coalesce(STRED, ''), sum(Z0), sum(Z5), sum(Z22), sum(D5), sum(D22) from "
+        "(select SYMBOL, STRED, coalesce(PZ0, 0) - coalesce(VZ0, 0) as Z0, coalesce(PZ5, 0) - "
+        "coalesce(VZ5, 0) as Z5, coalesce(PZ22, 0) - coalesce(VZ22, 0) as Z22, coalesce(PDPH5, 0) "
+        "- coalesce(VDPH5, 0) as D5, coalesce(PDPH22, 0) - coalesce(VDPH22, 0) as D22 from JDENIK "
+        "where SYMBOL is not null union all select a.SYMBOL, a.STRED, coalesce(a.ZAKL0, 0), "
+        "coalesce(a.ZAKL5, 0), coalesce(a.ZAKL22, 0), coalesce(a.DPH5, 0), coalesce(a.DPH22, 0) "
+        "from ARCHIV_UHRAD a where exists (select 1 from JDENIK j where j.SYMBOL = a.SYMBOL)) "
+        "group by 1, 2"));
+    paid.execute();
+    QMap<QString, QMap<QString, PaidParts>> out;
+    while (paid.next())
+        out[paid.value(0).trimmed()][paid.value(1).trimmed()] +=
+            PaidParts{paid.value(2).toDecimal(), paid.value(3).toDecimal(), paid.value(4).toDecimal(),
+                      paid.value(5).toDecimal(), paid.value(6).toDecimal()};
+    return out;
+}
+
+struct CheckedDocument {
+    QString stred;
+    Decimal z5, z22, d5, d22;
+};
+
+// The lines of a document whose payments do not match it; none when they do.
+QStringList mismatchLines(const QString& name, const CheckedDocument& doc, const PaidParts& p,
+                          Decimal tolerance) {
+    // The paid total spread over the document: VAT first, then the bases; the rest is base 0.
+    Decimal rest = p.z0 + p.z5 + p.z22 + p.d5 + p.d22;
+    const auto take = [&rest](Decimal part) {
+        const Decimal t = part < rest ? part : rest;
+        rest -= t;
+        return t;
+    };
+    const Decimal p22 = take(doc.d22), p5 = take(doc.d5), pz22 = take(doc.z22), pz5 = take(doc.z5);
+    const Decimal expected = pz22 + pz5 + rest;
+    const Decimal paidBases = p.z0 + p.z5 + p.z22;
+    const Decimal difference = (expected - paidBases).abs() + (p5 - p.d5).abs() + (p22 - p.d22).abs();
+    if (difference < tolerance + kCent) return {};
+    const auto mark = [](bool ok) { return ok ? QStringLiteral("OK    ") : QStringLiteral("CHYBA "); };
+    return {QStringLiteral("Nesprávně zaúčtovaný doklad ") + name,
+            QStringLiteral("      TYP    : DOKLAD -> DENÍK"),
+            mark((expected - paidBases).abs() <= kCent) + QStringLiteral("Zákl0+Zakl5+Zakl22+zaokr  : ") +
+                general(expected) + QStringLiteral(" -> ") + general(paidBases),
+            mark((p5 - p.d5).abs() < kCent) + QStringLiteral("DPH5   : ") + general(p5) +
+                QStringLiteral(" -> ") + general(p.d5),
+            mark((p22 - p.d22).abs() < kCent) + QStringLiteral("DPH19  : ") + general(p22) +
+                QStringLiteral(" -> ") + general(p.d22),
+            QStringLiteral("Diference    : ") + difference.toString(2, u','),
+            QString()};
+}
+
+}  // namespace
+
 QStringList JournalFunctions::documentCheck(Decimal tolerance, const QDateTime& now) {
     const QString dashes = QStringLiteral("------------------------------------------------------");
     QStringList lines{dashes, QStringLiteral("JDENIK - Kontrola návaznosti zaúčtovaných částek"),
                       QStringLiteral("Zákl.DPH/DPH v ARCHIVu + JDENIK-u x Doklady"), QString()};
     // The check's texts leave the status line when it ends.
     const StatusScope status(QStringLiteral("Kontrola správnosti zaúčtování dokladu - START"));
-    // What the archive and the journal paid, per symbol of the journal, in one statement;
-    // each symbol's document by its kind and number (the first centre found).
-    db::Query paid(firm_, tx_);
-    paid.setSql(QStringLiteral(
-        "select SYMBOL, sum(Z0), sum(Z5), sum(Z22), sum(D5), sum(D22) from (select SYMBOL, "
-        "coalesce(PZ0, 0) - coalesce(VZ0, 0) as Z0, coalesce(PZ5, 0) - coalesce(VZ5, 0) as Z5, "
-        "coalesce(PZ22, 0) - coalesce(VZ22, 0) as Z22, coalesce(PDPH5, 0) - coalesce(VDPH5, 0) as "
-        "D5, coalesce(PDPH22, 0) - coalesce(VDPH22, 0) as D22 from JDENIK where SYMBOL is not null "
-        "union all select a.SYMBOL, coalesce(a.ZAKL0, 0), coalesce(a.ZAKL5, 0), coalesce(a.ZAKL22, "
-        "0), coalesce(a.DPH5, 0), coalesce(a.DPH22, 0) from ARCHIV_UHRAD a where exists (select 1 "
-        "from JDENIK j where j.SYMBOL = a.SYMBOL)) group by SYMBOL order by SYMBOL"));
+    // Each document of a symbol counts what was paid within its own centre and by rows
+    // without a centre; documents of the same kind and number in other centres are others'.
+    const QMap<QString, QMap<QString, PaidParts>> paid = paidBySymbolAndCentre(firm_, tx_);
     db::Query doc(firm_, tx_);
-    doc.setSql(QStringLiteral("select ZAKL5, ZAKL22, DPH5, DPH22 from DOKLADY where DOKLAD_TYP = "
-                              ":KIND and CISLO_DOKLADU = :NUMBER"));
-    paid.execute();
-    while (paid.next()) {
-        const QString symbol = paid.value(0).trimmed();
-        const QString kind = SingleEntryPayments::kindOf(symbol);
-        const QString number = SingleEntryPayments::numberOf(symbol);
+    doc.setSql(QStringLiteral("select STRED, ZAKL5, ZAKL22, DPH5, DPH22 from DOKLADY where "
+                              "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :NUMBER order by STRED"));
+    for (auto it = paid.cbegin(); it != paid.cend(); ++it) {
+        const QString kind = SingleEntryPayments::kindOf(it.key());
+        const QString number = SingleEntryPayments::numberOf(it.key());
+        const QString name = kind + u'-' + number;
         const Decimal sign = (kind == QLatin1String("PFA") || kind == QLatin1String("DVF"))
                                  ? Decimal(-1)
                                  : Decimal(1);
-        const Decimal z0 = paid.value(1).toDecimal() * sign, z5 = paid.value(2).toDecimal() * sign,
-                      z22 = paid.value(3).toDecimal() * sign, d5 = paid.value(4).toDecimal() * sign,
-                      d22 = paid.value(5).toDecimal() * sign;
         doc.setParams({{QStringLiteral("KIND"), kind}, {QStringLiteral("NUMBER"), number}});
         doc.execute();
-        if (!doc.next()) {
-            lines << QStringLiteral("Tento doklad nebyl v DOKLADY nalezen ") + kind + u'-' + number
-                  << QString();
+        QList<CheckedDocument> documents;
+        while (doc.next())
+            documents.append({doc.value(0).trimmed(), doc.value(1).toDecimal(), doc.value(2).toDecimal(),
+                              doc.value(3).toDecimal(), doc.value(4).toDecimal()});
+        doc.close();
+        if (documents.isEmpty()) {
+            lines << QStringLiteral("Tento doklad nebyl v DOKLADY nalezen ") + name << QString();
             continue;
         }
-        status.show(QStringLiteral("Prověřuju zaúčtování dokladu ") + kind + u'-' + number);
-        const Decimal docZ5 = doc.value(0).toDecimal(), docZ22 = doc.value(1).toDecimal(),
-                      docD5 = doc.value(2).toDecimal(), docD22 = doc.value(3).toDecimal();
-        doc.close();
-        Decimal rest = z0 + z5 + z22 + d5 + d22;
-        const auto take = [&rest](Decimal part) {
-            const Decimal t = part < rest ? part : rest;
-            rest -= t;
-            return t;
-        };
-        const Decimal p22 = take(docD22), p5 = take(docD5), pz22 = take(docZ22), pz5 = take(docZ5);
-        const Decimal expected = pz22 + pz5 + rest;
-        const Decimal paidBases = z0 + z5 + z22;
-        const Decimal difference = (expected - paidBases).abs() + (p5 - d5).abs() + (p22 - d22).abs();
-        if (difference < tolerance + kCent) continue;
-        const auto mark = [](bool ok) { return ok ? QStringLiteral("OK    ") : QStringLiteral("CHYBA "); };
-        lines << QStringLiteral("Nesprávně zaúčtovaný doklad ") + kind + u'-' + number
-              << QStringLiteral("      TYP    : DOKLAD -> DENÍK")
-              << mark((expected - paidBases).abs() <= kCent) +
-                     QStringLiteral("Zákl0+Zakl5+Zakl22+zaokr  : ") + general(expected) +
-                     QStringLiteral(" -> ") + general(paidBases)
-              << mark((p5 - d5).abs() < kCent) + QStringLiteral("DPH5   : ") + general(p5) +
-                     QStringLiteral(" -> ") + general(d5)
-              << mark((p22 - d22).abs() < kCent) + QStringLiteral("DPH19  : ") + general(p22) +
-                     QStringLiteral(" -> ") + general(d22)
-              << QStringLiteral("Diference    : ") + difference.toString(2, u',') << QString();
+        const QMap<QString, PaidParts>& byCentre = it.value();
+        for (const CheckedDocument& d : documents) {
+            status.show(QStringLiteral("Prověřuju zaúčtování dokladu ") + name);
+            PaidParts p = byCentre.value(d.stred);
+            if (!d.stred.isEmpty()) p += byCentre.value(QString());
+            p = {p.z0 * sign, p.z5 * sign, p.z22 * sign, p.d5 * sign, p.d22 * sign};
+            // Where several centres keep the number, the line says which one is wrong.
+            lines << mismatchLines(documents.size() > 1 ? name + QStringLiteral(" (středisko ") +
+                                                              d.stred + u')'
+                                                        : name,
+                                   d, p, tolerance);
+        }
+        // Rows of a centre that has no such document pay nothing that exists.
+        for (auto c = byCentre.cbegin(); c != byCentre.cend(); ++c) {
+            const bool documented = std::any_of(documents.cbegin(), documents.cend(),
+                                                [&](const CheckedDocument& d) { return d.stred == c.key(); });
+            if (!c.key().isEmpty() && !documented)
+                lines << QStringLiteral("Tento doklad nebyl v DOKLADY nalezen ") + name +
+                             QStringLiteral(" (středisko ") + c.key() + u')'
+                      << QString();
+        }
     }
     lines << QStringLiteral("Kontrola dokladů je ukončena.")
           << QStringLiteral("Datum a čas : ") + now.toString(QStringLiteral("d.M.yyyy H:mm:ss"))
@@ -264,6 +329,27 @@ QStringList JournalFunctions::entryTypesFromJournalWork(const QList<qint64>& row
     return added;
 }
 
+bool JournalFunctions::passesItsCheck(JournalRowRules& rules, const db::Dataset& row) {
+    // The check's own messages are gathered into one that names the row.
+    const qsizetype known = rules.messages().size();
+    bool ok = false;
+    {
+        const QScopedValueRollback<bool> quiet(rules.Bez_hlaseni, true);
+        ok = rules.checkRow(row);
+    }
+    if (ok) return true;
+    const QStringList reasons = rules.messages().mid(known);
+    const QString message =
+        QStringLiteral("Hromadnou změnu nelze provést, nic nebylo změněno.\nŘádek ze dne %1, doklad "
+                       "%2, symbol %3 by po změně nebyl správně zaúčtován:\n\n")
+            .arg(row.field(QStringLiteral("DATUM")).toDate().toString(QStringLiteral("d.M.yyyy")),
+                 row.field(QStringLiteral("CISLO_DOKLADU")).trimmed(),
+                 row.field(QStringLiteral("SYMBOL")).trimmed()) +
+        reasons.join(QStringLiteral("\n\n"));
+    if (!rules.Bez_hlaseni && rules.env().dialogs) rules.env().dialogs->warning(message);
+    return false;
+}
+
 bool JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& rows,
                                   const BulkChange& c) {
     if (!c.any()) return true;
@@ -292,6 +378,8 @@ bool JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& r
             // the split of a row whose codes stay is the user's and stays.
             if ((pohybChanged || kontoChanged) && !rules.deriveFromCodes(*row, kontoChanged))
                 return false;
+            // Nothing is written that the row's own save would refuse.
+            if (!passesItsCheck(rules, *row)) return false;
             row->post();
             const QString symbol = row->field(QStringLiteral("SYMBOL")).trimmed();
             if (!symbol.isEmpty())

@@ -13,6 +13,7 @@ class DialogService;
 class JournalRowRules;
 namespace db {
 class Database;
+class Dataset;
 class Transaction;
 }  // namespace db
 
@@ -60,7 +61,8 @@ public:
     // unit of work. A changed movement type or entry type derives what it determines again
     // (JournalRowRules::deriveFromCodes); the other changes leave the amounts and the split
     // the user made. An unknown code is refused before anything is written (false, reason
-    // shown by `rules`). A new document number brings the payment state of the rows'
+    // shown by `rules`); so is the change when a row it writes would fail the check of the
+    // row's save (the reason names the row). A new document number brings the payment state of the rows'
     // documents up to date (a bank line counts until its "B-" row is there).
     struct BulkChange {
         std::optional<QString> pohyb, konto, popis, cisloDokladu;
@@ -70,6 +72,9 @@ public:
     bool bulkChange(JournalRowRules& rules, const QList<qint64>& rows, const BulkChange& c);
 
 private:
+    // True when the row passes the check of its save; otherwise the reason, naming the row,
+    // is shown (unless the rules are quiet) and false.
+    static bool passesItsCheck(JournalRowRules& rules, const db::Dataset& row);
     QStringList textsFromDocumentsWork(const QList<qint64>& rows);
     QStringList entryTypesFromJournalWork(const QList<qint64>& rows);
 

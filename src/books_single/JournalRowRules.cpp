@@ -266,6 +266,11 @@ bool JournalRowRules::splitByEntryType(db::Dataset& row, Side side) {
     if (row.field(c.amount).isNull()) return true;
     const Decimal gross = amt(row, c.amount);
     if (type->pp) {
+        // A transit item (a withdrawal, a transfer between own accounts) is no income or
+        // expense of the firm: the whole amount lies outside the tax base, with no base, VAT
+        // or category beside it, so the side's check holds.
+        clearVat(row, side);
+        for (const QString& category : c.checked) put(row, category, {});
         put(row, c.outside, gross);
         return true;
     }
@@ -360,13 +365,18 @@ bool JournalRowRules::deriveFromCodes(db::Dataset& row, bool entryTypeChanged) {
     return channelColumns(row);
 }
 
-bool JournalRowRules::bt_okClick(db::Dataset& row) {
-    bool ok = knownCodes(std::nullopt, text(row, QStringLiteral("KONTO")));
-    ok = channelColumns(row) && ok;
+bool JournalRowRules::checkRow(const db::Dataset& row) {
     // Both checks run, each with its messages.
     const bool income = KontrolaPrijmu(row);
     const bool expense = KontrolaVydeje(row);
-    if (!ok || !income || !expense) return false;
+    return income && expense;
+}
+
+bool JournalRowRules::bt_okClick(db::Dataset& row) {
+    bool ok = knownCodes(std::nullopt, text(row, QStringLiteral("KONTO")));
+    ok = channelColumns(row) && ok;
+    ok = checkRow(row) && ok;
+    if (!ok) return false;
     return writeRow(row);
 }
 

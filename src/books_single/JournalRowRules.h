@@ -77,13 +77,17 @@ public:
     void Button16Click(db::Dataset& row) { splitAtRate(row, Side::Expense, RateButton::Zero); }
     // "Smazat rozpis DPH".
     void clearVat(db::Dataset& row, Side side);
-    // Split by the entry type ("Rozúčtovat dle "&KONTO"").
+    // Split by the entry type ("Rozúčtovat dle "&KONTO""). A transit entry type (PP 'T') puts
+    // the side's whole amount outside the tax base and empties the side's bases, VAT and
+    // categories.
     bool splitByEntryType(db::Dataset& row, Side side);
     bool Button7Click(db::Dataset& row) { return splitByEntryType(row, Side::Income); }
     bool Button8Click(db::Dataset& row) { return splitByEntryType(row, Side::Expense); }
 
     bool KontrolaPrijmu(const db::Dataset& row);
     bool KontrolaVydeje(const db::Dataset& row);
+    // The row's check as its save runs it: both sides, each with its messages.
+    bool checkRow(const db::Dataset& row);
     // The bank, cash and transit columns by the movement type and the transit flag.
     bool channelColumns(db::Dataset& row);
     // True when the codes are known (a movement type of a known channel, an entry type);

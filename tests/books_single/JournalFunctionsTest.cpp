@@ -87,6 +87,41 @@ TEST_F(JournalFunctionsTest, TheDocumentCheckReportsByTolerance) {
     EXPECT_EQ(strict.value(strict.size() - 3), u"Datum a čas : 1.3.2026 10:00:00");
 }
 
+// Two centres keep an invoice of the same number: each is checked against the payments of its
+// own centre (and rows without one), so neither is reported for the other's; rows of a centre
+// without such a document are named with their centre.
+TEST_F(JournalFunctionsTest, TheDocumentCheckCountsPaymentsWithinTheDocumentsCentre) {
+    const QString c2 = QStringLiteral("002");
+    // VFA-1 in two centres, each paid and split right in its own centre.
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1000"), QStringLiteral("210"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("105"), c2);
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("1210"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22"), QStringLiteral(", 1000, 210"));
+    addRow(QStringLiteral("2026-02-02"), QStringLiteral("VFA-1"), QStringLiteral("605"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22"), QStringLiteral(", 500, 105"), c2);
+    // VFA-2 in two centres, paid in 002 with its VAT put into the base.
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("21"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("21"), c2);
+    addRow(QStringLiteral("2026-02-03"), QStringLiteral("VFA-2"), QStringLiteral("121"), QStringLiteral("0"),
+           QStringLiteral(", PZ22"), QStringLiteral(", 121"), c2);
+    // VFA-3 of centre 001 paid by a row without a centre; VFA-1 paid in centre 003, which has none.
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("21"));
+    addRow(QStringLiteral("2026-02-04"), QStringLiteral("VFA-3"), QStringLiteral("121"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22"), QStringLiteral(", 100, 21"), QString());
+    run(QStringLiteral("update JDENIK set STRED = null where STRED = ''"));
+    addRow(QStringLiteral("2026-02-05"), QStringLiteral("VFA-1"), QStringLiteral("10"), QStringLiteral("0"),
+           QStringLiteral(", PZ0"), QStringLiteral(", 10"), QStringLiteral("003"));
+    const QStringList lines = JournalFunctions(firm(), *tx).documentCheck(Decimal(), QDateTime::currentDateTime());
+    const QString all = lines.join(u'\n');
+    const QStringList wrong = lines.filter(u"Nesprávně zaúčtovaný doklad"_qs);
+    EXPECT_EQ(wrong, QStringList{u"Nesprávně zaúčtovaný doklad VFA-2 (středisko 002)"_qs}) << all.toStdString();
+    const int at = lines.indexOf(wrong.value(0));
+    EXPECT_EQ(lines.value(at + 2), u"CHYBA Zákl0+Zakl5+Zakl22+zaokr  : 100 -> 121") << all.toStdString();
+    EXPECT_EQ(lines.filter(u"nebyl v DOKLADY nalezen"_qs),
+              QStringList{u"Tento doklad nebyl v DOKLADY nalezen VFA-1 (středisko 003)"_qs})
+        << all.toStdString();
+}
+
 TEST_F(JournalFunctionsTest, TransitTextsAndEntryTypesFromTheJournal) {
     run(QStringLiteral("insert into JKONTO (ID, PP) values ('PRUB', 'T')"));
     addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("100"), QStringLiteral("0"));
@@ -183,11 +218,43 @@ TEST_F(JournalFunctionsTest, BulkChangedCodesDeriveTheirColumnsAgain) {
     run(QStringLiteral("update JDENIK set PZBOZI = 60, PSLUZBY = 40 where SYMBOL = 'A'"));
     EXPECT_EQ(rowsAfter("POKL", "ZBOZI").value(0),
               u"A POKL ZBOZI F 0.0000 0.0000 121.0000 0.0000 0.0000 0.0000 | 40.0000 60.0000 0.0000 0.0000 0.0000 0.0000"_qs);
-    // A transit entry type back in the bank: the whole amount outside the base, crossed.
+    // A transit entry type back in the bank: the whole amount outside the base, crossed, with
+    // no category (nor base or VAT) left beside it, so it counts once.
     EXPECT_EQ(rowsAfter("BANKA", "PRUB"),
-              (QStringList{u"A BANKA PRUB T 121.0000 0.0000 0.0000 0.0000 0.0000 121.0000 | 40.0000 60.0000 121.0000 0.0000 0.0000 0.0000"_qs,
-                           u"B BANKA PRUB T 0.0000 40.0000 0.0000 0.0000 40.0000 0.0000 | 0.0000 0.0000 0.0000 0.0000 40.0000 40.0000"_qs}));
+              (QStringList{u"A BANKA PRUB T 121.0000 0.0000 0.0000 0.0000 0.0000 121.0000 | 0.0000 0.0000 121.0000 0.0000 0.0000 0.0000"_qs,
+                           u"B BANKA PRUB T 0.0000 40.0000 0.0000 0.0000 40.0000 0.0000 | 0.0000 0.0000 0.0000 0.0000 0.0000 40.0000"_qs}));
+    EXPECT_EQ(column(QStringLiteral("select SYMBOL || ' ' || (coalesce(PZ0, 0) + coalesce(PZ5, 0) + coalesce(PZ22, 0) + "
+                                    "coalesce(PDPH5, 0) + coalesce(PDPH22, 0) + coalesce(VZ0, 0) + coalesce(VZ5, 0) + "
+                                    "coalesce(VZ22, 0) + coalesce(VDPH5, 0) + coalesce(VDPH22, 0)) from JDENIK order by SYMBOL")),
+              (QStringList{u"A 0.0000"_qs, u"B 0.0000"_qs}));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    // Every changed row passes its own check.
+    auto check = rules();
+    check.Bez_hlaseni = true;
+    EXPECT_EQ(f.firstFailingRow(check, keys()), std::nullopt) << check.messages().join(u'\n').toStdString();
+}
+
+// A bulk change that would leave a row failing the check of its save writes nothing and says
+// which row and why.
+TEST_F(JournalFunctionsTest, ABulkChangeThatBreaksARowsCheckWritesNothing) {
+    run(QStringLiteral("insert into JKONTO (ID, PP, KOEF_PSLUZBY) values ('POLOVINA', 'F', 50)"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("121"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22, PSLUZBY, B_PRIJEM, CISLO_DOKLADU"),
+           QStringLiteral(", 100, 21, 100, 121, 'B-7'"));
+    tx->commitRetaining();
+    const QStringList before = dumpTables(firm());
+    JournalFunctions::BulkChange c;
+    c.konto = QStringLiteral("POLOVINA");
+    c.popis = QStringLiteral("Nový");
+    auto r = rules();
+    EXPECT_FALSE(JournalFunctions(firm(), *tx).bulkChange(r, keys(), c));
+    ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(u'\n').toStdString();
+    const QString said = dialogs.texts().value(0);
+    EXPECT_TRUE(said.contains(u"nic nebylo změněno"_qs)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"1.2.2026, doklad B-7, symbol A"_qs)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"Rozúčtování dle KONTO (PSLUZBY+PZBOZI+POSTATNI)!"_qs)) << said.toStdString();
+    tx->commitRetaining();
+    EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
 }
 
 // A code missing from its table is refused before anything is written, with its reason.
@@ -228,15 +295,16 @@ TEST_F(JournalFunctionsTest, ABulkChangedNumberBringsThePaymentStateUpToDate) {
                QStringLiteral("21"));
     run(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED, ZPRACOVANI) "
                        "values ('U1', 'S1', 'CZK', '2026-02-01', 121, 'VFA-1', '001', 'OK')"));
-    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("121"), QStringLiteral("0"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("121"), QStringLiteral("0"),
+           QStringLiteral(", PZ22, PDPH22, PSLUZBY"), QStringLiteral(", 100, 21, 100"));
     JournalFunctions f(firm(), *tx);
     auto r = rules();
     JournalFunctions::BulkChange c;
     c.cisloDokladu = QStringLiteral("B-S1");
-    f.bulkChange(r, keys(), c);
+    ASSERT_TRUE(f.bulkChange(r, keys(), c)) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("1")).uhrazeno, dec("121"));
     c.cisloDokladu = QStringLiteral("X-1");
-    f.bulkChange(r, keys(), c);
+    ASSERT_TRUE(f.bulkChange(r, keys(), c));
     EXPECT_EQ(payment(QStringLiteral("VFA"), QStringLiteral("1")).uhrazeno, dec("242"));
 }
 
@@ -271,9 +339,13 @@ TEST_F(JournalFunctionsTest, AFunctionStoppedByAHeldRowLeavesTheJournalAsItWas) 
                QStringLiteral("21"));
     addInvoice(QStringLiteral("VFA"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("100"),
                QStringLiteral("21"));
-    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("100"), QStringLiteral("0"));
-    addRow(QStringLiteral("2026-02-02"), QStringLiteral("VFA-2"), QStringLiteral("50"), QStringLiteral("0"));
-    addRow(QStringLiteral("2026-02-03"), QStringLiteral("C"), QStringLiteral("5"), QStringLiteral("0"));
+    // Rows that pass their checks, so the bulk change meets the held row.
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("VFA-1"), QStringLiteral("100"), QStringLiteral("0"),
+           QStringLiteral(", PZ0, PSLUZBY"), QStringLiteral(", 100, 100"));
+    addRow(QStringLiteral("2026-02-02"), QStringLiteral("VFA-2"), QStringLiteral("50"), QStringLiteral("0"),
+           QStringLiteral(", PZ0, PSLUZBY"), QStringLiteral(", 50, 50"));
+    addRow(QStringLiteral("2026-02-03"), QStringLiteral("C"), QStringLiteral("5"), QStringLiteral("0"),
+           QStringLiteral(", PZ0, PSLUZBY"), QStringLiteral(", 5, 5"));
     // VFA-1 is of a transit entry type not yet marked, VFA-2 is marked already; the entry
     // types AAA and ZZZ are missing from JKONTO.
     run(QStringLiteral("update JDENIK set POHYB = 'P', KONTO = 'PRUB' where SYMBOL = 'VFA-1'"));

@@ -241,6 +241,51 @@ TEST_F(JournalRowRulesTest, EntryTypeSplitsAndTransitRows) {
     EXPECT_EQ(col(*transit, "PP_VYDEJ"), dec("0"));
 }
 
+// A row written without a window under a transit entry type (a cash withdrawal, a transfer
+// between own accounts) carries its amount outside the tax base with no base, VAT or
+// category beside it, passes its check and is stored crossed into the transit columns; with
+// a symbol, what the settlement put into the bases goes too.
+TEST_F(JournalRowRulesTest, ADrivenTransitRowLiesOutsideTheTaxBaseAndIsStored) {
+    run(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_PSLUZBY, KOEF_VMAT) values "
+                       "('PRUB', 'Převod', 'T', 100, 100)"));
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("00009"), QStringLiteral("0"),
+               QStringLiteral("1000"), QStringLiteral("210"));
+    const struct {
+        const char* name;
+        bool payer, income;
+        const char* symbol;
+    } cases[] = {{"withdrawal, VAT payer", true, false, ""},
+                 {"deposit, VAT payer", true, true, ""},
+                 {"withdrawal, non-payer", false, false, ""},
+                 {"deposit naming a document, VAT payer", true, true, "VFA-00009"}};
+    auto journal = JournalRowRules::journal(firm(), *tx);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalRowRules r = rules(c.payer);
+        r.Bez_hlaseni = true;
+        JournalRowRules::DrivenRow in;
+        in.datum = QDate(2026, 3, 12);
+        in.cisloDokladu = QStringLiteral("B-%1").arg(count(QStringLiteral("1 = 1")));
+        in.pohyb = QStringLiteral("BANKA");
+        in.konto = QStringLiteral("PRUB");
+        in.symbol = QString::fromLatin1(c.symbol);
+        in.amount = dec("5000");
+        in.income = c.income;
+        ASSERT_TRUE(r.drive(*journal, in)) << r.messages().join(u'|').toStdString();
+        const char* side = c.income ? "P" : "V";
+        EXPECT_EQ(col(*journal, c.income ? "POSOBNI" : "VOSOBNI"), dec("5000"));
+        Decimal rest;
+        for (const char* column : {"Z0", "Z5", "Z22", "DPH5", "DPH22"})
+            rest += journal->field(QLatin1String(side) + QLatin1String(column)).toDecimal();
+        rest += col(*journal, "PSLUZBY") + col(*journal, "VMAT");
+        EXPECT_EQ(rest, dec("0"));
+        EXPECT_EQ(journal->field(QStringLiteral("PP")).trimmed(), u"T");
+        EXPECT_EQ(col(*journal, c.income ? "B_PRIJEM" : "B_VYDEJ"), dec("5000"));
+        EXPECT_EQ(col(*journal, c.income ? "PP_VYDEJ" : "PP_PRIJEM"), dec("5000"));
+    }
+    EXPECT_EQ(count(QStringLiteral("PP = 'T'")), 4);
+}
+
 TEST_F(JournalRowRulesTest, ChecksPassOrFailByAHeller) {
     struct Case {
         const char* name;

@@ -231,12 +231,18 @@ void Tzaz_jdenik::onRow(const std::function<void(db::Dataset&)>& work) {
     if (changeRow(work, false)) refreshSums();
 }
 
+bool Tzaz_jdenik::onClick(const std::function<void(db::Dataset&)>& work) {
+    if (editedRow() && !storeFields()) return false;
+    onRow(work);
+    return true;
+}
+
 void Tzaz_jdenik::settle(Side side) {
-    onRow([&](db::Dataset& r) { rules_->settle(r, side); });
+    onClick([&](db::Dataset& r) { rules_->settle(r, side); });
 }
 
 void Tzaz_jdenik::splitByEntryType(Side side) {
-    onRow([&](db::Dataset& r) { rules_->splitByEntryType(r, side); });
+    onClick([&](db::Dataset& r) { rules_->splitByEntryType(r, side); });
 }
 
 void Tzaz_jdenik::splitAtRate(Side side, Rate b) {
@@ -252,7 +258,7 @@ void Tzaz_jdenik::splitAtRate(Side side, Rate b) {
         return;
     }
     const Decimal amount = *read;
-    onRow([&](db::Dataset& r) { rules_->splitAtRate(r, side, b, amount); });
+    if (!onClick([&](db::Dataset& r) { rules_->splitAtRate(r, side, b, amount); })) return;
     if (!amount.isZero()) {
         amount_[index(side)]->clear();
         amount_[index(side)]->setFocus();

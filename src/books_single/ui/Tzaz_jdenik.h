@@ -61,6 +61,9 @@ protected:
 private:
     // The rules' work on the row with the typed values, then the sums shown again.
     void onRow(const std::function<void(db::Dataset&)>& work);
+    // The same for a button that works from the row's amounts: a number field holding no
+    // number is named (as the save names it) and nothing is done with the value it replaced.
+    bool onClick(const std::function<void(db::Dataset&)>& work);
     void refreshSums();
     void setRateCaptions();
 

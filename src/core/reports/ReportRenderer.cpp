@@ -163,6 +163,15 @@ void ReportRenderer::addToSums(const ReportRow& row) {
     }
 }
 
+void ReportRenderer::declareSums(const QStringList& fields) {
+    for (const QString& f : fields) {
+        const QString name = f.toUpper();
+        if (d_->sums.contains(name)) continue;
+        d_->sumOrder << name;
+        d_->sums.insert(name, Decimal());
+    }
+}
+
 QString ReportRenderer::recordBand(const QString& name, const ReportRow& row) {
     if (!hasBand(name)) return {};
     mu::data d = d_->withSums();

@@ -49,6 +49,9 @@ public:
     QString recordBand(const QString& name, const ReportRow& row);
     QString detailBand(const ReportRow& detail, const ReportRow& master) const;
     void addToSums(const ReportRow& row);
+    // The money fields of the statement the rows come from: each has its SUMA_ from the start
+    // (0,00 with no rows, or with no value in any row), not only once a row brings a value.
+    void declareSums(const QStringList& fields);
 
 private:
     struct Impl;

@@ -22,6 +22,16 @@ void ReportRun::requireSelect(db::Query& query) {
         throw db::Error(QStringLiteral("Dotaz tiskové sestavy smí být pouze příkaz SELECT."));
 }
 
+QStringList ReportRun::summedFields(const db::Query& query) {
+    QStringList names;
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const db::FieldInfo& f = query.field(i);
+        // The values a row's sums add: scaled numbers (money) and floating-point ones.
+        if (f.isNumber() && (!f.isExactNumeric() || f.scale < 0)) names << f.name.toUpper();
+    }
+    return names;
+}
+
 ReportRow ReportRun::rowOf(const db::Query& query) {
     ReportRow row;
     for (int i = 0; i < query.fieldCount(); ++i) {
@@ -64,6 +74,7 @@ void ReportRun::run(const PreparedReport& report, ReportRenderer& renderer, cons
         db::Query q(*source.database, tx);
         q.setSql(master.isEmpty() ? source.listSelect : master.sql);
         requireSelect(q);
+        renderer.declareSums(summedFields(q));
         bind(q, master.params, source.listParams, source.currentRow);
         q.execute();
         while (q.next()) {

@@ -74,4 +74,6 @@ public:
     // Prepares the statement and refuses anything but a select.
     static void requireSelect(db::Query& query);
     static ReportRow rowOf(const db::Query& query);
+    // The fields of a prepared statement whose values the report sums (SUMA_<field>).
+    static QStringList summedFields(const db::Query& query);
 };

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -406,6 +407,43 @@ TEST_F(JournalWindowTest, RateButtonsRefuseWithoutTheRatesOfTheRowsDate) {
     EXPECT_EQ(splitAfter, u"1000");
 }
 
+// A button that works from the row's amount names an amount it cannot read, as the save does,
+// keeps the typed text and splits nothing by the amount it replaced.
+TEST_F(JournalWindowTest, ButtonsSayWhenTheyCannotReadTheAmount) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    QStringList said, kept, split;
+    QTimer::singleShot(0, w.record(), [&] {
+        Tzaz_jdenik* r = w.record();
+        qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(2026, 3, 5));
+        r->leaveDate();
+        r->setValue(QStringLiteral("KONTO"), QStringLiteral("TRZBY"));
+        r->setValue(QStringLiteral("PRIJEM"), QStringLiteral("121"));
+        r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate2)->click();
+        r->findChild<QPushButton*>(QStringLiteral("Button7"))->click();
+        const QList<QPushButton*> buttons{
+            r->findChild<QPushButton*>(QStringLiteral("Button7")),
+            r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate1)};
+        for (QPushButton* b : buttons) {
+            dialogs_.clear();
+            r->edit(QStringLiteral("PRIJEM"))->setText(QStringLiteral("1 2x"));
+            b->click();
+            said << dialogs_.texts().join(u'|');
+            kept << r->edit(QStringLiteral("PRIJEM"))->text();
+            split << r->value(QStringLiteral("PSLUZBY")) + u'/' + r->value(QStringLiteral("PZ22")) + u'/' +
+                         r->value(QStringLiteral("PZ5"));
+        }
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(said.value(i).contains(u"\"1 2x\" v poli"_qs)) << i << said.value(i).toStdString();
+        EXPECT_TRUE(said.value(i).contains(u"není platné číslo"_qs)) << i;
+        EXPECT_EQ(kept.value(i), u"1 2x") << i;
+        EXPECT_EQ(split.value(i), u"100/100/0"_qs) << i;
+    }
+}
+
 // A stored row opened again splits at the rates of its own date, not at today's.
 TEST_F(JournalWindowTest, AStoredRowSplitsAtTheRatesOfItsDate) {
     TestDatabases::exec(
@@ -489,10 +527,10 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     };
     TestDatabases::exec(
         firm(), {QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
-                                "CISLO_DOKLADU) values ('2026-02-01', 'BANKA', 'TRZBY', 121, 0, "
+                                "CISLO_DOKLADU) values ('2026-02-01', 'BANKA', 'TRZBY', 10000, 0, "
                                 "'Tržba únor', 'B-1')"),
                  QStringLiteral("insert into JDENIK (DATUM, POHYB, KONTO, PRIJEM, VYDEJ, POPIS, "
-                                "CISLO_DOKLADU) values ('2026-03-05', 'BANKA', 'TRZBY', 0, 40, "
+                                "CISLO_DOKLADU) values ('2026-03-05', 'BANKA', 'TRZBY', null, 40, "
                                 "'Nákup březen', 'B-2')")});
     Akt_program.rok = QStringLiteral("2026");
     Tdp_jdenik2 w(env(), view("JDENIK"));
@@ -520,8 +558,11 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     ASSERT_TRUE(shown);
     const QString sums = pdfText(QStringLiteral("JDENIK_F4"));
     EXPECT_TRUE(sums.contains(u"Sumace sloupců deníku"_qs)) << sums.toStdString();
-    EXPECT_TRUE(sums.contains(u"121,00"_qs)) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(u"10 000,00"_qs)) << sums.toStdString();
     EXPECT_TRUE(sums.contains(u"40,00"_qs));
+    // Every amount keeps its room before the label beside it: the text of the page has more
+    // than the one blank of touching words between them ("10 000,00   Výdej").
+    EXPECT_FALSE(sums.contains(QRegularExpression(QStringLiteral("\\d,\\d\\d ?\\S")))) << sums.toStdString();
 
     shown.reset();
     w.askPeriod = [] { return std::optional<std::pair<QDate, QDate>>(); };
@@ -542,6 +583,23 @@ TEST_F(JournalWindowTest, PrintsOfTheJournalCarryTheirSumsAndPeriod) {
     EXPECT_TRUE(turnover.contains(u"Období od 1.3.2026 do 31.3.2026"_qs));
     EXPECT_TRUE(turnover.contains(u"Nákup březen"_qs));
     EXPECT_FALSE(turnover.contains(u"Tržba únor"_qs));
+    // The period's totals of the rows printed, an income left empty by the window counted as
+    // none; the turnover of the row's entry type and of all entry types likewise.
+    EXPECT_TRUE(turnover.contains(u"Příjmy celkem: 0,00"_qs)) << turnover.toStdString();
+    EXPECT_TRUE(turnover.contains(u"Výdaje celkem: 40,00"_qs)) << turnover.toStdString();
+    shown.reset();
+    w.setCurrentRow(0);
+    w.TiskObratuKonta1Click();
+    ASSERT_TRUE(shown);
+    const QString entryType = pdfText(QStringLiteral("JDENIK_F2"));
+    EXPECT_TRUE(entryType.contains(u"Příjmy celkem: 0,00"_qs)) << entryType.toStdString();
+    EXPECT_TRUE(entryType.contains(u"Výdaje celkem: 40,00"_qs)) << entryType.toStdString();
+    shown.reset();
+    w.TiskObratuKont1Click();
+    ASSERT_TRUE(shown);
+    const QString entryTypes = pdfText(QStringLiteral("JKONTO_F1"));
+    EXPECT_TRUE(entryTypes.contains(u"Příjmy celkem: 0,00"_qs)) << entryTypes.toStdString();
+    EXPECT_TRUE(entryTypes.contains(u"Výdaje celkem: 40,00"_qs)) << entryTypes.toStdString();
 }
 
 // The cash voucher writes its amount in words: an amount too large for words stops the print

@@ -98,4 +98,44 @@ TEST_F(ReportByCodeTest, AReportRunsOverTheCallersSelect) {
                                        [](const QStringList&) { return std::nullopt; }));
 }
 
+// The footer prints the sums of the money columns of the rows printed: 0,00 where no row has a
+// value, and where no row is printed at all, never an empty place.
+TEST_F(ReportByCodeTest, TheFooterPrintsTheSumsOfTheRowsPrinted) {
+    const auto definition = ReportByCode::find(system(), QStringLiteral("ZKOUSKA"), QStringLiteral("A"));
+    ASSERT_TRUE(definition);
+    const ReportTemplate tmpl = ReportTemplate::parse(
+        "VORKA-SESTAVA 1\n[zaznam]\n<p>{{NAZEV}}</p>\n[pata_sestavy]\n<p>Celkem {{SUMA_CASTKA}}, "
+        "bez {{SUMA_PRAZDNE}}, záznamů {{POCET}}</p>\n",
+        QStringLiteral("A.PTS"));
+    const struct {
+        const char* stred;
+        QString footer;
+    } cases[] = {
+        {"001", u"<p>Celkem 1 210,50, bez 0,00, záznamů 2</p>"_qs},
+        {"009", u"<p>Celkem 0,00, bez 0,00, záznamů 0</p>"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stred);
+        ReportSource source;
+        source.database = &firm();
+        source.listSelect = QStringLiteral(
+            "select NAZEV, cast(iif(ID = 'P1', 1000.25, 210.25) as numeric(18, 4)) as CASTKA, "
+            "cast(null as numeric(18, 2)) as PRAZDNE from ADRESAR where STRED = :STRED order by ID");
+        source.listParams.insert(QStringLiteral("STRED"), QString::fromLatin1(c.stred));
+        const auto prepared = ReportByCode::prepare(*definition, source, QStringList(101, QString()),
+                                                    [](const QStringList& lines) {
+                                                        ExpandedSql e;
+                                                        e.sql = lines.join(u'\n');
+                                                        return std::optional<ExpandedSql>(e);
+                                                    });
+        ASSERT_TRUE(prepared);
+        ReportRenderer renderer(tmpl, prepared->variables, definition->title, {}, {});
+        QString footer;
+        ReportRun::run(*prepared, renderer, [&](const ReportBand& band) {
+            if (band.kind == ReportBand::Kind::ReportFooter) footer = band.html.trimmed();
+        });
+        EXPECT_EQ(footer, c.footer) << footer.toStdString();
+    }
+}
+
 }  // namespace
