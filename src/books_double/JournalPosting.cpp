@@ -521,9 +521,13 @@ QString JournalPosting::openedBy(const QString& stred, const QString& kind,
     const QString id = DocumentLockKey(stred, kind, number);
     QString message;
     if (locks.TestLock(id, message)) return {};
-    // The user's own record window on this workstation holds the lock it took.
-    if (locks.LockHolder(id) == TZamek::holderOf(user_))
+    // A record window holds the lock under "<user> <workstation>" (the user alone where no
+    // workstation is known).
+    const QString holder = locks.LockHolder(id);
+    if (holder == TZamek::holderOf(user_) || holder == user_)
         return QStringLiteral("je otevřen ve vašem okně (uložte jej nebo zavřete)");
+    if (holder.startsWith(user_ + u' '))
+        return QStringLiteral("je otevřen pod vaším jménem na jiné stanici (%1)").arg(message);
     return QStringLiteral("je otevřen jiným uživatelem (%1)").arg(message);
 }
 

@@ -159,9 +159,10 @@ private:
     // Deletes the user's proposal rows of the document (DSTRED, number).
     void deleteProposal(db::Transaction& tx, const QString& dstred, const QString& number);
     void fillDocumentCentres(db::Transaction& tx);
-    // Who has the document of DOKLADY open, as the protocol says it ("je otevřen ve vašem
-    // okně", "je otevřen jiným uživatelem (Uživatel <holder> platnost do : ...)"); empty when
-    // nobody has it open.
+    // Who has the document of DOKLADY open, as the protocol says it: the user's own window
+    // ("je otevřen ve vašem okně ..."), the user on another workstation, another user ("je
+    // otevřen jiným uživatelem (Uživatel <holder> platnost do : ...)"); empty when nobody has it
+    // open.
     QString openedBy(const QString& stred, const QString& kind, const QString& number);
     // The centres that have a document of the kind and number, in order.
     QStringList documentCentres(db::Transaction& tx, const QString& kind, const QString& number);

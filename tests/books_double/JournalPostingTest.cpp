@@ -514,25 +514,33 @@ TEST_F(JournalPostingTest, ADocumentChangedAfterItWasProposedIsProposedAgain) {
     expectLedgerSound();
 }
 
-// A document the user has open in his own window is named as his, not as another user's.
+// A document the user has open in his own window is named as his, not as another user's; open
+// under his name on another workstation it is named so.
 TEST_F(JournalPostingTest, ADocumentOpenInTheUsersOwnWindowIsNamedAsHis) {
     exec(QStringLiteral("delete from ZAMEK"));
     standardTemplate();
-    for (const char* n : {"1", "2"}) addDocument({QString::fromLatin1(n)});
+    for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
     anna.propose(keys({"2"}));
-    TZamek window;
-    window.SetDatabase(firm());
-    for (const char* n : {"1", "2"})
-        ASSERT_TRUE(window.TakeLock(DocumentLockKey(QStringLiteral("001"), QStringLiteral("VFA"),
-                                                    QString::fromLatin1(n)),
-                                    TZamek::holderOf(kAnna), 60));
+    TZamek windows;
+    windows.SetDatabase(firm());
+    const auto open = [&](const char* n, const QString& holder) {
+        return windows.TakeLock(DocumentLockKey(QStringLiteral("001"), QStringLiteral("VFA"),
+                                                QString::fromLatin1(n)),
+                                holder, 60);
+    };
+    ASSERT_TRUE(open("1", TZamek::holderOf(kAnna)));
+    ASSERT_TRUE(open("2", TZamek::holderOf(kAnna)));
+    ASSERT_TRUE(open("3", kAnna + QStringLiteral(" PC9")));
     QStringList protocol;
-    EXPECT_EQ(anna.propose(keys({"1"}), &protocol), 0);
-    EXPECT_EQ(protocol, QStringList{"Doklad nebyl navržen 001 VFA-1 - je otevřen ve vašem okně "
-                                    "(uložte jej nebo zavřete)"});
+    EXPECT_EQ(anna.propose(keys({"1", "3"}), &protocol), 0);
+    ASSERT_EQ(protocol.size(), 2);
+    EXPECT_EQ(protocol[0], "Doklad nebyl navržen 001 VFA-1 - je otevřen ve vašem okně (uložte jej nebo zavřete)");
+    EXPECT_TRUE(protocol[1].startsWith(
+        u"Doklad nebyl navržen 001 VFA-3 - je otevřen pod vaším jménem na jiné stanici (Uživatel ANNA PC9 "_qs))
+        << protocol[1].toStdString();
     EXPECT_TRUE(anna.post().contains("Doklad 001 VFA-2 je otevřen ve vašem okně (uložte jej nebo "
                                      "zavřete) - zůstává v návrzích k dalšímu zaúčtování"));
-    window.ReleaseAll();
+    windows.ReleaseAll();
 }
 
 // A proposal typed by hand without "a jeho STRED" is posted under the document's centre, so
