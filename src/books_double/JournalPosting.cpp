@@ -1,5 +1,6 @@
 #include "books_double/JournalPosting.h"
 
+#include <QCryptographicHash>
 #include <QMap>
 
 #include <algorithm>
@@ -52,6 +53,12 @@ std::pair<QString, QString> splitNumber(const QString& number) {
     const qsizetype dash = number.indexOf(u'-');
     if (dash < 0) return {number, QString()};
     return {number.left(dash), number.mid(dash + 1)};
+}
+
+// The journal number of a document of DOKLADY ("<kind>-<number>" of one of its kinds).
+bool isDocumentNumber(const QString& number) {
+    return !isInternalNumber(number) && number.contains(u'-') &&
+           FindDocumentKind(splitNumber(number).first) != nullptr;
 }
 
 // A cash document's journal number "P-<desk>-<series><number>": the condition on POKLADNA
@@ -124,7 +131,7 @@ void JournalPosting::addEntry(QList<ProposalEntry>& entries, const QString& md, 
 }
 
 bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
-                                   DocumentProposal& proposal) {
+                                   DocumentProposal& proposal, bool warnRates) {
     QList<ProposalEntry>& entries = proposal.entries;
     entries.clear();
     db::Query h(db_, tx);
@@ -212,7 +219,7 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
         while (l.next()) {
             const QString rate = rateText(l.value(2));
             const VatClass rateClass = classOf(l.value(2));
-            if (!rate.isEmpty() && rateClass == VatClass::Unknown)
+            if (warnRates && !rate.isEmpty() && rateClass == VatClass::Unknown)
                 dialogs_.warning(QStringLiteral("U tohoto dokladu %1-%2 identifikována neznámá "
                                                 "sazbe DPH %3\rNávrh zaúčtování tedy bude špatně ! "
                                                 "Opravte prosím nejdřív doklad")
@@ -233,6 +240,28 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
         if (sum != target) addEntry(entries, r.md, r.dal, target - sum);
     }
     return true;
+}
+
+QString JournalPosting::imprint(const DocumentProposal& proposal) {
+    QString text = proposal.date.toString(Qt::ISODate) + u'\n' + proposal.name;
+    for (const ProposalEntry& e : proposal.entries)
+        if (!e.amount.isZero())
+            text += u'\n' + e.md + u'|' + e.dal + u'|' + e.amount.toString();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void JournalPosting::writeProposal(db::Transaction& tx, const PostingDocumentKey& key,
+                                   const DocumentProposal& proposal) {
+    const QString number = LedgerRules::journalNumber(key.kind, key.number);
+    const QString origin = imprint(proposal);
+    db::Query insert(db_, tx);
+    for (const ProposalEntry& e : proposal.entries)
+        if (!e.amount.isZero())  // amounts that cancelled out
+            PridejRadek(insert, user_,
+                        {proposal.date, number, proposal.name, e.amount, e.md, e.dal, number,
+                         key.stred, key.stred, QString()},
+                        origin);
 }
 
 void JournalPosting::removePick(db::Query& q, const PostingDocumentKey& key) {
@@ -287,15 +316,13 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll, QStringL
                                                      : QStringLiteral("už je mezi návrhy"));
                     break;
                 }
-                // A document another user has open may still change: proposed once it is saved.
-                if (const QString holder = editLockHolder(key.stred, key.kind, key.number);
-                    !holder.isEmpty()) {
+                // An open document may still change: proposed once it is saved.
+                if (const QString opened = openedBy(key.stred, key.kind, key.number);
+                    !opened.isEmpty()) {
                     tx.rollback();
                     if (protocol)
-                        *protocol
-                            << QStringLiteral(
-                                   "Doklad nebyl navržen %1 %2 - je otevřen jiným uživatelem (%3)")
-                                   .arg(key.stred, number, holder);
+                        *protocol << QStringLiteral("Doklad nebyl navržen %1 %2 - %3")
+                                         .arg(key.stred, number, opened);
                     break;
                 }
                 DocumentProposal proposal;
@@ -303,12 +330,7 @@ int JournalPosting::propose(const QList<PostingDocumentKey>& pickedAll, QStringL
                     tx.rollback();
                     break;
                 }
-                db::Query insert(db_, tx);
-                for (const ProposalEntry& e : proposal.entries)
-                    if (!e.amount.isZero())  // amounts that cancelled out
-                        PridejRadek(insert, user_,
-                                    {proposal.date, number, proposal.name, e.amount, e.md, e.dal, number,
-                                     key.stred, key.stred, QString()});
+                writeProposal(tx, key, proposal);
                 removePick(q, key);
                 tx.commit();
                 ++proposed;
@@ -431,6 +453,9 @@ int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred, co
             return 2;
         }
         protocol << QStringLiteral("Kontrola %1 - doklad nebyl nalezen").arg(number);
+        // Rows booked under the number of a document that is not there would pass to the next
+        // document given that number: they wait among the proposals.
+        if (isDocumentNumber(number)) return 2;
         sourceLevel = 1;
     } else if (q.value(0).toDecimal() != md) {
         protocol << QStringLiteral("Kontrola %1 %2 - nesouhlasí částka_s_DPH %3 proti obrat_MD "
@@ -489,12 +514,57 @@ void JournalPosting::deleteProposal(db::Transaction& tx, const QString& dstred,
     q.execute();
 }
 
-QString JournalPosting::editLockHolder(const QString& stred, const QString& kind,
-                                       const QString& number) {
+QString JournalPosting::openedBy(const QString& stred, const QString& kind,
+                                 const QString& number) {
     TZamek locks;
     locks.SetDatabase(db_);
-    QString holder;
-    return locks.TestLock(DocumentLockKey(stred, kind, number), holder) ? QString() : holder;
+    const QString id = DocumentLockKey(stred, kind, number);
+    QString message;
+    if (locks.TestLock(id, message)) return {};
+    // A record window holds the lock under "<user> <workstation>" (the user alone where no
+    // workstation is known).
+    const QString holder = locks.LockHolder(id);
+    if (holder == TZamek::holderOf(user_) || holder == user_)
+        return QStringLiteral("je otevřen ve vašem okně (uložte jej nebo zavřete)");
+    if (holder.startsWith(user_ + u' '))
+        return QStringLiteral("je otevřen pod vaším jménem na jiné stanici (%1)").arg(message);
+    return QStringLiteral("je otevřen jiným uživatelem (%1)").arg(message);
+}
+
+bool JournalPosting::deleteGenerated(db::Transaction& tx, const QString& dstred,
+                                     const QString& number, int* deleted) {
+    const db::Value centre = dstred.isEmpty() ? db::Value() : db::Value(dstred);
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("delete from POM_DENIK where ID_UZIVATEL = :U and DSTRED is not "
+                            "distinct from :S and CISLO_DOKLADU = :C and PUVOD is not null"));
+    q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("S"), centre}, {QStringLiteral("C"), number}});
+    q.execute();
+    if (deleted) *deleted = int(q.rowsAffected());
+    q.setSql(QStringLiteral("select count(*) from POM_DENIK where ID_UZIVATEL = :U and DSTRED is "
+                            "not distinct from :S and CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("U"), user_}, {QStringLiteral("S"), centre}, {QStringLiteral("C"), number}});
+    q.execute();
+    q.next();
+    const bool remain = q.value(0).toInt() > 0;
+    q.close();
+    return remain;
+}
+
+bool JournalPosting::documentExists(db::Transaction& tx, const QString& dstred,
+                                    const QString& number) {
+    const auto [kind, docNumber] = splitNumber(number);
+    if (dstred.isEmpty()) return !documentCentres(tx, kind, docNumber).isEmpty();
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("select count(*) from DOKLADY where STRED = :S and DOKLAD_TYP = :T "
+                            "and CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("S"), dstred},
+                 {QStringLiteral("T"), kind},
+                 {QStringLiteral("C"), docNumber}});
+    q.execute();
+    q.next();
+    const bool found = q.value(0).toInt() > 0;
+    q.close();
+    return found;
 }
 
 QStringList JournalPosting::documentCentres(db::Transaction& tx, const QString& kind,
@@ -540,50 +610,103 @@ void JournalPosting::fillDocumentCentres(db::Transaction& tx) {
     }
 }
 
-void JournalPosting::postOne(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
-                             const QString& number, QStringList& protocol, int& n) {
-    // The row the number belongs to is taken first, so a second poster of the same number
-    // conflicts at once instead of finding the journal still without it.
+void JournalPosting::holdSource(db::Transaction& tx, const QString& dstred,
+                                const QString& number) {
+    db::Query q(db_, tx);
     if (isCashNumber(number)) {
-        db::Query q(db_, tx);
         q.setSql(QStringLiteral("update POKLADNA p set p.UZAVRENO = p.UZAVRENO where ") + kCashDocument);
         bindCashDocument(q, dstred, number);
-        q.execute();
     } else if (isBankNumber(number)) {
-        db::Query q(db_, tx);
         q.setSql(QStringLiteral("update BANKA set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and ID = :I"));
         q.setParams({{QStringLiteral("S"), dstred}, {QStringLiteral("I"), number.mid(2)}});
-        q.execute();
     } else if (!isInternalNumber(number)) {
         const auto [kind, docNumber] = splitNumber(number);
-        db::Query q(db_, tx);
         q.setSql(QStringLiteral("update DOKLADY set ZAUCTOVANO2 = ZAUCTOVANO2 where STRED = :S and "
                                 "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
         q.setParams({{QStringLiteral("S"), dstred},
                      {QStringLiteral("T"), kind},
                      {QStringLiteral("C"), docNumber}});
-        q.execute();
+    } else {
+        return;
     }
-    // Posted already (by another user, or before a re-selection): never twice, and the
-    // proposal that can never move leaves the user's proposals. A bank line's number is the
-    // line's in every centre.
+    q.execute();
+}
+
+bool JournalPosting::proposeAgainIfChanged(db::Transaction& tx, const PostingDocumentKey& key,
+                                           const QString& number, QStringList& protocol) {
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("select distinct PUVOD from POM_DENIK where ID_UZIVATEL = :U and "
+                            "DSTRED = :S and CISLO_DOKLADU = :C and PUVOD is not null"));
+    q.setParams({{QStringLiteral("U"), user_},
+                 {QStringLiteral("S"), key.stred},
+                 {QStringLiteral("C"), number}});
+    q.execute();
+    QStringList stored;
+    while (q.next()) stored << q.value(0).trimmed();
+    q.close();
+    if (stored.isEmpty()) return false;  // nothing generated: the user's own rows
+    DocumentProposal now;
+    if (!buildProposal(tx, key, now, false)) return false;
+    const QString current = imprint(now);
+    if (stored == QStringList{current}) return false;
+    // Saved with other amounts, accounts, date or name after it was proposed: the proposal of
+    // the document as it is now takes the place of the generated rows, for the user to see.
+    deleteGenerated(tx, key.stred, number);
+    writeProposal(tx, key, now);
+    protocol << QStringLiteral("Kontrola %1 %2 - doklad byl po navržení změněn").arg(key.stred, number)
+             << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl sestaven znovu podle "
+                               "dokladu, zkontrolujte jej a zaúčtujte znovu\r")
+                    .arg(key.stred, number);
+    return true;
+}
+
+void JournalPosting::postOne(db::Transaction& tx, JournalNumberLookup& numbers, const QString& dstred,
+                             const QString& number, QStringList& protocol, int& n) {
+    // The row the number belongs to is taken first, so a second poster of the same number
+    // conflicts at once instead of finding the journal still without it, and the document
+    // cannot be saved or deleted elsewhere while this run looks at it.
+    holdSource(tx, dstred, number);
+    // Posted already (by another user, or before a re-selection): never twice. A proposal
+    // generated from the document can never move and leaves the user's proposals; rows typed
+    // by hand or taken back from the journal stay, named. A bank line's number is the line's
+    // in every centre.
     const auto scope =
         isBankNumber(number) ? JournalNumber::Scope::Firm : JournalNumber::Scope::Centre;
     if (numbers.find(number, dstred, scope).doubleEntry) {
-        deleteProposal(tx, dstred, number);
-        protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number)
-                 << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn\r")
-                        .arg(dstred, number);
+        protocol << QStringLiteral("Kontrola %1 %2 - doklad už je v deníku").arg(dstred, number);
+        if (deleteGenerated(tx, dstred, number))
+            protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - řádky zadané ručně nebo "
+                                       "vrácené z deníku zůstávají v návrzích (změňte jim číslo "
+                                       "dokladu, nebo doklad nejdřív vyeditujte z deníku)\r")
+                            .arg(dstred, number);
+        else
+            protocol << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn\r")
+                            .arg(dstred, number);
         return;
     }
     if (!isInternalNumber(number)) {
         // Opened for editing after it was proposed: it stays proposed until the edit ends.
         const auto [kind, docNumber] = splitNumber(number);
-        if (const QString holder = editLockHolder(dstred, kind, docNumber); !holder.isEmpty()) {
-            protocol << QStringLiteral(
-                            "Doklad %1 %2 je otevřen jiným uživatelem (%3) - zůstává v návrzích k "
-                            "dalšímu zaúčtování")
-                            .arg(dstred, number, holder);
+        if (const QString opened = openedBy(dstred, kind, docNumber); !opened.isEmpty()) {
+            protocol << QStringLiteral("Doklad %1 %2 %3 - zůstává v návrzích k dalšímu zaúčtování")
+                            .arg(dstred, number, opened);
+            return;
+        }
+    }
+    if (isDocumentNumber(number)) {
+        const auto [kind, docNumber] = splitNumber(number);
+        if (!documentExists(tx, dstred, number)) {
+            // Deleted after it was proposed: its generated proposal goes; rows of the user's own
+            // are refused by the check below and wait.
+            int dropped = 0;
+            const bool ownRowsWait = deleteGenerated(tx, dstred, number, &dropped);
+            if (dropped > 0)
+                protocol << QStringLiteral("Kontrola %1 %2 - doklad byl smazán").arg(dstred, number)
+                         << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn\r")
+                                .arg(dstred, number);
+            if (!ownRowsWait) return;
+        } else if (!dstred.isEmpty() &&
+                   proposeAgainIfChanged(tx, {dstred, kind, docNumber}, number, protocol)) {
             return;
         }
     }
@@ -669,42 +792,55 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
                                             "vymazání těchto dat"));
             return false;
         }
-        dialogs_.showMessage(QStringLiteral(
-            "POZOR! Touto akcí dojde k PŘESUNU aktuálního dokladu do EDITACE.\rtento doklad tedy "
-            "do jeho uložení v editaci NEBUDE v deníku figurovat !"));
         const QString column = number.isEmpty() ? QStringLiteral("SYMBOL") : QStringLiteral("CISLO_DOKLADU");
         QString where = QStringLiteral(" where %1 %2 :K").arg(column,
                         prefix ? QStringLiteral("starting with") : QStringLiteral("="));
         if (!dstred.isEmpty()) where += QStringLiteral(" and DSTRED = :D");
-        const QString key = number.isEmpty() ? symbol : number;
-        const auto bindKey = [&] {
-            q.setParam(QStringLiteral("K"), key);
-            if (!dstred.isEmpty()) q.setParam(QStringLiteral("D"), dstred);
-        };
-        // The documents touched, to clear their mark once no journal row remains.
-        q.setSql(QStringLiteral("select distinct DSTRED, CISLO_DOKLADU from DENIK") + where);
-        bindKey();
+        q.setSql(QStringLiteral("select distinct DSTRED, CISLO_DOKLADU from DENIK") + where +
+                 QStringLiteral(" order by 1, 2"));
+        q.setParam(QStringLiteral("K"), number.isEmpty() ? symbol : number);
+        if (!dstred.isEmpty()) q.setParam(QStringLiteral("D"), dstred);
         q.execute();
+        // The documents touched come back whole: a row left behind would keep the number in
+        // the journal, and the next posting would refuse the rest.
         QList<std::pair<QString, QString>> documents;
-        while (q.next()) documents.append({q.value(0).trimmed(), q.value(1).trimmed()});
+        QStringList names;
+        while (q.next()) {
+            documents.append({q.value(0).trimmed(), q.value(1).trimmed()});
+            names << (documents.last().first + u' ' + documents.last().second).trimmed();
+        }
         q.close();
-        q.setSql(QStringLiteral("select DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, "
-                                "SYMBOL, STRED, DSTRED, ZAKAZKA from DENIK") +
-                 where + QStringLiteral(" order by AIC"));
-        bindKey();
-        q.execute();
-        QList<ProposalRow> rows;
-        while (q.next())
-            rows.append({q.value(0).toDate(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toDecimal(), q.value(4).toString(), q.value(5).toString(),
-                         q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
-                         q.value(9).toString()});
-        q.close();
+        QString warning = QStringLiteral(
+            "POZOR! Touto akcí dojde k PŘESUNU aktuálního dokladu do EDITACE.\rtento doklad tedy "
+            "do jeho uložení v editaci NEBUDE v deníku figurovat !");
+        if (!names.isEmpty())
+            warning += QStringLiteral("\rDo editace se přesunou celé doklady: ") +
+                       names.join(QStringLiteral(", "));
+        dialogs_.showMessage(warning);
+        const QString ofDocument = QStringLiteral(
+            " from DENIK where coalesce(DSTRED, '') = :D and CISLO_DOKLADU = :C");
+        const auto bindDocument = [&q](const std::pair<QString, QString>& document) {
+            q.setParams({{QStringLiteral("D"), ProposalRow::stored(document.first)},
+                         {QStringLiteral("C"), document.second}});
+        };
         db::Query insert(db_, tx);
-        for (const ProposalRow& row : rows) PridejRadek(insert, user_, row);
-        q.setSql(QStringLiteral("delete from DENIK") + where);
-        bindKey();
-        q.execute();
+        for (const auto& document : documents) {
+            q.setSql(QStringLiteral("select DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, UCET_DAL, "
+                                    "SYMBOL, STRED, DSTRED, ZAKAZKA") +
+                     ofDocument + QStringLiteral(" order by AIC"));
+            bindDocument(document);
+            q.execute();
+            while (q.next())
+                PridejRadek(insert, user_,
+                            {q.value(0).toDate(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toDecimal(), q.value(4).toString(), q.value(5).toString(),
+                             q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
+                             q.value(9).toString()});
+            q.close();
+            q.setSql(QStringLiteral("delete") + ofDocument);
+            bindDocument(document);
+            q.execute();
+        }
         for (const auto& [dstred, journalNumber] : documents) {
             if (isCashNumber(journalNumber)) {
                 // Reopened only when no journal books its number any more (the other books, an
@@ -739,13 +875,14 @@ bool JournalPosting::pullBack(const QString& number, const QString& symbol, bool
     });
 }
 
-void JournalPosting::PridejRadek(db::Query& q, const QString& user, const ProposalRow& r) {
+void JournalPosting::PridejRadek(db::Query& q, const QString& user, const ProposalRow& r,
+                                 const QString& origin) {
     const auto text = [](const QString& v) { return v.isNull() ? db::Value() : db::Value(v); };
     if (q.sql().isEmpty())
         q.setSql(QStringLiteral(
             "insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, POPIS, CASTKA, UCET_MD, "
-            "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA) values (:U, :D, :C, :P, :A, :MD, :DAL, :SY, "
-            ":S, :DS, :Z)"));
+            "UCET_DAL, SYMBOL, STRED, DSTRED, ZAKAZKA, PUVOD) values (:U, :D, :C, :P, :A, :MD, "
+            ":DAL, :SY, :S, :DS, :Z, :O)"));
     q.setParams({{QStringLiteral("U"), user},
                  {QStringLiteral("D"), r.datum.isValid() ? db::Value(r.datum) : db::Value()},
                  {QStringLiteral("C"), text(r.cisloDokladu)},
@@ -756,7 +893,8 @@ void JournalPosting::PridejRadek(db::Query& q, const QString& user, const Propos
                  {QStringLiteral("SY"), text(r.symbol)},
                  {QStringLiteral("S"), text(r.stred)},
                  {QStringLiteral("DS"), text(r.dstred)},
-                 {QStringLiteral("Z"), text(r.zakazka)}});
+                 {QStringLiteral("Z"), text(r.zakazka)},
+                 {QStringLiteral("O"), origin.isEmpty() ? db::Value() : db::Value(origin)}});
     q.execute();
 }
 
@@ -773,6 +911,14 @@ void JournalPosting::Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& 
                  {QStringLiteral("U"), user_},
                  {QStringLiteral("DS"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
                  {QStringLiteral("O"), oldNumber.isEmpty() ? db::Value() : db::Value(oldNumber)}});
+    q.execute();
+    if (newNumber == oldNumber) return;
+    // Under another number the rows are no proposal of the document they were built from.
+    q.setSql(QStringLiteral("update POM_DENIK set PUVOD = null where ID_UZIVATEL = :U and DSTRED "
+                            "is not distinct from :DS and CISLO_DOKLADU is not distinct from :N"));
+    q.setParams({{QStringLiteral("U"), user_},
+                 {QStringLiteral("DS"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
+                 {QStringLiteral("N"), newNumber.isEmpty() ? db::Value() : db::Value(newNumber)}});
     q.execute();
 }
 

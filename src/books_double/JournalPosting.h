@@ -55,6 +55,13 @@ struct ProposalRow {
 // bank lines ZAUCTOVANO2 = 'T') - all of them in one unit of work,
 // so a failure anywhere posts nothing. A proposed document is the pair (DSTRED, CISLO_DOKLADU).
 // pullBack(): journal rows of a document go back into the user's proposals.
+//
+// The rows of a document's proposal carry the imprint of the proposal as it was built
+// (POM_DENIK.PUVOD). The posting books a document as it is when it posts: a proposal whose
+// document is gone or already in the journal is dropped, one whose document now gives another
+// proposal is built again and left for the next run. Rows without an imprint (typed by hand,
+// taken back from the journal, written by the cash desk or the bank) may be the user's only
+// copy: a posting never deletes them, it leaves them proposed with the reason.
 class JournalPosting {
 public:
     static constexpr int kMaxDocuments = 50;
@@ -62,17 +69,23 @@ public:
     JournalPosting(db::Database& firm, DialogService& dialogs, QString user);
 
     // The proposal list of one document (nothing written); false when it was not found.
+    // `warnRates`: an unknown VAT rate of a line is told to the user.
     bool buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
-                       DocumentProposal& proposal);
+                       DocumentProposal& proposal, bool warnRates = true);
+    // The imprint of a document's proposal (its date, name and entries) that its rows carry.
+    static QString imprint(const DocumentProposal& proposal);
     // Appends one proposal row of `user` as given (a document's proposal leaves out the
     // entries whose amounts cancelled out; a pulled-back row keeps its zero). Every
     // proposal row is written here: documents' proposals, pulled-back journal rows, the
     // cash-desk and bank postings. A null text is stored as NULL, an empty one as "".
     // `insert` is the writer's statement on its transaction, prepared by the first row and
-    // reused for the next ones.
-    static void PridejRadek(db::Query& insert, const QString& user, const ProposalRow& row);
+    // reused for the next ones. `origin`: the imprint of the document's proposal the row was
+    // built from, empty for any other row.
+    static void PridejRadek(db::Query& insert, const QString& user, const ProposalRow& row,
+                            const QString& origin = {});
     // After "&Oprava" changed the date, number or booking centre of a row: the user's other
-    // rows of that document (old number under its DSTRED) take them too.
+    // rows of that document (old number under its DSTRED) take them too. Rows given another
+    // number are the user's own from then on (no imprint).
     void Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& dstred,
                                 const QString& oldNumber, const QString& newNumber,
                                 const QString& stred, const QDate& datum);
@@ -93,8 +106,9 @@ public:
 
     // "-> DENÍK (F10)": the protocol of the run. The documents are taken in one fixed order;
     // one that another workstation holds (its row, or a document's edit lock) is named and
-    // stays proposed, one the journal holds already (another user posted it first) is named
-    // and its proposal deleted, the others are posted. On any other database failure nothing
+    // stays proposed, one the journal holds already (another user posted it first) or whose
+    // document was deleted is named and its generated proposal deleted, one whose document
+    // changed since it was proposed is named and proposed again; the others are posted. On any other database failure nothing
     // is posted and the protocol says so. Test hook: failAfter > 0 throws before the n-th
     // document's transfer.
     QStringList post();
@@ -102,9 +116,10 @@ public:
     // Told before each document moves into the journal ("Zaúčtování dokladu <DSTRED> <number>").
     std::function<void(const QString&)> status;
 
-    // Pulls journal rows back into the empty proposals of the user: by number (exact, or with
-    // the prefix flag every number that starts with it) or by symbol. False when refused.
-    // With `dstred` only that centre's rows.
+    // Pulls journal documents back into the empty proposals of the user: those with a row of
+    // the number (exact, or with the prefix flag every number that starts with it) or of the
+    // symbol, each document whole (all rows of its DSTRED and number, whatever their symbols);
+    // the warning names them. False when refused. With `dstred` only that centre's rows.
     bool pullBack(const QString& number, const QString& symbol, bool prefix,
                   const QString& dstred = {});
 
@@ -126,14 +141,34 @@ private:
     void addEntry(QList<ProposalEntry>& entries, const QString& md, const QString& dal,
                   Decimal amount);
     void transfer(db::Transaction& tx, const QString& dstred, const QString& number);
+    // Takes the row of the record the journal number belongs to (document, cash document, bank
+    // line), so a second poster or a save or delete elsewhere conflicts at once.
+    void holdSource(db::Transaction& tx, const QString& dstred, const QString& number);
+    // Stores the proposal of the document with its imprint.
+    void writeProposal(db::Transaction& tx, const PostingDocumentKey& key,
+                       const DocumentProposal& proposal);
+    // Deletes the user's rows of the document that carry an imprint; true when rows without
+    // one remain.
+    // `deleted` takes the number of rows deleted.
+    bool deleteGenerated(db::Transaction& tx, const QString& dstred, const QString& number,
+                         int* deleted = nullptr);
+    // When the document now gives another proposal than its rows' imprints: its generated rows
+    // replaced by the new proposal, named; true then (not posted in this run).
+    bool proposeAgainIfChanged(db::Transaction& tx, const PostingDocumentKey& key,
+                               const QString& number, QStringList& protocol);
     // Deletes the user's proposal rows of the document (DSTRED, number).
     void deleteProposal(db::Transaction& tx, const QString& dstred, const QString& number);
     void fillDocumentCentres(db::Transaction& tx);
-    // The holder of a live edit lock on the document of DOKLADY ("Uživatel <holder> platnost
-    // do : ..."), empty when nobody has it open.
-    QString editLockHolder(const QString& stred, const QString& kind, const QString& number);
+    // Who has the document of DOKLADY open, as the protocol says it: the user's own window
+    // ("je otevřen ve vašem okně ..."), the user on another workstation, another user ("je
+    // otevřen jiným uživatelem (Uživatel <holder> platnost do : ...)"); empty when nobody has it
+    // open.
+    QString openedBy(const QString& stred, const QString& kind, const QString& number);
     // The centres that have a document of the kind and number, in order.
     QStringList documentCentres(db::Transaction& tx, const QString& kind, const QString& number);
+    // Whether the document of the journal number (a kind of DOKLADY) is there: in `dstred`, or
+    // in any centre for rows without one.
+    bool documentExists(db::Transaction& tx, const QString& dstred, const QString& number);
 
     db::Database& db_;
     DialogService& dialogs_;

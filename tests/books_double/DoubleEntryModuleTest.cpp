@@ -770,7 +770,9 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
 }
 
 // The record window of the proposals: its checks in order, "&Oprava" carrying a new number,
-// date and centre to the user's other rows of that document, "&Kopie (F5)".
+// date and centre to the user's other rows of that document, "&Kopie (F5)". Rows renumbered or
+// copied are the user's own: they lose the imprint of the document's proposal (PUVOD), by
+// which a posting could drop or rebuild them.
 TEST_F(DoubleEntryModuleTest, ProposalRowsAreTypedCheckedCorrectedAndCopied) {
     const int year = TestDatabases::year();
     ASSERT_EQ(run("Importetnosnovy1"), MenuDispatcher::Outcome::Ran);
@@ -778,7 +780,8 @@ TEST_F(DoubleEntryModuleTest, ProposalRowsAreTypedCheckedCorrectedAndCopied) {
         QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('1', '%1-03-01', 'X-1', 100, '311.0000', '602.0000', '001', '001')").arg(year),
         QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('1', '%1-03-01', 'X-1', 21, '311.0000', '343.0000', '001', '001')").arg(year),
         QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('1', '%1-03-01', 'X-1', 7, '311.0000', '602.0000', '002', '002')").arg(year),
-        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('2', '%1-03-01', 'X-1', 9, '311.0000', '602.0000', '001', '001')").arg(year)});
+        QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values ('2', '%1-03-01', 'X-1', 9, '311.0000', '602.0000', '001', '001')").arg(year),
+        QStringLiteral("update POM_DENIK set PUVOD = 'P'")});
     TFUctovaniDenik w(firm(), QStringLiteral("1"));
     w.show();
     ASSERT_EQ(w.grid->rowCount(), 3);
@@ -819,8 +822,9 @@ TEST_F(DoubleEntryModuleTest, ProposalRowsAreTypedCheckedCorrectedAndCopied) {
                          {QStringLiteral("DATUM"), QStringLiteral("04.03.%1").arg(year)}});
     EXPECT_TRUE(w.bt_opravaClick());
     EXPECT_EQ(dialogs_.texts(), QStringList{"Změnou datumu, čísla dokladu nebo střediska dojde k této změně pro celý doklad"});
-    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, CISLO_DOKLADU, DSTRED, extract(day from DATUM) from POM_DENIK order by AIC")),
-              "1|X-2|001|4;1|X-2|001|4;1|X-1|002|1;2|X-1|001|1");
+    EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, CISLO_DOKLADU, DSTRED, extract(day from DATUM), "
+                                    "coalesce(PUVOD, '-') from POM_DENIK order by AIC")),
+              "1|X-2|001|4|-;1|X-2|001|4|-;1|X-1|002|1|P;2|X-1|001|1|P");
     // "&Kopie (F5)": the current row again under a new key.
     w.grid->setCurrentCell(1, 0);
     typeRow(w.record(), {{QStringLiteral("CASTKA"), QStringLiteral("5")}});
@@ -829,6 +833,12 @@ TEST_F(DoubleEntryModuleTest, ProposalRowsAreTypedCheckedCorrectedAndCopied) {
               "3|126");
     EXPECT_EQ(w.grid->rowCount(), 4);
     EXPECT_EQ(w.lb_md->text(), "133");
+    w.grid->setCurrentCell(2, 0);
+    typeRow(w.record(), {{QStringLiteral("CASTKA"), QStringLiteral("1")}});
+    EXPECT_TRUE(w.bt_kopieClick());
+    EXPECT_EQ(scalar(QStringLiteral("select CASTKA, coalesce(PUVOD, '-') from POM_DENIK where ID_UZIVATEL = '1' "
+                                    "and CISLO_DOKLADU = 'X-1' order by AIC")),
+              "7|P;1|-");
 }
 
 // "&Oprava" in the journal list: an internal document's row only shown; another row's

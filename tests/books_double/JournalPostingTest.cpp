@@ -111,6 +111,18 @@ protected:
     static QString marks() {
         return text(QStringLiteral("select CISLO_DOKLADU, ZAUCTOVANO2 from DOKLADY order by CISLO_DOKLADU"));
     }
+    // A proposal row of ANNA typed by hand (no document's proposal behind it).
+    static void typeRow(const QString& number, const char* amount, const QString& symbol = {}) {
+        db::UnitOfWork unit(firm());
+        db::Query insert(firm(), unit.tx());
+        JournalPosting::PridejRadek(insert, kAnna,
+                                    {QDate(2026, 3, 5), number, QStringLiteral("ruční"), dec(amount),
+                                     QStringLiteral("311.0000"), QStringLiteral("602.0000"),
+                                     symbol.isEmpty() ? number : symbol, QStringLiteral("001"),
+                                     QStringLiteral("001"), QString()});
+        insert.close();
+        unit.commit();
+    }
     JournalPosting anna{firm(), dialogs, kAnna};
 };
 
@@ -373,28 +385,162 @@ TEST_F(JournalPostingTest, TwoUsersKeepTheirProposalsAndADocumentIsPostedOnce) {
     expectLedgerSound();
 }
 
-// A bank line's, a cash document's or an internal document's number already in the journal is
-// refused like any document's: its proposals are named and dropped, the journal keeps the one
-// posting.
-TEST_F(JournalPostingTest, ABankCashOrInternalNumberAlreadyInTheJournalIsRefused) {
-    for (const char* number : {"B-7/0001", "P-KC-PD0001", "INT-0001"}) {
+// A bank line's, a cash document's, an internal document's or an invoice's number already in
+// the journal is never posted twice. Rows typed by hand for it may be the user's only copy:
+// they stay among the proposals, named, and the journal keeps the one posting.
+TEST_F(JournalPostingTest, RowsTypedForANumberAlreadyInTheJournalStayProposed) {
+    for (const char* number : {"B-7/0001", "P-KC-PD0001", "INT-0001", "VFA-1"}) {
         SCOPED_TRACE(number);
         const QString n = QString::fromLatin1(number);
-        const QString row = QStringLiteral("'2026-03-05', :C, 100, '221.0000', '311.0000', '001', '001'");
-        exec(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
-                            "values (") + row + u')',
-             {{QStringLiteral("C"), n}});
-        exec(QStringLiteral("insert into POM_DENIK (ID_UZIVATEL, DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
-                            "STRED, DSTRED) values ('ANNA', ") + row + u')',
-             {{QStringLiteral("C"), n}});
+        addRow({QDate(2026, 3, 5), n, QStringLiteral("221.0000"), QStringLiteral("311.0000"), "100"});
+        typeRow(n, "100");
         const QStringList protocol = anna.post();
         EXPECT_TRUE(protocol.contains(QStringLiteral("Kontrola 001 %1 - doklad už je v deníku").arg(n)))
             << protocol.join(u'\n').toStdString();
+        EXPECT_TRUE(protocol.contains(
+            QStringLiteral("Doklad nebyl zaúčtován 001 %1 - řádky zadané ručně nebo vrácené z deníku "
+                           "zůstávají v návrzích (změňte jim číslo dokladu, nebo doklad nejdřív "
+                           "vyeditujte z deníku)\r").arg(n)))
+            << protocol.join(u'\n').toStdString();
         EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = '%1'").arg(n)), "1");
-        EXPECT_TRUE(protocol.contains(QStringLiteral("Doklad nebyl zaúčtován 001 %1 - jeho návrh byl odstraněn\r")
-                                          .arg(n)));
-        EXPECT_EQ(text(QStringLiteral("select count(*) from POM_DENIK where CISLO_DOKLADU = '%1'").arg(n)), "0");
+        EXPECT_EQ(text(QStringLiteral("select POPIS, CASTKA from POM_DENIK where CISLO_DOKLADU = '%1'").arg(n)),
+                  "ruční|100");
+        anna.deleteAll();
     }
+}
+
+// A document taken back from the journal by a symbol comes back whole, whatever symbols its
+// other rows carry (an internal document's lines, a cash document settling two invoices), so
+// posting it again books every row once.
+TEST_F(JournalPostingTest, ADocumentTakenBackByOneSymbolComesBackWholeAndPostsOnce) {
+    const QDate day(2026, 3, 5);
+    const QString s311 = QStringLiteral("311.0000"), s602 = QStringLiteral("602.0000"),
+                  s211 = QStringLiteral("211.0000");
+    struct Case {
+        const char* symbol;  // taken back by
+        const char* named;   // the documents the warning names
+    };
+    // INT-00001 books two invoices' symbols; P-KC-PD0001 settles VFA-1 and VFA-2.
+    addRow({day, QStringLiteral("INT-00001"), s311, s602, "100", QStringLiteral("001"), {}, QStringLiteral("S1")});
+    addRow({day, QStringLiteral("INT-00001"), s311, s602, "40", QStringLiteral("001"), {}, QStringLiteral("S2")});
+    addRow({day, QStringLiteral("P-KC-PD0001"), s211, s311, "70", QStringLiteral("001"), {}, QStringLiteral("VFA-1")});
+    addRow({day, QStringLiteral("P-KC-PD0001"), s211, s311, "30", QStringLiteral("001"), {}, QStringLiteral("VFA-2")});
+    addRow({day, QStringLiteral("VFA-1"), s311, s602, "70", QStringLiteral("001"), {}, QStringLiteral("VFA-1")});
+    addAccount(s211, QStringLiteral("pokladna"));
+    addDocument({QStringLiteral("1"), "70", "0", "70"});
+    const QString before = journal();
+    const Case cases[] = {{"S2", "001 INT-00001"}, {"VFA-2", "001 P-KC-PD0001"},
+                          {"VFA-1", "001 P-KC-PD0001, 001 VFA-1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        ASSERT_TRUE(anna.pullBack({}, QString::fromLatin1(c.symbol), false));
+        EXPECT_TRUE(dialogs.texts().last().endsWith(
+            QStringLiteral("\rDo editace se přesunou celé doklady: ") + QString::fromLatin1(c.named)))
+            << dialogs.texts().last().toStdString();
+        for (const QString& n : QString::fromLatin1(c.named).split(QStringLiteral(", ")))
+            EXPECT_EQ(text(QStringLiteral("select count(*) from DENIK where CISLO_DOKLADU = '%1'")
+                               .arg(n.section(u' ', 1))),
+                      "0");
+        anna.post();
+        EXPECT_EQ(proposals(), "");
+        EXPECT_EQ(journal(), before);
+    }
+    expectLedgerSound();
+}
+
+// Another workstation deletes invoice 1 after Anna proposed it: her F10 books no journal rows
+// without a document (the next invoice given that number would inherit them) and drops the
+// generated proposal, named. Rows of her own stay: typed for an invoice number that has no
+// document they wait, refused; typed for an internal document they are booked as before.
+TEST_F(JournalPostingTest, AnInvoiceDeletedAfterItWasProposedIsNotBooked) {
+    standardTemplate();
+    for (const char* n : {"1", "2"}) addDocument({QString::fromLatin1(n)});
+    anna.propose(keys({"1", "2"}));
+    typeRow(QStringLiteral("VFA-9"), "50");
+    typeRow(QStringLiteral("INT-00005"), "60");
+    {
+        db::Database second;
+        second.connect(dbs().firmParams());
+        db::UnitOfWork unit(second);
+        db::Query q(second, unit.tx());
+        q.setSql(QStringLiteral("delete from DOKLADY where STRED = '001' and DOKLAD_TYP = 'VFA' and "
+                                "CISLO_DOKLADU = '1'"));
+        q.execute();
+        unit.commit();
+    }
+    const QStringList protocol = anna.post();
+    EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-1 - doklad byl smazán")) << protocol.join(u'\n').toStdString();
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1 - jeho návrh byl odstraněn\r"));
+    EXPECT_TRUE(protocol.contains("Kontrola VFA-9 - doklad nebyl nalezen"));
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-9\r"));
+    EXPECT_EQ(text(QStringLiteral("select distinct CISLO_DOKLADU from DENIK order by 1")), "INT-00005;VFA-2");
+    EXPECT_EQ(proposals(), "001|VFA-9|311.0000|602.0000|50");
+    // The next invoice 1 is proposed and posted as its own.
+    addDocument({QStringLiteral("1"), "500", "105", "605"});
+    EXPECT_EQ(anna.propose(keys({"1"})), 1);
+    anna.post();
+    EXPECT_EQ(text(QStringLiteral("select sum(CASTKA) from DENIK where CISLO_DOKLADU = 'VFA-1'")), "605");
+    expectLedgerSound();
+}
+
+// A document saved with another total after it was proposed is not booked from the old
+// proposal: F10 proposes it again from the document as it is and names it; the next F10 books
+// that. A save that changes nothing the proposal takes (a payment) leaves it as it was,
+// corrections the user made included.
+TEST_F(JournalPostingTest, ADocumentChangedAfterItWasProposedIsProposedAgain) {
+    standardTemplate();
+    addDocument({QStringLiteral("1")});
+    Doc paid{QStringLiteral("2")};
+    paid.predkontace = QStringLiteral("NENI");  // no template: the user types the accounts
+    addDocument(paid);
+    anna.propose(keys({"1", "2"}));
+    exec(QStringLiteral("update POM_DENIK set UCET_MD = '311.0000', UCET_DAL = '602.0000' where "
+                        "CISLO_DOKLADU = 'VFA-2'"));
+    exec(QStringLiteral("update DOKLADY set ZAKL22 = 821.90, DPH22 = 172.60, CELKEM_BEZ_DPH = 821.90, "
+                        "CELKEM_DPH = 172.60, CELKEMKC = 994.50 where CISLO_DOKLADU = '1'"));
+    exec(QStringLiteral("update DOKLADY set UHRAZENO_KC = 1210 where CISLO_DOKLADU = '2'"));
+    const QStringList protocol = anna.post();
+    EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-1 - doklad byl po navržení změněn"))
+        << protocol.join(u'\n').toStdString();
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1 - jeho návrh byl sestaven znovu "
+                                  "podle dokladu, zkontrolujte jej a zaúčtujte znovu\r"));
+    EXPECT_EQ(text(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from DENIK order by AIC")),
+              "VFA-2|311.0000|602.0000|1210");
+    EXPECT_EQ(proposals(), "001|VFA-1|311.0000|602.0000|821,9;001|VFA-1|311.0000|343.0000|172,6");
+    EXPECT_EQ(marks(), "1|F;2|T");
+    EXPECT_EQ(anna.post(), (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-"}));
+    EXPECT_EQ(text(QStringLiteral("select sum(CASTKA) from DENIK where CISLO_DOKLADU = 'VFA-1'")), "994,5");
+    EXPECT_EQ(marks(), "1|T;2|T");
+    expectLedgerSound();
+}
+
+// A document the user has open in his own window is named as his, not as another user's; open
+// under his name on another workstation it is named so.
+TEST_F(JournalPostingTest, ADocumentOpenInTheUsersOwnWindowIsNamedAsHis) {
+    exec(QStringLiteral("delete from ZAMEK"));
+    standardTemplate();
+    for (const char* n : {"1", "2", "3"}) addDocument({QString::fromLatin1(n)});
+    anna.propose(keys({"2"}));
+    TZamek windows;
+    windows.SetDatabase(firm());
+    const auto open = [&](const char* n, const QString& holder) {
+        return windows.TakeLock(DocumentLockKey(QStringLiteral("001"), QStringLiteral("VFA"),
+                                                QString::fromLatin1(n)),
+                                holder, 60);
+    };
+    ASSERT_TRUE(open("1", TZamek::holderOf(kAnna)));
+    ASSERT_TRUE(open("2", TZamek::holderOf(kAnna)));
+    ASSERT_TRUE(open("3", kAnna + QStringLiteral(" PC9")));
+    QStringList protocol;
+    EXPECT_EQ(anna.propose(keys({"1", "3"}), &protocol), 0);
+    ASSERT_EQ(protocol.size(), 2);
+    EXPECT_EQ(protocol[0], "Doklad nebyl navržen 001 VFA-1 - je otevřen ve vašem okně (uložte jej nebo zavřete)");
+    EXPECT_TRUE(protocol[1].startsWith(
+        u"Doklad nebyl navržen 001 VFA-3 - je otevřen pod vaším jménem na jiné stanici (Uživatel ANNA PC9 "_qs))
+        << protocol[1].toStdString();
+    EXPECT_TRUE(anna.post().contains("Doklad 001 VFA-2 je otevřen ve vašem okně (uložte jej nebo "
+                                     "zavřete) - zůstává v návrzích k dalšímu zaúčtování"));
+    windows.ReleaseAll();
 }
 
 // A proposal typed by hand without "a jeho STRED" is posted under the document's centre, so

@@ -6,6 +6,7 @@
 
 #include "ServerSetup.h"
 #include "books_double/InternalDocumentEdit.h"
+#include "books_double/JournalPosting.h"
 #include "core/catalogue/EditLock.h"
 #include "core/catalogue/TZamek.h"
 #include "core/login/Tobj_dph.h"
@@ -82,6 +83,25 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     static QString other(const QStringList& command) { return result(*start(command)); }
+    // Invoices VFA 1..n of centre 001 (1 210,00 each) with their posting template, an empty
+    // journal and no proposals.
+    static void invoicesToPost(int n) {
+        for (const char* table : {"DENIK", "POM_DENIK", "POHYB", "DOKLADY", "VZTAH", "DVZTAH", "OSNOVA"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        for (const char* account : {"311.0000", "343.0000", "602.0000"})
+            exec(QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('%1', 'účet')").arg(QLatin1String(account)));
+        exec(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('VFA', 'faktury')"));
+        exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+                            "VARUCET_DAL) values ('VFA', 1, 'Z2', '311.0000', '602.0000', 100, 'F', 'F')"));
+        exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
+                            "VARUCET_DAL) values ('VFA', 2, 'D2', '311.0000', '343.0000', 100, 'F', 'F')"));
+        for (int i = 1; i <= n; ++i)
+            exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
+                                "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEMKC, ZAUCTOVANO2, UZAVRENO) values "
+                                "('001', 'VFA', '%1', 2026, '2026-03-01', 'Novák', 'VFA', 1000, 210, 1210, "
+                                "'F', 'F')")
+                     .arg(i));
+    }
 
     static inline QString path_;
     static inline std::unique_ptr<db::Database> firm_;
@@ -402,20 +422,7 @@ TEST_F(SeveralWorkstations, AnInternalDocumentOpenOnOneWorkstationLosesNoLineOfT
 // of what the other posted first is named and dropped, one the other held at that moment stays.
 TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOnce) {
     constexpr int kDocuments = 40;
-    for (const char* table : {"DENIK", "POM_DENIK", "DOKLADY", "VZTAH", "DVZTAH", "OSNOVA"})
-        exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-    for (const char* account : {"311.0000", "343.0000", "602.0000"})
-        exec(QStringLiteral("insert into OSNOVA (ID, NAZEV) values ('%1', 'účet')").arg(QLatin1String(account)));
-    exec(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('VFA', 'faktury')"));
-    exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
-                        "VARUCET_DAL) values ('VFA', 1, 'Z2', '311.0000', '602.0000', 100, 'F', 'F')"));
-    exec(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF, VARUCET_MD, "
-                        "VARUCET_DAL) values ('VFA', 2, 'D2', '311.0000', '343.0000', 100, 'F', 'F')"));
-    for (int i = 1; i <= kDocuments; ++i)
-        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, NAZEV, "
-                            "UCTO_PREDKONTACE, ZAKL22, DPH22, CELKEMKC, ZAUCTOVANO2) values ('001', 'VFA', "
-                            "'%1', 2026, '2026-03-01', 'Novák', 'VFA', 1000, 210, 1210, 'F')")
-                 .arg(i));
+    invoicesToPost(kDocuments);
     auto a = start({QStringLiteral("post"), QStringLiteral("ANNA"), QString::number(kDocuments)});
     auto b = start({QStringLiteral("post"), QStringLiteral("BEDA"), QString::number(kDocuments)});
     // "done <proposed> <posted> <dropped> <held>" of each: a proposal the other posted first
@@ -452,6 +459,33 @@ TEST_F(SeveralWorkstations, TwoUsersPostingTheSameDocumentsPutEachInTheJournalOn
     EXPECT_EQ(left, expected);
     for (const QStringList& r : {ra, rb})
         EXPECT_EQ(r.at(1).toInt(), r.at(2).toInt() + r.at(3).toInt() + r.at(4).toInt()) << r.join(u' ').toStdString();
+}
+
+// Anna proposes two invoices; on another workstation Beda deletes the first from the list.
+// Anna's next F10 books no invoice that is gone: the journal holds exactly the invoices still
+// in DOKLADY, and a deleted one's proposal is named and dropped.
+TEST_F(SeveralWorkstations, AnInvoiceDeletedElsewhereAfterItWasProposedIsNotBooked) {
+    invoicesToPost(2);
+    JournalPosting anna(*firm_, dialogs_, QStringLiteral("ANNA"));
+    ASSERT_EQ(anna.propose({{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("1")},
+                            {QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("2")}}),
+              2);
+    const QString answer = other({QStringLiteral("listdelete"), kBeda, QStringLiteral("001-VFA-1")});
+    const QStringList protocol = anna.post();
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select (select list(CISLO_DOKLADU) from (select CISLO_DOKLADU from DOKLADY "
+                            "order by 1)), (select list(distinct substring(CISLO_DOKLADU from 5)) from "
+                            "DENIK), (select count(*) from POM_DENIK) from RDB$DATABASE"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).trimmed(), q.value(0).trimmed()) << answer.toStdString();
+    EXPECT_EQ(q.value(2).toInt(), 0);
+    if (answer.startsWith(QStringLiteral("1|"))) {
+        EXPECT_EQ(q.value(0).trimmed(), QStringLiteral("2"));
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Doklad nebyl zaúčtován 001 VFA-1 - jeho návrh byl odstraněn\r")))
+            << protocol.join(u'\n').toStdString();
+    }
 }
 
 // Two programs start the single-entry posting of the same bank lines at the same moment:

@@ -251,8 +251,9 @@ bool TFUctovaniDenik::editRow(Edit mode) {
             }
             if (mode == Edit::Copy) {
                 row = RecordRow::append(firm_, tx, table, aicColumn);
+                // A copy is the user's own row: no imprint of the document's proposal.
                 for (const QString& f : source->fieldNames())
-                    if (f != aicColumn) row->setField(f, source->field(f));
+                    if (f != aicColumn && f != u"PUVOD") row->setField(f, source->field(f));
             } else {
                 row = std::move(source);
                 row->edit();

@@ -67,9 +67,8 @@ QString TZamek::formatExpiry(const QString& e) {
            e.mid(12, 2);
 }
 
-bool TZamek::TestLock(const QString& id, QString& message) {
+bool TZamek::liveLock(const QString& id, QString& holder, QString& expires) {
     const QString current = ExpiryText(0);
-    QString holder, expires;
     inTransaction([&](db::Transaction& tx) {
         db::Query q(*db_, tx);
         q.setSql(
@@ -84,10 +83,20 @@ bool TZamek::TestLock(const QString& id, QString& message) {
         }
         return 0;
     });
-    if (expires.isEmpty()) return true;
+    return !expires.isEmpty();
+}
+
+bool TZamek::TestLock(const QString& id, QString& message) {
+    QString holder, expires;
+    if (!liveLock(id, holder, expires)) return true;
     message = QStringLiteral("Uživatel ") + holder + QStringLiteral(" platnost do : ") +
               formatExpiry(expires);
     return false;
+}
+
+QString TZamek::LockHolder(const QString& id) {
+    QString holder, expires;
+    return liveLock(id, holder, expires) ? holder : QString();
 }
 
 bool TZamek::TakeLock(const QString& id, const QString& user, int seconds) {

@@ -39,6 +39,9 @@ public:
     // holder of the latest-expiring live lock: "Uživatel <holder> platnost do : 2026.03.11
     // 10:00:30".
     bool TestLock(const QString& id, QString& message);
+    // The holder of the latest-expiring live lock of the ID as it was taken ("<user>
+    // <workstation>", see holderOf); empty when nobody holds the ID.
+    QString LockHolder(const QString& id);
     // True when this call took the lock; false when a live lock of anyone (this user
     // included) exists or a simultaneous taker won.
     bool TakeLock(const QString& id, const QString& user, int seconds);
@@ -71,6 +74,8 @@ private:
         QString expires;
     };
     QDateTime now();
+    // The holder and expiry of the latest-expiring live lock of the ID; false when none.
+    bool liveLock(const QString& id, QString& holder, QString& expires);
     template <typename F>
     auto inTransaction(F&& work);
 
