@@ -43,7 +43,7 @@ public:
     // Raised with every change of system.met or firma.met, whose step script brings older
     // databases to the same structure (docs/database-structure.md).
     static constexpr int SystemVersionRequired = 11;
-    static constexpr int FirmVersionRequired = 94;
+    static constexpr int FirmVersionRequired = 95;
     // The oldest versions the upgrade scripts start from.
     static constexpr int SystemVersionOldest = 10;
     static constexpr int FirmVersionOldest = 91;

@@ -84,12 +84,13 @@ protected:
 };
 
 // The first firm script, a later one whose firms already had part of the changes, and the
-// last scripts of versions 92 and 93.
+// last scripts of versions 92, 93 and 94.
 TEST_F(StructureUpgradeTest, FirmOfEveryKeptOlderStructureUpgradesToTheNewOne) {
     const std::pair<const char*, int> scripts[] = {{"firma-03f794b.met", 91},
                                                    {"firma-1f90c31.met", 91},
                                                    {"firma-c149728.met", 92},
-                                                   {"firma-6b036eb.met", 93}};
+                                                   {"firma-6b036eb.met", 93},
+                                                   {"firma-86960e8.met", 94}};
     for (const auto& [script, version] : scripts) {
         SCOPED_TRACE(script);
         const QString path = oldDatabase(QString::fromLatin1(script));
@@ -358,7 +359,8 @@ struct VersionStructure {
     bool released;
 };
 const VersionStructure kFirmStructures[] = {
-    {92, "afeaa33c7467fcad", true}, {93, "c68836e7449d4e34", true}, {94, "140ef96ff05febc6", false}};
+    {92, "afeaa33c7467fcad", true}, {93, "c68836e7449d4e34", true},
+    {94, "3fde61df99c08b00", true},  {95, "140ef96ff05febc6", false}};
 const VersionStructure kSystemStructures[] = {{11, "8d439208be654e97", false}};
 
 template <std::size_t N>
