@@ -159,7 +159,7 @@ TEST_F(ChartOfAccountsWindowTest, AmountsReadInTheCzechForm) {
     TestDatabases::exec(
         firm(),
         {QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('311.0001', 'Odběratel 1', 'A')"),
-         QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('311.0002', 'Odběratel 2', 'A')"),
+         QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP, POC_MD) values ('311.0002', 'Odběratel 2', 'A', 1234.5)"),
          QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL) "
                         "values ('2026-03-01', 'VFA-1', 1000, '311.0001', '411.0000')"),
          QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL) "
@@ -178,7 +178,7 @@ TEST_F(ChartOfAccountsWindowTest, AmountsReadInTheCzechForm) {
         d->accept();
     });
     function(w, QStringLiteral("Obrat celého syntetického účtu"))->trigger();
-    EXPECT_EQ(shown, (QStringList{"Obrat účtu SYNTETICKÝ 311", "0,00", "1 210,00", "0,00", "1 210,00"}));
+    EXPECT_EQ(shown, (QStringList{"Obrat účtu SYNTETICKÝ 311", "1 234,50", "1 210,00", "0,00", "2 444,50"}));
 
     QTemporaryDir dump;
     w.dumpDir = dump.path();
@@ -206,7 +206,7 @@ TEST_F(ChartOfAccountsWindowTest, AmountsReadInTheCzechForm) {
         r->reject();
     });
     w.bt_opravaClick();
-    EXPECT_EQ(fields, (QStringList{"0,00", "-1 210,00"}));
+    EXPECT_EQ(fields, (QStringList{"1 234,50", "-1 210,00"}));
 }
 
 TEST(ScopeDialogTest, OpensOnThePresetAndReturnsTheChosenCode) {
