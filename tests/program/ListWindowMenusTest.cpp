@@ -94,7 +94,7 @@ TEST_F(ListWindowMenusTest, ARightClickOpensTheFunctionsMenuOnTheRowClickedInEve
         menu->hide();
         w->hide();
     }
-    EXPECT_EQ(wrong, QStringList());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
     for (const QString& view : withRows) EXPECT_TRUE(moved.contains(view)) << view.toStdString();
 }
 
