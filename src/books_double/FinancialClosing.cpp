@@ -18,13 +18,13 @@ const QString kDate = QStringLiteral("dd.MM.yyyy");
 
 QString accountLine(const ClosingAccount& a, Decimal value) {
     return a.id + u' ' + a.name.leftJustified(55, u' ') + QStringLiteral("  ") +
-           FormatKc(value).rightJustified(18, u' ');
+           LedgerRules::amountText(value).rightJustified(18, u' ');
 }
 
 QString yesNo(bool yes) { return yes ? QStringLiteral("Ano") : QStringLiteral("Ne"); }
 
 QString sumLine(Decimal sum) {
-    return QStringLiteral("SOUČET    ") + FormatKc(sum).rightJustified(74, u' ');
+    return QStringLiteral("SOUČET    ") + LedgerRules::amountText(sum).rightJustified(74, u' ');
 }
 
 QStringList head(const QString& title, const QString& firmName, const QDateTime& created,
@@ -120,7 +120,7 @@ Decimal FinancialClosing::Hospodarsky_vysledek(const ClosingOptions& o, Kind kin
     const Decimal revenues = accountBlock(QStringLiteral("VÝNOSY"), accounts,
                                           ofType(QStringLiteral("V"), kind), value, lines);
     const Decimal result = revenues - costs;
-    lines << title.leftJustified(44, u' ') + FormatKc(result).rightJustified(40, u' ');
+    lines << title.leftJustified(44, u' ') + LedgerRules::amountText(result).rightJustified(40, u' ');
     lines << QString() << QString();
     if (kind != Kind::Total) return result;
 
@@ -172,7 +172,7 @@ void FinancialClosing::Naklady_a_vynosy_v_obdobi(const QDate& from, const QDate&
         accountBlock(QStringLiteral("VÝNOSY"), accounts, startingWith(u'6'), turnover, lines);
     lines << QString();
     lines << QStringLiteral("VÝNOSY - NÁKLADY").leftJustified(44, u' ') +
-                 FormatKc(revenues - costs).rightJustified(40, u' ')
+                 LedgerRules::amountText(revenues - costs).rightJustified(40, u' ')
           << QString();
 }
 

@@ -75,13 +75,13 @@ LedgerTotals& LedgerTotals::operator+=(const LedgerTotals& o) {
 
 GeneralLedgerPrint::GeneralLedgerPrint(db::Database& firm, db::Transaction& tx) : db_(firm), tx_(tx) {}
 
-QString GeneralLedgerPrint::fixed(const Decimal& v, int width) {
-    return v.toString(2, u'.').rightJustified(width, u' ');
+QString GeneralLedgerPrint::fixed(const Decimal& v) {
+    return LedgerRules::amountText(v).rightJustified(kAmountWidth, u' ');
 }
 
 QString GeneralLedgerPrint::summaryLine(const QString& label, const Decimal* md, const Decimal* dal) {
-    return label.leftJustified(71, u' ') + (md ? fixed(*md) : QString(11, u' ')) + u' ' +
-           (dal ? fixed(*dal) : QString(11, u' '));
+    return label.leftJustified(71, u' ') + (md ? fixed(*md) : QString(kAmountWidth, u' ')) + u' ' +
+           (dal ? fixed(*dal) : QString(kAmountWidth, u' '));
 }
 
 QString GeneralLedgerPrint::balanceLine(const Decimal& balance) {
@@ -92,8 +92,8 @@ QString GeneralLedgerPrint::balanceLine(const Decimal& balance) {
 
 QString GeneralLedgerPrint::columnHead() {
     return QStringLiteral(
-        "     Datum Doklad         Popis                                    Stř.         MD      "
-        "   DAL Symbol        Zakázka  Protiúčet");
+        "     Datum Doklad         Popis                                    Stř.           MD    "
+        "       DAL Symbol        Zakázka  Protiúčet");
 }
 
 namespace {
@@ -124,13 +124,13 @@ QString GeneralLedgerPrint::rowLine(const Row& r, const QString& account) {
         line += fixed(r.castka) + u' ';
         counter = r.dal;
     } else {
-        line += QString(12, u' ');
+        line += QString(kAmountWidth + 1, u' ');
     }
     if (r.dal.contains(account)) {
         line += fixed(r.castka) + u' ';
         counter = r.md;
     } else {
-        line += QString(12, u' ');
+        line += QString(kAmountWidth + 1, u' ');
     }
     return line + r.symbol.leftJustified(12, u' ') + u' ' + r.zakazka.leftJustified(10, u' ') + u' ' +
            counter.leftJustified(10, u' ');
@@ -142,8 +142,8 @@ void GeneralLedgerPrint::syntheticTotal(const Sink& out, LedgerTotals& t) {
     } else {
         out(QString());
         out(QStringLiteral("CELKEM SYNTETICKÝ ÚČET").leftJustified(71, u' ') +
-            QStringLiteral("MD").rightJustified(11, u' ') + u' ' +
-            QStringLiteral("DAL").rightJustified(11, u' '));
+            QStringLiteral("MD").rightJustified(kAmountWidth, u' ') + u' ' +
+            QStringLiteral("DAL").rightJustified(kAmountWidth, u' '));
         out(rule());
         totalLines(t, out);
         t = LedgerTotals();
@@ -168,8 +168,8 @@ void GeneralLedgerPrint::closeBlock(const Account& a, bool anyLine, const Ledger
     } else {
         out(QStringLiteral("Účet %1 %2  NEMÁ OBRATY").arg(a.id, a.nazev));
         if (t.isZero()) return;
-        out(QString(71, u' ') + QStringLiteral("MD").rightJustified(11, u' ') + u' ' +
-            QStringLiteral("DAL").rightJustified(11, u' '));
+        out(QString(71, u' ') + QStringLiteral("MD").rightJustified(kAmountWidth, u' ') + u' ' +
+            QStringLiteral("DAL").rightJustified(kAmountWidth, u' '));
         out(rule());
     }
     totalLines(t, out);

@@ -63,11 +63,13 @@ public:
     static QString completeFile() { return QStringLiteral("Kompletní hlavní kniha.txt"); }
 
     // Text helpers of the report (public for the tests' expectations).
-    static QString fixed(const Decimal& v, int width = 11);
+    // An amount column: the Czech form ("1 210,00"), right-aligned.
+    static constexpr int kAmountWidth = 13;
+    static QString fixed(const Decimal& v);
     static QString summaryLine(const QString& label, const Decimal* md, const Decimal* dal);
     static QString balanceLine(const Decimal& balance);
     static QString columnHead();
-    static QString rule() { return QString(128, u'-'); }
+    static QString rule() { return QString(132, u'-'); }
 
 private:
     struct Row;

@@ -42,8 +42,8 @@ QStringList JournalCheck::report(const QList<JournalDocumentTotals>& docs,
     for (const JournalDocumentTotals& d : docs) {
         if ((d.debit - d.credit).abs() < tolerance) continue;
         out << d.cislo.leftJustified(26, u' ') +
-                   d.debit.rounded(2).toString(2, u'.').rightJustified(20, u' ') + u' ' +
-                   d.credit.rounded(2).toString(2, u'.').rightJustified(20, u' ');
+                   LedgerRules::amountText(d.debit).rightJustified(20, u' ') + u' ' +
+                   LedgerRules::amountText(d.credit).rightJustified(20, u' ');
         ++errors;
     }
     out << QString() << QStringLiteral("Celkový počet chyb : %1").arg(errors);

@@ -1,5 +1,7 @@
 #include "books_double/LedgerRules.h"
 
+#include <optional>
+
 #include "core/text/Strings.h"
 
 QString LedgerRules::normaliseAccount(const QString& account) {
@@ -20,4 +22,11 @@ bool LedgerRules::fitsAccountMask(const QString& account) {
 QString LedgerRules::synthetic(const QString& account) {
     const qsizetype dot = account.indexOf(u'.');
     return dot < 0 ? account : account.left(dot);
+}
+
+QString LedgerRules::amountText(Decimal amount) { return FormatAmount(amount.rounded(2)); }
+
+QString LedgerRules::amountField(const QString& text) {
+    const std::optional<Decimal> amount = Decimal::parse(text);
+    return amount ? FormatAmount(*amount) : text;
 }

@@ -53,6 +53,12 @@ public:
     static Decimal templateCoefficient(Decimal koef) {
         return koef.rounded(0, Rounding::HalfToEven);
     }
+    // An amount of the books as the user reads it, rounded to hellers: "1 210,00",
+    // "-1 210,00".
+    static QString amountText(Decimal amount);
+    // An amount field's text (typed, or as the row holds it) in the same form, every decimal
+    // kept ("1234,5" -> "1 234,50"); text that is no number stays as it is.
+    static QString amountField(const QString& text);
     // The journal number of a document of DOKLADY: "<kind>-<number>".
     static QString journalNumber(const QString& kind, const QString& number) {
         return kind.trimmed() + u'-' + number.trimmed();

@@ -124,8 +124,6 @@ void OsnovaListRules::resetOpeningBalances(const QStringList& ids) {
     unit.commit();
 }
 
-QString OsnovaListRules::amountText(Decimal value) { return value.rounded(2).toString(2, u'.'); }
-
 OsnovaListRules::TurnoverView OsnovaListRules::turnover(const QString& id, const QString& typ,
                                                         bool synthetic, int year) {
     TurnoverView v;
@@ -137,13 +135,13 @@ OsnovaListRules::TurnoverView OsnovaListRules::turnover(const QString& id, const
     LedgerRoutines(db_, tx).Obrat_uctu(account, QDate(year, 1, 1), QDate(year, 12, 31), {}, {},
                                        true, v.t);
     tx.commit();
-    v.psMd = amountText(v.t.pocMd);
-    v.psDal = amountText(v.t.pocDal);
-    v.pMd = amountText(v.t.predMd);
-    v.pDal = amountText(v.t.predDal);
-    v.oMd = amountText(v.t.obratMd);
-    v.oDal = amountText(v.t.obratDal);
+    v.psMd = LedgerRules::amountText(v.t.pocMd);
+    v.psDal = LedgerRules::amountText(v.t.pocDal);
+    v.pMd = LedgerRules::amountText(v.t.predMd);
+    v.pDal = LedgerRules::amountText(v.t.predDal);
+    v.oMd = LedgerRules::amountText(v.t.obratMd);
+    v.oDal = LedgerRules::amountText(v.t.obratDal);
     const bool liability = typ == QStringLiteral("P") || typ == QStringLiteral("V");
-    v.zust = amountText(liability ? -v.t.balance() : v.t.balance());
+    v.zust = LedgerRules::amountText(liability ? -v.t.balance() : v.t.balance());
     return v;
 }

@@ -34,15 +34,13 @@ public:
     void resetOpeningBalances(const QStringList& ids);
 
     // The turnover window: the account (or its synthetic part) over the accounting year,
-    // the texts of its edits and its caption.
+    // the texts of its edits (amounts in the Czech form, "1 210,00") and its caption.
     struct TurnoverView {
         QString caption;
         AccountTurnover t;
         QString psMd, psDal, pMd, pDal, oMd, oDal, zust;
     };
     TurnoverView turnover(const QString& id, const QString& typ, bool synthetic, int year);
-
-    static QString amountText(Decimal value);
 
 private:
     db::Database& db_;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "books_double/LedgerRules.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Query.h"
 
@@ -59,8 +60,8 @@ QString TObj_rozvaha::totalsFault(const QList<Line>& lines, Decimal openResult) 
     const Decimal difference = *assets - *liabilities;
     const QString head =
         QStringLiteral("Rozvaha nesouhlasí: AKTIVA CELKEM %1, PASIVA CELKEM %2, rozdíl %3.\n")
-            .arg(assets->toString(2, u','), liabilities->toString(2, u','),
-                 difference.toString(2, u','));
+            .arg(LedgerRules::amountText(*assets), LedgerRules::amountText(*liabilities),
+                 LedgerRules::amountText(difference));
     if (openResult != Decimal() && difference == openResult)
         return head + QStringLiteral(
                           "Rozdíl je výsledek hospodaření běžného období, který se do pasiv "

@@ -61,7 +61,7 @@ void forPrefix(const QMap<QString, T>& map, const QString& prefix, F&& f) {
         f(it.value());
 }
 
-QString money(Decimal v, int width) { return FormatKc(v).rightJustified(width, u' '); }
+QString money(Decimal v, int width) { return LedgerRules::amountText(v).rightJustified(width, u' '); }
 
 QString sixColumns(const AccountTurnover& t) {
     return money(t.pocMd, 14) + u' ' + money(t.pocDal, 14) + QStringLiteral("  ") +

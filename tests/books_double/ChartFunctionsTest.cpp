@@ -124,10 +124,13 @@ TEST_F(ChartFunctionsTest, ResetKeepsTheLastOpeningWithJournalAndTurnoverSign) {
     const OsnovaListRules::TurnoverView p = rules.turnover(QStringLiteral("411.0000"), QStringLiteral("P"), false, 2026);
     EXPECT_EQ(p.caption, "Obrat účtu ANALYTICKÝ 411.0000");
     EXPECT_EQ(QStringList({p.psMd, p.psDal, p.pMd, p.pDal, p.oMd, p.oDal, p.zust}).join(u' '),
-              "0.00 1000.00 0.00 0.00 0.00 250.50 1250.50");  // a liability shows credit positive
+              "0,00 1 000,00 0,00 0,00 0,00 250,50 1 250,50");  // a liability shows credit positive
     const OsnovaListRules::TurnoverView a = rules.turnover(QStringLiteral("221.0000"), QStringLiteral("A"), true, 2026);
     EXPECT_EQ(a.caption, "Obrat účtu SYNTETICKÝ 221");
-    EXPECT_EQ(a.zust, "1250.50");
+    EXPECT_EQ(a.zust, "1 250,50");
+    // Read as an asset the same account's balance is negative, in the same Czech form.
+    EXPECT_EQ(rules.turnover(QStringLiteral("411.0000"), QStringLiteral("A"), false, 2026).zust,
+              "-1 250,50");
     exec(QStringLiteral("update OSNOVA set POC1_MD = 5, POC1_DAL = 6, OBRAT_MD = 7, KONC_ZUSTATEK = 8"));
     rules.resetOpeningBalances({QStringLiteral("221.0000")});
     EXPECT_EQ(text(QStringLiteral("select ID, POC_MD, POC_DAL, POC1_MD, POC1_DAL, OBRAT_MD, "

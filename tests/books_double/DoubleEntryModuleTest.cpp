@@ -282,7 +282,7 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     EXPECT_EQ(accounts, (QStringList{"221", "221.0000", "411", "411.0000"}));
     ASSERT_GE(ui_.shown.size(), 2);
     EXPECT_EQ(ui_.shown.at(ui_.shown.size() - 2).mid(41, 29),
-              QStringLiteral("    100.000,00     100.000,00"));
+              QStringLiteral("    100 000,00     100 000,00"));
     EXPECT_EQ(scalar(QStringLiteral("select POC1_MD, KONC_ZUSTATEK from OSNOVA where ID = '221.0000'")), "100000|100000");
 
     // "Změna ID tohoto účtu" 311.0001 -> 311.0002.
@@ -757,14 +757,14 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
     QStringList sums;
     for (const QString& l : report)
         if (l.startsWith(QStringLiteral("SOUČET"))) sums << l.mid(10).trimmed();
-    EXPECT_EQ(sums, (QStringList{"0,00", "1.000,00", "1.210,00", "1.210,00"}));
+    EXPECT_EQ(sums, (QStringList{"0,00", "1 000,00", "1 210,00", "1 210,00"}));
     EXPECT_TRUE(QFile::exists(dbs().dumpDir() + QStringLiteral("/Finanční uzávěrka.txt")));
     // The costs-and-revenues report has no menu item, only its handler.
     ASSERT_TRUE(dispatcher_.hasHandler(QStringLiteral("Nakladyavynosy1Click")));
     dispatcher_.handler(QStringLiteral("Nakladyavynosy1Click"))();
     EXPECT_EQ(ui_.shown.first(), "Náklady a výnosy v období - DENIK");
     EXPECT_TRUE(ui_.shown.contains(QStringLiteral("VÝNOSY - NÁKLADY").leftJustified(44) +
-                                   QStringLiteral("1.000,00").rightJustified(40)));
+                                   QStringLiteral("1 000,00").rightJustified(40)));
     const QStringList faults = LedgerInvariants::check(firm());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

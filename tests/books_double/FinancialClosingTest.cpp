@@ -74,10 +74,10 @@ TEST_F(FinancialClosingTest, TheResultGoesToTheProfitAccountAndTheBalanceSheetBa
     ASSERT_GT(assets, 0);
     ASSERT_GT(liabilities, assets);
     EXPECT_EQ(r.report.mid(assets + 2, 1).value(0).left(8), "221.0000");
-    EXPECT_EQ(r.report.at(assets + 4), "SOUČET    " + QStringLiteral("100.360,00").rightJustified(74));
+    EXPECT_EQ(r.report.at(assets + 4), "SOUČET    " + QStringLiteral("100 360,00").rightJustified(74));
     EXPECT_EQ(r.report.at(liabilities + 4), QStringLiteral("710.0000 ") + QStringLiteral("Účet zisků a ztrát").leftJustified(55) +
                                                 "  " + QStringLiteral("150,00").rightJustified(18));
-    EXPECT_EQ(r.report.at(liabilities + 6), "SOUČET    " + QStringLiteral("100.360,00").rightJustified(74));
+    EXPECT_EQ(r.report.at(liabilities + 6), "SOUČET    " + QStringLiteral("100 360,00").rightJustified(74));
     // 710.0000 made with its closing balance; the file in DUMP.
     EXPECT_EQ(text(QStringLiteral("select NAZEV, TYP, OBRAT_DAL, KONC_ZUSTATEK from OSNOVA where ID = '710.0000'")),
               "Účet zisků a ztrát|P|150|-150");
@@ -124,9 +124,9 @@ TEST_F(FinancialClosingTest, TheIncludedPartsDecideEveryLine) {
         const char* bank;  // 221's line in the balance sheet
     };
     const Case cases[] = {
-        {true, true, true, "220,00", "100.360,00"},
+        {true, true, true, "220,00", "100 360,00"},
         {false, true, true, "220,00", "360,00"},
-        {true, false, true, "150,00", "100.360,00"},
+        {true, false, true, "150,00", "100 360,00"},
         {false, false, false, "0,00", "-"},
     };
     for (const Case& c : cases) {
@@ -174,7 +174,7 @@ TEST_F(FinancialClosingTest, CostsAndRevenuesOfThePeriod) {
     EXPECT_EQ(r.report.first(), "Náklady a výnosy v období - DENIK");
     // The period's turnover only: 850 of costs, 1 000 of revenues.
     EXPECT_TRUE(r.report.contains("SOUČET    " + QStringLiteral("850,00").rightJustified(74)));
-    EXPECT_TRUE(r.report.contains("SOUČET    " + QStringLiteral("1.000,00").rightJustified(74)));
+    EXPECT_TRUE(r.report.contains("SOUČET    " + QStringLiteral("1 000,00").rightJustified(74)));
     EXPECT_EQ(valueOf(r.report, QStringLiteral("VÝNOSY - NÁKLADY")), "150,00");
     EXPECT_TRUE(QFile::exists(dump.filePath(FinancialClosing::costsFileName())));
     EXPECT_EQ(text(QStringLiteral("select count(*) from OSNOVA where ID = '710.0000'")), "0");

@@ -10,6 +10,7 @@
 #include "books_double/TObj_vysledovka.h"
 #include "books_double/FinancialClosing.h"
 #include "core/catalogue/TZamek.h"
+#include "core/text/Strings.h"
 #include "core/workbooks/TXLS_rq.h"
 #include "platform/db/Error.h"
 #include "platform/textcodec/TextCodec.h"
@@ -164,8 +165,9 @@ TEST_F(StatementsTest, TheShippedFormsBalanceWithTheClosingsResult) {
         TObj_rozvaha open(firm(), dialogs, QStringLiteral("ANNA"), kShipped, out_);
         ASSERT_TRUE(open.Zpracovat(false));
         ASSERT_EQ(open.messages.size(), 1);
+        // The amounts read in the Czech form, blanks between thousands.
         EXPECT_TRUE(open.messages[0].contains(QStringLiteral("rozdíl %1.")
-                                                  .arg(closing.result.toString(2, u','))))
+                                                  .arg(FormatAmount(closing.result.rounded(2)))))
             << open.messages[0].toStdString();
         EXPECT_TRUE(open.messages[0].contains(QStringLiteral("Finanční uzávěrkou")));
         exec(QStringLiteral("update OSNOVA set ROZ_PL_RAD = 0 where ID = '211.0000'"));

@@ -184,21 +184,21 @@ TEST_F(TrialBalanceTest, GoldenReportAndWorkingColumns) {
         QStringLiteral("Účet      Název                       Počáteční stav ---------------->  Obrat před   --------------->  Obraty --------------------->      Koncový zůst"),
         QStringLiteral("                                                     MD            DAL              MD            DAL              MD            DAL"),
         QString(150, u'-'),
-        QStringLiteral("221      Bankovní účty                       100.000,00           0,00            0,00           0,00        1.210,00           0,00        101.210,00  "),
-        QStringLiteral("221.0000 Bankovní účty                       100.000,00           0,00            0,00           0,00        1.210,00           0,00        101.210,00  "),
-        QStringLiteral("311      Odběratelé tuzemsko                     500,00           0,00          300,00           0,00        1.260,00       1.260,00            800,00  "),
-        QStringLiteral("311.0001 Odběratelé tuzemsko                     500,00           0,00            0,00           0,00        1.260,00       1.210,00            550,00  "),
+        QStringLiteral("221      Bankovní účty                       100 000,00           0,00            0,00           0,00        1 210,00           0,00        101 210,00  "),
+        QStringLiteral("221.0000 Bankovní účty                       100 000,00           0,00            0,00           0,00        1 210,00           0,00        101 210,00  "),
+        QStringLiteral("311      Odběratelé tuzemsko                     500,00           0,00          300,00           0,00        1 260,00       1 260,00            800,00  "),
+        QStringLiteral("311.0001 Odběratelé tuzemsko                     500,00           0,00            0,00           0,00        1 260,00       1 210,00            550,00  "),
         QStringLiteral("311.0002 Odběratelé EU                             0,00           0,00          300,00           0,00            0,00          50,00            250,00  "),
         QStringLiteral("321      Dodavatelé                                0,00         500,00            0,00           0,00            0,00           0,00           -500,00  "),
         QStringLiteral("321.0000 Dodavatelé                                0,00         500,00            0,00           0,00            0,00           0,00           -500,00  "),
         QStringLiteral("343      DPH                                       0,00           0,00            0,00           0,00            0,00         210,00           -210,00  "),
         QStringLiteral("343.0000 DPH                                       0,00           0,00            0,00           0,00            0,00         210,00           -210,00  "),
-        QStringLiteral("411      Základní kapitál                          0,00     100.000,00            0,00           0,00            0,00           0,00       -100.000,00  "),
-        QStringLiteral("411.0000 Základní kapitál                          0,00     100.000,00            0,00           0,00            0,00           0,00       -100.000,00  "),
-        QStringLiteral("602      Tržby z prodeje služeb                    0,00           0,00            0,00         300,00            0,00       1.000,00         -1.300,00  "),
-        QStringLiteral("602.0000 Tržby z prodeje služeb                    0,00           0,00            0,00         300,00            0,00       1.000,00         -1.300,00  "),
+        QStringLiteral("411      Základní kapitál                          0,00     100 000,00            0,00           0,00            0,00           0,00       -100 000,00  "),
+        QStringLiteral("411.0000 Základní kapitál                          0,00     100 000,00            0,00           0,00            0,00           0,00       -100 000,00  "),
+        QStringLiteral("602      Tržby z prodeje služeb                    0,00           0,00            0,00         300,00            0,00       1 000,00         -1 300,00  "),
+        QStringLiteral("602.0000 Tržby z prodeje služeb                    0,00           0,00            0,00         300,00            0,00       1 000,00         -1 300,00  "),
         QString(150, u'-'),
-        QStringLiteral("SOUČET                                       100.500,00     100.500,00          300,00         300,00        2.470,00       2.470,00"),
+        QStringLiteral("SOUČET                                       100 500,00     100 500,00          300,00         300,00        2 470,00       2 470,00"),
         QString(150, u'-'),
     };
     EXPECT_EQ(body, golden) << body.join(u'\n').toStdString();
@@ -284,9 +284,9 @@ TEST_F(TrialBalanceTest, JournalCheckReportsDocumentsOfEachCentreApart) {
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("Kontrola předvahy - doklad VFA-5"), QString(),
                                      QStringLiteral("Kontrola předvahy - konec")}));
     EXPECT_EQ(r.report.mid(8, 3),
-              (QStringList{QStringLiteral("VFA-6                                   100.00                 0.00"),
-                           QStringLiteral("VFA-6                                     0.00               100.00"),
-                           QStringLiteral("VFA-7                                   100.00               100.02")}));
+              (QStringList{QStringLiteral("VFA-6                                   100,00                 0,00"),
+                           QStringLiteral("VFA-6                                     0,00               100,00"),
+                           QStringLiteral("VFA-7                                   100,00               100,02")}));
     EXPECT_EQ(r.report.last(), "Celkový počet chyb : 3");
     EXPECT_TRUE(QFile::exists(QDir(dump.path()).filePath(QStringLiteral("Kontrola předvahy.txt"))));
     // The exact invariant sees all three, the 0.004 too.

@@ -1,10 +1,15 @@
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "books_double/DoubleEntryMenu.h"
+#include "books_double/ui/DoubleEntryMenuWidgets.h"
 #include "books_double/ui/DoubleEntryWindows.h"
 #include "books_double/ui/Tzaz_denik.h"
 #include "books_double/ui/Tzaz_int_doklad.h"
@@ -91,6 +96,45 @@ TEST_F(WindowFramesTest, EveryWindowOpensWholeOnA1366x768Screen) {
     for (const auto& w : records) check(*w, QString::fromLatin1(w->metaObject()->className()));
     EXPECT_EQ(misplaced, QStringList());
     opener_->closeAll();
+}
+
+// The trial balance of a year with amounts in the millions, as the menu item shows it in
+// the text preview: on the notebook's screen every column, the closing balance last, shows
+// whole (no line runs on past the preview's edge) and the preview stays on the screen.
+TEST_F(WindowFramesTest, TheTrialBalanceShowsEveryColumnWholeOnA1366x768Screen) {
+    const QRect screen(0, 0, 1366, 768);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), screen);
+    WindowFit::install();
+    const int year = TestDatabases::year();
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("delete from DENIK"), QStringLiteral("delete from OSNOVA"),
+         QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP, POC_MD) values "
+                        "('221.0000', 'Bankovní účty', 'A', 12345678.9)"),
+         QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('602.0000', 'Tržby z prodeje služeb', 'V')"),
+         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL) values "
+                        "('%1-03-01', 'VFA-1', 98765432.1, '221.0000', '602.0000')")
+             .arg(year)});
+    struct Widgets : DoubleEntryMenuWidgets {
+        using DoubleEntryMenuWidgets::DoubleEntryMenuWidgets;
+        std::optional<TrialBalanceOptions> askTrialBalance() override {
+            TrialBalanceOptions o;
+            o.from = QDate(TestDatabases::year(), 1, 1);
+            o.to = QDate(TestDatabases::year(), 12, 31);
+            return o;
+        }
+    } widgets(nullptr);
+    DoubleEntryMenu menu([this] { return menuEnv(); }, widgets, dialogs_);
+    menu.mnu_u2_predvahaClick();
+    ASSERT_EQ(dialogs_.texts(), QStringList());
+
+    TRTF_tisk& preview = TRTF_tisk::global();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QString text = preview.RichEdit1->toPlainText();
+    ASSERT_TRUE(text.contains(QStringLiteral("-98 765 432,10"))) << text.toStdString();
+    EXPECT_EQ(preview.RichEdit1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(screen.contains(preview.frameGeometry())) << frameText(preview.frameGeometry()).toStdString();
+    preview.close();
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QSet>
 
 #include "books_double/GeneralLedgerPrint.h"
-#include "books_double/LedgerRules.h"
 #include "books_double/OsnovaListRules.h"
 #include "books_double/ui/TDObratUctu.h"
 #include "books_double/ui/Tzaz_osnova.h"
@@ -162,16 +161,17 @@ void Tdp_osnova2::ZmnaIDtohototu1Click() {
     if (oldId.isEmpty()) return;
     const QString newId = newIdFromUser();
     if (newId.isEmpty()) return;
+    // Afterwards the list stands on the account before the old ID (the first row when the
+    // old ID was first), whatever the new ID sorts under.
+    const QString before =
+        currentRow() > 0 ? logic().model().value(currentRow() - 1, QStringLiteral("ID")).trimmed()
+                         : QString();
     QString message;
     const bool ok = ZmenaID(oldId, newId, message);
     DialogService::instance().showMessage(message);
+    if (ok) logic().incrementCounter();
     Nacti_data();
-    if (ok) {
-        logic().incrementCounter();
-        standOn(LedgerRules::normaliseAccount(newId));
-    } else {
-        standOn(oldId);
-    }
+    if (before.isEmpty() || !standOn(before)) setCurrentRow(0);
 }
 
 void Tdp_osnova2::InicializacePotenchstavOSNOVY1Click() {

@@ -76,6 +76,10 @@ Tzaz_osnova::Tzaz_osnova(QWidget* parent) : TZaznamPolozky(parent) {
     }
     all->addWidget(info_);
     info_->hide();
+    // Amounts read as everywhere else: "1 210,00".
+    for (const char* f : {"POC_MD", "POC_DAL", "POC1_MD", "POC1_DAL", "PRED_MD", "PRED_DAL",
+                          "OBRAT_MD", "OBRAT_DAL", "KONC_ZUSTATEK"})
+        setDisplay(QString::fromLatin1(f), &LedgerRules::amountField);
     // F11 from any field of the window.
     addKeyAction(QStringLiteral("Zobraz_info"), {QKeySequence(Qt::Key_F11)},
                  [this] { Zobraz_info(); });

@@ -571,8 +571,13 @@ bool IsValidEAN13(QStringView code) { return code == AddEAN13CheckDigit(code); }
 
 bool IsValidEmail(QStringView address) {
     if (address.count(u'@') != 1 || !address.contains(u'.')) return false;
-    for (QChar c : address)
-        if (c.unicode() <= 32 || c.unicode() >= 0x80) return false;
+    for (QChar c : address) {
+        if (c.unicode() >= 1 && c.unicode() <= 32) return false;
+        // The Czech and Slovak accented letters (those the folding to plain capitals turns);
+        // other letters, such as ö or ł, belong to real addresses.
+        QString folded(c);
+        if (DiacriticsToUpperAscii(folded).front() != c) return false;
+    }
     return true;
 }
 

@@ -163,7 +163,8 @@ QByteArray WinToKamenicky(QStringView text);
 QString AddEAN13CheckDigit(QStringView code);
 // True when the code equals AddEAN13CheckDigit of itself (an empty code counts as valid).
 bool IsValidEAN13(QStringView code);
-// One at-sign, a ".", no blank, no control character, no accented letter.
+// One at-sign, a ".", no blank, no character 1 to 31, none of the accented letters that
+// DiacriticsToUpperAscii turns (č, š, á ...); other letters (ö, ł) pass.
 bool IsValidEmail(QStringView address);
 // IsValidEmail; when false shows "E-mailová adresa pravděpodobně nemá správný tvar ! ...".
 bool CheckEmail(const QString& address, DialogService& dialogs);

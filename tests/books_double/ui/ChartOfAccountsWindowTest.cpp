@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -116,14 +118,26 @@ TEST_F(ChartOfAccountsWindowTest, TurnoverIdChangeAndResetFromTheFunctionsMenu) 
         d->accept();
     });
     function(w, QStringLiteral("Obrat tohoto analytického účtu"))->trigger();
-    EXPECT_EQ(shown, "Obrat účtu ANALYTICKÝ 411.0000 1000.00 250.50 1250.50");
+    EXPECT_EQ(shown, "Obrat účtu ANALYTICKÝ 411.0000 1 000,00 250,50 1 250,50");
 
+    // After the change the list stands on the account before the old ID, done or refused;
+    // on the first row when the old ID was the first.
     w.askNewId = [] { return QStringLiteral("4110001"); };
     function(w, QStringLiteral("Změna ID tohoto účtu"))->trigger();
     EXPECT_EQ(dialogs_.texts().last(), "Změna úspěšně provedena...");
     EXPECT_EQ(accounts(), (QStringList{"221.0000", "411.0001"}));
     EXPECT_EQ(committedValue(firm(), QStringLiteral("select UCET_DAL from DENIK")), "411.0001");
-    EXPECT_EQ(w.currentValue(QStringLiteral("ID")), "411.0001");
+    EXPECT_EQ(w.currentValue(QStringLiteral("ID")), "221.0000");
+    standOn(w, QStringLiteral("411.0001"));
+    w.askNewId = [] { return QStringLiteral("221.0000"); };
+    function(w, QStringLiteral("Změna ID tohoto účtu"))->trigger();
+    EXPECT_EQ(dialogs_.texts().last(),
+              "Nové ID již v databázi existovalo - změna nemohla být provedena !");
+    EXPECT_EQ(w.currentValue(QStringLiteral("ID")), "221.0000");
+    w.askNewId = [] { return QStringLiteral("2210001"); };
+    function(w, QStringLiteral("Změna ID tohoto účtu"))->trigger();
+    EXPECT_EQ(accounts(), (QStringList{"221.0001", "411.0001"}));
+    EXPECT_EQ(w.currentRow(), 0);
 
     bool asked = false;
     ListWindowEnv e = env();
@@ -136,6 +150,63 @@ TEST_F(ChartOfAccountsWindowTest, TurnoverIdChangeAndResetFromTheFunctionsMenu) 
     function(w2, QStringLiteral("Inicializace Počátečních stavů OSNOVY"))->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(committedValue(firm(), QStringLiteral("select sum(POC_MD) + sum(POC_DAL) from OSNOVA")), "0");
+}
+
+// Every amount the chart's functions show reads as lists do, "1 210,00": the turnover of the
+// synthetic account (all its analytic accounts), the turnover print of an account, and the
+// record window's opening balance and working columns.
+TEST_F(ChartOfAccountsWindowTest, AmountsReadInTheCzechForm) {
+    TestDatabases::exec(
+        firm(),
+        {QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('311.0001', 'Odběratel 1', 'A')"),
+         QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP, POC_MD) values ('311.0002', 'Odběratel 2', 'A', 1234.5)"),
+         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL) "
+                        "values ('2026-03-01', 'VFA-1', 1000, '311.0001', '411.0000')"),
+         QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL) "
+                        "values ('2026-03-02', 'VFA-2', 210, '311.0002', '411.0000')"),
+         QStringLiteral("update OSNOVA set KONC_ZUSTATEK = -1210 where ID = '311.0002'")});
+    Tdp_osnova2 w(env(), view("OSNOVA"));
+    w.year = 2026;
+    showActive(w);
+    standOn(w, QStringLiteral("311.0002"));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TDObratUctu*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = QStringList{d->windowTitle(), d->ps_md->text(), d->omd->text(), d->odal->text(),
+                            d->zust->text()};
+        d->accept();
+    });
+    function(w, QStringLiteral("Obrat celého syntetického účtu"))->trigger();
+    EXPECT_EQ(shown, (QStringList{"Obrat účtu SYNTETICKÝ 311", "1 234,50", "1 210,00", "0,00", "2 444,50"}));
+
+    QTemporaryDir dump;
+    w.dumpDir = dump.path();
+    w.askPeriod = [] { return std::optional(std::pair{QDate(2026, 1, 1), QDate(2026, 12, 31)}); };
+    QString file;
+    w.showFile = [&](const QString& f) { file = f; };
+    standOn(w, QStringLiteral("411.0000"));
+    function(w, QStringLiteral("Tisk obratů analytického účtu"))->trigger();
+    QFile printed(file);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(printed.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Obraty v období").leftJustified(71) +
+                               QStringLiteral("0,00").rightJustified(13) + u' ' +
+                               QStringLiteral("1 460,50").rightJustified(13)))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Koncový zůstatek").leftJustified(71) + QString(14, u' ') +
+                               QStringLiteral("2 460,50").rightJustified(13)));
+
+    standOn(w, QStringLiteral("311.0002"));
+    Tzaz_osnova* r = w.record();
+    QStringList fields;
+    QTimer::singleShot(0, r, [&] {
+        fields = QStringList{r->edit(QStringLiteral("POC_MD"))->text(),
+                             r->edit(QStringLiteral("KONC_ZUSTATEK"))->text()};
+        r->reject();
+    });
+    w.bt_opravaClick();
+    EXPECT_EQ(fields, (QStringList{"1 234,50", "-1 210,00"}));
 }
 
 TEST(ScopeDialogTest, OpensOnThePresetAndReturnsTheChosenCode) {

@@ -298,20 +298,27 @@ TEST(StringsCheckTest, Ean13) {
     EXPECT_TRUE(IsValidEAN13(u""));
 }
 
+// Refused are only addresses without one at-sign or a point, with a blank, a character 1 to
+// 31 or an accented letter that the folding to plain capitals turns (Czech, Slovak, ä, ü, ë);
+// the letters of other languages belong to real addresses.
 TEST(StringsCheckTest, EmailCheckShowsItsMessageOnlyWhenRefused) {
     RecordingDialogService dialogs;
     for (const char16_t* bad :
-         {u"a@b@c.cz", u"a b@c.cz", u"ab@ccz", u"jan.č@firma.cz", u"a\t@b.cz"}) {
+         {u"a@b@c.cz", u"a b@c.cz", u"ab@ccz", u"jan.č@firma.cz", u"a\t@b.cz", u"\x01" u"a@b.cz",
+          u"a\x1f@b.cz", u"Šimon@firma.cz", u"anna@müller.de", u"zoë@firma.fr"}) {
         dialogs.clear();
-        EXPECT_FALSE(CheckEmail(QString::fromUtf16(bad), dialogs));
+        EXPECT_FALSE(CheckEmail(QString::fromUtf16(bad), dialogs)) << QString::fromUtf16(bad).toStdString();
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts()[0].startsWith(
             u"E-mailová adresa pravděpodobně nemá správný tvar !"_qs));
         EXPECT_TRUE(dialogs.texts()[0].endsWith(QString::fromUtf16(bad)));
     }
-    dialogs.clear();
-    EXPECT_TRUE(CheckEmail("jan.novak2@firma.cz", dialogs));
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    for (const char16_t* good : {u"jan.novak2@firma.cz", u"jörg@firma.de", u"łukasz@firma.pl",
+                                 u"señor@firma.es", u"straße@firma.de", u"a-b_c+d@x.y"}) {
+        dialogs.clear();
+        EXPECT_TRUE(CheckEmail(QString::fromUtf16(good), dialogs)) << QString::fromUtf16(good).toStdString();
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
 }
 
 TEST(StringsCheckTest, CodeMasks) {

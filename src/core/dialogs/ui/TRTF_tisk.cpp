@@ -14,10 +14,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/ui/TextInputDialog.h"
 #include "platform/ui/WindowCloser.h"
+#include "platform/ui/WindowFit.h"
 
 namespace {
 
@@ -145,6 +150,24 @@ void TRTF_tisk::applyFont() {
     RichEdit1->setFont(font);
     FontComboBox1->setEnabled(true);
     ComboBox1->setEnabled(true);
+    widenToText();
+}
+
+void TRTF_tisk::widenToText() {
+    if (!isVisible()) return;
+    const QFontMetrics metrics(RichEdit1->font());
+    int widest = 0;
+    for (const QString& line : RichEdit1->toPlainText().split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (QLayout* l = layout()) l->activate();
+    // Besides the text the edit shows its margins and the cursor; the rest of the window's
+    // width is what lies around the edit's viewport.
+    const int around = width() - RichEdit1->viewport()->width();
+    const int wanted = widest + around + RichEdit1->cursorWidth() + 1 +
+                       2 * int(std::ceil(RichEdit1->document()->documentMargin()));
+    if (wanted <= width()) return;
+    resize(wanted, height());
+    WindowFit::fit(*this, WindowFit::availableFor(*this));
 }
 
 void TRTF_tisk::print() {
@@ -174,4 +197,7 @@ void TRTF_tisk::openFile() {
     if (!name.isEmpty()) loadFile(name);
 }
 
-void TRTF_tisk::showText() { RichEdit1->setPlainText(preview_.text()); }
+void TRTF_tisk::showText() {
+    RichEdit1->setPlainText(preview_.text());
+    widenToText();
+}

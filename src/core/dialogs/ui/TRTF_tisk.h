@@ -56,6 +56,9 @@ protected:
 private:
     void openFile();
     void showText();
+    // The window grows (never shrinks) until its widest line shows whole, as far as its
+    // screen's free area allows: a wide report keeps its last column in view.
+    void widenToText();
 
     TextPreview preview_;
     std::unique_ptr<QPrinter> printer_;

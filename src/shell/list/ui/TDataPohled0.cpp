@@ -137,6 +137,17 @@ TDataPohled0::TDataPohled0(ListWindowEnv env, const Tdatapohled& view, QWidget* 
     DBGrid1->setItemDelegate(new ListCellDelegate(this));
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
+    // A right click opens the functions menu on the row clicked: the functions run on the
+    // current row, so the row clicked becomes it first (a click below the last row keeps the
+    // row). A view that disables its functions offers no menu.
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!enabled(QStringLiteral("bt_Funkce"))) return;
+        const QModelIndex clicked = DBGrid1->indexAt(at);
+        if (clicked.isValid() && clicked != DBGrid1->currentIndex())
+            DBGrid1->setCurrentIndex(clicked);
+        PopMenu_funkce->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
         if (Datapohled().Rezim == 1 || Datapohled().Rezim == 2)
             Enter_pressed();

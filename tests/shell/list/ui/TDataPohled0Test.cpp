@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "shell/list/ListRules.h"
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/list/ui/TZaznam0.h"
+#include "support/GridClicks.h"
 #include "support/GuardedRun.h"
 #include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
@@ -267,6 +269,38 @@ TEST_F(TDataPohled0Test, AMovedCurrentRowIsDrawnAgainWhole) {
     for (const int row : {1, 2})
         EXPECT_TRUE(painted.region.contains(grid->visualRect(grid->model()->index(row, column))))
             << row;
+}
+
+// A right click on the grid opens the functions menu on the row clicked: the row becomes
+// current first (the functions act on it), the rows the user marked stay marked, and a click
+// below the last row opens the menu on the row there was. A view whose letters disable the
+// functions offers no menu.
+TEST_F(TDataPohled0Test, ARightClickOpensTheFunctionsMenuOnTheRowClicked) {
+    TDataPohled0 w(env(), adr());
+    showActive(w);
+    QMenu* menu = w.functionsMenu();
+    w.setCurrentRow(0);
+    QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(4, w.grid()->rowViewportPosition(1) + 3));
+    ASSERT_EQ(w.markedRows(), QList<int>{1});
+    rightClickRow(w, 3);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(w.currentRow(), 3);
+    EXPECT_EQ(idAt(w, w.currentRow()), QStringLiteral("P0004"));
+    EXPECT_EQ(w.markedRows(), QList<int>{1});
+    menu->hide();
+
+    rightClickRow(w, -1);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(w.currentRow(), 3);
+    menu->hide();
+
+    Tdatapohled closed = adr();
+    closed.Zakazane_akce = QStringLiteral("F");
+    TDataPohled0 without(env(), closed);
+    showActive(without);
+    rightClickRow(without, 2);
+    EXPECT_FALSE(without.functionsMenu()->isVisible());
 }
 
 // The go-to's kind of key follows the field's type, also where the current row holds nothing.
