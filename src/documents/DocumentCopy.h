@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QString>
 
-
 class DialogService;
 class Tobj_dph;
 namespace db {
@@ -13,8 +12,8 @@ class Transaction;
 }  // namespace db
 
 // What a copied document becomes: a fresh, unposted document of today with the source's
-// partner, texts, amounts and lines, paid as the payments naming its own number give. The list's base
-// copy has already written the header row under its new number.
+// partner, texts, amounts and lines, paid as the payments naming its own number give. The list's
+// base copy has already written the header row under its new number.
 class DocumentCopy {
 public:
     struct Fresh {

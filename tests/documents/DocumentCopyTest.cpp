@@ -95,12 +95,10 @@ TEST_F(DocumentCopyTest, CopyKeepsTheAmountsOfItsSource) {
              addLine("PFA", "00001", 1, "1", "1000", "1210", "21", ", CENA_CELKEM", ", 1000");
          }},
         {"a line at a rate of an earlier year", "0, 100, 0, 15, 0, 100, 15, 115",
-         [this] {
-             addLine("PFA", "00001", 1, "1", "100", "115", "15", ", CENA_CELKEM", ", 100");
-         }},
+         [this] { addLine("PFA", "00001", 1, "1", "100", "115", "15", ", CENA_CELKEM", ", 100"); }},
     };
-    const QString columns = QStringLiteral(
-        "ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC");
+    const QString columns =
+        QStringLiteral("ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC");
     Akt_program.jucto = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

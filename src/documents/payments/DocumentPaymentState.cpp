@@ -57,8 +57,10 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
         sources << PaymentSource{
             QStringLiteral("SYMBOL"),
             QStringLiteral("from JDENIK where %FILTER% and ") + kOwnCentre.arg(QString()),
-            QStringLiteral("coalesce(PRIJEM, 0) - coalesce(VYDEJ, 0)"), QStringLiteral("DATUM"),
-            QStringLiteral("peněžní deník, doklad "), QStringLiteral("CISLO_DOKLADU")};
+            QStringLiteral("coalesce(PRIJEM, 0) - coalesce(VYDEJ, 0)"),
+            QStringLiteral("DATUM"),
+            QStringLiteral("peněžní deník, doklad "),
+            QStringLiteral("CISLO_DOKLADU")};
     } else {
         const QString in311 = settles("311.", true), out311 = settles("311.", false);
         const QString in321 = settles("321.", true), out321 = settles("321.", false);
@@ -72,7 +74,8 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
             part(in311) + u'-' + part(out311) + u'+' + part(in321) + u'-' + part(out321),
             QStringLiteral("case when %1 or %2 or %3 or %4 then DATUM end")
                 .arg(in311, out311, in321, out321),
-            QStringLiteral("deník, doklad "), QStringLiteral("CISLO_DOKLADU")};
+            QStringLiteral("deník, doklad "),
+            QStringLiteral("CISLO_DOKLADU")};
     }
     // What a carried document received in earlier years, in both kinds of books.
     sources << PaymentSource{
@@ -80,7 +83,8 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
         QStringLiteral("from ARCHIV_UHRAD where %FILTER% and ") + kOwnCentre.arg(QString()),
         QStringLiteral("coalesce(ZAKL0, 0) + coalesce(ZAKL5, 0) + coalesce(ZAKL22, 0) + "
                        "coalesce(DPH5, 0) + coalesce(DPH22, 0)"),
-        QStringLiteral("DATUM"), QStringLiteral("archiv úhrad, doklad "),
+        QStringLiteral("DATUM"),
+        QStringLiteral("archiv úhrad, doklad "),
         QStringLiteral("coalesce(nullif(CISLO_DOKLADU, ''), '#' || AIC)")};
     // Cash documents count until their journal document is there. A single-entry firm never
     // transfers them: its cash payments are the journal rows the user writes for them.
@@ -91,7 +95,8 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
                            "(select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
                            "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and j.DSTRED = "
                            "p.STRED)"),
-            QStringLiteral("coalesce(p.CASTKA, 0)"), QStringLiteral("p.DATUM"),
+            QStringLiteral("coalesce(p.CASTKA, 0)"),
+            QStringLiteral("p.DATUM"),
             QStringLiteral("pokladní doklad "),
             QStringLiteral("p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU")};
     // Bank lines count until their "B-" journal document is there, in both kinds of books.
@@ -101,8 +106,10 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
             QStringLiteral(" and not exists (select 1 from %1 j where j.CISLO_DOKLADU = 'B-' || "
                            "b.ID)")
                 .arg(single ? QStringLiteral("JDENIK") : QStringLiteral("DENIK")),
-        QStringLiteral("coalesce(b.CASTKA, 0)"), QStringLiteral("b.DATUM"),
-        QStringLiteral("bankovní položka "), QStringLiteral("b.ID")};
+        QStringLiteral("coalesce(b.CASTKA, 0)"),
+        QStringLiteral("b.DATUM"),
+        QStringLiteral("bankovní položka "),
+        QStringLiteral("b.ID")};
     return sources;
 }
 

@@ -351,9 +351,8 @@ void TDP_doklady2::After_kopie_zmeny(const QString& newId) {
     // paid as the payments naming its number give, with its stock; a failure here takes the
     // whole copy back.
     const QDateTime now = QDateTime::currentDateTime();
-    documents_.afterCopy(newId, {now.date(), Odbyt_params.Obvykla_splatnost,
-                                 logic().env().userName, now, Akt_program.rok.toInt(),
-                                 Akt_program.sklad});
+    documents_.afterCopy(newId, {now.date(), Odbyt_params.Obvykla_splatnost, logic().env().userName,
+                                 now, Akt_program.rok.toInt(), Akt_program.sklad});
 }
 
 void TDP_doklady2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {
