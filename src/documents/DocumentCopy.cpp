@@ -8,7 +8,7 @@
 #include "documents/DocumentRates.h"
 #include "documents/DocumentSnapshot.h"
 #include "documents/lifecycle/DocumentStock.h"
-#include "documents/prices/HeaderRecount.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -76,9 +76,10 @@ void DocumentCopy::afterCopy(const QString& kind, const QString& number, const F
     q.execute();
     q.close();
 
+    // The copy keeps its source's amounts: typed without lines, adjusted to a supplier's
+    // invoice or summed at the rates of the source's date, they are not summed again here.
     DocumentLines(db_, tx_, dialogs_, centre_).pushHeader(kind, number, rates_);
-    // The totals of the lines written, and the paid state against them.
-    HeaderRecount(db_, tx_, dialogs_, rates_, centre_, fresh.roundingStep).recount(kind, number);
+    DocumentPaymentState::updateSaved(db_, tx_, {centre_, KindCode(kind), number});
     if (SkladovePriznakyDruhu(kind).contains(u'S'))
         DocumentStock::recount(
             db_, tx_, centre_, fresh.warehouse,

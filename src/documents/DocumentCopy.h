@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/decimal/Decimal.h"
-
 class DialogService;
 class Tobj_dph;
 namespace db {
@@ -14,8 +12,8 @@ class Transaction;
 }  // namespace db
 
 // What a copied document becomes: a fresh, unposted document of today with the source's
-// partner, texts and lines, paid as the payments naming its own number give. The list's base
-// copy has already written the header row under its new number.
+// partner, texts, amounts and lines, paid as the payments naming its own number give. The list's
+// base copy has already written the header row under its new number.
 class DocumentCopy {
 public:
     struct Fresh {
@@ -25,7 +23,6 @@ public:
         QDateTime now;
         int year = 0;       // the current accounting year
         QString warehouse;  // whose stock a copy of a stock document moves
-        Decimal roundingStep = Decimal::fromRaw(500'000);  // [Odbyt] Zaokrouhleni_celkem
     };
 
     DocumentCopy(db::Database& firm, db::Transaction& tx, DialogService& dialogs, Tobj_dph& rates,
@@ -39,11 +36,11 @@ public:
 
     // The copied header made fresh: today's dates and due date, the user as issuer, not
     // closed, no link; not posted to either journal, not in any VAT control statement, no
-    // credit-note link and no cash-register (EET) record. Then the header is pushed into the
-    // copied lines with the kind's stock flags, its totals are summed from those lines, its
-    // paid state is what the payments naming it give (none: unpaid), and the stock of its
-    // goods is moved when the kind moves stock. Runs in the copy's unit of work, without a
-    // commit.
+    // credit-note link and no cash-register (EET) record. The amounts stay the source's (they
+    // are not summed again from the lines). Then the header is pushed into the copied lines
+    // with the kind's stock flags, its paid state is what the payments naming it give against
+    // its own total (none: unpaid), and the stock of its goods is moved when the kind moves
+    // stock. Runs in the copy's unit of work, without a commit.
     void afterCopy(const QString& kind, const QString& number, const Fresh& fresh);
 
     // The header columns a copy must not inherit.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DocumentFixture.h"
+#include "core/startup/ProgramState.h"
 #include "documents/DocumentCopy.h"
 
 namespace {
@@ -75,3 +78,57 @@ TEST_F(DocumentCopyTest, CopyIsFreshAndItsLinesFollowTheHeader) {
 }
 
 }  // namespace
+
+// A copy keeps its source's amounts, whatever its lines would sum to: amounts typed without
+// lines, amounts adjusted to a supplier's invoice, lines at a rate the copy's date no longer
+// knows. Its paid state is counted against that total.
+TEST_F(DocumentCopyTest, CopyKeepsTheAmountsOfItsSource) {
+    struct Case {
+        const char* name;
+        const char* amounts;  // ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, bez DPH, DPH, celkem
+        std::function<void()> lines;
+    };
+    const Case cases[] = {
+        {"typed without lines", "0, 0, 1041.32, 0, 218.68, 1041.32, 218.68, 1260", {}},
+        {"adjusted to the supplier's invoice", "0, 0, 1000, 0, 210.01, 1000, 210.01, 1210.01",
+         [this] {
+             addLine("PFA", "00001", 1, "1", "1000", "1210", "21", ", CENA_CELKEM", ", 1000");
+         }},
+        {"a line at a rate of an earlier year", "0, 100, 0, 15, 0, 100, 15, 115",
+         [this] { addLine("PFA", "00001", 1, "1", "100", "115", "15", ", CENA_CELKEM", ", 100"); }},
+    };
+    const QString columns =
+        QStringLiteral("ZAKL0, ZAKL5, ZAKL22, DPH5, DPH22, CELKEM_BEZ_DPH, CELKEM_DPH, CELKEMKC");
+    Akt_program.jucto = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("delete from POHYB");
+        run("delete from DOKLADY");
+        dialogs.clear();
+        addDocument("PFA", "00001", ", SAZBY_DPH, " + columns,
+                    QStringLiteral(", '0;12;21', ") + QLatin1String(c.amounts));
+        addDocument("PFA", "00002");
+        if (c.lines) c.lines();
+        // A payment of 500 names the copy's number: the copy is paid 500 of its own total.
+        run("delete from ARCHIV_UHRAD");
+        run("insert into ARCHIV_UHRAD (AIC, STRED, SYMBOL, DATUM, ZAKL0) values (1, '001', "
+            "'PFA-00002', '2026-12-01', -500)");
+
+        DocumentCopy copy(firm(), *tx, dialogs, rates, centre());
+        tx->commitRetaining();
+        copy.copyDocument("PFA", "00001", "00002");
+        copy.afterCopy("PFA", "00002",
+                       {QDate(2026, 12, 12), 10, QStringLiteral("Novák"),
+                        QDateTime(QDate(2026, 12, 12), QTime(9, 5)), 2026, QStringLiteral("0")});
+
+        const QString amounts = "select " + QString(columns).replace(", ", " || '|' || ") +
+                                " from DOKLADY where CISLO_DOKLADU = '%1'";
+        EXPECT_EQ(scalar(amounts.arg("00002")).trimmed(), scalar(amounts.arg("00001")).trimmed());
+        EXPECT_EQ(scalar("select UHRAZENO_KC || '|' || KOMPLETNE_UHRAZENO from DOKLADY where "
+                         "CISLO_DOKLADU = '00002'")
+                      .trimmed(),
+                  "500.0000|F");
+        for (const QString& text : dialogs.texts())
+            EXPECT_FALSE(text.contains(QStringLiteral("Kontrola A"))) << text.toStdString();
+    }
+}

@@ -10,8 +10,8 @@
 #include "documents/DocumentNumbering.h"
 #include "documents/FirstNumberPrompt.h"
 #include "documents/lifecycle/DocumentStock.h"
+#include "documents/payments/DocumentJournalRows.h"
 #include "documents/payments/DocumentPaymentState.h"
-#include "documents/payments/JournalNumber.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -281,9 +281,9 @@ void DocumentEdit::stillLocked() {
 }
 
 bool DocumentEdit::postedInJournal() {
-    return JournalNumber::find(*env_.firm, *tx_, DocumentReference(key_.kind, key_.number),
-                               key_.stred, JournalNumber::Scope::Centre)
-        .doubleEntry;
+    // The rule the delete and the renumbering keep: either journal books or names it.
+    return DocumentJournalRows(*env_.firm, *tx_)
+        .booked(key_.stred, DocumentReference(key_.kind, key_.number));
 }
 
 void DocumentEdit::confirmPostedMeanwhile() {

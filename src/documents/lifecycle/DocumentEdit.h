@@ -101,11 +101,11 @@ private:
     // Throws (db::Error with the reason) when the edit lock is lost and cannot be taken
     // again for a document nobody changed meanwhile.
     void stillLocked();
-    // Throws (db::Error with the reason) when another workstation posted the document into the
-    // double-entry journal while it was open and the user, told so, does not save it all the
-    // same.
+    // Throws (db::Error with the reason) when a journal came to book or name the document (the
+    // rule of the delete and the renumbering) while it was open and the user, told so, does
+    // not save it all the same.
     void confirmPostedMeanwhile();
-    bool postedInJournal();             // the journal DENIK books the document under its centre
+    bool postedInJournal();  // a journal books or names it (DocumentJournalRows)
     QByteArray committedState() const;  // header and lines as other workstations see them
     QString askFirstNumber(const QString& kind, const QString& proposed);
 

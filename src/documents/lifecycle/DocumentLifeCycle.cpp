@@ -64,7 +64,8 @@ void DocumentLifeCycle::deleteRows(db::Database& firm, db::Transaction& tx,
 DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx,
                                                         DocumentJournalRows& journal,
                                                         const DocumentKey& key,
-                                                        const QDateTime& now, QString& copy) {
+                                                        const QDateTime& now, QString& copy,
+                                                        QString& payers) {
     // The header is taken first: a posting of the document on another workstation waits for
     // this unit (or this one for it), and what it committed before is seen below.
     db::Query take(*env_.firm, tx);
@@ -77,6 +78,8 @@ DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx,
     take.close();
     if (isClosed) return Outcome::Closed;
     if (journal.booked(key.stred, DocumentReference(key.kind, key.number))) return Outcome::Posted;
+    payers = paidBy(tx, key);
+    if (!payers.isEmpty()) return Outcome::Paid;
     copy = ZalohaSmazanehoDokladu(*env_.firm, tx, *env_.dialogs, key, env_.copiesFolder, now);
     if (copy.isEmpty()) return Outcome::NotCopied;
     const QStringList items =
@@ -98,6 +101,23 @@ QString DocumentLifeCycle::busyMessage() {
         "smazáno. Zkuste to prosím za chvíli znovu.");
 }
 
+QString DocumentLifeCycle::paidBy(db::Transaction& tx, const DocumentKey& key) {
+    const QStringList payers =
+        DocumentPaymentState(*env_.firm, tx, DocumentPaymentState::firmBooks())
+            .payers(key.stred, key.kind, key.number);
+    return payers.isEmpty() ? QString()
+                            : DocumentReference(key.kind, key.number) + QStringLiteral(": ") +
+                                  payers.join(QStringLiteral(", "));
+}
+
+QString DocumentLifeCycle::paidRefusal(const QStringList& documents) {
+    return QStringLiteral(
+               "Doklad, který uvádějí platby, nemůže být smazán - jeho platby by se započetly "
+               "dalšímu dokladu stejného čísla. Nic nebylo smazáno; nejprve platbám změňte "
+               "symbol:\r") +
+           documents.join(u'\r');
+}
+
 QStringList DocumentLifeCycle::postedReferences(DocumentJournalRows& journal,
                                                 const QList<DocumentKey>& keys) {
     QStringList posted;
@@ -114,14 +134,17 @@ QString DocumentLifeCycle::deleteRefusal(const QList<DocumentKey>& keys) {
     tx.start();
     DocumentJournalRows journal(*env_.firm, tx);
     const QStringList posted = postedReferences(journal, keys);
-    tx.commit();
-    return posted.isEmpty() ? QString() : DocumentJournalRows::deleteRefusal(posted);
+    if (!posted.isEmpty()) return DocumentJournalRows::deleteRefusal(posted);
+    QStringList paid;
+    for (const DocumentKey& key : keys)
+        if (const QString payers = paidBy(tx, key); !payers.isEmpty()) paid << payers;
+    return paid.isEmpty() ? QString() : paidRefusal(paid);
 }
 
 int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& now) {
     ListDocumentLocks held(env_.locks, env_.userId);
     const QList<DocumentKey> free = held.take(keys, *env_.dialogs);
-    QStringList notCopied, copies, gone, posted;
+    QStringList notCopied, copies, gone, posted, paid;
     int removed = 0, closed = 0;
     try {
         db::UnitOfWork work(*env_.firm);
@@ -129,13 +152,13 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
         DocumentJournalRows journal(*env_.firm, tx);  // one look for all the documents
         for (const DocumentKey& key : free) {
             Outcome outcome = Outcome::Removed;
-            QString copy;
+            QString copy, payers;
             // A stock card or the document held by another workstation (a save in progress)
             // is waited for and the document tried again, as saves do.
             db::Savepoint::retryOnConflict(*env_.firm, tx, QStringLiteral("DOCUMENT_DELETE"), [&] {
                 copy.clear();
                 try {
-                    outcome = removeOne(tx, journal, key, now, copy);
+                    outcome = removeOne(tx, journal, key, now, copy, payers);
                 } catch (...) {
                     if (!copy.isEmpty()) QFile::remove(copy);
                     throw;
@@ -156,14 +179,17 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
                 case Outcome::Posted:
                     posted << reference;
                     break;
+                case Outcome::Paid:
+                    paid << payers;
+                    break;
                 case Outcome::NotCopied:
                     notCopied << reference;
                     break;
             }
         }
-        // A document posted while the question was open: nothing is deleted, as a posted one
-        // is refused before it.
-        if (posted.isEmpty()) work.commit();
+        // A document posted or paid while the question was open: nothing is deleted, as such
+        // a one is refused before it.
+        if (posted.isEmpty() && paid.isEmpty()) work.commit();
     } catch (const db::Error& e) {
         for (const QString& copy : copies) QFile::remove(copy);
         if (!e.isUpdateConflict()) throw;
@@ -174,9 +200,10 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
         for (const QString& copy : copies) QFile::remove(copy);
         throw;
     }
-    if (!posted.isEmpty()) {
+    if (!posted.isEmpty() || !paid.isEmpty()) {
         for (const QString& copy : copies) QFile::remove(copy);
-        env_.dialogs->showMessage(DocumentJournalRows::deleteRefusal(posted));
+        env_.dialogs->showMessage(posted.isEmpty() ? paidRefusal(paid)
+                                                   : DocumentJournalRows::deleteRefusal(posted));
         return 0;
     }
     for (int i = 0; i < closed; ++i) env_.dialogs->showMessage(closedMessage());

@@ -26,19 +26,6 @@ QString settles(const char* account, bool credit) {
                         .arg(QLatin1String(account), counter("UCET_DAL"));
 }
 
-QString doubleEntrySql() {
-    const QString in311 = settles("311.", true), out311 = settles("311.", false);
-    const QString in321 = settles("321.", true), out321 = settles("321.", false);
-    const auto sum = [](const QString& when) {
-        return QStringLiteral("sum(case when %1 then CASTKA else 0 end)").arg(when);
-    };
-    return QStringLiteral("select SYMBOL, %1 - %2 + %3 - %4, "
-                          "max(case when %5 or %6 or %7 or %8 then DATUM end) "
-                          "from DENIK where %FILTER% and CISLO_DOKLADU <> SYMBOL "
-                          "and STRED = :STRED group by SYMBOL")
-        .arg(sum(in311), sum(out311), sum(in321), sum(out321), in311, out311, in321, out321);
-}
-
 const QString kOwnCentre = QStringLiteral("(%1STRED = :STRED or coalesce(%1STRED, '') = '')");
 
 }  // namespace
@@ -63,25 +50,77 @@ QString DocumentPaymentState::symbol(const QString& kind, const QString& number)
     return KindCode(kind) + u'-' + number;
 }
 
-void DocumentPaymentState::addSource(QHash<QString, Paid>& into, const QString& sql,
+// The rows the payment update counts, by the firm's books.
+QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool single) {
+    QList<PaymentSource> sources;
+    if (single) {
+        sources << PaymentSource{
+            QStringLiteral("SYMBOL"),
+            QStringLiteral("from JDENIK where %FILTER% and ") + kOwnCentre.arg(QString()),
+            QStringLiteral("coalesce(PRIJEM, 0) - coalesce(VYDEJ, 0)"),
+            QStringLiteral("DATUM"),
+            QStringLiteral("peněžní deník, doklad "),
+            QStringLiteral("CISLO_DOKLADU")};
+    } else {
+        const QString in311 = settles("311.", true), out311 = settles("311.", false);
+        const QString in321 = settles("321.", true), out321 = settles("321.", false);
+        const auto part = [](const QString& when) {
+            return QStringLiteral("(case when %1 then CASTKA else 0 end)").arg(when);
+        };
+        sources << PaymentSource{
+            QStringLiteral("SYMBOL"),
+            QStringLiteral("from DENIK where %FILTER% and CISLO_DOKLADU <> SYMBOL and "
+                           "STRED = :STRED"),
+            part(in311) + u'-' + part(out311) + u'+' + part(in321) + u'-' + part(out321),
+            QStringLiteral("case when %1 or %2 or %3 or %4 then DATUM end")
+                .arg(in311, out311, in321, out321),
+            QStringLiteral("deník, doklad "),
+            QStringLiteral("CISLO_DOKLADU")};
+    }
+    // What a carried document received in earlier years, in both kinds of books.
+    sources << PaymentSource{
+        QStringLiteral("SYMBOL"),
+        QStringLiteral("from ARCHIV_UHRAD where %FILTER% and ") + kOwnCentre.arg(QString()),
+        QStringLiteral("coalesce(ZAKL0, 0) + coalesce(ZAKL5, 0) + coalesce(ZAKL22, 0) + "
+                       "coalesce(DPH5, 0) + coalesce(DPH22, 0)"),
+        QStringLiteral("DATUM"),
+        QStringLiteral("archiv úhrad, doklad "),
+        QStringLiteral("coalesce(nullif(CISLO_DOKLADU, ''), '#' || AIC)")};
+    // Cash documents count until their journal document is there. A single-entry firm never
+    // transfers them: its cash payments are the journal rows the user writes for them.
+    if (!single)
+        sources << PaymentSource{
+            QStringLiteral("p.SYMBOL"),
+            QStringLiteral("from POKLADNA p where %FILTER% and p.STRED = :STRED and not exists "
+                           "(select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
+                           "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and j.DSTRED = "
+                           "p.STRED)"),
+            QStringLiteral("coalesce(p.CASTKA, 0)"),
+            QStringLiteral("p.DATUM"),
+            QStringLiteral("pokladní doklad "),
+            QStringLiteral("p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU")};
+    // Bank lines count until their "B-" journal document is there, in both kinds of books.
+    sources << PaymentSource{
+        QStringLiteral("b.SYMBOL"),
+        QStringLiteral("from BANKA b where %FILTER% and ") + kOwnCentre.arg(QStringLiteral("b.")) +
+            QStringLiteral(" and not exists (select 1 from %1 j where j.CISLO_DOKLADU = 'B-' || "
+                           "b.ID)")
+                .arg(single ? QStringLiteral("JDENIK") : QStringLiteral("DENIK")),
+        QStringLiteral("coalesce(b.CASTKA, 0)"),
+        QStringLiteral("b.DATUM"),
+        QStringLiteral("bankovní položka "),
+        QStringLiteral("b.ID")};
+    return sources;
+}
+
+void DocumentPaymentState::addSource(QHash<QString, Paid>& into, const PaymentSource& source,
                                      const QString& stred, const QString& kind,
                                      const QString& number) {
-    QString text = sql;
-    const QString column = sql.contains(QLatin1String("%FILTER_P%"))   ? QStringLiteral("p.SYMBOL")
-                           : sql.contains(QLatin1String("%FILTER_B%")) ? QStringLiteral("b.SYMBOL")
-                                                                       : QStringLiteral("SYMBOL");
-    const QString filter = number.isEmpty() ? column + QStringLiteral(" starting with :PREFIX")
-                                            : column + QStringLiteral(" = :SYMBOL");
-    text.replace(QLatin1String("%FILTER_P%"), filter)
-        .replace(QLatin1String("%FILTER_B%"), filter)
-        .replace(QLatin1String("%FILTER%"), filter);
     db::Query q(firm_, tx_);
-    q.setSql(text);
-    q.setParam(QStringLiteral("STRED"), stred);
-    if (number.isEmpty())
-        q.setParam(QStringLiteral("PREFIX"), KindCode(kind) + u'-');
-    else
-        q.setParam(QStringLiteral("SYMBOL"), symbol(kind, number));
+    q.setSql(QStringLiteral("select %1, sum(%2), max(%3) ")
+                 .arg(source.symbol, source.amount, source.date) +
+             filtered(source, number) + QStringLiteral(" group by ") + source.symbol);
+    bindFilter(q, stred, kind, number);
     q.execute();
     const int prefix = KindCode(kind).size() + 1;
     const bool turn = turnsSign(kind);
@@ -96,47 +135,44 @@ void DocumentPaymentState::addSource(QHash<QString, Paid>& into, const QString& 
     }
 }
 
+QString DocumentPaymentState::filtered(const PaymentSource& source, const QString& number) {
+    QString rows = source.rows;
+    return rows.replace(QLatin1String("%FILTER%"),
+                        source.symbol + (number.isEmpty() ? QStringLiteral(" starting with :PREFIX")
+                                                          : QStringLiteral(" = :SYMBOL")));
+}
+
+void DocumentPaymentState::bindFilter(db::Query& q, const QString& stred, const QString& kind,
+                                      const QString& number) {
+    q.setParam(QStringLiteral("STRED"), stred);
+    if (number.isEmpty())
+        q.setParam(QStringLiteral("PREFIX"), KindCode(kind) + u'-');
+    else
+        q.setParam(QStringLiteral("SYMBOL"), symbol(kind, number));
+}
+
 QHash<QString, DocumentPaymentState::Paid> DocumentPaymentState::payments(const QString& stred,
                                                                           const QString& kind,
                                                                           const QString& number) {
     QHash<QString, Paid> paid;
-    const bool single = books_ == Books::SingleEntry;
-    const QString journal = single ? QStringLiteral("JDENIK") : QStringLiteral("DENIK");
-    if (single)
-        addSource(paid,
-                  QStringLiteral("select SYMBOL, sum(coalesce(PRIJEM, 0) - coalesce(VYDEJ, 0)), "
-                                 "max(DATUM) from JDENIK where %FILTER% and ") +
-                      kOwnCentre.arg(QString()) + QStringLiteral(" group by SYMBOL"),
-                  stred, kind, number);
-    else
-        addSource(paid, doubleEntrySql(), stred, kind, number);
-    // What a carried document received in earlier years, in both kinds of books.
-    addSource(paid,
-              QStringLiteral("select SYMBOL, sum(coalesce(ZAKL0, 0) + coalesce(ZAKL5, 0) + "
-                             "coalesce(ZAKL22, 0) + coalesce(DPH5, 0) + coalesce(DPH22, 0)), "
-                             "max(DATUM) from ARCHIV_UHRAD where %FILTER% and ") +
-                  kOwnCentre.arg(QString()) + QStringLiteral(" group by SYMBOL"),
-              stred, kind, number);
-    // Cash documents count until their journal document is there. A single-entry firm never
-    // transfers them: its cash payments are the journal rows the user writes for them.
-    if (!single)
-        addSource(paid,
-                  QStringLiteral("select p.SYMBOL, sum(coalesce(p.CASTKA, 0)), max(p.DATUM) from "
-                                 "POKLADNA p where %FILTER_P% and p.STRED = :STRED and not exists "
-                                 "(select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
-                                 "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and j.DSTRED = "
-                                 "p.STRED) group by p.SYMBOL"),
-                  stred, kind, number);
-    // Bank lines count until their "B-" journal document is there, in both kinds of books.
-    addSource(paid,
-              QStringLiteral("select b.SYMBOL, sum(coalesce(b.CASTKA, 0)), max(b.DATUM) "
-                             "from BANKA b where %FILTER_B% and ") +
-                  kOwnCentre.arg(QStringLiteral("b.")) +
-                  QStringLiteral(" and not exists (select 1 from %1 j where j.CISLO_DOKLADU = "
-                                 "'B-' || b.ID) group by b.SYMBOL")
-                      .arg(journal),
-              stred, kind, number);
+    for (const PaymentSource& source : sources(books_ == Books::SingleEntry))
+        addSource(paid, source, stred, kind, number);
     return paid;
+}
+
+QStringList DocumentPaymentState::payers(const QString& stred, const QString& kind,
+                                         const QString& number) {
+    QStringList names;
+    for (const PaymentSource& source : sources(books_ == Books::SingleEntry)) {
+        db::Query q(firm_, tx_);
+        q.setSql(QStringLiteral("select distinct %1 ").arg(source.id) + filtered(source, number) +
+                 QStringLiteral(" and ((%1) is not null or (%2) <> 0) order by 1")
+                     .arg(source.date, source.amount));
+        bindFilter(q, stred, kind, number);
+        q.execute();
+        while (q.next()) names << source.label + q.value(0).trimmed();
+    }
+    return names;
 }
 
 DocumentPaymentState::Result DocumentPaymentState::update(const QString& stred,

@@ -16,6 +16,7 @@
 
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }  // namespace db
 
@@ -69,6 +70,9 @@ public:
     // when `number` is empty), in the document's sense (sign turned for PFA and DVF).
     QHash<QString, Paid> payments(const QString& stred, const QString& kind,
                                   const QString& number = QString());
+    // The payment rows that payments() counts for the document, each named for the user
+    // ("pokladní doklad KC-PD0001", "bankovní položka 17"); empty when none names it.
+    QStringList payers(const QString& stred, const QString& kind, const QString& number);
     // Sets the state of one document, or of the whole series in the centre when the number
     // is empty, from their payments. Within the caller's transaction; it does not commit.
     Result update(const QString& stred, const QString& kind, const QString& number = QString());
@@ -95,8 +99,24 @@ public:
     static QString symbol(const QString& kind, const QString& number);
 
 private:
-    void addSource(QHash<QString, Paid>& into, const QString& sql, const QString& stred,
+    // One kind of payment row naming documents by its symbol: the rows it reads ("from ...
+    // where" with the symbol filter as %FILTER% and the centre as :STRED), what one row pays,
+    // the date it pays on (null for a row that settles nothing) and how a row is named.
+    struct PaymentSource {
+        QString symbol;
+        QString rows;
+        QString amount;
+        QString date;
+        QString label;
+        QString id;
+    };
+    static QList<PaymentSource> sources(bool single);
+    void addSource(QHash<QString, Paid>& into, const PaymentSource& source, const QString& stred,
                    const QString& kind, const QString& number);
+    // The source's rows of one document, or of the kind's documents when the number is empty.
+    static QString filtered(const PaymentSource& source, const QString& number);
+    static void bindFilter(db::Query& q, const QString& stred, const QString& kind,
+                           const QString& number);
 
     db::Database& firm_;
     db::Transaction& tx_;

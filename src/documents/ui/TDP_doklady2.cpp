@@ -18,6 +18,7 @@
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/DialogService.h"
@@ -239,6 +240,7 @@ bool TDP_doklady2::editHeader() {
     const QVector<db::Value> key = logic().model().values(
         row,
         {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")});
+    const DocumentKey document{key[0].trimmed(), key[1].trimmed(), key[2].trimmed()};
     const ListWindowEnv& env = logic().env();
     bool saved = false;
     try {
@@ -254,26 +256,37 @@ bool TDP_doklady2::editHeader() {
         header.open();
         if (header.eof()) return false;
         header.edit();
+        // The edit is one unit: the header the window posts is taken back unless the whole
+        // save commits.
+        std::optional<db::Savepoint> unit;
+        unit.emplace(*env.firm, *env.tx, QStringLiteral("HEADER_EDIT"));
         TZaznam1& window = headerWindow();
         window.SetDatapohled(Datapohled());
+        window.saveWork = [&] {
+            try {
+                saveHeader(document, *unit);
+                return true;
+            } catch (const db::Error& e) {
+                logic().dialogs().error(RecordWindowLogic::errorText(e));
+            } catch (const Tobj_dph::MissingRate& e) {
+                logic().dialogs().error(QString::fromUtf8(e.what()));
+            }
+            // Nothing of the failed save stays (the posted header holds no row while the
+            // window is open); the window stays open on the edit, with what was typed.
+            unit->rollback();
+            unit.emplace(*env.firm, *env.tx, QStringLiteral("HEADER_EDIT"));
+            if (header.state() == db::DatasetState::Browse) header.edit();
+            return false;
+        };
         saved = window.editRow(header);
-        // The line changes held by the lines window are written with the saved header and
-        // dropped with a cancelled one; the saved header's partner, date, job and stock flags
-        // go into its lines.
-        if (saved) {
-            env.tx->runHeldWrites();
-            DocumentLines(*env.firm, *env.tx, logic().dialogs(), env.costCentre)
-                .pushHeader(kind(), key[2].trimmed(), Obj_dph());
-            DocumentPaymentState::updateSaved(
-                *env.firm, *env.tx, {key[0].trimmed(), key[1].trimmed(), key[2].trimmed()});
-        } else {
+        window.saveWork = {};
+        if (!saved) {
+            // A cancelled edit drops its line changes and takes back what a failed save posted.
             env.tx->takeHeldWrites();
+            unit->rollback();
         }
-        if (env.tx->isActive()) env.tx->commitRetaining();
     } catch (const db::Error& e) {
         logic().dialogs().error(RecordWindowLogic::errorText(e));
-    } catch (const Tobj_dph::MissingRate& e) {
-        logic().dialogs().error(QString::fromUtf8(e.what()));
     }
     startTimer1();
     // Only the edited row is read again; the list keeps its place.
@@ -282,6 +295,22 @@ bool TDP_doklady2::editHeader() {
     setCurrentRow(std::min(row, logic().model().rowCount() - 1));
     if (saved) toggleMark();
     return saved;
+}
+
+void TDP_doklady2::saveHeader(const DocumentKey& document, db::Savepoint& unit) {
+    // The line changes held by the lines window go in with the posted header, and the saved
+    // header's partner, date, job and stock flags go into its lines, all or nothing: when a
+    // step fails, nothing of the save stays and the line changes are held again.
+    const ListWindowEnv& env = logic().env();
+    db::Savepoint::saveWithHeld(
+        *env.firm, *env.tx, QStringLiteral("HEADER_SAVE"),
+        [&] {
+            DocumentLines(*env.firm, *env.tx, logic().dialogs(), env.costCentre)
+                .pushHeader(kind(), document.number, Obj_dph());
+            DocumentPaymentState::updateSaved(*env.firm, *env.tx, document);
+            unit.release();
+        },
+        true);
 }
 
 QString TDP_doklady2::Zvolit_ID_pro_kopii_automat() {
@@ -318,13 +347,12 @@ bool TDP_doklady2::Kopie_zaznamu() {
 }
 
 void TDP_doklady2::After_kopie_zmeny(const QString& newId) {
-    // The copy is a new document of today, not closed or posted, summed from its lines and
+    // The copy is a new document of today, not closed or posted, with its source's amounts,
     // paid as the payments naming its number give, with its stock; a failure here takes the
     // whole copy back.
     const QDateTime now = QDateTime::currentDateTime();
-    documents_.afterCopy(newId, {now.date(), Odbyt_params.Obvykla_splatnost,
-                                 logic().env().userName, now, Akt_program.rok.toInt(),
-                                 Akt_program.sklad, Odbyt_zaokrouhleni});
+    documents_.afterCopy(newId, {now.date(), Odbyt_params.Obvykla_splatnost, logic().env().userName,
+                                 now, Akt_program.rok.toInt(), Akt_program.sklad});
 }
 
 void TDP_doklady2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {

@@ -12,6 +12,9 @@
 
 class QMenu;
 class TZaznam1;
+namespace db {
+class Savepoint;
+}  // namespace db
 
 // The list window of one document kind: the kind's documents of the current cost centre,
 // coloured by payment or closed state, with the derive items and the functions of the kind,
@@ -77,6 +80,9 @@ public:
     // sums, recounts, paid, bulk changes, the base's items, helper and author functions.
     void arrangeFunctions();
     // Edits the current document in the header window; the list refreshes that row only.
+    // The save (header, held line changes, the header pushed into the lines, the paid state)
+    // commits whole; when it fails the window stays open with the reason and nothing of it
+    // stays in the shared transaction.
     bool editHeader();
 
 protected:
@@ -86,6 +92,9 @@ protected:
 
 private:
     void buildFunctions();
+    // The save of editHeader() after the window posted the header; `unit` is released just
+    // before the commit.
+    void saveHeader(const DocumentKey& document, db::Savepoint& unit);
 
     DocumentListLogic documents_;
     std::unique_ptr<TZaznam1> header_;

@@ -13,6 +13,7 @@
 
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
+#include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
@@ -41,6 +42,10 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
     Uzavreno->setEnabled(false);
     pg->addWidget(Uzavreno, 2, 0, 1, 2);
     addTopGroup(payments);
+    // The paid state is what the payments naming the document give, set by every save: shown,
+    // never typed.
+    for (const char* field : {"UHRADA_DATUM", "UHRAZENO_KC"})
+        setAmountReadOnly(QString::fromLatin1(field), true);
 
     connect(edit(QStringLiteral("FIRMA_ID")), &QLineEdit::editingFinished, this,
             [this] { partnerLeft(); });
@@ -52,9 +57,29 @@ TZaznam2::TZaznam2(DocumentHeaderLogic::Env env, QWidget* parent)
                 if (text != text.toUpper()) e->setText(text.toUpper());
             });
     auto* jump = new QAction(this);
+    jump->setObjectName(QStringLiteral("Skocit_na_uhrady"));
     jump->setShortcut(QKeySequence(QStringLiteral("Alt+E")));
-    connect(jump, &QAction::triggered, paid, [paid] { paid->setFocus(); });
+    connect(jump, &QAction::triggered, this, &TZaznam2::Skocit_na_uhrady);
     QDialog::addAction(jump);
+}
+
+void TZaznam2::Skocit_na_uhrady() {
+    // The payments are shown where they are and said where they come from; there is nothing
+    // to type in them.
+    pages()->setCurrentIndex(0);
+    if (!dataset()) return;
+    const QDate date = dataset()->field(QStringLiteral("UHRADA_DATUM")).toDate();
+    dialogs().information(
+        paidStateText() + QStringLiteral("\r\rUhrazeno Kč: ") +
+        FormatAmount(dataset()->field(QStringLiteral("UHRAZENO_KC")).toDecimal()) +
+        QStringLiteral("\rDatum úhrady: ") +
+        (date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QStringLiteral("-")));
+}
+
+QString TZaznam2::paidStateText() {
+    return QStringLiteral(
+        "Uhrazená částka a datum úhrady se počítají z plateb, které doklad uvádějí (pokladna, "
+        "banka, deník); při uložení dokladu se nastaví znovu, proto je zde nelze zapsat.");
 }
 
 QLineEdit* TZaznam2::addDate(QGridLayout* grid, int row, const QString& caption,
@@ -106,7 +131,7 @@ bool TZaznam2::eventFilter(QObject* watched, QEvent* event) {
     if (e && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
         const QString field = e->objectName();
-        if (field == u"DATUM_DPH" || field == u"UHRADA_DATUM")
+        if (field == u"DATUM_DPH")
             e->setText(QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
         else if (field == u"DATUM_PRIJEM")
             e->setText(edit(QStringLiteral("DATUM_DPH"))->text());

@@ -16,6 +16,10 @@ public:
     // Leaving the partner ID: a new document takes the partner's payment term.
     void partnerLeft();
     void duzpLeft();
+    // Alt+E: the page with the payments, and a word on where the paid amount and date come
+    // from (they are read-only).
+    void Skocit_na_uhrady();
+    static QString paidStateText();
 
 protected:
     void FormShow() override;

@@ -49,8 +49,6 @@ void Tzaznam_MAL::FormShow() {
     // The total and the card part of an open sale are entered as any field, in its look.
     for (const char* f : {"KARTOU_KC", "CELKEMKC"})
         setAmountReadOnly(QString::fromLatin1(f), readOnly);
-    for (const char* f : {"UHRAZENO_KC", "UHRADA_DATUM"})
-        if (QLineEdit* e = edit(QString::fromLatin1(f))) e->setReadOnly(true);
     BKartou->setEnabled(!readOnly);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/list/ListOrder.h"
 #include "shell/list/ListQueryBuilder.h"
 #include "shell/list/ListRules.h"
+#include "shell/list/RecordWindowLogic.h"
 
 ListWindowLogic::ListWindowLogic(ListWindowEnv env, DialogService& dialogs, const Tdatapohled& view)
     : env_(std::move(env)), dialogs_(dialogs), view_(view) {
@@ -545,6 +546,12 @@ bool ListWindowLogic::deleteRows(const QList<int>& rows) {
                 del.setParam(QStringLiteral("OLD_") + keys[i].toUpper(), key.value(i));
             del.execute();
         }
+    } catch (const db::Error& e) {
+        savepoint.rollback();
+        if (!e.isUpdateConflict()) throw;
+        // A row another workstation holds: said in words, and nothing of the unit stays.
+        dialogs_.warning(RecordWindowLogic::deleteConflictText());
+        return false;
     } catch (...) {
         savepoint.rollback();
         throw;

@@ -140,7 +140,8 @@ public:
     // when deleted. A view whose detail rows cannot be matched to their row refuses. Each
     // row's refusal (ListWindowHooks::deleteRefusal) is asked before the question and again
     // in the unit with the row taken; a refusal then takes the whole delete back.
-    // Database errors are thrown after everything this call deleted is taken back.
+    // A row another workstation holds takes the whole delete back and is said so (false);
+    // other database errors are thrown after everything this call deleted is taken back.
     bool deleteRows(const QList<int>& rows);
     // The supervisor's deletion of every row of the view, behind the confirmation code.
     bool wipe();

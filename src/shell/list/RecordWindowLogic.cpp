@@ -42,6 +42,12 @@ QString RecordWindowLogic::errorText(const db::Error& error) {
     return QStringLiteral("Záznam nebyl uložen:\n") + own;
 }
 
+QString RecordWindowLogic::deleteConflictText() {
+    return QStringLiteral(
+        "Záznam právě upravuje jiný uživatel - nic nebylo smazáno. Zkuste to prosím za chvíli "
+        "znovu.");
+}
+
 bool RecordWindowLogic::save(db::Dataset& dataset, DialogService& dialogs) {
     try {
         dataset.post();

@@ -27,6 +27,8 @@ public:
     // The message for a failed save: the known cases in their own words, the database's
     // text below.
     static QString errorText(const db::Error& error);
+    // Said when a delete meets a row another workstation holds: nothing was deleted.
+    static QString deleteConflictText();
 
     // One override of the firm profile: component, property and value.
     struct ProfileProp {

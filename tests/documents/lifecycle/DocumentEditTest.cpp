@@ -331,6 +331,52 @@ TEST_F(DocumentEditTest, ADocumentPostedMeanwhileIsSavedOnlyAfterTheUserIsTold) 
     TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
 }
 
+// The save asks about every journal row that the delete and the renumbering count as
+// booking the document: the single-entry journal's, a payment naming it, a row of its centre
+// without a document centre.
+TEST_F(DocumentEditTest, TheSaveAsksAboutWhatDeleteAndRenumberingCountAsBooked) {
+    const char* const rows[] = {
+        "insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, DATUM) values ('VFA-00001', "
+        "'VFA-00001', '000', 500, '2026-03-05')",
+        "insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, DATUM) values ('P-7', "
+        "'VFA-00001', null, 500, '2026-03-05')",
+        "insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) "
+        "values ('2026-03-05', 'B-7', 500, '221.0000', '311.0000', 'VFA-00001', '000')",
+        "insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) "
+        "values ('2026-03-05', 'VFA-00001', 500, '311.0000', '602.0000', 'VFA-00001', '000')",
+    };
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"),
+                                     QStringLiteral("delete from DOKLADY"),
+                                     QStringLiteral("delete from DENIK"),
+                                     QStringLiteral("delete from JDENIK")});
+        DocumentKey key;
+        {
+            DocumentEdit created(env());
+            ASSERT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+            created.save();
+            key = created.key();
+        }
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("změna"));
+        OtherWorkstation(dbs().firmParams()).write(QString::fromLatin1(row));
+        {
+            db::Transaction read(firm());
+            ASSERT_TRUE(DocumentJournalRows(firm(), read).booked(kCentre, "VFA-00001"));
+        }
+        dialogs.clear();
+        dialogs.answer(DialogButton::No);
+        EXPECT_THROW(edit.save(), db::Error);
+        EXPECT_TRUE(dialogs.texts().value(0).contains("byl mezitím zaúčtován do deníku"))
+            << dialogs.texts().join(u'|').toStdString();
+        edit.cancel();
+    }
+    TestDatabases::exec(
+        firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK")});
+}
+
 TEST_F(DocumentEditTest, CashSaleIsPaidWhenSaved) {
     DocumentEdit edit(env());
     ASSERT_TRUE(edit.ZalozHlavickuDokladu(QStringLiteral("PHO")));
@@ -623,6 +669,75 @@ TEST_F(DocumentLifeCycleTest, ADocumentPostedWhileTheQuestionIsOpenIsNotDeleted)
     EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 2);
     EXPECT_EQ(copies(), 0);
     TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+}
+
+// A document that payments name (the rows the payment update counts) is refused before the
+// delete question, naming them: deleted, it would leave them to pay the next document of its
+// number. Payments of another centre's document, or of another document, do not hold it.
+TEST_F(DocumentLifeCycleTest, ADocumentPaymentsNameIsRefusedBeforeTheQuestion) {
+    Akt_program.jucto = false;
+    const struct {
+        const char* payment;
+        const char* named;  // nothing: not refused
+    } cases[] = {
+        {"insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+         "CASTKA, SYMBOL) values (1, 1, 'KC', '000', 'PD', '0001', '2026-03-06', 500, "
+         "'VFA-00001')",
+         "pokladní doklad KC-PD0001"},
+        {"insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values ('1', "
+         "'17', 'CZK', '2026-03-06', 500, 'VFA-00001', '000')",
+         "bankovní položka 17"},
+        {"insert into ARCHIV_UHRAD (AIC, CISLO_DOKLADU, DATUM, ZAKL0, SYMBOL, STRED) values "
+         "(1, 'PPD-12', '2025-12-06', 500, 'VFA-00001', null)",
+         "archiv úhrad, doklad PPD-12"},
+        {"insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+         "CASTKA, SYMBOL) values (1, 1, 'KC', '002', 'PD', '0001', '2026-03-06', 500, "
+         "'VFA-00001')",
+         nullptr},
+        {"insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values ('1', "
+         "'17', 'CZK', '2026-03-06', 500, 'VFA-00003', '000')",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payment);
+        TestDatabases::exec(
+            firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
+                     QStringLiteral("delete from DENIK"), QStringLiteral("delete from POKLADNA"),
+                     QStringLiteral("delete from BANKA"), QStringLiteral("delete from ARCHIV_UHRAD"),
+                     QString::fromLatin1(c.payment)});
+        const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
+        EXPECT_EQ(cycle().deleteRefusal(keys),
+                  c.named ? DocumentLifeCycle::paidRefusal(
+                                {QStringLiteral("VFA-00001: ") + QString::fromUtf8(c.named)})
+                          : QString());
+    }
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POKLADNA"),
+                                 QStringLiteral("delete from BANKA"),
+                                 QStringLiteral("delete from ARCHIV_UHRAD")});
+}
+
+// A cash receipt names the second of two marked invoices while the delete question is open:
+// the delete, asking again in its unit, deletes neither and names the receipt, so the next
+// invoice given that number is never paid by it.
+TEST_F(DocumentLifeCycleTest, ADocumentPaidWhileTheQuestionIsOpenIsNotDeleted) {
+    Akt_program.jucto = false;
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK"),
+                                 QStringLiteral("delete from POKLADNA")});
+    const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
+    ASSERT_EQ(cycle().deleteRefusal(keys), QString());
+    OtherWorkstation other(dbs().firmParams());
+    other.write(QStringLiteral(
+        "insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+        "CASTKA, SYMBOL) values (1, 1, 'KC', '000', 'PD', '0001', '2026-03-06', 500, "
+        "'VFA-00002')"));
+    dialogs.clear();
+    EXPECT_EQ(cycle().remove(keys), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{DocumentLifeCycle::paidRefusal(
+                                   {QStringLiteral("VFA-00002: pokladní doklad KC-PD0001")})});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POHYB")), 2);
+    EXPECT_EQ(copies(), 0);
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POKLADNA")});
 }
 
 // A document another workstation has just deleted is named as gone, not as one whose safety

@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include "../DocumentFixture.h"
 #include "core/files/IniFile.h"
 #include "core/login/SazbyDPH.h"
+#include "core/text/Strings.h"
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/lifecycle/ui/TDVratka.h"
 #include "documents/ui/TZaznam2.h"
@@ -74,7 +77,7 @@ TEST_F(RecordWindowsPerKindTest, AnAmountThatIsNoNumberKeepsTheWindowOpen) {
         const char* field;
         const char* caption;
     };
-    for (const Case c : {Case{"VFA", "UHRAZENO_KC", "Uhrazeno Kč"},
+    for (const Case c : {Case{"MAL", "CELKEMKC", "Celkem k úhradě"},
                          Case{"VFA", "EURO_KURS", "Kurz pro faktury v Cizí Měně"},
                          Case{"MAL", "KARTOU_KC", "Kartou Kč"}}) {
         SCOPED_TRACE(c.field);
@@ -106,6 +109,53 @@ TEST_F(RecordWindowsPerKindTest, AnAmountThatIsNoNumberKeepsTheWindowOpen) {
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from DOKLADY where POPIS = 'nové'"))
                       .toInt(),
                   0);
+    }
+}
+
+// The paid amount and date of a trade document are what its payments give, set by every
+// save: every kind's window shows them read-only, keeps no typing in them, and Alt+E says
+// where they come from instead of landing in a field that takes nothing.
+TEST_F(RecordWindowsPerKindTest, PaidAmountAndDateAreShownReadOnly) {
+    for (const char* kindCode : {"VFA", "PFA", "PRO", "PHO", "DVF", "MAL"}) {
+        SCOPED_TRACE(kindCode);
+        const QString kind = QString::fromLatin1(kindCode);
+        run(QStringLiteral("delete from DOKLADY"));
+        addDocument(kind, QStringLiteral("00001"),
+                    QStringLiteral(", UHRAZENO_KC, UHRADA_DATUM, EURO_KURS, ZPUSOB_PLATBY"),
+                    QStringLiteral(", 1260, '2026-03-06', 1, 'Hotově'"));
+        dialogs.clear();
+        auto row = header(kind, QStringLiteral("00001"));
+        auto window = CreateRecordWindow(kind, env(), nullptr);
+        ASSERT_TRUE(window);
+        QWidget* focusAfterJump = nullptr;
+        EXPECT_TRUE(runWindow(
+            *window, *row,
+            [&] {
+                for (const char* field : {"UHRAZENO_KC", "UHRADA_DATUM"}) {
+                    QLineEdit* e = window->edit(QString::fromLatin1(field));
+                    ASSERT_TRUE(e);
+                    EXPECT_TRUE(e->isReadOnly()) << field;
+                    EXPECT_EQ(e->focusPolicy(), Qt::NoFocus) << field;
+                    QTest::keyClicks(e, QStringLiteral("9"));
+                    QTest::keyClick(e, Qt::Key_F3);
+                }
+                window->pages()->setCurrentIndex(1);
+                window->edit(QStringLiteral("POPIS"))->setFocus();
+                auto* jump = window->findChild<QAction*>(QStringLiteral("Skocit_na_uhrady"));
+                ASSERT_TRUE(jump);
+                EXPECT_EQ(jump->shortcut(), QKeySequence(QStringLiteral("Alt+E")));
+                jump->trigger();
+                focusAfterJump = QApplication::focusWidget();
+            },
+            true));
+        EXPECT_EQ(window->pages()->currentIndex(), 0);
+        EXPECT_NE(focusAfterJump, window->edit(QStringLiteral("UHRAZENO_KC")));
+        ASSERT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(dialogs.texts().first().startsWith(TZaznam2::paidStateText()));
+        EXPECT_TRUE(dialogs.texts().first().contains(FormatAmount(Decimal(1260))));
+        EXPECT_EQ(scalar(QStringLiteral("select UHRAZENO_KC || '|' || UHRADA_DATUM from DOKLADY"))
+                      .trimmed(),
+                  QStringLiteral("1260.0000|2026-03-06"));
     }
 }
 

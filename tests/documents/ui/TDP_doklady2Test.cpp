@@ -27,6 +27,7 @@
 #include "documents/ui/TDP_doklady2.h"
 #include "documents/ui/TZaznam1.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
+#include "support/OtherWorkstation.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ public:
 
 // Another workstation saves the invoice (2 pieces for 242 become 5 for 605) or deletes it
 // while the copy is under way: the copy is of one moment, header and lines together, its
-// total the sum of the lines it wrote; of a deleted invoice no copy is made and the reason is
+// total the source's of that moment; of a deleted invoice no copy is made and the reason is
 // said.
 TEST_F(TDP_doklady2Test, CopyIsOfOneMomentOfItsSource) {
     struct Case {
@@ -420,6 +421,59 @@ TEST_F(TDP_doklady2Test, EditedHeaderRefreshesItsRow) {
     EXPECT_TRUE(w->ZmenitPole("KOMPLETNE_UHRAZENO", "T"));
     EXPECT_EQ(w->logic().model().value(3, "KOMPLETNE_UHRAZENO").trimmed(), "T");
     EXPECT_FALSE(w->ZmenitPole("NEEXISTUJE", "T"));
+}
+
+// The save of the header window fails when another workstation holds a line the header goes
+// into: the window stays open with the reason and nothing of the save stays in the shared
+// transaction. Cancelled then, the document is as it was and its held line change is gone;
+// saved again once the line is free, all of it goes in once.
+TEST_F(TDP_doklady2Test, AFailedHeaderSaveLeavesNothingInTheSharedTransaction) {
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "saved again" : "cancelled");
+        run("delete from POHYB");
+        run("delete from DOKLADY");
+        addDocument("VFA", "00001");
+        addLine("VFA", "00001", 1, "1", "100", "121", "21");
+        auto w = window("VFA");
+        w->setCurrentRow(0);
+        dialogs.clear();
+        OtherWorkstation other(dbs().firmParams());
+        other.hold("update POHYB set TEXT = TEXT where CISLO_DOKLADU = '00001'");
+        bool openAfterFailure = false;
+        bool leftInTransaction = true;
+        QTimer::singleShot(0, [&] {
+            TZaznam1& h = w->headerWindow();
+            h.edit("POPIS")->setText("Upraveno");
+            // A new line the lines window holds for the save.
+            tx->holdUntilSave([this] {
+                run("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, KS) values "
+                    "('001', 'VFA', '00001', 2, 1)");
+            });
+            h.okButton()->click();
+            openAfterFailure = h.isVisible();
+            leftInTransaction =
+                !scalar("select POPIS from DOKLADY where CISLO_DOKLADU = '00001'").isNull() ||
+                scalar("select count(*) from POHYB").toInt() != 1;
+            if (again) {
+                other.letGo();
+                h.okButton()->click();
+            } else {
+                h.bt_zrusitClick();
+            }
+        });
+        EXPECT_EQ(w->editHeader(), again);
+        other.letGo();
+        EXPECT_TRUE(openAfterFailure);
+        EXPECT_FALSE(leftInTransaction);
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_EQ(dialogs.shown().first().type, DialogType::Error);
+        EXPECT_FALSE(tx->hasHeldWrites());
+        tx->commit();
+        EXPECT_EQ(scalar("select coalesce(POPIS, '-') from DOKLADY").trimmed(),
+                  again ? "Upraveno" : "-");
+        EXPECT_EQ(scalar("select count(*) from POHYB").toInt(), again ? 2 : 1);
+        tx->start();
+    }
 }
 
 // "Nastavit doklad jako uhrazený #" sets the paid amount of the marked documents to their

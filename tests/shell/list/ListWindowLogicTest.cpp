@@ -11,6 +11,8 @@
 #include "platform/db/Transaction.h"
 #include "shell/list/ListRules.h"
 #include "shell/list/ListWindowLogic.h"
+#include "shell/list/RecordWindowLogic.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingDialogService.h"
 #include "support/SharedDatabasesTest.h"
 
@@ -426,6 +428,25 @@ TEST_F(DocumentDeleteTest, AFailedDeleteTakesBackTheLinesDeletedBeforeIt) {
     tx_->commit();
     TestDatabases::exec(
         firm(), {QStringLiteral("drop trigger T_KEEP"), QStringLiteral("drop exception E_KEEP")});
+    EXPECT_EQ(rows(QStringLiteral("DOKLADY")).size(), 3);
+    EXPECT_EQ(rows(QStringLiteral("POHYB")).size(), 3);
+}
+
+// Another workstation holds the second of the rows: the delete says that the record is in
+// use and that nothing was deleted, in words and not in the engine's, and takes back the
+// first row with its lines.
+TEST_F(DocumentDeleteTest, ARowAnotherWorkstationHoldsDeletesNothingAndSaysSo) {
+    auto l = std::make_unique<ListWindowLogic>(env(), dialogs_,
+                                               catalogue_.Datapohled(QStringLiteral("VFA")));
+    ASSERT_TRUE(l->open());
+    OtherWorkstation other(dbs().firmParams());
+    other.hold(QStringLiteral(
+        "update DOKLADY set ROK = ROK where STRED = '001' and CISLO_DOKLADU = 'F2'"));
+    dialogs_.answer(DialogButton::Yes);
+    EXPECT_FALSE(l->deleteRows({0, 1}));
+    EXPECT_EQ(dialogs_.texts().last(), RecordWindowLogic::deleteConflictText());
+    other.letGo();
+    tx_->commit();
     EXPECT_EQ(rows(QStringLiteral("DOKLADY")).size(), 3);
     EXPECT_EQ(rows(QStringLiteral("POHYB")).size(), 3);
 }

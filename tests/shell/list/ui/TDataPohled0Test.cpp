@@ -35,6 +35,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 #include "shell/list/ListRules.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "shell/list/ui/TDataPohled0.h"
 #include "shell/list/ui/TZaznam0.h"
 #include "support/GridClicks.h"
@@ -626,8 +627,9 @@ TEST_F(TDataPohled0Test, ActionsTakeExactlyTheRowsTheUserMarked) {
 }
 
 // A list's actions meeting rows another workstation holds, typed as the user types them (the
-// key goes through the application's guard): each says why, nothing is deleted (not even with
-// the next commit), and the list goes on answering keys.
+// key goes through the application's guard): each says why (the delete in words: the record
+// is in use, nothing was deleted), nothing is deleted (not even with the next commit), and the
+// list goes on answering keys.
 TEST_F(TDataPohled0Test, ActionsMeetingHeldRowsSayWhyAndChangeNothing) {
     ListWindowEnv e = env();
     e.supervisor = true;
@@ -637,6 +639,7 @@ TEST_F(TDataPohled0Test, ActionsMeetingHeldRowsSayWhyAndChangeNothing) {
     const struct {
         const char* name;
         std::function<void()> action;
+        QString said;  // empty: the engine's conflict
     } cases[] = {
         {"delete of marked rows (Z)", [&] {
              w.grid()->selectionModel()->clearSelection();
@@ -646,8 +649,9 @@ TEST_F(TDataPohled0Test, ActionsMeetingHeldRowsSayWhyAndChangeNothing) {
                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
              dialogs_.answer(DialogButton::Yes);
              QTest::keyClick(w.grid(), Qt::Key_Z);
-         }},
-        {"wipe", [&] { w.findChild<QAction*>(QStringLiteral("Inicializacedatabze1"))->trigger(); }},
+         }, RecordWindowLogic::deleteConflictText()},
+        {"wipe", [&] { w.findChild<QAction*>(QStringLiteral("Inicializacedatabze1"))->trigger(); },
+         {}},
     };
     for (const auto& c : cases) {
         tx_->commitRetaining();
@@ -657,8 +661,11 @@ TEST_F(TDataPohled0Test, ActionsMeetingHeldRowsSayWhyAndChangeNothing) {
         const GuardedRun r = GuardedRun::run(c.action, *tx_, dialogs_);
         EXPECT_TRUE(r.loopWentOn) << c.name;
         ASSERT_EQ(r.errors.size(), 1) << c.name;
-        EXPECT_TRUE(r.errors[0].contains(u"conflict"_qs) || r.errors[0].contains(u"deadlock"_qs))
-            << c.name << ": " << r.errors[0].toStdString();
+        if (c.said.isEmpty())
+            EXPECT_TRUE(r.errors[0].contains(u"conflict"_qs) || r.errors[0].contains(u"deadlock"_qs))
+                << c.name << ": " << r.errors[0].toStdString();
+        else
+            EXPECT_EQ(r.errors[0], c.said) << c.name;
         tx_->commitRetaining();
         other.letGo();
         EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "") << c.name;
