@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/list/RecordWindowLogic.h"
 
 namespace {
