@@ -68,7 +68,7 @@ bool StatementBuilder::Nacti_sablonu(const QString& file, const QString& formTyp
     return any;
 }
 
-bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
+bool StatementBuilder::Naplnit_z_osnovy(bool inThousands, TXLS_rq* workbook) {
     QList<Line> lines;
     Decimal openResult;
     QHash<int, int> byRow;
@@ -196,6 +196,8 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
             ins.execute();
             if (onRowStored) onRowStored(++stored);
         }
+        // Read back before the commit: once the lock is let go another run may replace them.
+        if (workbook) fillWorkbook(*workbook, unit.tx());
         unit.commit();
         ok = true;
     } catch (const db::Error& e) {
@@ -207,9 +209,7 @@ bool StatementBuilder::Naplnit_z_osnovy(bool inThousands) {
     return ok;
 }
 
-bool StatementBuilder::Export_XLS() {
-    QDir().mkpath(outputDir_);
-    TXLS_rq xls(dialogs_);
+void StatementBuilder::fillWorkbook(TXLS_rq& xls, db::Transaction& tx) const {
     xls.NewXLS(workbookPath());
     QVector<int> widths(formulaColumn() + 1, 0);
     auto measure = [&](int column, const QString& text) {
@@ -223,45 +223,55 @@ bool StatementBuilder::Export_XLS() {
             xls.SetCell(c + 1, heads[c]);
             measure(c + 1, heads[c]);
         }
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("select * from %1 where TYP = :TYP order by RADEK").arg(table()));
+    q.setParam(QStringLiteral("TYP"), formType_);
+    q.execute();
+    while (q.next()) {
+        ++xls.Row;
+        const QString oznaceni = q.value(QStringLiteral("OZNACENI")).toString();
+        const QString text = q.value(QStringLiteral("TEXT")).toString();
+        const QString radek = q.value(QStringLiteral("RADEK")).toString();
+        const QString vypocet = q.value(QStringLiteral("VYPOCET")).toString();
+        xls.SetCell(1, oznaceni);
+        xls.SetCell(2, text);
+        xls.SetCell(3, radek);
+        writeRow(xls, q);
+        if (!vypocet.isEmpty()) xls.SetCell(formulaColumn(), vypocet);
+        measure(1, oznaceni);
+        measure(2, text);
+        measure(3, radek);
+        for (int c = 4; c < formulaColumn(); ++c) measure(c, QStringLiteral("-999 999 999,99"));
+        measure(formulaColumn(), vypocet);
+        const QString protocol = q.value(QStringLiteral("PROTOKOL")).toString();
+        if (!protocol.isEmpty()) {
+            QString comment = protocol;
+            comment.replace(u'\r', u'\n');
+            xls.AddComment(QStringLiteral("D"), comment, 300, 400);
+        }
+    }
+    q.close();
+    // The widths from the texts (the workbook has no fitting of its own).
+    for (int c = 1; c < widths.size(); ++c)
+        if (widths[c] > 0) xls.SetColumnWidth(c, std::min(std::max(widths[c] + 2, 6), 100));
+}
+
+bool StatementBuilder::saveWorkbook(TXLS_rq& xls) {
+    QDir().mkpath(outputDir_);
+    return xls.SaveXLSAndQuit(workbookPath());
+}
+
+bool StatementBuilder::Export_XLS() {
+    TXLS_rq xls(dialogs_);
     try {
         db::Transaction tx(db_, db::TxKind::Report);
-        db::Query q(db_, tx);
-        q.setSql(QStringLiteral("select * from %1 where TYP = :TYP order by RADEK").arg(table()));
-        q.setParam(QStringLiteral("TYP"), formType_);
-        q.execute();
-        while (q.next()) {
-            ++xls.Row;
-            const QString oznaceni = q.value(QStringLiteral("OZNACENI")).toString();
-            const QString text = q.value(QStringLiteral("TEXT")).toString();
-            const QString radek = q.value(QStringLiteral("RADEK")).toString();
-            const QString vypocet = q.value(QStringLiteral("VYPOCET")).toString();
-            xls.SetCell(1, oznaceni);
-            xls.SetCell(2, text);
-            xls.SetCell(3, radek);
-            writeRow(xls, q);
-            if (!vypocet.isEmpty()) xls.SetCell(formulaColumn(), vypocet);
-            measure(1, oznaceni);
-            measure(2, text);
-            measure(3, radek);
-            for (int c = 4; c < formulaColumn(); ++c) measure(c, QStringLiteral("-999 999 999,99"));
-            measure(formulaColumn(), vypocet);
-            const QString protocol = q.value(QStringLiteral("PROTOKOL")).toString();
-            if (!protocol.isEmpty()) {
-                QString comment = protocol;
-                comment.replace(u'\r', u'\n');
-                xls.AddComment(QStringLiteral("D"), comment, 300, 400);
-            }
-        }
-        q.close();
+        fillWorkbook(xls, tx);
         tx.commit();
     } catch (const db::Error& e) {
         say(e.message());
         return false;
     }
-    // The widths from the texts (the workbook has no fitting of its own).
-    for (int c = 1; c < widths.size(); ++c)
-        if (widths[c] > 0) xls.SetColumnWidth(c, std::min(std::max(widths[c] + 2, 6), 100));
-    return xls.SaveXLSAndQuit(workbookPath());
+    return saveWorkbook(xls);
 }
 
 bool StatementBuilder::Zpracovat(bool inThousands) {
@@ -269,6 +279,9 @@ bool StatementBuilder::Zpracovat(bool inThousands) {
     // when the fill failed (another user's run holds the table, the database refused), the
     // table still holds another run's rows, and the reason was said.
     if (!Nacti_sablonu(QDir(templateDir_).filePath(templateFile()), QStringLiteral("PL"))) return false;
-    if (!Naplnit_z_osnovy(inThousands)) return false;
-    return Export_XLS();
+    // The workbook is read in the unit that stores the rows, so it shows this run's statement
+    // even when another workstation's run replaces it right after.
+    TXLS_rq xls(dialogs_);
+    if (!Naplnit_z_osnovy(inThousands, &xls)) return false;
+    return saveWorkbook(xls);
 }

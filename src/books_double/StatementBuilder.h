@@ -14,6 +14,7 @@ class TXLS_rq;
 namespace db {
 class Database;
 class Query;
+class Transaction;
 }  // namespace db
 
 // What the income statement (TObj_vysledovka) and the balance sheet (TObj_rozvaha) share: the
@@ -31,9 +32,11 @@ public:
     // has no row number.
     bool Nacti_sablonu(const QString& file, const QString& formType);
     // The rows of the form type computed and stored; false (nothing changed) when the table
-    // is held by another run or the database refused (reason shown).
-    bool Naplnit_z_osnovy(bool thousands);
-    // The workbook of the stored rows; false (reason shown) when it was not saved.
+    // is held by another run or the database refused (reason shown). With `workbook`, it is
+    // filled from the rows as stored, in the same unit of work (not saved).
+    bool Naplnit_z_osnovy(bool thousands, TXLS_rq* workbook = nullptr);
+    // The workbook of the rows stored now (whichever run stored them); false (reason shown)
+    // when it was not saved.
     bool Export_XLS();
     // The full form: template, fill, workbook. A missing template or a failed fill (their
     // reasons shown) writes no workbook. True when the workbook was saved.
@@ -88,4 +91,9 @@ protected:
     QString templateDir_, outputDir_;
     QStringList lines_;
     QString formType_;
+
+private:
+    // Headers and the stored rows of the form type, read in `tx`, into a new workbook.
+    void fillWorkbook(TXLS_rq& xls, db::Transaction& tx) const;
+    bool saveWorkbook(TXLS_rq& xls);
 };

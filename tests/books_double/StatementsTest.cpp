@@ -258,6 +258,43 @@ TEST_F(StatementsTest, ThousandsCorrectionsAndWhatATemplateGetsWrong) {
     EXPECT_FALSE(QFile::exists(QDir(out_).filePath(QStringLiteral("vysledovka.xlsx"))));
 }
 
+// Another workstation's run of the same form comes right after this run stored its rows (while
+// this run's "Rozvaha nesouhlasí" is open): the workbook still shows this run's statement.
+TEST_F(StatementsTest, TheWorkbookShowsThisRunsRowsWhenAnotherRunFollows) {
+    account("311.0000", "A", 0, 2, "2500", "0", "0");
+    const QString dir = templates(QStringLiteral("rozvaha_plna.csv"),
+                                  {QStringLiteral(";;;AKTIVA CELKEM;1;\"2\""),
+                                   QStringLiteral(";;;A;2;"), QStringLiteral(";;;PASIVA CELKEM;3;")});
+    TObj_rozvaha first(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
+    ASSERT_TRUE(first.Zpracovat(false));
+    ASSERT_EQ(first.messages.size(), 1);
+    const QString fault = first.messages[0];
+
+    db::Database bobs;
+    bobs.connect(dbs().firmParams());
+    dialogs.whenShown(fault, [&] {
+        db::Transaction tx(bobs);
+        db::Query q(bobs, tx);
+        q.setSql(QStringLiteral("update OSNOVA set POC1_MD = 7000 where ID = '311.0000'"));
+        q.execute();
+        q.close();
+        tx.commit();
+        TObj_rozvaha(bobs, dialogs, QStringLiteral("BOB"), dir, dir_.filePath(QStringLiteral("Bob")))
+            .Zpracovat(false);
+    });
+    TObj_rozvaha anna(firm(), dialogs, QStringLiteral("ANNA"), dir, out_);
+    ASSERT_TRUE(anna.Zpracovat(false));
+    EXPECT_EQ(anna.messages, QStringList{fault});
+    ASSERT_EQ(row("ROZVAHA", 2, "BEZNE_NETTO"), "7000");  // Bob's run came in between
+
+    TXLS_rq xls(dialogs);
+    ASSERT_TRUE(xls.OpenXLS(QDir(out_).filePath(QStringLiteral("rozvaha.xlsx"))));
+    for (int r : {2, 3}) {
+        xls.Row = r;
+        EXPECT_EQ(xls.GetCellByIndex(6), "2500") << "row " << r;
+    }
+}
+
 // A template with no row, or with a line whose row number is not a number, stops the fill with
 // the reason: the last statement stays, and no workbook is written.
 TEST_F(StatementsTest, AnEmptyTemplateOrABadRowNumberIsNamed) {

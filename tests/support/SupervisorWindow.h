@@ -35,7 +35,8 @@ public:
         });
         window->services().setCodeConfirmation([this](const QString& warning) {
             codeWarnings << warning;
-            return confirmCode;
+            using Answer = ConfirmationCode::Answer;
+            return confirmCode ? Answer::Confirmed : wrongCode ? Answer::WrongCode : Answer::Cancelled;
         });
     }
     ~SupervisorWindow() {
@@ -59,4 +60,5 @@ public:
     std::unique_ptr<TFmain> window;
     QStringList codeWarnings;
     bool confirmCode = true;
+    bool wrongCode = false;  // an unconfirmed code was copied wrong, not cancelled
 };

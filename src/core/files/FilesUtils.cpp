@@ -111,10 +111,10 @@ QString GetShortPath(const QString& path) {
     return unquoted.remove(u'"');
 }
 
-bool IsFileInUse(const QString& file) {
-    if (!QFileInfo::exists(file)) return false;
+FileUse FileUseOf(const QString& file) {
+    if (!QFileInfo::exists(file)) return FileUse::Free;
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return true;
+    if (fd < 0) return FileUse::Unwritable;
     bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (!inUse) {
         struct flock probe {};
@@ -123,8 +123,10 @@ bool IsFileInUse(const QString& file) {
         inUse = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     }
     ::close(fd);  // also releases our flock
-    return inUse;
+    return inUse ? FileUse::Locked : FileUse::Free;
 }
+
+bool IsFileInUse(const QString& file) { return FileUseOf(file) != FileUse::Free; }
 
 bool TryRewriteFile(const QString& file) {
     if (IsFileInUse(file)) return false;

@@ -24,6 +24,12 @@ int CopyFilesByMask(const QString& sourceFolder, const QString& targetFolder, co
                     QStringList* failed = nullptr);
 // The path without double quotes (there are no short names to look up).
 QString GetShortPath(const QString& path);
+enum class FileUse {
+    Free,        // no such file, or one this process may write and no process locks
+    Unwritable,  // it cannot be opened for writing (rights, a read-only or immutable file)
+    Locked,      // another process holds a lock on it
+};
+FileUse FileUseOf(const QString& file);
 // True when the file exists and cannot be opened for writing or another process holds a lock.
 bool IsFileInUse(const QString& file);
 // When the file is not in use: creates it or empties it and returns true.

@@ -152,7 +152,17 @@ Decimal RetailClosing::PrepocetKoncovehoStavu(Decimal opening, const ClosingReco
     return opening + r.cash + r.payments - r.handedOver - r.bank;
 }
 
+QString RetailClosing::refusedTakingsText() {
+    return QStringLiteral("Po opravě typu úhrady budete moci provést uzávěrku");
+}
+
 bool RetailClosing::store(ClosingRecord& record, const ClosingTakings& takings, Decimal opening) {
+    // A sale paid otherwise than in cash or by card is in neither takings: locking it under
+    // the closing would hide its amount, so nothing is stored until its payment is corrected.
+    if (!takings.allowed) {
+        dialogs_.warning(refusedTakingsText());
+        return false;
+    }
     record.cash = takings.cash;
     record.card = takings.card;
     record.payments = takings.payments;

@@ -53,6 +53,8 @@ public:
     // and not closed: cash (less a card part), card. A payment other than cash or card is
     // shown and makes the takings not allowed.
     ClosingTakings SectiTrzby(const QDate& date);
+    // Said when a closing is refused for a payment type its takings do not allow.
+    static QString refusedTakingsText();
     // KONCOVY_STAV of the last closing of the list (0 when none), or of the one before
     // `number` when given.
     Decimal openingBalance(const QString& before = {});
@@ -60,7 +62,8 @@ public:
 
     // A new closing: stored with the lock of exactly the sales summed for it, under its number
     // or, when another workstation stored that number meanwhile, the next free one (written
-    // back into `record`). False (nothing stored, the reason shown) when one of the sales was
+    // back into `record`). False (nothing stored, the reason shown) when the takings were
+    // refused (a sale paid otherwise than in cash or by card), when one of the sales was
     // closed or changed meanwhile, or the database refused the closing.
     bool store(ClosingRecord& record, const ClosingTakings& takings, Decimal opening);
     // "Tisk": a new closing is stored first as OK stores it (so its sales cannot be counted

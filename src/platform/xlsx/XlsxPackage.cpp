@@ -129,12 +129,6 @@ QString XlsxPackage::resolve(const QString& folder, const QString& target) {
 
 namespace {
 
-// A control character XML 1.0 does not allow in a document (tab, line feed and carriage
-// return it does).
-bool isForbiddenControl(QChar c) {
-    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
-}
-
 const QRegularExpression& escapeForm() {
     static const QRegularExpression form(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     return form;
@@ -142,13 +136,18 @@ const QRegularExpression& escapeForm() {
 
 }  // namespace
 
+bool XlsxPackage::forbiddenInXml(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+}
+
 QString XlsxPackage::escapedText(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (isForbiddenControl(c))
-            out += QStringLiteral("_x00") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0') + u'_';
+        if (forbiddenInXml(c))
+            out += QStringLiteral("_x") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') + u'_';
         else if (c == u'_' && escapeForm()
                                   .match(text, i, QRegularExpression::NormalMatch,
                                          QRegularExpression::AnchorAtOffsetMatchOption)

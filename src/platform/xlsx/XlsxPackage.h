@@ -53,8 +53,11 @@ public:
     static pugi::xml_node child(pugi::xml_node node, const char* local);
     // A relationship target ("../x.xml", "/xl/x.xml") relative to the part's folder.
     static QString resolve(const QString& folder, const QString& target);
-    // A cell's text as the sheet keeps it: the control characters XML 1.0 forbids as the
-    // sheet's own escape "_x0001_", and a text that reads like one ("_x0041_") with its
+    // A character XML 1.0 does not allow in a document: a control character other than tab,
+    // line feed and carriage return, U+FFFE, U+FFFF.
+    static bool forbiddenInXml(QChar c);
+    // A cell's text as the sheet keeps it: the characters XML 1.0 forbids as the sheet's own
+    // escape ("_x0001_", "_xFFFE_"), and a text that reads like one ("_x0041_") with its
     // underscore escaped ("_x005F_x0041_"), so it reads back as it was written.
     static QString escapedText(const QString& text);
     // The text of a cell's escaped form.

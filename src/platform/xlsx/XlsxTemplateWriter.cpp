@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
@@ -27,17 +28,46 @@ QString columnLetters(int column) {
     return letters;
 }
 
-QByteArray serialized(const pugi::xml_document& doc) {
+// The UTF-8 text without the characters XML 1.0 forbids (control characters but tab, line
+// feed and carriage return; U+FFFE, U+FFFF); nothing when it has none.
+std::optional<std::string> withoutForbidden(const char* text) {
+    std::optional<std::string> kept;
+    for (const char* p = text; *p; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        const bool control = b < 0x20 && b != '\t' && b != '\n' && b != '\r';
+        const bool nonCharacter = b == 0xEF && static_cast<unsigned char>(p[1]) == 0xBF &&
+                                  (static_cast<unsigned char>(p[2]) & 0xFE) == 0xBE;
+        if (!control && !nonCharacter) {
+            if (kept) kept->push_back(*p);
+            continue;
+        }
+        if (!kept) kept.emplace(text, p);
+        if (nonCharacter) p += 2;
+    }
+    return kept;
+}
+
+// Forbidden characters the template itself escaped are left out of its attributes and texts,
+// never written as character references the office program refuses.
+void dropForbiddenCharacters(pugi::xml_node node) {
+    for (pugi::xml_attribute a : node.attributes())
+        if (const auto kept = withoutForbidden(a.value())) a.set_value(kept->c_str());
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+        if (const auto kept = withoutForbidden(node.value())) node.set_value(kept->c_str());
+    for (pugi::xml_node c : node.children()) dropForbiddenCharacters(c);
+}
+
+QByteArray serialized(pugi::xml_document& doc) {
     struct Writer : pugi::xml_writer {
         QByteArray bytes;
         void write(const void* data, size_t size) override {
             bytes.append(static_cast<const char*>(data), qsizetype(size));
         }
     } writer;
-    // A control character XML 1.0 forbids (one the template itself escaped) is left out, never
-    // written as a character reference the office program refuses.
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_skip_control_chars,
-             pugi::encoding_utf8);
+    dropForbiddenCharacters(doc);
+    // Tabs and line breaks in attribute values (a validation's multi-line prompt) are written
+    // as character references, which keep them.
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.bytes;
 }
 

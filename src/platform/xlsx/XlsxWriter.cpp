@@ -72,7 +72,7 @@ QString XlsxWriter::sheetNameFor(const QString& name) {
     QString result = name.left(31);
     for (QChar bad : QStringLiteral("[]:*?/\\")) result.replace(bad, u'_');
     for (QChar& c : result)
-        if (c.unicode() < 0x20) c = u'_';
+        if (c.unicode() < 0x20 || XlsxPackage::forbiddenInXml(c)) c = u'_';
     if (result.startsWith(u'\'')) result[0] = u'_';
     if (result.endsWith(u'\'')) result[result.size() - 1] = u'_';
     if (result.isEmpty()) result = QStringLiteral("List1");

@@ -184,14 +184,19 @@ bool DataRestore::Restore(const QString& archive) {
         }
     }
 
-    // No other program may work with a database that is replaced, whatever state its file is in.
+    // No other program may work with a database that is replaced, whatever state its file is
+    // in; a file this program may not write is named as such, not as another station's.
     for (const Job& j : jobs) {
-        if (!QFileInfo::exists(j.live) || !usedElsewhere(j.live)) continue;
+        const FileUse use = liveUse(j.live);
+        if (use == FileUse::Free) continue;
         dropFresh();
         status_.showStatus(QString());
-        dialogs_.warning(QStringLiteral("Databázi ") + j.live +
-                         QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze "
-                                        "provést. Zkuste to prosím později."));
+        if (use == FileUse::Unwritable)
+            dialogs_.error(unwritableLive(j.live));
+        else
+            dialogs_.warning(QStringLiteral("Databázi ") + j.live +
+                             QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze "
+                                            "provést. Zkuste to prosím později."));
         return false;
     }
 
@@ -239,19 +244,33 @@ bool DataRestore::Restore(const QString& archive) {
     return true;
 }
 
-bool DataRestore::usedElsewhere(const QString& live) {
+QString DataRestore::wrongCode() {
+    return QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.\n"
+                          "Ověřovací kód nebyl opsán správně.");
+}
+
+QString DataRestore::unwritableLive(const QString& live) {
+    return QStringLiteral("Obnova nebyla provedena, data zůstala beze změny.\n"
+                          "Soubor databáze ") +
+           live +
+           QStringLiteral(" nelze otevřít pro zápis. Zkontrolujte prosím přístupová práva "
+                          "k souboru.");
+}
+
+FileUse DataRestore::liveUse(const QString& live) {
+    if (!QFileInfo::exists(live)) return FileUse::Free;
     const db::DatabaseFile::Verdict verdict = db::DatabaseFile::check(live).verdict;
     if (verdict != db::DatabaseFile::Verdict::Cut && verdict != db::DatabaseFile::Verdict::Damaged) {
         try {
             db::Database check;
             check.connect(ProgramConnectParams(live));
-            return DatabaseStructure::otherAttachments(check);
+            return DatabaseStructure::otherAttachments(check) ? FileUse::Locked : FileUse::Free;
         } catch (const db::Error&) {
             // A broken live file is what a restore replaces, unless a program holds it.
         }
     }
     // The lock of this program's own engine does not count: its attachments end before the swap.
-    return !heldHere(live) && IsFileInUse(live);
+    return heldHere(live) ? FileUse::Free : FileUseOf(live);
 }
 
 bool DataRestore::heldHere(const QString& live) const {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/files/FilesUtils.h"
+
 class DialogService;
 class FirmLogin;
 class StatusReporter;
@@ -34,16 +36,21 @@ public:
 
     // The question before the shared system database is restored too.
     static QString systemDatabaseWarning();
+    // What the user is told when the confirmation code was not copied right.
+    static QString wrongCode();
+    // What the user is told when a live database file cannot be written.
+    static QString unwritableLive(const QString& live);
     // What the user is told when the archive cannot be unpacked.
     static QString unreadableArchive(const QString& archive, const ZipException& e);
 
 private:
     bool reopen();
-    // Whether a program other than this one works with the live database: its attachments
-    // when the engine may open it; for a file cut short or damaged (which the engine would
-    // write into, and which is kept as it was), or one the engine cannot open, the lock the
-    // engine of any program holds on it.
-    bool usedElsewhere(const QString& live);
+    // Whether a program other than this one works with the live database (Locked): its
+    // attachments when the engine may open it; for a file cut short or damaged (which the
+    // engine would write into, and which is kept as it was), or one the engine cannot open,
+    // the lock the engine of any program holds on it, or Unwritable when this program may
+    // not open it for writing.
+    FileUse liveUse(const QString& live);
     bool heldHere(const QString& live) const;
     // Throws db::Error when the restored file does not open as a database.
     void checkRestored(const QString& path);

@@ -8,6 +8,10 @@ class QRandomGenerator;
 // letters A..T to copy and a digit 0..8 whose button must be pressed.
 class ConfirmationCode {
 public:
+    // How a showing of the dialog ended: a wrong code (or digit) is told apart from a cancel,
+    // so a caller may say that nothing was done.
+    enum class Answer { Confirmed, Cancelled, WrongCode };
+
     explicit ConfirmationCode(QRandomGenerator& random);
 
     const QString& code() const { return code_; }

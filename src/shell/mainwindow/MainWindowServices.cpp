@@ -83,7 +83,12 @@ bool MainWindowServices::clearLog() {
 }
 
 DialogButton MainWindowServices::PotvrzeniKodem(const QString& warning) {
-    return askCode_ && askCode_(warning) ? DialogButton::Ok : DialogButton::Cancel;
+    return askCode(warning) == ConfirmationCode::Answer::Confirmed ? DialogButton::Ok
+                                                                   : DialogButton::Cancel;
+}
+
+ConfirmationCode::Answer MainWindowServices::askCode(const QString& warning) {
+    return askCode_ ? askCode_(warning) : ConfirmationCode::Answer::Cancelled;
 }
 
 int MainWindowServices::PocetZaznamu(db::Database& firm, db::Transaction& tx,

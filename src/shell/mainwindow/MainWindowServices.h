@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/dialogs/DialogService.h"
+#include "shell/list/ConfirmationCode.h"
 
 namespace db {
 class Database;
@@ -43,8 +44,8 @@ public:
     void setStatusSink(std::function<void(const QString&)> sink) { statusSink_ = std::move(sink); }
     void setEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
     // The confirmation-code dialog (it makes and checks its own code): shows the warning,
-    // true when confirmed.
-    void setCodeConfirmation(std::function<bool(const QString& warning)> ask) {
+    // how it ended.
+    void setCodeConfirmation(std::function<ConfirmationCode::Answer(const QString& warning)> ask) {
         askCode_ = std::move(ask);
     }
 
@@ -74,6 +75,8 @@ public:
 
     // Ok when the user confirmed with the code, Cancel otherwise (always without the dialog).
     DialogButton PotvrzeniKodem(const QString& warning);
+    // How the confirmation ended; Cancelled without the dialog.
+    ConfirmationCode::Answer askCode(const QString& warning);
 
     // Rows of a table of the firm database; the name must be a table of that database.
     static int PocetZaznamu(db::Database& firm, db::Transaction& tx, const QString& table);
@@ -88,7 +91,7 @@ private:
     DialogService& dialogs_;
     std::function<void(const QString&)> statusSink_;
     std::function<void()> eventPump_;
-    std::function<bool(const QString&)> askCode_;
+    std::function<ConfirmationCode::Answer(const QString&)> askCode_;
     std::function<void(const QString&)> openFile_;
     QStringList log_;
 };

@@ -16,6 +16,7 @@
 #include "core/reports/AuthorCsv.h"
 #include "support/RecordingDialogService.h"
 #include "support/FileSizeLimit.h"
+#include "support/UnwritableFile.h"
 
 namespace {
 
@@ -70,12 +71,27 @@ TEST(FilesUtilsTest, FilesHeldByAnotherLockAreInUse) {
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     EXPECT_TRUE(IsFileInUse(file));
+    EXPECT_EQ(FileUseOf(file), FileUse::Locked);
     EXPECT_FALSE(TryRewriteFile(file));
     EXPECT_EQ(readFile(file), "content");
     ::close(holder);
+    EXPECT_EQ(FileUseOf(file), FileUse::Free);
 
     EXPECT_TRUE(TryRewriteFile(file));
     EXPECT_EQ(QFileInfo(file).size(), 0);
+}
+
+// A file that cannot be opened for writing is in use, and said to be unwritable, not locked.
+TEST(FilesUtilsTest, AFileThatCannotBeOpenedForWritingIsUnwritable) {
+    QTemporaryDir tmp;
+    const QString file = QDir(tmp.path()).filePath("data.gdb");
+    writeFile(file, "content");
+    UnwritableFile unwritable(file);
+    if (!unwritable.held()) GTEST_SKIP() << "the file system keeps no file from writing";
+    EXPECT_EQ(FileUseOf(file), FileUse::Unwritable);
+    EXPECT_TRUE(IsFileInUse(file));
+    EXPECT_FALSE(TryRewriteFile(file));
+    EXPECT_EQ(readFile(file), "content");
 }
 
 TEST(FilesUtilsTest, DeletingFolders) {

@@ -187,6 +187,39 @@ TEST_F(RetailClosingTest, PrintOfANewClosingStoresItFirst) {
               Decimal(200));
 }
 
+// A sale paid otherwise than in cash or by card is in neither takings: neither OK nor "Tisk"
+// stores the closing or locks that sale under it, nothing is printed, and the reason is said.
+TEST_F(RetailClosingTest, RefusedTakingsStoreAndPrintNothing) {
+    sale(u"1"_qs, u"Hotově"_qs, "500");
+    sale(u"2"_qs, u"Převodem"_qs, "10");
+    QTemporaryDir dir;
+    const QString form = dir.filePath(u"UZA.FOR"_qs);
+    {
+        QFile f(form);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("UZA-#I #H\r\n");
+    }
+    CashRegisterSettings settings{{}, dir.filePath(u"port"_qs), u"WIN1250"_qs, u"WIN"_qs, {}};
+    CashRegisterFiles files(firm(), *tx, centre(), dir.path(), dir.path());
+    RetailClosing c = closing(false);
+    const ClosingTakings t = c.SectiTrzby(kToday);
+    ASSERT_FALSE(t.allowed);
+    for (const bool viaPrint : {true, false}) {
+        SCOPED_TRACE(viaPrint ? "Tisk" : "OK");
+        ClosingRecord r;
+        r.number = u"000001"_qs;
+        r.date = kToday;
+        dialogs.clear();
+        EXPECT_FALSE(viaPrint ? c.print(r, true, t, Decimal(), files, form, settings)
+                              : c.store(r, t, Decimal()));
+        EXPECT_EQ(dialogs.texts(), QStringList{RetailClosing::refusedTakingsText()});
+        EXPECT_FALSE(c.read(u"000001"_qs));
+        EXPECT_EQ(lockOf(u"1"_qs), u"F"_qs);
+        EXPECT_EQ(lockOf(u"2"_qs), u"F"_qs);
+        EXPECT_FALSE(QFile::exists(settings.port));
+    }
+}
+
 // A store the database refuses (a sale held by another workstation) is no failed print: the
 // reason is shown, nothing is stored, and the closing stays new to be stored again.
 TEST_F(RetailClosingTest, AFailedStoreIsReportedAndStoresNothing) {

@@ -69,16 +69,17 @@ TEST(XlsxRoundTripTest, SheetsCellKindsCommentsNamesAndLinksComeBack) {
     EXPECT_TRUE(part(path, "xl/worksheets/_rels/sheet1.xml.rels").contains("https://example.com/"));
 }
 
-// Control characters in a text, a link's text or a comment keep every part well-formed XML
+// Control characters and U+FFFE, U+FFFF in a text, a link's text, a comment or a sheet's name
+// keep every part well-formed XML
 // and the texts read back as written.
 TEST(XlsxRoundTripTest, ControlCharactersKeepTheWorkbookWellFormed) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sešit.xlsx"));
-    const QString text = QStringLiteral("a\u0001b\u001Fc _x0041_");
+    const QString text = QStringLiteral("a\u0001b\u001Fc _x0041_ \uFFFE\uFFFF");
     for (const bool constantMemory : {false, true}) {
         SCOPED_TRACE(constantMemory ? "inline texts" : "shared texts");
         {
-            XlsxWriter w(path, QStringLiteral("List\u0002"), XlsxWriter::Options{constantMemory});
+            XlsxWriter w(path, QStringLiteral("List\u0002\uFFFF"), XlsxWriter::Options{constantMemory});
             w.text(0, 0, text);
             w.text(0, 1, text, XlsxWriter::Cell::Wrapped);
             w.comment(0, 0, text, 200, 80);
@@ -88,7 +89,7 @@ TEST(XlsxRoundTripTest, ControlCharactersKeepTheWorkbookWellFormed) {
         EXPECT_EQ(MalformedXlsxParts(path), QStringList());
         const std::vector<XlsxReader::Sheet> sheets = XlsxReader::read(path);
         ASSERT_EQ(sheets.size(), 1u);
-        EXPECT_EQ(sheets[0].name, QStringLiteral("List_"));
+        EXPECT_EQ(sheets[0].name, QStringLiteral("List__"));
         ASSERT_GE(sheets[0].rows.size(), 2u);
         EXPECT_EQ(sheets[0].rows[0], (QStringList{text, text}));
         EXPECT_EQ(sheets[0].rows[1], QStringList{text});

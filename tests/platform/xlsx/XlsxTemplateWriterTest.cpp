@@ -16,7 +16,8 @@
 namespace {
 
 // A workbook package written part by part, as another program lays it out: a formula with
-// its calculation chain, a shared formula, rows 1, 4 and 5, no calculation settings.
+// its calculation chain, a shared formula, rows 1, 4 and 5, no calculation settings, a
+// validation prompt of lines with a tab and characters XML forbids.
 void writeTemplate(const QString& path) {
     const std::pair<const char*, const char*> parts[] = {
         {"[Content_Types].xml",
@@ -55,7 +56,9 @@ void writeTemplate(const QString& path) {
          R"(<row r="1" spans="1:3"><c r="A1"><v>1</v></c><c r="C1" s="1"><f>A1*2</f><v>2</v></c></row>)"
          R"(<row r="4"><c r="A4" s="1"><v>3</v></c><c r="B4"><f t="shared" ref="B4:B5" si="0">A4*2</f><v>6</v></c></row>)"
          R"(<row r="5"><c r="B5"><f t="shared" si="0"/><v>0</v></c></row>)"
-         R"(</sheetData></worksheet>)"},
+         R"(</sheetData><dataValidations count="1"><dataValidation type="whole" sqref="A1" )"
+         R"(showInputMessage="1" prompt="Zadejte:&#10;řádek&#9;dva&#13;&#1;konec&#xFFFE;"/>)"
+         R"(</dataValidations></worksheet>)"},
         {"xl/calcChain.xml",
          R"(<?xml version="1.0" encoding="UTF-8"?><calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C1" i="1"/></calcChain>)"},
     };
@@ -133,7 +136,8 @@ TEST(XlsxTemplateWriterTest, ControlCharactersAreWrittenInTheSheetsOwnEscape) {
     const QString templateFile = dir.filePath(QStringLiteral("sablona.xlsx"));
     writeTemplate(templateFile);
     const QStringList texts{QStringLiteral("a\u0001b\u001Fc\u000Bd"), QStringLiteral("řádek\tdva\nkonec"),
-                            QStringLiteral("kód _x0041_ a _x005F_"), QStringLiteral("\u0008_x0001_")};
+                            QStringLiteral("kód _x0041_ a _x005F_"), QStringLiteral("\u0008_x0001_"),
+                            QStringLiteral("a\uFFFEb\uFFFFc")};
     std::vector<XlsxTemplateWriter::Cell> cells;
     for (int i = 0; i < texts.size(); ++i) {
         XlsxTemplateWriter::Cell cell;
@@ -146,8 +150,27 @@ TEST(XlsxTemplateWriterTest, ControlCharactersAreWrittenInTheSheetsOwnEscape) {
     ASSERT_EQ(XlsxTemplateWriter::write(templateFile, out, cells), QString());
     EXPECT_EQ(MalformedXlsxParts(out), QStringList());
     EXPECT_TRUE(XlsxPackage(out).part(QStringLiteral("xl/worksheets/sheet1.xml"), true).contains("a_x0001_b_x001F_c_x000B_d"));
+    EXPECT_TRUE(XlsxPackage(out).part(QStringLiteral("xl/worksheets/sheet1.xml"), true).contains("a_xFFFE_b_xFFFF_c"));
     const auto sheets = XlsxReader::read(out);
     ASSERT_EQ(sheets.size(), 1u);
     ASSERT_GE(sheets[0].rows.size(), 2u);
     EXPECT_EQ(sheets[0].rows[1], texts);
+}
+
+// The template's validation prompt keeps its line breaks and tab (as character references);
+// the characters XML forbids, which the template escaped, are left out.
+TEST(XlsxTemplateWriterTest, AttributeLineBreaksAreKeptAndForbiddenCharactersLeftOut) {
+    QTemporaryDir dir;
+    const QString templateFile = dir.filePath(QStringLiteral("sablona.xlsx"));
+    writeTemplate(templateFile);
+    XlsxTemplateWriter::Cell cell;
+    cell.text = QStringLiteral("x");
+    const QString out = dir.filePath(QStringLiteral("vystup.xlsx"));
+    ASSERT_EQ(XlsxTemplateWriter::write(templateFile, out, {cell}), QString());
+    EXPECT_EQ(MalformedXlsxParts(out), QStringList());
+    pugi::xml_document sheet;
+    XlsxPackage(out).parse(QStringLiteral("xl/worksheets/sheet1.xml"), sheet, true);
+    const pugi::xml_node validation = sheet.select_node("//*[local-name()='dataValidation']").node();
+    EXPECT_EQ(QString::fromUtf8(validation.attribute("prompt").value()),
+              QStringLiteral("Zadejte:\nřádek\tdva\rkonec"));
 }

@@ -111,20 +111,25 @@ TEST_F(MainWindowServicesTest, ColourSchemes) {
 }
 
 // The confirmation-code dialog is the only way to confirm: without it nothing is confirmed,
-// not even by a plain question.
+// not even by a plain question; a wrong code confirms nothing either.
 TEST_F(MainWindowServicesTest, ConfirmationIsRefusedUnlessTheCodeDialogConfirms) {
+    using Answer = ConfirmationCode::Answer;
     EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Cancel);
+    EXPECT_EQ(services.askCode(QStringLiteral("Smazat vše?")), Answer::Cancelled);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     QStringList warnings;
-    bool confirm = false;
+    Answer answer = Answer::Cancelled;
     services.setCodeConfirmation([&](const QString& warning) {
         warnings << warning;
-        return confirm;
+        return answer;
     });
-    EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Cancel);
-    confirm = true;
-    EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")), DialogButton::Ok);
-    EXPECT_EQ(warnings.size(), 2);
+    for (const Answer a : {Answer::Cancelled, Answer::WrongCode, Answer::Confirmed}) {
+        answer = a;
+        EXPECT_EQ(services.PotvrzeniKodem(QStringLiteral("Smazat vše?")),
+                  a == Answer::Confirmed ? DialogButton::Ok : DialogButton::Cancel);
+        EXPECT_EQ(services.askCode(QStringLiteral("Smazat vše?")), a);
+    }
+    EXPECT_EQ(warnings.size(), 6);
 }
 
 TEST(MainWindowServicesCount, RowsOfAnExistingTableOnly) {

@@ -88,8 +88,7 @@ void TDP_mal_uzaver2::bt_dalsiClick() {
     r.issuedBy = logic().env().userName;
     const ClosingTakings takings = rules_->SectiTrzby(r.date);
     if (!takings.allowed) {
-        logic().dialogs().warning(
-            QStringLiteral("Po opravě typu úhrady budete moci provést uzávěrku"));
+        logic().dialogs().warning(RetailClosing::refusedTakingsText());
         startTimer1();
         return;
     }

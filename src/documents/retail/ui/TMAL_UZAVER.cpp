@@ -70,15 +70,15 @@ TMAL_UZAVER::TMAL_UZAVER(RetailClosing& rules, QWidget* parent) : QDialog(parent
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     UseCzechButtonCaptions(buttons);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    auto* tisk = buttons->addButton(QStringLiteral("Tisk"), QDialogButtonBox::ActionRole);
-    tisk->setObjectName(QStringLiteral("BT_tisk"));
+    tisk_ = buttons->addButton(QStringLiteral("Tisk"), QDialogButtonBox::ActionRole);
+    tisk_->setObjectName(QStringLiteral("BT_tisk"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &TMAL_UZAVER::accept);
     question_ = new ChangesQuestion(*this, *this, DialogService::instance());
     connect(buttons, &QDialogButtonBox::rejected, question_, &ChangesQuestion::closeAsked);
-    connect(tisk, &QPushButton::clicked, this, &TMAL_UZAVER::BT_tiskClick);
+    connect(tisk_, &QPushButton::clicked, this, &TMAL_UZAVER::BT_tiskClick);
     connect(datum_, &DateEdit::editingFinished, this, &TMAL_UZAVER::DBDateEdit1Exit);
     connect(odvodHotove_, &QLineEdit::editingFinished, this, &TMAL_UZAVER::PrepocetKoncovehoStavu);
     connect(odvodBankou_, &QLineEdit::editingFinished, this, &TMAL_UZAVER::PrepocetKoncovehoStavu);
@@ -106,6 +106,11 @@ void TMAL_UZAVER::load(const ClosingRecord& record, Decimal opening, bool isNew,
     odvodBankou_->setText(record.bank.toString());
     vystavil_->setText(record.issuedBy);
     pocatecni_->setText(FormatKc(opening));
+    // The window is shown again for the next closing: what the last one's print or refused
+    // takings disabled is offered afresh.
+    datum_->setEnabled(true);
+    ok_->setEnabled(!isNew || takings.allowed);
+    tisk_->setEnabled(!isNew || takings.allowed);
     if (isNew) {
         record_.cash = takings.cash;
         record_.card = takings.card;
@@ -134,6 +139,7 @@ void TMAL_UZAVER::readFields() {
 void TMAL_UZAVER::DBDateEdit1Exit() {
     if (!isNew_ || datum_->date() == record_.date) return;
     ok_->setEnabled(false);
+    tisk_->setEnabled(false);
     takings_ = rules_.SectiTrzby(datum_->date());
     record_.date = datum_->date();
     record_.cash = takings_.cash;
@@ -141,7 +147,9 @@ void TMAL_UZAVER::DBDateEdit1Exit() {
     record_.payments = takings_.payments;
     record_.lastSale = takings_.lastSale;
     showTakings();
+    // Refused takings store nothing (the rules say why): neither OK nor "Tisk" is offered.
     ok_->setEnabled(takings_.allowed);
+    tisk_->setEnabled(takings_.allowed);
     PrepocetKoncovehoStavu();
 }
 

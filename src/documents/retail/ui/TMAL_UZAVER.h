@@ -68,5 +68,6 @@ private:
     QLabel* koncovy_;
     QLineEdit* vystavil_;
     QPushButton* ok_;
+    QPushButton* tisk_;
     ChangesQuestion* question_ = nullptr;
 };

@@ -51,11 +51,12 @@ bool restore(TFmain& w) {
                  : AskOpenFileName(&w, QStringLiteral("Obnova dat ze zálohy"), folder,
                                    QStringLiteral("Zálohy dat (*.zip)"));
     if (archive.isEmpty()) return false;
-    if (w.PotvrzeniKodem(QStringLiteral("Data budou nahrazena daty ze zálohy ") +
-                         QFileInfo(archive).fileName() +
-                         QStringLiteral(". Změny provedené po záloze budou ztraceny.")) ==
-        DialogButton::Cancel)
-        return false;
+    const ConfirmationCode::Answer code = w.services().askCode(
+        QStringLiteral("Data budou nahrazena daty ze zálohy ") + QFileInfo(archive).fileName() +
+        QStringLiteral(". Změny provedené po záloze budou ztraceny."));
+    if (code == ConfirmationCode::Answer::WrongCode)
+        DialogService::instance().warning(DataRestore::wrongCode());
+    if (code != ConfirmationCode::Answer::Confirmed) return false;
     // The list windows read the databases that are replaced: they close first and open
     // anew on the restored data.
     if (auto* modules = w.findChild<ModuleOpener*>()) modules->closeAll();

@@ -22,6 +22,7 @@ TFDialog_ACCESS::TFDialog_ACCESS(QWidget* parent, QRandomGenerator* random)
     frame->setFrameShape(QFrame::Box);
     label_upozorneni = new QLabel(frame);
     label_upozorneni->setObjectName(QStringLiteral("label_upozorneni"));
+    label_upozorneni->setTextFormat(Qt::PlainText);
     label_upozorneni->setWordWrap(true);
     (new QVBoxLayout(frame))->addWidget(label_upozorneni);
     layout->addWidget(frame);
@@ -69,12 +70,26 @@ TFDialog_ACCESS::TFDialog_ACCESS(QWidget* parent, QRandomGenerator* random)
 TFDialog_ACCESS::~TFDialog_ACCESS() = default;
 
 bool TFDialog_ACCESS::PotvrzeniKodem(const QString& warning, QWidget* parent) {
-    TFDialog_ACCESS dialog(parent);
-    dialog.setWarning(warning);
-    return dialog.exec() == QDialog::Accepted;
+    return ask(warning, parent) == ConfirmationCode::Answer::Confirmed;
 }
 
-void TFDialog_ACCESS::setWarning(const QString& text) { label_upozorneni->setText(text); }
+ConfirmationCode::Answer TFDialog_ACCESS::ask(const QString& warning, QWidget* parent) {
+    TFDialog_ACCESS dialog(parent);
+    dialog.setWarning(warning);
+    dialog.exec();
+    return dialog.answer();
+}
+
+void TFDialog_ACCESS::setWarning(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    label_upozorneni->setText(lines);
+}
+
+ConfirmationCode::Answer TFDialog_ACCESS::answer() const {
+    if (result() == QDialog::Accepted) return ConfirmationCode::Answer::Confirmed;
+    return wrongCode_ ? ConfirmationCode::Answer::WrongCode : ConfirmationCode::Answer::Cancelled;
+}
 
 void TFDialog_ACCESS::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -84,6 +99,7 @@ void TFDialog_ACCESS::showEvent(QShowEvent* event) {
 // Every showing draws a fresh code and digit.
 void TFDialog_ACCESS::FormShow() {
     code_ = std::make_unique<ConfirmationCode>(*random_);
+    wrongCode_ = false;
     Edit1->setText(code_->code());
     Edit2->clear();
     Edit2->setFocus();
@@ -91,8 +107,10 @@ void TFDialog_ACCESS::FormShow() {
 }
 
 void TFDialog_ACCESS::buttonClick(const QString& digit) {
-    if (code_ && code_->accepts(Edit2->text(), digit))
+    if (code_ && code_->accepts(Edit2->text(), digit)) {
         accept();
-    else
+    } else {
+        wrongCode_ = true;
         reject();
+    }
 }

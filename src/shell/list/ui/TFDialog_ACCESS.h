@@ -23,9 +23,14 @@ public:
 
     // Shows the warning in a new dialog; true when confirmed.
     static bool PotvrzeniKodem(const QString& warning, QWidget* parent = nullptr);
+    // Shows the warning in a new dialog; how it ended.
+    static ConfirmationCode::Answer ask(const QString& warning, QWidget* parent = nullptr);
 
+    // The warning's line breaks ("\r", "\r\n" or "\n") each start a new line.
     void setWarning(const QString& text);
     const ConfirmationCode& current() const { return *code_; }
+    // How the last showing ended (Cancelled while it is shown or when it was closed).
+    ConfirmationCode::Answer answer() const;
 
     QLabel* label_upozorneni = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -42,4 +47,5 @@ private:
 
     QRandomGenerator* random_;
     std::unique_ptr<ConfirmationCode> code_;
+    bool wrongCode_ = false;
 };

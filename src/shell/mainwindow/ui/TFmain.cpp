@@ -91,7 +91,7 @@ TFmain::TFmain(StartupProgress* startup, QWidget* parent)
     buildCentre();
     services_.setStatusSink([this](const QString& text) { panels_[PanelStatus]->setText(text); });
     services_.setCodeConfirmation(
-        [this](const QString& warning) { return TFDialog_ACCESS::PotvrzeniKodem(warning, this); });
+        [this](const QString& warning) { return TFDialog_ACCESS::ask(warning, this); });
     services_.setFileOpener([this](const QString& path) { ShellOpen(path, &dialogs_); });
     syI_ = std::make_unique<TSyI>(dialogs_);
     syI_->Tabulka = QStringLiteral("SYSTEMINFO_F");

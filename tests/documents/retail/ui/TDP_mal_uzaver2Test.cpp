@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/DateEdit.h"
 #include "shell/list/RecordWindowLogic.h"
 
 namespace {
@@ -167,6 +168,47 @@ TEST_F(TDP_mal_uzaver2Test, OkAfterAPrintStoresTheCorrectionOrStaysOpenWithTheRe
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->handedOver, Decimal(300));
     EXPECT_EQ(stored->balance, Decimal(700));
+}
+
+// The date moved to a day with a sale paid by transfer: neither "Tisk" nor OK stores the
+// closing (the window stays open with the reason); back on today both work again, and the
+// window shown for the next closing offers its date afresh.
+TEST_F(TDP_mal_uzaver2Test, ADateWithARefusedSaleStoresNothingByTiskOrOk) {
+    sale(u"000001"_qs, "1000", "0");
+    run(u"insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, ID_SKLAD, "
+        "ZPUSOB_PLATBY, UHRAZENO_KC, KARTOU_KC, UZAVRENO, KOMPLETNE_UHRAZENO) values ('001', "
+        "'MAL', '000002', 2026, current_date + 1, '0', 'Převodem', 70, 0, 'F', 'T')"_qs);
+    auto w = window(false);
+    bool okClosed = true;
+    QStringList said;
+    w->runRecord = [&](TMAL_UZAVER& r) {
+        r.dateEdit()->setDate(QDate::currentDate().addDays(1));
+        r.DBDateEdit1Exit();
+        dialogs.clear();
+        r.BT_tiskClick();
+        r.setResult(QDialog::Rejected);
+        r.accept();
+        okClosed = r.result() == QDialog::Accepted;
+        said = dialogs.texts();
+        EXPECT_FALSE(w->rules().read(u"000001"_qs));
+        r.dateEdit()->setDate(QDate::currentDate());
+        r.DBDateEdit1Exit();
+        r.BT_tiskClick();
+        r.accept();
+        return r.result();
+    };
+    w->bt_dalsiClick();
+    EXPECT_FALSE(okClosed);
+    EXPECT_EQ(said, QStringList(2, RetailClosing::refusedTakingsText()));
+    EXPECT_EQ(scalar(u"select UZAVRENO from DOKLADY where CISLO_DOKLADU = '000002'"_qs).trimmed(),
+              u"F"_qs);
+    ASSERT_TRUE(w->rules().read(u"000001"_qs));
+    EXPECT_EQ(w->rules().read(u"000001"_qs)->cash, Decimal(1000));
+
+    bool dateOffered = false;
+    w->runRecord = [&](TMAL_UZAVER& r) { return dateOffered = r.dateEdit()->isEnabled(), 0; };
+    w->bt_dalsiClick();
+    EXPECT_TRUE(dateOffered);
 }
 
 // Esc in a new closing with a typed hand-over asks before dropping it: "Ne" keeps the window

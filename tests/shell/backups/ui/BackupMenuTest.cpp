@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,6 +45,7 @@
 #include "support/SupervisorWindow.h"
 #include "support/TableDump.h"
 #include "support/TestDatabases.h"
+#include "support/UnwritableFile.h"
 
 namespace {
 
@@ -122,12 +124,21 @@ TEST(BackupMenuTest, APartnerDeletedAfterTheBackupComesBackWithTheRestore) {
     ASSERT_EQ(w.partners(), 0);
     w.exec(QStringLiteral("insert into UZIVATEL (ID, JMENO) values ('NOVY', 'Nový uživatel')"), true);
 
-    // Cancelling the confirmation code changes nothing.
+    // Cancelling the confirmation code changes nothing, silently; a wrong code changes nothing
+    // and says so.
     BackupMenu::setArchivePicker([&archive](const QString&) { return archive; });
     w.confirmCode = false;
+    w.dialogs.clear();
     w.trigger("mnu_obnova");
     EXPECT_EQ(w.partners(), 0);
     EXPECT_EQ(w.codeWarnings.size(), 1);
+    EXPECT_EQ(w.dialogs.texts(), QStringList());
+    w.wrongCode = true;
+    w.trigger("mnu_obnova");
+    EXPECT_EQ(w.partners(), 0);
+    EXPECT_EQ(w.codeWarnings.size(), 2);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{DataRestore::wrongCode()});
+    w.wrongCode = false;
 
     // Work left open: a list window, the data module's datasets with their cursors on both
     // databases and a query window's lazy cursor.
@@ -559,7 +570,8 @@ QString firmBackupArchive(BackupWindow& w) {
 // supervisor is offered the restore at once: restored, the firm opens and the program runs on;
 // declined, the login fails as it did (the program ends) and the cut file stays as it was. The
 // file the restore sets aside is the cut one as it was. A cut file another program holds (its
-// engine's lock on the file) is not replaced under it.
+// engine's lock on the file) is not replaced under it; one this program may not write is
+// named so, not as another station's.
 TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogin) {
     const struct {
         const char* what;
@@ -568,12 +580,14 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         bool code;
         bool restored;
         bool heldElsewhere = false;
+        bool unwritable = false;  // the cut file may not be opened for writing
     } cases[] = {
         {"restored", true, DialogButton::Yes, true, true},
         {"declined", true, DialogButton::No, true, false},
         {"confirmation code cancelled", true, DialogButton::Yes, false, false},
         {"not a supervisor", false, DialogButton::Yes, true, false},
         {"held by another program", true, DialogButton::Yes, true, false, true},
+        {"not writable", true, DialogButton::Yes, true, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -601,6 +615,11 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         w.confirmCode = c.code;
         w.dialogs.answerTo(Tobj_user::restoreQuestion(), c.answer);
 
+        std::optional<UnwritableFile> unwritable;
+        if (c.unwritable) {
+            unwritable.emplace(firmPath);
+            if (!unwritable->held()) GTEST_SKIP() << "the file system keeps no file from writing";
+        }
         const int holder = c.heldElsewhere ? ::open(QFile::encodeName(firmPath).constData(), O_RDWR) : -1;
         if (c.heldElsewhere) ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         const bool loggedIn = w.window->mnu_prihlaseniClick();
@@ -618,6 +637,7 @@ TEST(BackupMenuTest, AFirmFileCutShortAtTheStartIsRestoredFromTheSupervisorsLogi
         EXPECT_EQ(said.filter(QStringLiteral(" právě používá jiná stanice - obnovu nyní nelze provést")).size(),
                   c.heldElsewhere ? 1 : 0)
             << saidText;
+        EXPECT_EQ(said.count(DataRestore::unwritableLive(firmPath)), c.unwritable ? 1 : 0) << saidText;
         EXPECT_EQ(w.window->user()->isLoggedIn(), c.restored);
         if (c.restored) {
             ASSERT_TRUE(w.dm.Database_firma.isConnected()) << saidText;

@@ -35,21 +35,53 @@ TEST(TFDialog_ACCESSTest, OnlyTheExactCodeWithItsDigitConfirms) {
         return QString::number((c.digit().toInt() + 1) % 10);
     };
     const auto lower = [](const ConfirmationCode& c) { return c.code().toLower(); };
+    using Answer = ConfirmationCode::Answer;
     const struct {
         std::function<QString(const ConfirmationCode&)> typed, digit;
         int result;
+        Answer answer;
     } cases[] = {
-        {code, right, QDialog::Accepted},
-        {lower, right, QDialog::Rejected},
-        {code, wrong, QDialog::Rejected},
-        {[](const ConfirmationCode& c) { return c.code().left(4); }, right, QDialog::Rejected},
+        {code, right, QDialog::Accepted, Answer::Confirmed},
+        {lower, right, QDialog::Rejected, Answer::WrongCode},
+        {code, wrong, QDialog::Rejected, Answer::WrongCode},
+        {[](const ConfirmationCode& c) { return c.code().left(4); }, right, QDialog::Rejected,
+         Answer::WrongCode},
     };
     for (const auto& c : cases) {
         TFDialog_ACCESS d(nullptr, &random);
         d.setWarning(QStringLiteral(
             "Funkce VYMAŽE všechna DATA v této databázi\nBEZ MOŽNOSTI obnovení !!!"));
         EXPECT_EQ(answer(d, c.typed, c.digit), c.result);
+        EXPECT_EQ(d.answer(), c.answer);
         EXPECT_FALSE(d.isVisible());
+    }
+    // Closed without a button (Esc, the window's cross): cancelled, even after a wrong try.
+    TFDialog_ACCESS d(nullptr, &random);
+    answer(d, code, wrong);
+    d.show();
+    QTest::keyClick(d.Edit2, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.answer(), Answer::Cancelled);
+}
+
+// The callers' warnings break their lines with "\r" (or "\r\n", "\n"): each part is a line of
+// its own in the dialog, as tall as the same lines given with "\n".
+TEST(TFDialog_ACCESSTest, EveryLineBreakOfTheWarningStartsANewLine) {
+    const QString first = QStringLiteral("Funkce VYMAŽE všechna DATA CELÉHO STŘEDISKA ");
+    const QString second = QStringLiteral("BEZ MOŽNOSTI obnovení !!!");
+    TFDialog_ACCESS d;
+    d.resize(700, 400);
+    d.show();
+    const auto height = [&](const QString& warning) {
+        d.setWarning(warning);
+        return d.label_upozorneni->heightForWidth(d.label_upozorneni->width());
+    };
+    const int oneLine = height(first);
+    const int twoLines = height(first + u'\n' + second);
+    ASSERT_GT(twoLines, oneLine);
+    for (const QString& breakText : {QStringLiteral("\r"), QStringLiteral("\r\n")}) {
+        EXPECT_EQ(height(first + breakText + second), twoLines);
+        EXPECT_EQ(d.label_upozorneni->text().split(u'\n'), (QStringList{first, second}));
     }
 }
 
