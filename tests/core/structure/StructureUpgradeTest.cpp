@@ -360,7 +360,7 @@ struct VersionStructure {
 };
 const VersionStructure kFirmStructures[] = {
     {92, "afeaa33c7467fcad", true}, {93, "c68836e7449d4e34", true},
-    {94, "3fde61df99c08b00", true},  {95, "140ef96ff05febc6", false}};
+    {94, "3fde61df99c08b00", true},  {95, "4f07cbe2b169f6fa", false}};
 const VersionStructure kSystemStructures[] = {{11, "8d439208be654e97", false}};
 
 template <std::size_t N>
