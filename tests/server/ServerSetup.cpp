@@ -17,8 +17,10 @@
 #include "documents/lifecycle/DocumentLifeCycle.h"
 #include "stock/StockUpdate.h"
 #include "money/BankPosting.h"
+#include "money/PaymentOrderItems.h"
 #include "money/cash/CashDocumentRules.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
 #include "shell/masterdata/RecordRow.h"
 #include "vehicle/BulkTrips.h"
 
@@ -199,8 +201,9 @@ QString bankPostings(db::Database& conn, DialogService& dialogs) {
 }
 
 // N new cash receipts of desk KC, series PD, each numbered when its series is left and saved
-// with its own commit; "done <unsaved>".
-QString cashSaves(db::Database& conn, int n, DialogService& dialogs) {
+// with its own commit; each of 10,00, or, with a document given ("VFA", "1"), settling that
+// document of centre 001 as its button does. "done <unsaved>".
+QString cashSaves(db::Database& conn, int n, DialogService& dialogs, const QStringList& paid) {
     int unsaved = 0;
     for (int i = 0; i < n; ++i) {
         db::Transaction tx(conn);
@@ -216,7 +219,12 @@ QString cashSaves(db::Database& conn, int n, DialogService& dialogs) {
         row->setField(QStringLiteral("CISLO"), i + 1);
         row->setField(QStringLiteral("ID_POKLADNA"), QStringLiteral("KC"));
         row->setField(QStringLiteral("RADA"), QStringLiteral("PD"));
-        row->setField(QStringLiteral("CASTKA"), 10);
+        if (paid.isEmpty()) {
+            row->setField(QStringLiteral("CASTKA"), 10);
+        } else if (!rules.settle(*row, paid.at(0), paid.value(1))) {
+            ++unsaved;
+            continue;
+        }
         rules.leaveSeries(*row);
         if (rules.bt_okClick(*row))
             tx.commit();
@@ -226,6 +234,26 @@ QString cashSaves(db::Database& conn, int n, DialogService& dialogs) {
         }
     }
     return QStringLiteral("done %1").arg(unsaved);
+}
+
+// A new payment order of centre 001 with items of the amounts, written as its record window
+// saves it: "written <number>" at once, committed once the test closes our input, "saved".
+QString orderSave(db::Database& conn, const QStringList& amounts, QTextStream& out) {
+    PaymentOrderItems items;
+    for (const QString& amount : amounts) {
+        PaymentOrderItems::Item item;
+        item.ucet = QStringLiteral("2000145399");
+        item.kodBanky = QStringLiteral("0800");
+        item.vs = amount;
+        item.castka = *Decimal::parse(amount);
+        items.append(item);
+    }
+    db::Transaction tx(conn);
+    tx.start();
+    out << "written " << saveNewPaymentOrder(conn, tx, items) << Qt::endl;
+    QTextStream(stdin).readAll();
+    tx.commit();
+    return QStringLiteral("saved");
 }
 
 // Deletes the documents from the list as user `user` (a safety copy each into a temporary
@@ -260,6 +288,22 @@ db::ConnectParams ServerSetup::params(const QString& serverPath) {
     p.user = env("VORKA_TEST_USER");
     p.password = env("VORKA_TEST_PASSWORD");
     return p;
+}
+
+int saveNewPaymentOrder(db::Database& firm, db::Transaction& tx, PaymentOrderItems& items) {
+    return items.saveNew(firm, tx, QStringLiteral("001"), [&](int cislo, const Decimal& total) {
+        // A fresh header row each try: one an earlier try posted was taken back with it.
+        db::Dataset header(firm, tx);
+        header.setSelectSql(QStringLiteral("select * from PRIKAZ where 1 = 0"));
+        header.setUpdateSql(db::UpdateSql::forTable(firm, QStringLiteral("PRIKAZ"),
+                                                    {QStringLiteral("CISLO"), QStringLiteral("STRED")}));
+        header.open();
+        header.append();
+        header.setField(QStringLiteral("STRED"), QStringLiteral("001"));
+        header.setField(QStringLiteral("CISLO"), cislo);
+        header.setField(QStringLiteral("CELKOVA_CASTKA"), total);
+        header.post();
+    });
 }
 
 int runChild(const QStringList& args) {
@@ -312,9 +356,11 @@ int runChild(const QStringList& args) {
     } else if (cmd == QLatin1String("bankpost")) {
         out << bankPostings(conn, dialogs);
     } else if (cmd == QLatin1String("cashsave")) {
-        out << cashSaves(conn, a.at(0).toInt(), dialogs);
+        out << cashSaves(conn, a.at(0).toInt(), dialogs, a.mid(1));
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
+    } else if (cmd == QLatin1String("ordersave")) {
+        out << orderSave(conn, a, out);
     } else if (cmd == QLatin1String("listdelete")) {
         out << listDeletes(conn, a.at(0), a.mid(1), dialogs);
     } else if (cmd == QLatin1String("hold")) {

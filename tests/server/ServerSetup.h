@@ -5,6 +5,11 @@
 
 #include "platform/db/Database.h"
 
+class PaymentOrderItems;
+namespace db {
+class Transaction;
+}  // namespace db
+
 // Where the several-workstations tests find their Firebird server, from the environment
 // that scripts/test-server sets: VORKA_TEST_SERVER (host), VORKA_TEST_USER,
 // VORKA_TEST_PASSWORD and VORKA_TEST_SERVER_DIR (a folder the server may write).
@@ -15,6 +20,11 @@ struct ServerSetup {
     // Connection to "host:file" as the test user.
     static db::ConnectParams params(const QString& serverPath);
 };
+
+// A new payment order of centre 001 with the items, saved as its record window saves it
+// (under the next free number, its header row holding its items' total) in the caller's unit
+// of work; the number it took.
+int saveNewPaymentOrder(db::Database& firm, db::Transaction& tx, PaymentOrderItems& items);
 
 // The other workstation: this test program started again as a child process.
 // Commands (each prints one result line):
@@ -32,6 +42,9 @@ struct ServerSetup {
 //   intpost PREFIX N       -> how many of the internal documents PREFIX0.. this process posted
 //   post USER N            -> "done <proposed> <posted> <refused>" after the user proposed
 //                             the VFA documents 1..N of centre 001 and posted them
-//   cashsave N             -> "done <unsaved>" after N new cash receipts of desk KC, series PD
+//   cashsave N [KIND NUM]  -> "done <unsaved>" after N new cash receipts of desk KC, series PD
+//                             (each settling document KIND NUM of centre 001 when given)
+//   ordersave AMOUNT...    -> "written <number>" of a new payment order of centre 001 with
+//                             items of the amounts, then "saved" once its input is closed
 //   hold                   -> "attached" at once, "released" once its input is closed
 int runChild(const QStringList& args);

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,7 +14,10 @@
 #include "core/dbhelpers/TSyI.h"
 #include "core/structure/DatabaseStructure.h"
 #include "documents/lifecycle/DocumentEdit.h"
+#include "documents/lifecycle/DocumentLifeCycle.h"
 #include "documents/lines/LinesWindowRules.h"
+#include "money/PaymentOrderItems.h"
+#include "money/PaymentOrders.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -608,4 +612,87 @@ TEST_F(SeveralWorkstations, IndexMaintenanceWaitsUntilNoOtherWorkstationIsAttach
     EXPECT_TRUE(StockAuthorFunctions(env).maintainIndexes());
     EXPECT_EQ(dialogs_.texts(), QStringList{QStringLiteral("Hotovo - indexy obnoveny")});
     EXPECT_EQ(indexes(), fresh);
+}
+
+// Anna starts a new payment order (proposed: the highest number + 1) and types her items;
+// meanwhile Beda saves an order under that number on his workstation, committed before Anna
+// saves or still being written as she does. Anna's order takes the next free number with
+// exactly her items, Beda's keeps his, and each total is that of its own items.
+TEST_F(SeveralWorkstations, ANewPaymentOrderPassesOverTheNumberAnotherWorkstationSavedMeanwhile) {
+    exec(QStringLiteral("delete from DPRIKAZ"));
+    exec(QStringLiteral("delete from PRIKAZ"));
+    exec(QStringLiteral("insert into PRIKAZ (CISLO, STRED, CELKOVA_CASTKA) values (1, '001', 5)"));
+    exec(QStringLiteral("insert into DPRIKAZ (CISLO, STRED, PORADI, UCET, KOD_BANKY, CASTKA) "
+                        "values (1, '001', 1, '2000145399', '0800', 5)"));
+    for (const bool bedaCommitsFirst : {true, false}) {
+        SCOPED_TRACE(bedaCommitsFirst);
+        db::Transaction tx(*firm_);
+        tx.start();
+        const int proposed = PaymentOrders::nextNumber(*firm_, tx, QStringLiteral("001"));
+        PaymentOrderItems anna;
+        for (const char* amount : {"100", "200"}) {
+            PaymentOrderItems::Item item;
+            item.ucet = QStringLiteral("19-123457");
+            item.kodBanky = QStringLiteral("0800");
+            item.vs = QString::fromLatin1(amount);
+            item.castka = *Decimal::parse(item.vs);
+            anna.append(item);
+        }
+        auto beda = start({QStringLiteral("ordersave"), QStringLiteral("30"), QStringLiteral("20")});
+        while (!beda->canReadLine()) ASSERT_TRUE(beda->waitForReadyRead(60000));
+        EXPECT_EQ(QString::fromUtf8(beda->readLine()).trimmed(), QStringLiteral("written %1").arg(proposed));
+        if (bedaCommitsFirst) {
+            beda->closeWriteChannel();
+            EXPECT_EQ(result(*beda), QStringLiteral("saved"));
+        }
+        EXPECT_EQ(saveNewPaymentOrder(*firm_, tx, anna), proposed + 1);
+        tx.commit();
+        if (!bedaCommitsFirst) {
+            beda->closeWriteChannel();
+            EXPECT_EQ(result(*beda), QStringLiteral("saved"));
+        }
+    }
+    const auto rows = [](const QString& sql) {
+        db::Transaction tx(*firm_, db::TxKind::ReadList);
+        db::Query q(*firm_, tx);
+        q.setSql(sql);
+        q.execute();
+        QStringList r;
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    };
+    EXPECT_EQ(rows(QStringLiteral("select CISLO || ':' || cast(CELKOVA_CASTKA as numeric(18,2)) from PRIKAZ "
+                                  "where STRED = '001' order by CISLO")),
+              (QStringList{u"1:5.00"_qs, u"2:50.00"_qs, u"3:300.00"_qs, u"4:50.00"_qs, u"5:300.00"_qs}));
+    EXPECT_EQ(rows(QStringLiteral("select CISLO || ':' || PORADI || ':' || cast(CASTKA as numeric(18,2)) "
+                                  "from DPRIKAZ where STRED = '001' order by CISLO, PORADI")),
+              (QStringList{u"1:1:5.00"_qs, u"2:1:30.00"_qs, u"2:2:20.00"_qs, u"3:1:100.00"_qs,
+                           u"3:2:200.00"_qs, u"4:1:30.00"_qs, u"4:2:20.00"_qs, u"5:1:100.00"_qs,
+                           u"5:2:200.00"_qs}));
+}
+
+// Beda saves a cash receipt paying Anna's invoice on his workstation while her delete question
+// is open: her delete is refused naming the receipt, as is her next one before the question,
+// and the invoice stays.
+TEST_F(SeveralWorkstations, AnInvoiceAnotherWorkstationPaidIsNotDeleted) {
+    invoicesToPost(1);
+    for (const char* table : {"POKLADNA", "BANKA", "JDENIK"})
+        exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    QTemporaryDir copies;
+    DocumentLifeCycle anna({firm_.get(), &dialogs_, QStringLiteral("1"), copies.path(), false, &locks_, kAnna});
+    const QList<DocumentKey> invoice{{QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("1")}};
+    ASSERT_EQ(anna.deleteRefusal(invoice), QString());
+    EXPECT_EQ(other({QStringLiteral("cashsave"), QStringLiteral("1"), QStringLiteral("VFA"), QStringLiteral("1")}),
+              QStringLiteral("done 0"));
+    const QString refusal = DocumentLifeCycle::paidRefusal({QStringLiteral("VFA-1: pokladní doklad KC-PD0001")});
+    EXPECT_EQ(anna.remove(invoice), 0);
+    EXPECT_EQ(dialogs_.texts(), QStringList{refusal});
+    EXPECT_EQ(anna.deleteRefusal(invoice), refusal);
+    db::Transaction tx(*firm_, db::TxKind::ReadList);
+    db::Query q(*firm_, tx);
+    q.setSql(QStringLiteral("select count(*), min(UHRAZENO_KC) from DOKLADY"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toDecimal(), Decimal::fromInt(1210));
 }
