@@ -29,6 +29,8 @@ TFPolozka_interniho_dokladu::TFPolozka_interniho_dokladu(QWidget* parent) : QDia
         e->setObjectName(QString::fromLatin1(name));
         if (max > 0) e->setMaxLength(max);
         if (beside) {
+            // A long account name beside the field never squeezes the account itself.
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(max + 3, u'0')));
             auto* row = new QHBoxLayout;
             row->addWidget(e);
             row->addWidget(beside, 1);
