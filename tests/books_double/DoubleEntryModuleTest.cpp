@@ -304,13 +304,14 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
     // invoice, "-> DENÍK (F10)" posts it.
     PostingHooks hooks([](const QString& user) { EXPECT_EQ(user, QStringLiteral("1")); });
     const QStringList& protocol = hooks.protocol;
-    QStringList labels;
+    QStringList labels, amounts;
     int rows = -1;
     ui_.series = {QStringLiteral("VFA")};
     ui_.atPosting = [&](TFUctovaniDenik& w) {
         w.bt_doklady->click();
         rows = w.grid->rowCount();
         labels = {w.lb_md->text(), w.lb_dal->text()};
+        for (int r = 0; r < rows; ++r) amounts << w.grid->item(r, 3)->text();
         w.bt_zauctovat->click();
         EXPECT_EQ(w.grid->rowCount(), 0);
         // Picked again (a list gone stale): not proposed, and the protocol says why.
@@ -320,7 +321,9 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceIsPostedFromTheMenuAndNotOfferedAgain) {
     EXPECT_EQ(run("mnu_u2_uctovani"), MenuDispatcher::Outcome::Ran);
     EXPECT_EQ(ui_.selected, 1);
     EXPECT_EQ(rows, 2);
-    EXPECT_EQ(labels, (QStringList{"1210", "1210"}));
+    // The proposals and their sums read as the books show amounts.
+    EXPECT_EQ(labels, (QStringList{"1 210,00", "1 210,00"}));
+    EXPECT_EQ(amounts, (QStringList{"1 000,00", "210,00"}));
     EXPECT_EQ(protocol, (QStringList{"Automatické zaúčtování dokladů", "", "", "-KONEC-",
                                      "Doklad nebyl navržen 001 VFA-0001 - už je v deníku"}));
     EXPECT_EQ(scalar(QStringLiteral("select CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA from DENIK order by AIC")),
@@ -737,7 +740,9 @@ TEST_F(DoubleEntryModuleTest, AnInvoiceFromPostingToTheFinancialClosing) {
     EXPECT_TRUE(posting.bt_dalsiClick());
     EXPECT_EQ(scalar(QStringLiteral("select ID_UZIVATEL, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL from POM_DENIK")),
               "1|BV-1|221.0000|311.0000|1210|VFA-0001");
-    EXPECT_EQ(posting.lb_md->text(), "1210");
+    // The proposals and their sum show the amount as the books do.
+    EXPECT_EQ(posting.grid->item(posting.grid->rowCount() - 1, 3)->text(), "1 210,00");
+    EXPECT_EQ(posting.lb_md->text(), "1 210,00");
     posting.bt_zauctovat->click();
     EXPECT_TRUE(protocol.contains("Kontrola BV-1 - doklad nebyl nalezen"));
     EXPECT_TRUE(protocol.contains("Doklad zaúčtován s upozorněním 001 BV-1\r"));
@@ -832,7 +837,7 @@ TEST_F(DoubleEntryModuleTest, ProposalRowsAreTypedCheckedCorrectedAndCopied) {
     EXPECT_EQ(scalar(QStringLiteral("select count(distinct AIC), sum(CASTKA) from POM_DENIK where ID_UZIVATEL = '1' and CISLO_DOKLADU = 'X-2'")),
               "3|126");
     EXPECT_EQ(w.grid->rowCount(), 4);
-    EXPECT_EQ(w.lb_md->text(), "133");
+    EXPECT_EQ(w.lb_md->text(), "133,00");
     w.grid->setCurrentCell(2, 0);
     typeRow(w.record(), {{QStringLiteral("CASTKA"), QStringLiteral("1")}});
     EXPECT_TRUE(w.bt_kopieClick());

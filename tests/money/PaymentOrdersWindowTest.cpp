@@ -156,7 +156,10 @@ TEST_F(PaymentOrdersWindowTest, ANewOrderIsWrittenWithItsItemsWhenSavedAndTakesT
         EXPECT_EQ(r->items().at(0).splatnost, QDate(2026, 12, 15));
         r->setCurrentItem(2);
         r->bt_smazatClick();
-        EXPECT_EQ(r->value(QStringLiteral("CELKOVA_CASTKA")), u"1234,50");
+        // The items and their total read as amounts do everywhere.
+        EXPECT_EQ(r->itemGrid()->item(0, 6)->text(), u"1 000,00");
+        EXPECT_EQ(r->itemGrid()->item(1, 6)->text(), u"234,50");
+        EXPECT_EQ(r->value(QStringLiteral("CELKOVA_CASTKA")), u"1 234,50");
         // Account 3 of the firm: its own currency, no SS (that belongs to account 1).
         r->UcetClick(3);
         EXPECT_EQ(r->value(QStringLiteral("UCET")), u"19-2000145399");

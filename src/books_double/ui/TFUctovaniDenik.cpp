@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "books_double/LedgerRules.h"
 #include "books_double/ui/THZ_denik.h"
 #include "books_double/ui/Tzaz_denik.h"
 #include "core/dialogs/ui/TRTF_tisk.h"
@@ -31,6 +32,8 @@ const QStringList kColumns{QStringLiteral("DATUM"),    QStringLiteral("CISLO_DOK
                            QStringLiteral("SYMBOL"),   QStringLiteral("STRED"),
                            QStringLiteral("DSTRED"),   QStringLiteral("ZAKAZKA"),
                            QStringLiteral("AIC")};
+// CASTKA, shown as the books show amounts.
+constexpr int kAmountColumn = 3;
 
 // The list of documents to post in its pick mode: the marked rows, or the current one.
 QList<PostingDocumentKey> pickFromList(db::Database&, const QString&, QWidget*) {
@@ -154,7 +157,9 @@ void TFUctovaniDenik::refresh() {
             const int r = grid->rowCount();
             grid->insertRow(r);
             for (int c = 0; c < kColumns.size(); ++c)
-                grid->setItem(r, c, new QTableWidgetItem(q.value(c).trimmed()));
+                grid->setItem(r, c, new QTableWidgetItem(c == kAmountColumn && !q.value(c).isNull()
+                                                             ? LedgerRules::amountText(q.value(c).toDecimal())
+                                                             : q.value(c).trimmed()));
         }
         q.close();
         tx.commit();
@@ -168,8 +173,8 @@ void TFUctovaniDenik::refresh() {
 void TFUctovaniDenik::Spocitej_soucty() {
     Decimal md, dal;
     posting_.totals(md, dal);
-    lb_md->setText(md.toString());
-    lb_dal->setText(dal.toString());
+    lb_md->setText(LedgerRules::amountText(md));
+    lb_dal->setText(LedgerRules::amountText(dal));
     QPalette palette = this->palette();
     if ((md - dal).abs() > Decimal::fromRaw(1000))
         palette.setColor(QPalette::WindowText, Qt::red);

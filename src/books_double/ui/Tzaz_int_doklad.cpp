@@ -16,7 +16,9 @@
 #include "books_double/ui/RowsGrid.h"
 #include "books_double/InternalDocumentEdit.h"
 #include "books_double/LedgerRoutines.h"
+#include "books_double/LedgerRules.h"
 #include "books_double/ui/TFPolozka_interniho_dokladu.h"
+#include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
@@ -186,7 +188,7 @@ void Tzaz_int_doklad::fillLines() {
     QList<QStringList> rows;
     if (edit_)
         for (const InternalLine& l : edit_->lines)
-            rows << QStringList{QString::number(l.poradi), l.popis, l.md, l.dal, l.castka.toString(2),
+            rows << QStringList{QString::number(l.poradi), l.popis, l.md, l.dal, LedgerRules::amountText(l.castka),
                                 l.symbol, l.symbol2, l.stred2, l.zakazka};
     RowsGrid::fill(grid_, rows);
 }
@@ -194,10 +196,11 @@ void Tzaz_int_doklad::fillLines() {
 void Tzaz_int_doklad::showSums() {
     if (!edit_) return;
     const InternalDocuments::Sums s = edit_->sums();
-    lab_md->setText(QStringLiteral("MD = ") + s.md.toString(-1));
-    lab_dal->setText(QStringLiteral("DAL = ") + s.dal.toString(-1));
-    setValue(QStringLiteral("SUMA_MD"), s.md.toString(-1));
-    setValue(QStringLiteral("SUMA_DAL"), s.dal.toString(-1));
+    // The sums keep every decimal they have, so that a difference below a heller still shows.
+    lab_md->setText(QStringLiteral("MD = ") + FormatAmount(s.md));
+    lab_dal->setText(QStringLiteral("DAL = ") + FormatAmount(s.dal));
+    setValue(QStringLiteral("SUMA_MD"), FormatAmount(s.md));
+    setValue(QStringLiteral("SUMA_DAL"), FormatAmount(s.dal));
     const bool off = (s.md - s.dal).abs() > *Decimal::parse(u"0,001");
     for (QLabel* l : {lab_md, lab_dal}) {
         QPalette p = l->palette();

@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 
+#include "core/text/Strings.h"
 #include "money/PaymentOrders.h"
 #include "money/ui/TPolozkaPrikazu.h"
 #include "platform/db/Dataset.h"
@@ -152,7 +153,7 @@ void Tzaz_prikaz::showItems(int current) {
                                 i.vs,
                                 i.ss,
                                 i.ks,
-                                i.castka.toString(2, u','),
+                                FormatAmount(i.castka.rounded(2)),
                                 i.popis,
                                 QString::number(cislo()),
                                 stred()};
@@ -166,7 +167,7 @@ void Tzaz_prikaz::showItems(int current) {
 }
 
 void Tzaz_prikaz::recompute() {
-    setValue(QStringLiteral("CELKOVA_CASTKA"), items_.total().toString(2, u','));
+    setValue(QStringLiteral("CELKOVA_CASTKA"), FormatAmount(items_.total().rounded(2)));
 }
 
 void Tzaz_prikaz::bt_dalsiClick() {

@@ -47,9 +47,12 @@ TEST_F(InternalDocumentWindowTest, WrittenRefusedCorrectedPostedAndThenLocked) {
         EXPECT_TRUE(r->edit(QStringLiteral("STRED"))->isReadOnly());
         qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(2026, 3, 31));
         addLine(*r, QStringLiteral("211.0000"), QStringLiteral("221.0000"), QStringLiteral("500"));
-        addLine(*r, QStringLiteral("000.0000"), QStringLiteral("311"), QStringLiteral("100"));
-        EXPECT_EQ(r->lab_md->text(), "MD = 500");
-        EXPECT_EQ(r->lab_dal->text(), "DAL = 600");
+        addLine(*r, QStringLiteral("000.0000"), QStringLiteral("311"), QStringLiteral("1100"));
+        // Amounts are shown as everywhere: a blank between thousands, two decimals.
+        EXPECT_EQ(r->lines()->item(1, 4)->text(), "1 100,00");
+        EXPECT_EQ(r->lab_md->text(), "MD = 500,00");
+        EXPECT_EQ(r->lab_dal->text(), "DAL = 1 600,00");
+        EXPECT_EQ(r->value(QStringLiteral("SUMA_DAL")), "1 600,00");
         r->bt_zauctovatClick();
         EXPECT_EQ(dialogs_.texts().last(), "NELZE ZAÚČTOVAT ! nesouhlasí MD a DAL");
         EXPECT_TRUE(r->bt_zauctovat->isEnabled());

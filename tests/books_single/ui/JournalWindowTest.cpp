@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -442,6 +443,28 @@ TEST_F(JournalWindowTest, ButtonsSayWhenTheyCannotReadTheAmount) {
         EXPECT_EQ(kept.value(i), u"1 2x") << i;
         EXPECT_EQ(split.value(i), u"100/100/0"_qs) << i;
     }
+}
+
+// The sums under "Rozpis DPH" read as amounts do everywhere, with a blank between thousands.
+TEST_F(JournalWindowTest, TheVatSumsReadAsAmounts) {
+    Tdp_jdenik2 w(env(), view("JDENIK"));
+    showActive(w);
+    QString income, expense;
+    QTimer::singleShot(0, w.record(), [&] {
+        Tzaz_jdenik* r = w.record();
+        qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(2026, 3, 5));
+        r->leaveDate();
+        r->setValue(QStringLiteral("KONTO"), QStringLiteral("TRZBY"));
+        r->setValue(QStringLiteral("PRIJEM"), QStringLiteral("12100000,5"));
+        r->rateButton(JournalRowRules::Side::Income, JournalRowRules::RateButton::Rate2)->click();
+        income = r->sumLabel(JournalRowRules::Side::Income)->text();
+        expense = r->sumLabel(JournalRowRules::Side::Expense)->text();
+        r->bt_zrusitClick();
+    });
+    w.bt_dalsiClick();
+    EXPECT_TRUE(income.startsWith(u"Součet Zákl. 10 000 000,"_qs)) << income.toStdString();
+    EXPECT_TRUE(income.endsWith(u"Součet 12 100 000,50"_qs)) << income.toStdString();
+    EXPECT_EQ(expense, u"Součet Zákl. 0,00   Součet DPH 0,00   Součet 0,00"_qs);
 }
 
 // A stored row opened again splits at the rates of its own date, not at today's.
