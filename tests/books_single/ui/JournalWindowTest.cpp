@@ -462,8 +462,7 @@ TEST_F(JournalWindowTest, TheVatSumsReadAsAmounts) {
         r->bt_zrusitClick();
     });
     w.bt_dalsiClick();
-    EXPECT_TRUE(income.startsWith(u"Součet Zákl. 10 000 000,"_qs)) << income.toStdString();
-    EXPECT_TRUE(income.endsWith(u"Součet 12 100 000,50"_qs)) << income.toStdString();
+    EXPECT_EQ(income, u"Součet Zákl. 10 000 000,41   Součet DPH 2 100 000,09   Součet 12 100 000,50"_qs);
     EXPECT_EQ(expense, u"Součet Zákl. 0,00   Součet DPH 0,00   Součet 0,00"_qs);
 }
 
