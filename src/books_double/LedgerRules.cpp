@@ -24,7 +24,7 @@ QString LedgerRules::synthetic(const QString& account) {
     return dot < 0 ? account : account.left(dot);
 }
 
-QString LedgerRules::amountText(Decimal amount) { return FormatAmount(amount.rounded(2)); }
+QString LedgerRules::amountText(Decimal amount) { return FormatMoney(amount); }
 
 QString LedgerRules::amountField(const QString& text) {
     const std::optional<Decimal> amount = Decimal::parse(text);

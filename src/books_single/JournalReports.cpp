@@ -9,7 +9,7 @@
 namespace {
 
 // Amounts of the report variables as every print shows them: 30 891,00.
-QString amount(Decimal d) { return FormatAmount(d.rounded(2)); }
+QString amount(Decimal d) { return FormatMoney(d); }
 QString date(const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); }
 
 }  // namespace

@@ -326,7 +326,7 @@ void Tzaz_jdenik::refreshSums() {
     for (Side s : {Side::Income, Side::Expense}) {
         const Decimal b = JournalRowRules::bases(*row, s), v = JournalRowRules::vat(*row, s);
         sums_[index(s)]->setText(QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
-                                     .arg(FormatAmount(b.rounded(2)), FormatAmount(v.rounded(2)), FormatAmount((b + v).rounded(2))));
+                                     .arg(FormatMoney(b), FormatMoney(v), FormatMoney(b + v)));
     }
 }
 

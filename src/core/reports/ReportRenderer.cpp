@@ -60,7 +60,7 @@ struct ReportRenderer::Impl {
             // A decimal field also in crowns and hellers (two places), as a form prints money.
             if (value.holds<Decimal>())
                 d.set(s(row.names[i] + QStringLiteral("_KC")),
-                      s(FormatAmount(value.toDecimal().rounded(2))));
+                      s(FormatMoney(value.toDecimal())));
             mu::data field;
             field.set("NAZEV", s(titles.value(row.names[i], row.names[i])));
             field.set("HODNOTA", text);
@@ -133,7 +133,7 @@ ReportRenderer::~ReportRenderer() = default;
 QString ReportRenderer::czech(const db::Value& v) {
     if (v.isNull()) return {};
     if (v.holds<Decimal>()) return FormatAmount(v.toDecimal());
-    if (v.holds<double>()) return FormatAmount(Decimal::fromDouble(v.toDouble()).rounded(2));
+    if (v.holds<double>()) return FormatMoney(Decimal::fromDouble(v.toDouble()));
     if (v.holds<QDate>()) return v.toDate().toString(QStringLiteral("d.M.yyyy"));
     if (v.holds<QDateTime>()) return v.toDateTime().toString(QStringLiteral("d.M.yyyy H:mm"));
     return v.trimmed();

@@ -473,6 +473,8 @@ QString FormatAmount(Decimal amount) {
     return out + u',' + fraction.leftJustified(2, u'0');
 }
 
+QString FormatMoney(Decimal amount) { return FormatAmount(amount.rounded(2)); }
+
 QString FormatKcDash(Decimal amount) {
     QString text = FormatKc(amount);
     if (text.endsWith(QStringLiteral(",00"))) text = text.chopped(2) + u'-';

@@ -320,7 +320,7 @@ void Tdp_pokladna2::Koncovstavzvolenpokladny1Click() {
     Nacti_data();
     dialogService().showMessage(CashBook::closingText(desk, balance));
     // The report starts from the desk's opening balance (variable 25).
-    runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, FormatAmount(opening.rounded(2))}});
+    runPrint(QStringLiteral("POKLADNA_F1"), true, {{25, FormatMoney(opening)}});
 }
 
 void Tdp_pokladna2::StavpokladnydlepokladnyzaodbobTISK1Click() {

@@ -153,7 +153,7 @@ void Tzaz_prikaz::showItems(int current) {
                                 i.vs,
                                 i.ss,
                                 i.ks,
-                                FormatAmount(i.castka.rounded(2)),
+                                FormatMoney(i.castka),
                                 i.popis,
                                 QString::number(cislo()),
                                 stred()};
@@ -167,7 +167,7 @@ void Tzaz_prikaz::showItems(int current) {
 }
 
 void Tzaz_prikaz::recompute() {
-    setValue(QStringLiteral("CELKOVA_CASTKA"), FormatAmount(items_.total().rounded(2)));
+    setValue(QStringLiteral("CELKOVA_CASTKA"), FormatMoney(items_.total()));
 }
 
 void Tzaz_prikaz::bt_dalsiClick() {
