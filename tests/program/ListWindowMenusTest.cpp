@@ -14,6 +14,7 @@
 #include "shell/mainwindow/ModuleOpening.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "support/GridClicks.h"
+#include "program/EveryModuleWindow.h"
 #include "support/ModuleWindowsTest.h"
 #include "vat/ui/VatWindows.h"
 #include "vehicle/ui/VehicleAndJobWindows.h"
@@ -24,15 +25,7 @@ class ListWindowMenusTest : public ModuleWindowsTest {
 protected:
     void SetUp() override {
         ModuleWindowsTest::SetUp();
-        RegisterDocumentWindows(*opener_);
-        RegisterDocumentLifeCycle(*opener_);
-        RegisterRetailWindows(*opener_);
-        RegisterPriceListWindow(*opener_);
-        RegisterDoubleEntryWindows(*opener_);
-        RegisterSingleEntryWindows(*opener_);
-        RegisterMoneyWindows(*opener_);
-        RegisterVatWindows(*opener_);
-        RegisterVehicleAndJobWindows(*opener_);
+        RegisterEveryModuleWindow(*opener_);
     }
     void TearDown() override {
         opener_->closeAll();

@@ -30,6 +30,7 @@
 #include "shell/settings/ui/TDkonfigurace.h"
 #include "stock/ui/TDP_cenik2.h"
 #include "stock/ui/TZaznam_cenik.h"
+#include "program/EveryModuleWindow.h"
 #include "support/ModuleWindowsTest.h"
 #include "vat/ui/VatWindows.h"
 #include "vehicle/ui/VehicleAndJobWindows.h"
@@ -50,15 +51,7 @@ TEST_F(WindowFramesTest, EveryWindowOpensWholeOnA1366x768Screen) {
     const QRect screen(0, 0, 1366, 768);
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), screen);
     WindowFit::install();
-    RegisterDocumentWindows(*opener_);
-    RegisterDocumentLifeCycle(*opener_);
-    RegisterRetailWindows(*opener_);
-    RegisterPriceListWindow(*opener_);
-    RegisterDoubleEntryWindows(*opener_);
-    RegisterSingleEntryWindows(*opener_);
-    RegisterMoneyWindows(*opener_);
-    RegisterVatWindows(*opener_);
-    RegisterVehicleAndJobWindows(*opener_);
+    RegisterEveryModuleWindow(*opener_);
 
     QStringList misplaced;
     const auto check = [&](QWidget& w, const QString& name, bool corner = false) {

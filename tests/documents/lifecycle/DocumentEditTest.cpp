@@ -35,6 +35,13 @@ const QString kCentre = QStringLiteral("000");
 
 class DocumentEditTest : public SharedDatabasesTest {
 protected:
+    // A new invoice header, saved and closed.
+    DocumentKey savedInvoice() {
+        DocumentEdit created(env());
+        EXPECT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
+        created.save();
+        return created.key();
+    }
     void SetUp() override {
         TestDatabases::exec(
             firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
@@ -238,13 +245,7 @@ TEST_F(DocumentEditTest, ALostLockIsTakenAgainOnlyForAnUnchangedDocument) {
         SCOPED_TRACE(c.name);
         TestDatabases::exec(firm(), {QStringLiteral("delete from DOKLADY"),
                                      QStringLiteral("delete from ZAMEK")});
-        DocumentKey key;
-        {
-            DocumentEdit created(env());
-            ASSERT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
-            created.save();
-            key = created.key();
-        }
+        const DocumentKey key = savedInvoice();
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(key));
         edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("první"));
@@ -295,15 +296,9 @@ TEST_F(DocumentEditTest, ADocumentPostedMeanwhileIsSavedOnlyAfterTheUserIsTold) 
         q.execute();
         tx.commit();
     };
-    const auto saved = [&] {
-        DocumentEdit created(env());
-        EXPECT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
-        created.save();
-        return created.key();
-    };
     const QString question = QStringLiteral("byl mezitím zaúčtován do deníku");
 
-    const DocumentKey refused = saved();
+    const DocumentKey refused = savedInvoice();
     {
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(refused));
@@ -351,13 +346,7 @@ TEST_F(DocumentEditTest, TheSaveAsksAboutWhatDeleteAndRenumberingCountAsBooked) 
                                      QStringLiteral("delete from DOKLADY"),
                                      QStringLiteral("delete from DENIK"),
                                      QStringLiteral("delete from JDENIK")});
-        DocumentKey key;
-        {
-            DocumentEdit created(env());
-            ASSERT_TRUE(created.ZalozHlavickuDokladu(QStringLiteral("VFA")));
-            created.save();
-            key = created.key();
-        }
+        const DocumentKey key = savedInvoice();
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(key));
         edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("změna"));
