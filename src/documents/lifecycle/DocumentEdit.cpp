@@ -227,10 +227,12 @@ void DocumentEdit::prepare() {
 DocumentEdit::Saved DocumentEdit::save() {
     auto& h = *header_;
     Saved saved;
-    stillLocked();
-    confirmPostedMeanwhile();
     // The held line changes and price-list writes go in with the save, all or nothing.
     try {
+        // Refused before its unit (the lock lost, the document changed or posted meanwhile),
+        // the save leaves the window in edit as any other refused save.
+        stillLocked();
+        confirmPostedMeanwhile();
         db::Savepoint::saveWithHeld(*env_.firm, *tx_, QStringLiteral("DOCUMENT_SAVE"), [&] {
             if (h.state() == db::DatasetState::Browse) h.edit();
             if (DocumentPaymentState::paidAtTill(key_.kind)) {

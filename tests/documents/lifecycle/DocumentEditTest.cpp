@@ -267,6 +267,70 @@ TEST_F(DocumentEditTest, ALostLockIsTakenAgainOnlyForAnUnchangedDocument) {
     }
 }
 
+// The record window posts the header before the save runs (OK, F9). A save refused before its
+// unit (the lock held by another user, the document changed by one, or posted meanwhile and
+// the user answers No) leaves the header in edit with what was typed, so the next OK works:
+// once the cause is gone, or the user answers Yes, it saves.
+TEST_F(DocumentEditTest, ASaveRefusedBeforeItsUnitKeepsThePostedHeaderInEdit) {
+    enum class Cause { LockHeld, ChangedElsewhere, PostedMeanwhile };
+    struct Case {
+        const char* name;
+        Cause cause;
+        bool savesOnSecondTry;
+    };
+    const Case cases[] = {{"lock held by another user", Cause::LockHeld, true},
+                          {"changed by another user", Cause::ChangedElsewhere, false},
+                          {"posted meanwhile, answered No", Cause::PostedMeanwhile, true}};
+    const QDateTime start(QDate(2026, 3, 5), QTime(10, 0));
+    locks.setClock([&] { return start; });
+    other.setClock([&] { return start.addSecs(60); });
+    const auto windowOk = [](DocumentEdit& edit) {
+        edit.header().post();  // what the record window does before the save
+        edit.save();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from DOKLADY"), QStringLiteral("delete from ZAMEK"),
+                                     QStringLiteral("delete from DENIK")});
+        const DocumentKey key = savedInvoice();
+        DocumentEdit edit(env());
+        ASSERT_TRUE(edit.openExisting(key));
+        edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("typed"));
+        switch (c.cause) {
+            case Cause::LockHeld:
+                ASSERT_TRUE(other.TakeLock(edit.lockKey(), QStringLiteral("Petr"), 30));
+                break;
+            case Cause::ChangedElsewhere:
+                ASSERT_TRUE(other.TakeLock(edit.lockKey(), QStringLiteral("Petr"), 30));
+                OtherWorkstation(dbs().firmParams()).write(QStringLiteral("update DOKLADY set TEXT_PRED = 'other'"));
+                other.ReleaseLock(edit.lockKey());
+                break;
+            case Cause::PostedMeanwhile:
+                OtherWorkstation(dbs().firmParams())
+                    .write(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
+                                          "SYMBOL, STRED, DSTRED) values ('2026-03-05', 'VFA-%1', 0, "
+                                          "'311.0000', '602.0000', 'VFA-%1', '000', '000')")
+                               .arg(key.number));
+                dialogs.answer(DialogButton::No);
+                break;
+        }
+        EXPECT_THROW(windowOk(edit), db::Error);
+        EXPECT_FALSE(edit.isFinished());
+        EXPECT_EQ(edit.header().state(), db::DatasetState::Edit);
+        EXPECT_EQ(edit.header().field(QStringLiteral("TEXT_PRED")).trimmed(), u"typed");
+        if (!c.savesOnSecondTry) {
+            edit.cancel();
+            continue;
+        }
+        if (c.cause == Cause::LockHeld) other.ReleaseLock(edit.lockKey());
+        if (c.cause == Cause::PostedMeanwhile) dialogs.answer(DialogButton::Yes);
+        EXPECT_NO_THROW(windowOk(edit));
+        EXPECT_TRUE(edit.isFinished());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where TEXT_PRED = 'typed'")), 1);
+    }
+    TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
+}
+
 // Another workstation posts a document into the journal while it is open here: the save
 // tells the user and writes only when the user agrees; refused, the edit stays open with
 // nothing written. A document posted before the edit began saves without the question.
