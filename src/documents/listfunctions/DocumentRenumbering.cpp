@@ -17,19 +17,17 @@ const char* const kReferenceHolders[] = {
     "CISLO_DOKLADU = :O",
     "update DOKLADY_K_UCTOVANI set CISLO_DOKLADU = :N where STRED = :S and DOKLAD_TYP = :T and "
     "CISLO_DOKLADU = :O",
-    "update DENIK set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
     // The document's own posting: the journal document of the document's centre, and the
     // posting proposals not yet in the journal, so it is never offered for posting again.
     "update DENIK set CISLO_DOKLADU = :NREF where DSTRED = :S and CISLO_DOKLADU = :OREF",
     "update POM_DENIK set CISLO_DOKLADU = :NREF where DSTRED = :S and CISLO_DOKLADU = :OREF",
     "update POM_DENIK set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
-    // The single-entry journal and the archive of earlier years' payments in every centre,
-    // except the rows of a centre that has a document of the old number of its own.
+    // The single-entry journal and the archive of earlier years' payments also in every other
+    // centre that has no document of the old number of its own (the payments the payment
+    // state counts follow below).
     "update JDENIK j set SYMBOL = :NREF where SYMBOL = :OREF and (j.STRED = :S or "
     "coalesce(j.STRED, '') = '' or not exists (select 1 from DOKLADY d where d.STRED = j.STRED "
     "and d.DOKLAD_TYP = :T and d.CISLO_DOKLADU = :O))",
-    "update BANKA set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
-    "update POKLADNA set SYMBOL = :NREF where STRED = :S and SYMBOL = :OREF",
     "update ARCHIV_UHRAD a set SYMBOL = :NREF where SYMBOL = :OREF and (a.STRED = :S or "
     "coalesce(a.STRED, '') = '' or not exists (select 1 from DOKLADY d where d.STRED = a.STRED "
     "and d.DOKLAD_TYP = :T and d.CISLO_DOKLADU = :O))",
@@ -93,6 +91,8 @@ void DocumentRenumbering::renumber(const DocumentKey& key, const QString& newNum
             if (q.hasParam(name)) q.setParam(name, value);
         q.execute();
     }
+    // Every payment the payment state counts for the document follows it.
+    DocumentPaymentState::moveSymbols(db_, tx_, {key.stred, kind, key.number}, newNumber);
     // Payments that already named the new number count for the document now.
     DocumentPaymentState::updateSaved(db_, tx_, {key.stred, kind, newNumber});
 }

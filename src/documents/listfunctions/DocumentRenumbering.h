@@ -17,10 +17,11 @@ class Transaction;
 class DocumentJournalRows;
 
 // Gives documents new numbers together with everything that refers to them in their cost
-// centre: header and lines, the posting queue, the journal's symbols and the document's own
-// journal document (DENIK and POM_DENIK CISLO_DOKLADU under DSTRED), bank and cash symbols,
-// and the links of other documents and lines; the single-entry journal's and payment
-// archive's symbols in every centre that has no document of that number of its own. The
+// centre: header and lines, the posting queue, the document's own journal document (DENIK
+// and POM_DENIK CISLO_DOKLADU under DSTRED), every payment the payment state counts for it
+// (DocumentPaymentState::moveSymbols: journal, bank and cash symbols, also of lines without a
+// centre), and the links of other documents and lines; the single-entry journal's and payment
+// archive's symbols also in every centre that has no document of that number of its own. The
 // renumbered document is then paid as the payments naming its new number give. Runs in the
 // caller's transaction; the caller commits once or rolls everything back.
 class DocumentRenumbering {

@@ -54,13 +54,14 @@ QString DocumentPaymentState::symbol(const QString& kind, const QString& number)
 QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool single) {
     QList<PaymentSource> sources;
     if (single) {
-        sources << PaymentSource{
-            QStringLiteral("SYMBOL"),
-            QStringLiteral("from JDENIK where %FILTER% and ") + kOwnCentre.arg(QString()),
-            QStringLiteral("coalesce(PRIJEM, 0) - coalesce(VYDEJ, 0)"),
-            QStringLiteral("DATUM"),
-            QStringLiteral("peněžní deník, doklad "),
-            QStringLiteral("CISLO_DOKLADU")};
+        sources << PaymentSource{QStringLiteral("JDENIK"),
+                                 QStringLiteral("SYMBOL"),
+                                 kOwnCentre.arg(QString()),
+                                 QString(),
+                                 QStringLiteral("coalesce(PRIJEM, 0) - coalesce(VYDEJ, 0)"),
+                                 QStringLiteral("DATUM"),
+                                 QStringLiteral("peněžní deník, doklad "),
+                                 QStringLiteral("CISLO_DOKLADU")};
     } else {
         const QString in311 = settles("311.", true), out311 = settles("311.", false);
         const QString in321 = settles("321.", true), out321 = settles("321.", false);
@@ -68,9 +69,10 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
             return QStringLiteral("(case when %1 then CASTKA else 0 end)").arg(when);
         };
         sources << PaymentSource{
+            QStringLiteral("DENIK"),
             QStringLiteral("SYMBOL"),
-            QStringLiteral("from DENIK where %FILTER% and CISLO_DOKLADU <> SYMBOL and "
-                           "STRED = :STRED"),
+            QStringLiteral("STRED = :STRED"),
+            QStringLiteral("CISLO_DOKLADU <> SYMBOL"),
             part(in311) + u'-' + part(out311) + u'+' + part(in321) + u'-' + part(out321),
             QStringLiteral("case when %1 or %2 or %3 or %4 then DATUM end")
                 .arg(in311, out311, in321, out321),
@@ -79,8 +81,10 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
     }
     // What a carried document received in earlier years, in both kinds of books.
     sources << PaymentSource{
+        QStringLiteral("ARCHIV_UHRAD"),
         QStringLiteral("SYMBOL"),
-        QStringLiteral("from ARCHIV_UHRAD where %FILTER% and ") + kOwnCentre.arg(QString()),
+        kOwnCentre.arg(QString()),
+        QString(),
         QStringLiteral("coalesce(ZAKL0, 0) + coalesce(ZAKL5, 0) + coalesce(ZAKL22, 0) + "
                        "coalesce(DPH5, 0) + coalesce(DPH22, 0)"),
         QStringLiteral("DATUM"),
@@ -90,9 +94,10 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
     // transfers them: its cash payments are the journal rows the user writes for them.
     if (!single)
         sources << PaymentSource{
+            QStringLiteral("POKLADNA p"),
             QStringLiteral("p.SYMBOL"),
-            QStringLiteral("from POKLADNA p where %FILTER% and p.STRED = :STRED and not exists "
-                           "(select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
+            QStringLiteral("p.STRED = :STRED"),
+            QStringLiteral("not exists (select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
                            "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and j.DSTRED = "
                            "p.STRED)"),
             QStringLiteral("coalesce(p.CASTKA, 0)"),
@@ -101,11 +106,11 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
             QStringLiteral("p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU")};
     // Bank lines count until their "B-" journal document is there, in both kinds of books.
     sources << PaymentSource{
+        QStringLiteral("BANKA b"),
         QStringLiteral("b.SYMBOL"),
-        QStringLiteral("from BANKA b where %FILTER% and ") + kOwnCentre.arg(QStringLiteral("b.")) +
-            QStringLiteral(" and not exists (select 1 from %1 j where j.CISLO_DOKLADU = 'B-' || "
-                           "b.ID)")
-                .arg(single ? QStringLiteral("JDENIK") : QStringLiteral("DENIK")),
+        kOwnCentre.arg(QStringLiteral("b.")),
+        QStringLiteral("not exists (select 1 from %1 j where j.CISLO_DOKLADU = 'B-' || b.ID)")
+            .arg(single ? QStringLiteral("JDENIK") : QStringLiteral("DENIK")),
         QStringLiteral("coalesce(b.CASTKA, 0)"),
         QStringLiteral("b.DATUM"),
         QStringLiteral("bankovní položka "),
@@ -113,31 +118,26 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
     return sources;
 }
 
-void DocumentPaymentState::addSource(QHash<QString, Paid>& into, const PaymentSource& source,
-                                     const QString& stred, const QString& kind,
-                                     const QString& number) {
-    db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("select %1, sum(%2), max(%3) ")
-                 .arg(source.symbol, source.amount, source.date) +
-             filtered(source, number) + QStringLiteral(" group by ") + source.symbol);
-    bindFilter(q, stred, kind, number);
-    q.execute();
-    const int prefix = KindCode(kind).size() + 1;
-    const bool turn = turnsSign(kind);
-    while (q.next()) {
-        Paid& p = into[q.value(0).toString().mid(prefix)];
-        const Decimal amount = q.isNull(1) ? Decimal() : q.value(1).toDecimal();
-        p.amount += turn ? -amount : amount;
-        const QDate date = q.value(2).toDate();
-        // A settling row has a date (DENIK's is taken over its settling rows only).
-        if (date.isValid() || !amount.isZero()) p.settled = true;
-        if (date.isValid() && (!p.lastDate.isValid() || date > p.lastDate)) p.lastDate = date;
-    }
+// One source of each table, of either books: what carries a payment's symbol.
+QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::symbolHolders() {
+    QList<PaymentSource> holders;
+    QSet<QString> tables;
+    for (bool single : {false, true})
+        for (const PaymentSource& source : sources(single))
+            if (!tables.contains(source.table)) {
+                tables.insert(source.table);
+                holders << source;
+            }
+    return holders;
+}
+
+QString DocumentPaymentState::rows(const PaymentSource& source) {
+    return QStringLiteral("from %1 where %FILTER% and %2").arg(source.table, source.centre) +
+           (source.counts.isEmpty() ? QString() : QStringLiteral(" and ") + source.counts);
 }
 
 QString DocumentPaymentState::filtered(const PaymentSource& source, const QString& number) {
-    QString rows = source.rows;
-    return rows.replace(QLatin1String("%FILTER%"),
+    return rows(source).replace(QLatin1String("%FILTER%"),
                         source.symbol + (number.isEmpty() ? QStringLiteral(" starting with :PREFIX")
                                                           : QStringLiteral(" = :SYMBOL")));
 }
@@ -154,9 +154,29 @@ void DocumentPaymentState::bindFilter(db::Query& q, const QString& stred, const 
 QHash<QString, DocumentPaymentState::Paid> DocumentPaymentState::payments(const QString& stred,
                                                                           const QString& kind,
                                                                           const QString& number) {
-    QHash<QString, Paid> paid;
+    // All the sources in one statement: a posting that moves a bank line or a cash document
+    // into the journal is seen on both sides or on neither, never counted twice or lost.
+    QStringList parts;
     for (const PaymentSource& source : sources(books_ == Books::SingleEntry))
-        addSource(paid, source, stred, kind, number);
+        parts << QStringLiteral("select %1, sum(%2), max(%3) ")
+                         .arg(source.symbol, source.amount, source.date) +
+                     filtered(source, number) + QStringLiteral(" group by ") + source.symbol;
+    db::Query q(firm_, tx_);
+    q.setSql(parts.join(QStringLiteral(" union all ")));
+    bindFilter(q, stred, kind, number);
+    q.execute();
+    QHash<QString, Paid> paid;
+    const int prefix = KindCode(kind).size() + 1;
+    const bool turn = turnsSign(kind);
+    while (q.next()) {
+        Paid& p = paid[q.value(0).toString().mid(prefix)];
+        const Decimal amount = q.isNull(1) ? Decimal() : q.value(1).toDecimal();
+        p.amount += turn ? -amount : amount;
+        const QDate date = q.value(2).toDate();
+        // A settling row has a date (DENIK's is taken over its settling rows only).
+        if (date.isValid() || !amount.isZero()) p.settled = true;
+        if (date.isValid() && (!p.lastDate.isValid() || date > p.lastDate)) p.lastDate = date;
+    }
     return paid;
 }
 
@@ -180,7 +200,6 @@ DocumentPaymentState::Result DocumentPaymentState::update(const QString& stred,
                                                           const QString& number) {
     Result result;
     if (KindCode(kind) == QLatin1String("MAL")) return result;
-    QHash<QString, Paid> paid = payments(stred, kind, number);
 
     struct Row {
         QString number;
@@ -192,11 +211,14 @@ DocumentPaymentState::Result DocumentPaymentState::update(const QString& stred,
     std::vector<Row> rows;
     {
         db::Query q(firm_, tx_);
+        // One document is held before its payments are counted: a payment saved, posted or
+        // taken back elsewhere meanwhile (whose unit sets this document too) waits for this
+        // unit or this one for it, so the count never misses what such a unit committed.
         q.setSql(QStringLiteral("select CISLO_DOKLADU, CELKEMKC, UHRAZENO_KC, UHRADA_DATUM, "
                                 "KOMPLETNE_UHRAZENO from DOKLADY where STRED = :STRED and "
                                 "DOKLAD_TYP = :KIND") +
-                 (number.isEmpty() ? QString() : QStringLiteral(" and CISLO_DOKLADU = :CISLO")) +
-                 QStringLiteral(" order by CISLO_DOKLADU"));
+                 (number.isEmpty() ? QStringLiteral(" order by CISLO_DOKLADU")
+                                   : QStringLiteral(" and CISLO_DOKLADU = :CISLO for update with lock")));
         q.setParam(QStringLiteral("STRED"), stred);
         q.setParam(QStringLiteral("KIND"), KindCode(kind));
         if (!number.isEmpty()) q.setParam(QStringLiteral("CISLO"), number);
@@ -206,6 +228,7 @@ DocumentPaymentState::Result DocumentPaymentState::update(const QString& stred,
                             q.value(3).toDate(), q.value(4).trimmed(), q.isNull(2)});
     }
 
+    QHash<QString, Paid> paid = payments(stred, kind, number);
     db::Query write(firm_, tx_);
     write.setSql(QStringLiteral("update DOKLADY set UHRAZENO_KC = :PAID, UHRADA_DATUM = :DATE, "
                                 "KOMPLETNE_UHRAZENO = :COMPLETE where STRED = :STRED and "
@@ -281,6 +304,43 @@ DocumentPaymentState::Result DocumentPaymentState::updateSources(
         result.orphans << one.orphans;
     }
     return result;
+}
+
+void DocumentPaymentState::moveSymbols(db::Database& firm, db::Transaction& tx,
+                                       const DocumentKey& key, const QString& newNumber) {
+    for (const PaymentSource& source : symbolHolders()) {
+        const QString column = source.symbol.mid(source.symbol.indexOf(u'.') + 1);
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral("update %1 set %2 = :NEW where %3 = :OLD and %4")
+                     .arg(source.table, column, source.symbol, source.centre));
+        q.setParams({{QStringLiteral("NEW"), symbol(key.kind, newNumber)},
+                     {QStringLiteral("OLD"), symbol(key.kind, key.number)},
+                     {QStringLiteral("STRED"), key.stred}});
+        q.execute();
+    }
+}
+
+QString DocumentPaymentState::holdNamed(db::Database& firm, db::Transaction& tx,
+                                        const QString& stred, const QString& symbol) {
+    const QString s = symbol.trimmed();
+    const int dash = s.indexOf(u'-');
+    if (dash <= 0 || dash == s.size() - 1 || !FindDocumentKind(s.left(dash))) return {};
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select 1 from DOKLADY where DOKLAD_TYP = :KIND and CISLO_DOKLADU = "
+                            ":CISLO") +
+             (stred.trimmed().isEmpty() ? QString() : QStringLiteral(" and STRED = :STRED")) +
+             QStringLiteral(" for update with lock"));
+    q.setParams({{QStringLiteral("KIND"), KindCode(s.left(dash))},
+                 {QStringLiteral("CISLO"), s.mid(dash + 1)}});
+    if (!stred.trimmed().isEmpty()) q.setParam(QStringLiteral("STRED"), stred.trimmed());
+    q.execute();
+    bool found = false;
+    while (q.next()) found = true;
+    if (found) return {};
+    return QStringLiteral("Doklad %1 neexistuje%2 - mezitím jej mohl smazat nebo přečíslovat "
+                          "jiný uživatel. Platba, která jej uvádí, nebyla uložena.")
+        .arg(s, stred.trimmed().isEmpty() ? QString()
+                                          : QStringLiteral(" ve středisku ") + stred.trimmed());
 }
 
 bool DocumentPaymentState::paidAtTill(const QString& kind) {

@@ -90,6 +90,19 @@ public:
     static void updateSaved(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
     static bool paidAtTill(const QString& kind);  // PHO, MAL
 
+    // The payments naming the document take its new number: every row of every payment
+    // source (of either books) that names it in its centre, counted now or once its journal
+    // rows are taken back. Within the caller's transaction.
+    static void moveSymbols(db::Database& firm, db::Transaction& tx, const DocumentKey& key,
+                            const QString& newNumber);
+    // A payment about to be saved under `symbol` in the centre (empty: a line of no centre)
+    // holds the document the symbol names, so a delete or renumbering of it waits for the
+    // payment's unit or refuses it. The refusal when the symbol names a kind of document that
+    // no document of that number carries there (deleted or renumbered meanwhile); empty when
+    // the document is held or the symbol names no kind of document.
+    static QString holdNamed(db::Database& firm, db::Transaction& tx, const QString& stred,
+                             const QString& symbol);
+
     // "Nastavit doklad jako uhrazený #": the paid amount becomes the total; the payment date
     // and the complete flag stay, as no payment was made. True when the document exists.
     static bool setPaidInFull(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
@@ -99,20 +112,23 @@ public:
     static QString symbol(const QString& kind, const QString& number);
 
 private:
-    // One kind of payment row naming documents by its symbol: the rows it reads ("from ...
-    // where" with the symbol filter as %FILTER% and the centre as :STRED), what one row pays,
-    // the date it pays on (null for a row that settles nothing) and how a row is named.
+    // One kind of payment row naming documents by its symbol: the table it reads (with an
+    // alias), the symbol column, the rows that name a document of the centre :STRED, the rows
+    // of those that count now (empty: all), what one row pays, the date it pays on (null for
+    // a row that settles nothing) and how a row is named.
     struct PaymentSource {
+        QString table;
         QString symbol;
-        QString rows;
+        QString centre;
+        QString counts;
         QString amount;
         QString date;
         QString label;
         QString id;
     };
     static QList<PaymentSource> sources(bool single);
-    void addSource(QHash<QString, Paid>& into, const PaymentSource& source, const QString& stred,
-                   const QString& kind, const QString& number);
+    static QList<PaymentSource> symbolHolders();
+    static QString rows(const PaymentSource& source);  // "from ... where %FILTER% and ..."
     // The source's rows of one document, or of the kind's documents when the number is empty.
     static QString filtered(const PaymentSource& source, const QString& number);
     static void bindFilter(db::Query& q, const QString& stred, const QString& kind,

@@ -188,6 +188,52 @@ TEST_F(DocumentRenumberingTest, APostedInvoiceStaysPostedAndKeepsItsPayments) {
               Decimal(400));
 }
 
+// Every payment the payment state counts for the document, in either books, follows the
+// renumbering: bank lines of its centre and of none, cash documents, journal, single-entry
+// journal and archive rows. Nothing stays behind to pay the next document of the old number.
+TEST_F(DocumentRenumberingTest, EveryPaymentThePaymentStateCountsFollowsTheNewNumber) {
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POKLADNA")});
+    for (const char* row :
+         {"insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values ('123', "
+          "'1/0001', 'CZK', '2026-03-04', 100, 'VFA-00012', '001')",
+          "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values ('123', "
+          "'1/0002', 'CZK', '2026-03-05', 200, 'VFA-00012', null)",
+          "insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values ('123', "
+          "'1/0003', 'CZK', '2026-03-05', 250, 'VFA-00012', '')",
+          "insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+          "CASTKA, SYMBOL) values (1, 1, 'KC', '001', 'PD', '0001', '2026-03-06', 300, "
+          "'VFA-00012')",
+          "insert into DENIK (AIC, DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL, STRED, "
+          "DSTRED) values (next value for GEN_DENIK_AIC, '2026-03-09', 'BV-1', '221.0000', "
+          "'311.0000', 400, 'VFA-00012', '001', '001')",
+          "insert into JDENIK (AIC, DATUM, CISLO_DOKLADU, SYMBOL, STRED, PRIJEM) values "
+          "(next value for GEN_JDENIK_AIC, '2026-03-10', 'P-9', 'VFA-00012', null, 500)",
+          "insert into ARCHIV_UHRAD (AIC, DATUM, SYMBOL, STRED, ZAKL22) values "
+          "(1, '2025-12-01', 'VFA-00012', '', 10)"})
+        run(QString::fromLatin1(row));
+    tx->commit();
+    tx->start();
+    using Books = DocumentPaymentState::Books;
+    QHash<int, QStringList> before;
+    for (Books books : {Books::DoubleEntry, Books::SingleEntry})
+        before[int(books)] = DocumentPaymentState(firm(), *tx, books)
+                                 .payers(centre(), QStringLiteral("VFA"), QStringLiteral("00012"));
+    ASSERT_EQ(before[int(Books::DoubleEntry)].size(), 6) << before[0].join(u'|').toStdString();
+    ASSERT_EQ(before[int(Books::SingleEntry)].size(), 5) << before[1].join(u'|').toStdString();
+
+    ASSERT_TRUE(functions().renumber(key("00012"), QStringLiteral("00099")));
+    tx->commit();
+    tx->start();
+    for (Books books : {Books::DoubleEntry, Books::SingleEntry}) {
+        SCOPED_TRACE(int(books));
+        DocumentPaymentState state(firm(), *tx, books);
+        EXPECT_EQ(state.payers(centre(), QStringLiteral("VFA"), QStringLiteral("00099")).join(u'|'),
+                  before[int(books)].join(u'|'));
+        EXPECT_EQ(state.payers(centre(), QStringLiteral("VFA"), QStringLiteral("00012")).join(u'|'),
+                  QString());
+    }
+}
+
 // A number the journal still books in the centre (a deleted document's own rows, a payment
 // naming it, a tax-records row) is refused with the reference named, for one document and
 // for a series, and nothing moves; another centre's rows do not hold it.
