@@ -78,6 +78,8 @@ DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx,
     take.close();
     if (isClosed) return Outcome::Closed;
     if (journal.booked(key.stred, DocumentReference(key.kind, key.number))) return Outcome::Posted;
+    payers = proposedBy(journal, key);
+    if (!payers.isEmpty()) return Outcome::Proposed;
     payers = paidBy(tx, key);
     if (!payers.isEmpty()) return Outcome::Paid;
     copy = ZalohaSmazanehoDokladu(*env_.firm, tx, *env_.dialogs, key, env_.copiesFolder, now);
@@ -110,6 +112,13 @@ QString DocumentLifeCycle::paidBy(db::Transaction& tx, const DocumentKey& key) {
                                   payers.join(QStringLiteral(", "));
 }
 
+QString DocumentLifeCycle::proposedBy(DocumentJournalRows& journal, const DocumentKey& key) {
+    const QStringList users = journal.proposedBy(key.stred, DocumentReference(key.kind, key.number));
+    return users.isEmpty() ? QString()
+                           : DocumentReference(key.kind, key.number) +
+                                 QStringLiteral(" (uživatel %1)").arg(users.join(QStringLiteral(", ")));
+}
+
 QString DocumentLifeCycle::paidRefusal(const QStringList& documents) {
     return QStringLiteral(
                "Doklad, který uvádějí platby, nemůže být smazán - jeho platby by se započetly "
@@ -135,6 +144,10 @@ QString DocumentLifeCycle::deleteRefusal(const QList<DocumentKey>& keys) {
     DocumentJournalRows journal(*env_.firm, tx);
     const QStringList posted = postedReferences(journal, keys);
     if (!posted.isEmpty()) return DocumentJournalRows::deleteRefusal(posted);
+    QStringList proposed;
+    for (const DocumentKey& key : keys)
+        if (const QString waiting = proposedBy(journal, key); !waiting.isEmpty()) proposed << waiting;
+    if (!proposed.isEmpty()) return DocumentJournalRows::proposedDeleteRefusal(proposed);
     QStringList paid;
     for (const DocumentKey& key : keys)
         if (const QString payers = paidBy(tx, key); !payers.isEmpty()) paid << payers;
@@ -144,7 +157,7 @@ QString DocumentLifeCycle::deleteRefusal(const QList<DocumentKey>& keys) {
 int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& now) {
     ListDocumentLocks held(env_.locks, env_.userId);
     const QList<DocumentKey> free = held.take(keys, *env_.dialogs);
-    QStringList notCopied, copies, gone, posted, paid;
+    QStringList notCopied, copies, gone, posted, proposed, paid;
     int removed = 0, closed = 0;
     try {
         db::UnitOfWork work(*env_.firm);
@@ -179,6 +192,9 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
                 case Outcome::Posted:
                     posted << reference;
                     break;
+                case Outcome::Proposed:
+                    proposed << payers;
+                    break;
                 case Outcome::Paid:
                     paid << payers;
                     break;
@@ -187,9 +203,9 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
                     break;
             }
         }
-        // A document posted or paid while the question was open: nothing is deleted, as such
-        // a one is refused before it.
-        if (posted.isEmpty() && paid.isEmpty()) work.commit();
+        // A document posted, proposed or paid while the question was open: nothing is
+        // deleted, as such a one is refused before it.
+        if (posted.isEmpty() && proposed.isEmpty() && paid.isEmpty()) work.commit();
     } catch (const db::Error& e) {
         for (const QString& copy : copies) QFile::remove(copy);
         if (!e.isUpdateConflict()) throw;
@@ -200,10 +216,11 @@ int DocumentLifeCycle::remove(const QList<DocumentKey>& keys, const QDateTime& n
         for (const QString& copy : copies) QFile::remove(copy);
         throw;
     }
-    if (!posted.isEmpty() || !paid.isEmpty()) {
+    if (!posted.isEmpty() || !proposed.isEmpty() || !paid.isEmpty()) {
         for (const QString& copy : copies) QFile::remove(copy);
-        env_.dialogs->showMessage(posted.isEmpty() ? paidRefusal(paid)
-                                                   : DocumentJournalRows::deleteRefusal(posted));
+        env_.dialogs->showMessage(!posted.isEmpty()     ? DocumentJournalRows::deleteRefusal(posted)
+                                  : !proposed.isEmpty() ? DocumentJournalRows::proposedDeleteRefusal(proposed)
+                                                        : paidRefusal(paid));
         return 0;
     }
     for (int i = 0; i < closed; ++i) env_.dialogs->showMessage(closedMessage());

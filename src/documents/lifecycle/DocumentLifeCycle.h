@@ -34,15 +34,17 @@ public:
 
     // Why the documents may not be deleted, asked before the delete question: the refusal
     // naming the journal numbers of those the journals book or name (DocumentJournalRows),
-    // else the refusal naming the payments that name them (the rows the payment update
+    // else the refusal naming those whose proposal rows wait in any user's posting proposals
+    // (they would be booked under the next document of the number), else the refusal naming
+    // the payments that name them (the rows the payment update
     // counts: a deleted document's payments would pay the next document of its number);
     // empty lets them go.
     QString deleteRefusal(const QList<DocumentKey>& keys);
     // Deletes the open documents with their lines after writing each one's safety copy;
     // a closed one stays and is reported, one another workstation deleted meanwhile is named
     // as gone. A document whose copy cannot be written stays too. Each document is taken and
-    // asked again whether it is posted or paid: one posted or paid meanwhile refuses the
-    // whole delete. A
+    // asked again whether it is posted, proposed or paid: one posted, proposed or paid
+    // meanwhile refuses the whole delete. A
     // document or stock card another workstation holds is waited for and tried again; when
     // it stays held nothing is deleted and the user is told so. The stock of the deleted
     // goods items is recounted. The number deleted.
@@ -68,11 +70,13 @@ public:
     static QString paidRefusal(const QStringList& documents);
 
 private:
-    enum class Outcome { Removed, Gone, Closed, Posted, Paid, NotCopied };
+    enum class Outcome { Removed, Gone, Closed, Posted, Proposed, Paid, NotCopied };
     // One document of remove() in its unit: the safety copy written into `copy`, the
     // payments naming a paid one into `payers`.
     Outcome removeOne(db::Transaction& tx, DocumentJournalRows& journal, const DocumentKey& key,
                       const QDateTime& now, QString& copy, QString& payers);
+    // "<reference> (uživatel <ids>)" when proposal rows of the document wait; else empty.
+    static QString proposedBy(DocumentJournalRows& journal, const DocumentKey& key);
     // "<reference>: <payments>" of the payments naming the document; empty when none does.
     QString paidBy(db::Transaction& tx, const DocumentKey& key);
     // The references of the documents that have journal rows.

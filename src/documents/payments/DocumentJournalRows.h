@@ -24,10 +24,16 @@ public:
     ~DocumentJournalRows();
 
     bool booked(const QString& stred, const QString& reference);
+    // The users (ID_UZIVATEL) whose posting proposals hold rows of the reference's journal
+    // document in the centre, waiting for F10; empty when none does.
+    QStringList proposedBy(const QString& stred, const QString& reference);
 
     // The refusal of deleting documents that have journal rows, naming their journal numbers
     // (documents and cash documents alike).
     static QString deleteRefusal(const QStringList& numbers);
+    // The refusal of deleting documents whose proposal rows wait, one "<reference> (uživatel
+    // <ids>)" each: deleted, the rows would be booked under the next document of the number.
+    static QString proposedDeleteRefusal(const QStringList& documents);
     // The refusal of renumbering a document onto a reference the journal holds.
     static QString renumberRefusal(const QString& reference);
 
@@ -35,4 +41,5 @@ private:
     db::Database& firm_;
     db::Transaction& tx_;
     std::unique_ptr<db::Query> look_;
+    std::unique_ptr<db::Query> proposals_;
 };

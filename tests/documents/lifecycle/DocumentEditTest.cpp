@@ -793,6 +793,59 @@ TEST_F(DocumentLifeCycleTest, ADocumentPaidWhileTheQuestionIsOpenIsNotDeleted) {
     TestDatabases::exec(firm(), {QStringLiteral("delete from POKLADNA")});
 }
 
+// Rows of a document waiting in any user's posting proposals (proposed, or taken back from
+// the journal by "Vyeditovat doklad") hold it: deleted, they would be booked under the next
+// document given its number. Both ways to the delete refuse the whole delete and name the
+// document and the users: the refusal before the question, and the delete itself when the
+// rows came while the question was open. Another centre's rows do not hold it.
+TEST_F(DocumentLifeCycleTest, ADocumentWhoseProposalRowsWaitIsNotDeleted) {
+    const char* const proposal =
+        "insert into POM_DENIK (ID_UZIVATEL, AIC, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, "
+        "SYMBOL, STRED, DSTRED) values ('%1', %2, 'VFA-00002', 500, '311.0000', '602.0000', "
+        "'VFA-00002', '%3', %4)";
+    const struct {
+        const char* name;
+        QStringList rows;
+        bool refused;
+        bool beforeQuestion;
+    } cases[] = {
+        {"two users, before the question",
+         {QString::fromLatin1(proposal).arg("3", "1", "000", "'000'"),
+          QString::fromLatin1(proposal).arg("5", "2", "000", "null")},
+         true, true},
+        {"one user, while the question is open",
+         {QString::fromLatin1(proposal).arg("3", "1", "000", "''")}, true, false},
+        {"another centre's rows", {QString::fromLatin1(proposal).arg("3", "1", "002", "'002'")},
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"),
+                                     QStringLiteral("delete from DOKLADY"),
+                                     QStringLiteral("delete from DENIK"),
+                                     QStringLiteral("delete from POM_DENIK")});
+        const QList<DocumentKey> keys{saved(QStringLiteral("VFA")), saved(QStringLiteral("VFA"))};
+        if (c.beforeQuestion)
+            for (const QString& row : c.rows) TestDatabases::exec(firm(), {row});
+        const QString refusal = DocumentJournalRows::proposedDeleteRefusal(
+            {c.beforeQuestion ? QStringLiteral("VFA-00002 (uživatel 3, 5)")
+                              : QStringLiteral("VFA-00002 (uživatel 3)")});
+        if (c.beforeQuestion) {
+            EXPECT_EQ(cycle().deleteRefusal(keys), c.refused ? refusal : QString());
+            if (c.refused) continue;
+        } else {
+            ASSERT_EQ(cycle().deleteRefusal(keys), QString());
+            for (const QString& row : c.rows) OtherWorkstation(dbs().firmParams()).write(row);
+        }
+        dialogs.clear();
+        EXPECT_EQ(cycle().remove(keys), c.refused ? 0 : 2);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY")), c.refused ? 2 : 0);
+        EXPECT_EQ(dialogs.texts(), c.refused ? QStringList{refusal} : QStringList());
+        EXPECT_EQ(copies(), c.refused ? 0 : 2);
+    }
+    TestDatabases::exec(firm(), {QStringLiteral("delete from POM_DENIK")});
+}
+
 // A document another workstation has just deleted is named as gone, not as one whose safety
 // copy cannot be written; the others are deleted.
 TEST_F(DocumentLifeCycleTest, ADocumentDeletedMeanwhileIsNamedAsGone) {
