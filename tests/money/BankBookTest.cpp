@@ -589,6 +589,57 @@ TEST_F(BankBookTest, AFailedPairingLeavesANewLineToBeInserted) {
     EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
 }
 
+// The invoice a new line names was deleted or renumbered on another workstation after the
+// user picked it: neither the pairing nor the line's save stores the line under the number
+// the invoice no longer has; each says why.
+TEST_F(BankBookTest, ALineNamingAnInvoiceDeletedOrRenumberedElsewhereIsNotStored) {
+    const struct {
+        const char* name;
+        const char* change;
+        bool pairing;  // else the line is saved with the symbol typed
+    } cases[] = {
+        {"pairing, deleted", "delete from DOKLADY where CISLO_DOKLADU = '00012'", true},
+        {"pairing, renumbered", "update DOKLADY set CISLO_DOKLADU = '00077' where CISLO_DOKLADU = '00012'", true},
+        {"save, deleted", "delete from DOKLADY where CISLO_DOKLADU = '00012'", false},
+        {"save, renumbered", "update DOKLADY set CISLO_DOKLADU = '00077' where CISLO_DOKLADU = '00012'", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("delete from BANKA"));
+        exec(QStringLiteral("delete from DOKLADY"));
+        invoice(QStringLiteral("00012"), QStringLiteral("1210"));
+        tx_->commitRetaining();
+        BankPairing pairing({&firm(), tx_.get(), nullptr, QStringLiteral("1"), QStringLiteral("001"), &dialogs_});
+        const auto invoice12 = pairing.document(QStringLiteral("VFA"), QStringLiteral("00012"));
+        ASSERT_TRUE(invoice12);
+        db::Dataset row(firm(), *tx_);
+        row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0002'"));
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+        row.open();
+        row.append();
+        for (const auto& [field, value] : {std::pair{"NAS_UCET", "A/0100"}, {"ID", "1/0002"}, {"MENA", "CZK"},
+                                           {"STRED", "001"}, {"ZAUCTOVANO", "F"}, {"ZAUCTOVANO2", "F"}})
+            row.setField(QString::fromLatin1(field), QString::fromLatin1(value));
+        row.setField(QStringLiteral("DATUM"), QDate(2024, 1, 5));
+        row.setField(QStringLiteral("CASTKA"), Decimal(1210));
+        if (!c.pairing) row.setField(QStringLiteral("SYMBOL"), QStringLiteral("VFA-00012"));
+        OtherWorkstation(dbs().firmParams()).write(QString::fromLatin1(c.change));
+        dialogs_.clear();
+        if (c.pairing) {
+            EXPECT_FALSE(pairing.sparuj(row, *invoice12, [](const QStringList&) { return false; }));
+            EXPECT_TRUE(dialogs_.texts().join(u'|').contains(u"Doklad VFA-00012 neexistuje"_qs))
+                << dialogs_.texts().join(u'|').toStdString();
+        } else {
+            const auto refused = BankBook(firm(), *tx_).saveLine(row, {});
+            ASSERT_TRUE(refused);
+            EXPECT_TRUE(refused->contains(u"Doklad VFA-00012 neexistuje"_qs)) << refused->toStdString();
+        }
+        tx_->commitRetaining();
+        EXPECT_EQ(line(QStringLiteral("1/0002"), QStringLiteral("A/0100")), u"missing");
+        row.cancel();
+    }
+}
+
 TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJournals) {
     exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
                         "values ('A/0100', '5/0001', 'CZK', '2024-01-05', -300, 'Dodavatel', ' nájem', 'leden', '001', 'F', 'T')"));

@@ -401,6 +401,67 @@ TEST_F(CashDocumentRulesTest, SettlementPaysTheDocumentWhenTheCashDocumentIsSave
     EXPECT_EQ(paid(QStringLiteral("PFA"), QStringLiteral("00007")), u"0.00/F");
 }
 
+// Another workstation deletes or renumbers the invoice a receipt names while the receipt is
+// being written. Done and committed before the save, the save is refused with the reason and
+// stores nothing; still in its unit, the save meets it and is refused; the receipt's unit
+// still open, the delete or renumbering meets the held invoice. Never is a receipt stored
+// naming a number the invoice no longer has.
+TEST_F(CashDocumentRulesTest, AReceiptAndTheDeleteOrRenumberingOfItsInvoiceNeverPassEachOther) {
+    enum class When { CommittedBefore, InItsUnit, AfterTheSave };
+    const struct {
+        const char* name;
+        const char* change;
+        When when;
+    } cases[] = {
+        {"deleted before", "delete from DOKLADY where CISLO_DOKLADU = '00007'", When::CommittedBefore},
+        {"renumbered before", "update DOKLADY set CISLO_DOKLADU = '00070' where CISLO_DOKLADU = '00007'",
+         When::CommittedBefore},
+        {"being deleted", "delete from DOKLADY where CISLO_DOKLADU = '00007'", When::InItsUnit},
+        {"being renumbered", "update DOKLADY set CISLO_DOKLADU = '00070' where CISLO_DOKLADU = '00007'",
+         When::InItsUnit},
+        {"deleted after the save", "delete from DOKLADY where CISLO_DOKLADU = '00007'", When::AfterTheSave},
+        {"renumbered after the save", "update DOKLADY set CISLO_DOKLADU = '00070' where CISLO_DOKLADU = '00007'",
+         When::AfterTheSave},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("delete from POKLADNA"));
+        run(QStringLiteral("delete from DOKLADY"));
+        invoice(QStringLiteral("VFA"), QStringLiteral("00007"), QStringLiteral("1210"));
+        tx->commitRetaining();
+        CashDocumentRules rules(env());
+        auto row = document(rules, "0");
+        ASSERT_TRUE(rules.settle(*row, QStringLiteral("VFA"), QStringLiteral("00007")));
+        OtherWorkstation other(dbs().firmParams());
+        const QString change = QString::fromLatin1(c.change);
+        dialogs.clear();
+        switch (c.when) {
+            case When::CommittedBefore:
+                other.write(change);
+                EXPECT_FALSE(rules.bt_okClick(*row));
+                EXPECT_TRUE(dialogs.texts().join(u'|').contains(u"Doklad VFA-00007 neexistuje"))
+                    << dialogs.texts().join(u'|').toStdString();
+                break;
+            case When::InItsUnit:
+                other.hold(change);
+                EXPECT_FALSE(rules.bt_okClick(*row));
+                EXPECT_FALSE(dialogs.texts().isEmpty());
+                other.letGo();
+                break;
+            case When::AfterTheSave:
+                ASSERT_TRUE(rules.bt_okClick(*row));
+                EXPECT_THROW(other.hold(change), db::Error);
+                other.letGo();
+                break;
+        }
+        tx->commitRetaining();
+        EXPECT_EQ(count("not exists (select 1 from DOKLADY d where d.DOKLAD_TYP || '-' || "
+                        "d.CISLO_DOKLADU = POKLADNA.SYMBOL)"),
+                  0);
+        EXPECT_EQ(count(), c.when == When::AfterTheSave ? 1 : 0);
+    }
+}
+
 // A closed (posted) document: only its texts change until it is reopened; it is not deleted.
 TEST_F(CashDocumentRulesTest, AClosedDocumentKeepsItsAmountsAndStays) {
     const int closed = cash("2026-02-01", "100", "0001");

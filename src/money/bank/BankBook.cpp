@@ -84,8 +84,19 @@ std::optional<QString> BankBook::saveLine(db::Dataset& row,
         if (row.state() == db::DatasetState::Edit)
             if (const auto stored = source(ucet, id)) sources << *stored;
         row.post();
-        sources.append({row.field(QStringLiteral("STRED")).trimmed(),
-                        row.field(QStringLiteral("SYMBOL")).trimmed()});
+        const std::pair<QString, QString> named{row.field(QStringLiteral("STRED")).trimmed(),
+                                                row.field(QStringLiteral("SYMBOL")).trimmed()};
+        // The document the line comes to name is held until the save commits, so its delete
+        // or renumbering elsewhere waits or is refused; gone meanwhile, the save is refused.
+        if (!sources.contains(named))
+            if (const QString refusal =
+                    DocumentPaymentState::holdNamed(firm_, tx_, named.first, named.second);
+                !refusal.isEmpty()) {
+                sp.rollback();
+                if (row.state() == db::DatasetState::Browse) typed.restore(row);
+                return refusal;
+            }
+        sources.append(named);
         updatePayments(sources);
         sp.release();
     } catch (...) {

@@ -175,6 +175,11 @@ bool BankPairing::sparuj(db::Dataset& line, const Document& d,
                          {QStringLiteral("STRED"), env_.stred}});
             q.execute();
         }
+        // The paired document is held until the pairing commits; gone meanwhile, it is refused.
+        if (const QString refusal =
+                DocumentPaymentState::holdNamed(*env_.firm, *env_.tx, d.stred, symbol);
+            !refusal.isEmpty())
+            throw db::Error(refusal);
         DocumentPaymentState state(*env_.firm, *env_.tx, DocumentPaymentState::firmBooks());
         state.updateSymbols(d.stred, {symbol});
         if (!oldSymbol.isEmpty() && oldSymbol != symbol)

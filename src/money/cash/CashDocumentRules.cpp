@@ -432,6 +432,12 @@ bool CashDocumentRules::write(db::Dataset& row) {
             }
         }
         const QString symbol = trimmedField(row, "SYMBOL"), stred = trimmedField(row, "STRED");
+        // The document the receipt comes to name is held until the save commits, so its delete
+        // or renumbering elsewhere waits or is refused; gone meanwhile, the save is refused.
+        if (symbol != before.symbol || stred != before.stred)
+            if (const QString refusal = DocumentPaymentState::holdNamed(firm, tx, stred, symbol);
+                !refusal.isEmpty())
+                throw db::Error(refusal);
         updatePayments(before.stred, before.symbol);
         if (symbol != before.symbol || stred != before.stred) updatePayments(stred, symbol);
         sp.release();
