@@ -2,6 +2,10 @@
 
 #include "documents/DocumentFixture.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -197,6 +201,51 @@ TEST_F(DocumentPaymentStateTest, ASeriesUpdateResetsUnpaidDocumentsAndLeavesReta
     EXPECT_TRUE(DocumentPaymentState::setPaidInFull(
         firm(), *tx, {centre(), QStringLiteral("VFA"), QStringLiteral("00001")}));
     EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "250||F");
+}
+
+// Another workstation posts a bank line that pays the invoice while this one counts the
+// invoice's payments. The count holds the invoice before it reads the payments, so the
+// posting's own recount of the invoice meets it and cannot commit in between (where the line
+// would be counted neither as a line nor as journal rows); a posting still in its unit holds
+// the invoice, and the count meets it. Either way the invoice reads what its payments give.
+TEST_F(DocumentPaymentStateTest, ACountAndAPostingOfOneOfItsPaymentsNeverPassEachOther) {
+    for (const bool countFirst : {true, false}) {
+        SCOPED_TRACE(countFirst ? "count first" : "posting first");
+        for (const char* t : {"DENIK", "BANKA", "DOKLADY"}) run(QStringLiteral("delete from ") + QLatin1String(t));
+        invoice(QStringLiteral("VFA"), QStringLiteral("00012"), QStringLiteral("1210"));
+        run(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values "
+                           "('1', '17', 'CZK', '2026-03-06', 1210, 'VFA-00012', '001')"));
+        update(Books::DoubleEntry, QStringLiteral("VFA"), QStringLiteral("00012"));
+        tx->commit();
+        tx->start();
+        db::Database second;
+        second.connect(dbs().firmParams());
+        db::Transaction posting(second);
+        const auto post = [&] {
+            posting.start();
+            db::Query q(second, posting);
+            q.setSql(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, "
+                                    "SYMBOL, STRED, DSTRED) values ('2026-03-06', 'B-17', '221.0000', "
+                                    "'311.0000', 1210, 'VFA-00012', '001', '001')"));
+            q.execute();
+            DocumentPaymentState(second, posting, Books::DoubleEntry)
+                .update(centre(), QStringLiteral("VFA"), QStringLiteral("00012"));
+        };
+        const auto count = [&] { update(Books::DoubleEntry, QStringLiteral("VFA"), QStringLiteral("00012")); };
+        if (countFirst) {
+            count();
+            EXPECT_THROW(post(), db::Error);
+            posting.rollback();
+        } else {
+            post();
+            EXPECT_THROW(count(), db::Error);
+            posting.commit();
+        }
+        tx->commit();
+        tx->start();
+        count();
+        EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00012")), u"1210|6.3.|T");
+    }
 }
 
 }  // namespace
