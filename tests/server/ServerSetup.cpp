@@ -357,6 +357,14 @@ int runChild(const QStringList& args) {
         out << bankPostings(conn, dialogs);
     } else if (cmd == QLatin1String("cashsave")) {
         out << cashSaves(conn, a.at(0).toInt(), dialogs, a.mid(1));
+    } else if (cmd == QLatin1String("cashpay")) {
+        // A receipt for each invoice VFA FIRST..LAST, one after another.
+        int unsaved = 0;
+        for (int i = a.at(0).toInt(); i <= a.at(1).toInt(); ++i)
+            unsaved += cashSaves(conn, 1, dialogs, {QStringLiteral("VFA"), QString::number(i)})
+                           .mid(5)
+                           .toInt();
+        out << QStringLiteral("done %1").arg(unsaved);
     } else if (cmd == QLatin1String("update")) {
         out << update(conn, a.at(0), a.at(1));
     } else if (cmd == QLatin1String("ordersave")) {

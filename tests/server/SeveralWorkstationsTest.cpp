@@ -15,6 +15,7 @@
 #include "core/structure/DatabaseStructure.h"
 #include "documents/lifecycle/DocumentEdit.h"
 #include "documents/lifecycle/DocumentLifeCycle.h"
+#include "documents/listfunctions/DocumentRenumbering.h"
 #include "documents/lines/LinesWindowRules.h"
 #include "money/PaymentOrderItems.h"
 #include "money/PaymentOrders.h"
@@ -695,4 +696,44 @@ TEST_F(SeveralWorkstations, AnInvoiceAnotherWorkstationPaidIsNotDeleted) {
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toDecimal(), Decimal::fromInt(1210));
+}
+
+// One workstation saves cash receipts for invoices 1..30 while the other deletes them, or
+// renumbers them, one after another. Whatever the timing, no receipt ends naming a number no
+// invoice has: the receipt holds its invoice until it commits, or is refused when the invoice
+// is gone; the delete refuses an invoice a receipt names, the renumbering takes the receipts
+// it finds along or meets the held invoice.
+TEST_F(SeveralWorkstations, ACashReceiptAndTheDeleteOrRenumberingOfItsInvoiceNeverPassEachOther) {
+    for (const bool renumber : {false, true}) {
+        SCOPED_TRACE(renumber ? "renumbering" : "delete");
+        const int n = 30;
+        invoicesToPost(n);
+        exec(QStringLiteral("delete from POKLADNA"));
+        exec(QStringLiteral("delete from ZAMEK"));
+        auto receipts = start({QStringLiteral("cashpay"), QStringLiteral("1"), QString::number(n)});
+        QTemporaryDir copies;
+        DocumentLifeCycle anna({firm_.get(), &dialogs_, QStringLiteral("1"), copies.path(), false, &locks_, kAnna});
+        for (int i = 1; i <= n; ++i) {
+            const DocumentKey key{QStringLiteral("001"), QStringLiteral("VFA"), QString::number(i)};
+            if (!renumber) {
+                anna.remove({key});
+                continue;
+            }
+            try {
+                db::UnitOfWork work(*firm_);
+                DocumentRenumbering(*firm_, work.tx()).renumber(key, QString::number(1000 + i));
+                work.commit();
+            } catch (const db::Error&) {
+                // Met a receipt's unit: the invoice keeps its number.
+            }
+        }
+        EXPECT_TRUE(result(*receipts).startsWith(QStringLiteral("done")));
+        db::Transaction tx(*firm_, db::TxKind::ReadList);
+        db::Query q(*firm_, tx);
+        q.setSql(QStringLiteral("select count(*) from POKLADNA p where not exists (select 1 from DOKLADY d where "
+                                "d.STRED = p.STRED and 'VFA-' || d.CISLO_DOKLADU = p.SYMBOL)"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
 }
