@@ -142,7 +142,10 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
         QList<std::pair<QString, QString>> sources;
         for (std::size_t i = 0; i < open.size(); ++i) {
             const DocumentLookups::Found& f = verdicts[i];
-            if (f.status != QLatin1String(kOk)) {
+            // The document found is held until the identification commits; one deleted or
+            // renumbered since it was found is not paired.
+            if (f.status != QLatin1String(kOk) ||
+                !DocumentPaymentState::holdNamed(firm_, tx_, f.centre, f.reference).isEmpty()) {
                 ++r.neuspesne;
                 continue;
             }
