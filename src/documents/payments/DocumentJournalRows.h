@@ -24,6 +24,9 @@ public:
     ~DocumentJournalRows();
 
     bool booked(const QString& stred, const QString& reference);
+    // Whether either journal books the document itself: rows under its reference as their
+    // number (in its centre), not payments naming it by their symbol.
+    bool ownRowsBooked(const QString& stred, const QString& reference);
 
     // The refusal of deleting documents that have journal rows, naming their journal numbers
     // (documents and cash documents alike).
@@ -34,5 +37,5 @@ public:
 private:
     db::Database& firm_;
     db::Transaction& tx_;
-    std::unique_ptr<db::Query> look_;
+    std::unique_ptr<db::Query> look_, own_;
 };

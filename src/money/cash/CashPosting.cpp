@@ -4,6 +4,7 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
 #include "core/text/Strings.h"
+#include "documents/payments/JournalSource.h"
 #include "money/cash/CashBook.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -215,6 +216,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
         }
 
         db::Query& w = s.write;
+        // The document as it is now: the posting books the rows only while it still is.
+        const QString origin = JournalSource(db_, tx).imprint(d.stred, number).value_or(QString());
         int written = 0;
         Decimal cashNet;
         for (Entry e : entries) {
@@ -231,7 +234,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
             JournalPosting::PridejRadek(w, user_,
                                         {d.date, number, ProposalRow::stored(d.popis.left(120)), e.amount, e.md, e.dal,
                                          d.symbol.isEmpty() ? QString() : d.symbol, ProposalRow::stored(d.stred),
-                                         ProposalRow::stored(d.stred), d.job.isEmpty() ? QString() : d.job});
+                                         ProposalRow::stored(d.stred), d.job.isEmpty() ? QString() : d.job},
+                                        origin);
             ++written;
             if (rowWritten) rowWritten(rows_);
         }
