@@ -2,6 +2,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -458,34 +460,59 @@ TEST_F(CashPostingTest, EveryCashAndBankSourceIsBookedAsItIsWhenItPosts) {
                 .arg(QLatin1String(id)));
     propose(receipts);
     QTemporaryDir dump;
-    BankPosting::Env env;
-    env.firm = &firm();
-    env.tx = tx.get();
-    env.dialogs = &dialogs;
-    env.user = QStringLiteral("7");
-    env.stred = centre();
-    env.dumpDir = dump.path();
-    BankPosting(env).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+    BankPosting::Env bank;
+    bank.firm = &firm();
+    bank.tx = tx.get();
+    bank.dialogs = &dialogs;
+    bank.user = QStringLiteral("7");
+    bank.stred = centre();
+    bank.dumpDir = dump.path();
+    BankPosting(bank).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
 
+    CashDocumentRules rules(env());
+    rules.Bez_hlaseni = true;
+    const auto saveCash = [&](qint64 aic, const char* field, const QString& value) {
+        auto row = CashDocumentRules::editDocument(firm(), *tx, aic);
+        row->setField(QString::fromLatin1(field), value);
+        return rules.bt_okClick(*row);
+    };
+    const auto saveBankLine = [&](const char* id, const char* field, const QString& value) {
+        db::Dataset row(firm(), *tx);
+        row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'U1' and ID = :ID"));
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"),
+                                                 {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+        row.setParam(QStringLiteral("ID"), QString::fromLatin1(id));
+        row.open();
+        row.edit();
+        row.setField(QString::fromLatin1(field), value);
+        return !BankBook(firm(), *tx).saveLine(row, {u"001"_qs, QString()});
+    };
     struct Case {
         const char* number;
-        const char* change;  // what another path did after the proposal
-        const char* named;   // the protocol's line
+        std::function<bool()> change;  // what the cash or bank book did after the proposal
+        const char* named;             // the protocol's line
     };
     const Case cases[] = {
-        {"P-KC-PD0007", "delete from POKLADNA where CISLO_DOKLADU = '0007'", "pokladní doklad byl smazán"},
-        {"P-KC-PD0008", "update POKLADNA set CASTKA = 500 where CISLO_DOKLADU = '0008'",
+        {"P-KC-PD0007", [&] { return rules.deleteDocuments({receipts[0]}); }, "pokladní doklad byl smazán"},
+        {"P-KC-PD0008", [&] { return saveCash(receipts[1], "CASTKA", u"500"_qs); },
          "pokladní doklad byl po navržení změněn"},
         {"P-KC-PD0010",
-         "update POKLADNA set CISLO_DOKLADU = iif(CISLO_DOKLADU = '0010', '0011', '0010'), CASTKA = "
-         "iif(CISLO_DOKLADU = '0010', 700, 300) where CISLO_DOKLADU in ('0010', '0012')",
+         [&] {
+             // Renumbered by a path that moves numbers (two documents swap them).
+             run(QStringLiteral("update POKLADNA set CISLO_DOKLADU = iif(CISLO_DOKLADU = '0010', '0011', '0010'), "
+                                "CASTKA = iif(CISLO_DOKLADU = '0010', 700, 300) where CISLO_DOKLADU in ('0010', "
+                                "'0012')"));
+             return true;
+         },
          "pokladní doklad byl po navržení změněn"},
-        {"B-1/0002", "delete from BANKA where ID = '1/0002'", "bankovní položka byla smazána"},
-        {"B-1/0003", "update BANKA set CASTKA = -60 where ID = '1/0003'", "bankovní položka byla po navržení změněna"},
-        {"B-1/0004", "update BANKA set STRED = '002' where ID = '1/0004'",
+        {"B-1/0002", [&] { return BankBook(firm(), *tx).deleteLines({{u"U1"_qs, u"1/0002"_qs}}) == 1; },
+         "bankovní položka byla smazána"},
+        {"B-1/0003", [&] { return saveBankLine("1/0003", "CASTKA", u"-60"_qs); },
+         "bankovní položka byla po navržení změněna"},
+        {"B-1/0004", [&] { return saveBankLine("1/0004", "SYMBOL", u"VFA-00001"_qs); },
          "bankovní položka byla po navržení změněna"},
     };
-    for (const Case& c : cases) run(QString::fromLatin1(c.change));
+    for (const Case& c : cases) ASSERT_TRUE(c.change()) << c.number << rules.messages().join(u'|').toStdString();
     // Another user posted receipt 9 meanwhile.
     run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
                        "('2026-03-02', 'P-KC-PD0009', 700, '211.0001', '604.0000', '001', '001')"));
