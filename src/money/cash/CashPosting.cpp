@@ -66,9 +66,8 @@ struct CashPosting::Statements {
             "ZAOKROUHLENI, ZAKAZKA from POKLADNA where AIC = :A"));
         lock.setSql(QStringLiteral("update POKLADNA set UZAVRENO = UZAVRENO where AIC = :A"));
         // Posted; else proposed (in POM_DENIK of any user).
-        booked.setSql(QStringLiteral("select iif(%1, 1, 0), iif(exists(select 1 from POM_DENIK m where m.DSTRED = "
-                                     "p.STRED and m.CISLO_DOKLADU = %2), 1, 0) from POKLADNA p where p.AIC = :A")
-                          .arg(postedCondition(QStringLiteral("p")), CashBook::journalNumberSql(QStringLiteral("p"))));
+        booked.setSql(QStringLiteral("select iif(%1, 1, 0), iif(%2, 1, 0) from POKLADNA p where p.AIC = :A")
+                          .arg(postedCondition(QStringLiteral("p")), JournalSource::cashProposedSql(QStringLiteral("p"))));
         templ.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
         templRows.setSql(
             QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID order by PORADI"));
