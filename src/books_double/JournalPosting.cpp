@@ -742,7 +742,8 @@ bool JournalPosting::sourceGoneOrChanged(db::Transaction& tx, const QString& dst
     if (stored.isEmpty()) return false;  // the user's own rows
     if (stored == QStringList{source.imprint(dstred, number).value_or(QString())}) return false;
     // Saved with another amount, date, symbol or template after it was proposed: its proposal
-    // was made from what it was, and it is proposed again from what it is.
+    // was made from what it was. It goes, for the cash or bank book's run to propose the record
+    // again as it is (with the ledger account of the desk or bank account the user chooses).
     deleteGenerated(tx, dstred, number);
     protocol << QStringLiteral("Kontrola %1 %2 - %3")
                     .arg(dstred, number,
