@@ -16,6 +16,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentRates.h"
 #include "documents/payments/JournalNumberLookup.h"
+#include "documents/payments/JournalSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
@@ -55,25 +56,18 @@ std::pair<QString, QString> splitNumber(const QString& number) {
     return {number.left(dash), number.mid(dash + 1)};
 }
 
-// The journal number of a document of DOKLADY ("<kind>-<number>" of one of its kinds).
 bool isDocumentNumber(const QString& number) {
-    return !isInternalNumber(number) && number.contains(u'-') &&
-           FindDocumentKind(splitNumber(number).first) != nullptr;
+    return JournalSource::kindOf(number) == JournalSource::Kind::TradeDocument;
 }
-
-// A cash document's journal number "P-<desk>-<series><number>": the condition on POKLADNA
-// (aliased p) that finds it in its centre :S, with its parameters :PD and :PRC.
-bool isCashNumber(const QString& number) { return number.startsWith(QStringLiteral("P-")); }
-// A bank line's journal number "B-<line ID>".
-bool isBankNumber(const QString& number) { return number.startsWith(QStringLiteral("B-")); }
-const QString kCashDocument = QStringLiteral(
-    "p.STRED = :S and p.ID_POKLADNA = :PD and p.RADA || p.CISLO_DOKLADU = :PRC");
+bool isCashNumber(const QString& number) {
+    return JournalSource::kindOf(number) == JournalSource::Kind::CashDocument;
+}
+bool isBankNumber(const QString& number) {
+    return JournalSource::kindOf(number) == JournalSource::Kind::BankLine;
+}
+const QString kCashDocument = JournalSource::cashDocumentSql();
 void bindCashDocument(db::Query& q, const QString& dstred, const QString& number) {
-    const QString rest = number.mid(2);
-    const qsizetype dash = rest.indexOf(u'-');
-    q.setParams({{QStringLiteral("S"), dstred},
-                 {QStringLiteral("PD"), dash < 0 ? rest : rest.left(dash)},
-                 {QStringLiteral("PRC"), dash < 0 ? QString() : rest.mid(dash + 1)}});
+    JournalSource::bindCashDocument(q, dstred, number);
 }
 
 // The line's amount for a template row's code by the class of the line's rate in its
@@ -152,7 +146,31 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
     for (const char* c : {"ZAKL0", "ZAKL5", "ZAKL22", "DPH5", "DPH22", "CELKEM_BEZ_DPH",
                           "CELKEM_DPH", "CELKEMKC", "ZAOKROUHLENI"})
         header.insert(QString::fromLatin1(c), h.value(QString::fromLatin1(c)).toDecimal());
+    proposal.source.clear();
+    for (int i = 0; i < h.fieldCount(); ++i) proposal.source += h.value(i).toString() + u'|';
     h.close();
+    struct Line {
+        Decimal withVat, withoutVat;
+        db::Value rate;
+        QString costs, revenues;
+    };
+    QList<Line> lines;
+    {
+        db::Query l(db_, tx);
+        l.setSql(QStringLiteral(
+            "select CENA_S_DPH, CENA_CELKEM, SAZBA_DPH, UCET_NAKLADY, UCET_VYNOSY from POHYB "
+            "where STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :C order by PORADI"));
+        l.setParams({{QStringLiteral("S"), key.stred},
+                     {QStringLiteral("T"), key.kind},
+                     {QStringLiteral("C"), key.number}});
+        l.execute();
+        while (l.next()) {
+            lines.append({l.value(0).toDecimal(), l.value(1).toDecimal(), l.value(2),
+                          l.value(3).trimmed(), l.value(4).trimmed()});
+            for (int i = 0; i < l.fieldCount(); ++i) proposal.source += l.value(i).toString() + u'|';
+            proposal.source += u'\n';
+        }
+    }
 
     struct TemplateRow {
         QString code, md, dal;
@@ -208,47 +226,64 @@ bool JournalPosting::buildProposal(db::Transaction& tx, const PostingDocumentKey
             continue;
         }
         Decimal sum;
-        db::Query l(db_, tx);
-        l.setSql(QStringLiteral(
-            "select CENA_S_DPH, CENA_CELKEM, SAZBA_DPH, UCET_NAKLADY, UCET_VYNOSY from POHYB "
-            "where STRED = :S and DOKLAD_TYP = :T and CISLO_DOKLADU = :C order by PORADI"));
-        l.setParams({{QStringLiteral("S"), key.stred},
-                     {QStringLiteral("T"), key.kind},
-                     {QStringLiteral("C"), key.number}});
-        l.execute();
-        while (l.next()) {
-            const QString rate = rateText(l.value(2));
-            const VatClass rateClass = classOf(l.value(2));
+        for (const Line& line : lines) {
+            const QString rate = rateText(line.rate);
+            const VatClass rateClass = classOf(line.rate);
             if (warnRates && !rate.isEmpty() && rateClass == VatClass::Unknown)
                 dialogs_.warning(QStringLiteral("U tohoto dokladu %1-%2 identifikována neznámá "
                                                 "sazbe DPH %3\rNávrh zaúčtování tedy bude špatně ! "
                                                 "Opravte prosím nejdřív doklad")
                                      .arg(key.kind, key.number, rate));
-            const QString costs = l.value(3).trimmed();
-            const QString revenues = l.value(4).trimmed();
-            if (costs.isEmpty() && revenues.isEmpty()) continue;
+            if (line.costs.isEmpty() && line.revenues.isEmpty()) continue;
             // Line accounts are typed freely: normalised here, checked when posted.
-            const QString md = costs.isEmpty() ? r.md : LedgerRules::normaliseAccount(costs);
-            const QString dal = revenues.isEmpty() ? r.dal : LedgerRules::normaliseAccount(revenues);
-            const auto amount =
-                lineAmount(r.code, rateClass, l.value(0).toDecimal(), l.value(1).toDecimal());
+            const QString md = line.costs.isEmpty() ? r.md : LedgerRules::normaliseAccount(line.costs);
+            const QString dal =
+                line.revenues.isEmpty() ? r.dal : LedgerRules::normaliseAccount(line.revenues);
+            const auto amount = lineAmount(r.code, rateClass, line.withVat, line.withoutVat);
             if (!amount) continue;
             addEntry(entries, md, dal, *amount);
             sum += *amount;
         }
-        l.close();
         if (sum != target) addEntry(entries, r.md, r.dal, target - sum);
     }
     return true;
 }
 
-QString JournalPosting::imprint(const DocumentProposal& proposal) {
+namespace {
+
+// The text of a proposal as its imprint takes it: date, name and entries.
+QString proposalText(const DocumentProposal& proposal) {
     QString text = proposal.date.toString(Qt::ISODate) + u'\n' + proposal.name;
     for (const ProposalEntry& e : proposal.entries)
         if (!e.amount.isZero())
             text += u'\n' + e.md + u'|' + e.dal + u'|' + e.amount.toString();
+    return text;
+}
+
+QString hashOf(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// What a proposal's stored imprint says of the proposal and the document now.
+enum class Imprint { Same, DocumentChanged, RulesChanged };
+Imprint compareImprint(const QString& stored, const DocumentProposal& now) {
+    const QString current = JournalPosting::imprint(now);
+    const qsizetype colon = stored.indexOf(u':');
+    // An imprint of the proposal alone (written before the document's part was kept).
+    if (colon < 0)
+        return stored == hashOf(proposalText(now)) ? Imprint::Same : Imprint::DocumentChanged;
+    const qsizetype split = current.indexOf(u':');
+    if (stored.left(colon) == current.left(split)) return Imprint::Same;
+    return stored.mid(colon) == current.mid(split) ? Imprint::RulesChanged
+                                                   : Imprint::DocumentChanged;
+}
+
+}  // namespace
+
+QString JournalPosting::imprint(const DocumentProposal& proposal) {
+    // 19 + 1 + 20 characters: the column's width.
+    return hashOf(proposalText(proposal)).left(19) + u':' + hashOf(proposal.source).left(20);
 }
 
 void JournalPosting::writeProposal(db::Transaction& tx, const PostingDocumentKey& key,
@@ -421,8 +456,10 @@ int JournalPosting::checkDocument(db::Transaction& tx, const QString& dstred, co
         q.execute();
         int cashLevel = 0;
         if (!q.next()) {
+            // Rows under the number of a cash document that is not there would close the next
+            // document given that number: they wait among the proposals.
             protocol << QStringLiteral("Kontrola %1 - doklad nebyl nalezen").arg(number);
-            cashLevel = 1;
+            cashLevel = 2;
         } else if ((q.value(0).toDecimal() - q.value(1).toDecimal()).abs() >= Decimal::fromRaw(10'000)) {
             protocol << QStringLiteral("Kontrola %1 %2 - pohyb pokladny %3 nesouhlasí s částkou dokladu %4")
                             .arg(dstred, number, q.value(1).toDecimal().toString(),
@@ -552,19 +589,7 @@ bool JournalPosting::deleteGenerated(db::Transaction& tx, const QString& dstred,
 
 bool JournalPosting::documentExists(db::Transaction& tx, const QString& dstred,
                                     const QString& number) {
-    const auto [kind, docNumber] = splitNumber(number);
-    if (dstred.isEmpty()) return !documentCentres(tx, kind, docNumber).isEmpty();
-    db::Query q(db_, tx);
-    q.setSql(QStringLiteral("select count(*) from DOKLADY where STRED = :S and DOKLAD_TYP = :T "
-                            "and CISLO_DOKLADU = :C"));
-    q.setParams({{QStringLiteral("S"), dstred},
-                 {QStringLiteral("T"), kind},
-                 {QStringLiteral("C"), docNumber}});
-    q.execute();
-    q.next();
-    const bool found = q.value(0).toInt() > 0;
-    q.close();
-    return found;
+    return JournalSource(db_, tx).exists(dstred, number);
 }
 
 QStringList JournalPosting::documentCentres(db::Transaction& tx, const QString& kind,
@@ -635,28 +660,98 @@ void JournalPosting::holdSource(db::Transaction& tx, const QString& dstred,
 bool JournalPosting::proposeAgainIfChanged(db::Transaction& tx, const PostingDocumentKey& key,
                                            const QString& number, QStringList& protocol) {
     db::Query q(db_, tx);
-    q.setSql(QStringLiteral("select distinct PUVOD from POM_DENIK where ID_UZIVATEL = :U and "
-                            "DSTRED = :S and CISLO_DOKLADU = :C and PUVOD is not null"));
+    q.setSql(QStringLiteral("select PUVOD, count(*) from POM_DENIK where ID_UZIVATEL = :U and "
+                            "DSTRED = :S and CISLO_DOKLADU = :C and PUVOD is not null group by PUVOD"));
     q.setParams({{QStringLiteral("U"), user_},
                  {QStringLiteral("S"), key.stred},
                  {QStringLiteral("C"), number}});
     q.execute();
     QStringList stored;
-    while (q.next()) stored << q.value(0).trimmed();
+    int rows = 0;
+    while (q.next()) {
+        stored << q.value(0).trimmed();
+        rows += q.value(1).toInt();
+    }
     q.close();
     if (stored.isEmpty()) return false;  // nothing generated: the user's own rows
     DocumentProposal now;
     if (!buildProposal(tx, key, now, false)) return false;
-    const QString current = imprint(now);
-    if (stored == QStringList{current}) return false;
-    // Saved with other amounts, accounts, date or name after it was proposed: the proposal of
-    // the document as it is now takes the place of the generated rows, for the user to see.
+    const Imprint state =
+        stored.size() == 1 ? compareImprint(stored.front(), now) : Imprint::DocumentChanged;
+    if (state == Imprint::Same) {
+        const auto generated = std::count_if(now.entries.cbegin(), now.entries.cend(),
+                                             [](const ProposalEntry& e) { return !e.amount.isZero(); });
+        if (rows == generated) return false;
+        // A row moved under another centre or number, or deleted: the rest is not the
+        // document, which is booked whole or not at all.
+        protocol << QStringLiteral("Kontrola %1 %2 - v návrhu dokladu chybí jeho řádky (přesunuté "
+                                   "pod jiné středisko nebo číslo, nebo smazané)")
+                        .arg(key.stred, number)
+                 << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - zůstává v návrzích: doplňte "
+                                   "chybějící řádky, nebo jeho návrh zrušte a navrhněte doklad znovu\r")
+                        .arg(key.stred, number);
+        return true;
+    }
+    // The proposal of the document as it is now takes the place of the generated rows, for the
+    // user to see.
     deleteGenerated(tx, key.stred, number);
     writeProposal(tx, key, now);
-    protocol << QStringLiteral("Kontrola %1 %2 - doklad byl po navržení změněn").arg(key.stred, number)
-             << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl sestaven znovu podle "
-                               "dokladu, zkontrolujte jej a zaúčtujte znovu\r")
-                    .arg(key.stred, number);
+    if (state == Imprint::RulesChanged)
+        protocol << QStringLiteral("Kontrola %1 %2 - doklad se nezměnil, po navržení se změnila jeho "
+                                   "předkontace nebo sazby DPH")
+                        .arg(key.stred, number)
+                 << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl sestaven znovu podle "
+                                   "předkontace a sazeb DPH, zkontrolujte jej a zaúčtujte znovu\r")
+                        .arg(key.stred, number);
+    else
+        protocol << QStringLiteral("Kontrola %1 %2 - doklad byl po navržení změněn").arg(key.stred, number)
+                 << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl sestaven znovu podle "
+                                   "dokladu, zkontrolujte jej a zaúčtujte znovu\r")
+                        .arg(key.stred, number);
+    return true;
+}
+
+bool JournalPosting::sourceGoneOrChanged(db::Transaction& tx, const QString& dstred,
+                                         const QString& number, QStringList& protocol) {
+    JournalSource source(db_, tx);
+    const bool cash = isCashNumber(number);
+    if (!source.exists(dstred, number)) {
+        // Rows of the user's own stay, refused by the check while no record carries the number.
+        int dropped = 0;
+        const bool ownRowsWait = deleteGenerated(tx, dstred, number, &dropped);
+        if (dropped > 0)
+            protocol << QStringLiteral("Kontrola %1 %2 - %3")
+                            .arg(dstred, number,
+                                 cash ? QStringLiteral("pokladní doklad byl smazán")
+                                      : QStringLiteral("bankovní položka byla smazána"))
+                     << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn\r")
+                            .arg(dstred, number);
+        return !ownRowsWait;
+    }
+    db::Query q(db_, tx);
+    q.setSql(QStringLiteral("select distinct PUVOD from POM_DENIK where ID_UZIVATEL = :U and "
+                            "DSTRED is not distinct from :S and CISLO_DOKLADU = :C and PUVOD is "
+                            "not null"));
+    q.setParams({{QStringLiteral("U"), user_},
+                 {QStringLiteral("S"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
+                 {QStringLiteral("C"), number}});
+    q.execute();
+    QStringList stored;
+    while (q.next()) stored << q.value(0).trimmed();
+    q.close();
+    if (stored.isEmpty()) return false;  // the user's own rows
+    if (stored == QStringList{source.imprint(dstred, number).value_or(QString())}) return false;
+    // Saved with another amount, date, symbol or template after it was proposed: its proposal
+    // was made from what it was. It goes, for the cash or bank book's run to propose the record
+    // again as it is (with the ledger account of the desk or bank account the user chooses).
+    deleteGenerated(tx, dstred, number);
+    protocol << QStringLiteral("Kontrola %1 %2 - %3")
+                    .arg(dstred, number,
+                         cash ? QStringLiteral("pokladní doklad byl po navržení změněn")
+                              : QStringLiteral("bankovní položka byla po navržení změněna"))
+             << QStringLiteral("Doklad nebyl zaúčtován %1 %2 - jeho návrh byl odstraněn, navrhněte "
+                               "jej znovu\r")
+                    .arg(dstred, number);
     return true;
 }
 
@@ -693,9 +788,19 @@ void JournalPosting::postOne(db::Transaction& tx, JournalNumberLookup& numbers, 
             return;
         }
     }
+    if ((isCashNumber(number) || isBankNumber(number)) &&
+        sourceGoneOrChanged(tx, dstred, number, protocol))
+        return;
     if (isDocumentNumber(number)) {
         const auto [kind, docNumber] = splitNumber(number);
-        if (!documentExists(tx, dstred, number)) {
+        if (const QStringList centres = documentCentres(tx, kind, docNumber);
+            !dstred.isEmpty() && !centres.isEmpty() && !centres.contains(dstred)) {
+            // Generated rows moved under another centre: not the document's proposal there, and
+            // not deleted either; they wait for the user, refused by the check below.
+            protocol << QStringLiteral("Kontrola %1 %2 - doklad tohoto čísla je ve středisku %3, "
+                                       "řádky čekají v návrzích")
+                            .arg(dstred, number, centres.join(QStringLiteral(", ")));
+        } else if (!documentExists(tx, dstred, number)) {
             // Deleted after it was proposed: its generated proposal goes; rows of the user's own
             // are refused by the check below and wait.
             int dropped = 0;
@@ -900,25 +1005,31 @@ void JournalPosting::PridejRadek(db::Query& q, const QString& user, const Propos
 
 void JournalPosting::Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& dstred,
                                             const QString& oldNumber, const QString& newNumber,
-                                            const QString& stred, const QDate& datum) {
+                                            const QString& stred, const QDate& datum,
+                                            const std::optional<QString>& newDstred) {
+    const auto text = [](const QString& v) { return v.isEmpty() ? db::Value() : db::Value(v); };
+    const QString toDstred = newDstred.value_or(dstred);
     db::Query q(db_, tx);
     q.setSql(QStringLiteral(
-        "update POM_DENIK set CISLO_DOKLADU = :N, STRED = :S, DATUM = :D where ID_UZIVATEL = :U "
-        "and DSTRED is not distinct from :DS and CISLO_DOKLADU is not distinct from :O"));
+        "update POM_DENIK set CISLO_DOKLADU = :N, STRED = :S, DATUM = :D, DSTRED = :NDS where "
+        "ID_UZIVATEL = :U and DSTRED is not distinct from :DS and CISLO_DOKLADU is not distinct "
+        "from :O"));
     q.setParams({{QStringLiteral("N"), newNumber},
-                 {QStringLiteral("S"), stred.isEmpty() ? db::Value() : db::Value(stred)},
+                 {QStringLiteral("S"), text(stred)},
                  {QStringLiteral("D"), datum.isValid() ? db::Value(datum) : db::Value()},
+                 {QStringLiteral("NDS"), text(toDstred)},
                  {QStringLiteral("U"), user_},
-                 {QStringLiteral("DS"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
-                 {QStringLiteral("O"), oldNumber.isEmpty() ? db::Value() : db::Value(oldNumber)}});
+                 {QStringLiteral("DS"), text(dstred)},
+                 {QStringLiteral("O"), text(oldNumber)}});
     q.execute();
-    if (newNumber == oldNumber) return;
-    // Under another number the rows are no proposal of the document they were built from.
+    if (newNumber == oldNumber && toDstred == dstred) return;
+    // Under another number or booking centre the rows are no proposal of the record they were
+    // built from.
     q.setSql(QStringLiteral("update POM_DENIK set PUVOD = null where ID_UZIVATEL = :U and DSTRED "
                             "is not distinct from :DS and CISLO_DOKLADU is not distinct from :N"));
     q.setParams({{QStringLiteral("U"), user_},
-                 {QStringLiteral("DS"), dstred.isEmpty() ? db::Value() : db::Value(dstred)},
-                 {QStringLiteral("N"), newNumber.isEmpty() ? db::Value() : db::Value(newNumber)}});
+                 {QStringLiteral("DS"), text(toDstred)},
+                 {QStringLiteral("N"), text(newNumber)}});
     q.execute();
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "platform/decimal/Decimal.h"
 
@@ -33,6 +34,7 @@ struct DocumentProposal {
     QDate date;    // DATUM_DPH
     QString name;  // NAZEV
     QList<ProposalEntry> entries;
+    QString source;  // the document's own data it is built from (header and lines)
 };
 
 // One row of the proposals (POM_DENIK) as every writer of proposals fills it.
@@ -56,12 +58,15 @@ struct ProposalRow {
 // so a failure anywhere posts nothing. A proposed document is the pair (DSTRED, CISLO_DOKLADU).
 // pullBack(): journal rows of a document go back into the user's proposals.
 //
-// The rows of a document's proposal carry the imprint of the proposal as it was built
-// (POM_DENIK.PUVOD). The posting books a document as it is when it posts: a proposal whose
-// document is gone or already in the journal is dropped, one whose document now gives another
-// proposal is built again and left for the next run. Rows without an imprint (typed by hand,
-// taken back from the journal, written by the cash desk or the bank) may be the user's only
-// copy: a posting never deletes them, it leaves them proposed with the reason.
+// The rows of a proposal carry the imprint of what they were built from (POM_DENIK.PUVOD): a
+// document's proposal, a cash document or bank line as it was (JournalSource::imprint). The
+// posting books every source as it is when it posts, once: a proposal whose source is gone or
+// already in the journal is dropped, one whose document now gives another proposal is built
+// again (a cash document's or bank line's is dropped, to be proposed again with the desk's or
+// account's ledger account) and left for the next run, and a document whose generated rows
+// are not all there stays proposed. Rows without an imprint (typed by hand, taken back from
+// the journal) may be the user's only copy: a posting never deletes them, it leaves them
+// proposed with the reason.
 class JournalPosting {
 public:
     static constexpr int kMaxDocuments = 50;
@@ -72,23 +77,27 @@ public:
     // `warnRates`: an unknown VAT rate of a line is told to the user.
     bool buildProposal(db::Transaction& tx, const PostingDocumentKey& key,
                        DocumentProposal& proposal, bool warnRates = true);
-    // The imprint of a document's proposal (its date, name and entries) that its rows carry.
+    // The imprint of a document's proposal that its rows carry: the proposal (its date, name
+    // and entries) and, after a ":", the document's data it was built from, so a proposal
+    // that changes is known to change with its document or with its template or VAT rates.
     static QString imprint(const DocumentProposal& proposal);
     // Appends one proposal row of `user` as given (a document's proposal leaves out the
     // entries whose amounts cancelled out; a pulled-back row keeps its zero). Every
     // proposal row is written here: documents' proposals, pulled-back journal rows, the
     // cash-desk and bank postings. A null text is stored as NULL, an empty one as "".
     // `insert` is the writer's statement on its transaction, prepared by the first row and
-    // reused for the next ones. `origin`: the imprint of the document's proposal the row was
-    // built from, empty for any other row.
+    // reused for the next ones. `origin`: the imprint of what the row was built from (a
+    // document's proposal, a cash document, a bank line), empty for any other row.
     static void PridejRadek(db::Query& insert, const QString& user, const ProposalRow& row,
                             const QString& origin = {});
-    // After "&Oprava" changed the date, number or booking centre of a row: the user's other
-    // rows of that document (old number under its DSTRED) take them too. Rows given another
-    // number are the user's own from then on (no imprint).
+    // After "&Oprava" changed the date, number, centre or booking centre ("a jeho STRED") of
+    // a row: the user's other rows of that document (old number under its old DSTRED) take
+    // them too, so a document's rows never part. Rows given another number or booking centre
+    // are the user's own from then on (no imprint).
     void Zmena_hlavicky_dokladu(db::Transaction& tx, const QString& dstred,
                                 const QString& oldNumber, const QString& newNumber,
-                                const QString& stred, const QDate& datum);
+                                const QString& stred, const QDate& datum,
+                                const std::optional<QString>& newDstred = std::nullopt);
     // "Do&klady": proposals of the picked documents (at most kMaxDocuments, the rest named in a
     // message). A document the user already proposes or the journal holds is not proposed
     // again: it leaves the pick list and `protocol` says why. A document another user has open
@@ -153,9 +162,15 @@ private:
     bool deleteGenerated(db::Transaction& tx, const QString& dstred, const QString& number,
                          int* deleted = nullptr);
     // When the document now gives another proposal than its rows' imprints: its generated rows
-    // replaced by the new proposal, named; true then (not posted in this run).
+    // replaced by the new proposal, named by what changed (the document, or its template or
+    // VAT rates); when generated rows are missing (moved or deleted), the document stays
+    // proposed, named. True then (not posted in this run).
     bool proposeAgainIfChanged(db::Transaction& tx, const PostingDocumentKey& key,
                                const QString& number, QStringList& protocol);
+    // A cash document or bank line gone or changed since its rows were generated: the
+    // generated rows dropped and named; true when the record is not posted in this run.
+    bool sourceGoneOrChanged(db::Transaction& tx, const QString& dstred, const QString& number,
+                             QStringList& protocol);
     // Deletes the user's proposal rows of the document (DSTRED, number).
     void deleteProposal(db::Transaction& tx, const QString& dstred, const QString& number);
     void fillDocumentCentres(db::Transaction& tx);

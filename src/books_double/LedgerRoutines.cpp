@@ -6,6 +6,7 @@
 #include "books_double/LedgerRules.h"
 #include "core/startup/MainWindowLink.h"
 #include "core/startup/SteppedStatus.h"
+#include "documents/payments/JournalSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -118,27 +119,12 @@ QStringList LedgerRoutines::Get_Zauctovane_doklady(const QString& prefix, bool w
 }
 
 QString LedgerRoutines::bookedByOpeningSql(const QString& number) {
-    // By symbol only (IDX_DENIK_SYMBOL): the number and account indexes cover every internal
-    // document and every 701 row.
-    return QStringLiteral(
-               "exists (select 1 from DENIK o where o.SYMBOL = %1 and o.CISLO_DOKLADU || '' starting with "
-               "'IN' and (o.UCET_MD || '' starting with '701.' or o.UCET_DAL || '' starting with '701.'))")
-        .arg(number);
+    return JournalSource::bookedByOpeningSql(number);
 }
 
-QString LedgerRoutines::cashJournalNumberSql(const QString& alias) {
-    return QStringLiteral("'P-' || trim(%1.ID_POKLADNA) || '-' || trim(%1.RADA) || trim(%1.CISLO_DOKLADU)")
-        .arg(alias);
-}
+QString LedgerRoutines::cashJournalNumberSql(const QString& alias) { return JournalSource::cashNumberSql(alias); }
 
-QString LedgerRoutines::cashPostedSql(const QString& alias) {
-    const QString number = cashJournalNumberSql(alias);
-    return QStringLiteral(
-               "(exists(select 1 from JDENIK jj where jj.CISLO_DOKLADU = %2) or exists(select 1 "
-               "from DENIK j where j.CISLO_DOKLADU = %2 and (j.DSTRED = %1.STRED or "
-               "coalesce(j.DSTRED, '') = '' or trim(%1.STRED) = '')) or %3)")
-        .arg(alias, number, bookedByOpeningSql(number));
-}
+QString LedgerRoutines::cashPostedSql(const QString& alias) { return JournalSource::cashPostedSql(alias); }
 
 QStringList LedgerRoutines::Get_Zauctovane_doklady_JDENIK(const QString& prefix) {
     return sortedUnique(distinctValues(db_, tx_, QStringLiteral("JDENIK"), prefix));

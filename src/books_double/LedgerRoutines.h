@@ -58,7 +58,8 @@ public:
     // in JDENIK, in DENIK under its centre or on a row without a centre (which counts in every
     // centre, as payments do; anywhere for a document without a centre), or an opening internal
     // document books it as its symbol. The one rule of which cash documents are posted
-    // (`CashPosting::postedCondition`), also kept by taking a proposal back.
+    // (`JournalSource::cashPostedSql`, also `CashPosting::postedCondition` and the payment
+    // state's), also kept by taking a proposal back.
     static QString cashPostedSql(const QString& alias);
 
     // What is still open on a document's symbol in the centre: per 311.* account debit minus

@@ -9,6 +9,7 @@
 #include "books_single/JournalRowRules.h"
 #include "core/login/Tobj_dph.h"
 #include "documents/payments/JournalNumberLookup.h"
+#include "documents/payments/JournalSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -503,6 +504,8 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
         std::optional<db::Savepoint> work;
         if (proposals.size() > 1) work.emplace(*env_.firm, *env_.tx, QStringLiteral("BANKA_POM_DENIK"));
         try {
+            // The line as it is now: the posting books the rows only while the line still is.
+            const QString origin = JournalSource(*env_.firm, *env_.tx).imprint(stred, n).value_or(QString());
             int written = 0;
             for (Proposal p : proposals) {
                 if (p.amount.isZero()) continue;
@@ -513,7 +516,8 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
                                             {line.datum, n, ProposalRow::stored(line.nazev), p.amount,
                                              ProposalRow::stored(p.md), ProposalRow::stored(p.dal),
                                              ProposalRow::stored(line.symbol), ProposalRow::stored(stred),
-                                             ProposalRow::stored(stred), QString()});
+                                             ProposalRow::stored(stred), QString()},
+                                            origin);
                 ++written;
             }
             if (work) work->release();

@@ -411,7 +411,8 @@ TEST_F(JournalPostingTest, RowsTypedForANumberAlreadyInTheJournalStayProposed) {
 
 // A document taken back from the journal by a symbol comes back whole, whatever symbols its
 // other rows carry (an internal document's lines, a cash document settling two invoices), so
-// posting it again books every row once.
+// posting it again books every row once (the cash document is there: rows of a cash number
+// without its document wait).
 TEST_F(JournalPostingTest, ADocumentTakenBackByOneSymbolComesBackWholeAndPostsOnce) {
     const QDate day(2026, 3, 5);
     const QString s311 = QStringLiteral("311.0000"), s602 = QStringLiteral("602.0000"),
@@ -428,6 +429,8 @@ TEST_F(JournalPostingTest, ADocumentTakenBackByOneSymbolComesBackWholeAndPostsOn
     addRow({day, QStringLiteral("VFA-1"), s311, s602, "70", QStringLiteral("001"), {}, QStringLiteral("VFA-1")});
     addAccount(s211, QStringLiteral("pokladna"));
     addDocument({QStringLiteral("1"), "70", "0", "70"});
+    exec(QStringLiteral("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+                        "CASTKA, UZAVRENO) values (1, 1, 'KC', '001', 'PD', '0001', '2026-03-05', 100, 'T')"));
     const QString before = journal();
     const Case cases[] = {{"S2", "001 INT-00001"}, {"VFA-2", "001 P-KC-PD0001"},
                           {"VFA-1", "001 P-KC-PD0001, 001 VFA-1"}};
@@ -512,6 +515,70 @@ TEST_F(JournalPostingTest, ADocumentChangedAfterItWasProposedIsProposedAgain) {
     EXPECT_EQ(text(QStringLiteral("select sum(CASTKA) from DENIK where CISLO_DOKLADU = 'VFA-1'")), "994,5");
     EXPECT_EQ(marks(), "1|T;2|T");
     expectLedgerSound();
+}
+
+// A document is booked whole or stays proposed: a generated row moved under another centre
+// by any path leaves the rest proposed, named, and the moved row waits where no such document
+// is. The row window's change of "a jeho STRED" moves the whole document, as the user's own rows.
+TEST_F(JournalPostingTest, ADocumentIsBookedWholeOrStaysProposed) {
+    standardTemplate();
+    addDocument({QStringLiteral("1")});
+    ASSERT_EQ(anna.propose(keys({"1"})), 1);
+    exec(QStringLiteral("update POM_DENIK set DSTRED = '002' where UCET_DAL = '343.0000'"));
+    QStringList protocol = anna.post();
+    EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-1 - v návrhu dokladu chybí jeho řádky (přesunuté pod "
+                                  "jiné středisko nebo číslo, nebo smazané)"))
+        << protocol.join(u'\n').toStdString();
+    EXPECT_TRUE(protocol.contains("Kontrola 002 VFA-1 - doklad tohoto čísla je ve středisku 001, řádky "
+                                  "čekají v návrzích"))
+        << protocol.join(u'\n').toStdString();
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(marks(), "1|F");
+    EXPECT_EQ(proposals(), "001|VFA-1|311.0000|602.0000|1000;002|VFA-1|311.0000|343.0000|210");
+
+    anna.deleteAll();
+    ASSERT_EQ(anna.propose(keys({"1"})), 1);
+    {
+        // The window stores the edited row, then its header change takes the others along.
+        db::UnitOfWork unit(firm());
+        db::Query q(firm(), unit.tx());
+        q.setSql(QStringLiteral("update POM_DENIK set DSTRED = '002' where UCET_DAL = '343.0000'"));
+        q.execute();
+        anna.Zmena_hlavicky_dokladu(unit.tx(), QStringLiteral("001"), QStringLiteral("VFA-1"),
+                                    QStringLiteral("VFA-1"), QStringLiteral("001"), QDate(2026, 3, 5),
+                                    QStringLiteral("002"));
+        unit.commit();
+    }
+    EXPECT_EQ(text(QStringLiteral("select DSTRED, count(*), count(PUVOD) from POM_DENIK group by 1")), "002|2|0");
+    protocol = anna.post();
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 002 VFA-1\r")) << protocol.join(u'\n').toStdString();
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(marks(), "1|F");
+    expectLedgerSound();
+}
+
+// A proposal rebuilt because its template changed after proposing says so, not that the
+// document changed; a document saved with other amounts is named as changed.
+TEST_F(JournalPostingTest, ARebuiltProposalNamesWhatChanged) {
+    standardTemplate();
+    for (const char* n : {"1", "2"}) addDocument({QString::fromLatin1(n)});
+    anna.propose(keys({"1", "2"}));
+    setTemplate(QStringLiteral("VFA"), {{"Z2", "311.0000", "604.0000"}, {"D2", "311.0000", "343.0000"}});
+    exec(QStringLiteral("update DOKLADY set ZAKL22 = 500, DPH22 = 105, CELKEM_BEZ_DPH = 500, CELKEM_DPH = 105, "
+                        "CELKEMKC = 605 where CISLO_DOKLADU = '2'"));
+    const QStringList protocol = anna.post();
+    const std::string all = protocol.join(u'\n').toStdString();
+    EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-1 - doklad se nezměnil, po navržení se změnila jeho "
+                                  "předkontace nebo sazby DPH"))
+        << all;
+    EXPECT_TRUE(protocol.contains("Doklad nebyl zaúčtován 001 VFA-1 - jeho návrh byl sestaven znovu podle "
+                                  "předkontace a sazeb DPH, zkontrolujte jej a zaúčtujte znovu\r"))
+        << all;
+    EXPECT_FALSE(protocol.contains("Kontrola 001 VFA-1 - doklad byl po navržení změněn")) << all;
+    EXPECT_TRUE(protocol.contains("Kontrola 001 VFA-2 - doklad byl po navržení změněn")) << all;
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(proposals(), "001|VFA-1|311.0000|604.0000|1000;001|VFA-1|311.0000|343.0000|210;"
+                           "001|VFA-2|311.0000|604.0000|500;001|VFA-2|311.0000|343.0000|105");
 }
 
 // A document the user has open in his own window is named as his, not as another user's; open

@@ -45,7 +45,8 @@ protected:
                                      QStringLiteral("delete from INTERNI_DOKLADY_DETAIL"),
                                      QStringLiteral("delete from DOKLADY"),
                                      QStringLiteral("delete from POHYB"),
-                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI")});
+                                     QStringLiteral("delete from DOKLADY_K_UCTOVANI"),
+                                     QStringLiteral("delete from POKLADNA")});
     }
     void expectLedgerSound() {
         const QStringList faults = LedgerInvariants::check(firm());

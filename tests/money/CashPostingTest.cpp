@@ -2,12 +2,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include "CashFixture.h"
 #include "books_double/JournalPosting.h"
+#include "documents/payments/JournalSource.h"
+#include "money/bank/BankBook.h"
+#include "platform/db/UpdateSql.h"
 #include "money/BankPosting.h"
 #include "money/cash/CashPosting.h"
 #include "support/OtherWorkstation.h"
@@ -430,6 +435,173 @@ TEST_F(CashPostingTest, CashAndBankProposalRowsCarryEveryColumn) {
                         u"7|10.3.2026|B-1/0001|Nájemce|200|321.0000|221.0001||001|001|<null>|<null>"_qs,
                         u"7|10.3.2026|B-1/0002||10|321.0001|221.0001|PFA-00002|001|001|<null>|<null>"_qs,
                     }));
+}
+
+// Every cash document and bank line is booked as it is when F10 runs, once: one deleted,
+// changed or renumbered after it was proposed (by any path) is not booked from its old
+// proposal, which is dropped and named; one another user posted meanwhile drops its proposal
+// as generated rows. A document now carrying a dropped number is not closed. Proposed again,
+// the changed receipt is booked at its present amount.
+TEST_F(CashPostingTest, EveryCashAndBankSourceIsBookedAsItIsWhenItPosts) {
+    for (const char* a : {"221.0000", "221.0001"})
+        run(QStringLiteral("insert into OSNOVA (ID, NAZEV, TYP) values ('%1', 'účet', 'A')").arg(QLatin1String(a)));
+    template_("PRIJ", {{"CS", "211.0000", "604.0000", 100}});
+    template_("POPL", {{"CS", "501.0000", "221.0000", 100}});
+    const auto receipt = [&](const char* number) {
+        return cash("2026-03-02", "700", QString::fromLatin1(number), QStringLiteral(", UCTO_PREDKONTACE"),
+                    QStringLiteral(", 'PRIJ'"));
+    };
+    const QList<qint64> receipts{receipt("0007"), receipt("0008"), receipt("0009"), receipt("0010"),
+                                 receipt("0012")};
+    for (const char* id : {"1/0001", "1/0002", "1/0003", "1/0004"})
+        run(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PREDKONTACE, ZPRACOVANI, "
+                           "ZAUCTOVANO, ZAUCTOVANO2, STRED) values ('U1', '%1', 'CZK', '2026-03-10', -50, "
+                           "'POPL', 'OK', 'F', 'F', '001')")
+                .arg(QLatin1String(id)));
+    propose(receipts);
+    QTemporaryDir dump;
+    BankPosting::Env bank;
+    bank.firm = &firm();
+    bank.tx = tx.get();
+    bank.dialogs = &dialogs;
+    bank.user = QStringLiteral("7");
+    bank.stred = centre();
+    bank.dumpDir = dump.path();
+    BankPosting(bank).proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
+
+    CashDocumentRules rules(env());
+    rules.Bez_hlaseni = true;
+    const auto saveCash = [&](qint64 aic, const char* field, const QString& value) {
+        auto row = CashDocumentRules::editDocument(firm(), *tx, aic);
+        row->setField(QString::fromLatin1(field), value);
+        return rules.bt_okClick(*row);
+    };
+    const auto saveBankLine = [&](const char* id, const char* field, const QString& value) {
+        db::Dataset row(firm(), *tx);
+        row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'U1' and ID = :ID"));
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"),
+                                                 {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+        row.setParam(QStringLiteral("ID"), QString::fromLatin1(id));
+        row.open();
+        row.edit();
+        row.setField(QString::fromLatin1(field), value);
+        return !BankBook(firm(), *tx).saveLine(row, {u"001"_qs, QString()});
+    };
+    struct Case {
+        const char* number;
+        std::function<bool()> change;  // what the cash or bank book did after the proposal
+        const char* named;             // the protocol's line
+    };
+    const Case cases[] = {
+        {"P-KC-PD0007", [&] { return rules.deleteDocuments({receipts[0]}); }, "pokladní doklad byl smazán"},
+        {"P-KC-PD0008", [&] { return saveCash(receipts[1], "CASTKA", u"500"_qs); },
+         "pokladní doklad byl po navržení změněn"},
+        {"P-KC-PD0010",
+         [&] {
+             // Renumbered by a path that moves numbers (two documents swap them).
+             run(QStringLiteral("update POKLADNA set CISLO_DOKLADU = iif(CISLO_DOKLADU = '0010', '0011', '0010'), "
+                                "CASTKA = iif(CISLO_DOKLADU = '0010', 700, 300) where CISLO_DOKLADU in ('0010', "
+                                "'0012')"));
+             return true;
+         },
+         "pokladní doklad byl po navržení změněn"},
+        {"B-1/0002", [&] { return BankBook(firm(), *tx).deleteLines({{u"U1"_qs, u"1/0002"_qs}}) == 1; },
+         "bankovní položka byla smazána"},
+        {"B-1/0003", [&] { return saveBankLine("1/0003", "CASTKA", u"-60"_qs); },
+         "bankovní položka byla po navržení změněna"},
+        {"B-1/0004", [&] { return saveBankLine("1/0004", "SYMBOL", u"VFA-00001"_qs); },
+         "bankovní položka byla po navržení změněna"},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(c.change()) << c.number << rules.messages().join(u'|').toStdString();
+    // Another user posted receipt 9 meanwhile.
+    run(QStringLiteral("insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) values "
+                       "('2026-03-02', 'P-KC-PD0009', 700, '211.0001', '604.0000', '001', '001')"));
+    tx->commitRetaining();
+    JournalPosting journal(firm(), dialogs, QStringLiteral("7"));
+    const QStringList protocol = journal.post();
+    const std::string all = protocol.join(u'\n').toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString n = QString::fromLatin1(c.number);
+        EXPECT_TRUE(protocol.contains(u"Kontrola 001 "_qs + n + u" - "_qs + QString::fromUtf8(c.named))) << all;
+        EXPECT_TRUE(protocol.filter(u"Doklad nebyl zaúčtován 001 "_qs + n + u" - jeho návrh byl odstraněn"_qs)
+                        .size() == 1)
+            << all;
+    }
+    EXPECT_TRUE(protocol.contains(u"Doklad nebyl zaúčtován 001 P-KC-PD0009 - jeho návrh byl odstraněn\r"_qs)) << all;
+    EXPECT_TRUE(protocol.filter(u"zadané ručně"_qs).isEmpty()) << all;
+    EXPECT_EQ(scalar("select list(CISLO_DOKLADU || ' ' || cast(CASTKA as numeric(18,2)), ', ') from (select "
+                     "CISLO_DOKLADU, sum(CASTKA) as CASTKA from DENIK group by 1 order by 1)")
+                  .toString(),
+              u"B-1/0001 50.00, P-KC-PD0009 700.00"_qs);
+    EXPECT_EQ(scalar("select count(*) from POM_DENIK").toInt(), 0);
+    EXPECT_EQ(scalar("select list(CISLO_DOKLADU || UZAVRENO, ',') from (select CISLO_DOKLADU, UZAVRENO from "
+                     "POKLADNA order by CISLO_DOKLADU)")
+                  .toString(),
+              u"0008F,0009F,0010F,0011F"_qs);
+
+    // Proposed again, the changed receipt is booked at what it is.
+    propose({receipts[1]});
+    journal.post();
+    EXPECT_EQ(scalar("select sum(CASTKA) from DENIK where CISLO_DOKLADU = 'P-KC-PD0008'").toDecimal(), Decimal(500));
+    EXPECT_EQ(scalar("select UZAVRENO from POKLADNA where CISLO_DOKLADU = '0008'").toString(), u"T"_qs);
+}
+
+// The key of a cash document or bank line (desk, series, number, centre; ID, account) does not
+// change while it is proposed or posted, on every path: the cash document's window, the cash
+// book's bulk change of the series, its renumbering and the change of a desk's code, the bank
+// line's window. The refusal names why and nothing changes.
+TEST_F(CashPostingTest, AProposedOrPostedSourceKeepsItsKey) {
+    for (const bool posted : {false, true}) {
+        SCOPED_TRACE(posted ? "posted" : "proposed");
+        for (const char* t : {"POKLADNA", "BANKA", "DENIK", "POM_DENIK"})
+            run(QStringLiteral("delete from ") + QLatin1String(t));
+        const int aic = cash("2026-03-02", "700", QStringLiteral("0007"));
+        run(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, ZPRACOVANI, STRED) values "
+                           "('U1', '1/0001', 'CZK', '2026-03-10', -50, 'OK', '001')"));
+        for (const char* number : {"P-KC-PD0007", "B-1/0001"})
+            run(QStringLiteral("insert into %1 (%2DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, STRED, DSTRED) "
+                               "values (%3'2026-03-02', '%4', 700, '211.0001', '604.0000', '001', '001')")
+                    .arg(posted ? u"DENIK"_qs : u"POM_DENIK"_qs, posted ? QString() : u"ID_UZIVATEL, AIC, "_qs,
+                         posted ? QString() : u"'7', gen_id(GEN_POMDENIK_AIC, 1), "_qs, QLatin1String(number)));
+        tx->commitRetaining();
+        const QString cashRefusal = JournalSource::keyRefusal(u"Doklad P-KC-PD0007"_qs, posted);
+        const QString bankRefusal = JournalSource::keyRefusal(u"Řádek 1/0001"_qs, posted);
+
+        CashDocumentRules rules(env());
+        rules.Bez_hlaseni = true;
+        const std::pair<const char*, QString> keyChanges[] = {
+            {"CISLO_DOKLADU", u"0099"_qs}, {"RADA", u"VD"_qs}, {"STRED", u"002"_qs}};
+        for (const auto& [field, value] : keyChanges) {
+            SCOPED_TRACE(field);
+            auto row = CashDocumentRules::editDocument(firm(), *tx, aic);
+            row->setField(QString::fromLatin1(field), value);
+            rules.clearMessages();
+            EXPECT_FALSE(rules.bt_okClick(*row));
+            EXPECT_TRUE(rules.messages().contains(cashRefusal)) << rules.messages().join(u'|').toStdString();
+            row->cancel();
+        }
+        const QStringList left = book().bulkChange({aic}, {true, u"VD"_qs, false, {}});
+        EXPECT_EQ(left.size(), 1);
+        EXPECT_FALSE(book().renumber().isEmpty());
+        EXPECT_FALSE(book().changeDeskCode(u"KC"_qs, u"KD"_qs).isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("select ID_POKLADNA || RADA || CISLO_DOKLADU || STRED from POKLADNA")).toString(),
+                  u"KCPD0007001"_qs);
+
+        for (const char* field : {"ID", "NAS_UCET"}) {
+            SCOPED_TRACE(field);
+            db::Dataset row(firm(), *tx);
+            row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'U1' and ID = '1/0001'"));
+            row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"),
+                                                     {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+            row.open();
+            row.edit();
+            row.setField(QString::fromLatin1(field), std::string_view(field) == "ID" ? u"1/0009"_qs : u"U2"_qs);
+            EXPECT_EQ(BankBook(firm(), *tx).saveLine(row, {u"001"_qs, QString()}).value_or(QString()), bankRefusal);
+            row.cancel();
+        }
+        EXPECT_EQ(scalar(QStringLiteral("select NAS_UCET || ID from BANKA")).toString(), u"U11/0001"_qs);
+    }
 }
 
 // The child: on the firm of VORKA_CASH_KILL_DB saves a receipt settling VFA-00001 and dies

@@ -274,13 +274,15 @@ bool TFUctovaniDenik::editRow(Edit mode) {
                 if (mode == Edit::Change) {
                     const QString number = row->field(QStringLiteral("CISLO_DOKLADU")).trimmed();
                     const QString stred = row->field(QStringLiteral("STRED")).trimmed();
+                    const QString newDstred = row->field(QStringLiteral("DSTRED")).trimmed();
                     const db::Value date = row->field(QStringLiteral("DATUM"));
-                    if (date.toString() != oldDate || number != oldNumber || stred != oldStred) {
+                    if (date.toString() != oldDate || number != oldNumber || stred != oldStred ||
+                        newDstred != dstred) {
                         dialogs.showMessage(QStringLiteral("Změnou datumu, čísla dokladu nebo "
                                                            "střediska dojde k této změně pro celý "
                                                            "doklad"));
                         posting_.Zmena_hlavicky_dokladu(tx, dstred, oldNumber, number, stred,
-                                                        date.toDate());
+                                                        date.toDate(), newDstred);
                     }
                 }
                 tx.commit();

@@ -283,9 +283,10 @@ void DocumentEdit::stillLocked() {
 }
 
 bool DocumentEdit::postedInJournal() {
-    // The rule the delete and the renumbering keep: either journal books or names it.
+    // The document's own rows only: a payment posted meanwhile leaves nothing to take back
+    // from the journal (the delete and the renumbering still count payments).
     return DocumentJournalRows(*env_.firm, *tx_)
-        .booked(key_.stred, DocumentReference(key_.kind, key_.number));
+        .ownRowsBooked(key_.stred, DocumentReference(key_.kind, key_.number));
 }
 
 void DocumentEdit::confirmPostedMeanwhile() {

@@ -105,7 +105,7 @@ private:
     // rule of the delete and the renumbering) while it was open and the user, told so, does
     // not save it all the same.
     void confirmPostedMeanwhile();
-    bool postedInJournal();  // a journal books or names it (DocumentJournalRows)
+    bool postedInJournal();  // a journal books the document's own rows (DocumentJournalRows)
     QByteArray committedState() const;  // header and lines as other workstations see them
     QString askFirstNumber(const QString& kind, const QString& proposed);
 

@@ -52,6 +52,23 @@ QString DocumentJournalRows::proposedDeleteRefusal(const QStringList& documents)
            documents.join(u'\r');
 }
 
+bool DocumentJournalRows::ownRowsBooked(const QString& stred, const QString& reference) {
+    if (!own_) {
+        own_ = std::make_unique<db::Query>(firm_, tx_);
+        own_->setSql(
+            QStringLiteral("select (select first 1 1 from DENIK where CISLO_DOKLADU = :R and "
+                           "coalesce(nullif(DSTRED, ''), STRED) = :S), "
+                           "(select first 1 1 from JDENIK where CISLO_DOKLADU = :R and (STRED = :S "
+                           "or coalesce(STRED, '') = '')) "
+                           "from RDB$DATABASE"));
+    }
+    own_->setParams({{QStringLiteral("R"), reference}, {QStringLiteral("S"), stred}});
+    own_->execute();
+    const bool found = own_->next() && (!own_->isNull(0) || !own_->isNull(1));
+    own_->close();
+    return found;
+}
+
 QString DocumentJournalRows::deleteRefusal(const QStringList& numbers) {
     return QStringLiteral("Zaúčtovaný doklad nemůže být smazán - má řádky v deníku: ") +
            numbers.join(QStringLiteral(", "));

@@ -7,6 +7,7 @@
 
 #include "core/startup/ProgramState.h"
 #include "documents/DocumentKinds.h"
+#include "documents/payments/JournalSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -90,16 +91,15 @@ QList<DocumentPaymentState::PaymentSource> DocumentPaymentState::sources(bool si
         QStringLiteral("DATUM"),
         QStringLiteral("archiv úhrad, doklad "),
         QStringLiteral("coalesce(nullif(CISLO_DOKLADU, ''), '#' || AIC)")};
-    // Cash documents count until their journal document is there. A single-entry firm never
+    // Cash documents count until they are posted (the one rule of the cash book's flags and
+    // its "je již zaúčtováno"). A single-entry firm never
     // transfers them: its cash payments are the journal rows the user writes for them.
     if (!single)
         sources << PaymentSource{
             QStringLiteral("POKLADNA p"),
             QStringLiteral("p.SYMBOL"),
             QStringLiteral("p.STRED = :STRED"),
-            QStringLiteral("not exists (select 1 from DENIK j where j.CISLO_DOKLADU = 'P-' || "
-                           "p.ID_POKLADNA || '-' || p.RADA || p.CISLO_DOKLADU and j.DSTRED = "
-                           "p.STRED)"),
+            QStringLiteral("not ") + JournalSource::cashPostedSql(QStringLiteral("p")),
             QStringLiteral("coalesce(p.CASTKA, 0)"),
             QStringLiteral("p.DATUM"),
             QStringLiteral("pokladní doklad "),

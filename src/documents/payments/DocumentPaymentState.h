@@ -36,8 +36,9 @@ class Transaction;
 //    the centre or of none (a double-entry firm's transfer from the previous year fills it),
 //    and paired bank lines (BANKA, CASTKA, of the centre or of none) that are not in that
 //    journal yet (no journal document "B-<line ID>");
-//  - double-entry also: cash documents (POKLADNA, CASTKA) of the centre without their journal
-//    document "P-<desk>-<series><number>" under the cash document's centre. Single-entry
+//  - double-entry also: cash documents (POKLADNA, CASTKA) of the centre that are not posted
+//    (JournalSource::cashPostedSql: their journal document "P-<desk>-<series><number>" under
+//    the cash document's centre or without one, the cash book's one rule). Single-entry
 //    books never transfer cash documents: there the journal rows written for them count.
 // So a payment counts before and after posting, never twice.
 // Received invoices and credit notes of issued invoices (PFA, DVF) turn the sign. The paid

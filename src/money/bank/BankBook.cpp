@@ -5,6 +5,7 @@
 #include "documents/lookups/DocumentLookups.h"
 #include "money/BankPosting.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "documents/payments/JournalSource.h"
 #include "shell/list/EditedRowValues.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -49,6 +50,20 @@ std::optional<QString> BankBook::idRefusal(const QString& nasUcet, const QString
     return QStringLiteral("Řádek s číslem %1 již má účet %2 - zvolte jiné číslo řádku").arg(id, other);
 }
 
+std::optional<QString> BankBook::keyRefusal(const QString& id) {
+    const QString number = QStringLiteral("B-") + id;
+    db::Query q(firm_, tx_);
+    q.setSql(QStringLiteral("select (select first 1 1 from DENIK where CISLO_DOKLADU = :D), "
+                            "(select first 1 1 from JDENIK where CISLO_DOKLADU = :D) "
+                            "from RDB$DATABASE"));
+    q.setParam(QStringLiteral("D"), number);
+    q.execute();
+    const bool posted = q.next() && (!q.isNull(0) || !q.isNull(1));
+    q.close();
+    if (!posted && JournalSource(firm_, tx_).proposers({}, number).isEmpty()) return std::nullopt;
+    return JournalSource::keyRefusal(QStringLiteral("Řádek ") + id, posted);
+}
+
 int BankBook::deleteLines(const QList<std::pair<QString, QString>>& keys) {
     int deleted = 0;
     db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_DELETE"), [&] {
@@ -74,6 +89,11 @@ std::optional<QString> BankBook::saveLine(db::Dataset& row,
                                           const std::pair<QString, QString>& former) {
     const QString ucet = row.field(QStringLiteral("NAS_UCET")).trimmed();
     const QString id = row.field(QStringLiteral("ID")).trimmed();
+    if (row.state() == db::DatasetState::Edit) {
+        const QString oldId = row.oldField(QStringLiteral("ID")).trimmed();
+        if (oldId != id || row.oldField(QStringLiteral("NAS_UCET")).trimmed() != ucet)
+            if (auto refused = keyRefusal(oldId)) return refused;
+    }
     if (auto refused = idRefusal(ucet, id)) return refused;
     const EditedRowValues typed(row);
     db::Savepoint sp(firm_, tx_, QStringLiteral("BANK_LINE_SAVE"));
@@ -441,9 +461,7 @@ std::optional<QString> BankBook::PreciselovatVypisy(const QDate& from, const QDa
             const bool waiting = proposed.next();
             proposed.close();
             if (!waiting) continue;
-            refused = QStringLiteral("Řádek %1 čeká na zaúčtování v okně účtování - nejdříve jej "
-                                     "zaúčtujte nebo návrh zrušte; nic nebylo změněno")
-                          .arg(id);
+            refused = JournalSource::keyRefusal(QStringLiteral("Řádek ") + id, false);
             return;
         }
         db::Query line(firm_, tx_);

@@ -70,6 +70,9 @@ public:
     // Why a line of the account may not be stored under the ID (journal rows name a line by
     // its ID alone); nothing when it may.
     std::optional<QString> idRefusal(const QString& nasUcet, const QString& id);
+    // Why the line of the ID may not get another ID or account: posted or proposed, its journal
+    // rows or proposal name it by its ID ("B-" + ID). Nothing when it may.
+    std::optional<QString> keyRefusal(const QString& id);
 
     // "Oddělení určité částky z tohoto řádku": the line keeps `ponechat` (to 0.01) under ID +
     // "~1", a copy takes the rest under ID + "~2" with the VS given. A line split once, whose

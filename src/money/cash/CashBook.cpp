@@ -4,6 +4,7 @@
 #include "core/dbhelpers/DB_Support.h"
 #include "core/dbhelpers/SystemInfo.h"
 #include "core/text/Strings.h"
+#include "documents/payments/JournalSource.h"
 #include "documents/payments/ReportedCashDocument.h"
 #include "money/cash/CashPosting.h"
 #include "platform/db/Database.h"
@@ -46,6 +47,10 @@ QString CashBook::fixedCondition() {
     return QStringLiteral("(coalesce(p.UZAVRENO, 'F') = 'T' or coalesce(trim(p.ID_KONTROLNIHLASENI), '') <> '' or "
                           "%1 or %2)")
         .arg(ReportedCashDocument::reportedSql(QStringLiteral("p")), CashPosting::postedCondition(QStringLiteral("p")));
+}
+
+QString CashBook::keyFixedCondition() {
+    return QStringLiteral("(%1 or %2)").arg(fixedCondition(), JournalSource::cashProposedSql(QStringLiteral("p")));
 }
 
 CashBook::Desk CashBook::desk(const QString& id) {
@@ -190,13 +195,18 @@ QStringList CashBook::bulkChange(const QList<qint64>& aics, const BulkChange& ch
     QStringList closed;
     if (!change.any() || aics.isEmpty()) return closed;
     const KeyList keys(texts(aics));
+    // Another series is another key: not for a document proposed for posting either.
+    const QString left = change.series ? keyFixedCondition() : fixedCondition();
     db::Query q(firm_, tx_);
-    q.setSql(QStringLiteral("select RADA || '-' || CISLO_DOKLADU from POKLADNA p where ") +
-             keys.inList("AIC") + QStringLiteral(" and ") + fixedCondition() +
+    q.setSql(QStringLiteral("select RADA || '-' || CISLO_DOKLADU, iif(%1, 0, 1) from POKLADNA p where ")
+                 .arg(fixedCondition()) +
+             keys.inList("AIC") + QStringLiteral(" and ") + left +
              QStringLiteral(" order by RADA, CISLO_DOKLADU"));
     keys.bind(q);
     q.execute();
-    while (q.next()) closed << q.value(0).trimmed();
+    while (q.next())
+        closed << q.value(0).trimmed() +
+                      (q.value(1).toInt() == 1 ? QStringLiteral(" (navržen k zaúčtování)") : QString());
     q.close();
     QStringList sets;
     if (change.series && !change.seriesText.trimmed().isEmpty()) sets << QStringLiteral("RADA = :RADA");
@@ -204,8 +214,7 @@ QStringList CashBook::bulkChange(const QList<qint64>& aics, const BulkChange& ch
     if (sets.isEmpty()) return closed;
     db::Savepoint sp(firm_, tx_, QStringLiteral("POKLADNA_HZ"));
     q.setSql(QStringLiteral("update POKLADNA p set ") + sets.join(QStringLiteral(", ")) +
-             QStringLiteral(" where ") + keys.inList("AIC") + QStringLiteral(" and not ") +
-             fixedCondition());
+             QStringLiteral(" where ") + keys.inList("AIC") + QStringLiteral(" and not ") + left);
     keys.bind(q);
     if (change.series && !change.seriesText.trimmed().isEmpty())
         q.setParam(QStringLiteral("RADA"), change.seriesText.trimmed().left(5));
@@ -234,7 +243,7 @@ QStringList CashBook::renumber() {
         "over (order by p.DATUM, p.CISLO, p.AIC) as N from POKLADNA p) s where (coalesce(trim("
         "s.RADA), '') = '' or s.CISLO_DOKLADU is distinct from lpad(cast(s.N as varchar(18)), "
         "maxvalue(4, char_length(cast(s.N as varchar(18)))), '0')) and exists (select 1 from POKLADNA p where p.AIC = s.AIC and ") +
-             fixedCondition() + QStringLiteral(") order by s.STRED, s.ID_POKLADNA, s.RADA, s.CISLO_DOKLADU"));
+             keyFixedCondition() + QStringLiteral(") order by s.STRED, s.ID_POKLADNA, s.RADA, s.CISLO_DOKLADU"));
     q.execute();
     while (q.next())
         refused << q.value(2).trimmed() + u'-' + q.value(3).trimmed() + QStringLiteral(" (pokladna ") +
@@ -300,7 +309,7 @@ QString CashBook::changeDeskCode(const QString& oldId, const QString& newId) {
     q.close();
     q.setSql(QStringLiteral("select RADA || '-' || CISLO_DOKLADU from POKLADNA p where "
                             "ID_POKLADNA = :O and STRED = :S and ") +
-             fixedCondition() + QStringLiteral(" order by RADA, CISLO_DOKLADU"));
+             keyFixedCondition() + QStringLiteral(" order by RADA, CISLO_DOKLADU"));
     q.setParams({{QStringLiteral("O"), from}, {QStringLiteral("S"), stred_}});
     q.execute();
     QStringList fixed;
@@ -308,7 +317,7 @@ QString CashBook::changeDeskCode(const QString& oldId, const QString& newId) {
     q.close();
     if (!fixed.isEmpty())
         return QStringLiteral("Pokladna ") + from +
-               QStringLiteral(" má zaúčtované, uzavřené nebo v kontrolním hlášení vykázané doklady - "
+               QStringLiteral(" má zaúčtované, k zaúčtování navržené, uzavřené nebo v kontrolním hlášení vykázané doklady - "
                               "změna nemohla být provedena:\n") +
                fixed.join(QStringLiteral(", "));
     db::Savepoint sp(firm_, tx_, QStringLiteral("POKLADNY_ID"));

@@ -70,9 +70,9 @@ public:
         QString templateText;
         bool any() const { return series || postingTemplate; }
     };
-    // Changes the open documents of the keys; closed ones are left and returned
-    // ("<series>-<number>"). All or nothing for the open ones (a number taken in the new
-    // series throws).
+    // Changes the open documents of the keys; closed ones (for another series also those
+    // proposed for posting, marked so) are left and returned ("<series>-<number>"). All or
+    // nothing for the open ones (a number taken in the new series throws).
     QStringList bulkChange(const QList<qint64>& aics, const BulkChange& change);
 
     // "Odemknout tento doklad": UZAVRENO := 'F'. False when the document is gone.
@@ -80,8 +80,8 @@ public:
 
     // "Přečíslovat ID pokladny": CISLO 1, 2, 3 ... over the whole table in the order
     // DATUM, CISLO, AIC, an empty series "ZAKL", CISLO_DOKLADU the same number with at least
-    // four digits. Refused, nothing changed, when a posted or reported document would get
-    // another series or number: their names are returned.
+    // four digits. Refused, nothing changed, when a posted, proposed or reported document
+    // would get another series or number: their names are returned.
     QStringList renumber();
     // "Označit GUIDem": a GUID for every document without one; how many got one.
     int markGuids();
@@ -100,6 +100,9 @@ public:
     // A condition on a POKLADNA row aliased p: posted (CashPosting::postedCondition), closed,
     // or reported in a control statement.
     static QString fixedCondition();
+    // The same or proposed for posting: its key (desk, series, number, centre) may not change,
+    // as the journal rows or proposals name it by that key.
+    static QString keyFixedCondition();
 
 private:
     QString checkedSort(const QString& sort);

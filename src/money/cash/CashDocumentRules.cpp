@@ -7,6 +7,7 @@
 #include "core/text/Strings.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/payments/DocumentJournalRows.h"
+#include "documents/payments/JournalSource.h"
 #include "money/cash/CashBook.h"
 #include "money/cash/CashPosting.h"
 #include "platform/db/Database.h"
@@ -308,6 +309,36 @@ bool CashDocumentRules::checkClosed(const db::Dataset& row) {
     return false;
 }
 
+bool CashDocumentRules::checkKey(const db::Dataset& row) {
+    if (row.state() != db::DatasetState::Edit) return true;
+    const Stored s = stored(*env_.firm, *env_.tx, row.field(QStringLiteral("AIC")));
+    if (!s.found) return true;
+    QString changed;
+    int i = 0;
+    for (const char* c : kGuarded) {
+        const QString column = QString::fromLatin1(c);
+        const bool key = column == u"ID_POKLADNA" || column == u"RADA" ||
+                         column == u"CISLO_DOKLADU" || column == u"STRED";
+        if (key && changed.isEmpty() && !sameValue(s.guarded.value(i), row.field(column), c))
+            changed = column;
+        ++i;
+    }
+    if (changed.isEmpty()) return true;
+    db::Query q(*env_.firm, *env_.tx);
+    q.setSql(QStringLiteral("select %1, iif(%2, 1, 0), iif(%3, 1, 0) from POKLADNA p where p.AIC = :AIC")
+                 .arg(CashBook::journalNumberSql(QStringLiteral("p")),
+                      CashPosting::postedCondition(QStringLiteral("p")),
+                      JournalSource::cashProposedSql(QStringLiteral("p"))));
+    q.setParam(QStringLiteral("AIC"), row.field(QStringLiteral("AIC")));
+    q.execute();
+    if (!q.next()) return true;
+    const bool posted = q.value(1).toInt() == 1, proposed = q.value(2).toInt() == 1;
+    if (!posted && !proposed) return true;
+    failedField_ = changed;
+    fail(JournalSource::keyRefusal(QStringLiteral("Doklad ") + q.value(0).trimmed(), posted));
+    return false;
+}
+
 bool CashDocumentRules::templateExists(const QString& id) {
     db::Query q(*env_.firm, *env_.tx);
     q.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
@@ -354,6 +385,7 @@ bool CashDocumentRules::bt_okClick(db::Dataset& row) {
              QStringLiteral(" je delší než 7 znaků."));
         return false;
     }
+    if (!checkKey(row)) return false;
     if (!confirmSeriesSign(row)) return false;
     return write(row);
 }

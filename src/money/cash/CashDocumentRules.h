@@ -131,6 +131,9 @@ private:
     // amount. Not asked of a closed document or without messages.
     bool confirmSeriesSign(db::Dataset& row);
     bool checkClosed(const db::Dataset& row);
+    // A posted or proposed document keeps its desk, series, number and centre: its journal
+    // rows or proposal name it by them.
+    bool checkKey(const db::Dataset& row);
     // A posting template for cash of that ID, or in a single-entry firm also an entry type.
     bool templateExists(const QString& id);
     bool write(db::Dataset& row);

@@ -4,6 +4,7 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
 #include "core/text/Strings.h"
+#include "documents/payments/JournalSource.h"
 #include "money/cash/CashBook.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -65,9 +66,8 @@ struct CashPosting::Statements {
             "ZAOKROUHLENI, ZAKAZKA from POKLADNA where AIC = :A"));
         lock.setSql(QStringLiteral("update POKLADNA set UZAVRENO = UZAVRENO where AIC = :A"));
         // Posted; else proposed (in POM_DENIK of any user).
-        booked.setSql(QStringLiteral("select iif(%1, 1, 0), iif(exists(select 1 from POM_DENIK m where m.DSTRED = "
-                                     "p.STRED and m.CISLO_DOKLADU = %2), 1, 0) from POKLADNA p where p.AIC = :A")
-                          .arg(postedCondition(QStringLiteral("p")), CashBook::journalNumberSql(QStringLiteral("p"))));
+        booked.setSql(QStringLiteral("select iif(%1, 1, 0), iif(%2, 1, 0) from POKLADNA p where p.AIC = :A")
+                          .arg(postedCondition(QStringLiteral("p")), JournalSource::cashProposedSql(QStringLiteral("p"))));
         templ.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
         templRows.setSql(
             QStringLiteral("select POLOZKA, UCET_MD, UCET_DAL, KOEF from DVZTAH where ID = :ID order by PORADI"));
@@ -215,6 +215,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
         }
 
         db::Query& w = s.write;
+        // The document as it is now: the posting books the rows only while it still is.
+        const QString origin = JournalSource(db_, tx).imprint(d.stred, number).value_or(QString());
         int written = 0;
         Decimal cashNet;
         for (Entry e : entries) {
@@ -231,7 +233,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
             JournalPosting::PridejRadek(w, user_,
                                         {d.date, number, ProposalRow::stored(d.popis.left(120)), e.amount, e.md, e.dal,
                                          d.symbol.isEmpty() ? QString() : d.symbol, ProposalRow::stored(d.stred),
-                                         ProposalRow::stored(d.stred), d.job.isEmpty() ? QString() : d.job});
+                                         ProposalRow::stored(d.stred), d.job.isEmpty() ? QString() : d.job},
+                                        origin);
             ++written;
             if (rowWritten) rowWritten(rows_);
         }

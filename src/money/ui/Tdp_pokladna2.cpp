@@ -386,7 +386,8 @@ void Tdp_pokladna2::Hromadnzmnyvdatabzi1Click() {
         if (!closed.isEmpty())
             dialogService().warning(
                 QStringLiteral("Uzavřené doklady nebyly změněny (nejprve \"Odemknout tento "
-                               "doklad\"):\n") +
+                               "doklad\"; navržené k zaúčtování nejprve zaúčtujte nebo jejich "
+                               "návrh zrušte):\n") +
                 closed.join(QStringLiteral(", ")));
     }
     Nacti_data();
@@ -413,8 +414,8 @@ void Tdp_pokladna2::PeslovatIDpokladny1Click() {
         if (refused.isEmpty()) return true;
         dialogService().warning(
             QStringLiteral("Přečíslování nebylo provedeno: tyto doklady jsou zaúčtované, "
-                           "uzavřené nebo vykázané v kontrolním hlášení a jejich čísla by "
-                           "se změnila:\n") +
+                           "navržené k zaúčtování, uzavřené nebo vykázané v kontrolním hlášení "
+                           "a jejich čísla by se změnila:\n") +
             refused.join(u'\n'));
         return false;
     });

@@ -111,6 +111,12 @@ Value Dataset::field(const QString& name) const {
     return row_.value(i);
 }
 
+Value Dataset::oldField(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw Error(QStringLiteral("Pole %1 nebylo nalezeno.").arg(name));
+    return oldRow_.value(i);
+}
+
 void Dataset::requireEditing() const {
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         throw Error(QStringLiteral("Záznam není v režimu editace."));

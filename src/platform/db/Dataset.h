@@ -69,6 +69,8 @@ public:
     int fieldIndex(const QString& name) const;
     Value field(const QString& name) const;
     Value field(int index) const { return row_.value(index); }
+    // The value the row had when its edit began (edit state): its stored key.
+    Value oldField(const QString& name) const;
     void setField(const QString& name, const Value& value);
 
     Database& database() const { return db_; }

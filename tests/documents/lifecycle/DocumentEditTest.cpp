@@ -390,22 +390,33 @@ TEST_F(DocumentEditTest, ADocumentPostedMeanwhileIsSavedOnlyAfterTheUserIsTold) 
     TestDatabases::exec(firm(), {QStringLiteral("delete from DENIK")});
 }
 
-// The save asks about every journal row that the delete and the renumbering count as
-// booking the document: the single-entry journal's, a payment naming it, a row of its centre
-// without a document centre.
-TEST_F(DocumentEditTest, TheSaveAsksAboutWhatDeleteAndRenumberingCountAsBooked) {
-    const char* const rows[] = {
-        "insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, DATUM) values ('VFA-00001', "
-        "'VFA-00001', '000', 500, '2026-03-05')",
-        "insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, DATUM) values ('P-7', "
-        "'VFA-00001', null, 500, '2026-03-05')",
-        "insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) "
-        "values ('2026-03-05', 'B-7', 500, '221.0000', '311.0000', 'VFA-00001', '000')",
-        "insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) "
-        "values ('2026-03-05', 'VFA-00001', 500, '311.0000', '602.0000', 'VFA-00001', '000')",
+// The save asks only when the document's own rows were booked meanwhile (either journal, a
+// row of its centre without a document centre); a payment naming it, which the delete and
+// the renumbering still count, asks nothing and the edit is saved.
+TEST_F(DocumentEditTest, TheSaveAsksOnlyWhenTheDocumentsOwnRowsWereBooked) {
+    struct Case {
+        const char* row;
+        bool asks;
     };
-    for (const char* row : rows) {
-        SCOPED_TRACE(row);
+    const Case cases[] = {
+        {"insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, DATUM) values ('VFA-00001', "
+         "'VFA-00001', '000', 500, '2026-03-05')",
+         true},
+        {"insert into JDENIK (CISLO_DOKLADU, SYMBOL, STRED, PRIJEM, DATUM) values ('P-7', "
+         "'VFA-00001', null, 500, '2026-03-05')",
+         false},
+        {"insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) "
+         "values ('2026-03-05', 'B-7', 500, '221.0000', '311.0000', 'VFA-00001', '000')",
+         false},
+        {"insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED, DSTRED) "
+         "values ('2026-03-05', 'P-KC-PD0001', 500, '211.0000', '311.0000', 'VFA-00001', '000', '000')",
+         false},
+        {"insert into DENIK (DATUM, CISLO_DOKLADU, CASTKA, UCET_MD, UCET_DAL, SYMBOL, STRED) "
+         "values ('2026-03-05', 'VFA-00001', 500, '311.0000', '602.0000', 'VFA-00001', '000')",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
         TestDatabases::exec(firm(), {QStringLiteral("delete from POHYB"),
                                      QStringLiteral("delete from DOKLADY"),
                                      QStringLiteral("delete from DENIK"),
@@ -414,17 +425,25 @@ TEST_F(DocumentEditTest, TheSaveAsksAboutWhatDeleteAndRenumberingCountAsBooked) 
         DocumentEdit edit(env());
         ASSERT_TRUE(edit.openExisting(key));
         edit.header().setField(QStringLiteral("TEXT_PRED"), QStringLiteral("změna"));
-        OtherWorkstation(dbs().firmParams()).write(QString::fromLatin1(row));
+        OtherWorkstation(dbs().firmParams()).write(QString::fromLatin1(c.row));
         {
+            // The delete and the renumbering count every one of them.
             db::Transaction read(firm());
             ASSERT_TRUE(DocumentJournalRows(firm(), read).booked(kCentre, "VFA-00001"));
         }
         dialogs.clear();
         dialogs.answer(DialogButton::No);
-        EXPECT_THROW(edit.save(), db::Error);
-        EXPECT_TRUE(dialogs.texts().value(0).contains("byl mezitím zaúčtován do deníku"))
-            << dialogs.texts().join(u'|').toStdString();
-        edit.cancel();
+        if (c.asks) {
+            EXPECT_THROW(edit.save(), db::Error);
+            EXPECT_TRUE(dialogs.texts().value(0).contains("byl mezitím zaúčtován do deníku"))
+                << dialogs.texts().join(u'|').toStdString();
+            edit.cancel();
+        } else {
+            EXPECT_NO_THROW(edit.save());
+            EXPECT_TRUE(dialogs.texts().filter("byl mezitím zaúčtován").isEmpty())
+                << dialogs.texts().join(u'|').toStdString();
+            EXPECT_TRUE(edit.isFinished());
+        }
     }
     TestDatabases::exec(
         firm(), {QStringLiteral("delete from DENIK"), QStringLiteral("delete from JDENIK")});

@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "documents/payments/JournalSource.h"
 
 namespace {
 
@@ -147,6 +148,43 @@ TEST_F(DocumentPaymentStateTest, CashAndBankPaymentsCountOnceBeforeAndAfterPosti
     journal("2026-03-04", "B-5/0001", "221.0000", "311.0000", "210", QStringLiteral("VFA-00001"));
     paymentState.update(centre(), QStringLiteral("VFA"));
     EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "1210|4.3.|T");
+}
+
+// A cash receipt is a payment exactly while the cash book does not count it as posted: its
+// journal row under the receipt's centre, without a centre (typed by hand, older rows) or in
+// the single-entry journal ends both at once.
+TEST_F(DocumentPaymentStateTest, ACashReceiptIsAPaymentExactlyWhileItIsNotPosted) {
+    const char* const postings[] = {
+        "insert into DENIK (DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL, STRED, "
+        "DSTRED) values ('2026-03-02', 'P-KC-PD0001', '211.0000', '311.0000', 1000, "
+        "'VFA-00001', '001', '001')",
+        "insert into DENIK (DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL, STRED, "
+        "DSTRED) values ('2026-03-02', 'P-KC-PD0001', '211.0000', '311.0000', 1000, "
+        "'VFA-00001', '001', null)",
+        "insert into DENIK (DATUM, CISLO_DOKLADU, UCET_MD, UCET_DAL, CASTKA, SYMBOL, STRED, "
+        "DSTRED) values ('2026-03-02', 'P-KC-PD0001', '211.0000', '311.0000', 1000, "
+        "'VFA-00001', '001', '')",
+    };
+    invoice(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral("1210"));
+    run("insert into POKLADNA (AIC, CISLO, ID_POKLADNA, STRED, RADA, CISLO_DOKLADU, DATUM, "
+        "CASTKA, SYMBOL) values (1, 1, 'KC', '001', 'PD', '0001', '2026-03-02', 1000, "
+        "'VFA-00001')");
+    const auto posted = [this] {
+        return scalar(QStringLiteral("select count(*) from POKLADNA p where ") +
+                      JournalSource::cashPostedSql(QStringLiteral("p")))
+                   .toInt() == 1;
+    };
+    update(Books::DoubleEntry, QStringLiteral("VFA"));
+    EXPECT_FALSE(posted());
+    EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "1000|2.3.|F");
+    for (const char* posting : postings) {
+        SCOPED_TRACE(posting);
+        run("delete from DENIK");
+        run(posting);
+        update(Books::DoubleEntry, QStringLiteral("VFA"));
+        EXPECT_TRUE(posted());
+        EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "1000|2.3.|F");
+    }
 }
 
 // Single-entry books: a receipt kept in the cash book is also written into the journal, which
