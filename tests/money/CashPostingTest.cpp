@@ -509,7 +509,7 @@ TEST_F(CashPostingTest, EveryCashAndBankSourceIsBookedAsItIsWhenItPosts) {
          "bankovní položka byla smazána"},
         {"B-1/0003", [&] { return saveBankLine("1/0003", "CASTKA", u"-60"_qs); },
          "bankovní položka byla po navržení změněna"},
-        {"B-1/0004", [&] { return saveBankLine("1/0004", "SYMBOL", u"VFA-00001"_qs); },
+        {"B-1/0004", [&] { return saveBankLine("1/0004", "SYMBOL", u"777"_qs); },
          "bankovní položka byla po navržení změněna"},
     };
     for (const Case& c : cases) ASSERT_TRUE(c.change()) << c.number << rules.messages().join(u'|').toStdString();

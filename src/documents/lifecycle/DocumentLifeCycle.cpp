@@ -9,6 +9,7 @@
 #include "documents/lifecycle/DocumentStock.h"
 #include "documents/lifecycle/ListDocumentLocks.h"
 #include "documents/payments/DocumentJournalRows.h"
+#include "documents/payments/JournalSource.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -78,7 +79,7 @@ DocumentLifeCycle::Outcome DocumentLifeCycle::removeOne(db::Transaction& tx,
     take.close();
     if (isClosed) return Outcome::Closed;
     if (journal.booked(key.stred, DocumentReference(key.kind, key.number))) return Outcome::Posted;
-    payers = proposedBy(journal, key);
+    payers = proposedBy(tx, key);
     if (!payers.isEmpty()) return Outcome::Proposed;
     payers = paidBy(tx, key);
     if (!payers.isEmpty()) return Outcome::Paid;
@@ -112,8 +113,9 @@ QString DocumentLifeCycle::paidBy(db::Transaction& tx, const DocumentKey& key) {
                                   payers.join(QStringLiteral(", "));
 }
 
-QString DocumentLifeCycle::proposedBy(DocumentJournalRows& journal, const DocumentKey& key) {
-    const QStringList users = journal.proposedBy(key.stred, DocumentReference(key.kind, key.number));
+QString DocumentLifeCycle::proposedBy(db::Transaction& tx, const DocumentKey& key) {
+    const QStringList users = JournalSource(*env_.firm, tx).proposers(
+        key.stred, DocumentReference(key.kind, key.number));
     return users.isEmpty() ? QString()
                            : DocumentReference(key.kind, key.number) +
                                  QStringLiteral(" (uživatel %1)").arg(users.join(QStringLiteral(", ")));
@@ -146,7 +148,7 @@ QString DocumentLifeCycle::deleteRefusal(const QList<DocumentKey>& keys) {
     if (!posted.isEmpty()) return DocumentJournalRows::deleteRefusal(posted);
     QStringList proposed;
     for (const DocumentKey& key : keys)
-        if (const QString waiting = proposedBy(journal, key); !waiting.isEmpty()) proposed << waiting;
+        if (const QString waiting = proposedBy(tx, key); !waiting.isEmpty()) proposed << waiting;
     if (!proposed.isEmpty()) return DocumentJournalRows::proposedDeleteRefusal(proposed);
     QStringList paid;
     for (const DocumentKey& key : keys)

@@ -76,7 +76,7 @@ private:
     Outcome removeOne(db::Transaction& tx, DocumentJournalRows& journal, const DocumentKey& key,
                       const QDateTime& now, QString& copy, QString& payers);
     // "<reference> (uživatel <ids>)" when proposal rows of the document wait; else empty.
-    static QString proposedBy(DocumentJournalRows& journal, const DocumentKey& key);
+    QString proposedBy(db::Transaction& tx, const DocumentKey& key);
     // "<reference>: <payments>" of the payments naming the document; empty when none does.
     QString paidBy(db::Transaction& tx, const DocumentKey& key);
     // The references of the documents that have journal rows.

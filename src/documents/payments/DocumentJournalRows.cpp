@@ -29,21 +29,6 @@ bool DocumentJournalRows::booked(const QString& stred, const QString& reference)
     return found;
 }
 
-QStringList DocumentJournalRows::proposedBy(const QString& stred, const QString& reference) {
-    if (!proposals_) {
-        proposals_ = std::make_unique<db::Query>(firm_, tx_);
-        proposals_->setSql(
-            QStringLiteral("select distinct ID_UZIVATEL from POM_DENIK where CISLO_DOKLADU = :R "
-                           "and coalesce(nullif(DSTRED, ''), STRED) = :S order by 1"));
-    }
-    proposals_->setParams({{QStringLiteral("R"), reference}, {QStringLiteral("S"), stred}});
-    proposals_->execute();
-    QStringList users;
-    while (proposals_->next()) users << proposals_->value(0).trimmed();
-    proposals_->close();
-    return users;
-}
-
 QString DocumentJournalRows::proposedDeleteRefusal(const QStringList& documents) {
     return QStringLiteral(
                "Doklad, jehož řádky čekají v návrhu zaúčtování, nemůže být smazán - zaúčtovaly "

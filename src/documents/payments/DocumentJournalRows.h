@@ -24,9 +24,6 @@ public:
     ~DocumentJournalRows();
 
     bool booked(const QString& stred, const QString& reference);
-    // The users (ID_UZIVATEL) whose posting proposals hold rows of the reference's journal
-    // document in the centre, waiting for F10; empty when none does.
-    QStringList proposedBy(const QString& stred, const QString& reference);
     // Whether either journal books the document itself: rows under its reference as their
     // number (in its centre), not payments naming it by their symbol.
     bool ownRowsBooked(const QString& stred, const QString& reference);
@@ -43,5 +40,5 @@ public:
 private:
     db::Database& firm_;
     db::Transaction& tx_;
-    std::unique_ptr<db::Query> look_, own_, proposals_;
+    std::unique_ptr<db::Query> look_, own_;
 };

@@ -115,10 +115,11 @@ QStringList JournalSource::proposers(const QString& dstred, const QString& numbe
     db::Query q(firm_, tx_);
     const bool firmWide = kindOf(number) == Kind::BankLine;
     q.setSql(QStringLiteral("select distinct ID_UZIVATEL from POM_DENIK where CISLO_DOKLADU = :C") +
-             (firmWide ? QString() : QStringLiteral(" and DSTRED is not distinct from :S")) +
+             (firmWide ? QString()
+                       : QStringLiteral(" and coalesce(nullif(DSTRED, ''), STRED, '') = :S")) +
              QStringLiteral(" order by 1"));
     q.setParam(QStringLiteral("C"), number);
-    if (!firmWide) q.setParam(QStringLiteral("S"), dstred.isEmpty() ? db::Value() : db::Value(dstred));
+    if (!firmWide) q.setParam(QStringLiteral("S"), dstred);
     q.execute();
     QStringList users;
     while (q.next()) users << q.value(0).trimmed();

@@ -41,8 +41,8 @@ public:
     // The imprint of a cash document or bank line as it is now; nothing when it is gone or
     // the number is of another kind.
     std::optional<QString> imprint(const QString& dstred, const QString& number);
-    // The users whose proposals hold rows of the number under the centre (a bank line's
-    // number in any centre), in order.
+    // The users whose proposals hold rows of the number under the centre (a row without
+    // DSTRED under its own STRED; a bank line's number in any centre), in order.
     QStringList proposers(const QString& dstred, const QString& number);
 
     // The journal number of the POKLADNA row under `alias` in SQL.
