@@ -293,15 +293,3 @@ void DocumentPaymentState::updateSaved(db::Database& firm, db::Transaction& tx,
     if (paidAtTill(key.kind)) return;
     DocumentPaymentState(firm, tx, firmBooks()).update(key.stred, key.kind, key.number);
 }
-
-bool DocumentPaymentState::setPaidInFull(db::Database& firm, db::Transaction& tx,
-                                         const DocumentKey& key) {
-    db::Query q(firm, tx);
-    q.setSql(QStringLiteral("update DOKLADY set UHRAZENO_KC = CELKEMKC where STRED = :STRED and "
-                            "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-    q.setParams({{QStringLiteral("STRED"), key.stred},
-                 {QStringLiteral("KIND"), KindCode(key.kind)},
-                 {QStringLiteral("CISLO"), key.number}});
-    q.execute();
-    return q.rowsAffected() > 0;
-}

@@ -90,10 +90,6 @@ public:
     static void updateSaved(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
     static bool paidAtTill(const QString& kind);  // PHO, MAL
 
-    // "Nastavit doklad jako uhrazený #": the paid amount becomes the total; the payment date
-    // and the complete flag stay, as no payment was made. True when the document exists.
-    static bool setPaidInFull(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
-
     static bool isComplete(const Decimal& paid, const Decimal& total);
     static bool turnsSign(const QString& kind);  // PFA, DVF
     static QString symbol(const QString& kind, const QString& number);

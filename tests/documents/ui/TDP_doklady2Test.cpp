@@ -476,9 +476,11 @@ TEST_F(TDP_doklady2Test, AFailedHeaderSaveLeavesNothingInTheSharedTransaction) {
     }
 }
 
-// "Nastavit doklad jako uhrazený #" sets the paid amount of the marked documents to their
-// total, leaves the payment date and the complete flag alone and flips the change mark.
-TEST_F(TDP_doklady2Test, MarkingAsPaidSetsThePaidAmountAndFlipsTheChangeMark) {
+// "Nastavit doklad jako uhrazený #" settles what is open of the marked documents today, as
+// the paid state counts it, and flips the change mark.
+TEST_F(TDP_doklady2Test, MarkingAsPaidSettlesTheMarkedDocumentsAndFlipsTheChangeMark) {
+    for (const char* table : {"POKLADNA", "BANKA", "DENIK", "ARCHIV_UHRAD"})
+        run(QStringLiteral("delete from ") + QLatin1String(table));
     const QString cols = ", CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO";
     addDocument("VFA", "00001", cols, ", 121, 0, 'F'");
     addDocument("VFA", "00002", cols, ", 242, 10, 'F'");
@@ -499,10 +501,14 @@ TEST_F(TDP_doklady2Test, MarkingAsPaidSetsThePaidAmountAndFlipsTheChangeMark) {
                       .toDecimal(),
                   Decimal(paid))
             << number;
-    EXPECT_EQ(scalar("select count(*) from DOKLADY where KOMPLETNE_UHRAZENO = 'F' and "
-                     "UHRADA_DATUM is null")
-                  .toInt(),
-              3);
+    EXPECT_EQ(scalar("select list(CISLO_DOKLADU, ',') from (select CISLO_DOKLADU from DOKLADY "
+                     "where KOMPLETNE_UHRAZENO = 'T' and UHRADA_DATUM = current_date order by 1)")
+                  .toString(),
+              "00001,00003");
+    EXPECT_EQ(scalar("select list(SYMBOL, ',') from (select SYMBOL from ARCHIV_UHRAD order by 1)")
+                  .toString(),
+              "VFA-00001,VFA-00003");
+    run("delete from ARCHIV_UHRAD");
 }
 
 }  // namespace
