@@ -1,11 +1,14 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -474,6 +477,39 @@ TEST_F(TDP_doklady2Test, AFailedHeaderSaveLeavesNothingInTheSharedTransaction) {
         EXPECT_EQ(scalar("select count(*) from POHYB").toInt(), again ? 2 : 1);
         tx->start();
     }
+}
+
+// "Import databáze" of a document list writes the file's rows; their paid state is then what
+// the payments naming them give, not the file's columns.
+TEST_F(TDP_doklady2Test, RowsImportedFromAFileArePaidByTheirPayments) {
+    for (const char* table : {"POKLADNA", "BANKA", "DENIK", "ARCHIV_UHRAD"})
+        run(QStringLiteral("delete from ") + QLatin1String(table));
+    addDocument("VFA", "00001", ", CELKEMKC, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO",
+                ", 121, 121, '2026-02-01', 'T'");
+    run("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values "
+        "('123', '1/0001', 'CZK', '2026-03-10', 50, 'VFA-00001', '001')");
+    QTemporaryDir base;
+    const QString basedir = Akt_program.basedir;
+    Akt_program.basedir = base.path() + u'/';
+    ListWindowEnv e = env();
+    e.supervisor = true;
+    e.confirmCode = [](const QString&) { return true; };
+    tx->commitRetaining();
+    DocumentListWindow w(e, catalogue.Datapohled("VFA"));
+    w.show();
+    w.CSV1Click();
+    const QString code = w.logic().code().toUpper() + ".CSV";
+    QDir().mkpath(base.filePath("Importy dat"));
+    ASSERT_TRUE(
+        QFile::copy(base.filePath("Exporty Dat/" + code), base.filePath("Importy dat/" + code)));
+    w.Importdatabze1Click();
+    Akt_program.basedir = basedir;
+    EXPECT_TRUE(dialogs.texts().contains("Databáze MASTER byla naimportována..."));
+    EXPECT_EQ(scalar("select UHRAZENO_KC || '|' || UHRADA_DATUM || '|' || KOMPLETNE_UHRAZENO "
+                     "from DOKLADY where DOKLAD_TYP = 'VFA'")
+                  .trimmed(),
+              "50.0000|2026-03-10|F");
+    run("delete from BANKA");
 }
 
 // "Nastavit doklad jako uhrazený #" settles what is open of the marked documents today, as
