@@ -32,6 +32,7 @@
 #include "documents/derive/ConsumptionNote.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "documents/yeartransfer/ui/TDPrevodyRoku.h"
 #include "money/ui/MoneyWindows.h"
 #include "platform/dialogs/DialogService.h"
@@ -180,7 +181,7 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         HelpWindows::Register(*fmain);
         AdministrationMenu::Register(*fmain);
         RegisterPreviousYearImport(*fmain);
-        RegisterTransferWizard(*fmain);
+        RegisterTransferWizard(*fmain, &DocumentPaymentState::updateCentre);
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

@@ -120,6 +120,13 @@ TEST_F(ArrivedPaymentStateTest, EveryArrivalTakesThePaidStateFromThePayments) {
                                                                              QString()),
                        "00009");
          }},
+        {"merged from another computer",
+         [&] {
+             paidDocument("VFA", "00009");  // as the transfer wizard writes the branch's row
+             payment();
+             commit();
+             DocumentPaymentState::updateCentre(firm(), centre());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
