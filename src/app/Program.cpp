@@ -37,6 +37,7 @@
 #include "money/ui/MoneyWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/db/ActionUnit.h"
+#include "platform/db/Transaction.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
@@ -181,7 +182,11 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         HelpWindows::Register(*fmain);
         AdministrationMenu::Register(*fmain);
         RegisterPreviousYearImport(*fmain);
-        RegisterTransferWizard(*fmain, &DocumentPaymentState::updateCentre);
+        RegisterTransferWizard(*fmain, [](db::Database& firm, const QString& centre) {
+            db::UnitOfWork work(firm);
+            DocumentPaymentState::updateCentre(firm, work.tx(), centre);
+            work.commit();
+        });
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

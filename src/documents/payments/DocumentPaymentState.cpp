@@ -294,10 +294,9 @@ void DocumentPaymentState::updateSaved(db::Database& firm, db::Transaction& tx,
     DocumentPaymentState(firm, tx, firmBooks()).update(key.stred, key.kind, key.number);
 }
 
-void DocumentPaymentState::updateCentre(db::Database& firm, const QString& stred) {
-    db::UnitOfWork work(firm);
-    DocumentPaymentState state(firm, work.tx(), firmBooks());
+void DocumentPaymentState::updateCentre(db::Database& firm, db::Transaction& tx,
+                                        const QString& stred) {
+    DocumentPaymentState state(firm, tx, firmBooks());
     for (const DocumentKind& kind : DocumentKinds())
         if (!paidAtTill(kind.code)) state.update(stred, kind.code);
-    work.commit();
 }

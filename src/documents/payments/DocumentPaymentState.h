@@ -89,9 +89,10 @@ public:
     // at the till when it is saved and keeps that state.
     static void updateSaved(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
     static bool paidAtTill(const QString& kind);  // PHO, MAL
-    // Every document of the centre but the cash and retail sales, after documents or payments
-    // arrived in bulk (a merge from another computer), in one unit of work of its own.
-    static void updateCentre(db::Database& firm, const QString& stred);
+    // Every document of the centre but the cash and retail sales, within the caller's
+    // transaction: after documents or payments arrived in bulk (a merge from another computer,
+    // an archive of payments loaded from a file).
+    static void updateCentre(db::Database& firm, db::Transaction& tx, const QString& stred);
 
     static bool isComplete(const Decimal& paid, const Decimal& total);
     static bool turnsSign(const QString& kind);  // PFA, DVF

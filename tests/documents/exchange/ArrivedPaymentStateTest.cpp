@@ -125,7 +125,7 @@ TEST_F(ArrivedPaymentStateTest, EveryArrivalTakesThePaidStateFromThePayments) {
              paidDocument("VFA", "00009");  // as the transfer wizard writes the branch's row
              payment();
              commit();
-             DocumentPaymentState::updateCentre(firm(), centre());
+             DocumentPaymentState::updateCentre(firm(), *tx, centre());
          }},
     };
     for (const Case& c : cases) {
