@@ -32,10 +32,12 @@
 #include "documents/derive/ConsumptionNote.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
 #include "documents/ui/DocumentWindows.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "documents/yeartransfer/ui/TDPrevodyRoku.h"
 #include "money/ui/MoneyWindows.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/db/ActionUnit.h"
+#include "platform/db/Transaction.h"
 #include "platform/dialogs/ErrorGuard.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/ui/MessageBoxDialogService.h"
@@ -180,7 +182,11 @@ int runProgram(const QString& programFolder, const std::function<void(TFmain&)>&
         HelpWindows::Register(*fmain);
         AdministrationMenu::Register(*fmain);
         RegisterPreviousYearImport(*fmain);
-        RegisterTransferWizard(*fmain);
+        RegisterTransferWizard(*fmain, [](db::Database& firm, const QString& centre) {
+            db::UnitOfWork work(firm);
+            DocumentPaymentState::updateCentre(firm, work.tx(), centre);
+            work.commit();
+        });
         RegisterDocumentExchange(fmain->dispatcher());
         startup.appendLine(SharedDialogs::startupLine());
         sharedDialogs = std::make_unique<SharedDialogs>();

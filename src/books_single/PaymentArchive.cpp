@@ -66,3 +66,13 @@ int PaymentArchive::remove(const QList<qint64>& aics) {
     tx_.commitRetaining();
     return deleted;
 }
+
+void PaymentArchive::afterRowsReplaced() {
+    QStringList centres;
+    db::Query q(firm_, tx_);
+    q.setSql(QStringLiteral("select distinct STRED from DOKLADY"));
+    q.execute();
+    while (q.next()) centres << q.value(0).trimmed();
+    q.close();
+    for (const QString& centre : centres) DocumentPaymentState::updateCentre(firm_, tx_, centre);
+}

@@ -26,6 +26,10 @@ public:
     bool save(db::Dataset& row, const std::pair<QString, QString>& former);
     // Deletes the rows by AIC; the number deleted.
     int remove(const QList<qint64>& aics);
+    // After the list's rows were replaced from a file ("Import databáze"): the rows before are
+    // gone, so every document of every centre is set from its payments, within the caller's
+    // transaction.
+    void afterRowsReplaced();
 
 private:
     db::Database& firm_;

@@ -5,6 +5,7 @@
 #include "core/dbhelpers/SystemInfo.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/lookups/DocumentLookups.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -78,6 +79,12 @@ void DocumentListLogic::copyDocument(const QString& from, const QString& to) {
 
 void DocumentListLogic::afterCopy(const QString& number, const DocumentCopy::Fresh& fresh) {
     copier().afterCopy(kind(), number, fresh);
+}
+
+void DocumentListLogic::afterRowsImported() {
+    if (DocumentPaymentState::paidAtTill(kind())) return;
+    DocumentPaymentState(list_.database(), *list_.env().tx, DocumentPaymentState::firmBooks())
+        .update(list_.env().costCentre, kind());
 }
 
 bool DocumentListLogic::ZmenitPole(int row, const QString& column, const db::Value& value) {

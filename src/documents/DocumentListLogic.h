@@ -42,6 +42,10 @@ public:
     // DocumentCopy).
     void copyDocument(const QString& from, const QString& to);
     void afterCopy(const QString& number, const DocumentCopy::Fresh& fresh);
+    // After "Import databáze" wrote the view's rows from a file: the kind's documents of the
+    // centre are paid by what the payments naming them give, not by the file's columns (a
+    // cash or retail sale keeps what the till set).
+    void afterRowsImported();
 
     // Sets one column of the document on the row (the column checked against the table,
     // the value bound), commits retaining and reads the row again. False when the row is

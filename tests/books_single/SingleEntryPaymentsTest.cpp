@@ -12,6 +12,7 @@
 #include "books_single/SymbolBalance.h"
 #include "books_single/SingleEntryFixture.h"
 #include "core/dbhelpers/DB_Support.h"
+#include "documents/payments/ManualSettlement.h"
 #include "platform/textcodec/TextCodec.h"
 #include "support/RecordingMainWindowLink.h"
 
@@ -192,6 +193,25 @@ TEST_F(SingleEntryPaymentsTest, PartialPaymentsLoadIntoNextYearsArchiveAndCountT
     q.symbol = QStringLiteral("VFA-1");
     q.signTurn = false;
     EXPECT_EQ(Saldo_symbolu(firm(), *tx, q).total(), dec("363"));
+}
+
+// "Nastavit doklad jako uhrazený #" in single-entry books: the settlement is an archive row
+// that the series' payment update counts with the journal, and the user takes it back by
+// deleting that row in the archive's list.
+TEST_F(SingleEntryPaymentsTest, AMarkAsPaidLastsUntilItsArchiveRowIsDeleted) {
+    const QScopedValueRollback<bool> books(Akt_program.jucto, true);
+    ASSERT_TRUE(ManualSettlement(firm(), *tx).settle({centre(), QStringLiteral("VFA"), QStringLiteral("2")},
+                                                     QDate(2026, 3, 20)));
+    SingleEntryPayments(firm(), *tx).updateSeries(QStringLiteral("VFA"), centre());
+    Payment paid = payment(QStringLiteral("VFA"), QStringLiteral("2"));
+    EXPECT_EQ(paid.uhrazeno, dec("1210"));
+    EXPECT_EQ(paid.datum, QDate(2026, 3, 20));
+    EXPECT_EQ(paid.kompletne, u"T");
+    const qint64 aic = scalar(QStringLiteral("select AIC from ARCHIV_UHRAD where SYMBOL = 'VFA-2'")).toInt();
+    EXPECT_EQ(PaymentArchive(firm(), *tx).remove({aic}), 1);
+    paid = payment(QStringLiteral("VFA"), QStringLiteral("2"));
+    EXPECT_EQ(paid.uhrazeno, dec("150"));
+    EXPECT_EQ(paid.kompletne, u"F");
 }
 
 // Documents of two centres sharing a number: each keeps its own payments, in the file for

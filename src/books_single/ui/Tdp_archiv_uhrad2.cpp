@@ -44,3 +44,5 @@ void Tdp_archiv_uhrad2::bt_zrusitClick() {
     logic().open();
     logic().incrementCounter();
 }
+
+void Tdp_archiv_uhrad2::afterRowsImported() { PaymentArchive(database(), tx()).afterRowsReplaced(); }

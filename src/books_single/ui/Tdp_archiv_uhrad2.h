@@ -16,6 +16,8 @@ public:
     void bt_opravaClick() override;
     // Deletes the marked rows (or the current one); the documents they paid follow.
     void bt_zrusitClick() override;
+    // The documents the rows loaded from a file (and those gone with the rows before) pay.
+    void afterRowsImported() override;
 
 private:
     Tzaz_archiv_uhrad* record_;

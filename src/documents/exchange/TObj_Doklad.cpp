@@ -12,6 +12,7 @@
 #include "core/startup/MainWindowLink.h"
 #include "core/text/Strings.h"
 #include "documents/DocumentKinds.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -315,6 +316,7 @@ bool TObj_Doklad::ImportItemXML(const pugi::xml_document& document, const QStrin
     InsertImportedRow(kHeaderTable, header);
     insertLines(lines, header);
     noteStockItems(centre, kind, number, textOf(header, QStringLiteral("ID_SKLAD")));
+    imported_.append({centre, KindCode(kind), number});
     return true;
 }
 
@@ -339,6 +341,11 @@ void TObj_Doklad::beforeImportCommit() {
             UpdateStockItems(database(), transaction(), it.key().first, it.key().second,
                              it.value());
     stockItems_.clear();
+    // The file's paid amount, date and flag belong to the firm that wrote it: here a document
+    // is paid by what the payments naming it give, as after any save.
+    for (const DocumentKey& key : imported_)
+        DocumentPaymentState::updateSaved(database(), transaction(), key);
+    imported_.clear();
 }
 
 // --- CSV --------------------------------------------------------------------------------
@@ -459,5 +466,6 @@ void TObj_Doklad::importCsvRows(Tobj_csv9& headers, Tobj_csv9& lines, const QStr
             throw at(n, headersName, e.message());
         }
         noteStockItems(centre, kind, number, textOf(header, QStringLiteral("ID_SKLAD")));
+        imported_.append({centre, KindCode(kind), number});
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QPair>
 #include <QSet>
@@ -10,6 +11,7 @@
 #include "core/objects/Tobj_0.h"
 #include "documents/DocumentRates.h"
 #include "documents/exchange/VatRateClasses.h"
+#include "documents/lifecycle/DocumentKey.h"
 #include "platform/decimal/Decimal.h"
 
 class DialogService;
@@ -95,9 +97,12 @@ private:
 
     // Goods items of the lines an import deleted or wrote, by centre and warehouse.
     QMap<QPair<QString, QString>, QStringList> stockItems_;
+    // The documents an import wrote: their paid state is set from their payments.
+    QList<DocumentKey> imported_;
 
 protected:
-    // Recounts the stock of the goods items the import touched, in its transaction.
+    // Recounts the stock of the goods items the import touched and sets the paid state of
+    // the documents it wrote from the payments naming them, in its transaction.
     void beforeImportCommit() override;
     // The rows of the CSV pair, each checked and imported; the transaction is the caller's.
     // Throws RecordImportError naming file, line and reason, or db::Error.

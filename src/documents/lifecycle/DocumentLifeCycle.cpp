@@ -11,6 +11,7 @@
 #include "documents/payments/DocumentJournalRows.h"
 #include "documents/payments/JournalSource.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "documents/payments/ManualSettlement.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Savepoint.h"
@@ -263,13 +264,13 @@ int DocumentLifeCycle::setClosed(const QList<DocumentKey>& keys, bool closed) {
     return changed;
 }
 
-int DocumentLifeCycle::markPaid(const QList<DocumentKey>& keys) {
+int DocumentLifeCycle::markPaid(const QList<DocumentKey>& keys, const QDate& day) {
     ListDocumentLocks held(env_.locks, env_.userId);
     const QList<DocumentKey> free = held.take(keys, *env_.dialogs);
     db::UnitOfWork work(*env_.firm);
+    ManualSettlement settlement(*env_.firm, work.tx());
     int changed = 0;
-    for (const DocumentKey& key : free)
-        changed += DocumentPaymentState::setPaidInFull(*env_.firm, work.tx(), key) ? 1 : 0;
+    for (const DocumentKey& key : free) changed += settlement.settle(key, day) ? 1 : 0;
     work.commit();
     return changed;
 }

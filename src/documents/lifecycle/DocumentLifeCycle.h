@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -52,8 +53,10 @@ public:
     // "Uzamknout doklad" / "Odemknout doklad". A retail sale taken into a daily closing is
     // opened again only by a supervisor. The number changed.
     int setClosed(const QList<DocumentKey>& keys, bool closed);
-    // The paid amount := the total (DocumentPaymentState::setPaidInFull). The number changed.
-    int markPaid(const QList<DocumentKey>& keys);
+    // "Nastavit doklad jako uhrazený #": what is open of each document is settled on `day`
+    // (ManualSettlement), a payment the paid state counts until the user deletes it from the
+    // archive of earlier payments. The number of documents found.
+    int markPaid(const QList<DocumentKey>& keys, const QDate& day = QDate::currentDate());
 
     // The safety copy of a deleted document: the document (header and lines) as one record
     // of the document exchange file, in Windows-1250. The file's path, or empty when the

@@ -354,14 +354,9 @@ void DocumentPaymentState::updateSaved(db::Database& firm, db::Transaction& tx,
     DocumentPaymentState(firm, tx, firmBooks()).update(key.stred, key.kind, key.number);
 }
 
-bool DocumentPaymentState::setPaidInFull(db::Database& firm, db::Transaction& tx,
-                                         const DocumentKey& key) {
-    db::Query q(firm, tx);
-    q.setSql(QStringLiteral("update DOKLADY set UHRAZENO_KC = CELKEMKC where STRED = :STRED and "
-                            "DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-    q.setParams({{QStringLiteral("STRED"), key.stred},
-                 {QStringLiteral("KIND"), KindCode(key.kind)},
-                 {QStringLiteral("CISLO"), key.number}});
-    q.execute();
-    return q.rowsAffected() > 0;
+void DocumentPaymentState::updateCentre(db::Database& firm, db::Transaction& tx,
+                                        const QString& stred) {
+    DocumentPaymentState state(firm, tx, firmBooks());
+    for (const DocumentKind& kind : DocumentKinds())
+        if (!paidAtTill(kind.code)) state.update(stred, kind.code);
 }

@@ -104,9 +104,10 @@ public:
     static QString holdNamed(db::Database& firm, db::Transaction& tx, const QString& stred,
                              const QString& symbol);
 
-    // "Nastavit doklad jako uhrazený #": the paid amount becomes the total; the payment date
-    // and the complete flag stay, as no payment was made. True when the document exists.
-    static bool setPaidInFull(db::Database& firm, db::Transaction& tx, const DocumentKey& key);
+    // Every document of the centre but the cash and retail sales, within the caller's
+    // transaction: after documents or payments arrived in bulk (a merge from another computer,
+    // an archive of payments loaded from a file).
+    static void updateCentre(db::Database& firm, db::Transaction& tx, const QString& stred);
 
     static bool isComplete(const Decimal& paid, const Decimal& total);
     static bool turnsSign(const QString& kind);  // PFA, DVF

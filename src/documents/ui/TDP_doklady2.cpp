@@ -355,6 +355,8 @@ void TDP_doklady2::After_kopie_zmeny(const QString& newId) {
                                  now, Akt_program.rok.toInt(), Akt_program.sklad});
 }
 
+void TDP_doklady2::afterRowsImported() { documents_.afterRowsImported(); }
+
 void TDP_doklady2::Barvy_radku(int row, MainWindowServices::CellColours& colours) {
     if (schema() != 0) return;
     colours.text = rgb(documents_.rowColour(row));

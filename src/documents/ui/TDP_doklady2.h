@@ -67,6 +67,7 @@ public:
     void Kopie_detailu(const QString& oldId, const QString& newId) override;
     bool Kopie_zaznamu() override;
     void After_kopie_zmeny(const QString& newId) override;
+    void afterRowsImported() override;
     void Barvy_radku(int row, MainWindowServices::CellColours& colours) override;
 
     void SoucetOznacenychClick();

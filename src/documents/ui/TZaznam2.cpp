@@ -14,6 +14,7 @@
 #include "core/login/SazbyDPH.h"
 #include "core/login/Tobj_dph.h"
 #include "core/text/Strings.h"
+#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
@@ -68,18 +69,27 @@ void TZaznam2::Skocit_na_uhrady() {
     // to type in them.
     pages()->setCurrentIndex(0);
     if (!dataset()) return;
-    const QDate date = dataset()->field(QStringLiteral("UHRADA_DATUM")).toDate();
+    const db::Dataset& row = *dataset();
+    const QDate date = row.field(QStringLiteral("UHRADA_DATUM")).toDate();
+    const QStringList payers =
+        DocumentPaymentState(row.database(), row.transaction(), DocumentPaymentState::firmBooks())
+            .payers(row.field(QStringLiteral("STRED")).trimmed(),
+                    row.field(QStringLiteral("DOKLAD_TYP")).trimmed(),
+                    row.field(QStringLiteral("CISLO_DOKLADU")).trimmed());
     dialogs().information(
         paidStateText() + QStringLiteral("\r\rUhrazeno Kč: ") +
-        FormatAmount(dataset()->field(QStringLiteral("UHRAZENO_KC")).toDecimal()) +
+        FormatAmount(row.field(QStringLiteral("UHRAZENO_KC")).toDecimal()) +
         QStringLiteral("\rDatum úhrady: ") +
-        (date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QStringLiteral("-")));
+        (date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QStringLiteral("-")) +
+        QStringLiteral("\rPlatby: ") +
+        (payers.isEmpty() ? QStringLiteral("žádné") : payers.join(QStringLiteral(", "))));
 }
 
 QString TZaznam2::paidStateText() {
     return QStringLiteral(
         "Uhrazená částka a datum úhrady se počítají z plateb, které doklad uvádějí (pokladna, "
-        "banka, deník); při uložení dokladu se nastaví znovu, proto je zde nelze zapsat.");
+        "banka, deník, archiv úhrad); při uložení dokladu se nastaví znovu, proto je zde nelze "
+        "zapsat.");
 }
 
 QLineEdit* TZaznam2::addDate(QGridLayout* grid, int row, const QString& caption,

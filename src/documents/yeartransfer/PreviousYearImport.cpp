@@ -26,6 +26,8 @@
 namespace {
 
 const Decimal kTolerance = Decimal::fromRaw(10000);  // 0.01
+// The document steps' selection: this text and the step's condition.
+const QString kHeadersSelect = QStringLiteral("Select * from DOKLADY where ");
 
 QString detailDelete() {
     return QStringLiteral("Delete  from POHYB Where (DOKLAD_TYP= :DOKLAD_TYP) and (STRED = "
@@ -207,7 +209,7 @@ bool PreviousYearImport::transferDocuments(const Documents& chosen) {
     // Unpaid: the total differs from what was paid, an unpaid sum (null) counting as 0.
     const QString unpaid = QStringLiteral(" and coalesce(CELKEMKC, 0) <> coalesce(UHRAZENO_KC, 0)");
     const auto headers = [&](const QString& where, const QString& done, BatchMove::Params p = {}) {
-        return Step{QStringLiteral("DOKLADY"), QStringLiteral("Select * from DOKLADY where ") + where,
+        return Step{QStringLiteral("DOKLADY"), kHeadersSelect + where,
                     std::move(p), headerKeys, detailDelete(), done, Step::Filter::Headers};
     };
     // A document travels with its lines, both or neither.
@@ -245,12 +247,8 @@ bool PreviousYearImport::transferDocuments(const Documents& chosen) {
         if (mover_.aborted()) break;
         all = copy(st) && all;
     }
-    QStringList paidKinds;
-    if (chosen.vfa) paidKinds << QStringLiteral("VFA");
-    if (chosen.pfa) paidKinds << QStringLiteral("PFA");
-    if (chosen.dvfDpf) paidKinds << QStringLiteral("DVF") << QStringLiteral("DPF");
     if (!mover_.aborted() && DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::DoubleEntry)
-        all = carryEarlierPayments(paidKinds) && all;
+        all = carryEarlierPayments(steps) && all;
     try {
         db::UnitOfWork work(*env_.firm);
         DocumentLookups::DoplnRokDokladu(*env_.firm, work.tx(), true);
@@ -263,29 +261,32 @@ bool PreviousYearImport::transferDocuments(const Documents& chosen) {
     return all && mover_.complete();
 }
 
-bool PreviousYearImport::carryEarlierPayments(const QStringList& kinds) {
-    if (kinds.isEmpty()) return true;
+bool PreviousYearImport::carryEarlierPayments(const std::vector<Step>& steps) {
+    if (steps.empty()) return true;
     try {
         db::Database old;
         old.connect(previousParams());
         db::Transaction read(old, db::TxKind::Report);
-        db::Query source(old, read);
-        source.setSql(QStringLiteral(
-            "select STRED, DOKLAD_TYP, CISLO_DOKLADU, coalesce(extract(year from DATUM_DPH), ROK), "
-            "UHRAZENO_KC, UHRADA_DATUM from DOKLADY where DOKLAD_TYP = :TYP and "
-            "coalesce(CELKEMKC, 0) <> coalesce(UHRAZENO_KC, 0)"));
         db::UnitOfWork work(*env_.firm);
         CarriedPayment carry(*env_.firm, work.tx(),
                              QStringLiteral("Převod %1").arg(previousYear()));
-        for (const QString& kind : kinds) {
-            source.setParam(QStringLiteral("TYP"), kind);
+        // The documents each step brought, by its own selection; a cash or retail sale is
+        // paid at the till and keeps that.
+        for (const Step& step : steps) {
+            db::Query source(old, read);
+            source.setSql(QStringLiteral(
+                              "select STRED, DOKLAD_TYP, CISLO_DOKLADU, coalesce(extract(year "
+                              "from DATUM_DPH), ROK), UHRAZENO_KC, UHRADA_DATUM from DOKLADY "
+                              "where DOKLAD_TYP not in ('PHO', 'MAL') and (") +
+                          step.sql.mid(kHeadersSelect.size()) + u')');
+            for (const auto& [name, value] : step.params) source.setParam(name, value);
             source.execute();
             while (source.next())
-                carry.write({source.value(0).trimmed(), kind, source.value(2).trimmed()},
+                carry.write({source.value(0).trimmed(), KindCode(source.value(1).toString()),
+                             source.value(2).trimmed()},
                             int(source.value(3).toInt()),
                             source.isNull(4) ? Decimal() : source.value(4).toDecimal(),
                             source.value(5).toDate());
-            source.close();
         }
         work.commit();
     } catch (const db::Error& e) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "platform/db/Database.h"
 
@@ -99,9 +100,10 @@ private:
     void say(const QString& text);
     void finish(const QString& title);
     QString chartSelect();
-    // A double-entry firm's carried documents of `kinds` keep what they received last year
-    // and before, as one row each of the archive of earlier payments.
-    bool carryEarlierPayments(const QStringList& kinds);
+    // A double-entry firm's documents the steps carried keep what they received last year
+    // and before, as one row each of the archive of earlier payments, and their paid state
+    // is set from their payments.
+    bool carryEarlierPayments(const std::vector<Step>& steps);
     bool recountStock();
     bool writeOpening(const QString& sourceSql, bool fromStockLevels);
     // Last year's closing rows (`closingSql`: ID, value and quantity of the centre) against

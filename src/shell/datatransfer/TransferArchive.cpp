@@ -255,6 +255,14 @@ QStringList TransferArchive::merge(BatchMove& mover, const Choice& c) {
                 QStringLiteral("STRED;DOKLAD_TYP;CISLO_DOKLADU;PORADI"), QStringLiteral("POHYB"),
                 c.pohybyMode, {}, {});
     }
+    if ((c.doklady || c.pokladna) && documentsArrived && !mover.aborted()) {
+        try {
+            documentsArrived(params_.centre);
+        } catch (const db::Error& e) {
+            allDone = false;
+            summary << QStringLiteral("Úhrady dokladů NEBYLY PŘEPOČTENY: ") + e.message();
+        }
+    }
     if (allDone) summary << QStringLiteral("Importy dat z jiného PC jsou hotovy.");
     return summary;
 }

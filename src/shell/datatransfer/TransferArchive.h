@@ -66,6 +66,10 @@ public:
     // firm database); the summary lines, ending in "Importy dat z jiného PC jsou hotovy."
     // only when every chosen step was done. The caller logs the firm in again afterwards.
     QStringList merge(BatchMove& mover, const Choice& choice);
+    // Run by merge() after documents or cash documents of the centre arrived, in its own unit
+    // of work: what the centre's documents take from the rest of the data (their paid state
+    // from the payments naming them). The documents module sets it at start; it lives above.
+    std::function<void(const QString& centre)> documentsArrived;
 
     // The months whose documents are taken: (first day, last day) from the first date's
     // month to the last date's.

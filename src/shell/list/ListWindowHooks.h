@@ -38,4 +38,7 @@ public:
     // before the delete question and again inside the delete's unit of work with the row
     // taken, in the list's transaction.
     virtual QString deleteRefusal(int row) { return {}; }
+    // What the rows a CSV import ("Import databáze") wrote into the view's tables take from
+    // the rest of the data, in the import's unit of work: throwing takes the import back.
+    virtual void afterRowsImported() {}
 };

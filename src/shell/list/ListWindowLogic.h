@@ -71,6 +71,7 @@ public:
     DialogService& dialogs() { return dialogs_; }
     // Descendants' replacements of the hooks (the logic's own base behaviour otherwise).
     void setHooks(ListWindowHooks* hooks) { hooks_ = hooks ? hooks : this; }
+    ListWindowHooks& hooks() { return *hooks_; }
     db::Database& database() const;
 
     QString code() const;

@@ -113,6 +113,7 @@ bool ViewCsvExchange::importRows(const QString& folder) {
             return false;
         }
     }
+    list_.hooks().afterRowsImported();
     unit.release();
     tx.commitRetaining();
     dialogs.information(QStringLiteral("Databáze MASTER byla naimportována..."));

@@ -272,6 +272,37 @@ TEST_F(JournalWindowTest, ArchiveRowsTakeTheNextKeyAndSumTheirParts) {
               QStringList{u"19/121"_qs});
 }
 
+// "Import databáze" of the archive puts the file's rows in place of the list's: the invoice
+// is then paid by the rows that came, not by those that went (a mark as paid among them).
+TEST_F(JournalWindowTest, AnArchiveLoadedFromAFileSetsWhatItsDocumentsArePaid) {
+    TestDatabases::exec(firm(), {QStringLiteral(
+        "insert into ARCHIV_UHRAD (AIC, DATUM, ZAKL0, KC, SYMBOL, STRED) values "
+        "(1, '2025-12-01', 605, 605, 'VFA-00001', '001')")});
+    QTemporaryDir base;
+    const QString basedir = Akt_program.basedir;
+    Akt_program.basedir = base.path() + u'/';
+    ListWindowEnv e = env();
+    e.supervisor = true;
+    e.confirmCode = [](const QString&) { return true; };
+    Tdp_archiv_uhrad2 w(e, view("ArchivJU"));
+    showActive(w);
+    w.CSV1Click();
+    const QString file = w.logic().code().toUpper() + QStringLiteral(".CSV");
+    QDir().mkpath(base.filePath(QStringLiteral("Importy dat")));
+    ASSERT_TRUE(QFile::copy(base.filePath(QStringLiteral("Exporty Dat/") + file),
+                            base.filePath(QStringLiteral("Importy dat/") + file)));
+    // Marked as paid since: its row settles the rest.
+    TestDatabases::exec(firm(), {QStringLiteral(
+        "insert into ARCHIV_UHRAD (AIC, DATUM, ZAKL0, KC, SYMBOL, STRED) values "
+        "(2, '2026-03-20', 605, 605, 'VFA-00001', '001')"),
+        QStringLiteral("update DOKLADY set UHRAZENO_KC = 1210, KOMPLETNE_UHRAZENO = 'T'")});
+    w.Importdatabze1Click();
+    Akt_program.basedir = basedir;
+    EXPECT_EQ(committedRows(firm(), QStringLiteral("select AIC from ARCHIV_UHRAD")),
+              QStringList{u"1"_qs});
+    EXPECT_EQ(paid(), u"605/F");
+}
+
 TEST_F(JournalWindowTest, AnEntryTypeIdChangesEverywhereFromItsList) {
     Tdp_jkonto2 w(env(), view("JKONTO"));
     showActive(w);

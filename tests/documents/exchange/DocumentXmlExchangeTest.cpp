@@ -21,6 +21,7 @@ TEST_F(DocumentXmlExchangeTest, WritesTheExactFileOfTheDocuments) {
 
 TEST_F(DocumentXmlExchangeTest, ExportThenImportRestoresDeletedAndEditedDocuments) {
     addInvoices();
+    unpaid();
     const QStringList before = tables();
     const QString path = exportFile(invoices);
     run("delete from POHYB where CISLO_DOKLADU = '00001' and DOKLAD_TYP = 'VFA'");
@@ -38,6 +39,7 @@ TEST_F(DocumentXmlExchangeTest, ExportThenImportRestoresDeletedAndEditedDocument
 
 TEST_F(DocumentXmlExchangeTest, SafetyCopyOfADeletedDocumentImportsBackExactly) {
     addInvoices();
+    unpaid();
     const QStringList before = tables();
     const QString folder = dir.filePath(QStringLiteral("smazane_doklady"));
     DocumentLifeCycle cycle({&firm(), &dialogs, QStringLiteral("0"), folder, false});
@@ -96,6 +98,7 @@ TEST_F(DocumentXmlExchangeTest, ModesInsertOnlyReplaceOnlyAndClosedDocuments) {
 
 TEST_F(DocumentXmlExchangeTest, RecordsAreCutAtTheirTagsAndDecodedByTheDeclaration) {
     addInvoices();
+    unpaid();
     const QString path = exportFile(invoices);
     const QStringList before = tables();
     // The same file as UTF-8 on few lines, records run together and a comment between.

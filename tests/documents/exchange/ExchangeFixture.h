@@ -38,6 +38,11 @@ protected:
         addLine("DL", "00001", 1, "3", "10", "36.3", "21", ", CENA_CELKEM", ", 30");
         commit();
     }
+    // The paid state of documents nothing pays, as a save or an import sets it.
+    void unpaid() {
+        run("update DOKLADY set UHRAZENO_KC = 0, KOMPLETNE_UHRAZENO = 'F', UHRADA_DATUM = null");
+        commit();
+    }
     // Every header and line of the firm as text, in key order.
     QStringList tables() {
         QStringList rows;

@@ -17,6 +17,7 @@
 #include "documents/lines/LinesWindowRules.h"
 #include "documents/payments/DocumentJournalRows.h"
 #include "documents/payments/DocumentPaymentState.h"
+#include "documents/payments/ManualSettlement.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -45,7 +46,7 @@ protected:
     void SetUp() override {
         TestDatabases::exec(
             firm(), {QStringLiteral("delete from POHYB"), QStringLiteral("delete from DOKLADY"),
-                     QStringLiteral("delete from ZAMEK")});
+                     QStringLiteral("delete from ZAMEK"), QStringLiteral("delete from ARCHIV_UHRAD")});
         locks.SetDatabase(firm());
         other.SetDatabase(firm());
         rates.SetDatabase(firm(), ratesTx);
@@ -888,10 +889,16 @@ TEST_F(DocumentLifeCycleTest, CloseOpenAndPaidAreCommitted) {
     EXPECT_TRUE(dialogs.texts().last().contains(QStringLiteral("jen supervisor")));
     EXPECT_EQ(cycle(true).setClosed({sale}, false), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where UZAVRENO = 'F'")), 2);
-    EXPECT_EQ(cycle().markPaid({invoice}), 1);
+    EXPECT_EQ(cycle().markPaid({invoice}, QDate(2026, 3, 20)), 1);
     EXPECT_EQ(count(QStringLiteral(
-                  "select count(*) from DOKLADY where UHRAZENO_KC = 500 and DOKLAD_TYP = 'VFA'")),
+                  "select count(*) from DOKLADY where UHRAZENO_KC = 500 and DOKLAD_TYP = 'VFA' "
+                  "and UHRADA_DATUM = '2026-03-20' and KOMPLETNE_UHRAZENO = 'T'")),
               1);
+    // The mark is a payment: the delete refuses the document as one that payments name.
+    EXPECT_EQ(cycle().deleteRefusal({invoice}),
+              DocumentLifeCycle::paidRefusal(
+                  {DocumentReference(invoice.kind, invoice.number) +
+                   QStringLiteral(": archiv úhrad, doklad ") + ManualSettlement::voucher()}));
 }
 
 }  // namespace

@@ -233,12 +233,6 @@ TEST_F(DocumentPaymentStateTest, ASeriesUpdateResetsUnpaidDocumentsAndLeavesReta
               Decimal(100));  // another centre's document keeps its state
     EXPECT_EQ(update(Books::DoubleEntry, QStringLiteral("MAL")).changed, 0);
     EXPECT_EQ(state(QStringLiteral("MAL"), QStringLiteral("00003")), "100||T");
-
-    // The list's mark: the total, with date and flag as they were.
-    run("update DOKLADY set CELKEMKC = 250 where CISLO_DOKLADU = '00001'");
-    EXPECT_TRUE(DocumentPaymentState::setPaidInFull(
-        firm(), *tx, {centre(), QStringLiteral("VFA"), QStringLiteral("00001")}));
-    EXPECT_EQ(state(QStringLiteral("VFA"), QStringLiteral("00001")), "250||F");
 }
 
 // Another workstation posts a bank line that pays the invoice while this one counts the

@@ -114,12 +114,18 @@ TEST_F(RecordWindowsPerKindTest, AnAmountThatIsNoNumberKeepsTheWindowOpen) {
 
 // The paid amount and date of a trade document are what its payments give, set by every
 // save: every kind's window shows them read-only, keeps no typing in them, and Alt+E says
-// where they come from instead of landing in a field that takes nothing.
+// where they come from and lists the payments naming the document instead of landing in a
+// field that takes nothing.
 TEST_F(RecordWindowsPerKindTest, PaidAmountAndDateAreShownReadOnly) {
     for (const char* kindCode : {"VFA", "PFA", "PRO", "PHO", "DVF", "MAL"}) {
         SCOPED_TRACE(kindCode);
         const QString kind = QString::fromLatin1(kindCode);
         run(QStringLiteral("delete from DOKLADY"));
+        run(QStringLiteral("delete from ARCHIV_UHRAD"));
+        run(QStringLiteral("insert into ARCHIV_UHRAD (AIC, DATUM, CISLO_DOKLADU, ZAKL0, SYMBOL, "
+                           "STRED) values (1, '2026-03-06', 'Nastaven jako uhrazený', 1260, "
+                           "'%1-00001', '001')")
+                .arg(kind));
         addDocument(kind, QStringLiteral("00001"),
                     QStringLiteral(", UHRAZENO_KC, UHRADA_DATUM, EURO_KURS, ZPUSOB_PLATBY"),
                     QStringLiteral(", 1260, '2026-03-06', 1, 'Hotově'"));
@@ -153,10 +159,13 @@ TEST_F(RecordWindowsPerKindTest, PaidAmountAndDateAreShownReadOnly) {
         ASSERT_FALSE(dialogs.texts().isEmpty());
         EXPECT_TRUE(dialogs.texts().first().startsWith(TZaznam2::paidStateText()));
         EXPECT_TRUE(dialogs.texts().first().contains(FormatAmount(Decimal(1260))));
+        EXPECT_TRUE(dialogs.texts().first().endsWith(
+            QStringLiteral("Platby: archiv úhrad, doklad Nastaven jako uhrazený")));
         EXPECT_EQ(scalar(QStringLiteral("select UHRAZENO_KC || '|' || UHRADA_DATUM from DOKLADY"))
                       .trimmed(),
                   QStringLiteral("1260.0000|2026-03-06"));
     }
+    run(QStringLiteral("delete from ARCHIV_UHRAD"));
 }
 
 TEST_F(RecordWindowsPerKindTest, NewInvoiceTakesThePartnersPaymentTerm) {

@@ -1,11 +1,14 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -476,9 +479,44 @@ TEST_F(TDP_doklady2Test, AFailedHeaderSaveLeavesNothingInTheSharedTransaction) {
     }
 }
 
-// "Nastavit doklad jako uhrazený #" sets the paid amount of the marked documents to their
-// total, leaves the payment date and the complete flag alone and flips the change mark.
-TEST_F(TDP_doklady2Test, MarkingAsPaidSetsThePaidAmountAndFlipsTheChangeMark) {
+// "Import databáze" of a document list writes the file's rows; their paid state is then what
+// the payments naming them give, not the file's columns.
+TEST_F(TDP_doklady2Test, RowsImportedFromAFileArePaidByTheirPayments) {
+    for (const char* table : {"POKLADNA", "BANKA", "DENIK", "ARCHIV_UHRAD"})
+        run(QStringLiteral("delete from ") + QLatin1String(table));
+    addDocument("VFA", "00001", ", CELKEMKC, UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO",
+                ", 121, 121, '2026-02-01', 'T'");
+    run("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values "
+        "('123', '1/0001', 'CZK', '2026-03-10', 50, 'VFA-00001', '001')");
+    QTemporaryDir base;
+    const QString basedir = Akt_program.basedir;
+    Akt_program.basedir = base.path() + u'/';
+    ListWindowEnv e = env();
+    e.supervisor = true;
+    e.confirmCode = [](const QString&) { return true; };
+    tx->commitRetaining();
+    DocumentListWindow w(e, catalogue.Datapohled("VFA"));
+    w.show();
+    w.CSV1Click();
+    const QString code = w.logic().code().toUpper() + ".CSV";
+    QDir().mkpath(base.filePath("Importy dat"));
+    ASSERT_TRUE(
+        QFile::copy(base.filePath("Exporty Dat/" + code), base.filePath("Importy dat/" + code)));
+    w.Importdatabze1Click();
+    Akt_program.basedir = basedir;
+    EXPECT_TRUE(dialogs.texts().contains("Databáze MASTER byla naimportována..."));
+    EXPECT_EQ(scalar("select UHRAZENO_KC || '|' || UHRADA_DATUM || '|' || KOMPLETNE_UHRAZENO "
+                     "from DOKLADY where DOKLAD_TYP = 'VFA'")
+                  .trimmed(),
+              "50.0000|2026-03-10|F");
+    run("delete from BANKA");
+}
+
+// "Nastavit doklad jako uhrazený #" settles what is open of the marked documents today, as
+// the paid state counts it, and flips the change mark.
+TEST_F(TDP_doklady2Test, MarkingAsPaidSettlesTheMarkedDocumentsAndFlipsTheChangeMark) {
+    for (const char* table : {"POKLADNA", "BANKA", "DENIK", "ARCHIV_UHRAD"})
+        run(QStringLiteral("delete from ") + QLatin1String(table));
     const QString cols = ", CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO";
     addDocument("VFA", "00001", cols, ", 121, 0, 'F'");
     addDocument("VFA", "00002", cols, ", 242, 10, 'F'");
@@ -499,10 +537,14 @@ TEST_F(TDP_doklady2Test, MarkingAsPaidSetsThePaidAmountAndFlipsTheChangeMark) {
                       .toDecimal(),
                   Decimal(paid))
             << number;
-    EXPECT_EQ(scalar("select count(*) from DOKLADY where KOMPLETNE_UHRAZENO = 'F' and "
-                     "UHRADA_DATUM is null")
-                  .toInt(),
-              3);
+    EXPECT_EQ(scalar("select list(CISLO_DOKLADU, ',') from (select CISLO_DOKLADU from DOKLADY "
+                     "where KOMPLETNE_UHRAZENO = 'T' and UHRADA_DATUM = current_date order by 1)")
+                  .toString(),
+              "00001,00003");
+    EXPECT_EQ(scalar("select list(SYMBOL, ',') from (select SYMBOL from ARCHIV_UHRAD order by 1)")
+                  .toString(),
+              "VFA-00001,VFA-00003");
+    run("delete from ARCHIV_UHRAD");
 }
 
 }  // namespace

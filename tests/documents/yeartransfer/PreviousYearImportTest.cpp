@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "core/transfer/BatchMove.h"
@@ -141,6 +143,58 @@ TEST_F(PreviousYearImportTest, CarriedDocumentsKeepWhatTheyReceivedLastYear) {
     work.commit();
     EXPECT_EQ(rows(dbs.firm(), "select DOKLAD_TYP, UHRAZENO_KC, KOMPLETNE_UHRAZENO from DOKLADY order by 1"),
               (QStringList{"PFA|500|T", "VFA|2000|T"}));
+}
+
+// A double-entry firm: a document carried by any step arrives paid by what the payments here
+// give (what it received last year kept in the archive of earlier payments, this year's bank
+// line added), never with the paid amount written in last year's database; a cash sale keeps
+// what the till set.
+TEST_F(PreviousYearImportTest, EveryCarriedDocumentIsPaidByItsPayments) {
+    const QString ly = lastYear(), ty = thisYear();
+    const QString doc = QStringLiteral(
+        "insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, "
+        "UHRAZENO_KC, UHRADA_DATUM, KOMPLETNE_UHRAZENO) values ('000', '%1', '%2', %3, '%4', "
+        "%5, %6, '%7', '%8')");
+    TestDatabases::exec(last, {
+        doc.arg("VFA", "00011", ly, ly + "-11-05", "2000", "1500", ly + "-12-01", "F"),
+        doc.arg("PRO", "00004", ly, ly + "-11-06", "800", "300", ly + "-12-02", "F"),
+        doc.arg("OBC", "00002", ly, ly + "-11-07", "100", "100", ly + "-12-03", "T"),
+        doc.arg("VFA", "00012", ty, ty + "-01-05", "500", "500", ty + "-01-20", "T"),
+        doc.arg("PHO", "00003", ty, ty + "-01-06", "90", "90", ty + "-01-06", "T"),
+    });
+    struct Case {
+        const char* name;
+        std::function<void(PreviousYearImport::Documents&)> choose;
+        QString kind, number, state;
+    };
+    const Case cases[] = {
+        {"a series", [](auto& d) { d.series = QStringLiteral("VFA"); }, "VFA", "00011",
+         "1600|F"},
+        {"proformas", [](auto& d) { d.pro = true; }, "PRO", "00004", "300|F"},
+        {"orders", [](auto& d) { d.obc = true; }, "OBC", "00002", "100|T"},
+        {"this year's documents", [](auto& d) { d.newYear = true; }, "VFA", "00012", "500|T"},
+        {"a cash sale of this year", [](auto& d) { d.newYear = true; }, "PHO", "00003", "90|T"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases::exec(dbs.firm(), {
+            "delete from DOKLADY", "delete from ARCHIV_UHRAD", "delete from BANKA",
+            QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, SYMBOL, STRED) values ('123', '1/0001', 'CZK', '%1-01-10', 100, 'VFA-00011', '000')").arg(ty),
+        });
+        PreviousYearImport import(env(), mover);
+        PreviousYearImport::Documents docs;
+        c.choose(docs);
+        ASSERT_TRUE(import.transferDocuments(docs));
+        const QString where = QStringLiteral(" from DOKLADY where DOKLAD_TYP = '%1' and CISLO_DOKLADU = '%2'").arg(c.kind, c.number);
+        EXPECT_EQ(rows(dbs.firm(), "select cast(UHRAZENO_KC as integer), KOMPLETNE_UHRAZENO" + where),
+                  QStringList{c.state});
+        if (DocumentPaymentState::paidAtTill(c.kind)) continue;
+        db::UnitOfWork work(dbs.firm());
+        EXPECT_EQ(DocumentPaymentState(dbs.firm(), work.tx(), DocumentPaymentState::Books::DoubleEntry)
+                      .update(QStringLiteral("000"), c.kind, c.number).changed,
+                  0);  // already what the payments give
+        work.commit();
+    }
 }
 
 // The chart arrives without last year's trial balance; the opening balances come as they are.

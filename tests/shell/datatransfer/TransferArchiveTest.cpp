@@ -134,8 +134,12 @@ TEST_F(TransferArchiveTest, OnlyTheArchivesCentreAndPeriodAreMerged) {
     c.cenikMode = 0;      // an item that exists keeps its values
     c.malUzaverMode = 3;  // the centre's closings of the period go first
     c.pohyby = false;     // documents alone keep their lines
+    // Documents arrived: the centre's documents are set from the rest of the data, once.
+    QStringList arrived;
+    archive.documentsArrived = [&](const QString& centre) { arrived << centre; };
     BatchMove mover(office.firm());
     const QStringList summary = archive.merge(mover, c);
+    EXPECT_EQ(arrived, QStringList{"K01"});
     EXPECT_TRUE(summary.contains("DOKLADY OK")) << summary.join(u'|').toStdString();
     EXPECT_EQ(summary.last(), QStringLiteral("Importy dat z jiného PC jsou hotovy."));
     EXPECT_EQ(mover.finalMessage(), BatchMove::doneText());

@@ -47,6 +47,7 @@ const TableRow kTables[] = {
 
 TPRUV_EXPIMP_1::TPRUV_EXPIMP_1(Env env, QWidget* parent)
     : QDialog(parent), env_(std::move(env)), archive(env_.importFolder, *env_.dialogs) {
+    archive.documentsArrived = env_.documentsArrived;
     setObjectName(QStringLiteral("PRUV_EXPIMP_1"));
     setWindowTitle(u8("Průvodce exportem/ importem dat"));
     batch_ = new TTestBatchMove(*env_.firm, *env_.dialogs, this);
@@ -270,9 +271,10 @@ void TPRUV_EXPIMP_1::Button6Click() {
     env_.dialogs->showMessage(batch_->mover().finalMessage());
 }
 
-void RegisterTransferWizard(TFmain& window) {
+void RegisterTransferWizard(
+    TFmain& window, std::function<void(db::Database& firm, const QString& centre)> documentsArrived) {
     TFmain* w = &window;
-    const auto open = [w] {
+    const auto open = [w, documentsArrived] {
         if (DM1 == nullptr || !DM1->Database_firma.isConnected()) return;
         // The export is open to every user; the import asks for the supervisor itself.
         if (w->user() == nullptr) return;
@@ -290,6 +292,10 @@ void RegisterTransferWizard(TFmain& window) {
                 login != nullptr && login->login_firma(Akt_program.firma, Akt_program.rok))
                 login->SetCostCentre(centre);
         };
+        if (documentsArrived)
+            env.documentsArrived = [documentsArrived](const QString& centre) {
+                documentsArrived(DM1->Database_firma, centre);
+            };
         auto* wizard = new TPRUV_EXPIMP_1(env, w);
         wizard->setAttribute(Qt::WA_DeleteOnClose);
         wizard->open();

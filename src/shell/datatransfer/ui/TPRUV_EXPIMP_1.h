@@ -32,6 +32,8 @@ public:
         QString dumpDir;
         std::function<bool()> supervisor;     // the logged-in user is a supervisor
         std::function<void()> relogin;        // the current firm, year and centre again
+        // After documents arrived: see TransferArchive::documentsArrived.
+        std::function<void(const QString& centre)> documentsArrived;
     };
     TPRUV_EXPIMP_1(Env env, QWidget* parent = nullptr);
     ~TPRUV_EXPIMP_1() override;
@@ -70,4 +72,8 @@ private:
 };
 
 // The handlers of "Průvodce exportem dat" and "Průvodce exportem a importem dat".
-void RegisterTransferWizard(TFmain& window);
+// `documentsArrived`: what the centre's documents take after a merge (the program gives the
+// documents module's payment update).
+void RegisterTransferWizard(
+    TFmain& window,
+    std::function<void(db::Database& firm, const QString& centre)> documentsArrived = {});

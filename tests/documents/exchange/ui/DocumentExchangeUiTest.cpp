@@ -71,6 +71,7 @@ protected:
 
 TEST_F(DocumentExchangeUiTest, ExportOfMarkedInvoicesThenImportFromTheMainMenuRestoresThem) {
     addInvoices();
+    unpaid();
     run("update DOKLADY set UZAVRENO = 'F'");  // only a supervisor replaces closed ones
     commit();
     const QStringList before = tables();
