@@ -162,15 +162,16 @@ protected:
     void pairOrEdit(const Line& l, QRandomGenerator& random) {
         const std::unique_ptr<db::Dataset> row = editLine(l);
         const std::pair<QString, QString> former{l.stred, l.symbol};
+        BankPairing pairing({&firm(), tx.get(), nullptr, QStringLiteral("7"), centre(), &dialogs});
+        BankPairing::WriteBack held;
         if (random.bounded(2)) {
             const Document& d = kDocuments[random.bounded(int(std::size(kDocuments)))];
-            BankPairing pairing({&firm(), tx.get(), nullptr, QStringLiteral("7"), centre(), &dialogs});
             const auto doc = pairing.document(QString::fromLatin1(d.kind), QString::fromLatin1(d.number));
             ASSERT_TRUE(doc);
-            ASSERT_TRUE(pairing.sparuj(*row, *doc, [](const QStringList&) { return false; }));
+            ASSERT_TRUE(pairing.sparuj(*row, *doc, [](const QStringList&) { return false; }, held));
         }
         if (random.bounded(2)) row->setField(QStringLiteral("CASTKA"), Decimal(random.bounded(-900, 900)));
-        ASSERT_FALSE(BankBook(firm(), *tx).saveLine(*row, former));
+        ASSERT_FALSE(pairing.save(*row, former, held));
     }
     void post(bool doubleEntry) {
         if (doubleEntry) {

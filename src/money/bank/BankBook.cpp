@@ -4,6 +4,7 @@
 
 #include "documents/lookups/DocumentLookups.h"
 #include "money/BankPosting.h"
+#include "money/OvereniUctu.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "shell/list/EditedRowValues.h"
 #include "platform/db/Database.h"
@@ -70,31 +71,90 @@ int BankBook::deleteLines(const QList<std::pair<QString, QString>>& keys) {
     return deleted;
 }
 
-std::optional<QString> BankBook::saveLine(db::Dataset& row,
-                                          const std::pair<QString, QString>& former) {
+std::optional<QString> BankBook::keyRefusal(const db::Dataset& row) {
     const QString ucet = row.field(QStringLiteral("NAS_UCET")).trimmed();
     const QString id = row.field(QStringLiteral("ID")).trimmed();
     if (auto refused = idRefusal(ucet, id)) return refused;
+    const QStringList changed = row.changedFields();
+    const bool newKey = row.state() == db::DatasetState::Insert || changed.contains(QStringLiteral("NAS_UCET")) ||
+                        changed.contains(QStringLiteral("ID"));
+    if (newKey && source(ucet, id)) return takenText(ucet, id);
+    return std::nullopt;
+}
+
+QString BankBook::takenText(const QString& nasUcet, const QString& id) {
+    return QStringLiteral("Účet %1 již má řádek s číslem %2 - zvolte jiné číslo řádku").arg(nasUcet, id);
+}
+
+std::optional<QString> BankBook::saveLine(db::Dataset& row, const std::pair<QString, QString>& former,
+                                          const std::function<void()>& alongside) {
+    if (auto refused = keyRefusal(row)) return refused;
+    const QString ucet = row.field(QStringLiteral("NAS_UCET")).trimmed();
+    const QString id = row.field(QStringLiteral("ID")).trimmed();
     const EditedRowValues typed(row);
     db::Savepoint sp(firm_, tx_, QStringLiteral("BANK_LINE_SAVE"));
     try {
-        // The stored line may name another document than when the window opened (a pairing
-        // saved on the way): that one follows as well.
+        // The stored line may name another document than when the window opened: that one
+        // follows as well.
         QList<std::pair<QString, QString>> sources{former};
         if (row.state() == db::DatasetState::Edit)
             if (const auto stored = source(ucet, id)) sources << *stored;
         row.post();
+        if (alongside) alongside();
         sources.append({row.field(QStringLiteral("STRED")).trimmed(),
                         row.field(QStringLiteral("SYMBOL")).trimmed()});
         updatePayments(sources);
         sp.release();
-    } catch (...) {
+    } catch (const db::Error& e) {
         sp.rollback();
         // The window stays open with the line as the user left it.
+        if (row.state() == db::DatasetState::Browse) typed.restore(row);
+        // Another workstation stored a line of the key since it was asked.
+        if (e.isUniqueViolation()) return takenText(ucet, id);
+        throw;
+    } catch (...) {
+        sp.rollback();
         if (row.state() == db::DatasetState::Browse) typed.restore(row);
         throw;
     }
     tx_.commitRetaining();
+    return std::nullopt;
+}
+
+std::optional<BankBook::OwnAccount> BankBook::ownAccount(db::Database& system, db::Transaction& tx,
+                                                         const QString& firm, int which) {
+    if (which < 1 || which > 3) return std::nullopt;
+    const QString suffix = which == 1 ? QString() : QString::number(which);
+    db::Query q(system, tx);
+    q.setSql(QStringLiteral("select UCET_CISLO%1, KOD_BANKY%1, MENA%2 from FIRMY where ID = :ID")
+                 .arg(suffix)
+                 .arg(which));
+    q.setParam(QStringLiteral("ID"), firm);
+    q.execute();
+    if (!q.next() || q.value(0).trimmed().isEmpty()) return std::nullopt;
+    return OwnAccount{OvereniUctu::Format(q.value(0).trimmed(), q.value(1).trimmed()), q.value(2).trimmed()};
+}
+
+QString BankBook::noOwnAccountText(int which) {
+    return QStringLiteral("Firma nemá zadaný bankovní účet %1 (karta Účty v údajích firmy) - účet "
+                          "řádku zůstává beze změny")
+        .arg(which);
+}
+
+std::optional<std::pair<QString, QString>> BankBook::counterAccountRefusal(const db::Dataset& row) {
+    const QStringList changed = row.changedFields();
+    const auto typed = [&](const char* field) {
+        const QString name = QString::fromLatin1(field);
+        return changed.contains(name) ? row.field(name).trimmed() : QString();
+    };
+    const OvereniUctu::Verdikt account = OvereniUctu::OverCisloUctu(typed("PROTIUCET"));
+    // A number whose modulo-11 test fails has no message: it is stored as the bank wrote it.
+    if (!account.zpravy.isEmpty()) return std::pair{QStringLiteral("PROTIUCET"), account.zpravy.join(u'\n')};
+    const QString code = typed("PROTIBANKA");
+    if (!code.isEmpty()) {
+        const OvereniUctu::Verdikt verdict = OvereniUctu::OverKodBanky(code, {});
+        if (!verdict.zpravy.isEmpty()) return std::pair{QStringLiteral("PROTIBANKA"), verdict.zpravy.join(u'\n')};
+    }
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -107,10 +108,29 @@ public:
     int deleteLines(const QList<std::pair<QString, QString>>& keys);
     // Saves a typed or edited line (the dataset in insert or edit state) with the paid amounts
     // of the document it names and of the one it named before (`former`: centre and symbol
-    // when the window opened), committed. Refused (the reason returned, nothing saved, the
-    // row left in editing) when the ID is used by a line of another own account: journal
-    // rows name a line by its ID alone.
-    std::optional<QString> saveLine(db::Dataset& row, const std::pair<QString, QString>& former);
+    // when the window opened) and what `alongside` writes with it (a pairing's write-backs),
+    // committed as one unit. Refused (the reason returned, nothing saved, the row left in
+    // editing) when the account already has a line of the ID or the ID is used by a line of
+    // another own account (journal rows name a line by its ID alone).
+    std::optional<QString> saveLine(db::Dataset& row, const std::pair<QString, QString>& former,
+                                    const std::function<void()>& alongside = {});
+    // Why the line being saved may not take its account and ID; nothing when it may.
+    std::optional<QString> keyRefusal(const db::Dataset& row);
+
+    // "Náš účet" 1, 2, 3: the firm's own account of that number (FIRMY of the system database)
+    // as a line's NAS_UCET ("number/code") and its currency; nothing when the firm has no
+    // such account.
+    struct OwnAccount {
+        QString nasUcet, mena;
+    };
+    static std::optional<OwnAccount> ownAccount(db::Database& system, db::Transaction& tx,
+                                                const QString& firm, int which);
+    // Said when the firm has no own account of the number; the line stays as it was.
+    static QString noOwnAccountText(int which);
+    // Why the counter-account or its bank code the user typed into the line may not be
+    // stored (digits only, the payment order's checks and texts): the field and the reason;
+    // nothing when they may. Values the line already had (an imported foreign account) pass.
+    static std::optional<std::pair<QString, QString>> counterAccountRefusal(const db::Dataset& row);
 
     static constexpr const char* kOk = "OK";
 
@@ -118,6 +138,7 @@ private:
     // (centre, symbol) of the line; nothing when it does not exist.
     std::optional<std::pair<QString, QString>> source(const QString& nasUcet, const QString& id);
     void updatePayments(const QList<std::pair<QString, QString>>& sources);
+    static QString takenText(const QString& nasUcet, const QString& id);
 
     db::Database& firm_;
     db::Transaction& tx_;
