@@ -42,11 +42,13 @@ protected:
         for (const char* t : {"DENIK", "POM_DENIK", "ZAMEK"}) run(QStringLiteral("delete from ") + QLatin1String(t));
         for (const Document& d : kDocuments) {
             const QString kind = QString::fromLatin1(d.kind), number = QString::fromLatin1(d.number);
+            // The entry type a line paying the document is moved into the single-entry journal with.
+            const QString entryType = kind == u"PFA" || kind == u"DVF" ? QStringLiteral("NAKUP") : QStringLiteral("TRZBY");
             addDocument(kind, number,
-                        QStringLiteral(", CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO, VS, UCET, BANKA, NAZEV"),
-                        QStringLiteral(", %1, 0, 'F', '%2', '%3', '%4', 'Partner'")
+                        QStringLiteral(", CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO, VS, UCET, BANKA, NAZEV, UCTO_PREDKONTACE"),
+                        QStringLiteral(", %1, 0, 'F', '%2', '%3', '%4', 'Partner', '%5'")
                             .arg(d.total)
-                            .arg(number, kCounter, kCounterBank));
+                            .arg(number, kCounter, kCounterBank, entryType));
             const bool payable = kind == u"PFA" || kind == u"DPF";
             const bool negative = kind == u"DVF" || kind == u"DPF";
             if (kind == u"PRO") continue;
@@ -194,7 +196,12 @@ protected:
         QList<std::pair<QString, QString>> keys;
         for (const Line& l : lines())
             if (!l.symbol.isEmpty()) keys.append({l.account, l.id});
-        BankBook(firm(), *tx).PrenosDoJDENIK(keys, QStringLiteral("BANKA"), centre());
+        BankPosting::Env env;
+        env.firm = &firm();
+        env.tx = tx.get();
+        env.dialogs = &dialogs;
+        env.stred = centre();
+        BankPosting(env).PrenosDoJDENIK(keys, QStringLiteral("BANKA"));
         recordPosted(false);
     }
 

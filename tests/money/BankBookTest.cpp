@@ -624,27 +624,45 @@ TEST_F(BankBookTest, AFailedSaveOfAPairedLineLeavesItNewToBeSavedAgain) {
 }
 
 TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJournals) {
-    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
-                        "values ('A/0100', '5/0001', 'CZK', '2024-01-05', -300, 'Dodavatel', ' nájem', 'leden', '001', 'F', 'T')"));
+    exec(QStringLiteral("delete from JPOHYBY where ID = 'BV'"));
+    exec(QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('BV', 'Banka', 'B')"));
+    exec(QStringLiteral("delete from JKONTO where ID = 'NAJ'"));
+    exec(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_VREZIE) values ('NAJ', 'Nájem', 'F', 100)"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, STRED, "
+                        "PREDKONTACE, ZAUCTOVANO, ZAUCTOVANO2) values ('A/0100', '5/0001', 'CZK', '2024-01-05', -300, "
+                        "'Dodavatel', ' nájem', 'leden', '001', 'NAJ', 'F', 'T')"));
     exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
                         "values ('A/0100', '5/0002', 'CZK', '2024-01-06', 200, '001', 'F', 'F')"));
     tx_->commitRetaining();
     BankBook book(firm(), *tx_);
+    BankPosting::Env env;
+    env.firm = &firm();
+    env.tx = tx_.get();
+    env.dialogs = &dialogs_;
+    env.stred = QStringLiteral("001");
+    BankPosting posting(env);
     const QList<std::pair<QString, QString>> keys = {{QStringLiteral("A/0100"), QStringLiteral("5/0001")}};
-    EXPECT_EQ(book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001")).preneseno, 1);
-    const BankBook::Transfer again = book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001"));
+    EXPECT_EQ(posting.PrenosDoJDENIK(keys, QStringLiteral("BV")).preneseno, 1);
+    const BankPosting::Transfer again = posting.PrenosDoJDENIK(keys, QStringLiteral("BV"));
     EXPECT_EQ(again.preneseno, 0);
     EXPECT_EQ(again.preskoceno, 1) << "a line in JDENIK is not transferred twice";
+    // A line without an entry type would make a row its own check refuses: it is left out, named.
+    const BankPosting::Transfer untyped =
+        posting.PrenosDoJDENIK({{QStringLiteral("A/0100"), QStringLiteral("5/0002")}}, QStringLiteral("BV"));
+    EXPECT_EQ(untyped.preneseno, 0);
+    EXPECT_EQ(untyped.chybne, QStringList{u"5/0002: U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)"_qs});
     // Nothing is said to be transferred when every line was skipped; the skipped are counted.
     struct Said {
-        BankBook::Transfer r;
+        BankPosting::Transfer r;
         const char* text;
-    } said[] = {{{1, 0}, "Přeneseno do JDENIK - řádků: 1"},
-                {{2, 3}, "Přeneseno do JDENIK - řádků: 2\rVynecháno (už jsou v JDENIK) - řádků: 3"},
-                {again, "Do JDENIK nebylo nic přeneseno.\rVynecháno (už jsou v JDENIK) - řádků: 1"}};
-    for (const Said& s : said) EXPECT_EQ(BankBook::transferMessage(s.r), QString::fromUtf8(s.text));
+    } said[] = {{{1, 0, {}}, "Přeneseno do JDENIK - řádků: 1"},
+                {{2, 3, {}}, "Přeneseno do JDENIK - řádků: 2\rVynecháno (už jsou v JDENIK) - řádků: 3"},
+                {again, "Do JDENIK nebylo nic přeneseno.\rVynecháno (už jsou v JDENIK) - řádků: 1"},
+                {untyped, "Do JDENIK nebylo nic přeneseno.\rNepřeneseno (řádek deníku neprošel kontrolou) - "
+                          "řádků: 1\r5/0002: U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)"}};
+    for (const Said& s : said) EXPECT_EQ(BankPosting::transferMessage(s.r), QString::fromUtf8(s.text));
     db::Query q(firm(), *tx_);
-    q.setSql(QStringLiteral("select CISLO_DOKLADU, POPIS, PRIJEM, VYDEJ, B_VYDEJ, POHYB from JDENIK"));
+    q.setSql(QStringLiteral("select CISLO_DOKLADU, POPIS, PRIJEM, VYDEJ, B_VYDEJ, POHYB, KONTO, VREZIE from JDENIK"));
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).trimmed(), u"B-5/0001");
@@ -653,6 +671,8 @@ TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJ
     EXPECT_EQ(q.value(3).toDecimal(), Decimal(300));
     EXPECT_EQ(q.value(4).toDecimal(), Decimal(300));
     EXPECT_EQ(q.value(5).trimmed(), u"BV");
+    EXPECT_EQ(q.value(6).trimmed(), u"NAJ");
+    EXPECT_EQ(q.value(7).toDecimal(), Decimal(300)) << "split by the entry type";
     EXPECT_FALSE(q.next());
     q.close();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'")), 1);
@@ -944,10 +964,19 @@ TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     }
     w->grid()->clearSelection();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZPRACOVANI = 'ručně'")), 1);
+    // The line's entry type goes into the journal row with it.
+    exec(QStringLiteral("delete from JPOHYBY where ID = 'BV'"));
+    exec(QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('BV', 'Banka', 'B')"));
+    exec(QStringLiteral("delete from JKONTO where ID = 'NAJ'"));
+    exec(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_VREZIE) values ('NAJ', 'Nájem', 'F', 100)"));
+    exec(QStringLiteral("update BANKA set PREDKONTACE = 'NAJ' where ID = '4/0001'"));
+    tx_->commitRetaining();
     w->setCurrentRow(rowOf(QStringLiteral("4/0001")));
     w->askMovementType = [] { return QStringLiteral("BV"); };
+    dialogs_.clear();
     function(*w, "PenosoznaenchdkdoJDENIK1")->trigger();
-    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where CISLO_DOKLADU = 'B-4/0001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where CISLO_DOKLADU = 'B-4/0001' and KONTO = 'NAJ'")), 1)
+        << dialogs_.texts().join(u'|').toStdString();
     exec(QStringLiteral("update BANKA set ZAUCTOVANO = 'F'"));
     tx_->commitRetaining();
     dialogs_.clear();

@@ -212,15 +212,6 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
     return r;
 }
 
-QString BankBook::transferMessage(const Transfer& r) {
-    QString text = r.preneseno > 0
-                       ? QStringLiteral("Přeneseno do JDENIK - řádků: %1").arg(r.preneseno)
-                       : QStringLiteral("Do JDENIK nebylo nic přeneseno.");
-    if (r.preskoceno > 0)
-        text += QStringLiteral("\rVynecháno (už jsou v JDENIK) - řádků: %1").arg(r.preskoceno);
-    return text;
-}
-
 QString BankBook::identificationMessage(const Identification& r) {
     return QStringLiteral("Identifikace dokončena. U neidentifikovaných dokladů proveďte prosím "
                           "přiřazení ručně.\rPočet   úspěšných identifikací je %1\rPočet "
@@ -256,82 +247,6 @@ void BankBook::ObnovitPriznak(bool singleEntry) {
         BankPosting(env).restoreFlags(!singleEntry);
     });
     tx_.commitRetaining();
-}
-
-BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys,
-                                            const QString& pohyb, const QString& stred) {
-    Transfer r;
-    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_TO_JDENIK"), [&] {
-        r = {};
-        db::Query line(firm_, tx_);
-        line.setSql(QStringLiteral(
-            "select ID, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, POPIS3, POPIS4, POPIS5, "
-            "SYMBOL, STRED from BANKA where NAS_UCET = :UCET and ID = :ID"));
-        db::Query inJournal(firm_, tx_);
-        inJournal.setSql(QStringLiteral("select first 1 1 from JDENIK where CISLO_DOKLADU = :DOK"));
-        db::Query insert(firm_, tx_);
-        insert.setSql(QStringLiteral(
-            "insert into JDENIK (AIC, DATUM, CISLO_DOKLADU, SYMBOL, POHYB, POPIS, PRIJEM, B_PRIJEM, "
-            "VYDEJ, B_VYDEJ, H_PRIJEM, H_VYDEJ, PP_PRIJEM, PP_VYDEJ, DD, PP, STRED) values (:AIC, "
-            ":DATUM, :DOK, :SYMBOL, :POHYB, :POPIS, :PRIJEM, :PRIJEM, :VYDEJ, :VYDEJ, 0, 0, 0, 0, "
-            "'F', 'F', :STRED)"));
-        QList<std::pair<QString, QString>> sources;
-        db::Query flag(firm_, tx_);
-        flag.setSql(QStringLiteral(
-            "update BANKA set ZAUCTOVANO = 'T' where NAS_UCET = :UCET and ID = :ID"));
-        for (const auto& [ucet, id] : keys) {
-            line.setParams({{QStringLiteral("UCET"), ucet}, {QStringLiteral("ID"), id}});
-            line.execute();
-            if (!line.next()) continue;
-            const QString lineId = line.value(0).toString();
-            const QDate datum = line.value(1).toDate();
-            const Decimal castka = line.value(2).toDecimal();
-            QStringList parts;
-            for (int c = 3; c <= 8; ++c) {
-                const QString t = line.value(c).toString();
-                if (!t.trimmed().isEmpty()) parts << t;
-            }
-            const QString symbol = line.value(9).trimmed();
-            const QString lineCentre = line.value(10).trimmed();
-            line.close();
-            const QString doklad = QStringLiteral("B-") + lineId;
-            inJournal.setParam(QStringLiteral("DOK"), doklad);
-            inJournal.execute();
-            const bool already = inJournal.next();
-            inJournal.close();
-            if (already) {
-                ++r.preskoceno;
-                continue;
-            }
-            QString popis = parts.join(u' ');
-            while (popis.contains(QStringLiteral("  ")))
-                popis.replace(QStringLiteral("  "), QStringLiteral(" "));
-            while (popis.startsWith(u' ')) popis.remove(0, 1);
-            const bool in = castka >= Decimal();
-            // The row pays the document in the line's centre, where the document is.
-            const QString rowCentre = lineCentre.isEmpty() ? stred : lineCentre;
-            insert.setParams({{QStringLiteral("AIC"),
-                               db::Value(firm_.nextGeneratorValue(QStringLiteral("GEN_JDENIK_AIC")))},
-                              {QStringLiteral("DATUM"), datum},
-                              {QStringLiteral("DOK"), doklad},
-                              {QStringLiteral("SYMBOL"),
-                               symbol.isEmpty() ? db::Value::null() : db::Value(symbol)},
-                              {QStringLiteral("POHYB"), pohyb},
-                              {QStringLiteral("POPIS"), popis.left(120)},
-                              {QStringLiteral("PRIJEM"), in ? castka : Decimal()},
-                              {QStringLiteral("VYDEJ"), in ? Decimal() : -castka},
-                              {QStringLiteral("STRED"), rowCentre}});
-            insert.execute();
-            flag.setParams({{QStringLiteral("UCET"), ucet}, {QStringLiteral("ID"), id}});
-            flag.execute();
-            sources.append({rowCentre, symbol});
-            ++r.preneseno;
-        }
-        // The payments now count through the journal instead of the bank line.
-        updatePayments(sources);
-    });
-    tx_.commitRetaining();
-    return r;
 }
 
 namespace {

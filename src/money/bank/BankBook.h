@@ -18,8 +18,8 @@ class Transaction;
 }  // namespace db
 
 // The functions of the bank book BANKA that work on many lines at once: identification of
-// the paid documents, control totals, the posted flags from the journals, the transfer into
-// the single-entry journal, splitting a line, renumbering a statement and the bulk changes.
+// the paid documents, control totals, the posted flags from the journals, splitting a line,
+// renumbering a statement and the bulk changes.
 // Every function is one unit of work in the caller's transaction: it writes all or nothing
 // and commits (retaining) once at its end. Values are bound.
 class BankBook {
@@ -54,17 +54,6 @@ public:
     // "Obnovit příznak "ZAÚČTOVÁNO"": the posted flags of the mode from its journal
     // (BankPosting::restoreFlags), committed.
     void ObnovitPriznak(bool singleEntry);
-
-    // "Přenos označených řádků do JDENIK": one journal row per line under "B-" + ID with the
-    // movement type, in the line's centre (the current one for a line without); lines already
-    // in JDENIK are skipped; the lines get ZAUCTOVANO 'T'; the paid documents follow.
-    struct Transfer {
-        int preneseno = 0, preskoceno = 0;
-    };
-    Transfer PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys, const QString& pohyb,
-                            const QString& stred);
-    // What the transfer says after its commit: the lines transferred and those skipped.
-    static QString transferMessage(const Transfer& r);
 
     // The other own account holding a line with this ID (empty when none does).
     QString otherAccountWithId(const QString& nasUcet, const QString& id);

@@ -288,10 +288,9 @@ void Tdp_banka2::PenosoznaenchdkdoJDENIK1Click() {
     const QString pohyb = askMovementType();
     if (pohyb.isEmpty()) return;
     try {
-        const BankBook::Transfer r =
-            BankBook(database(), tx()).PrenosDoJDENIK(markedKeys(), pohyb, logic().env().costCentre);
+        const BankPosting::Transfer r = BankPosting(postingEnv()).PrenosDoJDENIK(markedKeys(), pohyb);
         reopen();
-        dialogs().showMessage(BankBook::transferMessage(r));
+        dialogs().showMessage(BankPosting::transferMessage(r));
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }
