@@ -369,12 +369,34 @@ TEST_F(BankPostingTest, EveryPathPostsATransitLineOutsideTheTaxBase) {
                        "('PRUB', 'Výběr hotovosti', 'T', 100, 100)"));
     const QList<std::pair<QString, QString>> keys{{QStringLiteral("U1"), QStringLiteral("S1")},
                                                   {QStringLiteral("U1"), QStringLiteral("S2")}};
+    // The row window's "&Banka": a new row takes the line the pick gives and is saved.
+    const auto rowWindow = [&] {
+        JournalRowRules window = rules();
+        window.Bez_hlaseni = true;
+        const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(firm(), *tx);
+        db::Query picked(firm(), *tx);
+        picked.setSql(QStringLiteral("select ID, DATUM, CASTKA, PREDKONTACE, POPIS1 from BANKA order by ID"));
+        picked.execute();
+        int saved = 0;
+        while (picked.next()) {
+            journal->append();
+            journal->setField(QStringLiteral("CISLO_DOKLADU"), u"B-"_qs + picked.value(0).trimmed());
+            journal->setField(QStringLiteral("POHYB"), QStringLiteral("BANKA"));
+            journal->setField(QStringLiteral("STRED"), centre());
+            window.fillFromBankLine(*journal, {picked.value(1).toDate(), picked.value(2).toDecimal(), QString(),
+                                               picked.value(3).trimmed(), picked.value(4).trimmed()});
+            if (window.bt_okClick(*journal)) ++saved;
+        }
+        return saved;
+    };
     const struct {
         const char* path;
         std::function<int()> run;
+        bool flagsLines;
     } paths[] = {
-        {"posting", [&] { return posting().postSingleEntry(QStringLiteral("BANKA")).posted; }},
-        {"transfer", [&] { return posting().PrenosDoJDENIK(keys, QStringLiteral("BANKA")).preneseno; }},
+        {"posting", [&] { return posting().postSingleEntry(QStringLiteral("BANKA")).posted; }, true},
+        {"transfer", [&] { return posting().PrenosDoJDENIK(keys, QStringLiteral("BANKA")).preneseno; }, true},
+        {"&Banka", rowWindow, false},
     };
     for (const auto& p : paths) {
         run(QStringLiteral("delete from JDENIK"));
@@ -394,9 +416,10 @@ TEST_F(BankPostingTest, EveryPathPostsATransitLineOutsideTheTaxBase) {
                   (QStringList{u"B-S1 PRUB T 0/5000 outside 5000 taxed 0 transit 5000/0"_qs,
                                u"B-S2 PRUB T 2000/0 outside 2000 taxed 0 transit 0/2000"_qs}))
             << p.path;
-        EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO from BANKA order by ID")),
-                  (QStringList{u"S1T"_qs, u"S2T"_qs}))
-            << p.path;
+        if (p.flagsLines)
+            EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO from BANKA order by ID")),
+                      (QStringList{u"S1T"_qs, u"S2T"_qs}))
+                << p.path;
         JournalRowRules check = rules();
         check.Bez_hlaseni = true;
         for (const QString& aic : column(QStringLiteral("select AIC from JDENIK")))
