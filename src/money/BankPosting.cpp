@@ -339,7 +339,8 @@ QString BankPosting::transferMessage(const Transfer& r) {
     if (r.preskoceno > 0)
         text += QStringLiteral("\rVynecháno (už jsou v JDENIK) - řádků: %1").arg(r.preskoceno);
     if (!r.chybne.isEmpty())
-        text += QStringLiteral("\rNepřeneseno (řádek deníku neprošel kontrolou) - řádků: %1\r").arg(r.chybne.size()) +
+        text += QStringLiteral("\rNepřeneseno (řádek deníku neprošel kontrolou) - řádků: %1\r")
+                    .arg(r.chybne.size()) +
                 r.chybne.join(u'\r');
     return text;
 }

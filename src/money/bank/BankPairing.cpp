@@ -102,8 +102,9 @@ bool BankPairing::sparuj(db::Dataset& line, const Document& d,
     const QString symbol = DocumentReference(d.kind, d.number);
     const bool proforma = d.kind == QLatin1String("PRO");
     if (!proforma) {
-        const auto locked = lockedBy(DocumentLockKey(d.stred, d.kind, d.number),
-                                     QStringLiteral("Doklad %1 je právě otevřen k úpravám, nelze jej spárovat.").arg(symbol));
+        const auto locked =
+            lockedBy(DocumentLockKey(d.stred, d.kind, d.number),
+                     QStringLiteral("Doklad %1 je právě otevřen k úpravám, nelze jej spárovat.").arg(symbol));
         if (locked) {
             env_.dialogs->warning(*locked);
             return false;
