@@ -492,22 +492,32 @@ bool JournalRowRules::fillFromDocument(db::Dataset& row, const QString& kind,
     return true;
 }
 
-void JournalRowRules::fillFromBankLine(db::Dataset& row, const QDate& date, Decimal amount,
-                                       const QString& vs, const QString& ss, const QString& popis) {
-    if (amount > Decimal())
-        put(row, QStringLiteral("PRIJEM"), amount);
+void JournalRowRules::fillFromBankLine(db::Dataset& row, const BankLine& line) {
+    row.setField(QStringLiteral("DATUM"), line.datum);
+    row.setField(QStringLiteral("POPIS"), line.popis);
+    row.setField(QStringLiteral("SYMBOL"), line.symbol);
+    if (!line.konto.isEmpty()) row.setField(QStringLiteral("KONTO"), line.konto);
+    fillSide(row, line.castka.isNegative() ? Side::Expense : Side::Income, line.castka.abs());
+}
+
+void JournalRowRules::fillSide(db::Dataset& row, Side side, Decimal amount) {
+    const SideColumns& c = columns(side);
+    put(row, c.amount, amount);
+    put(row, columns(side == Side::Income ? Side::Expense : Side::Income).amount, {});
+    for (const QString& col : c.otherSide) put(row, col, {});
+    put(row, QStringLiteral("PRUBEZNA"), {});
+    // A row without a symbol goes into base 0; one whose document is missing keeps no VAT
+    // split and fails its check.
+    if (text(row, QStringLiteral("SYMBOL")).isEmpty())
+        splitAtRate(row, side, RateButton::Zero);
     else
-        put(row, QStringLiteral("VYDEJ"), amount.abs());
-    row.setField(QStringLiteral("SYMBOL"), (vs + u' ' + ss).trimmed());
-    row.setField(QStringLiteral("DATUM"), date);
-    row.setField(QStringLiteral("POPIS"), popis);
-    settle(row, Side::Income);
+        settle(row, side);
+    splitByEntryType(row, side);
 }
 
 bool JournalRowRules::drive(db::Dataset& row, const DrivenRow& in) {
     Chyba_kontroly = false;
     const Side side = in.income ? Side::Income : Side::Expense;
-    const SideColumns& c = columns(side);
     row.append();
     row.setField(QStringLiteral("DATUM"), in.datum);
     row.setField(QStringLiteral("CISLO_DOKLADU"), in.cisloDokladu);
@@ -519,17 +529,7 @@ bool JournalRowRules::drive(db::Dataset& row, const DrivenRow& in) {
     row.setField(QStringLiteral("SYMBOL"), in.symbol);
     row.setField(QStringLiteral("KONTO"), in.konto);
     row.setField(QStringLiteral("POPIS"), in.popis);
-    put(row, c.amount, in.amount);
-    put(row, columns(in.income ? Side::Expense : Side::Income).amount, {});
-    for (const QString& col : c.otherSide) put(row, col, {});
-    put(row, QStringLiteral("PRUBEZNA"), {});
-    // A row without a symbol goes into base 0; one whose document is missing keeps no VAT
-    // split and fails its check.
-    if (in.symbol.trimmed().isEmpty())
-        splitAtRate(row, side, RateButton::Zero);
-    else
-        settle(row, side);
-    splitByEntryType(row, side);
+    fillSide(row, side, in.amount);
     if (side == Side::Income)
         KontrolaPrijmu(row);
     else

@@ -114,9 +114,18 @@ public:
     // the tax date for PHO and PRO) and is settled and split.
     bool fillFromDocument(db::Dataset& row, const QString& kind, const QString& number,
                           const QString& stred);
-    // "&Banka": a picked bank line.
-    void fillFromBankLine(db::Dataset& row, const QDate& date, Decimal amount, const QString& vs,
-                          const QString& ss, const QString& text);
+    // A bank line as a row takes it: its date, amount (received above 0), symbol, entry type
+    // (empty: the row keeps its own) and text.
+    struct BankLine {
+        QDate datum;
+        Decimal castka;
+        QString symbol, konto, popis;
+    };
+    // "&Banka": the row takes the picked bank line as every row made from a bank line does
+    // (drive): the amount on its side, the other side emptied, settled by the symbol's
+    // document or else all into base 0, and split by the entry type (a transit type outside
+    // the tax base).
+    void fillFromBankLine(db::Dataset& row, const BankLine& line);
 
     // One row written without a window, in the order the callers rely on: the values set,
     // settled by its document when it has a SYMBOL (else all into base 0), split by its
@@ -145,6 +154,9 @@ private:
     bool checkSide(const db::Dataset& row, Side side, const QString& firmPartWithVat,
                    const QString& firmPart, const QString& categoryList);
     bool writeRow(db::Dataset& row);
+    // The amount on the side, the other side and the transit column emptied, settled by the
+    // row's symbol (else all into base 0) and split by the row's entry type.
+    void fillSide(db::Dataset& row, Side side, Decimal amount);
     void updatePayments(const QString& symbol, const QString& stred);
     // "B_" for a bank, "H_" for a cash movement type; empty with the reason shown otherwise.
     QString channelPrefix(const QString& pohyb);

@@ -205,6 +205,147 @@ DocumentRates BankPosting::ratesOn(const QDate& date) const {
     }
 }
 
+BankPosting::EntryType BankPosting::entryType(db::Database& firm, db::Transaction& tx, const QString& predkontace,
+                                              const QString& symbol, const QString& stred) {
+    EntryType t;
+    if (!predkontace.isEmpty()) {
+        db::Query q(firm, tx);
+        q.setSql(QStringLiteral("select NAZEV from JKONTO where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), predkontace);
+        q.execute();
+        if (q.next()) {
+            t.konto = predkontace;
+            t.popis = q.value(0).trimmed();
+            t.protocol << QStringLiteral("POPIS u PŘEDKONTACE nedokladové ") + t.popis;
+        } else {
+            t.protocol << QStringLiteral("Předkontace uvedená v záznamu není v JKONTO uvedena - ") + predkontace;
+            t.missing = true;
+        }
+        return t;
+    }
+    if (symbol.isEmpty()) {
+        t.protocol << QStringLiteral("U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)");
+        return t;
+    }
+    const qsizetype dash = symbol.indexOf(u'-');
+    db::Query q(firm, tx);
+    q.setSql(QStringLiteral("select NAZEV, UCTO_PREDKONTACE from DOKLADY where STRED = :S and DOKLAD_TYP = :T "
+                            "and CISLO_DOKLADU = :C"));
+    q.setParams({{QStringLiteral("S"), stred},
+                 {QStringLiteral("T"), dash < 0 ? symbol : symbol.left(dash)},
+                 {QStringLiteral("C"), dash < 0 ? QString() : symbol.mid(dash + 1)}});
+    q.execute();
+    if (!q.next()) {
+        t.protocol << QStringLiteral("Doklad nebyl nalezen v databázi dokladů - ") + stred + u'-' + symbol;
+        return t;
+    }
+    t.popis = q.value(0).trimmed();
+    t.konto = q.value(1).toString().remove(u' ');
+    if (t.konto.isEmpty()) {
+        t.protocol << QStringLiteral("Doklad nemá uvedenu předkontaci");
+        t.missing = true;
+    }
+    return t;
+}
+
+JournalRowRules::DrivenRow BankPosting::rowOf(const Line& line, const QString& pohyb, EntryType& type) {
+    const QString stred = centreOf(line);
+    type = entryType(*env_.firm, *env_.tx, line.predkontace, line.symbol, stred);
+    JournalRowRules::DrivenRow in;
+    in.datum = line.datum;
+    in.cisloDokladu = cisloDokladu(line.id);
+    in.pohyb = pohyb;
+    in.stred = stred;
+    in.amount = line.castka.abs();
+    in.income = !line.castka.isNegative();
+    // The row names the paid document also when an entry type posts it: the journal is
+    // where single-entry payments are counted.
+    in.symbol = line.symbol;
+    in.konto = type.konto;
+    in.popis = type.popis;
+    return in;
+}
+
+BankPosting::Transfer BankPosting::PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys,
+                                                 const QString& pohyb) {
+    Transfer r;
+    JournalRowRules::Env re;
+    re.firm = env_.firm;
+    re.tx = env_.tx;
+    re.dialogs = env_.dialogs;
+    re.stred = env_.stred;
+    re.vatPayer = env_.vatPayer;
+    db::Savepoint::retryOnConflict(*env_.firm, *env_.tx, QStringLiteral("BANK_TO_JDENIK"), [&] {
+        r = {};
+        JournalRowRules rules(re);
+        rules.Bez_hlaseni = true;
+        const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(*env_.firm, *env_.tx);
+        db::Query read(*env_.firm, *env_.tx);
+        read.setSql(QStringLiteral(
+            "select ID, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, POPIS3, POPIS4, POPIS5, SYMBOL, STRED, "
+            "PREDKONTACE from BANKA where NAS_UCET = :UCET and ID = :ID"));
+        db::Query inJournal(*env_.firm, *env_.tx);
+        inJournal.setSql(QStringLiteral("select first 1 1 from JDENIK where CISLO_DOKLADU = :DOK"));
+        for (const auto& [ucet, id] : keys) {
+            read.setParams({{QStringLiteral("UCET"), ucet}, {QStringLiteral("ID"), id}});
+            read.execute();
+            if (!read.next()) continue;
+            Line line;
+            line.nasUcet = ucet.trimmed();
+            line.id = read.value(0).trimmed();
+            line.datum = read.value(1).toDate();
+            line.castka = read.value(2).toDecimal();
+            QStringList parts;
+            for (int c = 3; c <= 8; ++c) {
+                const QString t = read.value(c).toString();
+                if (!t.trimmed().isEmpty()) parts << t;
+            }
+            line.symbol = read.value(9).trimmed();
+            line.stred = read.value(10).trimmed();
+            line.predkontace = read.value(11).trimmed();
+            read.close();
+            inJournal.setParam(QStringLiteral("DOK"), cisloDokladu(line.id));
+            inJournal.execute();
+            const bool already = inJournal.next();
+            inJournal.close();
+            if (already) {
+                ++r.preskoceno;
+                continue;
+            }
+            QString popis = parts.join(u' ');
+            while (popis.contains(QStringLiteral("  "))) popis.replace(QStringLiteral("  "), QStringLiteral(" "));
+            while (popis.startsWith(u' ')) popis.remove(0, 1);
+            rules.clearMessages();
+            EntryType type;
+            JournalRowRules::DrivenRow in = rowOf(line, pohyb, type);
+            in.popis = popis.left(120);
+            if (rules.drive(*journal, in)) {
+                setFlag(line, "ZAUCTOVANO");
+                ++r.preneseno;
+            } else {
+                // A line without an entry type is named for that; otherwise for the row's check.
+                const QString why = type.konto.isEmpty() ? type.protocol.value(0) : rules.messages().value(0);
+                r.chybne << line.id + QStringLiteral(": ") + why.simplified();
+            }
+        }
+    });
+    env_.tx->commitRetaining();
+    return r;
+}
+
+QString BankPosting::transferMessage(const Transfer& r) {
+    QString text = r.preneseno > 0
+                       ? QStringLiteral("Přeneseno do JDENIK - řádků: %1").arg(r.preneseno)
+                       : QStringLiteral("Do JDENIK nebylo nic přeneseno.");
+    if (r.preskoceno > 0)
+        text += QStringLiteral("\rVynecháno (už jsou v JDENIK) - řádků: %1").arg(r.preskoceno);
+    if (!r.chybne.isEmpty())
+        text += QStringLiteral("\rNepřeneseno (řádek deníku neprošel kontrolou) - řádků: %1\r")
+                    .arg(r.chybne.size()) +
+                r.chybne.join(u'\r');
+    return text;
+}
+
 BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std::optional<QList<LineKey>>& scope,
                                                  const std::function<void()>& step) {
     Result r;
@@ -226,65 +367,19 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(*env_.firm, *env_.tx);
 
     JournalNumberLookup numbers(*env_.firm, *env_.tx);
-    db::Query entryType(*env_.firm, *env_.tx);
-    entryType.setSql(QStringLiteral("select NAZEV from JKONTO where ID = :ID"));
-    db::Query document(*env_.firm, *env_.tx);
-    document.setSql(QStringLiteral("select NAZEV, UCTO_PREDKONTACE from DOKLADY where STRED = :S and "
-                                   "DOKLAD_TYP = :T and CISLO_DOKLADU = :C"));
-
     // Where the entry types are set up, said once, at the first line that misses one.
     bool hinted = false;
-    const auto hint = [&] {
-        if (!hinted) r.protocol << entryTypesHint();
-        hinted = true;
-    };
     for (const Line& line : lines) {
         ++r.tried;
         const QString n = cisloDokladu(line.id);
-        const QString stred = centreOf(line);
         r.protocol << QString() << QStringLiteral("DOKLAD : ") + datum(line.datum) + u' ' + n;
         rules.setRates(ratesOn(line.datum));
-        JournalRowRules::DrivenRow in;
-        in.datum = line.datum;
-        in.cisloDokladu = n;
-        in.pohyb = pohyb;
-        in.stred = stred;
-        in.amount = line.castka.abs();
-        in.income = !line.castka.isNegative();
-        // The row names the paid document also when an entry type posts it: the journal is
-        // where single-entry payments are counted.
-        in.symbol = line.symbol;
-        if (!line.predkontace.isEmpty()) {
-            entryType.setParam(QStringLiteral("ID"), line.predkontace);
-            entryType.execute();
-            if (entryType.next()) {
-                in.konto = line.predkontace;
-                in.popis = entryType.value(0).trimmed();
-                r.protocol << QStringLiteral("POPIS u PŘEDKONTACE nedokladové ") + in.popis;
-            } else {
-                r.protocol << QStringLiteral("Předkontace uvedená v záznamu není v JKONTO uvedena - ") + line.predkontace;
-                hint();
-            }
-            entryType.close();
-        } else if (!line.symbol.isEmpty()) {
-            const qsizetype dash = line.symbol.indexOf(u'-');
-            document.setParams({{QStringLiteral("S"), stred},
-                                {QStringLiteral("T"), dash < 0 ? line.symbol : line.symbol.left(dash)},
-                                {QStringLiteral("C"), dash < 0 ? QString() : line.symbol.mid(dash + 1)}});
-            document.execute();
-            if (!document.next()) {
-                r.protocol << QStringLiteral("Doklad nebyl nalezen v databázi dokladů - ") + stred + u'-' + line.symbol;
-            } else {
-                in.popis = document.value(0).trimmed();
-                in.konto = document.value(1).toString().remove(u' ');
-                if (in.konto.isEmpty()) {
-                    r.protocol << QStringLiteral("Doklad nemá uvedenu předkontaci");
-                    hint();
-                }
-            }
-            document.close();
-        } else {
-            r.protocol << QStringLiteral("U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)");
+        EntryType type;
+        const JournalRowRules::DrivenRow in = rowOf(line, pohyb, type);
+        r.protocol << type.protocol;
+        if (type.missing && !hinted) {
+            r.protocol << entryTypesHint();
+            hinted = true;
         }
 
         // A line with a fault is still tried: its row is stored when the row's own checks

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "books_single/JournalRowRules.h"
 #include "documents/DocumentRates.h"
 #include "platform/decimal/Decimal.h"
 
@@ -86,6 +87,20 @@ public:
     // ("221.xxxx") standing for "221.0000" of the templates.
     Result proposeDoubleEntry(const std::optional<QList<LineKey>>& scope, const QString& bankAccount);
 
+    // "Přenos označených řádků do JDENIK": one journal row per line (NAS_UCET, ID) under "B-" +
+    // ID with the movement type chosen, in the line's centre (the current one for a line
+    // without), made as the posting makes it (the line's entry type, the row split by it) and
+    // described by the line's texts; the line gets ZAUCTOVANO 'T'. A line already in JDENIK is
+    // skipped; one whose row fails the row's own checks is left out and named with the first
+    // reason. One unit of work, committed.
+    struct Transfer {
+        int preneseno = 0, preskoceno = 0;
+        QStringList chybne;  // "ID: reason" of the lines left out
+    };
+    Transfer PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys, const QString& pohyb);
+    // What the transfer says after its commit: the lines transferred, skipped and left out.
+    static QString transferMessage(const Transfer& r);
+
     // The bank book's restore of the posted flags: ZAUCTOVANO (single entry) or ZAUCTOVANO2
     // (double entry) 'T' when a journal row "B-" + ID exists, a 'T' without one 'F'; only the
     // flags that change are written. Not committed.
@@ -118,6 +133,21 @@ private:
         // the line; its proposals waiting in POM_DENIK (markProposed).
         bool inJournal = false, byOpening = false, proposed = false;
     };
+    // The entry type of a line's journal row: the line's own (PREDKONTACE, from JKONTO), else
+    // the template of the document its SYMBOL names, with the text that goes with it; what
+    // is missing is said in `protocol` (`missing`: an entry type the firm has to set up).
+    struct EntryType {
+        QString konto, popis;
+        QStringList protocol;
+        bool missing = false;
+    };
+    static EntryType entryType(db::Database& firm, db::Transaction& tx, const QString& predkontace,
+                               const QString& symbol, const QString& stred);
+    // The single-entry journal row of a line, as every path that makes one takes it: number
+    // "B-" + ID, the movement type, the line's centre, its symbol, the amount on its side and
+    // its entry type; JournalRowRules::drive then splits it by the entry type as the row
+    // window does (a transit type outside the tax base).
+    JournalRowRules::DrivenRow rowOf(const Line& line, const QString& pohyb, EntryType& type);
     struct Proposal {
         QString md, dal;
         Decimal amount;

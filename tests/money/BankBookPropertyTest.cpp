@@ -42,11 +42,13 @@ protected:
         for (const char* t : {"DENIK", "POM_DENIK", "ZAMEK"}) run(QStringLiteral("delete from ") + QLatin1String(t));
         for (const Document& d : kDocuments) {
             const QString kind = QString::fromLatin1(d.kind), number = QString::fromLatin1(d.number);
+            // The entry type a line paying the document is moved into the single-entry journal with.
+            const QString entryType = kind == u"PFA" || kind == u"DVF" ? QStringLiteral("NAKUP") : QStringLiteral("TRZBY");
             addDocument(kind, number,
-                        QStringLiteral(", CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO, VS, UCET, BANKA, NAZEV"),
-                        QStringLiteral(", %1, 0, 'F', '%2', '%3', '%4', 'Partner'")
+                        QStringLiteral(", CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO, VS, UCET, BANKA, NAZEV, UCTO_PREDKONTACE"),
+                        QStringLiteral(", %1, 0, 'F', '%2', '%3', '%4', 'Partner', '%5'")
                             .arg(d.total)
-                            .arg(number, kCounter, kCounterBank));
+                            .arg(number, kCounter, kCounterBank, entryType));
             const bool payable = kind == u"PFA" || kind == u"DPF";
             const bool negative = kind == u"DVF" || kind == u"DPF";
             if (kind == u"PRO") continue;
@@ -162,15 +164,16 @@ protected:
     void pairOrEdit(const Line& l, QRandomGenerator& random) {
         const std::unique_ptr<db::Dataset> row = editLine(l);
         const std::pair<QString, QString> former{l.stred, l.symbol};
+        BankPairing pairing({&firm(), tx.get(), nullptr, QStringLiteral("7"), centre(), &dialogs});
+        BankPairing::WriteBack held;
         if (random.bounded(2)) {
             const Document& d = kDocuments[random.bounded(int(std::size(kDocuments)))];
-            BankPairing pairing({&firm(), tx.get(), nullptr, QStringLiteral("7"), centre(), &dialogs});
             const auto doc = pairing.document(QString::fromLatin1(d.kind), QString::fromLatin1(d.number));
             ASSERT_TRUE(doc);
-            ASSERT_TRUE(pairing.sparuj(*row, *doc, [](const QStringList&) { return false; }));
+            ASSERT_TRUE(pairing.sparuj(*row, *doc, [](const QStringList&) { return false; }, held));
         }
         if (random.bounded(2)) row->setField(QStringLiteral("CASTKA"), Decimal(random.bounded(-900, 900)));
-        ASSERT_FALSE(BankBook(firm(), *tx).saveLine(*row, former));
+        ASSERT_FALSE(pairing.save(*row, former, held));
     }
     void post(bool doubleEntry) {
         if (doubleEntry) {
@@ -193,7 +196,12 @@ protected:
         QList<std::pair<QString, QString>> keys;
         for (const Line& l : lines())
             if (!l.symbol.isEmpty()) keys.append({l.account, l.id});
-        BankBook(firm(), *tx).PrenosDoJDENIK(keys, QStringLiteral("BANKA"), centre());
+        BankPosting::Env env;
+        env.firm = &firm();
+        env.tx = tx.get();
+        env.dialogs = &dialogs;
+        env.stred = centre();
+        BankPosting(env).PrenosDoJDENIK(keys, QStringLiteral("BANKA"));
         recordPosted(false);
     }
 

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,6 +40,7 @@
 #include "platform/db/Query.h"
 #include "platform/textcodec/TextCodec.h"
 #include "platform/ui/DateEdit.h"
+#include "shell/list/RecordWindowLogic.h"
 #include "support/ModuleWindowsTest.h"
 #include "support/OtherWorkstation.h"
 #include "support/RecordingMainWindowLink.h"
@@ -224,9 +227,10 @@ TEST_F(BankBookTest, StatementImportIdentificationPairingAndReimportFromTheMenu)
     row.edit();
     record.setDataset(&row);
     EXPECT_TRUE(record.Prirad(QStringLiteral("VFA")));
+    EXPECT_EQ(line(QStringLiteral("2")), u"||500,00") << "the pick only fills the line";
+    record.bt_okClick();
     record.setDataset(nullptr);
-    row.cancel();
-    EXPECT_EQ(line(QStringLiteral("2")), u"VFA-00013||500,00");
+    EXPECT_EQ(line(QStringLiteral("2")), u"VFA-00013|OK|500,00");
     EXPECT_EQ(paid(QStringLiteral("00013")), u"500,00");
     EXPECT_EQ(offered, QStringList{QStringLiteral("Doklad VFA-00013\u00A4VS\u00A4\u00A499")})
         << "account and bank agree: only the VS is offered";
@@ -506,38 +510,66 @@ TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPa
     row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0001'"));
     row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
     row.open();
-    row.edit();
     auto confirm = [](const QStringList&) { return true; };
+    // The window: the line opened, a document picked, the line saved.
+    std::pair<QString, QString> former{u"001"_qs, QString()};
+    BankPairing::WriteBack held;
+    const auto pick = [&](const char* kind, const char* number) {
+        if (row.state() == db::DatasetState::Browse) row.edit();
+        return pairing.sparuj(row, *pairing.document(QString::fromLatin1(kind), QString::fromLatin1(number)),
+                              confirm, held);
+    };
+    const auto save = [&] {
+        const auto refused = pairing.save(row, former, held);
+        if (!refused) former = {row.field(u"STRED"_qs).trimmed(), row.field(u"SYMBOL"_qs).trimmed()};
+        return refused;
+    };
 
     // An empty line takes the invoice's total.
-    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
+    ASSERT_TRUE(pick("VFA", "00012"));
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00") << "nothing stored by the pick";
+    EXPECT_FALSE(save());
     EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00012||1210,00");
     EXPECT_EQ(paid(QStringLiteral("00012")), u"1210,00");
-    EXPECT_EQ(row.state(), db::DatasetState::Edit);
     // Re-paired to another invoice: the amount becomes that one's total and 00012 is unpaid again.
-    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00013")), confirm));
+    ASSERT_TRUE(pick("VFA", "00013"));
+    EXPECT_FALSE(save());
     EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00013||500,00");
     EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
     EXPECT_EQ(paid(QStringLiteral("00013")), u"500,00");
 
     // 00012 open for editing elsewhere: no pairing, nothing changes.
-    ASSERT_TRUE(other.TakeLock(TZamek::documentId(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("00012")),
-                               QStringLiteral("2"), 30));
+    const QString lock12 = TZamek::documentId(QStringLiteral("001"), QStringLiteral("VFA"), QStringLiteral("00012"));
+    ASSERT_TRUE(other.TakeLock(lock12, QStringLiteral("2"), 30));
     dialogs_.clear();
-    EXPECT_FALSE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
+    EXPECT_FALSE(pick("VFA", "00012"));
     EXPECT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_EQ(row.field(u"SYMBOL"_qs).trimmed(), u"VFA-00013");
     row.cancel();
+    other.ReleaseAll();
+    // Opened for editing between the pick and the save: the save writes nothing into it and
+    // stores nothing at all.
+    row.edit();
+    row.setField(QStringLiteral("PROTIUCET"), QStringLiteral("55"));
+    ASSERT_TRUE(pick("VFA", "00012"));
+    ASSERT_TRUE(held.toDocument());
+    ASSERT_TRUE(other.TakeLock(lock12, QStringLiteral("2"), 30));
+    const auto refused = save();
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->startsWith(u"Doklad VFA-00012 je právě otevřen k úpravám"_qs)) << refused->toStdString();
+    EXPECT_EQ(row.state(), db::DatasetState::Edit);
+    row.cancel();
+    other.ReleaseAll();
     EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"VFA-00013||500,00");
     EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
-    other.ReleaseAll();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where UCET = '55'")), 0);
 
-    // Re-paired to a proforma, the line is saved by its window: 00013 is unpaid again.
+    // Re-paired to a proforma, the line is saved: 00013 is unpaid again.
     exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, UHRAZENO_KC, "
                         "KOMPLETNE_UHRAZENO) values ('001', 'PRO', '00005', 2024, '2024-01-02', 700, 0, 'F')"));
-    row.open();
-    row.edit();
-    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("PRO"), QStringLiteral("00005")), confirm));
-    EXPECT_FALSE(BankBook(firm(), *tx_).saveLine(row, {u"001"_qs, u"VFA-00013"_qs}));
+    ASSERT_TRUE(pick("PRO", "00005"));
+    EXPECT_TRUE(held.empty()) << "nothing is written back into a proforma";
+    EXPECT_FALSE(save());
     EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("A/0100")), u"PRO-00005||700,00");
     EXPECT_EQ(paid(QStringLiteral("00013")), u"0,00");
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = 'PRO' and UHRAZENO_KC = 700")), 1);
@@ -545,20 +577,22 @@ TEST_F(BankBookTest, RepairingTakesBackWhatTheLineAddedAndALockedDocumentIsNotPa
     // A bank code longer than the address book's column is not cut into another code.
     exec(QStringLiteral("insert into ADRESAR (ID, STRED, UCET, KOD_BANKY) values ('F1', '001', '1', '0100')"));
     exec(QStringLiteral("update DOKLADY set FIRMA_ID = 'F1' where CISLO_DOKLADU = '00012'"));
-    row.open();
     row.edit();
     row.setField(QStringLiteral("PROTIUCET"), QStringLiteral("77"));
     row.setField(QStringLiteral("PROTIBANKA"), QStringLiteral("12345"));
     dialogs_.clear();
-    ASSERT_TRUE(pairing.sparuj(row, *pairing.document(QStringLiteral("VFA"), QStringLiteral("00012")), confirm));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from ADRESAR where ID = 'F1' and UCET = '77' and KOD_BANKY = '0100'")), 1);
+    ASSERT_TRUE(pick("VFA", "00012"));
     EXPECT_TRUE(dialogs_.texts().value(0).contains(u"Kód banky 12345"_qs)) << dialogs_.texts().join(u'|').toStdString();
-    row.cancel();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ADRESAR where ID = 'F1' and UCET = '1'")), 1);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ADRESAR where ID = 'F1' and UCET = '77' and KOD_BANKY = '0100'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '00012' and UCET = '77'")), 1);
 }
 
-// A pairing that fails after the new line's insert (another workstation holds the invoice's
-// row) takes the insert back with it: the line is new again, as typed, and its save stores it.
-TEST_F(BankBookTest, AFailedPairingLeavesANewLineToBeInserted) {
+// A save that fails after the new line's insert (another workstation holds the invoice's
+// row) takes the insert back with it: the line is new again, as paired, and its next save
+// stores it.
+TEST_F(BankBookTest, AFailedSaveOfAPairedLineLeavesItNewToBeSavedAgain) {
     invoice(QStringLiteral("00012"), QStringLiteral("1210"));
     BankPairing pairing({&firm(), tx_.get(), nullptr, QStringLiteral("1"), QStringLiteral("001"), &dialogs_});
     const auto invoice12 = pairing.document(QStringLiteral("VFA"), QStringLiteral("00012"));
@@ -573,20 +607,20 @@ TEST_F(BankBookTest, AFailedPairingLeavesANewLineToBeInserted) {
         row.setField(QString::fromLatin1(field), QString::fromLatin1(value));
     row.setField(QStringLiteral("DATUM"), QDate(2024, 1, 5));
     row.setField(QStringLiteral("CASTKA"), Decimal(100));
+    BankPairing::WriteBack held;
+    ASSERT_TRUE(pairing.sparuj(row, *invoice12, [](const QStringList&) { return false; }, held));
 
     OtherWorkstation other(dbs().firmParams());
     other.hold(QStringLiteral("update DOKLADY set UHRAZENO_KC = UHRAZENO_KC where CISLO_DOKLADU = '00012'"));
-    dialogs_.clear();
-    EXPECT_FALSE(pairing.sparuj(row, *invoice12, [](const QStringList&) { return false; }));
-    EXPECT_FALSE(dialogs_.texts().isEmpty());
+    EXPECT_THROW(pairing.save(row, {}, held), db::Error);
     EXPECT_EQ(row.state(), db::DatasetState::Insert);
-    EXPECT_TRUE(row.field(QStringLiteral("SYMBOL")).isNull());
+    EXPECT_EQ(row.field(QStringLiteral("SYMBOL")).trimmed(), u"VFA-00012");
     EXPECT_EQ(line(QStringLiteral("1/0002"), QStringLiteral("A/0100")), u"missing");
     other.letGo();
 
-    EXPECT_FALSE(BankBook(firm(), *tx_).saveLine(row, {}));
-    EXPECT_EQ(line(QStringLiteral("1/0002"), QStringLiteral("A/0100")), u"||100,00");
-    EXPECT_EQ(paid(QStringLiteral("00012")), u"0,00");
+    EXPECT_FALSE(pairing.save(row, {}, held));
+    EXPECT_EQ(line(QStringLiteral("1/0002"), QStringLiteral("A/0100")), u"VFA-00012||100,00");
+    EXPECT_EQ(paid(QStringLiteral("00012")), u"100,00");
 }
 
 // The invoice a new line names was deleted or renumbered on another workstation after the
@@ -641,27 +675,45 @@ TEST_F(BankBookTest, ALineNamingAnInvoiceDeletedOrRenumberedElsewhereIsNotStored
 }
 
 TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJournals) {
-    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
-                        "values ('A/0100', '5/0001', 'CZK', '2024-01-05', -300, 'Dodavatel', ' nájem', 'leden', '001', 'F', 'T')"));
+    exec(QStringLiteral("delete from JPOHYBY where ID = 'BV'"));
+    exec(QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('BV', 'Banka', 'B')"));
+    exec(QStringLiteral("delete from JKONTO where ID = 'NAJ'"));
+    exec(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_VREZIE) values ('NAJ', 'Nájem', 'F', 100)"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, STRED, "
+                        "PREDKONTACE, ZAUCTOVANO, ZAUCTOVANO2) values ('A/0100', '5/0001', 'CZK', '2024-01-05', -300, "
+                        "'Dodavatel', ' nájem', 'leden', '001', 'NAJ', 'F', 'T')"));
     exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED, ZAUCTOVANO, ZAUCTOVANO2) "
                         "values ('A/0100', '5/0002', 'CZK', '2024-01-06', 200, '001', 'F', 'F')"));
     tx_->commitRetaining();
     BankBook book(firm(), *tx_);
+    BankPosting::Env env;
+    env.firm = &firm();
+    env.tx = tx_.get();
+    env.dialogs = &dialogs_;
+    env.stred = QStringLiteral("001");
+    BankPosting posting(env);
     const QList<std::pair<QString, QString>> keys = {{QStringLiteral("A/0100"), QStringLiteral("5/0001")}};
-    EXPECT_EQ(book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001")).preneseno, 1);
-    const BankBook::Transfer again = book.PrenosDoJDENIK(keys, QStringLiteral("BV"), QStringLiteral("001"));
+    EXPECT_EQ(posting.PrenosDoJDENIK(keys, QStringLiteral("BV")).preneseno, 1);
+    const BankPosting::Transfer again = posting.PrenosDoJDENIK(keys, QStringLiteral("BV"));
     EXPECT_EQ(again.preneseno, 0);
     EXPECT_EQ(again.preskoceno, 1) << "a line in JDENIK is not transferred twice";
+    // A line without an entry type would make a row its own check refuses: it is left out, named.
+    const BankPosting::Transfer untyped =
+        posting.PrenosDoJDENIK({{QStringLiteral("A/0100"), QStringLiteral("5/0002")}}, QStringLiteral("BV"));
+    EXPECT_EQ(untyped.preneseno, 0);
+    EXPECT_EQ(untyped.chybne, QStringList{u"5/0002: U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)"_qs});
     // Nothing is said to be transferred when every line was skipped; the skipped are counted.
     struct Said {
-        BankBook::Transfer r;
+        BankPosting::Transfer r;
         const char* text;
-    } said[] = {{{1, 0}, "Přeneseno do JDENIK - řádků: 1"},
-                {{2, 3}, "Přeneseno do JDENIK - řádků: 2\rVynecháno (už jsou v JDENIK) - řádků: 3"},
-                {again, "Do JDENIK nebylo nic přeneseno.\rVynecháno (už jsou v JDENIK) - řádků: 1"}};
-    for (const Said& s : said) EXPECT_EQ(BankBook::transferMessage(s.r), QString::fromUtf8(s.text));
+    } said[] = {{{1, 0, {}}, "Přeneseno do JDENIK - řádků: 1"},
+                {{2, 3, {}}, "Přeneseno do JDENIK - řádků: 2\rVynecháno (už jsou v JDENIK) - řádků: 3"},
+                {again, "Do JDENIK nebylo nic přeneseno.\rVynecháno (už jsou v JDENIK) - řádků: 1"},
+                {untyped, "Do JDENIK nebylo nic přeneseno.\rNepřeneseno (řádek deníku neprošel kontrolou) - "
+                          "řádků: 1\r5/0002: U záznamu není uvedena ani PREDKONTACE ani SYMBOL (DOKLAD)"}};
+    for (const Said& s : said) EXPECT_EQ(BankPosting::transferMessage(s.r), QString::fromUtf8(s.text));
     db::Query q(firm(), *tx_);
-    q.setSql(QStringLiteral("select CISLO_DOKLADU, POPIS, PRIJEM, VYDEJ, B_VYDEJ, POHYB from JDENIK"));
+    q.setSql(QStringLiteral("select CISLO_DOKLADU, POPIS, PRIJEM, VYDEJ, B_VYDEJ, POHYB, KONTO, VREZIE from JDENIK"));
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).trimmed(), u"B-5/0001");
@@ -670,6 +722,8 @@ TEST_F(BankBookTest, TransferIntoJdenikUsesTheJournalNumberAndTheFlagsFollowTheJ
     EXPECT_EQ(q.value(3).toDecimal(), Decimal(300));
     EXPECT_EQ(q.value(4).toDecimal(), Decimal(300));
     EXPECT_EQ(q.value(5).trimmed(), u"BV");
+    EXPECT_EQ(q.value(6).trimmed(), u"NAJ");
+    EXPECT_EQ(q.value(7).toDecimal(), Decimal(300)) << "split by the entry type";
     EXPECT_FALSE(q.next());
     q.close();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZAUCTOVANO = 'T'")), 1);
@@ -961,10 +1015,19 @@ TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     }
     w->grid()->clearSelection();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ZPRACOVANI = 'ručně'")), 1);
+    // The line's entry type goes into the journal row with it.
+    exec(QStringLiteral("delete from JPOHYBY where ID = 'BV'"));
+    exec(QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('BV', 'Banka', 'B')"));
+    exec(QStringLiteral("delete from JKONTO where ID = 'NAJ'"));
+    exec(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_VREZIE) values ('NAJ', 'Nájem', 'F', 100)"));
+    exec(QStringLiteral("update BANKA set PREDKONTACE = 'NAJ' where ID = '4/0001'"));
+    tx_->commitRetaining();
     w->setCurrentRow(rowOf(QStringLiteral("4/0001")));
     w->askMovementType = [] { return QStringLiteral("BV"); };
+    dialogs_.clear();
     function(*w, "PenosoznaenchdkdoJDENIK1")->trigger();
-    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where CISLO_DOKLADU = 'B-4/0001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JDENIK where CISLO_DOKLADU = 'B-4/0001' and KONTO = 'NAJ'")), 1)
+        << dialogs_.texts().join(u'|').toStdString();
     exec(QStringLiteral("update BANKA set ZAUCTOVANO = 'F'"));
     tx_->commitRetaining();
     dialogs_.clear();
@@ -1055,55 +1118,203 @@ TEST_F(BankBookTest, TheFirmsOwnAccountIsStoredWhole) {
     EXPECT_EQ(line(QStringLiteral("1/0001"), QStringLiteral("123456-1234567890/0100")), u"||15,00");
 }
 
-// Pairing stores a new line at once, so it first passes the checks of a save (all but the
-// amount, which the pairing fills): a refused pairing picks nothing, and Cancel leaves nothing.
-TEST_F(BankBookTest, PairingANewLineChecksItBeforeStoringIt) {
-    invoice(QStringLiteral("00012"), QStringLiteral("1210"));
+// A pick of any kind only fills the new line: closed without saving, nothing is stored and
+// the document and the address book are as they were; saved, the line, its payment and the
+// confirmed write-backs are stored together. A number the account or another own account
+// already has is refused in Czech by the save.
+TEST_F(BankBookTest, APickFillsTheLineAndOnlyItsSaveStoresItWithItsPayment) {
     exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED) values "
-                        "('B/0300', '7/0001', 'CZK', '2024-04-03', 10, '001')"));
+                         "('A/0100', '5/0001', 'CZK', '2024-04-03', 10, '001')"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, STRED) values "
+                         "('B/0300', '7/0001', 'CZK', '2024-04-03', 10, '001')"));
+    exec(QStringLiteral("delete from ADRESAR where ID = 'BP1'"));
+    exec(QStringLiteral("insert into ADRESAR (ID, STRED, UCET, KOD_BANKY) values ('BP1', '001', '1', '0100')"));
+    for (const char* kind : {"VFA", "PFA", "DVF", "DPF", "PRO"})
+        exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, CELKEMKC, "
+                            "UHRAZENO_KC, KOMPLETNE_UHRAZENO, VS, NAZEV, UCET, BANKA, FIRMA_ID) values ('001', "
+                            "'%1', '00006', 2024, '2024-01-02', 12100, 0, 'F', '6', 'Partner', '2900233333', "
+                            "'2010', 'BP1')")
+                 .arg(QLatin1String(kind)));
     tx_->commitRetaining();
     RegisterMoneyWindows(*opener_);
     Tdp_banka2* w = openBank("mnu_u2_banka");
     ASSERT_NE(w, nullptr);
     Tzaz_banka* r = w->record();
-    const struct {
-        const char* field;
-        const char* value;
-        const char* message;  // empty: paired
-    } cases[] = {
-        {"DATUM", "", "Datum musí být vyplněn"},
-        {"PREDKONTACE", "NIC", "Předkontace musí exitovat"},
-        {"ID", "7/0001", "Řádek s číslem 7/0001 již má účet B/0300 - zvolte jiné číslo řádku"},
-        {"CASTKA", "", ""},
+    const auto docPaid = [&](const char* kind) {
+        db::Query q(firm(), *tx_);
+        q.setSql(QStringLiteral("select UHRAZENO_KC from DOKLADY where DOKLAD_TYP = :K"));
+        q.setParam(QStringLiteral("K"), QString::fromLatin1(kind));
+        q.execute();
+        return q.next() ? q.value(0).toDecimal().toString(2) : QStringLiteral("missing");
     };
-    for (const auto& c : cases) {
-        int picks = 0;
-        bool paired = false;
+    const auto written = [&](const char* kind) {
+        return count(QStringLiteral("select count(*) from DOKLADY where DOKLAD_TYP = '%1' and UCET = '19' and "
+                                    "BANKA = '0800'")
+                         .arg(QLatin1String(kind))) == 1;
+    };
+    const auto addressWritten = [&] {
+        return count(QStringLiteral("select count(*) from ADRESAR where ID = 'BP1' and UCET = '19'")) == 1;
+    };
+    dialogs_.answerTo(RecordWindowLogic::dropChangesText(), DialogButton::Yes);
+    const struct {
+        const char* kind;
+        const char* amount;
+        bool writesBack;
+    } kinds[] = {{"VFA", "12100,00", true}, {"PFA", "-12100,00", true}, {"DVF", "-12100,00", true},
+                 {"DPF", "12100,00", true}, {"PRO", "12100,00", false}};
+    for (const auto& k : kinds) {
+        const QString kind = QString::fromLatin1(k.kind);
+        for (const bool save : {false, true}) {
+            QStringList offered;
+            QTimer::singleShot(0, r, [&] {
+                r->vyberDoklad = [&](const QString& picked, QString& text) {
+                    text = QStringLiteral("[F1]  Partner celkem = 12 100,00");
+                    return picked == kind ? QStringLiteral("00006") : QString();
+                };
+                r->potvrdZapis = [&](const QStringList& rows) {
+                    offered << rows;
+                    return true;
+                };
+                r->setValue(QStringLiteral("NAS_UCET"), QStringLiteral("A/0100"));
+                r->setValue(QStringLiteral("ID"), QStringLiteral("5/0005"));
+                r->setValue(QStringLiteral("DATUM"), QStringLiteral("3.4.2024"));
+                r->setValue(QStringLiteral("PROTIUCET"), QStringLiteral("19"));
+                r->setValue(QStringLiteral("PROTIBANKA"), QStringLiteral("0800"));
+                EXPECT_TRUE(r->Prirad(kind)) << k.kind;
+                EXPECT_EQ(r->value(QStringLiteral("SYMBOL")), kind + u"-00006"_qs);
+                EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = '5/0005'")), 0) << k.kind;
+                if (save)
+                    r->okButton()->click();
+                else
+                    r->closeButton()->click();
+            });
+            w->bt_dalsiClick();
+            EXPECT_EQ(line(QStringLiteral("5/0005"), QStringLiteral("A/0100")),
+                      save ? kind + u"-00006|OK|"_qs + QLatin1String(k.amount) : u"missing"_qs)
+                << k.kind << save;
+            EXPECT_EQ(docPaid(k.kind), save ? u"12100,00"_qs : u"0,00"_qs) << k.kind << save;
+            EXPECT_EQ(written(k.kind), save && k.writesBack) << k.kind << save;
+            EXPECT_EQ(addressWritten(), save && k.writesBack) << k.kind << save;
+            EXPECT_EQ(offered.isEmpty(), !k.writesBack) << k.kind;
+            exec(QStringLiteral("delete from BANKA where ID = '5/0005'"));
+            exec(QStringLiteral("update ADRESAR set UCET = '1' where ID = 'BP1'"));
+            exec(QStringLiteral("update DOKLADY set UHRAZENO_KC = 0, UCET = '2900233333', BANKA = '2010'"));
+            tx_->commitRetaining();
+        }
+    }
+
+    // The number of a line the account has, or another own account has: said in Czech by the
+    // save, which keeps the window open; nothing is stored.
+    const struct {
+        const char* id;
+        const char* message;
+    } taken[] = {{"5/0001", "Účet A/0100 již má řádek s číslem 5/0001 - zvolte jiné číslo řádku"},
+                 {"7/0001", "Řádek s číslem 7/0001 již má účet B/0300 - zvolte jiné číslo řádku"}};
+    for (const auto& t : taken) {
         QTimer::singleShot(0, r, [&] {
-            r->vyberDoklad = [&picks](const QString&, QString& text) {
-                ++picks;
-                text = QStringLiteral("VFA 00012 Odběratel");
-                return QStringLiteral("00012");
-            };
-            r->potvrdZapis = [](const QStringList&) { return false; };
+            r->vyberDoklad = [](const QString&, QString&) { return QStringLiteral("00006"); };
+            r->potvrdZapis = [](const QStringList&) { return true; };
             r->setValue(QStringLiteral("NAS_UCET"), QStringLiteral("A/0100"));
-            r->setValue(QStringLiteral("ID"), QStringLiteral("7/0009"));
+            r->setValue(QStringLiteral("ID"), QString::fromLatin1(t.id));
             r->setValue(QStringLiteral("DATUM"), QStringLiteral("3.4.2024"));
-            r->setValue(QString::fromLatin1(c.field), QString::fromUtf8(c.value));
+            r->setValue(QStringLiteral("PROTIUCET"), QStringLiteral("19"));
+            EXPECT_TRUE(r->Prirad(QStringLiteral("VFA")));
             dialogs_.clear();
-            paired = r->Prirad(QStringLiteral("VFA"));
-            r->bt_zrusitClick();
+            r->okButton()->click();
+            EXPECT_TRUE(r->isVisible()) << t.id;
+            EXPECT_EQ(dialogs_.texts(), QStringList{QString::fromUtf8(t.message)});
+            r->closeButton()->click();
         });
         w->bt_dalsiClick();
-        EXPECT_EQ(dialogs_.texts().value(0), QString::fromUtf8(c.message)) << c.field;
-        EXPECT_EQ(paired, *c.message == 0) << c.field;
-        EXPECT_EQ(picks, paired ? 1 : 0) << c.field;
-        // Cancel after a pairing keeps what the pairing stored.
-        EXPECT_EQ(line(QStringLiteral("7/0009"), QStringLiteral("A/0100")),
-                  paired ? u"VFA-00012||1210,00"_qs : u"missing"_qs)
-            << c.field;
-        EXPECT_EQ(paid(QStringLiteral("00012")), paired ? u"1210,00"_qs : u"0,00"_qs) << c.field;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA")), 2) << t.id;
+        EXPECT_EQ(docPaid("VFA"), u"0,00") << t.id;
+        EXPECT_FALSE(written("VFA")) << t.id;
     }
+}
+
+// "Náš účet" 1-3 take the firm's account and its currency; one the firm does not have is
+// named and changes nothing. A counter-account and bank code the user types take digits
+// only (the payment order's checks and texts); an imported foreign account is kept.
+TEST_F(BankBookTest, OwnAccountButtonsAndTypedCounterAccountsTakeOnlyWhatABankHas) {
+    const auto firms = [&](const QString& sql) {
+        db::Query q(system(), *tx_);
+        q.setSql(sql);
+        q.execute();
+    };
+    firms(QStringLiteral("delete from FIRMY where ID = 'BANKTEST'"));
+    firms(QStringLiteral("insert into FIRMY (ID, NAZEV, UCET_CISLO, KOD_BANKY, MENA1, UCET_CISLO2, KOD_BANKY2, MENA2) "
+                        "values ('BANKTEST', 'Banka test', '2400222222', '2010', 'CZK', '19-123457', '0800', 'EUR')"));
+    exec(QStringLiteral("insert into BANKA (NAS_UCET, ID, MENA, DATUM, CASTKA, PROTIUCET, PROTIBANKA, STRED, ZAUCTOVANO, "
+                        "ZAUCTOVANO2) values ('A/0100', 'F1', 'CZK', '2024-04-03', 10, 'AT611904300234573201', "
+                        "'COBAD', '001', 'F', 'F')"));
+    tx_->commitRetaining();
+    const QScopedValueRollback<QString> firmId(Akt_program.firma, QStringLiteral("BANKTEST"));
+    RegisterMoneyWindows(*opener_);
+    Tdp_banka2* w = openBank("mnu_u2_banka");
+    ASSERT_NE(w, nullptr);
+    Tzaz_banka* r = w->record();
+    QTimer::singleShot(0, r, [&] {
+        r->setValue(QStringLiteral("NAS_UCET"), QStringLiteral("A/0100"));
+        const struct {
+            int button;
+            const char* account;
+            const char* currency;
+            bool named;  // the firm has no such account
+        } buttons[] = {{2, "19-123457/0800", "EUR", false}, {3, "19-123457/0800", "EUR", true},
+                       {1, "2400222222/2010", "CZK", false}};
+        for (const auto& b : buttons) {
+            dialogs_.clear();
+            r->findChild<QPushButton*>(QStringLiteral("bt_ucet%1").arg(b.button))->click();
+            EXPECT_EQ(r->value(QStringLiteral("NAS_UCET")), QString::fromLatin1(b.account)) << b.button;
+            EXPECT_EQ(r->value(QStringLiteral("MENA")), QString::fromLatin1(b.currency)) << b.button;
+            EXPECT_EQ(dialogs_.texts(), b.named ? QStringList{BankBook::noOwnAccountText(b.button)} : QStringList())
+                << b.button;
+        }
+        r->setValue(QStringLiteral("ID"), QStringLiteral("9/0001"));
+        r->setValue(QStringLiteral("DATUM"), QStringLiteral("3.4.2024"));
+        r->setValue(QStringLiteral("CASTKA"), QStringLiteral("10"));
+        const QString characters = QStringLiteral("Číslo obsahuje jiné než povolené znaky (0..9)");
+        const struct {
+            const char* field;
+            const char* value;
+            QString message;
+        } typed[] = {{"PROTIUCET", "12a4", characters},
+                     {"PROTIUCET", "1-2-3", QStringLiteral("Číslo obsahuje více než jednu pomlčku")},
+                     {"PROTIBANKA", "O800", characters},
+                     {"PROTIBANKA", "800", QStringLiteral("Kód banky musí být 4-místný")}};
+        for (const auto& t : typed) {
+            const QString field = QString::fromLatin1(t.field);
+            r->setValue(field, QString::fromLatin1(t.value));
+            dialogs_.clear();
+            r->okButton()->click();
+            EXPECT_TRUE(r->isVisible()) << t.value;
+            EXPECT_EQ(dialogs_.texts(), QStringList{t.message}) << t.value;
+            EXPECT_EQ(r->focusWidget(), r->control(field)) << t.value;
+            r->setValue(field, field == u"PROTIUCET" ? u"19-123457"_qs : u"0800"_qs);
+        }
+        r->setValue(QStringLiteral("PROTIUCET"), QStringLiteral("19-123456"));  // modulo 11 is not asked
+        r->setValue(QStringLiteral("PROTIBANKA"), QStringLiteral("0800"));
+        r->okButton()->click();
+    });
+    w->bt_dalsiClick();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = '9/0001' and NAS_UCET = '2400222222/2010' and "
+                                   "MENA = 'CZK' and PROTIUCET = '19-123456' and PROTIBANKA = '0800'")),
+              1);
+
+    // An imported line keeps its foreign counter-account through an edit of another field.
+    for (int row = 0; row < w->logic().model().rowCount(); ++row)
+        if (w->logic().model().value(row, QStringLiteral("ID")).trimmed() == u"F1") w->setCurrentRow(row);
+    QTimer::singleShot(0, r, [&] {
+        r->setValue(QStringLiteral("VS"), QStringLiteral("77"));
+        dialogs_.clear();
+        r->okButton()->click();
+        EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'|').toStdString();
+    });
+    w->bt_opravaClick();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BANKA where ID = 'F1' and VS = '77' and "
+                                   "PROTIUCET = 'AT611904300234573201'")),
+              1);
+    firms(QStringLiteral("delete from FIRMY where ID = 'BANKTEST'"));
 }
 
 // Alt+Right and F6 show the second page with the cursor on the bank's identification,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -360,28 +362,69 @@ TEST_F(BankPostingTest, TwoWorkstationsPostingTheSameLinesPostEachOnce) {
 
 // A VAT payer's cash withdrawal and a transfer to another own account, moved to a transit
 // entry type with no symbol, land in the journal outside the tax base (no base, VAT or
-// category), crossed into the transit columns, and the lines are marked posted.
-TEST_F(BankPostingTest, SingleEntryPostsATransitLineOutsideTheTaxBase) {
+// category), crossed into the transit columns, and the lines are marked posted - by every
+// path that makes a journal row from a bank line, and the rows pass the row's own check.
+TEST_F(BankPostingTest, EveryPathPostsATransitLineOutsideTheTaxBase) {
     run(QStringLiteral("insert into JKONTO (ID, NAZEV, PP, KOEF_PSLUZBY, KOEF_VMAT) values "
                        "('PRUB', 'Výběr hotovosti', 'T', 100, 100)"));
-    line("S1", "-5000", "", "PRUB");
-    line("S2", "2000", "", "PRUB");
-    tx->commitRetaining();
-    const BankPosting::Result r = posting().postSingleEntry(QStringLiteral("BANKA"));
-    EXPECT_EQ(r.posted, 2) << r.protocol.join(u'\n').toStdString();
-    EXPECT_FALSE(r.protocol.join(u'\n').contains(u"Chyba při pokusu"_qs));
-    EXPECT_EQ(column(QStringLiteral(
-                  "select CISLO_DOKLADU || ' ' || PP || ' ' || cast(PRIJEM as integer) || '/' || cast(VYDEJ as "
-                  "integer) || ' outside ' || cast(coalesce(POSOBNI, 0) + coalesce(VOSOBNI, 0) as integer) || "
-                  "' taxed ' || cast(coalesce(PZ0, 0) + coalesce(PZ5, 0) + coalesce(PZ22, 0) + coalesce(PDPH5, 0) "
-                  "+ coalesce(PDPH22, 0) + coalesce(VZ0, 0) + coalesce(VZ5, 0) + coalesce(VZ22, 0) + "
-                  "coalesce(VDPH5, 0) + coalesce(VDPH22, 0) + coalesce(PSLUZBY, 0) + coalesce(VMAT, 0) as "
-                  "integer) || ' transit ' || cast(coalesce(PP_PRIJEM, 0) as integer) || '/' || "
-                  "cast(coalesce(PP_VYDEJ, 0) as integer) || ' ' || POPIS from JDENIK order by CISLO_DOKLADU")),
-              (QStringList{u"B-S1 T 0/5000 outside 5000 taxed 0 transit 5000/0 Výběr hotovosti"_qs,
-                           u"B-S2 T 2000/0 outside 2000 taxed 0 transit 0/2000 Výběr hotovosti"_qs}));
-    EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO from BANKA order by ID")),
-              (QStringList{u"S1T"_qs, u"S2T"_qs}));
+    const QList<std::pair<QString, QString>> keys{{QStringLiteral("U1"), QStringLiteral("S1")},
+                                                  {QStringLiteral("U1"), QStringLiteral("S2")}};
+    // The row window's "&Banka": a new row takes the line the pick gives and is saved.
+    const auto rowWindow = [&] {
+        JournalRowRules window = rules();
+        window.Bez_hlaseni = true;
+        const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(firm(), *tx);
+        db::Query picked(firm(), *tx);
+        picked.setSql(QStringLiteral("select ID, DATUM, CASTKA, PREDKONTACE, POPIS1 from BANKA order by ID"));
+        picked.execute();
+        int saved = 0;
+        while (picked.next()) {
+            journal->append();
+            journal->setField(QStringLiteral("CISLO_DOKLADU"), u"B-"_qs + picked.value(0).trimmed());
+            journal->setField(QStringLiteral("POHYB"), QStringLiteral("BANKA"));
+            journal->setField(QStringLiteral("STRED"), centre());
+            window.fillFromBankLine(*journal, {picked.value(1).toDate(), picked.value(2).toDecimal(), QString(),
+                                               picked.value(3).trimmed(), picked.value(4).trimmed()});
+            if (window.bt_okClick(*journal)) ++saved;
+        }
+        return saved;
+    };
+    const struct {
+        const char* path;
+        std::function<int()> run;
+        bool flagsLines;
+    } paths[] = {
+        {"posting", [&] { return posting().postSingleEntry(QStringLiteral("BANKA")).posted; }, true},
+        {"transfer", [&] { return posting().PrenosDoJDENIK(keys, QStringLiteral("BANKA")).preneseno; }, true},
+        {"&Banka", rowWindow, false},
+    };
+    for (const auto& p : paths) {
+        run(QStringLiteral("delete from JDENIK"));
+        run(QStringLiteral("delete from BANKA"));
+        line("S1", "-5000", "", "PRUB");
+        line("S2", "2000", "", "PRUB");
+        tx->commitRetaining();
+        EXPECT_EQ(p.run(), 2) << p.path;
+        EXPECT_EQ(column(QStringLiteral(
+                      "select CISLO_DOKLADU || ' ' || KONTO || ' ' || PP || ' ' || cast(PRIJEM as integer) || '/' || "
+                      "cast(VYDEJ as integer) || ' outside ' || cast(coalesce(POSOBNI, 0) + coalesce(VOSOBNI, 0) as "
+                      "integer) || ' taxed ' || cast(coalesce(PZ0, 0) + coalesce(PZ5, 0) + coalesce(PZ22, 0) + "
+                      "coalesce(PDPH5, 0) + coalesce(PDPH22, 0) + coalesce(VZ0, 0) + coalesce(VZ5, 0) + coalesce(VZ22, "
+                      "0) + coalesce(VDPH5, 0) + coalesce(VDPH22, 0) + coalesce(PSLUZBY, 0) + coalesce(VMAT, 0) as "
+                      "integer) || ' transit ' || cast(coalesce(PP_PRIJEM, 0) as integer) || '/' || "
+                      "cast(coalesce(PP_VYDEJ, 0) as integer) from JDENIK order by CISLO_DOKLADU")),
+                  (QStringList{u"B-S1 PRUB T 0/5000 outside 5000 taxed 0 transit 5000/0"_qs,
+                               u"B-S2 PRUB T 2000/0 outside 2000 taxed 0 transit 0/2000"_qs}))
+            << p.path;
+        if (p.flagsLines)
+            EXPECT_EQ(column(QStringLiteral("select ID || ZAUCTOVANO from BANKA order by ID")),
+                      (QStringList{u"S1T"_qs, u"S2T"_qs}))
+                << p.path;
+        JournalRowRules check = rules();
+        check.Bez_hlaseni = true;
+        for (const QString& aic : column(QStringLiteral("select AIC from JDENIK")))
+            EXPECT_TRUE(check.checkRow(*JournalRowRules::editRow(firm(), *tx, aic.toLongLong()))) << p.path;
+    }
 }
 
 // The list's lines only, in the list's order: a line outside the scope stays unposted, a flagged

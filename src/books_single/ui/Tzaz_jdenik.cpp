@@ -50,9 +50,14 @@ Tzaz_jdenik::Tzaz_jdenik(JournalRowRules::Env env, QWidget* parent)
         QString text;
         return ModuleOpener::program() ? ModuleOpener::program()->VyberDoklad(kind, text) : QString();
     };
-    picks_.banka = [](QString& d, Decimal& c, QString& vs, QString& ss, QString& p) {
-        return ModuleOpener::program() &&
-               ModuleOpener::program()->VyberBankovniPolozku(d, c, vs, ss, p);
+    picks_.banka = [](JournalRowRules::BankLine& line) {
+        QString datum, vs, ss;
+        if (!ModuleOpener::program() ||
+            !ModuleOpener::program()->VyberBankovniPolozku(datum, line.castka, vs, ss, line.popis, line.konto))
+            return false;
+        line.datum = db::Value(datum).toDate();
+        line.symbol = (vs + u' ' + ss).trimmed();
+        return true;
     };
 
     auto* outer = new QVBoxLayout(body());
@@ -308,12 +313,10 @@ void Tzaz_jdenik::fromDocument(const QString& kind) {
 }
 
 void Tzaz_jdenik::fromBankLine() {
-    QString date, vs, ss, text;
-    Decimal amount;
-    if (!picks_.banka(date, amount, vs, ss, text)) return;
-    onRow([&](db::Dataset& r) {
-        rules_->fillFromBankLine(r, db::Value(date).toDate(), amount, vs, ss, text);
-    });
+    JournalRowRules::BankLine line;
+    if (!picks_.banka(line)) return;
+    pages_->setCurrentIndex(line.castka.isNegative() ? 1 : 0);
+    onRow([&](db::Dataset& r) { rules_->fillFromBankLine(r, line); });
     leaveDate();
 }
 

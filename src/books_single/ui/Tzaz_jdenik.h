@@ -33,8 +33,8 @@ public:
         std::function<QString()> zakazka;
         // Document of the kind: its number, empty when nothing was picked.
         std::function<QString(const QString& kind)> doklad;
-        // Bank line: date, amount, VS, SS, text; false when nothing was picked.
-        std::function<bool(QString&, Decimal&, QString&, QString&, QString&)> banka;
+        // Bank line (its symbol: VS and SS); false when nothing was picked.
+        std::function<bool(JournalRowRules::BankLine&)> banka;
     };
     Picks& picks() { return picks_; }
 

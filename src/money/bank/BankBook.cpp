@@ -4,6 +4,7 @@
 
 #include "documents/lookups/DocumentLookups.h"
 #include "money/BankPosting.h"
+#include "money/OvereniUctu.h"
 #include "documents/payments/DocumentPaymentState.h"
 #include "documents/payments/JournalSource.h"
 #include "shell/list/EditedRowValues.h"
@@ -85,8 +86,7 @@ int BankBook::deleteLines(const QList<std::pair<QString, QString>>& keys) {
     return deleted;
 }
 
-std::optional<QString> BankBook::saveLine(db::Dataset& row,
-                                          const std::pair<QString, QString>& former) {
+std::optional<QString> BankBook::keyRefusal(const db::Dataset& row) {
     const QString ucet = row.field(QStringLiteral("NAS_UCET")).trimmed();
     const QString id = row.field(QStringLiteral("ID")).trimmed();
     if (row.state() == db::DatasetState::Edit) {
@@ -95,11 +95,27 @@ std::optional<QString> BankBook::saveLine(db::Dataset& row,
             if (auto refused = keyRefusal(oldId)) return refused;
     }
     if (auto refused = idRefusal(ucet, id)) return refused;
+    const QStringList changed = row.changedFields();
+    const bool newKey = row.state() == db::DatasetState::Insert || changed.contains(QStringLiteral("NAS_UCET")) ||
+                        changed.contains(QStringLiteral("ID"));
+    if (newKey && source(ucet, id)) return takenText(ucet, id);
+    return std::nullopt;
+}
+
+QString BankBook::takenText(const QString& nasUcet, const QString& id) {
+    return QStringLiteral("Účet %1 již má řádek s číslem %2 - zvolte jiné číslo řádku").arg(nasUcet, id);
+}
+
+std::optional<QString> BankBook::saveLine(db::Dataset& row, const std::pair<QString, QString>& former,
+                                          const std::function<void()>& alongside) {
+    if (auto refused = keyRefusal(row)) return refused;
+    const QString ucet = row.field(QStringLiteral("NAS_UCET")).trimmed();
+    const QString id = row.field(QStringLiteral("ID")).trimmed();
     const EditedRowValues typed(row);
     db::Savepoint sp(firm_, tx_, QStringLiteral("BANK_LINE_SAVE"));
     try {
-        // The stored line may name another document than when the window opened (a pairing
-        // saved on the way): that one follows as well.
+        // The stored line may name another document than when the window opened: that one
+        // follows as well.
         QList<std::pair<QString, QString>> sources{former};
         if (row.state() == db::DatasetState::Edit)
             if (const auto stored = source(ucet, id)) sources << *stored;
@@ -116,16 +132,60 @@ std::optional<QString> BankBook::saveLine(db::Dataset& row,
                 if (row.state() == db::DatasetState::Browse) typed.restore(row);
                 return refusal;
             }
+        if (alongside) alongside();
         sources.append(named);
         updatePayments(sources);
         sp.release();
-    } catch (...) {
+    } catch (const db::Error& e) {
         sp.rollback();
         // The window stays open with the line as the user left it.
+        if (row.state() == db::DatasetState::Browse) typed.restore(row);
+        // Another workstation stored a line of the key since it was asked.
+        if (e.isUniqueViolation()) return takenText(ucet, id);
+        throw;
+    } catch (...) {
+        sp.rollback();
         if (row.state() == db::DatasetState::Browse) typed.restore(row);
         throw;
     }
     tx_.commitRetaining();
+    return std::nullopt;
+}
+
+std::optional<BankBook::OwnAccount> BankBook::ownAccount(db::Database& system, db::Transaction& tx,
+                                                         const QString& firm, int which) {
+    if (which < 1 || which > 3) return std::nullopt;
+    const QString suffix = which == 1 ? QString() : QString::number(which);
+    db::Query q(system, tx);
+    q.setSql(QStringLiteral("select UCET_CISLO%1, KOD_BANKY%1, MENA%2 from FIRMY where ID = :ID")
+                 .arg(suffix)
+                 .arg(which));
+    q.setParam(QStringLiteral("ID"), firm);
+    q.execute();
+    if (!q.next() || q.value(0).trimmed().isEmpty()) return std::nullopt;
+    return OwnAccount{OvereniUctu::Format(q.value(0).trimmed(), q.value(1).trimmed()), q.value(2).trimmed()};
+}
+
+QString BankBook::noOwnAccountText(int which) {
+    return QStringLiteral("Firma nemá zadaný bankovní účet %1 (karta Účty v údajích firmy) - účet "
+                          "řádku zůstává beze změny")
+        .arg(which);
+}
+
+std::optional<std::pair<QString, QString>> BankBook::counterAccountRefusal(const db::Dataset& row) {
+    const QStringList changed = row.changedFields();
+    const auto typed = [&](const char* field) {
+        const QString name = QString::fromLatin1(field);
+        return changed.contains(name) ? row.field(name).trimmed() : QString();
+    };
+    const OvereniUctu::Verdikt account = OvereniUctu::OverCisloUctu(typed("PROTIUCET"));
+    // A number whose modulo-11 test fails has no message: it is stored as the bank wrote it.
+    if (!account.zpravy.isEmpty()) return std::pair{QStringLiteral("PROTIUCET"), account.zpravy.join(u'\n')};
+    const QString code = typed("PROTIBANKA");
+    if (!code.isEmpty()) {
+        const OvereniUctu::Verdikt verdict = OvereniUctu::OverKodBanky(code, {});
+        if (!verdict.zpravy.isEmpty()) return std::pair{QStringLiteral("PROTIBANKA"), verdict.zpravy.join(u'\n')};
+    }
     return std::nullopt;
 }
 
@@ -186,15 +246,6 @@ BankBook::Identification BankBook::Automatickaidentifikace(const std::vector<Lin
     return r;
 }
 
-QString BankBook::transferMessage(const Transfer& r) {
-    QString text = r.preneseno > 0
-                       ? QStringLiteral("Přeneseno do JDENIK - řádků: %1").arg(r.preneseno)
-                       : QStringLiteral("Do JDENIK nebylo nic přeneseno.");
-    if (r.preskoceno > 0)
-        text += QStringLiteral("\rVynecháno (už jsou v JDENIK) - řádků: %1").arg(r.preskoceno);
-    return text;
-}
-
 QString BankBook::identificationMessage(const Identification& r) {
     return QStringLiteral("Identifikace dokončena. U neidentifikovaných dokladů proveďte prosím "
                           "přiřazení ručně.\rPočet   úspěšných identifikací je %1\rPočet "
@@ -230,82 +281,6 @@ void BankBook::ObnovitPriznak(bool singleEntry) {
         BankPosting(env).restoreFlags(!singleEntry);
     });
     tx_.commitRetaining();
-}
-
-BankBook::Transfer BankBook::PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys,
-                                            const QString& pohyb, const QString& stred) {
-    Transfer r;
-    db::Savepoint::retryOnConflict(firm_, tx_, QStringLiteral("BANK_TO_JDENIK"), [&] {
-        r = {};
-        db::Query line(firm_, tx_);
-        line.setSql(QStringLiteral(
-            "select ID, DATUM, CASTKA, PROTIUCET_NAZEV, POPIS1, POPIS2, POPIS3, POPIS4, POPIS5, "
-            "SYMBOL, STRED from BANKA where NAS_UCET = :UCET and ID = :ID"));
-        db::Query inJournal(firm_, tx_);
-        inJournal.setSql(QStringLiteral("select first 1 1 from JDENIK where CISLO_DOKLADU = :DOK"));
-        db::Query insert(firm_, tx_);
-        insert.setSql(QStringLiteral(
-            "insert into JDENIK (AIC, DATUM, CISLO_DOKLADU, SYMBOL, POHYB, POPIS, PRIJEM, B_PRIJEM, "
-            "VYDEJ, B_VYDEJ, H_PRIJEM, H_VYDEJ, PP_PRIJEM, PP_VYDEJ, DD, PP, STRED) values (:AIC, "
-            ":DATUM, :DOK, :SYMBOL, :POHYB, :POPIS, :PRIJEM, :PRIJEM, :VYDEJ, :VYDEJ, 0, 0, 0, 0, "
-            "'F', 'F', :STRED)"));
-        QList<std::pair<QString, QString>> sources;
-        db::Query flag(firm_, tx_);
-        flag.setSql(QStringLiteral(
-            "update BANKA set ZAUCTOVANO = 'T' where NAS_UCET = :UCET and ID = :ID"));
-        for (const auto& [ucet, id] : keys) {
-            line.setParams({{QStringLiteral("UCET"), ucet}, {QStringLiteral("ID"), id}});
-            line.execute();
-            if (!line.next()) continue;
-            const QString lineId = line.value(0).toString();
-            const QDate datum = line.value(1).toDate();
-            const Decimal castka = line.value(2).toDecimal();
-            QStringList parts;
-            for (int c = 3; c <= 8; ++c) {
-                const QString t = line.value(c).toString();
-                if (!t.trimmed().isEmpty()) parts << t;
-            }
-            const QString symbol = line.value(9).trimmed();
-            const QString lineCentre = line.value(10).trimmed();
-            line.close();
-            const QString doklad = QStringLiteral("B-") + lineId;
-            inJournal.setParam(QStringLiteral("DOK"), doklad);
-            inJournal.execute();
-            const bool already = inJournal.next();
-            inJournal.close();
-            if (already) {
-                ++r.preskoceno;
-                continue;
-            }
-            QString popis = parts.join(u' ');
-            while (popis.contains(QStringLiteral("  ")))
-                popis.replace(QStringLiteral("  "), QStringLiteral(" "));
-            while (popis.startsWith(u' ')) popis.remove(0, 1);
-            const bool in = castka >= Decimal();
-            // The row pays the document in the line's centre, where the document is.
-            const QString rowCentre = lineCentre.isEmpty() ? stred : lineCentre;
-            insert.setParams({{QStringLiteral("AIC"),
-                               db::Value(firm_.nextGeneratorValue(QStringLiteral("GEN_JDENIK_AIC")))},
-                              {QStringLiteral("DATUM"), datum},
-                              {QStringLiteral("DOK"), doklad},
-                              {QStringLiteral("SYMBOL"),
-                               symbol.isEmpty() ? db::Value::null() : db::Value(symbol)},
-                              {QStringLiteral("POHYB"), pohyb},
-                              {QStringLiteral("POPIS"), popis.left(120)},
-                              {QStringLiteral("PRIJEM"), in ? castka : Decimal()},
-                              {QStringLiteral("VYDEJ"), in ? Decimal() : -castka},
-                              {QStringLiteral("STRED"), rowCentre}});
-            insert.execute();
-            flag.setParams({{QStringLiteral("UCET"), ucet}, {QStringLiteral("ID"), id}});
-            flag.execute();
-            sources.append({rowCentre, symbol});
-            ++r.preneseno;
-        }
-        // The payments now count through the journal instead of the bank line.
-        updatePayments(sources);
-    });
-    tx_.commitRetaining();
-    return r;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,8 @@ class Transaction;
 }  // namespace db
 
 // The functions of the bank book BANKA that work on many lines at once: identification of
-// the paid documents, control totals, the posted flags from the journals, the transfer into
-// the single-entry journal, splitting a line, renumbering a statement and the bulk changes.
+// the paid documents, control totals, the posted flags from the journals, splitting a line,
+// renumbering a statement and the bulk changes.
 // Every function is one unit of work in the caller's transaction: it writes all or nothing
 // and commits (retaining) once at its end. Values are bound.
 class BankBook {
@@ -53,17 +54,6 @@ public:
     // "Obnovit příznak "ZAÚČTOVÁNO"": the posted flags of the mode from its journal
     // (BankPosting::restoreFlags), committed.
     void ObnovitPriznak(bool singleEntry);
-
-    // "Přenos označených řádků do JDENIK": one journal row per line under "B-" + ID with the
-    // movement type, in the line's centre (the current one for a line without); lines already
-    // in JDENIK are skipped; the lines get ZAUCTOVANO 'T'; the paid documents follow.
-    struct Transfer {
-        int preneseno = 0, preskoceno = 0;
-    };
-    Transfer PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys, const QString& pohyb,
-                            const QString& stred);
-    // What the transfer says after its commit: the lines transferred and those skipped.
-    static QString transferMessage(const Transfer& r);
 
     // The other own account holding a line with this ID (empty when none does).
     QString otherAccountWithId(const QString& nasUcet, const QString& id);
@@ -110,10 +100,29 @@ public:
     int deleteLines(const QList<std::pair<QString, QString>>& keys);
     // Saves a typed or edited line (the dataset in insert or edit state) with the paid amounts
     // of the document it names and of the one it named before (`former`: centre and symbol
-    // when the window opened), committed. Refused (the reason returned, nothing saved, the
-    // row left in editing) when the ID is used by a line of another own account: journal
-    // rows name a line by its ID alone.
-    std::optional<QString> saveLine(db::Dataset& row, const std::pair<QString, QString>& former);
+    // when the window opened) and what `alongside` writes with it (a pairing's write-backs),
+    // committed as one unit. Refused (the reason returned, nothing saved, the row left in
+    // editing) when the account already has a line of the ID or the ID is used by a line of
+    // another own account (journal rows name a line by its ID alone).
+    std::optional<QString> saveLine(db::Dataset& row, const std::pair<QString, QString>& former,
+                                    const std::function<void()>& alongside = {});
+    // Why the line being saved may not take its account and ID; nothing when it may.
+    std::optional<QString> keyRefusal(const db::Dataset& row);
+
+    // "Náš účet" 1, 2, 3: the firm's own account of that number (FIRMY of the system database)
+    // as a line's NAS_UCET ("number/code") and its currency; nothing when the firm has no
+    // such account.
+    struct OwnAccount {
+        QString nasUcet, mena;
+    };
+    static std::optional<OwnAccount> ownAccount(db::Database& system, db::Transaction& tx,
+                                                const QString& firm, int which);
+    // Said when the firm has no own account of the number; the line stays as it was.
+    static QString noOwnAccountText(int which);
+    // Why the counter-account or its bank code the user typed into the line may not be
+    // stored (digits only, the payment order's checks and texts): the field and the reason;
+    // nothing when they may. Values the line already had (an imported foreign account) pass.
+    static std::optional<std::pair<QString, QString>> counterAccountRefusal(const db::Dataset& row);
 
     static constexpr const char* kOk = "OK";
 
@@ -121,6 +130,7 @@ private:
     // (centre, symbol) of the line; nothing when it does not exist.
     std::optional<std::pair<QString, QString>> source(const QString& nasUcet, const QString& id);
     void updatePayments(const QList<std::pair<QString, QString>>& sources);
+    static QString takenText(const QString& nasUcet, const QString& id);
 
     db::Database& firm_;
     db::Transaction& tx_;

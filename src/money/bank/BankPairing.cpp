@@ -1,15 +1,14 @@
 #include "money/bank/BankPairing.h"
 
+#include "money/bank/BankBook.h"
+
 #include "core/catalogue/TZamek.h"
 #include "documents/DocumentKinds.h"
-#include "documents/payments/DocumentPaymentState.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/dialogs/DialogService.h"
-#include "shell/list/EditedRowValues.h"
 
 namespace {
 
@@ -91,107 +90,118 @@ QStringList BankPairing::addressRows(const Document& d, const QString& protiucet
     return rows;
 }
 
+std::optional<QString> BankPairing::lockedBy(const QString& lockId, const QString& text) {
+    if (!env_.locks) return std::nullopt;
+    QString holder;
+    if (env_.locks->TestLock(lockId, holder)) return std::nullopt;
+    return text + QStringLiteral("\r") + holder;
+}
+
 bool BankPairing::sparuj(db::Dataset& line, const Document& d,
-                         const std::function<bool(const QStringList& rows)>& confirm) {
+                         const std::function<bool(const QStringList& rows)>& confirm, WriteBack& held) {
     const QString symbol = DocumentReference(d.kind, d.number);
-    const QString oldSymbol = text(line, "SYMBOL");
-    const QString oldCentre = text(line, "STRED");
     const bool proforma = d.kind == QLatin1String("PRO");
-
-    // The line's new values.
-    auto applyToLine = [&] {
-        if (!oldSymbol.isEmpty() && oldSymbol != symbol) line.setField(QStringLiteral("CASTKA"), Decimal());
-        line.setField(QStringLiteral("SYMBOL"), symbol);
-        const db::Value amount = line.field(QStringLiteral("CASTKA"));
-        if (amount.isNull() || amount.toDecimal() == Decimal()) {
-            const bool out = d.kind == QLatin1String("PFA") || d.kind == QLatin1String("DVF");
-            line.setField(QStringLiteral("CASTKA"), out ? -d.celkem : d.celkem);
+    if (!proforma) {
+        const auto locked =
+            lockedBy(DocumentLockKey(d.stred, d.kind, d.number),
+                     QStringLiteral("Doklad %1 je právě otevřen k úpravám, nelze jej spárovat.").arg(symbol));
+        if (locked) {
+            env_.dialogs->warning(*locked);
+            return false;
         }
-        line.setField(QStringLiteral("STRED"), d.stred);
-        line.setField(QStringLiteral("PROTIUCET_NAZEV"), d.nazev.left(100));
-    };
-    if (proforma) {
-        applyToLine();
-        return true;
     }
 
-    const QString lockId = DocumentLockKey(d.stred, d.kind, d.number);
-    bool locked = false;
-    for (int attempt = 0; attempt < 3 && !locked; ++attempt)
-        locked = env_.locks && env_.locks->TakeLock(lockId, env_.lockHolder, kLockSeconds);
-    if (env_.locks && !locked) {
-        QString holder;
-        env_.locks->TestLock(lockId, holder);
-        env_.dialogs->warning(QStringLiteral("Doklad %1 je právě otevřen k úpravám, nelze jej "
-                                             "spárovat.\r")
-                                  .arg(symbol) +
-                              holder);
-        return false;
+    const QString oldSymbol = text(line, "SYMBOL");
+    if (!oldSymbol.isEmpty() && oldSymbol != symbol) line.setField(QStringLiteral("CASTKA"), Decimal());
+    line.setField(QStringLiteral("SYMBOL"), symbol);
+    const db::Value amount = line.field(QStringLiteral("CASTKA"));
+    if (amount.isNull() || amount.toDecimal() == Decimal()) {
+        const bool out = d.kind == QLatin1String("PFA") || d.kind == QLatin1String("DVF");
+        line.setField(QStringLiteral("CASTKA"), out ? -d.celkem : d.celkem);
     }
+    line.setField(QStringLiteral("STRED"), d.stred);
+    line.setField(QStringLiteral("PROTIUCET_NAZEV"), d.nazev.left(100));
+    held = {};
+    if (proforma) return true;
 
     const QString protiucet = text(line, "PROTIUCET"), protibanka = text(line, "PROTIBANKA"),
                   vs = text(line, "VS");
     const QStringList docRows = documentRows(d, protiucet, protibanka, vs);
     const QStringList adrRows = addressRows(d, protiucet, protibanka);
-    const bool writeDocument = !docRows.isEmpty() && confirm(docRows);
-    const bool writeAddress = !adrRows.isEmpty() && confirm(adrRows);
-
-    // A failure takes the pairing back whole: the line as it was before, a new one new again
-    // (its insert went back with the savepoint), so the window's save writes it.
-    const EditedRowValues before(line);
-    bool ok = false;
-    try {
-        db::Savepoint sp(*env_.firm, *env_.tx, QStringLiteral("BANK_PAIRING"));
-        applyToLine();
-        line.post();
-        if (writeDocument) {
-            db::Query q(*env_.firm, *env_.tx);
-            const bool vsOnly = d.ucet == protiucet && d.banka == protibanka;
-            q.setSql(QStringLiteral(
-                "update DOKLADY set UCET = :UCET, BANKA = :BANKA, VS = :VS where STRED = :STRED "
-                "and DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
-            q.setParams({{QStringLiteral("UCET"), !vsOnly && !protiucet.isEmpty() ? protiucet : d.ucet},
-                         {QStringLiteral("BANKA"), !vsOnly && !protibanka.isEmpty() ? protibanka : d.banka},
-                         {QStringLiteral("VS"), vs.isEmpty() ? d.vs : vs},
-                         {QStringLiteral("STRED"), d.stred},
-                         {QStringLiteral("KIND"), KindCode(d.kind)},
-                         {QStringLiteral("CISLO"), d.number}});
-            q.execute();
-        }
-        if (writeAddress) {
-            // A bank code longer than the address book's column is not cut into another code.
-            const bool codeFits = protibanka.size() <= addressCodeWidth();
-            if (!codeFits)
-                env_.dialogs->warning(QStringLiteral("Kód banky %1 je delší, než adresář dovoluje - "
-                                                     "do adresáře nebyl zapsán")
-                                          .arg(protibanka));
-            db::Query q(*env_.firm, *env_.tx);
-            q.setSql(QStringLiteral(
-                "update ADRESAR set UCET = coalesce(:UCET, UCET), KOD_BANKY = coalesce(:KOD, "
-                "KOD_BANKY) where ID = :ID and STRED = :STRED"));
-            q.setParams({{QStringLiteral("UCET"), protiucet.isEmpty() ? db::Value::null() : db::Value(protiucet)},
-                         {QStringLiteral("KOD"), protibanka.isEmpty() || !codeFits ? db::Value::null() : db::Value(protibanka)},
-                         {QStringLiteral("ID"), d.firmaId},
-                         {QStringLiteral("STRED"), env_.stred}});
-            q.execute();
-        }
-        // The paired document is held until the pairing commits; gone meanwhile, it is refused.
-        if (const QString refusal =
-                DocumentPaymentState::holdNamed(*env_.firm, *env_.tx, d.stred, symbol);
-            !refusal.isEmpty())
-            throw db::Error(refusal);
-        DocumentPaymentState state(*env_.firm, *env_.tx, DocumentPaymentState::firmBooks());
-        state.updateSymbols(d.stred, {symbol});
-        if (!oldSymbol.isEmpty() && oldSymbol != symbol)
-            state.updateSymbols(oldCentre.isEmpty() ? d.stred : oldCentre, {oldSymbol});
-        sp.release();
-        env_.tx->commitRetaining();
-        ok = true;
-    } catch (const db::Error& e) {
-        before.restore(line);
-        env_.dialogs->error(e.message());
+    held.stred = d.stred;
+    held.kind = d.kind;
+    held.number = d.number;
+    if (!docRows.isEmpty() && confirm(docRows)) {
+        // With account and bank agreeing only the VS is offered, and written.
+        const bool vsOnly = d.ucet == protiucet && d.banka == protibanka;
+        if (!vsOnly && !protiucet.isEmpty()) held.ucet = protiucet;
+        if (!vsOnly && !protibanka.isEmpty()) held.banka = protibanka;
+        if (!vs.isEmpty()) held.vs = vs;
     }
-    if (line.state() == db::DatasetState::Browse) line.edit();
-    if (locked) env_.locks->ReleaseLock(lockId);
-    return ok;
+    if (!adrRows.isEmpty() && confirm(adrRows)) {
+        held.firmaId = d.firmaId;
+        if (!protiucet.isEmpty()) held.adrUcet = protiucet;
+        // A bank code longer than the address book's column is not cut into another code.
+        if (protibanka.size() > addressCodeWidth())
+            env_.dialogs->warning(QStringLiteral("Kód banky %1 je delší, než adresář dovoluje - do "
+                                                 "adresáře nebude zapsán")
+                                      .arg(protibanka));
+        else if (!protibanka.isEmpty())
+            held.adrKod = protibanka;
+    }
+    return true;
+}
+
+void BankPairing::write(const WriteBack& held) {
+    if (held.toDocument()) {
+        db::Query q(*env_.firm, *env_.tx);
+        q.setSql(QStringLiteral(
+            "update DOKLADY set UCET = coalesce(:UCET, UCET), BANKA = coalesce(:BANKA, BANKA), "
+            "VS = coalesce(:VS, VS) where STRED = :STRED and DOKLAD_TYP = :KIND and CISLO_DOKLADU = :CISLO"));
+        const auto value = [](const std::optional<QString>& v) { return v ? db::Value(*v) : db::Value::null(); };
+        q.setParams({{QStringLiteral("UCET"), value(held.ucet)},
+                     {QStringLiteral("BANKA"), value(held.banka)},
+                     {QStringLiteral("VS"), value(held.vs)},
+                     {QStringLiteral("STRED"), held.stred},
+                     {QStringLiteral("KIND"), KindCode(held.kind)},
+                     {QStringLiteral("CISLO"), held.number}});
+        q.execute();
+    }
+    if (held.toAddress()) {
+        db::Query q(*env_.firm, *env_.tx);
+        q.setSql(QStringLiteral(
+            "update ADRESAR set UCET = coalesce(:UCET, UCET), KOD_BANKY = coalesce(:KOD, "
+            "KOD_BANKY) where ID = :ID and STRED = :STRED"));
+        q.setParams({{QStringLiteral("UCET"), held.adrUcet ? db::Value(*held.adrUcet) : db::Value::null()},
+                     {QStringLiteral("KOD"), held.adrKod ? db::Value(*held.adrKod) : db::Value::null()},
+                     {QStringLiteral("ID"), held.firmaId},
+                     {QStringLiteral("STRED"), env_.stred}});
+        q.execute();
+    }
+}
+
+std::optional<QString> BankPairing::save(db::Dataset& line, const std::pair<QString, QString>& former,
+                                         const WriteBack& held) {
+    const QString lockId = DocumentLockKey(held.stred, held.kind, held.number);
+    bool locked = false;
+    if (held.toDocument() && env_.locks) {
+        for (int attempt = 0; attempt < 3 && !locked; ++attempt)
+            locked = env_.locks->TakeLock(lockId, env_.lockHolder, kLockSeconds);
+        if (!locked) {
+            const QString symbol = DocumentReference(held.kind, held.number);
+            return lockedBy(lockId, QStringLiteral("Doklad %1 je právě otevřen k úpravám, údaje do něj nelze "
+                                                   "zapsat - řádek nebyl uložen.")
+                                        .arg(symbol))
+                .value_or(QStringLiteral("Doklad %1 je právě otevřen k úpravám").arg(symbol));
+        }
+    }
+    struct Release {
+        TZamek* locks;
+        const QString& id;
+        bool taken;
+        ~Release() {
+            if (taken) locks->ReleaseLock(id);
+        }
+    } release{env_.locks, lockId, locked};
+    return BankBook(*env_.firm, *env_.tx).saveLine(line, former, [&] { write(held); });
 }

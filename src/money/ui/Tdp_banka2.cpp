@@ -147,6 +147,7 @@ void Tdp_banka2::bt_dalsiClick() {
     if (!isEnabled("bt_dalsi")) return;
     TDataPohledSeznam::bt_dalsiClick();
     record_->pairingEnv = pairingEnv();
+    record_->ownAccounts = {logic().env().system, &tx(), Akt_program.firma};
     record_->singleEntryFirm = DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry;
     // The next line's proposals come from the line saved here, as it was stored: the list
     // may stand elsewhere after the save (a filter that hides the new line).
@@ -181,6 +182,7 @@ void Tdp_banka2::bt_opravaClick() {
     if (currentValue(QStringLiteral("ID")).isEmpty()) return;
     TDataPohledSeznam::bt_opravaClick();
     record_->pairingEnv = pairingEnv();
+    record_->ownAccounts = {logic().env().system, &tx(), Akt_program.firma};
     record_->singleEntryFirm = DocumentPaymentState::firmBooks() == DocumentPaymentState::Books::SingleEntry;
     editCurrentIn(*record_, [](db::Dataset& row) {
         for (const char* f : {"ZAUCTOVANO", "ZAUCTOVANO2"})
@@ -286,10 +288,9 @@ void Tdp_banka2::PenosoznaenchdkdoJDENIK1Click() {
     const QString pohyb = askMovementType();
     if (pohyb.isEmpty()) return;
     try {
-        const BankBook::Transfer r =
-            BankBook(database(), tx()).PrenosDoJDENIK(markedKeys(), pohyb, logic().env().costCentre);
+        const BankPosting::Transfer r = BankPosting(postingEnv()).PrenosDoJDENIK(markedKeys(), pohyb);
         reopen();
-        dialogs().showMessage(BankBook::transferMessage(r));
+        dialogs().showMessage(BankPosting::transferMessage(r));
     } catch (const db::Error& e) {
         dialogs().error(e.message());
     }

@@ -11,8 +11,6 @@
 #include <QTabWidget>
 
 #include "books_double/Tobj_predkontace.h"
-#include "core/startup/ProgramState.h"
-#include "core/startup/TDM1.h"
 #include "money/ui/TFZapisDoExterniTabulky.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -152,6 +150,7 @@ void Tzaz_banka::FormShow() {
     TZaznamPolozky::FormShow();
     pages_->setCurrentIndex(0);
     former_ = {};
+    held_ = {};
     if (dataset())
         former_ = {dataset()->field(QStringLiteral("STRED")).trimmed(),
                    dataset()->field(QStringLiteral("SYMBOL")).trimmed()};
@@ -166,34 +165,28 @@ void Tzaz_banka::FormShow() {
 }
 
 void Tzaz_banka::NasUcet(int which) {
-    if (!DM1 || !DM1->isAvailable(QStringLiteral("T_firmy"))) return;
-    db::Dataset& firmy = DM1->dataset(QStringLiteral("T_firmy"));
-    const QString suffix = which == 1 ? QString() : QString::number(which);
-    db::Query q(firmy.database(), firmy.transaction());
-    q.setSql(QStringLiteral("select UCET_CISLO%1, KOD_BANKY%1, MENA%2 from FIRMY where ID = :ID")
-                 .arg(suffix)
-                 .arg(which));
-    q.setParam(QStringLiteral("ID"), Akt_program.firma);
-    q.execute();
-    setValue(QStringLiteral("NAS_UCET"), QString());
-    setValue(QStringLiteral("MENA"), QStringLiteral("Kč"));
-    if (!q.next()) return;
-    setValue(QStringLiteral("NAS_UCET"), q.value(0).trimmed() + u'/' + q.value(1).trimmed());
-    setValue(QStringLiteral("MENA"), q.value(2).trimmed());
+    if (!ownAccounts.system || !ownAccounts.tx) return;
+    const auto account = BankBook::ownAccount(*ownAccounts.system, *ownAccounts.tx, ownAccounts.firm, which);
+    if (!account) {
+        DialogService::instance().warning(BankBook::noOwnAccountText(which));
+        return;
+    }
+    setValue(QStringLiteral("NAS_UCET"), account->nasUcet);
+    if (!account->mena.isEmpty()) setValue(QStringLiteral("MENA"), account->mena);
 }
 
 bool Tzaz_banka::Prirad(const QString& kind) {
     if (!dataset() || !vyberDoklad) return false;
     if (!storeFields()) return false;
-    // Pairing stores the line at once (a proforma only fills it).
-    if (kind != u"PRO" && !storableByPairing()) return false;
     QString description;
     const QString number = vyberDoklad(kind, description);
     if (number.isEmpty()) return false;
     BankPairing pairing(pairingEnv);
     const auto document = pairing.document(kind, number);
     if (!document) return false;
-    const bool paired = pairing.sparuj(*dataset(), *document, potvrdZapis);
+    BankPairing::WriteBack held;
+    const bool paired = pairing.sparuj(*dataset(), *document, potvrdZapis, held);
+    if (paired) held_ = held;
     loadFields();
     if (paired) evidence_->setText(description);
     if (kind == u"PRO" && control(QStringLiteral("CASTKA"))) control(QStringLiteral("CASTKA"))->setFocus();
@@ -207,9 +200,14 @@ void Tzaz_banka::bt_okClick() {
     }
     if (!storeFields() || !checkBeforeSave()) return;
     saveRowThrough([this](db::Dataset& row) {
-        const auto refused = BankBook(row.database(), row.transaction()).saveLine(row, former_);
-        if (refused) DialogService::instance().warning(*refused);
-        return !refused;
+        BankPairing::Env env = pairingEnv;
+        env.firm = &row.database();
+        env.tx = &row.transaction();
+        if (!env.dialogs) env.dialogs = &DialogService::instance();
+        const auto refused = BankPairing(env).save(row, former_, held_);
+        if (refused) return refuse(*refused, QStringLiteral("ID"));
+        held_ = {};
+        return true;
     });
 }
 
@@ -218,16 +216,7 @@ bool Tzaz_banka::checkBeforeSave() {
     const bool processed = !row.field(QStringLiteral("SYMBOL")).trimmed().isEmpty() ||
                            !row.field(QStringLiteral("PREDKONTACE")).trimmed().isEmpty();
     row.setField(QStringLiteral("ZPRACOVANI"), processed ? QStringLiteral("OK") : QString());
-    return lineAcceptable(true);
-}
-
-bool Tzaz_banka::storableByPairing() {
-    if (!lineAcceptable(false)) return false;
-    db::Dataset& row = *dataset();
-    const auto refused = BankBook(row.database(), row.transaction())
-                             .idRefusal(row.field(QStringLiteral("NAS_UCET")).trimmed(),
-                                        row.field(QStringLiteral("ID")).trimmed());
-    return !refused || refuse(*refused, QStringLiteral("ID"));
+    return lineAcceptable();
 }
 
 bool Tzaz_banka::refuse(const QString& message, const QString& field) {
@@ -236,12 +225,13 @@ bool Tzaz_banka::refuse(const QString& message, const QString& field) {
     return false;
 }
 
-bool Tzaz_banka::lineAcceptable(bool amountNeeded) {
+bool Tzaz_banka::lineAcceptable() {
     db::Dataset& row = *dataset();
     if (row.field(QStringLiteral("DATUM")).isNull())
         return refuse(QStringLiteral("Datum musí být vyplněn"), QStringLiteral("DATUM"));
-    if (amountNeeded && row.field(QStringLiteral("CASTKA")).isNull())
+    if (row.field(QStringLiteral("CASTKA")).isNull())
         return refuse(QStringLiteral("Částka musí být vyplněna"), QStringLiteral("CASTKA"));
+    if (const auto refused = BankBook::counterAccountRefusal(row)) return refuse(refused->second, refused->first);
     const QString predkontace = row.field(QStringLiteral("PREDKONTACE")).trimmed();
     if (predkontace.isEmpty()) return true;
     bool exists = false;

@@ -21,6 +21,14 @@ public:
     // The bank book sets these before each show.
     BankPairing::Env pairingEnv;
     bool singleEntryFirm = false;
+    // Where "Náš účet" 1-3 read the firm's own accounts: the system database (FIRMY), a
+    // transaction over it and the firm's ID.
+    struct OwnAccounts {
+        db::Database* system = nullptr;
+        db::Transaction* tx = nullptr;
+        QString firm;
+    };
+    OwnAccounts ownAccounts;
 
     // Picks an unpaid document of the kind; its number (empty: nothing picked) and a short
     // text. The main window's pick unless replaced (tests).
@@ -28,9 +36,11 @@ public:
     // Shows the offered write-back rows; true to write them. The dialog unless replaced.
     std::function<bool(const QStringList& rows)> potvrdZapis;
 
-    // The pairing buttons' work.
+    // The pairing buttons' work: fills the line and holds the confirmed write-backs for the
+    // save; nothing is stored.
     bool Prirad(const QString& kind);
-    // Own account from the firm's account 1, 2 or 3.
+    // Own account and currency from the firm's account 1, 2 or 3; an account the firm does
+    // not have is named and the line left as it was.
     void NasUcet(int which);
     // "12/13" -> "12/0013".
     static QString doplnId(const QString& id);
@@ -42,14 +52,11 @@ public:
 protected:
     bool checkBeforeSave() override;
     void FormShow() override;
+    bool holdsChanges() const override { return !held_.empty(); }
 
 private:
-    // The checks of a save (the amount only when `amountNeeded`); false with the reason shown
-    // and the focus on the field.
-    bool lineAcceptable(bool amountNeeded);
-    // The checks of a save that a pairing, which stores the line at once, makes first: all but
-    // the amount (taken from the document), and the ID no other own account uses.
-    bool storableByPairing();
+    // The checks of a save; false with the reason shown and the focus on the field.
+    bool lineAcceptable();
     bool refuse(const QString& message, const QString& field);
 
     QLabel* evidence_ = nullptr;
@@ -57,4 +64,6 @@ private:
     // Centre and symbol of the line when the window opened: that document's paid amount
     // follows the save too.
     std::pair<QString, QString> former_;
+    // What the last pairing's confirmation writes into the document and the address book.
+    BankPairing::WriteBack held_;
 };

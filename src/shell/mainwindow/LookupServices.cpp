@@ -1,5 +1,6 @@
 #include "shell/mainwindow/LookupServices.h"
 
+#include "core/text/Strings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
@@ -118,7 +119,7 @@ QString LookupServices::PositionDocument(db::Dataset& qDoklady, const QString& k
     if (number.isEmpty() || qDoklady.eof()) return {};
     return QStringLiteral("[") + qDoklady.field(QStringLiteral("FIRMA_ID")).trimmed() +
            QStringLiteral("]  ") + qDoklady.field(QStringLiteral("NAZEV")).trimmed() +
-           QStringLiteral(" celkem = ") + qDoklady.field(QStringLiteral("CELKEMKC")).toString();
+           QStringLiteral(" celkem = ") + FormatMoney(qDoklady.field(QStringLiteral("CELKEMKC")).toDecimal());
 }
 
 QString LookupServices::getdokladyid(DialogService& dialogs) {

@@ -40,7 +40,8 @@ public:
                                      const QString& costCentre, const QString& partner,
                                      DialogService& dialogs);
     // Positions the document query on the picked document of the kind and cost centre and
-    // gives its description "[FIRMA_ID]  Nazev celkem = CELKEMKC"; empty when not found.
+    // gives its description "[FIRMA_ID]  Nazev celkem = CELKEMKC" (the total as FormatMoney
+    // writes it); empty when not found.
     // The query keeps its own select for its next opening.
     static QString PositionDocument(db::Dataset& qDoklady, const QString& kind,
                                     const QString& costCentre, const QString& number);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "shell/mainwindow/LookupServices.h"
 #include "support/RecordingDialogService.h"
@@ -81,7 +82,25 @@ TEST_F(LookupServicesTest, APickedDocumentIsTheCostCentresOwn) {
     q.setSelectSql(all);
     EXPECT_EQ(LookupServices::PositionDocument(q, QStringLiteral("VFA"), QStringLiteral("001"),
                                                QStringLiteral("0007")),
-              QStringLiteral("[P1]  Novák celkem = 121"));
+              QStringLiteral("[P1]  Novák celkem = 121,00"));
+    // The total in the one form of money amounts, whatever decimals it is stored with.
+    const struct {
+        const char* stored;
+        const char* shown;
+    } totals[] = {{"12100", "12 100,00"}, {"1210.5", "1 210,50"}, {"-8409.505", "-8 409,51"}};
+    db::Query change(firm(), tx);
+    change.setSql(QStringLiteral("update DOKLADY set CELKEMKC = cast(:C as numeric(18,4)) where STRED = '001' and "
+                                 "CISLO_DOKLADU = '0007'"));
+    for (const auto& t : totals) {
+        change.setParam(QStringLiteral("C"), QString::fromLatin1(t.stored));
+        change.execute();
+        EXPECT_EQ(LookupServices::PositionDocument(q, QStringLiteral("VFA"), QStringLiteral("001"),
+                                                   QStringLiteral("0007")),
+                  QStringLiteral("[P1]  Novák celkem = ") + QString::fromUtf8(t.shown));
+    }
+    change.setParam(QStringLiteral("C"), QStringLiteral("121"));
+    change.execute();
+    LookupServices::PositionDocument(q, QStringLiteral("VFA"), QStringLiteral("001"), QStringLiteral("0007"));
     EXPECT_EQ(q.field(QStringLiteral("STRED")).toString(), QStringLiteral("001"));
     // The shared query is narrowed for this positioning only: its next opening reads all.
     EXPECT_EQ(q.selectSql(), all);

@@ -284,7 +284,7 @@ QString ModuleOpener::VyberUcet(const QString& prefix) {
 }
 
 bool ModuleOpener::VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss,
-                                        QString& popis) {
+                                        QString& popis, QString& predkontace) {
     const PickWindow w = showPick(QStringLiteral("BANKA"), {}, true);
     // The row the window stood on, whether or not it was picked.
     const ListModel& m = w->logic().model();
@@ -294,6 +294,7 @@ bool ModuleOpener::VyberBankovniPolozku(QString& datum, Decimal& castka, QString
     vs = m.value(row, QStringLiteral("VS")).trimmed();
     ss = m.value(row, QStringLiteral("SS")).trimmed();
     popis = m.value(row, QStringLiteral("POPIS1")).trimmed();
+    predkontace = m.value(row, QStringLiteral("PREDKONTACE")).trimmed();
     return !w->Datapohled().Vybrano.isEmpty();
 }
 

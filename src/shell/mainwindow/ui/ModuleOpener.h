@@ -118,10 +118,10 @@ public:
     QString VyberUcet(const QString& prefix);
     QString VyberUcetNaklady() { return VyberUcet(QStringLiteral("5")); }
     QString VyberUcetVynosy() { return VyberUcet(QStringLiteral("6")); }
-    // The bank-statement pick: date, amount, variable and specific symbol and description of
-    // the row the window stood on; true when a row was picked.
+    // The bank-statement pick: date, amount, variable and specific symbol, description and
+    // entry type (PREDKONTACE) of the row the window stood on; true when a row was picked.
     bool VyberBankovniPolozku(QString& datum, Decimal& castka, QString& vs, QString& ss,
-                              QString& popis);
+                              QString& popis, QString& predkontace);
     // A value of a code-list group (CISELNIK of the system database) or of a table of the
     // system database, through the pick-one dialog. With countOnly: whether the group has rows.
     static bool VyberZCiselniku(db::Database& system, db::Transaction& tx, const QString& group,
