@@ -10,6 +10,7 @@ namespace {
 
 const Decimal kStep = Decimal::fromRaw(1);  // 0.000001
 const Decimal kSpread = Decimal(-100);      // the discount of a line whose price was spread
+const Decimal kShareStep = Decimal::fromRaw(100);  // 0.0001, the stock columns' precision
 
 }  // namespace
 
@@ -93,15 +94,40 @@ bool LinePrices::RozpustVedlejsiNaklady(const QString& kind, const QString& numb
         return false;
     }
     const Decimal secondary = sum(QStringLiteral(" and ROZPUSTIT = 'T'"));
+    // Only the stock prices take the spread: what the supplier billed (prices, totals, VAT by
+    // rate) stays on the lines, so the header and every document made from them keep it.
+    // Computed from the billed prices each time, a second run changes nothing.
+    db::Query lines(db_, tx_);
+    lines.setSql(QStringLiteral("select PORADI, coalesce(JEDN_CENA, 0), ROZPUSTIT, TYP_POLOZKY "
+                                "from POHYB") +
+                 kWhereDocument);
+    lines.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                     {QStringLiteral("CISLO"), number},
+                     {QStringLiteral("STRED"), centre_}});
+    lines.execute();
+    QList<std::pair<int, db::Value>> shares;
+    while (lines.next()) {
+        const Decimal price = lines.value(1).toDecimal();
+        db::Value share = db::Value::null();
+        if (lines.value(2).trimmed() == u"T")
+            share = -price;
+        else if (lines.value(3).trimmed() == u"Z")
+            share = RoundToStep((price * secondary).divided(goods, Rounding::HalfAwayFromZero),
+                                kShareStep);
+        shares.push_back({int(lines.value(0).toInt()), share});
+    }
+    lines.close();
     db::Query spread(db_, tx_);
-    spread.setSql(QStringLiteral("update POHYB set SLEVA = -100, JEDN_CENA = 0, CENA_CELKEM = 0, "
-                                 "CENA_S_DPH = 0") +
-                  kWhereDocument + QStringLiteral(" and ROZPUSTIT = 'T'"));
-    spread.setParams({{QStringLiteral("KIND"), KindCode(kind)},
-                      {QStringLiteral("CISLO"), number},
-                      {QStringLiteral("STRED"), centre_}});
-    spread.execute();
-    reprice(kind, number, QStringLiteral("Z"), goods + secondary, goods);
+    spread.setSql(QStringLiteral("update POHYB set REFERENCNI_CENA = :SHARE") + kWhereDocument +
+                  QStringLiteral(" and PORADI = :PORADI"));
+    for (const auto& [poradi, share] : shares) {
+        spread.setParams({{QStringLiteral("SHARE"), share},
+                          {QStringLiteral("KIND"), KindCode(kind)},
+                          {QStringLiteral("CISLO"), number},
+                          {QStringLiteral("STRED"), centre_},
+                          {QStringLiteral("PORADI"), poradi}});
+        spread.execute();
+    }
     return true;
 }
 
