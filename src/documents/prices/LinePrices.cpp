@@ -26,8 +26,8 @@ int LinePrices::PrepocitejCenyRadku(const QString& kind, const QString& number,
 int LinePrices::reprice(const QString& kind, const QString& number, const QString& itemTypes,
                         Decimal numerator, Decimal denominator) {
     db::Query lines(db_, tx_);
-    lines.setSql(QStringLiteral("select PORADI, ZAKL_CENA, SLEVA, KS, SAZBA_DPH, TYP_POLOZKY "
-                                "from POHYB") +
+    lines.setSql(QStringLiteral("select PORADI, ZAKL_CENA, SLEVA, KS, SAZBA_DPH, TYP_POLOZKY, "
+                                "REFERENCNI_CENA, ROZPUSTIT from POHYB") +
                  kWhereDocument + QStringLiteral(" order by PORADI + 0"));
     lines.setParams({{QStringLiteral("KIND"), KindCode(kind)},
                      {QStringLiteral("CISLO"), number},
@@ -37,6 +37,7 @@ int LinePrices::reprice(const QString& kind, const QString& number, const QStrin
         int poradi;
         Decimal reference;
         LinePricing::Prices prices;
+        db::Value share;  // the spread secondary costs per unit, repriced with the line
     };
     QList<Repriced> changed;
     while (lines.next()) {
@@ -48,15 +49,23 @@ int LinePrices::reprice(const QString& kind, const QString& number, const QStrin
         const Decimal zakl = lines.value(1).toDecimal();
         const Decimal base =
             RoundToStep((zakl * numerator).divided(denominator, Rounding::HalfAwayFromZero), kStep);
-        changed.push_back({int(lines.value(0).toInt()), zakl,
-                           LinePricing::fromBasePrice(base, sleva, lines.value(3).toDecimal(),
-                                                      lines.value(4).toDecimal())});
+        const LinePricing::Prices prices = LinePricing::fromBasePrice(
+            base, sleva, lines.value(3).toDecimal(), lines.value(4).toDecimal());
+        db::Value share = db::Value::null();
+        if (!lines.isNull(6))
+            share = lines.value(7).trimmed() == u"T"
+                        ? -prices.jednCena
+                        : RoundToStep((lines.value(6).toDecimal() * numerator)
+                                          .divided(denominator, Rounding::HalfAwayFromZero),
+                                      kShareStep);
+        changed.push_back({int(lines.value(0).toInt()), zakl, prices, share});
     }
     lines.close();
 
     db::Query update(db_, tx_);
     update.setSql(QStringLiteral("update POHYB set REFERENCNI_CENA2 = :REF, ZAKL_CENA = :ZAKL, "
-                                 "JEDN_CENA = :JEDN, CENA_CELKEM = :CELKEM, CENA_S_DPH = :SDPH") +
+                                 "JEDN_CENA = :JEDN, CENA_CELKEM = :CELKEM, CENA_S_DPH = :SDPH, "
+                                 "REFERENCNI_CENA = :SHARE") +
                   kWhereDocument + QStringLiteral(" and PORADI = :PORADI"));
     for (const Repriced& r : changed) {
         update.setParams({{QStringLiteral("REF"), r.reference},
@@ -64,6 +73,7 @@ int LinePrices::reprice(const QString& kind, const QString& number, const QStrin
                           {QStringLiteral("JEDN"), r.prices.jednCena},
                           {QStringLiteral("CELKEM"), r.prices.cenaCelkem},
                           {QStringLiteral("SDPH"), r.prices.cenaSDph},
+                          {QStringLiteral("SHARE"), r.share},
                           {QStringLiteral("KIND"), KindCode(kind)},
                           {QStringLiteral("CISLO"), number},
                           {QStringLiteral("STRED"), centre_},

@@ -21,7 +21,8 @@ public:
 
     // Every line with a base price, not spread (discount -100 %) and of one of the item
     // types (all types when empty) keeps its base price in REFERENCNI_CENA2, takes the base
-    // price times the coefficient and is priced again. Returns the number of lines repriced.
+    // price times the coefficient and is priced again; secondary costs spread onto it follow
+    // (a marked line's stays minus its price). Returns the number of lines repriced.
     int PrepocitejCenyRadku(const QString& kind, const QString& number, const QString& itemTypes,
                             Decimal coefficient);
 

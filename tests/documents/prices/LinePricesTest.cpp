@@ -75,6 +75,13 @@ TEST_F(LinePricesTest, SpreadingMovesTheSecondaryCostsIntoTheGoodsStockPrices) {
         EXPECT_EQ(column("CENA_CELKEM", 2), Decimal(400));
         EXPECT_EQ(column("CENA_CELKEM", 3), Decimal(100));
     }
+    // A currency rate repricing the lines afterwards takes the spread costs along.
+    prices().PrepocitejCenyRadku(QStringLiteral("PS"), QStringLiteral("00001"), {}, Decimal(2));
+    EXPECT_EQ(column("REFERENCNI_CENA", 1), Decimal(120));
+    EXPECT_EQ(column("REFERENCNI_CENA", 2), Decimal(40));
+    EXPECT_EQ(column("REFERENCNI_CENA", 3), Decimal(-200));
+    EXPECT_TRUE(
+        scalar(QStringLiteral("select REFERENCNI_CENA from POHYB where PORADI = 4")).isNull());
 }
 
 TEST_F(LinePricesTest, NothingToSpreadOntoChangesNothing) {
