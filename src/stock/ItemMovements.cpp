@@ -24,13 +24,14 @@ bool ItemMovements::Line::isIssue() const {
 }
 
 ItemMovements::Summary ItemMovements::summarize(Decimal openingQty, Decimal openingPrice,
-                                                const QList<Line>& lines) {
+                                                const QList<Line>& lines,
+                                                const QString& warehouse) {
     Summary s;
     s.openingQty = openingQty;
     s.openingPrice = openingPrice;
     s.openingValue = openingQty * openingPrice;
     for (const Line& l : lines) {
-        if (!l.isStock()) continue;
+        if (!l.isStock() || l.warehouse != warehouse.trimmed()) continue;
         const Decimal qty = l.ks.abs();
         const Decimal value = (l.ks * l.jednCenaSklad).abs();
         if (l.isIssue()) {
@@ -50,13 +51,15 @@ ItemMovements::Summary ItemMovements::summarize(Decimal openingQty, Decimal open
 ItemMovements::ItemMovements(db::Database& firm, db::Transaction& tx, const QString& centre)
     : db_(firm), tx_(tx), centre_(centre) {}
 
-std::optional<ItemMovements::Card> ItemMovements::card(const QString& item) {
+std::optional<ItemMovements::Card> ItemMovements::card(const QString& item,
+                                                       const QString& warehouse) {
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral(
         "select ID, NAZEV, POCATECNI_STAV, POCATECNI_CENA from CENIK where ID = :ITEM and "
-        "STRED = :STRED order by case when ID_SKLAD = '0' then 0 else 1 end rows 1"));
+        "STRED = :STRED and ID_SKLAD = :SKLAD"));
     q.setParam(QStringLiteral("ITEM"), item);
     q.setParam(QStringLiteral("STRED"), centre_);
+    q.setParam(QStringLiteral("SKLAD"), warehouse.trimmed());
     q.execute();
     if (!q.next()) return std::nullopt;
     Card c{q.value(0).trimmed(), q.value(1).trimmed(), q.value(2).toDecimal(),
@@ -79,7 +82,7 @@ QList<ItemMovements::Line> ItemMovements::read(const QString& item, int view) {
     db::Query q(db_, tx_);
     q.setSql(QStringLiteral("select DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, ID_FIRMA, "
                             "JEDN_CENA, JEDN_CENA_SKLAD, SKLADOVA_CENA1, KS, SKLAD, PRIJEM, "
-                            "ID_CENIK, KONC_KS, \"LOCK\" from POHYB") +
+                            "ID_CENIK, KONC_KS, \"LOCK\", ID_SKLAD from POHYB") +
              where(view) +
              QStringLiteral(" order by DATUM, SKLAD, PRIJEM desc, CISLO_DOKLADU, PORADI, "
                             "DOKLAD_TYP"));
@@ -92,7 +95,7 @@ QList<ItemMovements::Line> ItemMovements::read(const QString& item, int view) {
                       q.value(3).toDate(),     q.value(4).trimmed(),   q.value(5).toDecimal(),
                       q.value(6).toDecimal(),  q.value(7).toDecimal(), q.value(8).toDecimal(),
                       q.value(9).trimmed(),    q.value(10).trimmed(),  q.value(11).trimmed(),
-                      q.value(12).toDecimal(), q.value(13).trimmed()};
+                      q.value(12).toDecimal(), q.value(13).trimmed(),  q.value(14).trimmed()};
     q.close();
     return lines;
 }

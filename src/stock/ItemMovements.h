@@ -51,6 +51,7 @@ public:
         QString sklad, prijem, item;
         Decimal koncKs;
         QString lock;
+        QString warehouse;  // ID_SKLAD
         bool isStock() const { return sklad == u"T"; }
         // Stock leaving: sold ("F") of a positive or received ("T") of a negative quantity.
         bool isIssue() const;
@@ -62,19 +63,20 @@ public:
         Decimal endQty, endValue;
         std::optional<Decimal> endPrice;  // none when the end quantity is zero
     };
-    // Sums the stock lines from the opening quantity and unit price.
-    static Summary summarize(Decimal openingQty, Decimal openingPrice, const QList<Line>& lines);
+    // Sums the stock lines of the warehouse from its card's opening quantity and unit price.
+    static Summary summarize(Decimal openingQty, Decimal openingPrice, const QList<Line>& lines,
+                             const QString& warehouse);
 
     ItemMovements(db::Database& firm, db::Transaction& tx, const QString& centre);
     // The document edited in the caller's transaction, its line changes held there.
     void setOpenDocument(const Document& document) { openDocument_ = document; }
     void setDocumentLocks(DocumentLocks locks) { locks_ = std::move(locks); }
-    // The price-list card's name and opening state (warehouse "0" first).
+    // The price-list card of the item in the warehouse: its name and opening state.
     struct Card {
         QString id, name;
         Decimal openingQty, openingPrice;
     };
-    std::optional<Card> card(const QString& item);
+    std::optional<Card> card(const QString& item, const QString& warehouse);
     QList<Line> read(const QString& item, int view);
     // "Lock obraty": every line of the view gets LOCK 'T', so the stock recount keeps it.
     void lockLines(const QString& item, int view);

@@ -29,7 +29,7 @@ public:
 
 // The unit price a receipt brings in: the stored price of a locked line, the linked value of
 // a return or credit note (`average`, the current average, when its link prices nothing),
-// otherwise the line's own unit price.
+// otherwise the line's own unit price with the secondary costs spread onto it.
 Decimal ReceiptPrice(const StockCard& card, const std::vector<StockLine>& lines, std::size_t index,
                      LinkPricer& pricer, Decimal average);
 // P = V / Q, six decimals, halves away from zero.

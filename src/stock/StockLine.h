@@ -19,6 +19,7 @@ struct StockLine {
     QString prijem;  // "T" receipt side, "F" issue side
     Decimal ks;      // as stored, with its sign
     Decimal jednCena;
+    Decimal spreadShare;  // REFERENCNI_CENA: the secondary costs spread onto a unit (or taken off)
     bool locked = false;       // LOCK not null: the engines keep its stock columns
     QString link;              // the line's DOBROPIS_DOKLAD, else its document header's
     bool needsRepair = false;  // a price or quantity column is null (and the line is not locked)

@@ -41,7 +41,8 @@ QString StockMovements::LineSelect() {
         "p.\"LOCK\", coalesce(nullif(trim(p.DOBROPIS_DOKLAD), ''), d.DOBROPIS_DOKLAD), "
         "p.JEDN_CENA_SKLAD, p.SKLADOVA_CENA1, p.SKLADOVA_CENA_CELKEM, p.KONC_KS, p.TYP_POLOZKY, "
         "case when p.JEDN_CENA is null or p.CENA_CELKEM is null or p.KS is null or "
-        "p.SAZBA_DPH is null or p.ZAKL_CENA is null then 1 else 0 end, p.ID_CENIK "
+        "p.SAZBA_DPH is null or p.ZAKL_CENA is null then 1 else 0 end, p.ID_CENIK, "
+        "coalesce(p.REFERENCNI_CENA, 0) "
         "from POHYB p left join DOKLADY d on d.STRED = p.STRED and d.DOKLAD_TYP = p.DOKLAD_TYP "
         "and d.CISLO_DOKLADU = p.CISLO_DOKLADU ");
 }
@@ -69,6 +70,7 @@ StockLine StockMovements::LineFrom(const db::Query& q) {
     line.prijem = q.value(4).trimmed();
     line.ks = q.value(5).toDecimal();
     line.jednCena = q.value(6).toDecimal();
+    line.spreadShare = q.value(16).toDecimal();
     line.locked = !q.value(7).isNull();
     line.link = q.value(8).trimmed();
     line.storedPrice = optionalDecimal(q.value(9));

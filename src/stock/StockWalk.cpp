@@ -35,6 +35,9 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
     Decimal q = card.openingQty;
     Decimal p = card.openingPrice;
     Decimal v = q * p;
+    // The average of the last stock above zero: a shortage issue prices the later returns
+    // without a link at it, so they come back at it too (not at the shortage's own price).
+    Decimal held = p;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         StockLine& line = lines[i];
         const Decimal qty = line.qty();
@@ -53,7 +56,7 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             } else if (linked) {
                 price = *linked;
             } else if ((q - qty).isNegative()) {
-                price = VydejDoZaporu(card, lines, i, q, v, p, pricer);
+                price = VydejDoZaporu(card, lines, i, q, v, held, pricer);
                 p = price;
                 card.shortage = true;
             } else {
@@ -65,9 +68,10 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
             // price, linked or locked, moves it).
             if (q.sign() > 0) p = AveragePrice(v, q);
         } else {
-            price = ReceiptPrice(card, lines, i, pricer, p);
-            // A receipt covering a shortage to exactly 0 takes back what the shortage owes.
-            if (empties && !keepsStored) price = AveragePrice(-v, qty);
+            price = ReceiptPrice(card, lines, i, pricer, q.sign() > 0 ? p : held);
+            // A receipt covering a shortage to exactly 0 takes back what the shortage owes,
+            // never below 0 (a locked issue priced under the stock may owe less than nothing).
+            if (empties && !keepsStored) price = std::max(AveragePrice(-v, qty), Decimal());
             v += qty * price;
             q += qty;
             if (!q.isZero()) p = AveragePrice(v, q);
@@ -75,6 +79,7 @@ void StockWalk::Walk(StockCard& card, std::vector<StockLine>& lines, LinkPricer&
         // The movement that empties the stock took the value left (a locked one keeps its
         // own price), so nothing on stock is worth nothing and the lines add up to the card.
         if (q.isZero()) v = Decimal();
+        if (q.sign() > 0) held = p;
         line.price = price;
         line.average = p;
         // Every movement is worth its quantity (with its sign) at the average after it, a

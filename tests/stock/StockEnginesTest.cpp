@@ -82,6 +82,9 @@ struct Case {
     std::vector<Expected> expected;
     const char* skladem;
     const char* skladovaCena;
+    // Opening value + receipts = issues + value left; a locked line's hand-typed price can
+    // leave value that no receipt may take (it would need a price below 0).
+    bool valueConserved = true;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -105,12 +108,18 @@ TEST_P(StockEngines, PricesLinesAndCard) {
     }
     EXPECT_EQ(c.card.skladem, dec(c.skladem));
     EXPECT_EQ(c.card.skladovaCena.rounded(4), dec(c.skladovaCena));
-    expectValueConserved(c.card, c.lines);
+    for (const StockLine& l : c.lines)
+        if (!l.isIssue()) EXPECT_FALSE(l.price.isNegative()) << l.label().toStdString();
+    if (c.valueConserved) expectValueConserved(c.card, c.lines);
 }
 
 StockLine locked(StockLine l, const char* stored) {
     l.locked = true;
     l.storedPrice = dec(stored);
+    return l;
+}
+StockLine spread(StockLine l, const char* share) {
+    l.spreadShare = dec(share);
     return l;
 }
 StockLine linked(StockLine l, const char* link) {
@@ -258,7 +267,38 @@ INSTANTIATE_TEST_SUITE_P(
              {locked(issue(1, "10"), "90"), receipt(2, "5", "120")},
              {{"90", "100", "1000", "-5"}, {"80", "100", "500", "0"}},
              "0",
-             "100"}),
+             "100"},
+        // A locked issue of 10 at 20 from 5 at 100 leaves 300 on -5: the receipt of 5 that
+        // brings the stock back to 0 would owe -60 each; it takes 0, never a negative price.
+        Case{"receipt_back_to_zero_never_below_nothing",
+             card("5", "100"),
+             {locked(issue(1, "10"), "20"), receipt(2, "5", "120")},
+             {{"20", "100", "1000", "-5"}, {"0", "100", "500", "0"}},
+             "0",
+             "100",
+             false},
+        // A receipt of 10 at 60 carrying 10 a piece of spread secondary costs enters at 70; a
+        // spread line (minus its own price) enters at 0.
+        Case{"spread_secondary_costs",
+             card("0", "0"),
+             {spread(receipt(1, "10", "60"), "10"), spread(receipt(1, "1", "100", "P2"), "-100")},
+             {{"70", "70", "700", "10"}, {"0", "63.6364", "63.6364", "11"}},
+             "11",
+             "63.6364"},
+        // 10 bought at 100, 13 sold (3 short), 1 returned without a link, 10 bought at 200:
+        // the shortage issue counted the return at the average before it (100) and the
+        // receipt at 200, so the return comes back at 100 too, and the 8 left are worth 200
+        // each, as bought (not 201.92, value no line carries).
+        Case{"unlinked_return_during_a_shortage",
+             card("0", "0"),
+             {receipt(1, "10", "100"), issue(2, "13"), move("DL", "D2", 3, "F", "-1", "150"),
+              receipt(4, "10", "200", "P2")},
+             {{"100", "100", "1000", "10"},
+              {"115.3846", "115.3846", "1500", "-3"},
+              {"100", "200", "-200", "-2"},
+              {"200", "200", "2000", "8"}},
+             "8",
+             "200"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StockEnginesOther, ItemNotGoodsGetsZeroAndLinesStay) {

@@ -190,9 +190,9 @@ TEST_F(StockPropertyTest, StocktakingAndMovementsFollowTheStock) {
     const auto endOfF9 = [](const QString& id) {
         db::Transaction tx(firm(), db::TxKind::ReadList);
         ItemMovements movements(firm(), tx, kStred);
-        const auto c = movements.card(id);
+        const auto c = movements.card(id, kSklad);
         return ItemMovements::summarize(c->openingQty, c->openingPrice,
-                                        movements.read(id, ItemMovements::StockLines))
+                                        movements.read(id, ItemMovements::StockLines), kSklad)
             .endQty;
     };
     save(items());

@@ -616,6 +616,18 @@ TEST_F(StockUpdateTest, ReturnsAndEmptyingMovementsKeepTheStockValueInEveryPath)
          "DPF-0002/1|100|100|1000|0",
          "5|100",
          "5|500"},
+        // 10 bought at 100, 13 sold (3 short), 1 sale returned without a link, 10 bought at
+        // 200: the shortage counted the return at 100 and so it comes back, and the 8 left
+        // are worth 200 each, as bought.
+        {"a returned sale without a link during a shortage",
+         {{"PS", "0001", 1, march(1), "T", "10", "100"},
+          {"DL", "0002", 1, march(2), "F", "13", "150"},
+          {"DL", "0003", 1, march(3), "F", "-1", "150"},
+          {"PS", "0004", 1, march(4), "T", "10", "200"}},
+         "DL-0003/1|100|200|-200|-2",
+         "8|200",
+         // The shortage's 1500 stored as 13 x 115.3846.
+         "8|1600,0002"},
     };
     const auto clearStock = [] {
         exec(QStringLiteral("update POHYB set JEDN_CENA_SKLAD = null, SKLADOVA_CENA1 = null, "

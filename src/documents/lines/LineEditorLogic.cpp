@@ -54,10 +54,8 @@ void LineEditorLogic::show() {
     const int level = params_.psPismeno;
     withoutVat_ = (level >= 0 && level <= 3) || level == kStockLevel;
     unitWithVat_.clear();
-    if (!withoutVat_ && hasText("ZAKL_CENA"))
-        unitWithVat_ =
-            LinePricing::unitPriceWithVatText(line_.field(QStringLiteral("ZAKL_CENA")).toDecimal(),
-                                              line_.field(QStringLiteral("SAZBA_DPH")).toDecimal());
+    shownWithVat_.reset();
+    if (!withoutVat_ && hasText("ZAKL_CENA")) showWithVatOfBase();
     codeFound_ = false;
     codeKind_ = settings_.externalCode;
     if (!settings_.vatPayer) {
@@ -96,6 +94,7 @@ void LineEditorLogic::fillFromItem(const CenikItem& item) {
     }
     if (level >= 4 && level <= 7) {
         unitWithVat_ = FloatToStrWD(k * item.pcSDph[level - 4], 1, 2);
+        shownWithVat_.reset();
     } else if (level == kStockLevel && !stock.skladem.isNegative()) {
         if (k < Decimal(1))
             dialogs_.warning(QStringLiteral("POZOR ! Prodáváte pod skladovou cenou !"));
@@ -127,9 +126,14 @@ bool LineEditorLogic::reprice() {
                                        ks, sazba);
     } else {
         if (unitWithVat_.trimmed().isEmpty()) return true;
-        p = LinePricing::fromPriceWithVat(TextToDecimalDef(unitWithVat_, Decimal(0)), sleva, ks,
-                                          sazba);
-        if (!p) return false;
+        if (const std::optional<Decimal> base = baseOfShownPrice(sazba)) {
+            p = LinePricing::fromBasePrice(*base, sleva, ks, sazba);
+            if (ks.isZero()) return false;
+        } else {
+            p = LinePricing::fromPriceWithVat(TextToDecimalDef(unitWithVat_, Decimal(0)), sleva, ks,
+                                              sazba);
+            if (!p) return false;
+        }
         line_.setField(QStringLiteral("ZAKL_CENA"), p->zaklCena);
     }
     line_.setField(QStringLiteral("JEDN_CENA"), p->jednCena);
@@ -248,10 +252,23 @@ bool LineEditorLogic::lookupByCode(const QString& code) {
 
 void LineEditorLogic::toggleVatEntry() {
     withoutVat_ = !withoutVat_;
-    if (!withoutVat_)
-        unitWithVat_ =
-            LinePricing::unitPriceWithVatText(line_.field(QStringLiteral("ZAKL_CENA")).toDecimal(),
-                                              line_.field(QStringLiteral("SAZBA_DPH")).toDecimal());
+    if (!withoutVat_) showWithVatOfBase();
+}
+
+void LineEditorLogic::showWithVatOfBase() {
+    const Decimal base = line_.field(QStringLiteral("ZAKL_CENA")).toDecimal();
+    const Decimal rate = line_.field(QStringLiteral("SAZBA_DPH")).toDecimal();
+    unitWithVat_ = LinePricing::unitPriceWithVatText(base, rate);
+    shownWithVat_ = ShownWithVat{unitWithVat_, base, rate};
+}
+
+std::optional<Decimal> LineEditorLogic::baseOfShownPrice(Decimal sazba) const {
+    if (!shownWithVat_ || shownWithVat_->rate != sazba) return std::nullopt;
+    if (unitWithVat_.trimmed() != shownWithVat_->text.trimmed() &&
+        TextToDecimalDef(unitWithVat_, Decimal(-1)) !=
+            TextToDecimalDef(shownWithVat_->text, Decimal(-2)))
+        return std::nullopt;
+    return shownWithVat_->base;
 }
 
 void LineEditorLogic::nextCodeKind() {

@@ -48,6 +48,8 @@ public:
     int codeKind() const { return codeKind_; }
     bool codeFound() const { return codeFound_; }
     QString unitPriceWithVat() const { return unitWithVat_; }
+    // The price with VAT as typed (or as shown, unchanged): a price left as it was shown for
+    // the base price keeps that base.
     void setUnitPriceWithVat(const QString& text) { unitWithVat_ = text; }
     // The caption of the code field for the code kind.
     static QString codeCaption(int kind);
@@ -85,6 +87,10 @@ private:
     bool hasText(const char* field) const { return !text(field).isEmpty(); }
     std::optional<CenikItem> chooseItem(const std::vector<CenikItem>& items,
                                         const QString& caption);
+    // Shows the price with VAT of the line's base price, remembering the base it came from.
+    void showWithVatOfBase();
+    // The base the shown price with VAT came from, while that price is left as shown.
+    std::optional<Decimal> baseOfShownPrice(Decimal sazba) const;
 
     db::Dataset& line_;
     const ModuleOpening::LineParams& params_;
@@ -96,4 +102,12 @@ private:
     int codeKind_ = 0;
     bool codeFound_ = false;
     QString unitWithVat_;
+    // The price with VAT shown for a base price (rounded to hellers), its base and rate: a
+    // switch to entry with VAT and back, or a price left as shown, keeps the base price
+    // instead of computing it back from the rounded price.
+    struct ShownWithVat {
+        QString text;
+        Decimal base, rate;
+    };
+    std::optional<ShownWithVat> shownWithVat_;
 };

@@ -209,8 +209,7 @@ bool DocumentListFunctions::rozpustit(const DocumentKey& key) {
         spread = LinePrices(*env_.firm, tx, *env_.dialogs, key.stred)
                      .RozpustVedlejsiNaklady(key.kind, key.number);
         if (!spread) return;
-        HeaderRecount(*env_.firm, tx, *env_.dialogs, *env_.rates, key.stred, env_.roundingStep)
-            .recount(key.kind, key.number);
+        // The amounts stay as billed; only the goods' stock prices change.
         DocumentStock::recount(
             *env_.firm, tx, key.stred, env_.warehouse,
             DocumentStock::goodsItems(*env_.firm, tx, key.stred, KindCode(key.kind), key.number));

@@ -61,8 +61,9 @@ public:
     int widen(const QList<DocumentKey>& keys, int width);
     int narrow(const QList<DocumentKey>& keys, int width);
 
-    // "Rozpustit vedlejší přímé náklady", then the header summed again and the stock of its
-    // goods recounted. A closed or posted document keeps its amounts: refused and named.
+    // "Rozpustit vedlejší přímé náklady": the secondary costs go into the stock prices of its
+    // goods, recounted; its amounts and VAT by rate stay as billed. A closed or posted
+    // document is refused and named.
     bool rozpustit(const DocumentKey& key);
 
     // The document's own VAT rates into the rate texts and the report variables 16 and 17,

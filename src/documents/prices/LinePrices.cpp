@@ -10,6 +10,7 @@ namespace {
 
 const Decimal kStep = Decimal::fromRaw(1);  // 0.000001
 const Decimal kSpread = Decimal(-100);      // the discount of a line whose price was spread
+const Decimal kShareStep = Decimal::fromRaw(100);  // 0.0001, the stock columns' precision
 
 }  // namespace
 
@@ -25,8 +26,8 @@ int LinePrices::PrepocitejCenyRadku(const QString& kind, const QString& number,
 int LinePrices::reprice(const QString& kind, const QString& number, const QString& itemTypes,
                         Decimal numerator, Decimal denominator) {
     db::Query lines(db_, tx_);
-    lines.setSql(QStringLiteral("select PORADI, ZAKL_CENA, SLEVA, KS, SAZBA_DPH, TYP_POLOZKY "
-                                "from POHYB") +
+    lines.setSql(QStringLiteral("select PORADI, ZAKL_CENA, SLEVA, KS, SAZBA_DPH, TYP_POLOZKY, "
+                                "REFERENCNI_CENA, ROZPUSTIT from POHYB") +
                  kWhereDocument + QStringLiteral(" order by PORADI + 0"));
     lines.setParams({{QStringLiteral("KIND"), KindCode(kind)},
                      {QStringLiteral("CISLO"), number},
@@ -36,6 +37,7 @@ int LinePrices::reprice(const QString& kind, const QString& number, const QStrin
         int poradi;
         Decimal reference;
         LinePricing::Prices prices;
+        db::Value share;  // the spread secondary costs per unit, repriced with the line
     };
     QList<Repriced> changed;
     while (lines.next()) {
@@ -47,15 +49,23 @@ int LinePrices::reprice(const QString& kind, const QString& number, const QStrin
         const Decimal zakl = lines.value(1).toDecimal();
         const Decimal base =
             RoundToStep((zakl * numerator).divided(denominator, Rounding::HalfAwayFromZero), kStep);
-        changed.push_back({int(lines.value(0).toInt()), zakl,
-                           LinePricing::fromBasePrice(base, sleva, lines.value(3).toDecimal(),
-                                                      lines.value(4).toDecimal())});
+        const LinePricing::Prices prices = LinePricing::fromBasePrice(
+            base, sleva, lines.value(3).toDecimal(), lines.value(4).toDecimal());
+        db::Value share = db::Value::null();
+        if (!lines.isNull(6))
+            share = lines.value(7).trimmed() == u"T"
+                        ? -prices.jednCena
+                        : RoundToStep((lines.value(6).toDecimal() * numerator)
+                                          .divided(denominator, Rounding::HalfAwayFromZero),
+                                      kShareStep);
+        changed.push_back({int(lines.value(0).toInt()), zakl, prices, share});
     }
     lines.close();
 
     db::Query update(db_, tx_);
     update.setSql(QStringLiteral("update POHYB set REFERENCNI_CENA2 = :REF, ZAKL_CENA = :ZAKL, "
-                                 "JEDN_CENA = :JEDN, CENA_CELKEM = :CELKEM, CENA_S_DPH = :SDPH") +
+                                 "JEDN_CENA = :JEDN, CENA_CELKEM = :CELKEM, CENA_S_DPH = :SDPH, "
+                                 "REFERENCNI_CENA = :SHARE") +
                   kWhereDocument + QStringLiteral(" and PORADI = :PORADI"));
     for (const Repriced& r : changed) {
         update.setParams({{QStringLiteral("REF"), r.reference},
@@ -63,6 +73,7 @@ int LinePrices::reprice(const QString& kind, const QString& number, const QStrin
                           {QStringLiteral("JEDN"), r.prices.jednCena},
                           {QStringLiteral("CELKEM"), r.prices.cenaCelkem},
                           {QStringLiteral("SDPH"), r.prices.cenaSDph},
+                          {QStringLiteral("SHARE"), r.share},
                           {QStringLiteral("KIND"), KindCode(kind)},
                           {QStringLiteral("CISLO"), number},
                           {QStringLiteral("STRED"), centre_},
@@ -93,15 +104,40 @@ bool LinePrices::RozpustVedlejsiNaklady(const QString& kind, const QString& numb
         return false;
     }
     const Decimal secondary = sum(QStringLiteral(" and ROZPUSTIT = 'T'"));
+    // Only the stock prices take the spread: what the supplier billed (prices, totals, VAT by
+    // rate) stays on the lines, so the header and every document made from them keep it.
+    // Computed from the billed prices each time, a second run changes nothing.
+    db::Query lines(db_, tx_);
+    lines.setSql(QStringLiteral("select PORADI, coalesce(JEDN_CENA, 0), ROZPUSTIT, TYP_POLOZKY "
+                                "from POHYB") +
+                 kWhereDocument);
+    lines.setParams({{QStringLiteral("KIND"), KindCode(kind)},
+                     {QStringLiteral("CISLO"), number},
+                     {QStringLiteral("STRED"), centre_}});
+    lines.execute();
+    QList<std::pair<int, db::Value>> shares;
+    while (lines.next()) {
+        const Decimal price = lines.value(1).toDecimal();
+        db::Value share = db::Value::null();
+        if (lines.value(2).trimmed() == u"T")
+            share = -price;
+        else if (lines.value(3).trimmed() == u"Z")
+            share = RoundToStep((price * secondary).divided(goods, Rounding::HalfAwayFromZero),
+                                kShareStep);
+        shares.push_back({int(lines.value(0).toInt()), share});
+    }
+    lines.close();
     db::Query spread(db_, tx_);
-    spread.setSql(QStringLiteral("update POHYB set SLEVA = -100, JEDN_CENA = 0, CENA_CELKEM = 0, "
-                                 "CENA_S_DPH = 0") +
-                  kWhereDocument + QStringLiteral(" and ROZPUSTIT = 'T'"));
-    spread.setParams({{QStringLiteral("KIND"), KindCode(kind)},
-                      {QStringLiteral("CISLO"), number},
-                      {QStringLiteral("STRED"), centre_}});
-    spread.execute();
-    reprice(kind, number, QStringLiteral("Z"), goods + secondary, goods);
+    spread.setSql(QStringLiteral("update POHYB set REFERENCNI_CENA = :SHARE") + kWhereDocument +
+                  QStringLiteral(" and PORADI = :PORADI"));
+    for (const auto& [poradi, share] : shares) {
+        spread.setParams({{QStringLiteral("SHARE"), share},
+                          {QStringLiteral("KIND"), KindCode(kind)},
+                          {QStringLiteral("CISLO"), number},
+                          {QStringLiteral("STRED"), centre_},
+                          {QStringLiteral("PORADI"), poradi}});
+        spread.execute();
+    }
     return true;
 }
 

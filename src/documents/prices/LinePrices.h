@@ -21,13 +21,16 @@ public:
 
     // Every line with a base price, not spread (discount -100 %) and of one of the item
     // types (all types when empty) keeps its base price in REFERENCNI_CENA2, takes the base
-    // price times the coefficient and is priced again. Returns the number of lines repriced.
+    // price times the coefficient and is priced again; secondary costs spread onto it follow
+    // (a marked line's stays minus its price). Returns the number of lines repriced.
     int PrepocitejCenyRadku(const QString& kind, const QString& number, const QString& itemTypes,
                             Decimal coefficient);
 
-    // The lines marked ROZPUSTIT get a 100 % discount and zero prices; their total is spread
-    // over the goods lines in proportion to the goods' totals. False (with the message) when
-    // the goods total is below 0.1 and nothing changed.
+    // Spreads the total of the lines marked ROZPUSTIT over the stock prices of the goods
+    // lines in proportion to the goods' totals: each goods line carries its share per unit
+    // (REFERENCNI_CENA, added to its price when it enters the stock), a marked line minus its
+    // own price (it enters the stock at 0). The billed prices, totals and VAT stay. False
+    // (with the message) when the goods total is below 0.1 and nothing changed.
     bool RozpustVedlejsiNaklady(const QString& kind, const QString& number);
 
     // The sum of KS x ZAKL_CENA - CENA_CELKEM over the lines; lines missing a value count 0.

@@ -292,7 +292,7 @@ void TDP_cenik2::Aktualizaceskladuttopoloky1Click() {
 void TDP_cenik2::Pehledpohybttopolokycenku1Click() {
     const QString id = currentValue(QStringLiteral("ID")).trimmed();
     if (id.isEmpty()) return;
-    ZobrazPohybyPolozky(database(), tx(), stred(), Akt_program.rok.toInt(), id, this);
+    ZobrazPohybyPolozky(database(), tx(), stred(), Akt_program.rok.toInt(), id, sklad(), this);
     rereadStandingOn(id);
 }
 

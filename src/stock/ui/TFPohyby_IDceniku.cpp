@@ -343,7 +343,7 @@ void TFPohyby_IDceniku::fill() {
 void TFPohyby_IDceniku::showSummary() {
     summary_ = ItemMovements::summarize(number(summaryEdit(QStringLiteral("openingQty"))->text()),
                                         number(summaryEdit(QStringLiteral("openingPrice"))->text()),
-                                        lines_);
+                                        lines_, sklad);
     const auto put = [this](const char* name, const QString& text) {
         summaryEdit(QString::fromLatin1(name))->setText(text);
     };
@@ -358,13 +358,14 @@ void TFPohyby_IDceniku::showSummary() {
 }
 
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent,
+                         const QString& item, const QString& warehouse, QWidget* parent,
                          const std::optional<ItemMovements::Document>& openDocument) {
     if (item.trimmed().isEmpty()) return;
     TFPohyby_IDceniku window(firm, tx, centre, year, parent);
     if (openDocument) window.setOpenDocument(*openDocument);
+    if (!warehouse.trimmed().isEmpty()) window.sklad = warehouse.trimmed();
     try {
-        const auto card = ItemMovements(firm, tx, centre).card(item.trimmed());
+        const auto card = ItemMovements(firm, tx, centre).card(item.trimmed(), window.sklad);
         window.Nastav_polozku(item.trimmed(), card ? card->openingQty.toString() : QString(),
                               card ? card->openingPrice.toString() : QString(),
                               item.trimmed(), card ? card->name : QString());

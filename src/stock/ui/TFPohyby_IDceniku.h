@@ -55,7 +55,8 @@ public:
     void setLinePrice(bool unitPrice);
     std::function<std::optional<QString>()> askPrice;  // "Nová skladová cena"; tests answer it
     std::function<QString()> pickItem;                 // the price list in pick mode
-    // The warehouse whose cards a move recounts; the current one by default.
+    // The warehouse whose card the summary counts and a move recounts; the current one by
+    // default.
     QString sklad;
 
     // How the window is shown: modally by default; tests look at it instead.
@@ -87,8 +88,9 @@ private:
     ItemMovements::Summary summary_;
 };
 
-// The movements of the item with its card's name and opening state, shown modally; nothing
-// for an empty item. `openDocument`: the document edited in `tx`, when opened from it.
+// The movements of the item with the name and opening state of its card in the warehouse,
+// shown modally; nothing for an empty item. `openDocument`: the document edited in `tx`, when
+// opened from it.
 void ZobrazPohybyPolozky(db::Database& firm, db::Transaction& tx, const QString& centre, int year,
-                         const QString& item, QWidget* parent,
+                         const QString& item, const QString& warehouse, QWidget* parent,
                          const std::optional<ItemMovements::Document>& openDocument = {});

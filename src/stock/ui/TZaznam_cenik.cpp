@@ -364,7 +364,7 @@ void TZaznam_cenik::bt_okClick() {
 void TZaznam_cenik::ZobrazPohyby() {
     if (!env_.firm || !env_.tx) return;
     ZobrazPohybyPolozky(*env_.firm, *env_.tx, env_.costCentre, Akt_program.rok.toInt(),
-                        value(QStringLiteral("ID")), this);
+                        value(QStringLiteral("ID")), value(QStringLiteral("ID_SKLAD")), this);
 }
 
 void TZaznam_cenik::UkazatClick() {

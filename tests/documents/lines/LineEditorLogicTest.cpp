@@ -363,6 +363,50 @@ TEST_F(LineEditorLogicTest, CodeKindsFollowTheSettings) {
     EXPECT_EQ(LineEditorLogic::codeCaption(plain.codeKind()), QStringLiteral("DK (F5)"));
 }
 
+// A price with VAT the editor shows for a base price is rounded to hellers; left as shown it
+// keeps the base, on every path that shows it: F3 to entry with VAT and back, a stored line
+// opened at a price level with VAT, a quantity changed meanwhile. A price typed anew prices
+// from itself.
+TEST_F(LineEditorLogicTest, ThePriceWithVatShownKeepsTheBaseItCameFrom) {
+    struct Case {
+        const char* name;
+        int level;          // the line parameters' price level
+        bool toggle;        // F3 to entry with VAT, the price left, F3 back
+        const char* ks;     // the quantity set while the price with VAT is shown
+        const char* typed;  // a price with VAT typed instead, or nothing
+        const char *zakl, *celkem, *sDph;
+    };
+    const Case cases[] = {
+        {"F3 twice", 0, true, "10", nullptr, "55.5", "555", "671.55"},
+        {"F3 twice, the quantity changed", 0, true, "4", nullptr, "55.5", "222", "268.62"},
+        {"a stored line at a level with VAT", 4, false, "10", nullptr, "55.5", "555", "671.55"},
+        {"a price typed with VAT", 0, true, "10", "67,20", "55.53719", "555.3719", "672"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        params.psPismeno = c.level;
+        auto line = lines.newLine(1);
+        line->setField(QStringLiteral("ZAKL_CENA"), dec("55.5"));
+        line->setField(QStringLiteral("SLEVA"), Decimal(0));
+        line->setField(QStringLiteral("KS"), Decimal(10));
+        line->setField(QStringLiteral("SAZBA_DPH"), Decimal(21));
+        auto e = editor(*line);
+        e.show();
+        if (c.toggle) e.toggleVatEntry();
+        EXPECT_FALSE(e.entryWithoutVat());
+        EXPECT_EQ(e.unitPriceWithVat(), QStringLiteral("67.16"));
+        // What the window stores when the price field is left: its text.
+        e.setUnitPriceWithVat(c.typed ? QString::fromLatin1(c.typed) : e.unitPriceWithVat());
+        line->setField(QStringLiteral("KS"), dec(c.ks));
+        ASSERT_TRUE(e.reprice());
+        if (c.toggle) e.toggleVatEntry();
+        EXPECT_EQ(line->field(QStringLiteral("ZAKL_CENA")).toDecimal(), dec(c.zakl));
+        EXPECT_EQ(line->field(QStringLiteral("CENA_CELKEM")).toDecimal(), dec(c.celkem));
+        EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), dec(c.sDph));
+        EXPECT_TRUE(e.save({}));
+    }
+}
+
 TEST_F(LineEditorLogicTest, FirmWithoutVatHasRateZero) {
     params.psPismeno = 4;
     auto line = lines.newLine(1);

@@ -16,10 +16,12 @@
 #include "documents/lifecycle/ui/DocumentListWindow.h"
 #include "documents/listfunctions/DocumentListFunctions.h"
 #include "documents/listfunctions/ui/DocumentListMenu.h"
+#include "documents/prices/HeaderRecount.h"
 #include "documents/ui/TZaznam1.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/dialogs/BusyScope.h"
+#include "stock/StockUpdate.h"
 
 namespace {
 
@@ -150,18 +152,64 @@ TEST_F(DocumentListMenuTest, FunctionsAskedForUnderARunningActionAreRefused) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from DOKLADY where CISLO_DOKLADU = '00005'")), 1);
 }
 
-TEST_F(DocumentListMenuTest, SpreadingFromAReceiptListRecountsTheHeader) {
+// A receipt as billed: goods 10 x 60 at 12 % and transport 100 at 21 % to be spread, 793 in
+// all. The spread puts the transport into the goods' stock price (70), and the receipt still
+// owes what it was billed: after the spread, after a later save's recount and on the received
+// invoice made from it.
+TEST_F(DocumentListMenuTest, SpreadingKeepsWhatTheReceiptOwesAndPricesTheGoodsStock) {
+    run(QStringLiteral("delete from CENIK where ID = 'ZB'"));
+    run(QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, NAZEV, TYP_POLOZKY, SAZBA_DPH, "
+                       "POCATECNI_STAV, POCATECNI_CENA) values ('ZB', '001', '0', 'Zboží', 'Z', "
+                       "5, 0, 0)"));
     addDocument(QStringLiteral("PS"), QStringLiteral("00001"), QStringLiteral(", SAZBY_DPH"),
                 QStringLiteral(", '0;12;21'"));
-    addReceiptLines();
+    const QString stock = QStringLiteral(", ID_CENIK, SKLAD, PRIJEM, ID_SKLAD, DATUM");
+    addLine(QStringLiteral("PS"), QStringLiteral("00001"), 1, QStringLiteral("10"),
+            QStringLiteral("60"), QStringLiteral("672"), QStringLiteral("12"),
+            QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY") + stock,
+            QStringLiteral(", 60, 0, 600, 'Z', 'ZB', 'T', 'T', '0', '2026-03-05'"));
+    addLine(QStringLiteral("PS"), QStringLiteral("00001"), 2, QStringLiteral("1"),
+            QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
+            QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM, TYP_POLOZKY, ROZPUSTIT"),
+            QStringLiteral(", 100, 0, 100, 'S', 'T'"));
+    const auto owes = [&](const QString& kind) {
+        tx->commitRetaining();
+        return scalar(QStringLiteral("select CELKEMKC || '|' || ZAKL5 || '|' || DPH5 || '|' || "
+                                     "ZAKL22 || '|' || DPH22 from DOKLADY where DOKLAD_TYP = '%1'")
+                          .arg(kind))
+            .toString();
+    };
+    const QString billed = QStringLiteral("793.0000|600.0000|72.0000|100.0000|21.0000");
+    ASSERT_TRUE(HeaderRecount(firm(), *tx, dialogs, rates, centre(), Decimal::fromRaw(10'000))
+                    .recount(QStringLiteral("PS"), QStringLiteral("00001")));
+    ASSERT_EQ(owes(QStringLiteral("PS")), billed);
+
     auto w = window(QStringLiteral("PS"));
     ASSERT_TRUE(item(*w, "mnu_rozpustit")->isVisible());
     w->setCurrentRow(0);
     item(*w, "mnu_rozpustit")->trigger();
-    tx->commitRetaining();
-    EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB where PORADI = 1")).toDecimal(),
-              Decimal(110));
-    EXPECT_EQ(scalar(QStringLiteral("select ZAKL22 from DOKLADY")).toDecimal(), Decimal(110));
+    EXPECT_EQ(owes(QStringLiteral("PS")), billed);
+    EXPECT_EQ(scalar(QStringLiteral("select JEDN_CENA_SKLAD from POHYB where PORADI = 1 and "
+                                    "DOKLAD_TYP = 'PS'"))
+                  .toDecimal(),
+              Decimal(70));
+    EXPECT_EQ(scalar(QStringLiteral("select SKLADOVA_CENA from CENIK where ID = 'ZB'")).toDecimal(),
+              Decimal(70));
+    // A later save sums the header from its lines again.
+    ASSERT_TRUE(HeaderRecount(firm(), *tx, dialogs, rates, centre(), Decimal::fromRaw(10'000))
+                    .recount(QStringLiteral("PS"), QStringLiteral("00001")));
+    EXPECT_EQ(owes(QStringLiteral("PS")), billed);
+    // The received invoice made from it.
+    QAction* derive = w->deriveItem(QStringLiteral("PFA"));
+    ASSERT_TRUE(derive && derive->isVisible() && derive->isEnabled());
+    w->setCurrentRow(0);
+    derive->trigger();
+    EXPECT_EQ(owes(QStringLiteral("PFA")), billed);
+    // The price list's recount of the item keeps the spread in the stock price.
+    run(QStringLiteral("update CENIK set SKLADOVA_CENA = 0 where ID = 'ZB'"));
+    ASSERT_TRUE(UpdateStockItem(firm(), *tx, centre(), QStringLiteral("0"), QStringLiteral("ZB")));
+    EXPECT_EQ(scalar(QStringLiteral("select SKLADOVA_CENA from CENIK where ID = 'ZB'")).toDecimal(),
+              Decimal(70));
 }
 
 TEST_F(DocumentListMenuTest, PrintingTakesTheDocumentsOwnRates) {

@@ -46,23 +46,42 @@ TEST_F(LinePricesTest, RepricingKeepsTheBasePriceAndSkipsSpreadUntypedAndOtherTy
     EXPECT_EQ(column("ZAKL_CENA", 4), Decimal(160));
 }
 
-TEST_F(LinePricesTest, SpreadingMovesTheSecondaryCostsIntoTheGoods) {
+// The secondary costs go into the goods' stock prices only (a share per unit in proportion
+// to the goods' totals); what the supplier billed stays on every line, and a second run
+// changes nothing.
+TEST_F(LinePricesTest, SpreadingMovesTheSecondaryCostsIntoTheGoodsStockPrices) {
     line(1, QStringLiteral("600"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("Z"),
          QStringLiteral("null"), QStringLiteral("600"));
     line(2, QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("Z"),
          QStringLiteral("'F'"), QStringLiteral("400"));
     line(3, QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("S"),
          QStringLiteral("'T'"), QStringLiteral("100"));
-    ASSERT_TRUE(prices().RozpustVedlejsiNaklady(QStringLiteral("PS"), QStringLiteral("00001")));
-    EXPECT_EQ(column("CENA_CELKEM", 1), Decimal(660));
-    EXPECT_EQ(column("CENA_CELKEM", 2), Decimal(440));
-    EXPECT_EQ(column("SLEVA", 3), Decimal(-100));
-    EXPECT_EQ(column("CENA_CELKEM", 3), Decimal());
-    EXPECT_EQ(column("ZAKL_CENA", 3), Decimal(100));
-    // A second run finds nothing more to spread and leaves the goods as they are.
-    ASSERT_TRUE(prices().RozpustVedlejsiNaklady(QStringLiteral("PS"), QStringLiteral("00001")));
-    EXPECT_EQ(column("CENA_CELKEM", 1), Decimal(660));
-    EXPECT_EQ(column("REFERENCNI_CENA2", 1), Decimal(660));
+    line(4, QStringLiteral("30"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("S"),
+         QStringLiteral("null"), QStringLiteral("30"));
+    run(QStringLiteral("update POHYB set JEDN_CENA = ZAKL_CENA"));
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(prices().RozpustVedlejsiNaklady(QStringLiteral("PS"), QStringLiteral("00001")));
+        EXPECT_EQ(column("REFERENCNI_CENA", 1), Decimal(60));
+        EXPECT_EQ(column("REFERENCNI_CENA", 2), Decimal(20));
+        EXPECT_EQ(column("REFERENCNI_CENA", 3), Decimal(-100));
+        EXPECT_TRUE(
+            scalar(QStringLiteral("select REFERENCNI_CENA from POHYB where PORADI = 4")).isNull());
+        for (int poradi = 1; poradi <= 4; ++poradi) {
+            EXPECT_EQ(column("SLEVA", poradi), Decimal());
+            EXPECT_EQ(column("ZAKL_CENA", poradi), column("JEDN_CENA", poradi));
+        }
+        EXPECT_EQ(column("CENA_CELKEM", 1), Decimal(600));
+        EXPECT_EQ(column("CENA_CELKEM", 2), Decimal(400));
+        EXPECT_EQ(column("CENA_CELKEM", 3), Decimal(100));
+    }
+    // A currency rate repricing the lines afterwards takes the spread costs along.
+    prices().PrepocitejCenyRadku(QStringLiteral("PS"), QStringLiteral("00001"), {}, Decimal(2));
+    EXPECT_EQ(column("REFERENCNI_CENA", 1), Decimal(120));
+    EXPECT_EQ(column("REFERENCNI_CENA", 2), Decimal(40));
+    EXPECT_EQ(column("REFERENCNI_CENA", 3), Decimal(-200));
+    EXPECT_TRUE(
+        scalar(QStringLiteral("select REFERENCNI_CENA from POHYB where PORADI = 4")).isNull());
 }
 
 TEST_F(LinePricesTest, NothingToSpreadOntoChangesNothing) {

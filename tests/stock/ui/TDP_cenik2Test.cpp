@@ -311,6 +311,26 @@ TEST_F(TDP_cenik2FunctionsTest, RowColours) {
     }
 }
 
+// F9 in the price list of a warehouse shows the movements with that warehouse's card, also
+// when the item has a card in warehouse 0.
+TEST_F(TDP_cenik2FunctionsTest, MovementsOfTheListsWarehouse) {
+    addItem(QStringLiteral("ABC-1"), "10", "100");
+    exec(QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, POCATECNI_STAV, "
+                        "POCATECNI_CENA) values ('ABC-1', :S, '0', 'Z', 99, 1)"),
+         {{QStringLiteral("S"), kStred}});
+    TDP_cenik2& w = open();
+    w.setCurrentRow(rowOf(w, QStringLiteral("ABC-1")));
+    auto saved = TFPohyby_IDceniku::showWindow();
+    QStringList shown;
+    TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& f9) {
+        shown << f9.sklad << f9.summaryEdit(QStringLiteral("openingQty"))->text()
+              << f9.summaryEdit(QStringLiteral("startValue"))->text();
+    };
+    w.Pehledpohybttopolokycenku1Click();
+    TFPohyby_IDceniku::showWindow() = saved;
+    EXPECT_EQ(shown, (QStringList{kSklad, "10", "1000,00"}));
+}
+
 // The user's road: ABC-1 with its opening 10 at 100, a receipt of 10 at 120 and a delivery
 // of 5; F9 sums them; a copy ABC-2 starts without stock; the delivery moved onto it leaves
 // ABC-1 with 20 at 110 and ABC-2 at -5 in red; the stocktaking of the year closes ABC-1 at 20.

@@ -45,6 +45,7 @@ protected:
 
 TEST_F(TFPohyby_IDcenikuTest, StockLinesSumIntoTheEndStateAndTheViewsFilterTheLines) {
     TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
+    window.sklad = kSklad;
     window.Nastav_polozku(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("100"),
                           QStringLiteral("Zboží A"), QStringLiteral("A"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Přehled pohybů položky  Zboží A   A"));
@@ -75,7 +76,8 @@ TEST_F(TFPohyby_IDcenikuTest, ReceiptOfANegativeQuantityIsAnIssueAndNoEndQuantit
     back.ks = Decimal(-2);
     back.jednCenaSklad = Decimal(50);
     EXPECT_TRUE(back.isIssue());
-    const auto s = ItemMovements::summarize(Decimal(2), Decimal(50), {back});
+    back.warehouse = kSklad;
+    const auto s = ItemMovements::summarize(Decimal(2), Decimal(50), {back}, kSklad);
     EXPECT_EQ(s.issueQty, Decimal(-2));
     EXPECT_EQ(s.endValue, Decimal(0));
     EXPECT_FALSE(s.endPrice);
@@ -92,7 +94,7 @@ TEST_F(TFPohyby_IDcenikuTest, LockedLinesOfTheViewAndTheCardOpenedByItsId) {
         w.lockLines();
         EXPECT_EQ(w.lines().front().lock, QStringLiteral("T"));
     };
-    ZobrazPohybyPolozky(firm(), tx, kStred, 2026, QStringLiteral("A"), nullptr);
+    ZobrazPohybyPolozky(firm(), tx, kStred, 2026, QStringLiteral("A"), kSklad, nullptr);
     // A stock price typed for the first line ("1 234.5"); a typo writes nothing.
     TFPohyby_IDceniku window(firm(), tx, kStred, 2026);
     window.Nastav_polozku(QStringLiteral("A"), {}, {}, {}, {});
@@ -110,6 +112,37 @@ TEST_F(TFPohyby_IDcenikuTest, LockedLinesOfTheViewAndTheCardOpenedByItsId) {
     tx.commit();
     EXPECT_EQ(rows(QStringLiteral("select count(*) from POHYB where \"LOCK\" = 'T'"), {}),
               QStringList({"2"}));
+}
+
+// Opened for the item in a warehouse, the window's summary starts from that warehouse's card
+// and sums that warehouse's stock lines, whichever warehouse's card comes first.
+TEST_F(TFPohyby_IDcenikuTest, TheSummaryIsTheCardOfTheWarehouseShown) {
+    exec(QStringLiteral("insert into CENIK (ID, STRED, ID_SKLAD, TYP_POLOZKY, NAZEV, "
+                        "POCATECNI_STAV, POCATECNI_CENA) values ('A', :S, '0', 'Z', 'V nule', 4, "
+                        "50)"),
+         {{QStringLiteral("S"), kStred}});
+    exec(QStringLiteral("insert into POHYB (STRED, DOKLAD_TYP, CISLO_DOKLADU, PORADI, DATUM, "
+                        "ID_CENIK, ID_SKLAD, SKLAD, PRIJEM, KS, JEDN_CENA, JEDN_CENA_SKLAD) values "
+                        "(:S, 'PS', '9', 1, '2026-01-09', 'A', '0', 'T', 'T', 2, 60, 60)"),
+         {{QStringLiteral("S"), kStred}});
+    struct Case {
+        QString warehouse;
+        QStringList summary;  // opening quantity and value, end quantity, value and price
+    };
+    const QList<Case> cases{{kSklad, {"10", "1000,00", "12", "1288,00", "107,33"}},
+                            {QStringLiteral("0"), {"4", "200,00", "6", "320,00", "53,33"}}};
+    auto saved = TFPohyby_IDceniku::showWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warehouse.toStdString());
+        QStringList shown;
+        TFPohyby_IDceniku::showWindow() = [&](TFPohyby_IDceniku& w) {
+            for (const char* name : {"openingQty", "startValue", "endQty", "endValue", "endPrice"})
+                shown << w.summaryEdit(QString::fromLatin1(name))->text();
+        };
+        ZobrazPohybyPolozky(firm(), tx, kStred, 2026, QStringLiteral("A"), c.warehouse, nullptr);
+        EXPECT_EQ(shown, c.summary);
+    }
+    TFPohyby_IDceniku::showWindow() = saved;
 }
 
 // "Přeřadit na jinou skladovou kartu #": the issue goes to B, both cards recounted in one

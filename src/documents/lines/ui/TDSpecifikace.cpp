@@ -243,7 +243,8 @@ void TDSpecifikace::Zobrazpohybyttopolokyvcenku1Click() {
     std::optional<ItemMovements::Document> open;
     if (Editace) open = ItemMovements::Document{key.stred, key.kind, key.number};
     ZobrazPohybyPolozky(firm_, tx_, key.stred, Akt_program.rok.toInt(),
-                        lines_->value(row, QStringLiteral("ID_CENIK")).trimmed(), this, open);
+                        lines_->value(row, QStringLiteral("ID_CENIK")).trimmed(),
+                        lines_->value(row, QStringLiteral("ID_SKLAD")).trimmed(), this, open);
     // Its changes of this document's lines are held with the others.
     lines_->reload();
     fill();

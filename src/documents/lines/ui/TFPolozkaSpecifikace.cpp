@@ -476,9 +476,9 @@ void TFPolozkaSpecifikace::POhybyExecute() {
     if (!line_) return;
     // The line editor edits a line of the document open in its transaction.
     const QString centre = line_->field(QStringLiteral("STRED")).trimmed();
-    ZobrazPohybyPolozky(line_->database(), line_->transaction(), centre, Akt_program.rok.toInt(),
-                        DBEdit2->text().trimmed(), this,
-                        ItemMovements::Document{
-                            centre, line_->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
-                            line_->field(QStringLiteral("CISLO_DOKLADU")).trimmed()});
+    ZobrazPohybyPolozky(
+        line_->database(), line_->transaction(), centre, Akt_program.rok.toInt(),
+        DBEdit2->text().trimmed(), line_->field(QStringLiteral("ID_SKLAD")).trimmed(), this,
+        ItemMovements::Document{centre, line_->field(QStringLiteral("DOKLAD_TYP")).trimmed(),
+                                line_->field(QStringLiteral("CISLO_DOKLADU")).trimmed()});
 }

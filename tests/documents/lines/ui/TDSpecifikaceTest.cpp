@@ -302,6 +302,35 @@ TEST_F(TDSpecifikaceTest, LineEditorFindsTheItemByEanAndSavesAPricedLine) {
     EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"67.2"));
 }
 
+// Cena 55,5, počet 10, then F3 twice (with VAT and back), the price with VAT left as shown:
+// the line keeps the base typed, 555 without VAT (not 55,50413 computed back from 67,16).
+TEST_F(TDSpecifikaceTest, LineEditorF3TwiceKeepsThePriceTyped) {
+    LinesWindowRules lines(firm(), tx, key, QStringLiteral("0"), dialogs);
+    auto line = lines.newLine(1);
+    ModuleOpening::LineParams params;
+    LineEditorLogic::Settings s;
+    s.rateList = Akt_sazby_s;
+    s.rates = {Decimal(12), Decimal(21), Decimal()};
+    TFPolozkaSpecifikace editor(params, s);
+    CenikLookup lookup(firm(), tx, QStringLiteral("000"), QStringLiteral("0"));
+    editor.begin(*line, lookup);
+    for (const auto& [edit, text] :
+         {std::pair{editor.DBEdit8, "21"}, std::pair{editor.zakl_cena, "55,5"},
+          std::pair{editor.DBEdit9, "10"}}) {
+        edit->setText(QString::fromLatin1(text));
+        edit->editingFinished();
+    }
+    EXPECT_EQ(editor.Cena_celkem->text(), QStringLiteral("555"));
+    editor.zmena_typu_dph_vkladaniExecute();
+    EXPECT_EQ(editor.edit2->text(), QStringLiteral("67.16"));
+    editor.edit2->editingFinished();  // left as shown
+    editor.zmena_typu_dph_vkladaniExecute();
+    EXPECT_EQ(editor.zakl_cena->text(), QStringLiteral("55,5"));
+    EXPECT_EQ(editor.Cena_celkem->text(), QStringLiteral("555"));
+    EXPECT_EQ(line->field(QStringLiteral("ZAKL_CENA")).toDecimal(), *Decimal::parse(u"55.5"));
+    EXPECT_EQ(line->field(QStringLiteral("CENA_S_DPH")).toDecimal(), *Decimal::parse(u"671.55"));
+}
+
 // Enter in a code field (the item's number or the supplier code, whichever the editor starts
 // in) looks the code up and goes on with the quantity, selected; it never saves the line, so a
 // mistyped code on a line that has its item is only said, not added to the item.
