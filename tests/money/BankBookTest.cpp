@@ -659,15 +659,14 @@ TEST_F(BankBookTest, ALineNamingAnInvoiceDeletedOrRenumberedElsewhereIsNotStored
         if (!c.pairing) row.setField(QStringLiteral("SYMBOL"), QStringLiteral("VFA-00012"));
         OtherWorkstation(dbs().firmParams()).write(QString::fromLatin1(c.change));
         dialogs_.clear();
-        if (c.pairing) {
-            EXPECT_FALSE(pairing.sparuj(row, *invoice12, [](const QStringList&) { return false; }));
-            EXPECT_TRUE(dialogs_.texts().join(u'|').contains(u"Doklad VFA-00012 neexistuje"_qs))
-                << dialogs_.texts().join(u'|').toStdString();
-        } else {
-            const auto refused = BankBook(firm(), *tx_).saveLine(row, {});
-            ASSERT_TRUE(refused);
-            EXPECT_TRUE(refused->contains(u"Doklad VFA-00012 neexistuje"_qs)) << refused->toStdString();
-        }
+        // The pick only fills the line; its save finds the invoice gone.
+        BankPairing::WriteBack held;
+        if (c.pairing)
+            ASSERT_TRUE(pairing.sparuj(row, *invoice12, [](const QStringList&) { return false; }, held));
+        const auto refused =
+            c.pairing ? pairing.save(row, {}, held) : BankBook(firm(), *tx_).saveLine(row, {});
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->contains(u"Doklad VFA-00012 neexistuje"_qs)) << refused->toStdString();
         tx_->commitRetaining();
         EXPECT_EQ(line(QStringLiteral("1/0002"), QStringLiteral("A/0100")), u"missing");
         row.cancel();
