@@ -196,7 +196,7 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     EXPECT_TRUE(text.contains(u"Počáteční stav k 01.01."_qs));
     EXPECT_TRUE(text.contains(u"Obraty v období  CR(+)              1 210,00 "_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Obraty v období  DT(-)               -300,00 "_qs));
-    EXPECT_TRUE(text.contains(u"Koncový stav pokladny               5.910,00 "_qs));
+    EXPECT_TRUE(text.contains(u"Koncový stav pokladny               5 910,00 "_qs));
     EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(CashBook::statementFileName())));
 
     shown.reset();
