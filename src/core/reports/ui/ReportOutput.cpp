@@ -4,6 +4,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <memory>
+
 #include "core/files/DesktopPrograms.h"
 #include "core/reports/ui/PrintStart.h"
 #include "core/reports/ui/ReportPainter.h"
