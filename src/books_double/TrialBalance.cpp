@@ -172,12 +172,12 @@ QStringList TrialBalance::report(const QList<TrialBalanceLine>& lines,
                     QString()};
     if (o.analytic)
         out << QStringLiteral(
-            "Účet      Název                       Počáteční stav ---------------->  Obrat před   --------------->  Obraty --------------------->      Koncový zůst")
+            "Účet      Název                       Počáteční stav ---------------->  Obrat před   --------------->  Obraty --------------------->  Koncový zůstatek")
             << QStringLiteral(
                 "                                                     MD            DAL              MD            DAL              MD            DAL");
     else
         out << QStringLiteral(
-            "Úč  Název                       Počáteční stav ---------------->  Obrat před   --------------->  Obraty --------------------->       Koncový zůst")
+            "Úč  Název                       Počáteční stav ---------------->  Obrat před   --------------->  Obraty --------------------->   Koncový zůstatek")
             << QStringLiteral(
                 "                                               MD            DAL              MD            DAL              MD            DAL");
     const QString dashes(o.analytic ? 150 : 145, u'-');
@@ -192,9 +192,10 @@ QStringList TrialBalance::report(const QList<TrialBalanceLine>& lines,
                    sixColumns(l.t) + QStringLiteral("  ") + money(l.t.balance(), 16) +
                    QStringLiteral("  ");
     }
+    const AccountTurnover sum = totals(lines);
     out << dashes
-        << QStringLiteral("SOUČET").leftJustified(o.analytic ? 41 : 36, u' ') +
-               sixColumns(totals(lines))
+        << QStringLiteral("SOUČET").leftJustified(o.analytic ? 41 : 36, u' ') + sixColumns(sum) +
+               QStringLiteral("  ") + money(sum.balance(), 16)
         << dashes;
     return out;
 }

@@ -378,8 +378,10 @@ bool JournalFunctions::bulkChange(JournalRowRules& rules, const QList<qint64>& r
             // the split of a row whose codes stay is the user's and stays.
             if ((pohybChanged || kontoChanged) && !rules.deriveFromCodes(*row, kontoChanged))
                 return false;
-            // Nothing is written that the row's own save would refuse.
-            if (!passesItsCheck(rules, *row)) return false;
+            // A new entry type splits the row anew: nothing is written that the row's own
+            // save would refuse. Texts, numbers, the flag and the channel columns are not what
+            // the check guards, so an old row failing it takes them.
+            if (kontoChanged && !passesItsCheck(rules, *row)) return false;
             row->post();
             const QString symbol = row->field(QStringLiteral("SYMBOL")).trimmed();
             if (!symbol.isEmpty())

@@ -61,8 +61,9 @@ public:
     // unit of work. A changed movement type or entry type derives what it determines again
     // (JournalRowRules::deriveFromCodes); the other changes leave the amounts and the split
     // the user made. An unknown code is refused before anything is written (false, reason
-    // shown by `rules`); so is the change when a row it writes would fail the check of the
-    // row's save (the reason names the row). A new document number brings the payment state of the rows'
+    // shown by `rules`); so is a change of the entry type when a row it splits anew would
+    // fail the check of the row's save (the reason names the row); the other changes do not
+    // touch what that check guards and are not refused by it. A new document number brings the payment state of the rows'
     // documents up to date (a bank line counts until its "B-" row is there).
     struct BulkChange {
         std::optional<QString> pohyb, konto, popis, cisloDokladu;

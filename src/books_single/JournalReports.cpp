@@ -88,9 +88,10 @@ std::optional<JournalReports::Print> JournalReports::movementTypeTurnover(const 
     q.next();
     const Decimal in = q.value(0).toDecimal(), out = q.value(1).toDecimal();
     p.variables[23] = pohyb + QStringLiteral(" - ") + name(QStringLiteral("JPOHYBY"), pohyb);
+    // The openings are printed also when nothing came before the period: 0,00, never a blank.
     for (int i = 24; i <= 27; ++i) p.variables[i].clear();
-    if (!in.isZero()) p.variables[24] = amount(in);
-    if (!out.isZero()) p.variables[25] = amount(out);
+    p.variables[24] = amount(in);
+    p.variables[25] = amount(out);
     p.variables[28] = period(from, to);
     return p;
 }
@@ -116,10 +117,7 @@ std::optional<JournalReports::Print> JournalReports::entryTypeTurnover(const QSt
     q.execute();
     q.next();
     p.variables[23] = konto + QStringLiteral(" - ") + name(QStringLiteral("JKONTO"), konto);
-    for (int i = 0; i < 4; ++i) {
-        const Decimal v = q.value(i).toDecimal();
-        p.variables[24 + i] = v.isZero() ? QString() : amount(v);
-    }
+    for (int i = 0; i < 4; ++i) p.variables[24 + i] = amount(q.value(i).toDecimal());
     p.variables[28] = period(from, to);
     return p;
 }

@@ -82,25 +82,28 @@ const Decimal kRowCent = Decimal::fromRaw(10'000);
 // first document of any centre.
 struct DocumentParts {
     Decimal zakl0, zakl5, zakl22, dph5, dph22;
+    QString stred;
 };
 
+// The document a symbol names: the one of the row's centre, else (a row preset to the current
+// centre paying another centre's document) that of another centre, the first by centre.
 std::optional<DocumentParts> findDocument(db::Database& firm, db::Transaction& tx,
                                           const QString& symbol, const QString& stred) {
     const QString kind = SingleEntryPayments::kindOf(symbol);
     const QString number = SingleEntryPayments::numberOf(symbol);
     if (kind.isEmpty() || number.isEmpty()) return std::nullopt;
     db::Query q(firm, tx);
-    // By the document's key (an order here would walk a whole series of the index).
+    // By the document's key: the rows of one kind and number are few.
     q.setSql(QStringLiteral("select coalesce(ZAKL0, 0) + coalesce(ZAOKROUHLENI, 0), ZAKL5, "
-                            "ZAKL22, DPH5, DPH22 from DOKLADY where DOKLAD_TYP = :KIND and "
-                            "CISLO_DOKLADU = :NUMBER") +
-             (stred.isEmpty() ? QString() : QStringLiteral(" and STRED = :STRED")));
-    q.setParams({{QStringLiteral("KIND"), kind}, {QStringLiteral("NUMBER"), number}});
-    if (!stred.isEmpty()) q.setParam(QStringLiteral("STRED"), stred);
+                            "ZAKL22, DPH5, DPH22, STRED from DOKLADY where DOKLAD_TYP = :KIND and "
+                            "CISLO_DOKLADU = :NUMBER order by iif(STRED = :STRED, 0, 1), STRED"));
+    q.setParams({{QStringLiteral("KIND"), kind},
+                 {QStringLiteral("NUMBER"), number},
+                 {QStringLiteral("STRED"), stred}});
     q.execute();
     if (!q.next()) return std::nullopt;
     return DocumentParts{q.value(0).toDecimal(), q.value(1).toDecimal(), q.value(2).toDecimal(),
-                         q.value(3).toDecimal(), q.value(4).toDecimal()};
+                         q.value(3).toDecimal(), q.value(4).toDecimal(), q.value(5).trimmed()};
 }
 
 }  // namespace
@@ -173,6 +176,16 @@ bool JournalRowRules::settle(db::Dataset& row, Side side) {
     if (row.field(QStringLiteral("DATUM")).isNull())
         row.setField(QStringLiteral("DATUM"), QDate::currentDate());
 
+    const QString rowCentre = text(row, QStringLiteral("STRED"));
+    const auto doc = findDocument(*env_.firm, *env_.tx, symbol, rowCentre);
+    if (!doc) {
+        fail(QStringLiteral("Doklad není nalezen ! (") + symbol + u')');
+        return false;
+    }
+    // Payments count within the document's centre: a row of another centre takes it.
+    if (!rowCentre.isEmpty() && rowCentre != doc->stred)
+        row.setField(QStringLiteral("STRED"), doc->stred);
+
     SymbolBalanceQuery q;
     q.symbol = symbol;
     q.date = row.field(QStringLiteral("DATUM")).toDate();
@@ -182,11 +195,6 @@ bool JournalRowRules::settle(db::Dataset& row, Side side) {
     q.stred = text(row, QStringLiteral("STRED"));
     const SymbolBalance paid = Saldo_symbolu(*env_.firm, *env_.tx, q);
 
-    const auto doc = findDocument(*env_.firm, *env_.tx, symbol, q.stred);
-    if (!doc) {
-        fail(QStringLiteral("Doklad není nalezen ! (") + symbol + u')');
-        return false;
-    }
     struct Pair {
         Decimal document, paid;
         QString column;
@@ -279,6 +287,16 @@ bool JournalRowRules::splitByEntryType(db::Dataset& row, Side side) {
     for (const QString& category : c.splitOrder)
         put(row, category, base * type->koef(category) / Decimal(100));
     return true;
+}
+
+bool JournalRowRules::splitButton(db::Dataset& row, Side side) {
+    // A VAT payer's side not split into base and VAT yet is split as the basic rate's button
+    // splits it (base 0 when the row's date has no such rate), so that its categories and its
+    // check agree. A transit entry type empties the split anyway.
+    if (env_.vatPayer && !row.field(columns(side).amount).isNull() && bases(row, side).isZero() &&
+        vat(row, side).isZero() && !splitAtRate(row, side, RateButton::Rate2))
+        splitAtRate(row, side, RateButton::Zero);
+    return splitByEntryType(row, side);
 }
 
 bool JournalRowRules::KontrolaPrijmu(const db::Dataset& row) {

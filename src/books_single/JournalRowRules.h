@@ -81,8 +81,11 @@ public:
     // the side's whole amount outside the tax base and empties the side's bases, VAT and
     // categories.
     bool splitByEntryType(db::Dataset& row, Side side);
-    bool Button7Click(db::Dataset& row) { return splitByEntryType(row, Side::Income); }
-    bool Button8Click(db::Dataset& row) { return splitByEntryType(row, Side::Expense); }
+    // The split button: a VAT payer's side with no base and VAT yet is first split at the
+    // basic rate as that rate's button splits it, then by the entry type.
+    bool splitButton(db::Dataset& row, Side side);
+    bool Button7Click(db::Dataset& row) { return splitButton(row, Side::Income); }
+    bool Button8Click(db::Dataset& row) { return splitButton(row, Side::Expense); }
 
     bool KontrolaPrijmu(const db::Dataset& row);
     bool KontrolaVydeje(const db::Dataset& row);

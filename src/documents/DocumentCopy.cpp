@@ -77,8 +77,10 @@ void DocumentCopy::afterCopy(const QString& kind, const QString& number, const F
     q.close();
 
     // The copy keeps its source's amounts: typed without lines, adjusted to a supplier's
-    // invoice or summed at the rates of the source's date, they are not summed again here.
-    DocumentLines(db_, tx_, dialogs_, centre_).pushHeader(kind, number, rates_);
+    // invoice or summed at the rates of the source's date, they are not summed again here,
+    // so a line at a rate the copy's list lacks is nothing to report.
+    DocumentLines(db_, tx_, dialogs_, centre_)
+        .pushHeader(kind, number, rates_, DocumentLines::UnknownRate::Silent);
     DocumentPaymentState::updateSaved(db_, tx_, {centre_, KindCode(kind), number});
     if (SkladovePriznakyDruhu(kind).contains(u'S'))
         DocumentStock::recount(

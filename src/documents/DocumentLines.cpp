@@ -47,7 +47,8 @@ VatSums DocumentLines::KontrolaSazebDPH_A(const QString& kind, const QString& nu
 }
 
 VatSums DocumentLines::AktualizujRadkyDokladu(const QString& kind, const QString& number,
-                                              const HeaderPush& push, const DocumentRates& rates) {
+                                              const HeaderPush& push, const DocumentRates& rates,
+                                              UnknownRate unknown) {
     const QString flags = push.flags.toUpper();
     QString sql = QStringLiteral(
         "update POHYB set ID_FIRMA = :FIRMA, DATUM = :DATUM, "
@@ -71,13 +72,14 @@ VatSums DocumentLines::AktualizujRadkyDokladu(const QString& kind, const QString
     q.close();
 
     const VatSums sums = SumVatLines(read(kind, number), rates);
-    if (sums.unknownRateWithBase)
+    if (sums.unknownRateWithBase && unknown == UnknownRate::Report)
         dialogs_.showMessage(QStringLiteral("Kontrola B- Neznámá sazba DPH u dokladu ") +
                              DocumentReference(kind, number));
     return sums;
 }
 
-VatSums DocumentLines::pushHeader(const QString& kind, const QString& number, Tobj_dph& rates) {
+VatSums DocumentLines::pushHeader(const QString& kind, const QString& number, Tobj_dph& rates,
+                                  UnknownRate unknown) {
     db::Query header(db_, tx_);
     header.setSql(QStringLiteral("select FIRMA_ID, DATUM_DPH, ZAKAZKA, SAZBY_DPH from DOKLADY") +
                   kWhereDocument);
@@ -92,5 +94,5 @@ VatSums DocumentLines::pushHeader(const QString& kind, const QString& number, To
     const QString rateList = header.value(3).trimmed();
     header.close();
     return AktualizujRadkyDokladu(kind, number, push,
-                                  DocumentRates::ofDocument(rateList, date, rates));
+                                  DocumentRates::ofDocument(rateList, date, rates), unknown);
 }

@@ -36,16 +36,20 @@ public:
         QString job;      // ZAKAZKA, only into lines without one
         QString flags;    // the kind's stock flags: S, P/V, O
     };
+    // Whether a line of an unknown rate with a base is reported ("Kontrola B- ..."): not
+    // where the caller keeps the amounts it has and sums nothing (a copy).
+    enum class UnknownRate { Report, Silent };
     // Writes the header's partner, date, job and stock flags into every line, sums the
-    // lines (a line of an unknown rate with a base is reported, "Kontrola B- ..."). Nothing
-    // is committed: the caller's unit of work does that. `lines` of the result is 0 when the
-    // document has none.
+    // lines (a line of an unknown rate with a base is reported). Nothing is committed: the
+    // caller's unit of work does that. `lines` of the result is 0 when the document has none.
     VatSums AktualizujRadkyDokladu(const QString& kind, const QString& number,
-                                   const HeaderPush& push, const DocumentRates& rates);
+                                   const HeaderPush& push, const DocumentRates& rates,
+                                   UnknownRate unknown = UnknownRate::Report);
 
     // The header as stored (partner, tax date, job, the kind's stock flags) pushed into its
     // lines, summed in the document's own rate set. Throws db::Error when there is no header.
-    VatSums pushHeader(const QString& kind, const QString& number, Tobj_dph& rates);
+    VatSums pushHeader(const QString& kind, const QString& number, Tobj_dph& rates,
+                       UnknownRate unknown = UnknownRate::Report);
 
 private:
     db::Database& db_;

@@ -67,6 +67,13 @@ int PaymentOrders::insertUnderFreeNumber(int first, const std::function<void(int
     }
 }
 
+QString PaymentOrders::savedUnderNumberText(int shown, int taken) {
+    if (shown == taken) return {};
+    return QStringLiteral("Příkaz byl uložen pod číslem %1 (číslo %2 mezitím dostal jiný příkaz).")
+        .arg(taken)
+        .arg(shown);
+}
+
 void PaymentOrders::copyItems(db::Database& firm, db::Transaction& tx, const QString& stred, int from, int to) {
     db::Query q(firm, tx);
     q.setSql(QStringLiteral(
@@ -89,7 +96,8 @@ QMap<int, QString> PaymentOrders::printVariables(const Decimal& celkem, const QS
     try {
         words = CisloSlovy(celkem.toInt(Rounding::TowardZero));
     } catch (const std::out_of_range&) {
-        words.clear();  // a billion and more has no words; the figure stays on the form
+        // A billion and more has no words: the amount as money in their place.
+        words = FormatMoney(celkem) + u' ';
     }
     return {{25, words + mena}, {18, mena}};
 }

@@ -36,12 +36,16 @@ public:
     // the following one is tried. `insert` leaves nothing behind when it throws. Returns the
     // number written; other errors are thrown.
     static int insertUnderFreeNumber(int first, const std::function<void(int cislo)>& insert);
+    // What the user is told when a new order was saved under another number than the one its
+    // window showed (another order took that one meanwhile); empty when the numbers agree.
+    static QString savedUnderNumberText(int shown, int taken);
     // Copies every item of order `from` of the cost centre to order `to` and gives the copy's
     // header the total of those items, in the caller's unit of work.
     static void copyItems(db::Database& firm, db::Transaction& tx, const QString& stred, int from, int to);
 
     // The print's report variables: 25 the whole units of the total (the fraction cut off) in
-    // Czech words followed by the currency, 18 the currency.
+    // Czech words followed by the currency (the total as money when it has no words), 18 the
+    // currency.
     static QMap<int, QString> printVariables(const Decimal& celkem, const QString& mena);
 
     // The home-banking exporter: the program set in VORKA.INI [Internetbanking] Exporter

@@ -181,7 +181,7 @@ TEST_F(TrialBalanceTest, GoldenReportAndWorkingColumns) {
         QStringLiteral("Středisko : "),
         QStringLiteral("Zakázka   : "),
         QString(),
-        QStringLiteral("Účet      Název                       Počáteční stav ---------------->  Obrat před   --------------->  Obraty --------------------->      Koncový zůst"),
+        QStringLiteral("Účet      Název                       Počáteční stav ---------------->  Obrat před   --------------->  Obraty --------------------->  Koncový zůstatek"),
         QStringLiteral("                                                     MD            DAL              MD            DAL              MD            DAL"),
         QString(150, u'-'),
         QStringLiteral("221      Bankovní účty                       100 000,00           0,00            0,00           0,00        1 210,00           0,00        101 210,00  "),
@@ -198,7 +198,7 @@ TEST_F(TrialBalanceTest, GoldenReportAndWorkingColumns) {
         QStringLiteral("602      Tržby z prodeje služeb                    0,00           0,00            0,00         300,00            0,00       1 000,00         -1 300,00  "),
         QStringLiteral("602.0000 Tržby z prodeje služeb                    0,00           0,00            0,00         300,00            0,00       1 000,00         -1 300,00  "),
         QString(150, u'-'),
-        QStringLiteral("SOUČET                                       100 500,00     100 500,00          300,00         300,00        2 470,00       2 470,00"),
+        QStringLiteral("SOUČET                                       100 500,00     100 500,00          300,00         300,00        2 470,00       2 470,00              0,00"),
         QString(150, u'-'),
     };
     EXPECT_EQ(body, golden) << body.join(u'\n').toStdString();
@@ -213,6 +213,16 @@ TEST_F(TrialBalanceTest, GoldenReportAndWorkingColumns) {
     synthetic.analytic = false;
     const TrialBalanceResult s = tb.Obratova_predvaha(synthetic, QStringLiteral("Demo s.r.o."), dump.path());
     EXPECT_EQ(s.report[9].left(4), QStringLiteral("Úč  "));
+    // Each heading ends where its column does: the whole closing balance over its figures.
+    for (const TrialBalanceResult* report : {&r, &s}) {
+        const QStringList& lines = report->report;
+        const QString heading = lines[9];
+        EXPECT_TRUE(heading.endsWith(QStringLiteral("Koncový zůstatek"))) << heading.toStdString();
+        const QString row = lines[12];
+        EXPECT_EQ(heading.size() + 2, row.size()) << row.toStdString();
+        const QString total = lines[lines.size() - 2];
+        EXPECT_EQ(total.size(), heading.size()) << total.toStdString();
+    }
     EXPECT_EQ(s.report[12].left(36), QStringLiteral("221 ") + QStringLiteral("Bankovní účty").leftJustified(32));
     EXPECT_EQ(text(QStringLiteral("select sum(KONC_ZUSTATEK), sum(OBRAT_MD) from OSNOVA")), "0|0");
     expectLedgerSound();

@@ -257,6 +257,51 @@ TEST_F(JournalFunctionsTest, ABulkChangeThatBreaksARowsCheckWritesNothing) {
     EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
 }
 
+// An old row that fails its check (an income of 7 split nowhere) still takes a change that
+// does not touch its split: a text, a number, the DD flag, the movement type. Only a new entry
+// type, which splits the row anew, is refused by the check.
+TEST_F(JournalFunctionsTest, ABulkChangeIsRefusedByTheRowsCheckOnlyWhenItSplitsTheRow) {
+    run(QStringLiteral("insert into JKONTO (ID, PP, KOEF_PSLUZBY) values ('POLOVINA', 'F', 50)"));
+    addRow(QStringLiteral("2026-02-01"), QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("0"),
+           QStringLiteral(", CISLO_DOKLADU"), QStringLiteral(", 'B-7'"));
+    tx->commitRetaining();
+    const struct {
+        const char* name;
+        std::function<void(JournalFunctions::BulkChange&)> set;
+        const char* row;  // POHYB KONTO POPIS CISLO_DOKLADU DD after the change, or nullptr when refused
+    } cases[] = {
+        {"text", [](auto& c) { c.popis = QStringLiteral("Nový"); }, "BANKA TRZBY Nový B-7 F"},
+        {"number", [](auto& c) { c.cisloDokladu = QStringLiteral("D-1"); }, "BANKA TRZBY - D-1 F"},
+        {"DD flag", [](auto& c) { c.dd = true; }, "BANKA TRZBY - B-7 T"},
+        {"movement type", [](auto& c) { c.pohyb = QStringLiteral("POKL"); }, "POKL TRZBY - B-7 F"},
+        {"entry type", [](auto& c) { c.konto = QStringLiteral("POLOVINA"); }, nullptr},
+    };
+    const QString row = QStringLiteral(
+        "select POHYB || ' ' || KONTO || ' ' || coalesce(POPIS, '-') || ' ' || CISLO_DOKLADU || ' ' || "
+        "coalesce(DD, 'F') from JDENIK");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        const QStringList before = dumpTables(firm());
+        JournalFunctions::BulkChange change;
+        c.set(change);
+        auto r = rules();
+        EXPECT_EQ(JournalFunctions(firm(), *tx).bulkChange(r, keys(), change), c.row != nullptr)
+            << dialogs.texts().join(u'\n').toStdString();
+        tx->commitRetaining();
+        if (c.row) {
+            EXPECT_EQ(column(row), QStringList{QString::fromUtf8(c.row)});
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+            // Back to the row as it was for the next case.
+            run(QStringLiteral("update JDENIK set POHYB = 'BANKA', POPIS = null, CISLO_DOKLADU = 'B-7', DD = null"));
+            tx->commitRetaining();
+        } else {
+            EXPECT_EQ(dialogs.texts().size(), 1);
+            EXPECT_EQ(dumpDifference(before, dumpTables(firm())), "");
+        }
+    }
+}
+
 // A code missing from its table is refused before anything is written, with its reason.
 TEST_F(JournalFunctionsTest, ABulkChangeToAnUnknownCodeWritesNothing) {
     run(QStringLiteral("insert into JPOHYBY (ID, NAZEV, TYP) values ('JINE', 'Jiné', 'X')"));

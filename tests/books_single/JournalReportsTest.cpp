@@ -30,11 +30,14 @@ TEST_F(JournalReportsTest, TheMovementTypeRecountWritesARunningBalanceOverTheYea
     EXPECT_EQ(print->variables.value(24), u"100,00");
     EXPECT_EQ(print->variables.value(25), u"100,00");
     EXPECT_EQ(print->variables.value(28), u"Období od 1.3.2026 do 31.3.2026");
-    // Opening sums of 0 leave the variables empty.
+    // A period with nothing before it prints its openings as 0,00, in either turnover print.
     const auto january = r.movementTypeTurnover(QStringLiteral("BANKA"), 2026, QDate(2026, 1, 1),
                                                 QDate(2026, 1, 31));
-    EXPECT_TRUE(january->variables.value(24).isEmpty());
-    EXPECT_TRUE(january->variables.contains(24));
+    const auto kontoJanuary = r.entryTypeTurnover(QStringLiteral("TRZBY"), 2026, QDate(2026, 1, 1),
+                                                  QDate(2026, 1, 31));
+    ASSERT_TRUE(january && kontoJanuary);
+    for (int v : {24, 25}) EXPECT_EQ(january->variables.value(v), u"0,00") << v;
+    for (int v : {24, 25, 26, 27}) EXPECT_EQ(kontoJanuary->variables.value(v), u"0,00") << v;
     // A cancelled period prints nothing.
     EXPECT_FALSE(r.movementTypeTurnover(QStringLiteral("BANKA"), 2026, QDate(), QDate()));
 }

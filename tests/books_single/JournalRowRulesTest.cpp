@@ -155,6 +155,31 @@ TEST_F(JournalRowRulesTest, SameDayPaymentsCountByKeyAndTheRowNeverCountsItself)
     EXPECT_EQ(Saldo_symbolu(firm(), *tx, q).total(), dec("-100"));
 }
 
+// "Dle dokladu" on a new row preset to the current centre finds the document of another
+// centre (the row takes its centre, where its payments count); one of the row's own centre
+// comes first.
+TEST_F(JournalRowRulesTest, SettlementFindsTheDocumentOfAnotherCentre) {
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("00002"), QStringLiteral("0"), QStringLiteral("1000"),
+               QStringLiteral("210"), QStringLiteral("002"));
+    addRow(QStringLiteral("2026-03-01"), QStringLiteral("VFA-00002"), QStringLiteral("210"), QStringLiteral("0"),
+           QStringLiteral(", PDPH22"), QStringLiteral(", 210"), QStringLiteral("002"));
+    JournalRowRules r = rules();
+    auto row = newRow("2026-03-10", "VFA-00002", "1000");
+    ASSERT_TRUE(r.Button3Click(*row)) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(row->field(QStringLiteral("STRED")).trimmed(), u"002");
+    // The VAT paid before in that centre is not paid again.
+    EXPECT_EQ(col(*row, "PDPH22"), dec("0"));
+    EXPECT_EQ(col(*row, "PZ22"), dec("1000"));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+
+    addInvoice(QStringLiteral("VFA"), QStringLiteral("00002"), QStringLiteral("500"), QStringLiteral("0"),
+               QStringLiteral("0"));
+    auto own = newRow("2026-03-10", "VFA-00002", "500");
+    ASSERT_TRUE(r.Button3Click(*own));
+    EXPECT_EQ(own->field(QStringLiteral("STRED")).trimmed(), centre());
+    EXPECT_EQ(col(*own, "PZ0"), dec("500"));
+}
+
 TEST_F(JournalRowRulesTest, AMissingDocumentOrSymbolLeavesTheVatColumnsEmpty) {
     JournalRowRules r = rules();
     for (const char* symbol : {"VFA00001", "VFA-99999"}) {
@@ -199,6 +224,38 @@ TEST_F(JournalRowRulesTest, RateButtonsSplitAGrossAmountOnceToHellers) {
     EXPECT_EQ(JournalRowRules::vatOf(dec("0.05"), Decimal(21)), dec("0.01"));
     EXPECT_EQ(JournalRowRules::vatOf(dec("-121"), Decimal(21)), dec("-21"));
     EXPECT_EQ(JournalRowRules::vatOf(dec("100"), Decimal(-100)), dec("0"));
+}
+
+// "Rozúčtovat dle KONTO" on a side typed as one amount: a VAT payer's 1 210 is split into
+// base and VAT at the basic rate first (as its button splits it), and the categories take the
+// base, so the row passes its check; a non-payer's whole amount goes into the categories.
+TEST_F(JournalRowRulesTest, TheEntryTypeSplitOfAnUnsplitSidePassesTheRowsCheck) {
+    run(QStringLiteral("insert into JKONTO (ID, PP, KOEF_PZBOZI, KOEF_VZBOZI) values ('ZBOZI', 'F', 100, 100)"));
+    const struct {
+        bool payer;
+        Side side;
+        const char* columns;  // base 22, VAT 22, goods
+        const char* expected;
+    } cases[] = {
+        {true, Side::Income, "PZ22 PDPH22 PZBOZI", "1000 210 1000"},
+        {true, Side::Expense, "VZ22 VDPH22 VZBOZI", "1000 210 1000"},
+        {false, Side::Income, "PZ22 PDPH22 PZBOZI", "0 0 1210"},
+        {false, Side::Expense, "VZ22 VDPH22 VZBOZI", "0 0 1210"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "payer " << c.payer << ", " << c.columns);
+        JournalRowRules r = rules();
+        r.setVatPayer(c.payer);
+        const bool income = c.side == Side::Income;
+        auto row = newRow("2026-03-10", "", income ? "1210" : "0", income ? "0" : "1210");
+        row->setField(QStringLiteral("KONTO"), QStringLiteral("ZBOZI"));
+        ASSERT_TRUE(income ? r.Button7Click(*row) : r.Button8Click(*row));
+        QStringList got;
+        for (const QString& column : QString::fromLatin1(c.columns).split(u' '))
+            got << col(*row, column.toLatin1().constData()).toString();
+        EXPECT_EQ(got.join(u' '), QString::fromLatin1(c.expected));
+        EXPECT_TRUE(r.checkRow(*row)) << r.messages().join(u'|').toStdString();
+    }
 }
 
 TEST_F(JournalRowRulesTest, EntryTypeSplitsAndTransitRows) {

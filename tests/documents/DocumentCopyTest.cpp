@@ -128,7 +128,7 @@ TEST_F(DocumentCopyTest, CopyKeepsTheAmountsOfItsSource) {
                          "CISLO_DOKLADU = '00002'")
                       .trimmed(),
                   "500.0000|F");
-        for (const QString& text : dialogs.texts())
-            EXPECT_FALSE(text.contains(QStringLiteral("Kontrola A"))) << text.toStdString();
+        // Nothing is said of a sum the copy does not make.
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     }
 }

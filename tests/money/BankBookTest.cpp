@@ -956,7 +956,7 @@ TEST_F(BankBookTest, TheFunctionsOfTheBankBookWorkFromItsMenu) {
     w->setCurrentRow(rowOf(QStringLiteral("Q1")));
     dialogs_.clear();
     function(*w, "Pepoetmodeoznaench1")->trigger();
-    EXPECT_TRUE(dialogs_.texts().value(0).contains(QStringLiteral("CREDIT (+) obraty [pocet] = 1000,00  [1]")));
+    EXPECT_TRUE(dialogs_.texts().value(0).contains(QStringLiteral("CREDIT (+) obraty [pocet] = 1 000,00  [1]")));
 
     // Split 1000: keep 600, VS 77 for the rest.
     w->askSplit = [](const Decimal& castka) -> std::optional<std::pair<Decimal, QString>> {

@@ -112,7 +112,11 @@ TEST(BankStatementReader, GpcFieldsAndSeveralStatements) {
                         gpc074(271000, 221000, 50000, 0), gpc075(50000, '1', "0000000099", "0000000000003"),
                         QStringLiteral("076 anything")});
     EXPECT_TRUE(r.vypis_ok()) << dump(r);
-    ASSERT_EQ(r.hlavicky().size(), 2u);  // both statements kept, each checked against its items
+    // The protocol's amounts are money as the user reads it.
+    for (const char* line : {"Ve výši 1 000,00 Kč", "Ve výši 2 710,00 Kč", "Obraty CR 1 710,00 Kč",
+                             "Počáteční stav  = 1 000,00", "Obrat CR = 1 710,00 (2)",
+                             "relativní výsledek dle hlavičky výpisu (věta 074) 1 710,00"})
+        EXPECT_TRUE(r.protokol().contains(QString::fromUtf8(line))) << line << '\n' << dump(r);
     ASSERT_EQ(r.polozky().size(), 3u);
     const auto& p = r.polozky()[0];
     EXPECT_EQ(p.castka, dec("1210"));
@@ -136,8 +140,7 @@ TEST(BankStatementReader, GpcFieldsAndSeveralStatements) {
     EXPECT_EQ(*marked.hlavicka().hl_obrat_dt, dec("-1"));
     // The protocol's relative result is the one of that reading: 195.00 -> 195.01.
     EXPECT_TRUE(marked.protokol().contains(
-        QStringLiteral("relativní výsledek dle hlavičky výpisu (věta 074) ") +
-        FloatToStrWD(dec("0.01"), 10, 2)))
+        QStringLiteral("relativní výsledek dle hlavičky výpisu (věta 074) 0,01")))
         << dump(marked);
 
     // The second statement's header disagrees with its item: the file is refused though the

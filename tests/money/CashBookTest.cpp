@@ -49,7 +49,7 @@ TEST_F(CashBookTest, ClosingBalanceRunsInDateOrderOverThisCentresDesk) {
     EXPECT_EQ(rows(QStringLiteral("select AIC, cast(KONCOVY_STAV as integer) from POKLADNA order by AIC")),
               (QStringList{QStringLiteral("%1|1300").arg(late), QStringLiteral("%1|1500").arg(early),
                            QStringLiteral("%1|").arg(other), QStringLiteral("%1|").arg(otherDesk)}));
-    EXPECT_EQ(CashBook::closingText(QStringLiteral("KC"), dec("1300")), u"Koncový stav pokladny KC je 1300");
+    EXPECT_EQ(CashBook::closingText(QStringLiteral("KC"), dec("1300")), u"Koncový stav pokladny KC je 1 300,00");
     EXPECT_EQ(book(QStringLiteral("002")).closingBalance(QStringLiteral("KC")), dec("117"));
     // A desk without a POKLADNY row opens at 0; one that only another centre has opens at its
     // opening balance.
@@ -87,20 +87,20 @@ TEST_F(CashBookTest, StatementSplitsTurnoversBeforeAndInThePeriod) {
         u"Období    : 01.02.2026 - 28.02.2026"_qs,
         u"Třídění   : RADA,CISLO_DOKLADU"_qs,
         QString(),
-        u"Počáteční stav k 01.01.2026         1.000,00 CZK"_qs,
+        u"Počáteční stav k 01.01.2026         1 000,00 CZK"_qs,
         u"Obraty před obdobím  CR(+)            300,00 CZK"_qs,
         u"Obraty před obdobím  DT(-)              0,00 CZK"_qs,
-        u"Počáteční stav k 01.02.2026         1.300,00 CZK"_qs,
+        u"Počáteční stav k 01.02.2026         1 300,00 CZK"_qs,
         QString(),
         u"Číslo          Datum         Částka POPIS"_qs,
         QString(87, u'-'),
-        u"PD-0002   03.02.2026       1.210,00 VFA-00001 úhrada faktury VFA-00001 Odběratel Brno"_qs,
+        u"PD-0002   03.02.2026       1 210,00 VFA-00001 úhrada faktury VFA-00001 Odběratel Brno"_qs,
         u"VD-0001   10.02.2026        -300,50 nákup  "_qs,
         QString(87, u'-'),
-        u"Obraty v období  CR(+)              1.210,00 CZK"_qs,
+        u"Obraty v období  CR(+)              1 210,00 CZK"_qs,
         u"Obraty v období  DT(-)               -300,50 CZK"_qs,
         QString(),
-        u"Koncový stav pokladny               2.209,50 CZK"_qs,
+        u"Koncový stav pokladny               2 209,50 CZK"_qs,
         QString(),
         u"Vytvořeno : 02.03.2026 08:30:00"_qs,
     };
@@ -115,7 +115,7 @@ TEST_F(CashBookTest, StatementSplitsTurnoversBeforeAndInThePeriod) {
     s.toText = QStringLiteral("28.2.2026");
     const QStringList typed = book().statement(s);
     EXPECT_EQ(typed.value(3), u"Období    : 1.2.2026 - 28.2.2026");
-    EXPECT_EQ(typed.value(9).toStdString(), "Počáteční stav k 1.2.2026           1.300,00 CZK");
+    EXPECT_EQ(typed.value(9).toStdString(), "Počáteční stav k 1.2.2026           1 300,00 CZK");
 }
 
 // Renumbering: one sequence over all desks, series and centres in date order; a posted,
@@ -158,8 +158,8 @@ TEST_F(CashBookTest, ControlSumsBulkChangesAndGuids) {
     const int closed = cash("2026-01-04", "10", "0004");
     run(QStringLiteral("update POKLADNA set UZAVRENO = 'T' where AIC = %1").arg(closed));
     EXPECT_EQ(book().controlSums({a, b, c}),
-              u"Kontrolní součty \n\nCREDIT (+) obraty [pocet] = 100,5  [1]\nDEBET (-) obraty [pocet] = "
-              "-40  [2]\n\nSoučet [pocet] = 60,5  [3]"_qs);
+              u"Kontrolní součty \n\nCREDIT (+) obraty [pocet] = 100,50  [1]\nDEBET (-) obraty [pocet] = "
+              "-40,00  [2]\n\nSoučet [pocet] = 60,50  [3]"_qs);
 
     CashBook::BulkChange change;
     change.series = true;

@@ -116,7 +116,7 @@ TEST_F(CashPostingTest, ProposalsByTemplateAndBySymbol) {
     EXPECT_TRUE(text.contains(u"P-KC-PD0003 je DD a nemá uvedenou předkontaci"_qs));
     EXPECT_TRUE(text.contains(u"P-KC-PD0006 není DD a nemá uvedenou PŘEDKONTACI ani SYMBOL"_qs));
     // Only half of the receipt reaches the cash account: reported.
-    EXPECT_TRUE(text.contains(u"P-KC-PD0004 - pohyb na účtu 211.0001 50 nesouhlasí s částkou dokladu 100"_qs));
+    EXPECT_TRUE(text.contains(u"P-KC-PD0004 - pohyb na účtu 211.0001 50,00 nesouhlasí s částkou dokladu 100,00"_qs));
     EXPECT_EQ(r.protocol.value(r.protocol.size() - 2), u"K účtování připraveno záznamů OK/celkem 11 / 7");
 
     // A rerun before F10 reports what is proposed already.
@@ -201,8 +201,8 @@ TEST_F(CashPostingTest, ASettlementIsSpreadByTheOpenBalances) {
     EXPECT_EQ(proposals(), (QStringList{u"001 P-KC-PD0001 211.0001/311.0001 550.00"_qs,
                                         u"001 P-KC-PD0001 211.0001/311.0002 400.00"_qs,
                                         u"001 P-KC-VD0001 211.0001/604.0000 50.00"_qs}));
-    EXPECT_TRUE(r.protocol.join(u'\n').contains(u"P-KC-VD0001 - pohyb na účtu 211.0001 50 nesouhlasí s částkou "
-                                                "dokladu -100"_qs));
+    EXPECT_TRUE(r.protocol.join(u'\n').contains(u"P-KC-VD0001 - pohyb na účtu 211.0001 50,00 nesouhlasí s částkou "
+                                                "dokladu -100,00"_qs));
 }
 
 // A template's coefficient is taken alike by the posting of a document, of a cash document and

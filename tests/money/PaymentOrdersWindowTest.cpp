@@ -501,6 +501,8 @@ TEST_F(PaymentOrdersWindowTest, NewOrdersStartedAtOnceAreBothSavedWithAllTheirIt
     });
     EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
     EXPECT_FALSE(keptOpen);
+    // Once saved, the user learns the number the order took in place of the one shown.
+    EXPECT_EQ(dialogs_.texts(), QStringList{u"Příkaz byl uložen pod číslem 2 (číslo 1 mezitím dostal jiný příkaz)."_qs});
     bedas.commit();
     EXPECT_EQ(storedItems(QStringLiteral("001"), 1), QStringList{u"1:2000145399:50.00"_qs});
     EXPECT_EQ(storedItems(QStringLiteral("001"), 2),
@@ -515,6 +517,7 @@ TEST_F(PaymentOrdersWindowTest, NewOrdersStartedAtOnceAreBothSavedWithAllTheirIt
         storeOrder(QStringLiteral("001"), 3, {item("123457", "0100", Decimal::fromInt(9), "4", "Beda")});
     });
     EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_EQ(dialogs_.texts(), QStringList{u"Příkaz byl uložen pod číslem 4 (číslo 3 mezitím dostal jiný příkaz)."_qs});
     EXPECT_EQ(storedItems(QStringLiteral("001"), 3), QStringList{u"1:123457:9.00"_qs});
     EXPECT_EQ(storedItems(QStringLiteral("001"), 4), QStringList{u"1:19-123457:7.00"_qs});
 }
@@ -553,7 +556,7 @@ TEST_F(PaymentOrdersWindowTest, ANewOrderKeepsOnlyItsOwnItemsWhenAnotherIsSavedU
     press([&] { w->bt_dalsiClick(); });
     EXPECT_EQ(shownItems, 0);
     EXPECT_EQ(shownTotal, u"0,00");
-    EXPECT_TRUE(dialogs_.texts().isEmpty()) << dialogs_.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs_.texts(), QStringList{u"Příkaz byl uložen pod číslem 3 (číslo 2 mezitím dostal jiný příkaz)."_qs});
     EXPECT_EQ(storedItems(QStringLiteral("001"), 2), QStringList{u"1:2000145399:50.00"_qs});
     EXPECT_EQ(storedItems(QStringLiteral("001"), 3),
               (QStringList{u"1:19-123457:100.00"_qs, u"2:123457:200.00"_qs}));

@@ -247,7 +247,7 @@ void Tzaz_jdenik::settle(Side side) {
 }
 
 void Tzaz_jdenik::splitByEntryType(Side side) {
-    onClick([&](db::Dataset& r) { rules_->splitByEntryType(r, side); });
+    onClick([&](db::Dataset& r) { rules_->splitButton(r, side); });
 }
 
 void Tzaz_jdenik::splitAtRate(Side side, Rate b) {

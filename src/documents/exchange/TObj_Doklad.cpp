@@ -197,7 +197,7 @@ void TObj_Doklad::TellUnclassified(DialogService& dialogs, const QString& refere
                                        "základ %3 není v žádné sazbě.")
                             .arg(reference)
                             .arg(bases.unclassifiedLines)
-                            .arg(bases.unclassified.toString(2)));
+                            .arg(FormatMoney(bases.unclassified)));
 }
 
 void TObj_Doklad::LogBases(const QString& kind, const QString& number, const VatBases& bases) {

@@ -18,8 +18,9 @@ public:
     static Result evaluate(Decimal cashToPay, const QString& paid);
     // The keys the paid field accepts: digits, "," and backspace.
     static bool acceptsKey(QChar c) { return c.isDigit() || c == u',' || c == u'\b'; }
-    static QString text(Decimal amount) { return amount.toString(); }
-    // The card part as it is taken off the amount: "-210", and "-0" when nothing is paid by
+    // The amounts shown, as money: 1 210,00.
+    static QString text(Decimal amount);
+    // The card part as it is taken off the amount: "-210,00", and "-0" when nothing is paid by
     // card.
     static QString cardText(Decimal card) {
         return card.isZero() ? QStringLiteral("-0") : text(-card);

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/text/Strings.h"
 #include "documents/lookups/DocumentLookups.h"
 #include "money/BankPosting.h"
 #include "money/OvereniUctu.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-QString amountText(const Decimal& d) { return d.rounded(2).toString(2); }
+QString amountText(const Decimal& d) { return FormatMoney(d); }
 
 }  // namespace
 

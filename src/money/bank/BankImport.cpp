@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "core/text/Strings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -164,7 +165,7 @@ BankImport::Result BankImport::ImportDoBANKA(const std::vector<Tobj_bank_vypisy:
             r.report << QStringLiteral(
                             "Nebylo naimportováno - neznámý kód účtování, položka není "
                             "v obratech výpisu ") +
-                            itemText(p) + QStringLiteral(" Částka:") + p.castka.toString(2, u',');
+                            itemText(p) + QStringLiteral(" Částka:") + FormatMoney(p.castka);
             ++r.refused;
             continue;
         }

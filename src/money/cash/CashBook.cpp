@@ -1,5 +1,7 @@
 #include "money/cash/CashBook.h"
 
+#include <stdexcept>
+
 #include "books_double/LedgerRoutines.h"
 #include "core/dbhelpers/DB_Support.h"
 #include "core/dbhelpers/SystemInfo.h"
@@ -23,7 +25,7 @@ QStringList texts(const QList<qint64>& keys) {
     return out;
 }
 
-QString money(Decimal amount) { return PadLeftChar(FormatKc(amount), 14, u' '); }
+QString money(Decimal amount) { return PadLeftChar(FormatMoney(amount), 14, u' '); }
 
 QString label(const QString& text) { return PadRightChar(text.left(30), 30, u' '); }
 
@@ -93,7 +95,15 @@ Decimal CashBook::closingBalance(const QString& deskId) {
 }
 
 QString CashBook::closingText(const QString& desk, Decimal balance) {
-    return QStringLiteral("Koncový stav pokladny ") + desk + QStringLiteral(" je ") + balance.toString();
+    return QStringLiteral("Koncový stav pokladny ") + desk + QStringLiteral(" je ") + FormatMoney(balance);
+}
+
+QString CashBook::printedAmount(const QString& currency, Decimal amount) {
+    try {
+        return CastkaSlovy(currency, QString(), 100, amount);
+    } catch (const std::out_of_range&) {
+        return FormatMoney(amount);
+    }
 }
 
 QString CashBook::checkedSort(const QString& sort) {
@@ -183,11 +193,11 @@ QString CashBook::controlSums(const QList<qint64>& aics) {
     q.next();
     const Decimal credit = q.value(0).toDecimal(), debit = q.value(2).toDecimal();
     const int nc = q.value(1).toInt(), nd = q.value(3).toInt();
-    return QStringLiteral("Kontrolní součty \n\nCREDIT (+) obraty [pocet] = ") + credit.toString() +
+    return QStringLiteral("Kontrolní součty \n\nCREDIT (+) obraty [pocet] = ") + FormatMoney(credit) +
            QStringLiteral("  [") + QString::number(nc) +
-           QStringLiteral("]\nDEBET (-) obraty [pocet] = ") + debit.toString() +
+           QStringLiteral("]\nDEBET (-) obraty [pocet] = ") + FormatMoney(debit) +
            QStringLiteral("  [") + QString::number(nd) + QStringLiteral("]\n\nSoučet [pocet] = ") +
-           (credit + debit).rounded(2).toString() + QStringLiteral("  [") +
+           FormatMoney(credit + debit) + QStringLiteral("  [") +
            QString::number(nc + nd) + u']';
 }
 

@@ -45,6 +45,9 @@ public:
     // (one statement). Returns the closing balance.
     Decimal closingBalance(const QString& desk);
     static QString closingText(const QString& desk, Decimal balance);
+    // The amount of a cash document's print (variable 25): in words with its currency, or as
+    // money when it has no words (a billion and more).
+    static QString printedAmount(const QString& currency, Decimal amount);
 
     struct Statement {
         QString desk;

@@ -201,6 +201,12 @@ CashDocumentRules::Sums CashDocumentRules::sums(const db::Dataset& row) {
     return s;
 }
 
+QString CashDocumentRules::sumsText(const Sums& s) {
+    const auto money = [](Decimal d) { return PadLeftChar(FormatMoney(d), 10, u' '); };
+    return QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
+        .arg(money(s.bases), money(s.vat), money(s.total));
+}
+
 void CashDocumentRules::fillEmptyAmount(db::Dataset& row) {
     // An amount of 0 typed on purpose stays.
     if (row.field(QStringLiteral("CASTKA")).isNull()) put(row, "CASTKA", sums(row).total);
@@ -400,7 +406,7 @@ QString CashDocumentRules::seriesSignQuestion(const QString& series, const Decim
                "Ano - uložit částku %6 jako %2\nNe - uložit jako %5\n"
                "Zruš - zpět k dokladu")
         .arg(series, meant, expense ? QStringLiteral("kladnou") : QStringLiteral("zápornou"),
-             amount.toString(2), counted, (-amount).toString(2));
+             FormatMoney(amount), counted, FormatMoney(-amount));
 }
 
 bool CashDocumentRules::confirmSeriesSign(db::Dataset& row) {

@@ -84,6 +84,8 @@ public:
         Decimal bases, vat, total;
     };
     static Sums sums(const db::Dataset& row);
+    // The window's line of the sums: "Součet Zákl. … Součet DPH … Součet …", amounts as money.
+    static QString sumsText(const Sums& s);
     // Leaving a base or VAT field: an empty CASTKA takes the total of the split.
     void fillEmptyAmount(db::Dataset& row);
 

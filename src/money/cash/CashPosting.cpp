@@ -241,8 +241,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
         tx.commit();
         run.ok += written + (templ.isEmpty() ? 0 : 1);
         if ((cashNet - d.castka).abs() >= kOneCent)
-            p << number + QStringLiteral(" - pohyb na účtu ") + cash + QStringLiteral(" ") + cashNet.toString() +
-                     QStringLiteral(" nesouhlasí s částkou dokladu ") + d.castka.toString();
+            p << number + QStringLiteral(" - pohyb na účtu ") + cash + QStringLiteral(" ") + FormatMoney(cashNet) +
+                     QStringLiteral(" nesouhlasí s částkou dokladu ") + FormatMoney(d.castka);
     } catch (const db::Error& e) {
         if (tx.isActive()) tx.rollback();
         p << number + QStringLiteral(" - nezaúčtováno: ") + e.message();

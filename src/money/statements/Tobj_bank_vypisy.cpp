@@ -29,7 +29,7 @@ QString stripZeros(const QString& s, int minLength) {
 
 QString fit(const QString& s, int width) { return s.left(width); }
 
-QString amountText(Decimal d) { return d.toString(2, u'.'); }
+QString amountText(Decimal d) { return FormatMoney(d); }
 
 }  // namespace
 
@@ -280,7 +280,7 @@ void Tobj_bank_vypisy::decode_vypis_GPC(const QString& bankCode, bool internalOr
     };
     const auto resultText = [](const Hlavicka& h) {
         return QStringLiteral("relativní výsledek dle hlavičky výpisu (věta 074) ") +
-               FloatToStrWD(*h.hl_obrat_cr + *h.hl_obrat_dt, 10, 2);
+               amountText(*h.hl_obrat_cr + *h.hl_obrat_dt);
     };
     auto finishStatement = [&] {
         if (hlavicky_.empty()) return;

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/text/Strings.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/TextInputDialog.h"
@@ -139,7 +140,7 @@ void TFPruvodceVypisy::show(const BankStatementWizard::Shown& shown) {
     for (int r = 0; r < int(items.size()); ++r) {
         const auto& p = items[std::size_t(r)];
         const QStringList cells = {p.datum.toString(QStringLiteral("d.M.yyyy")),
-                                   p.castka.toString(2),
+                                   FormatMoney(p.castka),
                                    p.vs,
                                    p.ks,
                                    p.ss,

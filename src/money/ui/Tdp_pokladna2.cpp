@@ -284,11 +284,7 @@ void Tdp_pokladna2::bt_TiskClick() {
     QString mena = currentValue(QStringLiteral("MENA"));
     if (mena.isEmpty()) mena = QStringLiteral("Kč");
     QHash<int, QString> v;
-    try {
-        v[25] = CastkaSlovy(mena, QString(), 100, castka);
-    } catch (const std::exception&) {
-        v[25] = castka.toString(2);
-    }
+    v[25] = CashBook::printedAmount(mena, castka);
     const bool receipt = castka > Decimal();
     v[23] = receipt ? QStringLiteral("Příjmový pokladní doklad") : QStringLiteral("Výdajový pokladní doklad");
     v[24] = receipt ? QStringLiteral("zaplatil(a)") : QStringLiteral("přijal(a)");

@@ -35,7 +35,8 @@ void Tdp_prikazy2::bt_dalsiClick() {
     TDataPohledSeznam::bt_dalsiClick();
     const ListWindowEnv& env = logic().env();
     const QString stred = env.costCentre;
-    editNewIn(*record_, [&](db::Dataset& row) {
+    record_->takeNumberNote();
+    const bool saved = editNewIn(*record_, [&](db::Dataset& row) {
         row.setField(QStringLiteral("STRED"), stred);
         row.setField(QStringLiteral("SPLATNOST"), QDate::currentDate());
         row.setField(QStringLiteral("CISLO"), PaymentOrders::nextNumber(database(), tx(), stred));
@@ -50,6 +51,9 @@ void Tdp_prikazy2::bt_dalsiClick() {
             row.setField(QStringLiteral("MENA"), a.mena);
         }
     });
+    // Said once the order is committed under the number it took.
+    if (const QString note = record_->takeNumberNote(); saved && !note.isEmpty())
+        logic().dialogs().showMessage(note);
 }
 
 TZamek* Tdp_prikazy2::editLocks() const {

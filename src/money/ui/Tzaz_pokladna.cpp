@@ -229,10 +229,7 @@ void Tzaz_pokladna::leaveVatField() {
 void Tzaz_pokladna::refreshSums() {
     const db::Dataset* row = editedRow();
     if (!row) return;
-    const CashDocumentRules::Sums s = CashDocumentRules::sums(*row);
-    sums_->setText(QStringLiteral("Součet Zákl. %1   Součet DPH %2   Součet %3")
-                       .arg(PadLeftChar(s.bases.toString(2), 10, u' '), PadLeftChar(s.vat.toString(2), 10, u' '),
-                            PadLeftChar(s.total.toString(2), 10, u' ')));
+    sums_->setText(CashDocumentRules::sumsText(CashDocumentRules::sums(*row)));
 }
 
 void Tzaz_pokladna::setRateCaptions() {

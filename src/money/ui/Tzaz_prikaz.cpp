@@ -279,14 +279,16 @@ void Tzaz_prikaz::saveNew(db::Dataset& row, DialogService& dialogs) {
     // workstation's order started at the same time does not refuse it. A failure keeps the
     // window open with every typed value and item.
     const EditedRowValues typed(row);
+    const int shown = cislo();
     try {
-        items_.saveNew(
+        const int taken = items_.saveNew(
             row.database(), row.transaction(), stred(), [&](int cislo, const Decimal& total) {
                 typed.restore(row);  // a header an earlier attempt posted was taken back with it
                 row.setField(QStringLiteral("CISLO"), cislo);
                 row.setField(QStringLiteral("CELKOVA_CASTKA"), total);
                 row.post();
             });
+        numberNote_ = PaymentOrders::savedUnderNumberText(shown, taken);
     } catch (const db::Error& e) {
         typed.restore(row);
         dialogs.error(RecordWindowLogic::errorText(e));

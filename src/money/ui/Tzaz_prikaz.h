@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "money/PaymentOrderItems.h"
 #include "shell/masterdata/ui/TZaznamPolozky.h"
@@ -57,6 +58,9 @@ public:
 
     // The item dialog over an item; true when confirmed. Tests answer it.
     std::function<bool(PaymentOrderItems::Item&)> editItem;
+    // What to tell of the last new order's number once it is committed ("" when it kept the
+    // number shown); taking it clears it.
+    QString takeNumberNote() { return std::exchange(numberNote_, QString()); }
 
 protected:
     void FormShow() override;
@@ -79,4 +83,5 @@ private:
     QTableWidget* grid_ = nullptr;
     QList<QPushButton*> changeButtons_;  // the buttons that change the order
     bool readOnly_ = false;
+    QString numberNote_;
 };

@@ -423,14 +423,20 @@ QString DataBackup::SupportBackup() {
         sayNotDone(noRunFolderText(), {});
         return {};
     }
-    Progress progress(status_, nullptr);
+    const std::unique_ptr<ZipProgress> window = TZip::newProgressWindow();
+    Progress progress(status_, window.get());
     QVector<QPair<QString, QString>> files;
     const QStringList failures = backupInto(databasesFor(QStringLiteral("FL")), run.path(), files, progress);
+    // The progress window closes before the closing message; its Cancel leaves no archive.
+    const auto notDone = [&](const QString& zipError, const QStringList& failed) {
+        if (window) window->finished();
+        sayNotDone(progress.cancelled() ? QStringLiteral("Záloha byla zrušena.") : zipError,
+                   progress.cancelled() ? QStringList() : failed);
+        return QString();
+    };
+    if (progress.cancelled()) return notDone({}, {});
     // Support looks at the databases: an archive that lacks one of them is not made (nor mailed).
-    if (!failures.isEmpty()) {
-        sayNotDone(QString(), failures);
-        return {};
-    }
+    if (!failures.isEmpty()) return notDone({}, failures);
     const QString ini = run.filePath(QStringLiteral("VORKA.INI"));
     {
         QFile source(base() + QStringLiteral("VORKA.INI"));
@@ -455,10 +461,8 @@ QString DataBackup::SupportBackup() {
                                   base() + QStringLiteral("Profily/*.ini"),
                                   base() + QStringLiteral("v-orka*.txt")},
                                  progress, zipError);
-    if (count <= 0) {
-        sayNotDone(zipError, failures);
-        return {};
-    }
+    if (progress.cancelled() || count <= 0) return notDone(zipError, {});
+    if (window) window->finished();
     QString text = QStringLiteral("Záloha provedena do souboru ZIP s názvem: \r") + archive +
                    QStringLiteral("\rPočet souborů zahrnutých v této záloze je %1.").arg(count) +
                    QStringLiteral("\rSoubory jsou pro bezpečný přenos emailem zaheslovány :)");

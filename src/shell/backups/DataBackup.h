@@ -45,8 +45,9 @@ public:
     // password of VORKA.INI, or, when that is not set, with a random password shown once in
     // the closing message. Its VORKA.INI has no [Data] password. A database that cannot be
     // backed up fails it (named in the message; no archive is made), and so does an archive
-    // another backup wrote under that name meanwhile. The archive's file name, or "" when none
-    // was made.
+    // another backup wrote under that name meanwhile. It shows the same progress window as
+    // the local backups, whose Cancel leaves no archive. The archive's file name, or "" when
+    // none was made.
     QString SupportBackup();
 
     // The VORKA.INI text without the password line of its [Data] section.

@@ -83,6 +83,14 @@ TEST_F(TObj_DokladTest, VatBasesByTheDocumentsOwnRatesReportLinesOfNoClass) {
     EXPECT_TRUE(dialogs.texts().first().contains("VFA-00010"))
         << dialogs.texts().first().toStdString();
     EXPECT_TRUE(dialogs.texts().first().contains("40,00"));
+    // The base is money as the user reads it.
+    dialogs.clear();
+    VatBases big;
+    big.unclassified = *Decimal::parse(u"1234.5");
+    big.unclassifiedLines = 2;
+    TObj_Doklad::TellUnclassified(dialogs, QStringLiteral("VFA-00012"), big);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"U dokladu VFA-00012 mají řádky (2) sazbu DPH mimo sazby dokladu, "
+                                           "základ 1 234,50 není v žádné sazbě."_qs});
 
     // Under an older rate set with 15 %, the same line is the second reduced rate.
     dialogs.clear();

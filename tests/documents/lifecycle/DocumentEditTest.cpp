@@ -1042,11 +1042,11 @@ TEST(ChangeCalculatorTest, ChangeOrWhatIsMissingFromNumbers) {
     const Decimal cash = ChangeCalculator::cashToPay(Decimal(1210), Decimal(0));
     auto r = ChangeCalculator::evaluate(cash, QStringLiteral("1500"));
     EXPECT_EQ(r.label, QStringLiteral("Vrátit zákazníkovi"));
-    EXPECT_EQ(r.value, QStringLiteral("290"));
+    EXPECT_EQ(r.value, QStringLiteral("290,00"));
     EXPECT_FALSE(r.red);
     r = ChangeCalculator::evaluate(cash, QStringLiteral("1000"));
     EXPECT_EQ(r.label, QStringLiteral("Zbývá doplatit"));
-    EXPECT_EQ(r.value, QStringLiteral("210"));
+    EXPECT_EQ(r.value, QStringLiteral("210,00"));
     EXPECT_TRUE(r.red);
     EXPECT_EQ(ChangeCalculator::evaluate(cash, QStringLiteral("1,2,3")).value,
               QStringLiteral("CHYBA"));

@@ -373,15 +373,15 @@ TEST(TDVratkaTest, ShowsTheChangeInBlackAndWhatIsMissingInRed) {
     TDVratka dialog;
     dialog.prepare(Decimal(1210), Decimal());
     EXPECT_EQ(dialog.EdKartou->text(), QStringLiteral("-0"));  // no card part
-    EXPECT_EQ(dialog.EdHotove->text(), QStringLiteral("1210"));
+    EXPECT_EQ(dialog.EdHotove->text(), QStringLiteral("1 210,00"));
     dialog.prepare(Decimal(1210), Decimal(210));
-    EXPECT_EQ(dialog.EdHotove->text(), QStringLiteral("1000"));
-    EXPECT_EQ(dialog.EdKartou->text(), QStringLiteral("-210"));
+    EXPECT_EQ(dialog.EdHotove->text(), QStringLiteral("1 000,00"));
+    EXPECT_EQ(dialog.EdKartou->text(), QStringLiteral("-210,00"));
     dialog.EdZaplaceno->setText(QStringLiteral("1500"));
-    EXPECT_EQ(dialog.EdVratit->text(), QStringLiteral("500"));
+    EXPECT_EQ(dialog.EdVratit->text(), QStringLiteral("500,00"));
     EXPECT_TRUE(dialog.EdVratit->styleSheet().isEmpty());
     dialog.EdZaplaceno->setText(QStringLiteral("800"));
-    EXPECT_EQ(dialog.EdVratit->text(), QStringLiteral("200"));
+    EXPECT_EQ(dialog.EdVratit->text(), QStringLiteral("200,00"));
     EXPECT_EQ(dialog.LabVratit->text(), QStringLiteral("Zbývá doplatit"));
     EXPECT_FALSE(dialog.EdVratit->styleSheet().isEmpty());
 }

@@ -165,7 +165,7 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     w->showReport = [&](const PreparedReport& r) { shown = r; };
     w->setCurrentRow(rowOf(*w, "PD"));
     w->Koncovstavzvolenpokladny1Click();
-    EXPECT_TRUE(dialogs_.texts().contains(u"Koncový stav pokladny KC je 5910"_qs)) << dialogs_.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs_.texts().contains(u"Koncový stav pokladny KC je 5 910,00"_qs)) << dialogs_.texts().join(u'|').toStdString();
     ASSERT_TRUE(shown);
     const QString book = pdfText(*shown, QStringLiteral("POKLADNA_F1"));
     EXPECT_TRUE(book.contains(u"5910.00"_qs) || book.contains(u"5 910"_qs)) << book.toStdString();
@@ -194,9 +194,9 @@ TEST_F(CashWindowTest, ACashDayFromTheMenu) {
     }
     const QString text = statement.join(u'\n');
     EXPECT_TRUE(text.contains(u"Počáteční stav k 01.01."_qs));
-    EXPECT_TRUE(text.contains(u"Obraty v období  CR(+)              1.210,00 "_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Obraty v období  CR(+)              1 210,00 "_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Obraty v období  DT(-)               -300,00 "_qs));
-    EXPECT_TRUE(text.contains(u"Koncový stav pokladny               5.910,00 "_qs));
+    EXPECT_TRUE(text.contains(u"Koncový stav pokladny               5 910,00 "_qs));
     EXPECT_TRUE(QFile::exists(QDir(dump_.path()).filePath(CashBook::statementFileName())));
 
     shown.reset();

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/reports/ui/PrintStart.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ui/TextInputDialog.h"
 #include "platform/ui/WindowCloser.h"
 #include "platform/ui/WindowFit.h"
@@ -173,7 +175,10 @@ void TRTF_tisk::widenToText() {
 void TRTF_tisk::print() {
     setOrientation(PrintOrientation(rg_orientace->checkedId()));
     printer_->setDocName(TextPreview::printTitle());
-    RichEdit1->print(printer_.get());
+    PrintStart::run(printer_, DialogService::instance(), [this](QPrinter& printer) {
+        RichEdit1->print(&printer);
+        return true;
+    });
 }
 
 void TRTF_tisk::showEvent(QShowEvent* event) {

@@ -37,7 +37,11 @@ public:
     // Where "Otevři soubor" starts.
     void setOpenFolder(const QString& folder) { openFolder_ = folder; }
     void applyFont();
+    // "Tisk": the text on the printer (or into the PDF file) set by "Nastavení Tisku"; a print
+    // that cannot start says why and leaves the settings ready for the next one.
     void print();
+    // The printer and its settings, as "Nastavení Tisku" edits them.
+    QPrinter& printer() { return *printer_; }
 
     QPushButton* bt_tiskni = nullptr;
     QPushButton* bt_otevri = nullptr;

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+
+#include <memory>
 
 #include "core/files/DesktopPrograms.h"
+#include "core/reports/ui/PrintStart.h"
 #include "core/reports/ui/ReportPainter.h"
 #include "core/reports/ui/TFNavrhSestavy.h"
 #include "platform/db/Error.h"
@@ -58,8 +60,9 @@ void ReportOutput::show(const PreparedReport& report, Mode mode, QWidget* parent
     }
     const std::optional<ReportTemplate> tmpl = load(report.definition.templateName);
     if (!tmpl) return;
-    if (mode == Mode::Print && QPrinterInfo::availablePrinters().isEmpty()) {
-        dialogs_.warning(QStringLiteral("Není nainstalována žádná tiskárna."));
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (const QString reason = PrintStart::refusal(*printer); mode == Mode::Print && !reason.isEmpty()) {
+        dialogs_.warning(reason);
         return;
     }
     try {
@@ -68,18 +71,19 @@ void ReportOutput::show(const PreparedReport& report, Mode mode, QWidget* parent
                                 report.source.columnWidths);
         ReportPainter painter(*tmpl, renderer);
         ReportRun::run(report, renderer, painter.sink());
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(painter.pageLayout());
-        printer.setDocName(report.description);
+        printer->setPageLayout(painter.pageLayout());
+        printer->setDocName(report.description);
         if (mode == Mode::Print) {
-            painter.paint(printer);
+            PrintStart::run(printer, dialogs_, [&](QPrinter& p) { return painter.paint(p) > 0; });
             return;
         }
-        QPrintPreviewDialog preview(&printer, parent);
+        QPrintPreviewDialog preview(printer.get(), parent);
         preview.setObjectName(QStringLiteral("NahledSestavy"));
         preview.setWindowTitle(report.description);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&](QPrinter* p) { painter.paint(*p); });
+        // The preview's own "print" paints on the printer it was set to: a start it refuses is said.
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
+            if (painter.paint(*p) == 0) dialogs_.error(PrintStart::failed(*p));
+        });
         preview.exec();
     } catch (const ReportTemplate::Error& e) {
         dialogs_.error(e.message());

@@ -104,12 +104,12 @@ void TDMaloProdej::showPayment() {
 }
 
 // A new total leaves the card part the cashier typed as it is.
-void TDMaloProdej::PrepocetCelkem() { celkem_->setText(FormatKc(sale_.PrepocetCelkem())); }
+void TDMaloProdej::PrepocetCelkem() { celkem_->setText(FormatMoney(sale_.PrepocetCelkem())); }
 
 // The grid's lines were just read through the held changes: their sum is the total, with no
 // second read of the receipt.
 void TDMaloProdej::filled() {
-    celkem_->setText(FormatKc(sale_.PrepocetCelkem(lines().sum(QStringLiteral("CENA_S_DPH")))));
+    celkem_->setText(FormatMoney(sale_.PrepocetCelkem(lines().sum(QStringLiteral("CENA_S_DPH")))));
 }
 
 void TDMaloProdej::Label5Click() {

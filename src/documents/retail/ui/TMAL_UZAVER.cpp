@@ -105,7 +105,7 @@ void TMAL_UZAVER::load(const ClosingRecord& record, Decimal opening, bool isNew,
     odvodHotove_->setText(record.handedOver.toString());
     odvodBankou_->setText(record.bank.toString());
     vystavil_->setText(record.issuedBy);
-    pocatecni_->setText(FormatKc(opening));
+    pocatecni_->setText(FormatMoney(opening));
     // The window is shown again for the next closing: what the last one's print or refused
     // takings disabled is offered afresh.
     datum_->setEnabled(true);
@@ -124,9 +124,9 @@ void TMAL_UZAVER::load(const ClosingRecord& record, Decimal opening, bool isNew,
 
 void TMAL_UZAVER::showTakings() {
     posledni_->setText(QStringLiteral("MAL ") + record_.lastSale);
-    hotove_->setText(FormatKc(record_.cash) + u' ' + record_.currency);
-    kartou_->setText(FormatKc(record_.card) + u' ' + record_.currency);
-    uhrada_->setText(FormatKc(record_.payments) + u' ' + record_.currency);
+    hotove_->setText(FormatMoney(record_.cash) + u' ' + record_.currency);
+    kartou_->setText(FormatMoney(record_.card) + u' ' + record_.currency);
+    uhrada_->setText(FormatMoney(record_.payments) + u' ' + record_.currency);
 }
 
 void TMAL_UZAVER::readFields() {
@@ -156,7 +156,7 @@ void TMAL_UZAVER::DBDateEdit1Exit() {
 void TMAL_UZAVER::PrepocetKoncovehoStavu() {
     readFields();
     record_.balance = RetailClosing::PrepocetKoncovehoStavu(opening_, record_);
-    koncovy_->setText(FormatKc(record_.balance) + u' ' + record_.currency);
+    koncovy_->setText(FormatMoney(record_.balance) + u' ' + record_.currency);
 }
 
 void TMAL_UZAVER::BT_tiskClick() {

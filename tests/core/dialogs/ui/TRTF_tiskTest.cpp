@@ -3,13 +3,17 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "core/dialogs/ui/TRTF_tisk.h"
+#include "support/RecordingDialogService.h"
 
 namespace {
 
@@ -67,6 +71,48 @@ TEST(TRTF_tiskTest, PresentedOverAModalWindowTakesTheMouse) {
     clickOn(&other);
     EXPECT_EQ(clicks, 1);
     TRTF_tisk::global().close();
+}
+
+// "Tisk" that cannot start says why and leaves the window's printer ready: a PDF print right
+// after it (set as "Nastavení Tisku" sets it) writes its file. Tried on the printer itself
+// when the machine has none, and on a PDF file that cannot be written.
+TEST(TRTF_tiskTest, APrintThatCannotStartSaysWhyAndTheNextPrintWorks) {
+    RecordingDialogService dialogs;
+    QTemporaryDir dir;
+    TRTF_tisk window;
+    window.setLines({"Obratová předvaha", "SOUČET  1 210,00"});
+    const struct {
+        const char* name;
+        bool toPrinter;
+        QString file;
+        QString said;
+    } cases[] = {
+        {"no printer", true, {}, u"Není nainstalována žádná tiskárna."_qs},
+        {"unwritable file", false, dir.filePath("chybi/sestava.pdf"),
+         u"Tisk se nepodařilo spustit: soubor "_qs + dir.filePath("chybi/sestava.pdf") + u" nelze zapsat."_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.toPrinter && !QPrinterInfo::availablePrinters().isEmpty()) continue;
+        dialogs.clear();
+        if (c.toPrinter) {
+            window.printer().setOutputFormat(QPrinter::NativeFormat);
+        } else {
+            window.printer().setOutputFileName(c.file);
+        }
+        QTest::mouseClick(window.bt_tiskni, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.said});
+
+        const QString pdf = dir.filePath(QString::fromLatin1(c.name) + u".pdf"_qs);
+        window.printer().setOutputFileName(pdf);
+        EXPECT_EQ(window.printer().outputFileName(), pdf);
+        dialogs.clear();
+        QTest::mouseClick(window.bt_tiskni, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        QFile written(pdf);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(4) == "%PDF");
+    }
 }
 
 }  // namespace

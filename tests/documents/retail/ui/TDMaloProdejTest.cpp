@@ -181,7 +181,7 @@ TEST_F(TDMaloProdejTest, FromScanToReceipt) {
     w.cardEdit()->setText(u"100"_qs);
     w.BTiskClick();
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
-    EXPECT_EQ(change, u"198"_qs);
+    EXPECT_EQ(change, u"198,00"_qs);
     QFile port(settings.port);
     ASSERT_TRUE(port.open(QIODevice::ReadOnly));
     // Code page 852 on the printer: "í" 0xA1, "é" 0x82, "ě" 0xD8, "-" the box line 0xC4.
@@ -219,7 +219,7 @@ TEST_F(TDMaloProdejTest, TheTypedCardPartSurvivesANewLineAndCountsAtTheTill) {
     w.PrepocetCelkem();  // what a new line's refill of the grid runs
     EXPECT_EQ(w.cardEdit()->text(), u"100"_qs);
     w.BKasaClick();
-    EXPECT_EQ(change, u"142"_qs);
+    EXPECT_EQ(change, u"142,00"_qs);
     w.reject();
 }
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -209,6 +210,16 @@ TEST_F(TDP_mal_uzaver2Test, ADateWithARefusedSaleStoresNothingByTiskOrOk) {
     w->runRecord = [&](TMAL_UZAVER& r) { return dateOffered = r.dateEdit()->isEnabled(), 0; };
     w->bt_dalsiClick();
     EXPECT_TRUE(dateOffered);
+}
+
+// The closing window shows the day's takings and its balance as money: 1 210,00 Kč.
+TEST_F(TDP_mal_uzaver2Test, TheTakingsAndTheBalanceAreShownAsMoney) {
+    sale(u"000001"_qs, "1210", "0");
+    auto w = window(false);
+    QString balance;
+    w->runRecord = [&](TMAL_UZAVER& r) { return balance = r.balanceLabel()->text(), 0; };
+    w->bt_dalsiClick();
+    EXPECT_TRUE(balance.startsWith(u"1 210,00 "_qs)) << balance.toStdString();
 }
 
 // Esc in a new closing with a typed hand-over asks before dropping it: "Ne" keeps the window

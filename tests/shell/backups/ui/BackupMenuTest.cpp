@@ -353,28 +353,43 @@ QByteArray fileBytes(const QString& path) {
 
 // The Cancel of the backup's progress window stops it, before or while the archive is packed:
 // no archive of that name appears, one made earlier that day stays as it was, and nothing
-// else is left.
+// else is left. The support archive shows the same window and is mailed only when made.
 TEST(BackupMenuTest, ACancelledBackupLeavesNoArchive) {
     BackupWindow w;
     ASSERT_TRUE(w.window->mnu_prihlaseniClick());
-    const QString archive = DataBackup::archiveNameFor(QStringLiteral("FA"), QDate::currentDate());
+    FakePath path;
+    path.add(QStringLiteral("xdg-email"));
+    const struct {
+        const char* menu;
+        QString archive;
+        QString folder;
+    } backups[] = {
+        {"Zlohaaktulnfirmyvechnyrokyasystmovdatabze1",
+         DataBackup::archiveNameFor(QStringLiteral("FA"), QDate::currentDate()), BackupFolder()},
+        {"mnu_odeslatDATA", DataBackup::supportArchiveNameFor(QDate::currentDate()), SupportBackupFolder()},
+    };
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    for (const auto& b : backups)
     for (const bool earlier : {false, true}) {
         for (const auto at : {ProgressStoppedAt::At::Start, ProgressStoppedAt::At::Packing}) {
-            SCOPED_TRACE(testing::Message() << "earlier archive " << earlier << ", at " << int(at));
-            if (earlier && !QFile::exists(archive)) w.trigger("Zlohaaktulnfirmyvechnyrokyasystmovdatabze1");
-            const QByteArray before = fileBytes(archive);
+            SCOPED_TRACE(testing::Message() << b.menu << ", earlier archive " << earlier << ", at " << int(at));
+            if (earlier && !QFile::exists(b.archive)) w.trigger(b.menu);
+            const QByteArray before = fileBytes(b.archive);
             ASSERT_EQ(before.isEmpty(), !earlier);
+            const QString mailed = path.output(QStringLiteral("xdg-email"));
             TZip::setProgressWindowFactory([at]() -> std::unique_ptr<ZipProgress> {
                 return std::make_unique<ProgressStoppedAt>(at, false);
             });
             w.dialogs.clear();
-            w.trigger("Zlohaaktulnfirmyvechnyrokyasystmovdatabze1");
+            w.trigger(b.menu);
             TZip::setProgressWindowFactory({});
-            EXPECT_EQ(fileBytes(archive), before);
-            EXPECT_EQ(backupFolderEntries(),
-                      earlier ? QStringList{QFileInfo(archive).fileName()} : QStringList());
+            EXPECT_EQ(fileBytes(b.archive), before);
+            EXPECT_EQ(entries(b.folder), earlier ? QStringList{QFileInfo(b.archive).fileName()} : QStringList());
             ASSERT_EQ(w.dialogs.shown().size(), 1);
             EXPECT_EQ(w.dialogs.texts()[0], QStringLiteral("Záloha nebyla provedena !\nZáloha byla zrušena."));
+            EXPECT_EQ(path.output(QStringLiteral("xdg-email")), mailed);
         }
     }
 }
