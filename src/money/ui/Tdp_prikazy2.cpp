@@ -37,6 +37,7 @@ void Tdp_prikazy2::bt_dalsiClick() {
     const QString stred = env.costCentre;
     editNewIn(*record_, [&](db::Dataset& row) {
         row.setField(QStringLiteral("STRED"), stred);
+        row.setField(QStringLiteral("DATUM"), QDate::currentDate());
         row.setField(QStringLiteral("SPLATNOST"), QDate::currentDate());
         row.setField(QStringLiteral("CISLO"), PaymentOrders::nextNumber(database(), tx(), stred));
         row.setField(QStringLiteral("KS"), QStringLiteral("0558"));
