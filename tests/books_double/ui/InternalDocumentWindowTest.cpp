@@ -120,9 +120,9 @@ TEST_F(InternalDocumentWindowTest, ALineAmountIsKeptInHellers) {
         r->bt_zrusitClick();
     });
     list->bt_dalsiClick();
-    EXPECT_EQ(scalar(QStringLiteral("select CASTKA from INTERNI_DOKLADY_DETAIL")), "-1234.57");
-    EXPECT_EQ(scalar(QStringLiteral("select SUMA_MD, SUMA_DAL from INTERNI_DOKLADY")), "-1234.57|-1234.57");
-    EXPECT_EQ(scalar(QStringLiteral("select CASTKA from DENIK")), "-1234.57");
+    EXPECT_EQ(scalar(QStringLiteral("select CASTKA from INTERNI_DOKLADY_DETAIL")), "-1234,57");
+    EXPECT_EQ(scalar(QStringLiteral("select SUMA_MD, SUMA_DAL from INTERNI_DOKLADY")), "-1234,57|-1234,57");
+    EXPECT_EQ(scalar(QStringLiteral("select CASTKA from DENIK")), "-1234,57");
 }
 
 // A VAT field of an internal tax document that is no number keeps the window open on it (its
