@@ -95,8 +95,8 @@ protected:
     }
     // One stored order of the cost centre with its items, committed.
     void storeOrder(const QString& stred, int cislo, const QList<Item>& items) {
-        TestDatabases::exec(firm(), {QStringLiteral("insert into PRIKAZ (CISLO, STRED, SPLATNOST, UCET, KOD_BANKY) "
-                                                    "values (%1, '%2', '2026-12-15', '2000145399', '0800')")
+        TestDatabases::exec(firm(), {QStringLiteral("insert into PRIKAZ (CISLO, STRED, DATUM, SPLATNOST, UCET, KOD_BANKY) "
+                                                    "values (%1, '%2', '2026-12-01', '2026-12-15', '2000145399', '0800')")
                                          .arg(cislo)
                                          .arg(stred)});
         db::Transaction t(firm());

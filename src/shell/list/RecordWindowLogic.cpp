@@ -44,12 +44,12 @@ QString RecordWindowLogic::deleteConflictText() {
         "znovu.");
 }
 
-bool RecordWindowLogic::save(db::Dataset& dataset, DialogService& dialogs, const Caption& caption) {
+bool RecordWindowLogic::save(db::Dataset& dataset, DialogService& dialogs) {
     try {
         dataset.post();
         return true;
     } catch (const db::Error& e) {
-        dialogs.error(errorText(e, caption));
+        dialogs.error(errorText(e));
         return false;
     }
 }

@@ -21,12 +21,12 @@ public:
     // Posts the row. On a database error shows the message and returns false; the row stays
     // in its edit state with the user's values, so the window stays open. After a successful
     // save the row is no longer being edited, so the caller has nothing left to write.
-    // A column's caption as the window shows it (empty where it shows none).
-    using Caption = std::function<QString(const QString& column)>;
-    static bool save(db::Dataset& dataset, DialogService& dialogs, const Caption& caption = {});
+    static bool save(db::Dataset& dataset, DialogService& dialogs);
     // What the opener does when the window closes: a row still being edited is cancelled
     // (closed with Esc); a saved row is written once, by save, and not again.
     static void finish(db::Dataset& dataset);
+    // A column's caption as the window shows it (empty where it shows none).
+    using Caption = std::function<QString(const QString& column)>;
     // The message for a failed save: a key already used and a required field left empty
     // (named by its caption where the window gives one) in Czech alone, other cases with the
     // database's text below.
