@@ -280,9 +280,13 @@ bool TZaznamPolozky::storeFields(bool tellInvalid) {
 }
 
 bool TZaznamPolozky::requireFields(const QStringList& fields) {
+    const db::Dataset* row = dataset();
     for (const QString& field : fields) {
         QWidget* w = control(field);
-        if (!w || !value(field).trimmed().isEmpty()) continue;
+        // The row as it is to be saved, where it has the column.
+        const bool empty = row && row->fieldIndex(field) >= 0 ? row->field(field).trimmed().isEmpty()
+                                                              : value(field).trimmed().isEmpty();
+        if (!w || !empty) continue;
         dialogs().warning(QStringLiteral("Pole \"%1\" nesmí být prázdné").arg(FieldCaption::of(w)));
         showPageOf(w);
         w->setFocus();
