@@ -36,7 +36,7 @@ void Tobj_predkontace::openQueries(const QString& id) {
 }
 
 bool Tobj_predkontace::Find(const QString& id) {
-    if (!alive()) return false;
+    if (!alive() || id.size() > kIdLength) return false;
     const bool one = ExchangeRecord::countsOne(work1(), kHeader, id);
     openQueries(id);
     master().execute();

@@ -18,8 +18,9 @@ public:
 
     // True when exactly one VZTAH row has the ID (then the ID is kept); the header query
     // (master()) and the rows query (detail(), ordered by PORADI) are opened on their first
-    // rows whatever the result.
+    // rows whatever the result. An ID longer than a template's key names none.
     bool Find(const QString& id);
+    static constexpr int kIdLength = 8;  // VZTAH.ID
     const QString& foundId() const { return id_; }
     // Deletes the kept template with its rows.
     void Smazat();

@@ -13,7 +13,8 @@ VatSums SumVatLines(const QList<VatLine>& lines, const DocumentRates& rates) {
     VatSums sums;
     for (const VatLine& line : lines) {
         ++sums.lines;
-        const Decimal base = line.ks * line.jednCena;
+        // A line's base is money, kept in hellers as the line's amount is.
+        const Decimal base = RoundMoney(line.ks * line.jednCena);
         const Decimal tax = line.cenaSDph - base;
         sums.retail += line.cenaSDph;
         if (line.typPolozky.trimmed() == QStringLiteral("U")) sums.baseU += base;

@@ -37,12 +37,12 @@ struct DocumentTotals {
 };
 
 // Rounding steps of the summary.
-inline constexpr Decimal kKrokZaokrouhleni = Decimal::fromRaw(1);  // bases: 0.000001
+inline constexpr Decimal kKrokZaokrouhleni = Decimal::fromRaw(10'000);  // bases, money: 0.01
 inline constexpr Decimal kKrokDane = Decimal::fromRaw(10'000);     // taxes: 0.01
 inline constexpr Decimal kKrokRozdilu = Decimal::fromRaw(100);     // rounding: 0.0001
 
 // Sums the lines by the class of their rate in the document's own rate set. A line's base
-// is KS x JEDN_CENA, its tax CENA_S_DPH - base; zero-class lines count their base only;
+// is KS x JEDN_CENA in hellers, its tax CENA_S_DPH - base; zero-class lines count their base only;
 // lines of an unknown rate add to no class (the flags tell the caller to warn).
 VatSums SumVatLines(const QList<VatLine>& lines, const DocumentRates& rates);
 

@@ -22,6 +22,13 @@ bool ukaz(const OvereniUctu::Verdikt& v, DialogService& dialogs) {
     return v.ok;
 }
 
+// The messages name the field they are about, when it is given.
+OvereniUctu::Verdikt pojmenuj(OvereniUctu::Verdikt v, const QString& pole) {
+    if (!pole.isEmpty())
+        for (QString& z : v.zpravy) z = pole + QStringLiteral(": ") + z;
+    return v;
+}
+
 }  // namespace
 
 OvereniUctu::Verdikt OvereniUctu::OverModulo11(const QString& cast) {
@@ -36,7 +43,8 @@ OvereniUctu::Verdikt OvereniUctu::OverModulo11(const QString& cast) {
     return {soucet % 11 == 0, {}};
 }
 
-OvereniUctu::Verdikt OvereniUctu::OverCisloUctu(const QString& ucet) {
+OvereniUctu::Verdikt OvereniUctu::OverCisloUctu(const QString& ucet, const QString& pole) {
+    if (!pole.isEmpty()) return pojmenuj(OverCisloUctu(ucet), pole);
     for (QChar c : ucet)
         if (!jeCislice(c) && c != u'-')
             return {false, {QStringLiteral("Číslo obsahuje jiné než povolené znaky (0..9)")}};
@@ -56,20 +64,22 @@ OvereniUctu::Verdikt OvereniUctu::OverCisloUctu(const QString& ucet) {
     return v;
 }
 
-OvereniUctu::Verdikt OvereniUctu::OverKodBanky(const QString& kod, const QSet<QString>& kody) {
+OvereniUctu::Verdikt OvereniUctu::OverKodBanky(const QString& kod, const QSet<QString>& kody,
+                                               const QString& pole) {
+    if (!pole.isEmpty()) return pojmenuj(OverKodBanky(kod, kody), pole);
     if (kod.size() != 4) return {false, {QStringLiteral("Kód banky musí být 4-místný")}};
     if (!JenCislice(kod))
         return {false, {QStringLiteral("Číslo obsahuje jiné než povolené znaky (0..9)")}};
     return {kody.contains(kod), {}};
 }
 
-bool OvereniUctu::OverCisloUctu(const QString& ucet, DialogService& dialogs) {
-    return ukaz(OverCisloUctu(ucet), dialogs);
+bool OvereniUctu::OverCisloUctu(const QString& ucet, DialogService& dialogs, const QString& pole) {
+    return ukaz(OverCisloUctu(ucet, pole), dialogs);
 }
 
 bool OvereniUctu::OverKodBanky(const QString& kod, const QSet<QString>& kody,
-                               DialogService& dialogs) {
-    return ukaz(OverKodBanky(kod, kody), dialogs);
+                               DialogService& dialogs, const QString& pole) {
+    return ukaz(OverKodBanky(kod, kody, pole), dialogs);
 }
 
 bool OvereniUctu::JenCislice(const QString& text) {

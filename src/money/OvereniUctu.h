@@ -24,14 +24,16 @@ public:
     // weighted digit sum divisible by 11. An empty part passes.
     static Verdikt OverModulo11(const QString& cast);
     // A whole account number with or without a prefix: digits and at most one "-", a prefix
-    // of at most 6 digits, every part passing OverModulo11. An empty number passes.
-    static Verdikt OverCisloUctu(const QString& ucet);
+    // of at most 6 digits, every part passing OverModulo11. An empty number passes. With the
+    // caption of the field checked, each message names it first ("Účet: Číslo obsahuje ...").
+    static Verdikt OverCisloUctu(const QString& ucet, const QString& pole = {});
     // A bank code: exactly 4 digits and one of the known codes. An unknown code fails
-    // without a message.
-    static Verdikt OverKodBanky(const QString& kod, const QSet<QString>& kody);
+    // without a message. Messages name the field as above.
+    static Verdikt OverKodBanky(const QString& kod, const QSet<QString>& kody, const QString& pole = {});
 
-    static bool OverCisloUctu(const QString& ucet, DialogService& dialogs);
-    static bool OverKodBanky(const QString& kod, const QSet<QString>& kody, DialogService& dialogs);
+    static bool OverCisloUctu(const QString& ucet, DialogService& dialogs, const QString& pole = {});
+    static bool OverKodBanky(const QString& kod, const QSet<QString>& kody, DialogService& dialogs,
+                             const QString& pole = {});
 
     // True when every character is a digit; an empty text passes.
     static bool JenCislice(const QString& text);

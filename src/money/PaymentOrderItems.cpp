@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/catalogue/TZamek.h"
+#include "core/text/Strings.h"
 #include "documents/DocumentNumbering.h"
 #include "money/OvereniUctu.h"
 #include "money/PaymentOrders.h"
@@ -105,12 +106,14 @@ PaymentOrderItems::Item PaymentOrderItems::copyOf(int index) const {
 void PaymentOrderItems::append(const Item& item) {
     items_.append(item);
     items_.last().poradi = 0;
+    items_.last().castka = RoundMoney(item.castka);
 }
 
 void PaymentOrderItems::replace(int index, const Item& item) {
     const int poradi = items_.at(index).poradi;
     items_[index] = item;
     items_[index].poradi = poradi;
+    items_[index].castka = RoundMoney(item.castka);
 }
 
 void PaymentOrderItems::remove(int index) {
@@ -207,7 +210,7 @@ QString PaymentOrderItems::checkItem(const Item& item, const QString& castkaText
         focus = QStringLiteral("CASTKA");
         dialogs.warning(QStringLiteral("ČÁSTKA nesmí být záporná."));
     }
-    if (!item.ucet.trimmed().isEmpty() && !OvereniUctu::OverCisloUctu(item.ucet.trimmed(), dialogs)) {
+    if (!item.ucet.trimmed().isEmpty() && !OvereniUctu::OverCisloUctu(item.ucet.trimmed(), dialogs, QStringLiteral("Účet"))) {
         dialogs.warning(QStringLiteral("Číslo účtu není správně. MODULO11"));
         focus = QStringLiteral("UCET");
     }

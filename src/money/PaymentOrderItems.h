@@ -70,9 +70,10 @@ public:
     Item newItem(const QDate& splatnost) const;
     // "&Kopie": a copy of the item at `index` without its amount.
     Item copyOf(int index) const;
-    // A new item at the end (whatever number it carries, it is stored as a new one).
+    // A new item at the end (whatever number it carries, it is stored as a new one). An
+    // item's amount is kept in hellers (RoundMoney), as the bank gets it.
     void append(const Item& item);
-    // The item at `index` corrected; it keeps its stored number.
+    // The item at `index` corrected; it keeps its stored number (its amount in hellers).
     void replace(int index, const Item& item);
     // "&Smazat": the items after it move up one place.
     void remove(int index);

@@ -104,7 +104,7 @@ void Tobj_prikaz::NovaPolozka(const QString& ucet, const QString& kodBanky, cons
                    {QStringLiteral("PORADI"), dalsiPoradi_},
                    {QStringLiteral("UCET"), ucet},
                    {QStringLiteral("KOD_BANKY"), kodBanky},
-                   {QStringLiteral("CASTKA"), castka},
+                   {QStringLiteral("CASTKA"), RoundMoney(castka)},
                    {QStringLiteral("VS"), vs},
                    {QStringLiteral("SS"), ss},
                    {QStringLiteral("KS"), ks},

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -128,6 +129,10 @@ protected:
     static void typeInto(Tdp_osnova2& w, const QList<std::pair<QString, QString>>& fields) {
         QTimer::singleShot(0, w.record(), [&w, fields] {
             for (const auto& [field, text] : fields) {
+                if (auto* box = qobject_cast<QComboBox*>(w.record()->control(field))) {
+                    box->setCurrentIndex(box->findText(text, Qt::MatchStartsWith));
+                    continue;
+                }
                 w.record()->edit(field)->setText(text);
                 if (field == QStringLiteral("ID")) w.record()->DBEdit1Exit();
             }
@@ -234,7 +239,8 @@ TEST_F(DoubleEntryModuleTest, ANewFirmFromTheAuthorsChartToTheTrialBalance) {
     ASSERT_NE(osnova, nullptr);
     osnova->year = year;
     typeInto(*osnova, {{QStringLiteral("ID"), QStringLiteral("3110001")},
-                       {QStringLiteral("NAZEV"), QStringLiteral("Odběratel Novák")}});
+                       {QStringLiteral("NAZEV"), QStringLiteral("Odběratel Novák")},
+                       {QStringLiteral("TYP"), QStringLiteral("A -")}});
     press([&] { osnova->bt_dalsiClick(); });
     standOn(*osnova, QStringLiteral("221.0000"));
     typeInto(*osnova, {{QStringLiteral("POC_MD"), QStringLiteral("100000")}});

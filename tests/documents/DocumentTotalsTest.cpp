@@ -96,6 +96,17 @@ TEST(DocumentTotals, SumsByClass) {
     EXPECT_FALSE(text.unknownRateWithBase);
 }
 
+// A line whose unit price carries more decimals reaches the header with its base in hellers,
+// as the line's amount is stored.
+TEST(DocumentTotals, ALinesBaseReachesTheHeaderInHellers) {
+    const VatSums sums = SumVatLines({line("100", "27,16032", "3286,40", "21")}, kRates2026);
+    EXPECT_EQ(sums.zakl22, dec("2716,03"));
+    const DocumentTotals t = RoundDocumentTotals(sums, dec("0,01"));
+    EXPECT_EQ(t.zakl22, dec("2716,03"));
+    EXPECT_EQ(t.dph22, dec("570,37"));
+    EXPECT_EQ(t.celkemKc, dec("3286,40"));
+}
+
 TEST(DocumentTotals, RoundingTable) {
     struct Case {
         const char* zakl22;
@@ -108,9 +119,9 @@ TEST(DocumentTotals, RoundingTable) {
         {"300", "63", "0,5", "363", "0"},
         {"1000,26", "234", "0,5", "1234,5", "0,24"},
         {"-100,25", "0", "0,5", "-100,5", "-0,25"},
-        {"100,004", "21,005", "1", "121", "-0,014"},  // tax 21,005 -> 21,01
-        {"10,333", "0", "0", "10,33", "-0,003"},      // step 0: rounded to hellers
-        {"10,337", "0", "-1", "10,34", "0,003"},      // a negative step likewise
+        {"100,004", "21,005", "1", "121", "-0,01"},  // base 100,00, tax 21,005 -> 21,01
+        {"10,333", "0", "0", "10,33", "0"},          // step 0: rounded to hellers
+        {"10,337", "0", "-1", "10,34", "0"},         // a negative step likewise
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zakl22);

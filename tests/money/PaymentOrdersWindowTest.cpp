@@ -95,8 +95,8 @@ protected:
     }
     // One stored order of the cost centre with its items, committed.
     void storeOrder(const QString& stred, int cislo, const QList<Item>& items) {
-        TestDatabases::exec(firm(), {QStringLiteral("insert into PRIKAZ (CISLO, STRED, SPLATNOST, UCET, KOD_BANKY) "
-                                                    "values (%1, '%2', '2026-12-15', '2000145399', '0800')")
+        TestDatabases::exec(firm(), {QStringLiteral("insert into PRIKAZ (CISLO, STRED, DATUM, SPLATNOST, UCET, KOD_BANKY) "
+                                                    "values (%1, '%2', '2026-12-01', '2026-12-15', '2000145399', '0800')")
                                          .arg(cislo)
                                          .arg(stred)});
         db::Transaction t(firm());
@@ -717,6 +717,8 @@ TEST_F(PaymentOrdersWindowTest, TheItemDialogChecksItsFieldsInOrderAndFillsFromA
         {"123456", "0800", "100", "1", {}, "UCET", QDialog::Rejected},
         {"19-123457", "0800", "0", "1", {}, nullptr, QDialog::Rejected},
         {"19-123457", "0800", "-1500", "1", {u"ČÁSTKA nesmí být záporná."_qs}, "CASTKA", QDialog::Rejected},
+        {"12a456", "0800", "100", "1", {u"Účet: Číslo obsahuje jiné než povolené znaky (0..9)"_qs,
+                                        u"Číslo účtu není správně. MODULO11"_qs}, "UCET", QDialog::Rejected},
         {"19-123457", "0800", "100,5", "1", {}, nullptr, QDialog::Accepted},
     };
     for (const Case& c : cases) {
@@ -889,7 +891,8 @@ TEST_F(PaymentOrdersWindowTest, AnExporterThatDoesNotEndInTimeIsReported) {
 }
 
 // As a new user would: an order typed through the item dialog, a bad account refused there,
-// then exported for the bank with the item amounts and the total.
+// then exported for the bank with the item amounts and the total, each in hellers as the
+// window shows them (an amount typed with more decimals is rounded).
 TEST_F(PaymentOrdersWindowTest, AnOrderTypedThroughTheItemDialogIsExportedWithItsTotal) {
     Tdp_prikazy2* w = openList();
     ASSERT_NE(w, nullptr);
@@ -915,7 +918,8 @@ TEST_F(PaymentOrdersWindowTest, AnOrderTypedThroughTheItemDialogIsExportedWithIt
     };
     QTimer::singleShot(0, r, [&] {
         typeItem("19-123457", "0800", "1000", "12");
-        typeItem("123457", "0100", "234,50", "13");
+        typeItem("123457", "0100", "234,555", "13");
+        EXPECT_EQ(r->items().at(1).castka, Decimal::fromScaled(23456, 2));
         EXPECT_EQ(r->items().count(), 2);
         r->bt_okClick();
     });
@@ -929,8 +933,10 @@ TEST_F(PaymentOrdersWindowTest, AnOrderTypedThroughTheItemDialogIsExportedWithIt
     ASSERT_TRUE(hlav.open(QIODevice::ReadOnly));
     const QByteArray items = det.readAll(), header = hlav.readAll();
     EXPECT_TRUE(items.contains(";1000;CZK;0;19-123457;0800;12;;;")) << items.toStdString();
-    EXPECT_TRUE(items.contains(";234,5;CZK;0;123457;0100;13;")) << items.toStdString();
-    EXPECT_TRUE(header.contains(";2000145399;0800;1234,5;CZK;77;0;{")) << header.toStdString();
+    EXPECT_TRUE(items.contains(";234,56;CZK;0;123457;0100;13;")) << items.toStdString();
+    EXPECT_TRUE(header.contains(";2000145399;0800;1234,56;CZK;77;0;{")) << header.toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select cast(CELKOVA_CASTKA as varchar(20)) from PRIKAZ")),
+              QStringList{u"1234.5600"_qs});
 }
 
 }  // namespace

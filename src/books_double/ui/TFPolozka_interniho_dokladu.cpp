@@ -13,6 +13,7 @@
 
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
+#include "core/text/Strings.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/NumberInput.h"
 #include "shell/list/ui/ChangesQuestion.h"
@@ -148,7 +149,8 @@ void TFPolozka_interniho_dokladu::bt_okClick() {
     line_.popis = ed_popis->text().trimmed();
     line_.md = LedgerRules::normaliseAccount(ed_md->text().trimmed());
     line_.dal = LedgerRules::normaliseAccount(ed_dal->text().trimmed());
-    line_.castka = Decimal::parse(ed_castka->text().trimmed()).value_or(Decimal());
+    // Money is kept in hellers: the line, the footer and the journal carry one figure.
+    line_.castka = RoundMoney(Decimal::parse(ed_castka->text().trimmed()).value_or(Decimal()));
     line_.symbol = ed_symbol->text().trimmed();
     line_.symbol2 = ed_symbol2->text().trimmed();
     line_.zakazka = ed_zakazka->text().trimmed();

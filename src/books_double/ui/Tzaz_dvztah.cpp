@@ -15,6 +15,7 @@
 #include "books_double/LedgerRoutines.h"
 #include "books_double/PostingTemplateEdit.h"
 #include "books_double/ui/TPolozkaSouvztaznosti.h"
+#include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -36,7 +37,7 @@ Tzaz_dvztah::Tzaz_dvztah(QWidget* parent)
     auto* all = new QVBoxLayout(body());
     auto* head = new QFormLayout;
     all->addLayout(head);
-    addEdit(head, QStringLiteral("ID"), QStringLiteral("ID"), 8, &upperKey);
+    addEdit(head, QStringLiteral("ID"), QStringLiteral("ID"), 8, IdKeyFilter);
     addEdit(head, QStringLiteral("Název"), QStringLiteral("NAZEV"), 50);
     auto* flags = new QGridLayout;
     all->addLayout(flags);

@@ -8,6 +8,7 @@
 
 #include "books_double/LedgerRoutines.h"
 #include "books_double/LedgerRules.h"
+#include "core/text/Strings.h"
 #include "platform/dialogs/DialogService.h"
 
 namespace {
@@ -27,7 +28,7 @@ Tzaz_osnova::Tzaz_osnova(QWidget* parent) : TZaznamPolozky(parent) {
     auto* all = new QVBoxLayout(body());
     auto* main = new QFormLayout;
     all->addLayout(main);
-    QLineEdit* id = addEdit(main, QStringLiteral("ID"), QStringLiteral("ID"), 8);
+    QLineEdit* id = addEdit(main, QStringLiteral("ID"), QStringLiteral("ID"), 8, IdKeyFilter);
     connect(id, &QLineEdit::editingFinished, this, &Tzaz_osnova::DBEdit1Exit);
     addEdit(main, QStringLiteral("Název"), QStringLiteral("NAZEV"), 50);
     addCombo(main, QStringLiteral("Typ"), QStringLiteral("TYP"),
@@ -111,6 +112,8 @@ bool Tzaz_osnova::checkBeforeSave() {
             return false;
         }
     }
+    // The journal and the balance sheet read an account by its type.
+    if (!requireFields({QStringLiteral("TYP")})) return false;
     for (const char* f : {"POC_MD", "POC_DAL"})
         if (value(QString::fromLatin1(f)).trimmed().isEmpty())
             setValue(QString::fromLatin1(f), QStringLiteral("0"));

@@ -473,7 +473,9 @@ QString FormatAmount(Decimal amount) {
     return out + u',' + fraction.leftJustified(2, u'0');
 }
 
-QString FormatMoney(Decimal amount) { return FormatAmount(amount.rounded(2)); }
+Decimal RoundMoney(Decimal amount) { return amount.rounded(2, Rounding::HalfAwayFromZero); }
+
+QString FormatMoney(Decimal amount) { return FormatAmount(RoundMoney(amount)); }
 
 QString FormatKcDash(Decimal amount) {
     QString text = FormatKc(amount);

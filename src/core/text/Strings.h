@@ -137,7 +137,10 @@ QString FormatKcDash(Decimal amount);
 // An amount as lists and prints show it: a blank between thousands, two decimals at least and
 // more when the value has them: 1 234,50, -8 409,50, 12,3456.
 QString FormatAmount(Decimal amount);
-// A money amount as the user reads it: rounded to hellers, then as FormatAmount: 1 234,50.
+// A money amount as it is kept where it is typed and stored: rounded to hellers, halves away
+// from zero (1500,555 -> 1500,56).
+Decimal RoundMoney(Decimal amount);
+// A money amount as the user reads it: RoundMoney, then as FormatAmount: 1 234,50.
 QString FormatMoney(Decimal amount);
 
 // --- Accents and code pages ------------------------------------------------------------

@@ -19,8 +19,9 @@ LinePricing::Prices LinePricing::fromBasePrice(Decimal zaklCena, Decimal sleva, 
     Prices p;
     p.zaklCena = zaklCena;
     p.jednCena = RoundToStep(factor(sleva) * zaklCena, kStep);
-    p.cenaCelkem = RoundToStep(ks * p.jednCena, kStep);
-    p.cenaSDph = RoundToStep(factor(sazba) * p.cenaCelkem, kStep);
+    // The unit price may carry more decimals; the line's amounts are money, in hellers.
+    p.cenaCelkem = RoundMoney(ks * p.jednCena);
+    p.cenaSDph = RoundMoney(factor(sazba) * p.cenaCelkem);
     return p;
 }
 

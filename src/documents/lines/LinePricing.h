@@ -18,8 +18,8 @@ public:
         Decimal cenaCelkem;
         Decimal cenaSDph;
     };
-    // Unit price after the signed discount, the line total and the total with VAT, each
-    // rounded to a millionth.
+    // Unit price after the signed discount rounded to a millionth; the line total and the
+    // total with VAT, money, rounded to hellers.
     static Prices fromBasePrice(Decimal zaklCena, Decimal sleva, Decimal ks, Decimal sazba);
     // Backwards from the unit price with VAT: only the total with VAT is rounded (to hundredths),
     // the others keep their columns' precision. Nothing for a quantity of 0 or a discount of

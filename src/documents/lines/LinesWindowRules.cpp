@@ -306,9 +306,9 @@ int LinesWindowRules::addRemaLines(Decimal basicRate) {
                                           {QStringLiteral("SLEVA"), Decimal(0)},
                                           {QStringLiteral("KS"), ks},
                                           {QStringLiteral("MJ"), QStringLiteral("rec")},
-                                          {QStringLiteral("CENA_CELKEM"), ks * price},
+                                          {QStringLiteral("CENA_CELKEM"), RoundMoney(ks * price)},
                                           {QStringLiteral("SAZBA_DPH"), basicRate},
-                                          {QStringLiteral("CENA_S_DPH"), ks * price * factor},
+                                          {QStringLiteral("CENA_S_DPH"), RoundMoney(RoundMoney(ks * price) * factor)},
                                           {QStringLiteral("AKTUALIZUJ"), QStringLiteral("T")}};
     }
     if (!fees.isEmpty()) holdInserts(fees);

@@ -591,16 +591,22 @@ void TZaznam1::BSpecifikaceClick() {
     reload();
 }
 
-void TZaznam1::PrepocetExecute() {
-    if (!dataset() || logic_.closed()) return;
+void TZaznam1::PrepocetExecute() { offerTotals(); }
+
+bool TZaznam1::offerTotals() {
+    if (!dataset() || logic_.closed()) return false;
     fields_.store();
+    bool taken = false;
     guarded([&] {
         const DocumentTotals computed = logic_.computeTotals();
         const bool lock = logic_.header()->field(QStringLiteral("TYP_DPH")).trimmed().isEmpty();
-        if (auto confirmed = askChanges(logic_.storedTotals(), computed, lock))
+        if (auto confirmed = askChanges(logic_.storedTotals(), computed, lock)) {
             logic_.writeTotals(*confirmed);
+            taken = true;
+        }
     });
     reload();
+    return taken;
 }
 
 void TZaznam1::bt_kurzClick() {
@@ -616,9 +622,14 @@ void TZaznam1::bt_kurzClick() {
         dialogs_.error(QStringLiteral("'%1' není platné číslo.").arg(text));
         return;
     }
-    if (rate->isZero()) return;
+    if (*rate <= Decimal()) {
+        dialogs_.warning(QStringLiteral("Kurz musí být větší než 0."));
+        return;
+    }
     if (!guarded([&] { repriceLines()(*this, logic_.kind(), logic_.number(), *rate); })) return;
-    PrepocetExecute();
+    // The repricing is held for the save; amounts the user does not take leave the lines
+    // as they were.
+    if (!offerTotals()) dataset()->transaction().dropLastHeldWrite();
 }
 
 bool TZaznam1::numbersValid() {

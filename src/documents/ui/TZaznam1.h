@@ -29,8 +29,9 @@ public:
     // The window of the document's lines, shown modally (read-only for a closed document);
     // plugged in by the lines window. Without it F9 only recounts.
     static std::function<void(TZaznam1&, bool readOnly)>& linesWindow();
-    // Reprices the lines of the document by a coefficient ("Kurz"); the button is disabled
-    // while nothing is plugged in.
+    // Reprices the lines of the document by a coefficient ("Kurz") as one write held in the
+    // document's unit of work (dropped again when the user does not take the new amounts);
+    // the button is disabled while nothing is plugged in.
     static std::function<void(TZaznam1& window, const QString& kind, const QString& number,
                               Decimal rate)>&
     repriceLines();
@@ -52,6 +53,8 @@ public:
     // Handlers (descendants may replace them).
     virtual void BSpecifikaceClick();
     virtual void PrepocetExecute();
+    // "Změny částek" over the lines' totals; true when the user took them into the header.
+    bool offerTotals();
     virtual void bt_kurzClick();
     void bt_okClick() override;
     void DBEdit3Exit();

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include "books_double/Tobj_predkontace.h"
 #include "books_single/JournalRowRules.h"
 #include "core/login/Tobj_dph.h"
 #include "core/text/Strings.h"
@@ -346,6 +347,8 @@ bool CashDocumentRules::checkKey(const db::Dataset& row) {
 }
 
 bool CashDocumentRules::templateExists(const QString& id) {
+    // No template or entry type has a longer key.
+    if (id.size() > Tobj_predkontace::kIdLength) return false;
     db::Query q(*env_.firm, *env_.tx);
     q.setSql(QStringLiteral("select count(*) from VZTAH where ID = :ID"));
     q.setParam(QStringLiteral("ID"), id);

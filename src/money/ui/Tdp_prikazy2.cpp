@@ -38,6 +38,7 @@ void Tdp_prikazy2::bt_dalsiClick() {
     record_->takeNumberNote();
     const bool saved = editNewIn(*record_, [&](db::Dataset& row) {
         row.setField(QStringLiteral("STRED"), stred);
+        row.setField(QStringLiteral("DATUM"), QDate::currentDate());
         row.setField(QStringLiteral("SPLATNOST"), QDate::currentDate());
         row.setField(QStringLiteral("CISLO"), PaymentOrders::nextNumber(database(), tx(), stred));
         row.setField(QStringLiteral("KS"), QStringLiteral("0558"));

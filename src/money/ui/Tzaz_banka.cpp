@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "books_double/Tobj_predkontace.h"
+#include "books_single/SingleEntryCodes.h"
 #include "money/ui/TFZapisDoExterniTabulky.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -226,6 +227,7 @@ bool Tzaz_banka::refuse(const QString& message, const QString& field) {
 }
 
 bool Tzaz_banka::lineAcceptable() {
+    if (!requireFields({QStringLiteral("NAS_UCET")})) return false;
     db::Dataset& row = *dataset();
     if (row.field(QStringLiteral("DATUM")).isNull())
         return refuse(QStringLiteral("Datum musí být vyplněn"), QStringLiteral("DATUM"));
@@ -236,6 +238,8 @@ bool Tzaz_banka::lineAcceptable() {
     if (predkontace.isEmpty()) return true;
     bool exists = false;
     if (singleEntryFirm) {
+        if (predkontace.size() > SingleEntryCodes::kIdLength)
+            return refuse(QStringLiteral("Předkontace musí exitovat"), QStringLiteral("PREDKONTACE"));
         db::Query q(row.database(), row.transaction());
         q.setSql(QStringLiteral("select first 1 1 from JKONTO where ID = :ID"));
         q.setParam(QStringLiteral("ID"), predkontace);

@@ -248,6 +248,8 @@ void Tzaz_prikaz::bt_okClick() {
     }
     recompute();
     storeFields();
+    // The bank needs the order's date and the account it pays from.
+    if (!requireFields({QStringLiteral("DATUM"), QStringLiteral("UCET")})) return;
     if (!checkBeforeSave()) return;
     if (row->state() == db::DatasetState::Insert) {
         saveNew(*row, dialogs);

@@ -7,17 +7,13 @@
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 
-namespace {
-
-// The column a NOT NULL violation names: validation error for column "T"."ID", value "*** null ***"
-QString nullColumn(const db::Error& e) {
+// validation error for column "T"."ID", value "*** null ***"
+QString RecordWindowLogic::emptyColumn(const db::Error& e) {
     static const QRegularExpression re(
         QStringLiteral("\\.\"([^\"]+)\", value \"\\*\\*\\* null \\*\\*\\*\""));
     const QRegularExpressionMatch m = re.match(e.message());
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
-
-}  // namespace
 
 QString RecordWindowLogic::lostLockText() {
     return QStringLiteral(
@@ -25,17 +21,17 @@ QString RecordWindowLogic::lostLockText() {
         "někdo jiný.");
 }
 
-QString RecordWindowLogic::errorText(const db::Error& error) {
+QString RecordWindowLogic::errorText(const db::Error& error, const Caption& caption) {
     const QString own = error.message();
     if (error.isUniqueViolation())
-        return QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte\n") + own;
-    const QString column = nullColumn(error);
-    if (column == QLatin1String("ID"))
-        return QStringLiteral("Pole \"ID\" nesmí být prázdné\n") + own;
-    if (column == QLatin1String("CISLO"))
-        return QStringLiteral("Pole \"Číslo\" nesmí být prázdné\n") + own;
-    if (!column.isEmpty())
-        return QStringLiteral("Pole \"%1\" nesmí být prázdné\n").arg(column) + own;
+        return QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte");
+    const QString column = emptyColumn(error);
+    if (!column.isEmpty()) {
+        QString shown = caption ? caption(column) : QString();
+        if (shown.isEmpty())
+            shown = column == QLatin1String("CISLO") ? QStringLiteral("Číslo") : column;
+        return QStringLiteral("Pole \"%1\" nesmí být prázdné").arg(shown);
+    }
     if (error.isUpdateConflict())
         return QStringLiteral("Záznam právě upravuje jiný uživatel - uložení nebylo provedeno\n") +
                own;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DialogService;
@@ -24,9 +25,14 @@ public:
     // What the opener does when the window closes: a row still being edited is cancelled
     // (closed with Esc); a saved row is written once, by save, and not again.
     static void finish(db::Dataset& dataset);
-    // The message for a failed save: the known cases in their own words, the database's
-    // text below.
-    static QString errorText(const db::Error& error);
+    // A column's caption as the window shows it (empty where it shows none).
+    using Caption = std::function<QString(const QString& column)>;
+    // The message for a failed save: a key already used and a required field left empty
+    // (named by its caption where the window gives one) in Czech alone, other cases with the
+    // database's text below.
+    static QString errorText(const db::Error& error, const Caption& caption = {});
+    // The column a NOT NULL violation names (upper case); empty for other errors.
+    static QString emptyColumn(const db::Error& error);
     // Said when a delete meets a row another workstation holds: nothing was deleted.
     static QString deleteConflictText();
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/login/SazbyDPH.h"
+#include "core/text/Strings.h"
 #include "shell/list/EditedRowValues.h"
 
 #include <QAction>
@@ -32,7 +33,7 @@ TZaznam_cenik::TZaznam_cenik(ListWindowEnv env, QWidget* parent)
     setWindowTitle(QStringLiteral("Záznam databáze CENÍK"));
     resize(760, 560);
     auto* top = new QFormLayout;
-    addEdit(top, QStringLiteral("ID"), QStringLiteral("ID"), 32, &TZaznamPolozky::upperKey);
+    addEdit(top, QStringLiteral("ID"), QStringLiteral("ID"), 32, IdKeyFilter);
     QLineEdit* ean =
         addEdit(top, QStringLiteral("EAN"), QStringLiteral("EAN"), 20, &PriceListCard::eanKey);
     eanLabel_ = qobject_cast<QLabel*>(top->labelForField(ean));

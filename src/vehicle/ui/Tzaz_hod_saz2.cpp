@@ -13,7 +13,7 @@ Tzaz_hod_saz2::Tzaz_hod_saz2(QWidget* parent) : Tzaz_hod_saz(parent) {
     setWindowTitle(QStringLiteral("Hodinové sazby upravené"));
     auto* form = static_cast<QFormLayout*>(body()->layout());
     addEdit(form, QStringLiteral("ID klienta"), QStringLiteral("ID_KLI"), 8, IdKeyFilter);
-    addEdit(form, QStringLiteral("ID zakázky"), QStringLiteral("ID_ZAKP"), 20);
+    addEdit(form, QStringLiteral("ID zakázky"), QStringLiteral("ID_ZAKP"), 20, IdKeyFilter);
     onF2(QStringLiteral("ID_SAZ"), [this] {
         ModuleOpener* opener = ModuleOpener::program();
         if (!opener || !dataset()) return;

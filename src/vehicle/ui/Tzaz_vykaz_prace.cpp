@@ -25,8 +25,8 @@ Tzaz_vykaz_prace::Tzaz_vykaz_prace(QWidget* parent) : TZaznamPolozky(parent) {
     setWindowTitle(QStringLiteral("Výkaz práce"));
     resize(640, 760);
     auto* form = new QFormLayout(body());
-    addEdit(form, QStringLiteral("Zakázka"), QStringLiteral("ID_ZAKP"), 20);
-    addEdit(form, QStringLiteral("Klient"), QStringLiteral("ID_KLI"), 8);
+    addEdit(form, QStringLiteral("Zakázka"), QStringLiteral("ID_ZAKP"), 20, IdKeyFilter);
+    addEdit(form, QStringLiteral("Klient"), QStringLiteral("ID_KLI"), 8, IdKeyFilter);
     addEdit(form, QStringLiteral("ID zaměst"), QStringLiteral("ID_ZAM"), 8);
     addEdit(form, QStringLiteral("Jméno"), QStringLiteral("ZAM_JMENO"), 40);
     addEdit(form, QStringLiteral("ID sazba"), QStringLiteral("ID_SAZ"), 20, IdKeyFilter);

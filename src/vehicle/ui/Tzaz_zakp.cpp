@@ -21,7 +21,7 @@ Tzaz_zakp::Tzaz_zakp(QWidget* parent) : TZaznamPolozky(parent) {
     setWindowTitle(QStringLiteral("Zakázky pracovní"));
     resize(700, 620);
     auto* form = new QFormLayout(body());
-    addEdit(form, QStringLiteral("Zakázka"), QStringLiteral("ID_ZAKP"), 20);
+    addEdit(form, QStringLiteral("Zakázka"), QStringLiteral("ID_ZAKP"), 20, IdKeyFilter);
     addEdit(form, QStringLiteral("Klient"), QStringLiteral("ID_KLI"), 8, IdKeyFilter);
     addEdit(form, QStringLiteral("Popis"), QStringLiteral("POPIS"), 120);
     addEdit(form, QStringLiteral("Popis 2"), QStringLiteral("POPIS2"), 250);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QFile>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,12 @@ TEST_F(ChartOfAccountsWindowTest, ANewAccountIsNormalisedAndAWrongOneIsNotSaved)
         QTest::keyClick(r->edit(QStringLiteral("VYSUCE_ZK_RAD")), Qt::Key_F11);
         EXPECT_TRUE(r->infoPanel()->isVisible());
         EXPECT_TRUE(r->edit(QStringLiteral("OBRAT_MD"))->isReadOnly());
+        // An account without its type is not saved: the journal and the balance sheet read it.
+        dialogs_.clear();
+        r->bt_okClick();
+        EXPECT_EQ(dialogs_.texts(), QStringList{"Pole \"Typ\" nesmí být prázdné"});
+        EXPECT_TRUE(r->isVisible());
+        qobject_cast<QComboBox*>(type)->setCurrentIndex(0);
         r->bt_okClick();
     });
     w.bt_dalsiClick();
@@ -93,6 +100,7 @@ TEST_F(ChartOfAccountsWindowTest, ANumberTakesADecimalCommaAndTextThatIsNoNumber
         r->edit(QStringLiteral("ID"))->setText(QStringLiteral("311.0002"));
         r->edit(QStringLiteral("NAZEV"))->setText(QStringLiteral("Odběratelé"));
         r->edit(QStringLiteral("POC_MD"))->setText(QStringLiteral("12x"));
+        qobject_cast<QComboBox*>(r->control(QStringLiteral("TYP")))->setCurrentIndex(0);
         r->bt_okClick();  // refused on the field, the window stays open on the same edit
         EXPECT_TRUE(r->isVisible());
         EXPECT_EQ(dialogs_.texts().last(), "\"12x\" v poli \"MD\" není platné číslo.");

@@ -105,6 +105,26 @@ TEST_F(InternalDocumentWindowTest, WrittenRefusedCorrectedPostedAndThenLocked) {
     EXPECT_TRUE(LedgerInvariants::check(firm()).isEmpty());
 }
 
+// A line amount typed with more decimals than hellers is kept in hellers: the line, the
+// footer, the header's sums and the journal carry one figure.
+TEST_F(InternalDocumentWindowTest, ALineAmountIsKeptInHellers) {
+    Tdp_interni_doklady2* list = openList();
+    ASSERT_NE(list, nullptr);
+    Tzaz_int_doklad* r = list->record();
+    QTimer::singleShot(0, r, [&] {
+        qobject_cast<DateEdit*>(r->control(QStringLiteral("DATUM")))->setDate(QDate(2026, 3, 31));
+        addLine(*r, QStringLiteral("211.0000"), QStringLiteral("221.0000"), QStringLiteral("-1234,565"));
+        EXPECT_EQ(r->lines()->item(0, 4)->text(), "-1 234,57");
+        EXPECT_EQ(r->lab_md->text(), "MD = -1 234,57");
+        r->bt_zauctovatClick();
+        r->bt_zrusitClick();
+    });
+    list->bt_dalsiClick();
+    EXPECT_EQ(scalar(QStringLiteral("select CASTKA from INTERNI_DOKLADY_DETAIL")), "-1234,57");
+    EXPECT_EQ(scalar(QStringLiteral("select SUMA_MD, SUMA_DAL from INTERNI_DOKLADY")), "-1234,57|-1234,57");
+    EXPECT_EQ(scalar(QStringLiteral("select CASTKA from DENIK")), "-1234,57");
+}
+
 // A VAT field of an internal tax document that is no number keeps the window open on it (its
 // page brought forward) and saves nothing, whether the document is saved or posted; once
 // corrected the whole header is written.

@@ -18,6 +18,14 @@ TEST(LinePricingTest, BasePriceGivesDiscountedUnitTotalAndTotalWithVat) {
     EXPECT_EQ(p.cenaSDph, dec("217.8"));
 }
 
+// A unit price may carry more decimals; the line's amounts are money, kept in hellers.
+TEST(LinePricingTest, TheLinesAmountsAreInHellers) {
+    const auto p = LinePricing::fromBasePrice(dec("27.16032"), dec("0"), dec("100"), dec("21"));
+    EXPECT_EQ(p.jednCena, dec("27.16032"));
+    EXPECT_EQ(p.cenaCelkem, dec("2716.03"));
+    EXPECT_EQ(p.cenaSDph, dec("3286.4"));
+}
+
 TEST(LinePricingTest, PriceWithVatWorksBackwardsAndRefusesWhatDividesByZero) {
     auto p = LinePricing::fromPriceWithVat(dec("121"), dec("0"), dec("2"), dec("21"));
     ASSERT_TRUE(p);

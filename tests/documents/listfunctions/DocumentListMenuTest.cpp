@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTimer>
 
@@ -252,6 +254,54 @@ TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransacti
     EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB")).toDecimal(), Decimal(500));
     EXPECT_EQ(scalar(QStringLiteral("select REFERENCNI_CENA2 from POHYB")).toDecimal(),
               Decimal(10));
+}
+
+// "Kurz" takes a rate above 0 only; a repricing whose new amounts the user does not take in
+// "Změny částek" leaves the lines as they were, so lines and header agree.
+TEST_F(DocumentListMenuTest, TheRateOfTheHeaderWindowIsAboveZeroAndACancelledRepricingChangesNothing) {
+    addDocument(QStringLiteral("VFA"), QStringLiteral("00001"), QStringLiteral(", ZAKL22, DPH22"),
+                QStringLiteral(", 100, 21"));
+    addLine(QStringLiteral("VFA"), QStringLiteral("00001"), 1, QStringLiteral("1"),
+            QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
+            QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM"), QStringLiteral(", 100, 0, 100"));
+    db::Dataset header(firm(), *tx);
+    header.setUpdateSql(db::UpdateSql::forTable(
+        firm(), QStringLiteral("DOKLADY"),
+        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")}));
+    header.setSelectSql(QStringLiteral("select * from DOKLADY"));
+    header.open();
+    header.edit();
+    TZaznam1 window(DocumentHeaderLogic::Env{&firm(), &system(), tx.get(), &rates, centre(),
+                                             QStringLiteral("DEMO"), QStringLiteral("Novák"),
+                                             Decimal::fromRaw(10'000)});
+    int asked = 0;
+    window.askChanges = [&](const DocumentTotals&, const DocumentTotals&, bool) {
+        ++asked;
+        return std::optional<DocumentTotals>();  // Esc in "Změny částek"
+    };
+    const auto typeRate = [](const QString& rate) {
+        QTimer::singleShot(0, [rate] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(input, nullptr);
+            input->setTextValue(rate);
+            input->accept();
+        });
+    };
+    QTimer::singleShot(0, [&] {
+        typeRate(QStringLiteral("-5"));
+        window.bt_kurzClick();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Kurz musí být větší než 0.")});
+        EXPECT_EQ(asked, 0);
+        typeRate(QStringLiteral("2"));
+        window.bt_kurzClick();
+        EXPECT_EQ(asked, 1);
+        window.reject();
+    });
+    window.editRow(header);
+    tx->commit();
+    tx->start();
+    EXPECT_EQ(scalar(QStringLiteral("select CENA_CELKEM from POHYB")).toDecimal(), Decimal(100));
+    EXPECT_EQ(scalar(QStringLiteral("select ZAKL22 from DOKLADY")).toDecimal(), Decimal(100));
 }
 
 // A receipt PS-00001 of 100 in goods and 10 in secondary costs, VS "0012".

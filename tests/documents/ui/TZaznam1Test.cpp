@@ -79,9 +79,17 @@ TEST_F(TZaznam1Test, SaveClosesOnlyAfterASuccessfulPost) {
     open("VFA", "00001");
     bool stayedOpen = false;
     EXPECT_FALSE(edit([&](TZaznam1& w) {
-        w.edit("TYP_DOKLADU")->setText("ABCDEF");  // longer than the column
+        // Another workstation holds the row: the post fails.
+        tx->commitRetaining();
+        db::Transaction other(firm());
+        other.start();
+        db::Query hold(firm(), other);
+        hold.setSql("update DOKLADY set POZNAMKA = 'jinde'");
+        hold.execute();
+        w.edit("TYP_DOKLADU")->setText("ABC");
         w.okButton()->click();
         stayedOpen = w.isVisible();
+        other.rollback();
     }));
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(dialogs.texts().isEmpty());

@@ -47,9 +47,9 @@ TEST_F(RecordWindowLogicTest, EverySaveErrorIsExplainedAndTheRowStaysInEdit) {
         const char* cislo;
         const char* message;
     } cases[] = {
-        {"A", "2", "Pole pro KEY(ID) je již použito - prosím opravte\n"},
-        {nullptr, "2", "Pole \"ID\" nesmí být prázdné\n"},
-        {"B", nullptr, "Pole \"Číslo\" nesmí být prázdné\n"},
+        {"A", "2", "Pole pro KEY(ID) je již použito - prosím opravte"},
+        {nullptr, "2", "Pole \"ID\" nesmí být prázdné"},
+        {"B", nullptr, "Pole \"Číslo\" nesmí být prázdné"},
     };
     for (const auto& c : cases) {
         dialogs.clear();
@@ -59,9 +59,8 @@ TEST_F(RecordWindowLogicTest, EverySaveErrorIsExplainedAndTheRowStaysInEdit) {
         ds.setField(QStringLiteral("NAZEV"), db::Value("typed"));
         EXPECT_FALSE(RecordWindowLogic::save(ds, dialogs));
         ASSERT_EQ(dialogs.shown().size(), 1);
-        EXPECT_TRUE(dialogs.texts().front().startsWith(QString::fromUtf8(c.message))) << c.message;
-        EXPECT_GT(dialogs.texts().front().size(),
-                  QString::fromUtf8(c.message).size());  // the server's text below
+        // Said in Czech alone: the database's own text means nothing to the user here.
+        EXPECT_EQ(dialogs.texts().front(), QString::fromUtf8(c.message));
         EXPECT_EQ(ds.state(), db::DatasetState::Insert);
         EXPECT_EQ(ds.field(QStringLiteral("NAZEV")).toString(), QStringLiteral("typed"));
         RecordWindowLogic::finish(ds);  // Esc

@@ -1,8 +1,11 @@
 #include "shell/list/ui/TZaznam0.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
@@ -16,6 +19,7 @@
 #include "platform/db/Error.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FieldCaption.h"
 #include "platform/ui/FieldLabels.h"
 #include "platform/ui/PopupEscapeGuard.h"
 #include "platform/ui/ScreenBoundScrollArea.h"
@@ -105,8 +109,34 @@ void TZaznam0::showEvent(QShowEvent* event) {
         resize(size().expandedTo(sizeHint()));
         WindowFit::fit(*this, WindowFit::availableFor(*this));
     }
+    limitEditsToColumns();
     FormShow();
     question_->remember();
+}
+
+void TZaznam0::limitEditsToColumns() {
+    if (!dataset_) return;
+    for (const db::FieldInfo& f : dataset_->fieldInfos()) {
+        if (!f.isText() || f.charLength <= 0) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(columnControl(f.name)); e && !qobject_cast<DateEdit*>(e))
+            e->setMaxLength(std::min(e->maxLength(), f.charLength));
+    }
+}
+
+QWidget* TZaznam0::columnControl(const QString& column) const {
+    if (column.isEmpty()) return nullptr;
+    for (QWidget* w : body_->findChildren<QWidget*>())
+        if (w->objectName().compare(column, Qt::CaseInsensitive) == 0) return w;
+    return nullptr;
+}
+
+void TZaznam0::tellSaveError(const db::Error& error) {
+    const auto caption = [this](const QString& column) {
+        const QWidget* w = columnControl(column);
+        return w ? FieldCaption::of(w) : QString();
+    };
+    dialogs_.error(RecordWindowLogic::errorText(error, caption));
+    if (QWidget* w = columnControl(RecordWindowLogic::emptyColumn(error))) w->setFocus();
 }
 
 bool TZaznam0::hasChanges() const { return question_->hasChanges(); }
@@ -138,7 +168,13 @@ void TZaznam0::bt_okClick() {
         return;
     }
     if (!datesValid()) return;
-    if (RecordWindowLogic::save(*dataset_, dialogs_) && (!saveWork || saveWork())) accept();
+    try {
+        dataset_->post();
+    } catch (const db::Error& e) {
+        tellSaveError(e);
+        return;
+    }
+    if (!saveWork || saveWork()) accept();
 }
 
 bool TZaznam0::datesValid() {

@@ -22,6 +22,7 @@ class TZamek;
 
 namespace db {
 class Dataset;
+class Error;
 }
 
 // The base of every record window: edits one row that its list window has put into insert
@@ -93,11 +94,18 @@ protected:
     // Every date field holds a real date or nothing; otherwise the first other one is named
     // and gets the focus, and the row is not saved.
     bool datesValid();
+    // The control the window names after a column of the row (its edit, box or memo).
+    QWidget* columnControl(const QString& column) const;
+    // A failed save said in Czech: a required field left empty is named by its caption and
+    // takes the focus.
+    void tellSaveError(const db::Error& error);
     DialogService& dialogs() const { return dialogs_; }
 
 private:
     void Timer1Timer();
     void applyFirmProfile();
+    // Every edit named after a text column of the row takes at most the column's characters.
+    void limitEditsToColumns();
     void escapePressed();
     void closeAsked();
 

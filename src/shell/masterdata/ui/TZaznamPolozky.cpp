@@ -23,6 +23,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FieldCaption.h"
 #include "platform/ui/NumberInput.h"
 #include "shell/masterdata/ui/TypedKeyFilter.h"
 
@@ -248,7 +249,7 @@ bool TZaznamPolozky::storeFields(bool tellInvalid) {
     if (!row) return true;
     const QSet<QString> numbers = numberFields();
     const Binding* unread = nullptr;
-    for (const Binding& b : bindings_) {
+    for (Binding& b : bindings_) {
         if (row->fieldIndex(b.field) < 0) continue;
         const QString now = widgetValue(b);
         if (now == b.loaded) continue;
@@ -259,19 +260,39 @@ bool TZaznamPolozky::storeFields(bool tellInvalid) {
             // column as a number, and text that is no number keeps the window on the field
             // (the other fields are stored all the same).
             const std::optional<Decimal> number = Decimal::parse(now);
-            if (number)
+            if (number) {
                 row->setField(b.field, db::Value(*number));
-            else if (!unread)
-                unread = &b;
+            } else {
+                if (!unread) unread = &b;
+                continue;
+            }
         } else {
             row->setField(b.field, db::Value(now));
         }
+        // What the row holds now: a field emptied after a refused save reaches the row too.
+        b.loaded = now;
     }
     if (!unread || !tellInvalid) return true;
     dialogs().warning(NumberInput::refusal(unread->widget, widgetValue(*unread)));
     showPageOf(unread->widget);
     unread->widget->setFocus();
     return false;
+}
+
+bool TZaznamPolozky::requireFields(const QStringList& fields) {
+    const db::Dataset* row = dataset();
+    for (const QString& field : fields) {
+        QWidget* w = control(field);
+        // The row as it is to be saved, where it has the column.
+        const bool empty = row && row->fieldIndex(field) >= 0 ? row->field(field).trimmed().isEmpty()
+                                                              : value(field).trimmed().isEmpty();
+        if (!w || !empty) continue;
+        dialogs().warning(QStringLiteral("Pole \"%1\" nesmí být prázdné").arg(FieldCaption::of(w)));
+        showPageOf(w);
+        w->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // A field on a page that is not shown brings its page forward, so that it can take the focus.
@@ -335,7 +356,7 @@ bool TZaznamPolozky::saveRowThrough(const std::function<bool(db::Dataset&)>& sav
     try {
         saved = save(*row);
     } catch (const db::Error& e) {
-        dialogs().error(e.message());
+        tellSaveError(e);
     }
     if (saved) {
         accept();

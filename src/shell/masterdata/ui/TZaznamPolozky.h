@@ -97,6 +97,10 @@ protected:
     void focusFirstField();
     // The row with the controls' values; false keeps the window open (reason shown).
     virtual bool checkBeforeSave() { return true; }
+    // Every one of the fields holds a value in the row (its control's value where the row has
+    // no such column); otherwise the first empty one is named by its caption ("Pole "Datum"
+    // nesmí být prázdné"), takes the focus and false is returned.
+    bool requireFields(const QStringList& fields);
     // The row while it is being typed into (edited or new), else nullptr.
     db::Dataset* editedRow() const;
     // Runs `work` on the edited row with the controls' values stored (a number field holding

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "core/startup/TDM1.h"
+#include "core/text/Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -16,6 +17,7 @@
 #include "shell/masterdata/AdresarChanges.h"
 #include "shell/masterdata/FirmRules.h"
 #include "shell/masterdata/ui/ContactKeys.h"
+#include "shell/masterdata/ui/TypedKeyFilter.h"
 #include "shell/masterdata/ui/UserNamePick.h"
 #include "shell/mainwindow/ui/ModuleOpener.h"
 #include "shell/mainwindow/ui/TFmain.h"
@@ -25,7 +27,7 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
     setWindowTitle(QStringLiteral("Záznam databáze Adresář"));
     resize(780, 560);
     auto* top = new QFormLayout;
-    addEdit(top, QStringLiteral("ID"), QStringLiteral("ID"), 8, &TZaznamPolozky::upperKey);
+    addEdit(top, QStringLiteral("ID"), QStringLiteral("ID"), 8, IdKeyFilter);
     addEdit(top, QStringLiteral("Název"), QStringLiteral("NAZEV"), 90);
     PageControl1 = addPages(top);
     auto page = [this](const char* caption, std::initializer_list<EditRow> rows) {
@@ -46,6 +48,8 @@ TZaznam_adresar::TZaznam_adresar(QWidget* parent) : TZaznamPolozky(parent) {
                                 {"a její koeficient", "KOEFICIENT_CENOVE_HLADINY", 10},
                                 {"Prefix dodavatele", "PREFIX_DODAVATELE", 2},
                                 {"Kontakt pro vymáhání", "KONTAKT_VYMAHANI", 50}});
+    // The billing address is named by an address book ID, typed as every ID is.
+    filterTypedKeys(edit(QStringLiteral("ID_FAKTURACNI_ADRESY")), IdKeyFilter);
     QStringList levels;
     for (char c = 'A'; c <= 'H'; ++c) levels << QStringLiteral("PC_") + QLatin1Char(c);
     levels << QStringLiteral("SKLAD");

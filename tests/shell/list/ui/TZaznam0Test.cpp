@@ -66,8 +66,7 @@ TEST_F(TZaznam0Test, F10ShowsASaveErrorAndKeepsTheWindowOpenThenSaves) {
     showActive(w);
     QTest::keyClick(&w, Qt::Key_F10);
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().startsWith(
-        QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte\n")));
+    EXPECT_EQ(dialogs.texts().front(), QStringLiteral("Pole pro KEY(ID) je již použito - prosím opravte"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(ds->field(QStringLiteral("NAZEV")).toString(), QStringLiteral("typed"));
 
