@@ -617,7 +617,8 @@ BankPosting::Result BankPosting::proposeDoubleEntry(const std::optional<QList<Li
             }
             if (work) work->release();
             r.rows += written;
-            if (template_) ++byTemplateLines;
+            // A line counts as posted by its template only when the template wrote rows.
+            if (template_ && written > 0) ++byTemplateLines;
         } catch (const db::Error& e) {
             if (work) work->rollback();
             r.protocol << n + QStringLiteral(" nelze připravit: ") + e.message().section(u'\n', 0, 0);

@@ -1277,8 +1277,8 @@ TEST_F(BankBookTest, OwnAccountButtonsAndTypedCounterAccountsTakeOnlyWhatABankHa
             const char* field;
             const char* value;
             QString message;
-        } typed[] = {{"PROTIUCET", "12a4", characters},
-                     {"PROTIUCET", "1-2-3", QStringLiteral("Číslo obsahuje více než jednu pomlčku")},
+        } typed[] = {{"PROTIUCET", "12a4", u"Protiúčet: "_qs + characters},
+                     {"PROTIUCET", "1-2-3", QStringLiteral("Protiúčet: Číslo obsahuje více než jednu pomlčku")},
                      {"PROTIBANKA", "O800", characters},
                      {"PROTIBANKA", "800", QStringLiteral("Kód banky musí být 4-místný")}};
         for (const auto& t : typed) {

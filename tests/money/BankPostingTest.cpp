@@ -90,20 +90,25 @@ TEST_F(BankPostingTest, DoubleEntryProposalsFollowTheSymbolsBalanceOrTheTemplate
     line("1/0006", "10", "");
     line("1/0007", "-500", "PFA-00007", "PLATBA");  // the symbol wins over the template
     line("1/0008", "-20", "", "NEZNAMA");
+    // A template of VAT bases alone writes nothing for a bank line: not counted as posted.
+    run(QStringLiteral("insert into VZTAH (ID, NAZEV) values ('ZAKLAD', 'Jen základ')"));
+    run(QStringLiteral("insert into DVZTAH (ID, PORADI, POLOZKA, UCET_MD, UCET_DAL, KOEF) values "
+                       "('ZAKLAD', 1, 'Z0', '518.0000', '221.0000', 100)"));
+    line("1/0009", "-30", "", "ZAKLAD");
 
     const BankPosting::Result r = posting().proposeDoubleEntry(std::nullopt, QStringLiteral("221.0001"));
     EXPECT_EQ(proposals(), (QStringList{u"B-1/0001 221.0001/311.0000 1210.00 VFA-00012 7 001"_qs,
                                         u"B-1/0002 321.0000/221.0001 500.00  7 001"_qs,
                                         u"B-1/0007 321.0001/221.0001 400.00 PFA-00007 7 001"_qs,
                                         u"B-1/0007 321.0002/221.0001 100.00 PFA-00007 7 001"_qs}));
-    EXPECT_EQ(r.tried, 7);
+    EXPECT_EQ(r.tried, 8);
     EXPECT_EQ(r.rows, 4);
     const QString text = r.protocol.join(u'\n');
     for (const QString& expected :
          {u"B-1/0003 je již zaúčtováno"_qs, u"B-1/0005 symbol VFA-00099 nemá v deníku předpis"_qs,
           u"B-1/0006 nemá uvedenou PŘEDKONTACI ani SYMBOL"_qs,
           u"B-1/0008 předkontace uvedena u záznamu ( NEZNAMA )nebyla nalezena"_qs,
-          u"K přenosu do DENIKu připraveno  záznamů OK/celkem 5 / 7"_qs})
+          u"K přenosu do DENIKu připraveno  záznamů OK/celkem 5 / 8"_qs})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"1/0004"_qs));
     QFile file(QDir(dump_.path()).filePath(QStringLiteral("banka.txt")));

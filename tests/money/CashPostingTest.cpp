@@ -98,7 +98,10 @@ TEST_F(CashPostingTest, ProposalsByTemplateAndBySymbol) {
     const int second = cash("2026-03-07", "112", "0005", QStringLiteral(", DD, ZAKL_SS2, DAN_SS2, UCTO_PREDKONTACE"),
                             QStringLiteral(", 'T', 100, 12, 'PPD'"));
     const int nothing = cash("2026-03-08", "5", "0006");
-    const CashPosting::Run r = propose({tax, paysInvoice, unbooked, ddNoTemplate, half, second, nothing});
+    // A template that takes only the VAT bases writes nothing for a receipt without them.
+    template_("BASES", {{"Z2", "211.0000", "604.0000", 100}});
+    const int noBases = cash("2026-03-09", "50", "0007", QStringLiteral(", UCTO_PREDKONTACE"), QStringLiteral(", 'BASES'"));
+    const CashPosting::Run r = propose({tax, paysInvoice, unbooked, ddNoTemplate, half, second, nothing, noBases});
     EXPECT_EQ(proposals(), (QStringList{
                                u"001 P-KC-PD0001 211.0001/311.0000 121.00"_qs,
                                u"001 P-KC-PD0001 311.0000/604.0000 100.00"_qs,
@@ -109,7 +112,7 @@ TEST_F(CashPostingTest, ProposalsByTemplateAndBySymbol) {
                                u"001 P-KC-PD0005 311.0000/604.0000 100.00"_qs,
                                u"001 P-KC-PD0005 311.0000/343.0000 12.00"_qs,
                            }));
-    EXPECT_EQ(r.total, 7);
+    EXPECT_EQ(r.total, 8);
     EXPECT_EQ(r.ok, 3 + 1 + 1 + 1 + 1 + 3 + 1);
     const QString text = r.protocol.join(u'\n');
     EXPECT_TRUE(text.contains(u"P-KC-PD0002 - doklad VFA-00003 není zaúčtován v deníku"_qs)) << text.toStdString();
@@ -117,7 +120,8 @@ TEST_F(CashPostingTest, ProposalsByTemplateAndBySymbol) {
     EXPECT_TRUE(text.contains(u"P-KC-PD0006 není DD a nemá uvedenou PŘEDKONTACI ani SYMBOL"_qs));
     // Only half of the receipt reaches the cash account: reported.
     EXPECT_TRUE(text.contains(u"P-KC-PD0004 - pohyb na účtu 211.0001 50,00 nesouhlasí s částkou dokladu 100,00"_qs));
-    EXPECT_EQ(r.protocol.value(r.protocol.size() - 2), u"K účtování připraveno záznamů OK/celkem 11 / 7");
+    EXPECT_TRUE(text.contains(u"P-KC-PD0007 - pohyb na účtu 211.0001 0,00 nesouhlasí s částkou dokladu 50,00"_qs));
+    EXPECT_EQ(r.protocol.value(r.protocol.size() - 2), u"K účtování připraveno záznamů OK/celkem 11 / 8");
 
     // A rerun before F10 reports what is proposed already.
     const CashPosting::Run again = propose({tax});

@@ -179,7 +179,7 @@ std::optional<std::pair<QString, QString>> BankBook::counterAccountRefusal(const
         const QString name = QString::fromLatin1(field);
         return changed.contains(name) ? row.field(name).trimmed() : QString();
     };
-    const OvereniUctu::Verdikt account = OvereniUctu::OverCisloUctu(typed("PROTIUCET"));
+    const OvereniUctu::Verdikt account = OvereniUctu::OverCisloUctu(typed("PROTIUCET"), QStringLiteral("Protiúčet"));
     // A number whose modulo-11 test fails has no message: it is stored as the bank wrote it.
     if (!account.zpravy.isEmpty()) return std::pair{QStringLiteral("PROTIUCET"), account.zpravy.join(u'\n')};
     const QString code = typed("PROTIBANKA");

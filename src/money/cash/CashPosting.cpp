@@ -239,7 +239,8 @@ void CashPosting::one(qint64 aic, const QString& cash, Run& run, Statements& s) 
             if (rowWritten) rowWritten(rows_);
         }
         tx.commit();
-        run.ok += written + (templ.isEmpty() ? 0 : 1);
+        // A document counts as posted by its template only when the template wrote rows.
+        run.ok += written + (templ.isEmpty() || written == 0 ? 0 : 1);
         if ((cashNet - d.castka).abs() >= kOneCent)
             p << number + QStringLiteral(" - pohyb na účtu ") + cash + QStringLiteral(" ") + FormatMoney(cashNet) +
                      QStringLiteral(" nesouhlasí s částkou dokladu ") + FormatMoney(d.castka);
