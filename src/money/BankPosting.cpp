@@ -266,15 +266,20 @@ JournalRowRules::DrivenRow BankPosting::rowOf(const Line& line, const QString& p
     return in;
 }
 
-BankPosting::Transfer BankPosting::PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys,
-                                                 const QString& pohyb) {
-    Transfer r;
+JournalRowRules::Env BankPosting::rowRulesEnv() const {
     JournalRowRules::Env re;
     re.firm = env_.firm;
     re.tx = env_.tx;
     re.dialogs = env_.dialogs;
     re.stred = env_.stred;
     re.vatPayer = env_.vatPayer;
+    return re;
+}
+
+BankPosting::Transfer BankPosting::PrenosDoJDENIK(const QList<std::pair<QString, QString>>& keys,
+                                                 const QString& pohyb) {
+    Transfer r;
+    const JournalRowRules::Env re = rowRulesEnv();
     db::Savepoint::retryOnConflict(*env_.firm, *env_.tx, QStringLiteral("BANK_TO_JDENIK"), [&] {
         r = {};
         JournalRowRules rules(re);
@@ -356,12 +361,7 @@ BankPosting::Result BankPosting::postSingleEntry(const QString& pohyb, const std
     QList<Line> lines = candidates("ZAUCTOVANO", scope);
     if (scope) keepUnposted(lines);
 
-    JournalRowRules::Env re;
-    re.firm = env_.firm;
-    re.tx = env_.tx;
-    re.dialogs = env_.dialogs;
-    re.stred = env_.stred;
-    re.vatPayer = env_.vatPayer;
+    const JournalRowRules::Env re = rowRulesEnv();
     JournalRowRules rules(re);
     rules.Bez_hlaseni = true;
     const std::unique_ptr<db::Dataset> journal = JournalRowRules::journal(*env_.firm, *env_.tx);

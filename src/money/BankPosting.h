@@ -124,6 +124,8 @@ private:
     static constexpr int kIdLength = 27;      // BANKA.ID
     static constexpr int kSymbolLength = 30;  // BANKA.SYMBOL, the key of a balance
     DocumentRates ratesOn(const QDate& date) const;  // zeros when the day has none
+    // The single-entry row rules over this run's firm, transaction, centre and VAT payer.
+    JournalRowRules::Env rowRulesEnv() const;
     struct Line {
         QString nasUcet, id, symbol, predkontace, stred, nazev;
         QDate datum;
