@@ -65,6 +65,18 @@ protected:
         q.setSql(sql);
         q.execute();
     }
+    // A new line 1/0002 of account A/0100 in centre 001, dated 5.1.2024, not yet stored.
+    void newLine(db::Dataset& row, const Decimal& castka) {
+        row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0002'"));
+        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
+        row.open();
+        row.append();
+        for (const auto& [field, value] : {std::pair{"NAS_UCET", "A/0100"}, {"ID", "1/0002"}, {"MENA", "CZK"},
+                                           {"STRED", "001"}, {"ZAUCTOVANO", "F"}, {"ZAUCTOVANO2", "F"}})
+            row.setField(QString::fromLatin1(field), QString::fromLatin1(value));
+        row.setField(QStringLiteral("DATUM"), QDate(2024, 1, 5));
+        row.setField(QStringLiteral("CASTKA"), castka);
+    }
     void invoice(const QString& number, const QString& total, const QString& vs = QString()) {
         exec(QStringLiteral("insert into DOKLADY (STRED, DOKLAD_TYP, CISLO_DOKLADU, ROK, DATUM_DPH, "
                             "CELKEMKC, UHRAZENO_KC, KOMPLETNE_UHRAZENO, VS, NAZEV, UCET, BANKA) values "
@@ -598,15 +610,7 @@ TEST_F(BankBookTest, AFailedSaveOfAPairedLineLeavesItNewToBeSavedAgain) {
     const auto invoice12 = pairing.document(QStringLiteral("VFA"), QStringLiteral("00012"));
     ASSERT_TRUE(invoice12);
     db::Dataset row(firm(), *tx_);
-    row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0002'"));
-    row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
-    row.open();
-    row.append();
-    for (const auto& [field, value] : {std::pair{"NAS_UCET", "A/0100"}, {"ID", "1/0002"}, {"MENA", "CZK"},
-                                       {"STRED", "001"}, {"ZAUCTOVANO", "F"}, {"ZAUCTOVANO2", "F"}})
-        row.setField(QString::fromLatin1(field), QString::fromLatin1(value));
-    row.setField(QStringLiteral("DATUM"), QDate(2024, 1, 5));
-    row.setField(QStringLiteral("CASTKA"), Decimal(100));
+    newLine(row, Decimal(100));
     BankPairing::WriteBack held;
     ASSERT_TRUE(pairing.sparuj(row, *invoice12, [](const QStringList&) { return false; }, held));
 
@@ -647,15 +651,7 @@ TEST_F(BankBookTest, ALineNamingAnInvoiceDeletedOrRenumberedElsewhereIsNotStored
         const auto invoice12 = pairing.document(QStringLiteral("VFA"), QStringLiteral("00012"));
         ASSERT_TRUE(invoice12);
         db::Dataset row(firm(), *tx_);
-        row.setSelectSql(QStringLiteral("select * from BANKA where NAS_UCET = 'A/0100' and ID = '1/0002'"));
-        row.setUpdateSql(db::UpdateSql::forTable(firm(), QStringLiteral("BANKA"), {QStringLiteral("NAS_UCET"), QStringLiteral("ID")}));
-        row.open();
-        row.append();
-        for (const auto& [field, value] : {std::pair{"NAS_UCET", "A/0100"}, {"ID", "1/0002"}, {"MENA", "CZK"},
-                                           {"STRED", "001"}, {"ZAUCTOVANO", "F"}, {"ZAUCTOVANO2", "F"}})
-            row.setField(QString::fromLatin1(field), QString::fromLatin1(value));
-        row.setField(QStringLiteral("DATUM"), QDate(2024, 1, 5));
-        row.setField(QStringLiteral("CASTKA"), Decimal(1210));
+        newLine(row, Decimal(1210));
         if (!c.pairing) row.setField(QStringLiteral("SYMBOL"), QStringLiteral("VFA-00012"));
         OtherWorkstation(dbs().firmParams()).write(QString::fromLatin1(c.change));
         dialogs_.clear();

@@ -29,6 +29,19 @@ namespace {
 
 class DocumentListMenuTest : public DocumentFixture {
 protected:
+    // The document header in edit, as the header window gets it.
+    void editHeader(db::Dataset& header) {
+        header.setUpdateSql(db::UpdateSql::forTable(
+            firm(), QStringLiteral("DOKLADY"),
+            {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")}));
+        header.setSelectSql(QStringLiteral("select * from DOKLADY"));
+        header.open();
+        header.edit();
+    }
+    DocumentHeaderLogic::Env headerEnv() {
+        return DocumentHeaderLogic::Env{&firm(), &system(), tx.get(), &rates, centre(),
+                                        QStringLiteral("DEMO"), QStringLiteral("Novák"), Decimal::fromRaw(10'000)};
+    }
     // The lines of receipt PS-00001: 100 in goods and 10 in secondary costs to spread.
     void addReceiptLines() {
         addLine(QStringLiteral("PS"), QStringLiteral("00001"), 1, QStringLiteral("1"),
@@ -231,15 +244,8 @@ TEST_F(DocumentListMenuTest, RateOfTheHeaderWindowRepricesTheLinesInItsTransacti
             QStringLiteral("10"), QStringLiteral("24.2"), QStringLiteral("21"),
             QStringLiteral(", ZAKL_CENA, SLEVA"), QStringLiteral(", 10, 0"));
     db::Dataset header(firm(), *tx);
-    header.setUpdateSql(db::UpdateSql::forTable(
-        firm(), QStringLiteral("DOKLADY"),
-        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")}));
-    header.setSelectSql(QStringLiteral("select * from DOKLADY"));
-    header.open();
-    header.edit();
-    TZaznam1 window(DocumentHeaderLogic::Env{&firm(), &system(), tx.get(), &rates, centre(),
-                                             QStringLiteral("DEMO"), QStringLiteral("Novák"),
-                                             Decimal::fromRaw(10'000)});
+    editHeader(header);
+    TZaznam1 window(headerEnv());
     ASSERT_TRUE(TZaznam1::repriceLines());
     QTimer::singleShot(0, [&] {
         TZaznam1::repriceLines()(window, QStringLiteral("VFA"), QStringLiteral("00001"),
@@ -265,15 +271,8 @@ TEST_F(DocumentListMenuTest, TheRateOfTheHeaderWindowIsAboveZeroAndACancelledRep
             QStringLiteral("100"), QStringLiteral("121"), QStringLiteral("21"),
             QStringLiteral(", ZAKL_CENA, SLEVA, CENA_CELKEM"), QStringLiteral(", 100, 0, 100"));
     db::Dataset header(firm(), *tx);
-    header.setUpdateSql(db::UpdateSql::forTable(
-        firm(), QStringLiteral("DOKLADY"),
-        {QStringLiteral("STRED"), QStringLiteral("DOKLAD_TYP"), QStringLiteral("CISLO_DOKLADU")}));
-    header.setSelectSql(QStringLiteral("select * from DOKLADY"));
-    header.open();
-    header.edit();
-    TZaznam1 window(DocumentHeaderLogic::Env{&firm(), &system(), tx.get(), &rates, centre(),
-                                             QStringLiteral("DEMO"), QStringLiteral("Novák"),
-                                             Decimal::fromRaw(10'000)});
+    editHeader(header);
+    TZaznam1 window(headerEnv());
     int asked = 0;
     window.askChanges = [&](const DocumentTotals&, const DocumentTotals&, bool) {
         ++asked;
